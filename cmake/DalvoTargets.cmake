@@ -1,0 +1,49 @@
+# Helpers that give every Dalvo target the same shape.
+
+# Warnings for our own code.
+function(dalvo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                           -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
+                                           -Wformat=2 -Wimplicit-fallthrough)
+endfunction()
+
+# dalvo_library(<name> [DIRS dir...] [DEPS target...])
+# A static library of every .cpp in the given folders (default: the current one).
+function(dalvo_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS ".")
+  endif()
+  set(sources "")
+  foreach(dir ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  dalvo_warnings(${name})
+endfunction()
+
+# dalvo_test(<name> [DIRS dir...] [DEPS target...] [LABELS label...])
+# One GoogleTest executable of every .cpp in the given folders, registered with CTest.
+function(dalvo_test name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS ".")
+  endif()
+  set(sources "")
+  foreach(dir ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  dalvo_warnings(${name})
+  set(props "")
+  if(ARG_LABELS)
+    set(props PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${props})
+endfunction()

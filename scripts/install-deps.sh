@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs everything Dalvo needs to build, run and test on Debian 12.
+# Idempotent: when every package is present it prints nothing and installs nothing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config clang
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  tcl8.6-dev unixodbc-dev qt6-base-dev libzip-dev libsqlite3-dev
+  fonts-liberation python3 python3-dbfread diffutils
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
