@@ -7,9 +7,20 @@
 
 namespace {
 
-// Set by operator new and cleared by the first root constructor that runs after it: the
-// allocated object's own. Objects embedded in it are constructed later and see it clear.
+// Set by operator new and cleared by the first root constructor that runs after it inside the
+// allocated block: the allocated object's own. Objects embedded in it are constructed later and
+// see it clear. The block test keeps a root object built elsewhere in between (a temporary in
+// the new-expression's arguments, or anything after a new-expression whose arguments threw) from
+// taking the heap mark.
 void* allocation_marker = nullptr;
+std::size_t allocation_size = 0;
+
+bool inside_allocated_block(const void* object) {
+  if (allocation_marker == nullptr) return false;
+  const auto address = reinterpret_cast<std::uintptr_t>(object);
+  const auto block = reinterpret_cast<std::uintptr_t>(allocation_marker);
+  return address >= block && address < block + allocation_size;
+}
 
 void stderr_output(const char* line) { std::fputs(line, stderr); }
 
@@ -23,13 +34,14 @@ void* tClassX::operator new(std::size_t size) {
   void* block = std::malloc(size ? size : 1);
   if (!block) throw std::bad_alloc();
   allocation_marker = block;
+  allocation_size = size ? size : 1;
   return block;
 }
 
 void tClassX::operator delete(void* block) noexcept { std::free(block); }
 
 tClassX::tClassX() {
-  if (allocation_marker) {
+  if (inside_allocated_block(this)) {
     mark_ = kHeapMark;
     count_ = 0;
     allocation_marker = nullptr;

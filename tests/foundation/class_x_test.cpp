@@ -67,6 +67,30 @@ TEST(ClassX, DestroyIgnoresOtherHolders) {
   EXPECT_EQ(Probe::cleanups, 1);
 }
 
+// Root objects built between an allocation and the allocated object's constructor (argument
+// temporaries, or anything after arguments that threw) are not the allocated object.
+struct Holder : tClassX {
+  explicit Holder(const Probe& probe) : seenCount(probe.RefCount()) {}
+  int seenCount;
+};
+
+const Probe& throw_probe() { throw 1; }
+
+TEST(ClassX, OnlyTheAllocatedObjectTakesTheHeapMark) {
+  Probe::alive = 0;
+  auto* holder = new Holder(Probe());
+  EXPECT_TRUE(holder->IsHeapObject());
+  EXPECT_EQ(holder->RefCount(), 0);
+  EXPECT_EQ(holder->seenCount, 1);  // the temporary was an 'A' object
+  holder->AddRef();
+  holder->Release();
+
+  EXPECT_THROW(new Holder(throw_probe()), int);
+  Probe onStack;
+  EXPECT_FALSE(onStack.IsHeapObject());
+  EXPECT_EQ(onStack.RefCount(), 1);
+}
+
 TEST(ClassX, ScopedReferenceReleasesOnExit) {
   Probe::alive = 0;
   {

@@ -1,0 +1,178 @@
+#include "foundation/archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "foundation/file_name.h"
+#include "platform/os/file_ops.h"
+#include "platform/os/file_search.h"
+#include "platform/os/path.h"
+
+namespace {
+
+// An archive opened read-only for one operation.
+class tOpenArchive {
+ public:
+  explicit tOpenArchive(const tStr& name) {
+    std::string path = resolve_path(name.Str());
+    int error = ZIP_ER_OK;
+    archive_ = path.empty() ? nullptr : zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    error_ = archive_ ? ZIP_ER_OK : (error != ZIP_ER_OK ? error : ZIP_ER_NOENT);
+  }
+  tOpenArchive(const tOpenArchive&) = delete;
+  tOpenArchive& operator=(const tOpenArchive&) = delete;
+  ~tOpenArchive() {
+    if (archive_) zip_discard(archive_);  // read-only: nothing to write back
+  }
+
+  zip_t* Get() const { return archive_; }
+  int32_t Error() const { return error_; }
+  zip_int64_t Count() const { return zip_get_num_entries(archive_, 0); }
+  // The member's name in UTF-8; null when the library cannot give one.
+  const char* Name(zip_int64_t index) const {
+    return zip_get_name(archive_, static_cast<zip_uint64_t>(index), 0);
+  }
+
+ private:
+  zip_t* archive_ = nullptr;
+  int32_t error_ = ZIP_ER_OK;
+};
+
+// A member unpacked into a temporary file of the target folder, moved under its name at the end.
+struct tUnpacked {
+  std::string name;
+  std::string tempPath;
+};
+
+void remove_files(const std::vector<tUnpacked>& files, bool moved) {
+  for (const tUnpacked& file : files) unlink((moved ? file.name : file.tempPath).c_str());
+}
+
+// A new file of the folder that no one else has made: created exclusively, never through a link.
+int create_temp_file(const std::string& folder, zip_int64_t index, std::string& path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = folder + "/.unpack-" + std::to_string(getpid()) + "-" + std::to_string(index) + "-" +
+           std::to_string(attempt);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Copies one member into an open file; the library's code, kWriteFailed, or 0.
+int32_t copy_member(zip_t* archive, zip_int64_t index, int fd) {
+  zip_file_t* member = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+  if (!member) return zip_error_code_zip(zip_get_error(archive));
+  int32_t result = tZipper::kOk;
+  char buffer[65536];
+  for (;;) {
+    zip_int64_t got = zip_fread(member, buffer, sizeof buffer);
+    if (got < 0) {  // also a checksum that does not match at the end
+      result = zip_error_code_zip(zip_file_get_error(member));
+      if (result == ZIP_ER_OK) result = ZIP_ER_READ;
+      break;
+    }
+    if (got == 0) break;
+    for (zip_int64_t done = 0; done < got;) {
+      ssize_t written = write(fd, buffer + done, static_cast<std::size_t>(got - done));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        result = tZipper::kWriteFailed;
+        break;
+      }
+      done += written;
+    }
+    if (result != tZipper::kOk) break;
+  }
+  zip_fclose(member);
+  return result;
+}
+
+}  // namespace
+
+bool tZipper::Contains(const tStr& memberName) {
+  tOpenArchive archive(archiveName_);
+  lastResult_ = archive.Error();
+  if (!archive.Get()) return false;
+  zip_int64_t count = archive.Count();
+  for (zip_int64_t index = 0; index < count; ++index) {
+    const char* name = archive.Name(index);
+    if (name && same_name_nocase(name, memberName.Str())) return true;
+  }
+  return false;
+}
+
+int32_t tZipper::Extract(const tStr& targetFolder, int32_t firstOption, int32_t secondOption,
+                         int32_t thirdOption, const tStr& selection, int32_t fourthOption) {
+  (void)firstOption;
+  (void)secondOption;
+  (void)thirdOption;
+  (void)fourthOption;
+  tOpenArchive archive(archiveName_);
+  lastResult_ = archive.Error();
+  if (!archive.Get()) return lastResult_;
+
+  // Mended: members are unpacked only under plain file names, so that no archive can place a
+  // file outside the target folder; one such member refuses the whole archive.
+  std::vector<zip_int64_t> selected;
+  zip_int64_t count = archive.Count();
+  for (zip_int64_t index = 0; index < count; ++index) {
+    const char* name = archive.Name(index);
+    if (!name) return lastResult_ = ZIP_ER_INCONS;
+    if (!selection.IsEmpty() && !wildcard_match(selection.Str(), name)) continue;
+    if (!is_safe_file_name(name)) return lastResult_ = kUnsafeMember;
+    selected.push_back(index);
+  }
+
+  std::string folder = tFileName(targetFolder).FullPath().Str();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) return lastResult_ = kNoFolder;
+  if (!selected.empty() && !is_directory(folder)) {
+    std::string withSeparator = folder + "/";
+    tFileName::CreateDirTree(withSeparator.c_str());
+    if (!is_directory(folder)) return lastResult_ = kNoFolder;
+  }
+
+  std::vector<tUnpacked> unpacked;
+  for (zip_int64_t index : selected) {
+    tUnpacked file;
+    file.name = folder + "/" + archive.Name(index);
+    int fd = create_temp_file(folder, index, file.tempPath);
+    if (fd < 0) {
+      remove_files(unpacked, false);
+      return lastResult_ = kWriteFailed;
+    }
+    int32_t result = copy_member(archive.Get(), index, fd);
+    zip_stat_t info;
+    if (result == kOk && zip_stat_index(archive.Get(), static_cast<zip_uint64_t>(index), 0, &info) == 0 &&
+        (info.valid & ZIP_STAT_MTIME)) {
+      timespec times[2] = {{0, UTIME_OMIT}, {info.mtime, 0}};
+      futimens(fd, times);
+    }
+    if (close(fd) != 0 && result == kOk) result = kWriteFailed;
+    unpacked.push_back(file);
+    if (result != kOk) {
+      remove_files(unpacked, false);
+      return lastResult_ = result;
+    }
+  }
+  for (std::size_t fileIdx = 0; fileIdx < unpacked.size(); ++fileIdx) {
+    // rename replaces a link of the member's name, it does not write through it
+    if (rename(unpacked[fileIdx].tempPath.c_str(), unpacked[fileIdx].name.c_str()) != 0) {
+      remove_files(
+          std::vector<tUnpacked>(unpacked.begin(), unpacked.begin() + static_cast<std::ptrdiff_t>(fileIdx)),
+          true);
+      remove_files(
+          std::vector<tUnpacked>(unpacked.begin() + static_cast<std::ptrdiff_t>(fileIdx), unpacked.end()),
+          false);
+      return lastResult_ = kWriteFailed;
+    }
+  }
+  return lastResult_ = kOk;
+}

@@ -1,0 +1,24 @@
+#include "gui/res_library.h"
+
+#include "gui/gui.h"
+#include "gui/res_str.h"
+#include "resources/res_ids.h"
+
+tResLibraryState open_resource_library(const char* fileName) {
+  if (!tGUI::Get().SetResourceLibrary(fileName)) return tResLibraryState::NotLoaded;
+  const tResStr version{tResID(IDS_VERSION)};
+  if (version.Compare(kResLibraryRevision) != 0) return tResLibraryState::VersionMismatch;
+  return tResLibraryState::Ready;
+}
+
+const char* resource_library_fatal_text(tResLibraryState state) {
+  switch (state) {
+    case tResLibraryState::Ready:
+      return nullptr;
+    case tResLibraryState::NotLoaded:
+      return "FATAL: Cannot load Dalvo !!";
+    case tResLibraryState::VersionMismatch:
+      return "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!";
+  }
+  return nullptr;
+}

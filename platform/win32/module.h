@@ -1,0 +1,40 @@
+#pragma once
+// Loading of shared libraries by Win32 name: LoadLibraryA, FreeLibrary, GetProcAddress and
+// GetModuleHandleA over dlopen. A bare name such as "dalvor32" or "DALVOR32.DLL" stands for the
+// shared object "libdalvor32.so", looked for beside the running program first, then in the
+// library search path (never in the current folder). A module handle stays valid until as many
+// FreeLibrary calls as LoadLibraryA calls have been made for it.
+
+#include <string>
+#include <string_view>
+
+#include "platform/win32/win_types.h"
+
+struct tResourceTable;
+
+// The shared object a library name stands for: the name's last component with "\" read as "/",
+// a drive prefix dropped, and a bare name or one ending in ".dll" (any case) turned into
+// "lib<name in lower case>.so"; a name that already has another extension is kept as written.
+std::string library_file_name(std::string_view name);
+
+// The folder of the running program ("/proc/self/exe"), empty when it cannot be read.
+std::string program_folder();
+
+// Loads a library (see above). Null when it cannot be found or loaded. Loading the same library
+// again gives the same handle with one more reference.
+HMODULE LoadLibraryA(LPCSTR fileName);
+
+// Drops one reference; the library is unloaded with the last. FALSE for a null or unknown handle.
+// The program's own handle is never unloaded.
+BOOL FreeLibrary(HMODULE module);
+
+// Address of an exported function by name; null when the module does not export it. Ordinals
+// (numbers up to 0xFFFF in place of the name) are not supported and give null.
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+
+// Null name: the program's own module. Otherwise a library already loaded under that name, or null.
+HMODULE GetModuleHandleA(LPCSTR moduleName);
+
+// The resource table a module exports, null when it has none (the program itself, a library
+// without resources, or a table of another layout version). A null module is the program.
+const tResourceTable* module_resource_table(HMODULE module);

@@ -1,0 +1,85 @@
+#include "platform/win32/resource.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "platform/win32/module.h"
+#include "platform/win32/resource_table.h"
+
+namespace {
+
+// A resource name as the table stores it: "#<decimal>" for numbers, upper case for texts.
+std::string table_name(LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+  std::string text(name);
+  if (text.size() >= 2 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      })) {
+    uint32_t number = 0;
+    for (size_t index = 1; index < text.size() && number <= 0xFFFFu; ++index)
+      number = number * 10 + static_cast<uint32_t>(text[index] - '0');
+    // Above 0xFFFF no resource can have the number: the text stays a name that matches nothing numbered.
+    if (number <= 0xFFFFu) return "#" + std::to_string(number);
+  }
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Longest prefix of text not longer than limit that does not end inside a UTF-8 sequence.
+size_t utf8_prefix(const char* text, size_t length, size_t limit) {
+  if (length <= limit) return length;
+  size_t cut = limit;
+  // Step back over continuation bytes: the byte at cut must start a character.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
+  return cut;
+}
+
+}  // namespace
+
+int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int bufferMax) {
+  if (!buffer || bufferMax < 1) return 0;
+  buffer[0] = '\0';
+  const tResourceTable* table = module_resource_table(module);
+  if (!table || table->stringCount == 0) return 0;
+  const tResStringEntry* first = table->strings;
+  const tResStringEntry* last = table->strings + table->stringCount;
+  const tResStringEntry* found = std::lower_bound(
+      first, last, id, [](const tResStringEntry& entry, UINT key) { return entry.id < key; });
+  if (found == last || found->id != id) return 0;
+  size_t length = utf8_prefix(found->text, found->length, static_cast<size_t>(bufferMax) - 1);
+  std::memcpy(buffer, found->text, length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
+
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+  if (!name || !type || !IS_INTRESOURCE(type)) return nullptr;
+  const tResourceTable* table = module_resource_table(module);
+  if (!table) return nullptr;
+  const uint32_t typeNumber = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(type));
+  const std::string wanted = table_name(name);
+  for (uint32_t index = 0; index < table->namedCount; ++index) {
+    const tResNamedEntry& entry = table->named[index];
+    if (entry.type == typeNumber && wanted == entry.name) {
+      return reinterpret_cast<HRSRC>(const_cast<tResNamedEntry*>(&entry));
+    }
+  }
+  return nullptr;
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource) {
+  if (!resource) return nullptr;
+  const auto* entry = reinterpret_cast<const tResNamedEntry*>(resource);
+  return const_cast<unsigned char*>(entry->data);
+}
+
+LPVOID LockResource(HGLOBAL data) {
+  return data;
+}
+
+DWORD SizeofResource(HMODULE, HRSRC resource) {
+  if (!resource) return 0;
+  return reinterpret_cast<const tResNamedEntry*>(resource)->size;
+}

@@ -1,0 +1,197 @@
+// Restructure of a table: new files built in a temporary folder beside the table, then swapped in.
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/xbase/context.h"
+#include "platform/xbase/error_code.h"
+#include "platform/xbase/table.h"
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Removes the files of a folder of ours (it holds no subfolders) and the folder.
+void remove_folder(const std::string& folder) {
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") {
+        ::unlink((folder + "/" + name).c_str());
+      }
+    }
+    ::closedir(dir);
+  }
+  ::rmdir(folder.c_str());
+}
+
+// Carries one value into the new field by the new field's type.
+int32_t carry_value(tXbField& from, tXbField& to) {
+  const bool fromNumber = from.Type() == 'N' || from.Type() == 'F';
+  const bool toNumber = to.Type() == 'N' || to.Type() == 'F';
+  if ((from.Type() == 'D' && toNumber) || (fromNumber && to.Type() == 'D')) {
+    return kXbOk;
+  }
+  switch (to.Type()) {
+    case 'C':
+    case 'D':
+    case 'M':
+      return to.AssignText(from.MemoText());
+    case 'L': {
+      const char first = from.Character();
+      const bool yes = first == '1' || first == 'T' || first == 'Y' || first == 't' || first == 'y';
+      return to.AssignCharacter(yes ? 'T' : 'F');
+    }
+    case 'N':
+    case 'F':
+      return to.AssignDouble(from.Double());
+    default:
+      return kXbOk;
+  }
+}
+
+struct tMove {
+  std::string from;
+  std::string to;
+};
+
+// Renames every pair in order; on a failure renames back those done. False on failure.
+bool move_all(const std::vector<tMove>& moves) {
+  for (std::size_t index = 0; index < moves.size(); ++index) {
+    if (!xb_rename_file(moves[index].from, moves[index].to)) {
+      while (index-- > 0) {
+        xb_rename_file(moves[index].to, moves[index].from);
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+bool move_back(const std::vector<tMove>& moves) {
+  bool restored = true;
+  for (std::size_t index = moves.size(); index-- > 0;) {
+    restored = xb_rename_file(moves[index].to, moves[index].from) && restored;
+  }
+  return restored;
+}
+
+}  // namespace
+
+int32_t tXbTable::Restructure(const std::vector<tXbFieldInfo>& fields, const std::vector<tXbTagInfo>& tags) {
+  int32_t result = Flush();
+  if (result != kXbOk) {
+    return result;
+  }
+  if (dbf_->IsReadOnly()) {
+    return Fail(kXbErrWrite);
+  }
+  const std::string dataPath = dbf_->Path();
+  const std::string folder = folder_of(dataPath);
+  const std::string base = xb_base_name(dataPath);
+
+  std::string work;
+  for (int number = 0; number < 100 && work.empty(); ++number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "tmp%02d", number);
+    const std::string candidate = folder + name;
+    if (::mkdir(candidate.c_str(), 0700) == 0) {
+      work = candidate;
+    }
+  }
+  if (work.empty()) {
+    return Fail(kXbErrCreate);
+  }
+
+  // The new table, filled in record order without the records marked deleted.
+  tXbTable* target = context_->CreateTable(work + "/" + base + ".DBF", fields, {});
+  if (target == nullptr) {
+    remove_folder(work);
+    return context_->ErrorCode() < 0 ? context_->ErrorCode() : Fail(kXbErrCreate);
+  }
+  std::vector<int32_t> sources;
+  for (int32_t number = 1; number <= target->FieldCount(); ++number) {
+    sources.push_back(FieldNumber(target->FieldByNumber(number)->Name()));
+  }
+  for (int32_t record = 1; result == kXbOk && record <= RecordCount(); ++record) {
+    result = Go(record);
+    if (result != kXbOk || IsDeleted()) {
+      continue;
+    }
+    result = target->StartAppend();
+    for (std::size_t index = 0; result == kXbOk && index < sources.size(); ++index) {
+      if (sources[index] > 0) {
+        result = carry_value(*FieldByNumber(sources[index]), *target->FieldByNumber(static_cast<int32_t>(index) + 1));
+      }
+    }
+    if (result == kXbOk) {
+      result = target->Append();
+    }
+  }
+  if (result == kXbOk && !tags.empty() && target->CreateIndexFile(std::string_view(), tags) == nullptr) {
+    result = context_->ErrorCode() < 0 ? context_->ErrorCode() : kXbErrIndexFile;
+  }
+  std::vector<tMove> placeNew;
+  placeNew.push_back({target->DataFileName(), dataPath});
+  const std::string newMemo = target->MemoFileName();
+  const std::string newIndex = target->IndexFileByName(std::string_view()) ? target->ProductionIndexPath() : "";
+  const int32_t closed = context_->CloseTable(target);
+  if (result == kXbOk) {
+    result = closed;
+  }
+  if (result != kXbOk) {
+    remove_folder(work);
+    return result < 0 ? Fail(result) : result;
+  }
+
+  // Swap: the old files go into the work folder, the new ones take their names. Until the last
+  // new file is in place either set is complete on disk.
+  const std::string oldMemo = MemoFileName();
+  const std::string oldIndex = xb_file_exists(ProductionIndexPath()) ? ProductionIndexPath() : "";
+  const bool wasLocked = lock_.Held();
+  result = CloseFiles();
+  if (result != kXbOk) {
+    OpenFiles(dataPath, true);
+    remove_folder(work);
+    return Fail(result);
+  }
+  std::vector<tMove> keepOld;
+  keepOld.push_back({dataPath, work + "/old.dbf"});
+  if (!oldMemo.empty()) {
+    keepOld.push_back({oldMemo, work + "/old.fpt"});
+  }
+  if (!oldIndex.empty()) {
+    keepOld.push_back({oldIndex, work + "/old.cdx"});
+  }
+  if (!newMemo.empty()) {
+    placeNew.push_back({newMemo, oldMemo.empty() ? folder + base + ".FPT" : oldMemo});
+  }
+  if (!newIndex.empty()) {
+    placeNew.push_back({newIndex, oldIndex.empty() ? folder + base + ".CDX" : oldIndex});
+  }
+  bool removeWork = true;
+  if (!move_all(keepOld)) {
+    result = kXbErrRename;
+  } else if (!move_all(placeNew)) {
+    // Should the old files not go back either, the work folder keeps the only complete copy.
+    removeWork = move_back(keepOld);
+    result = kXbErrRename;
+  }
+  if (removeWork) {
+    remove_folder(work);
+  }
+  const int32_t reopened = OpenFiles(dataPath, true);
+  if (result == kXbOk) {
+    result = reopened;
+  }
+  if (reopened == kXbOk && wasLocked) {
+    lock_.Acquire(dbf_->File().Descriptor(), 1, 0);
+  }
+  return result < 0 ? Fail(result) : result;
+}

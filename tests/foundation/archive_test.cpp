@@ -1,0 +1,234 @@
+#include "foundation/archive.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct tMember {
+  std::string name;
+  std::string data;
+};
+
+constexpr time_t kMemberTime = 1072373404;  // 2003-12-25 17:30:04 UTC (zip times have 2-second steps)
+
+// Writes an archive of the given members, stored uncompressed so a test can find their bytes.
+bool make_archive(const std::string& path, const std::vector<tMember>& members) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!archive) return false;
+  for (const tMember& member : members) {
+    zip_source_t* source = zip_source_buffer(archive, member.data.data(), member.data.size(), 0);
+    zip_int64_t index = source ? zip_file_add(archive, member.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    // a name the library will not mark as UTF-8 goes in as a legacy (code page 437) name
+    if (source && index < 0) index = zip_file_add(archive, member.name.c_str(), source, 0);
+    if (index < 0) {
+      zip_source_free(source);
+      zip_discard(archive);
+      return false;
+    }
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kMemberTime, 0);
+  }
+  return zip_close(archive) == 0;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary) << data;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ArchiveTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/dalvo-archive-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    archive_ = (dir_ / "model.dva").string();
+    target_ = dir_ / "models" / "m1";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path dir_;
+  std::string archive_;
+  fs::path target_;
+};
+
+const std::vector<tMember> kModel = {
+    {"DDGLB.DBF", "globals"}, {"DDENT.DBF", "entities"}, {"ddent.cdx", "index"}};
+
+TEST_F(ArchiveTest, ContainsComparesNamesWithoutCase) {
+  ASSERT_TRUE(make_archive(archive_, kModel));
+  tZipper zipper(archive_.c_str());
+  struct {
+    const char* name;
+    bool found;
+  } cases[] = {{"ddglb.dbf", true}, {"DDGLB.DBF", true}, {"DDENT.CDX", true},
+               {"DDGLB", false},    {"", false},         {"DDGLB.DBF ", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(zipper.Contains(c.name), c.found) << c.name;  // every call opens the archive afresh
+    EXPECT_EQ(zipper.GetLastResult(), tZipper::kOk);
+  }
+  // the archive was closed again: it can be replaced and the next call reads the new one
+  ASSERT_TRUE(make_archive(archive_, {{"OTHER.TXT", "x"}}));
+  EXPECT_FALSE(zipper.Contains("ddglb.dbf"));
+  EXPECT_TRUE(zipper.Contains("other.txt"));
+}
+
+TEST_F(ArchiveTest, UnreadableArchivesAreClearFailures) {
+  ASSERT_TRUE(make_archive(archive_, kModel));
+  std::string whole = read_file(archive_);
+  const fs::path truncated = dir_ / "truncated.dva";
+  const fs::path text = dir_ / "text.dva";
+  write_file(truncated, whole.substr(0, whole.size() / 2));
+  write_file(text, "this is not an archive, only text that is long enough to look like a file");
+  for (const fs::path& path : {dir_ / "missing.dva", truncated, text, dir_}) {
+    tZipper zipper(path.c_str());
+    EXPECT_FALSE(zipper.Contains("DDGLB.DBF")) << path;
+    EXPECT_GT(zipper.GetLastResult(), 0) << path;
+    int32_t result = zipper.Extract((dir_ / "out").c_str(), 1, 0, 0, "", 0);
+    EXPECT_GT(result, 0) << path;
+    EXPECT_EQ(zipper.GetLastResult(), result);
+    EXPECT_FALSE(fs::exists(dir_ / "out")) << path;
+  }
+  EXPECT_EQ(tZipper((dir_ / "missing.dva").c_str()).Contains("x"), false);
+}
+
+TEST_F(ArchiveTest, ExtractUnpacksEveryMemberIntoANewFolder) {
+  ASSERT_TRUE(make_archive(archive_, kModel));
+  tZipper zipper(archive_.c_str());
+  ASSERT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "", 0), tZipper::kOk);
+  EXPECT_EQ(names_in(target_), (std::vector<std::string>{"DDENT.DBF", "DDGLB.DBF", "ddent.cdx"}));
+  for (const tMember& member : kModel) {
+    EXPECT_EQ(read_file(target_ / member.name), member.data) << member.name;
+    struct stat info {};
+    ASSERT_EQ(stat((target_ / member.name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtime, kMemberTime) << member.name;
+  }
+  // again over the files now there: replaced
+  ASSERT_TRUE(make_archive(archive_, {{"DDGLB.DBF", "new globals"}}));
+  ASSERT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "", 0), tZipper::kOk);
+  EXPECT_EQ(read_file(target_ / "DDGLB.DBF"), "new globals");
+  EXPECT_EQ(read_file(target_ / "DDENT.DBF"), "entities");
+}
+
+TEST_F(ArchiveTest, ExtractTakesTheSelectionAndWindowsShapedFolders) {
+  ASSERT_TRUE(make_archive(archive_, kModel));
+  fs::create_directories(dir_ / "Models");
+  tZipper zipper(archive_.c_str());
+  // "\" separators and another case find the existing folder "Models"
+  std::string windowsFolder = "C:" + dir_.string() + "\\MODELS\\sel\\";
+  ASSERT_EQ(zipper.Extract(windowsFolder.c_str(), 1, 0, 0, "*.dbf", 0), tZipper::kOk);
+  EXPECT_EQ(names_in(dir_ / "Models" / "sel"), (std::vector<std::string>{"DDENT.DBF", "DDGLB.DBF"}));
+  ASSERT_EQ(zipper.Extract(windowsFolder.c_str(), 1, 0, 0, "dd???.CDX", 0), tZipper::kOk);
+  EXPECT_EQ(names_in(dir_ / "Models" / "sel"),
+            (std::vector<std::string>{"DDENT.DBF", "DDGLB.DBF", "ddent.cdx"}));
+  ASSERT_EQ(zipper.Extract(windowsFolder.c_str(), 1, 0, 0, "nothing.*", 0), tZipper::kOk);
+}
+
+TEST_F(ArchiveTest, HostileMemberNamesRefuseTheWholeArchive) {
+  const std::vector<std::string> hostile = {"../evil.txt",
+                                            "../../evil.txt",
+                                            "/tmp/dalvo-evil.txt",
+                                            "sub/evil.txt",
+                                            "..\\evil.txt",
+                                            "sub\\evil.txt",
+                                            "C:evil.txt",
+                                            "..",
+                                            ".",
+                                            "dir/",
+                                            "evil\t.txt",
+                                            "evil\n.txt"};
+  for (const std::string& name : hostile) {
+    // a good member first, so that a refusal after a write would show
+    ASSERT_TRUE(make_archive(archive_, {{"DDGLB.DBF", "globals"}, {name, "payload"}})) << name;
+    tZipper zipper(archive_.c_str());
+    EXPECT_TRUE(zipper.Contains("DDGLB.DBF"));
+    EXPECT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "", 0), tZipper::kUnsafeMember) << name;
+    EXPECT_EQ(zipper.GetLastResult(), tZipper::kUnsafeMember);
+    EXPECT_FALSE(fs::exists(target_)) << name;
+    EXPECT_FALSE(fs::exists(dir_ / "models" / "evil.txt")) << name;
+    EXPECT_FALSE(fs::exists(dir_ / "evil.txt")) << name;
+    EXPECT_FALSE(fs::exists("/tmp/dalvo-evil.txt")) << name;
+  }
+  // a selection that leaves the hostile member out unpacks the rest
+  ASSERT_TRUE(make_archive(archive_, {{"DDGLB.DBF", "globals"}, {"../evil.txt", "payload"}}));
+  tZipper zipper(archive_.c_str());
+  EXPECT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "*.DBF", 0), tZipper::kOk);
+  EXPECT_EQ(names_in(target_), std::vector<std::string>{"DDGLB.DBF"});
+}
+
+TEST_F(ArchiveTest, LegacyNamesReachTheDiskWithoutControlCharacters) {
+  // code page 437 shows its control codes as symbols, so such a name arrives as UTF-8 text
+  ASSERT_TRUE(make_archive(archive_, {{"evil\x01.txt", "payload"}}));
+  tZipper zipper(archive_.c_str());
+  ASSERT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "", 0), tZipper::kOk);
+  EXPECT_EQ(names_in(target_), std::vector<std::string>{"evil\u263A.txt"});
+}
+
+TEST_F(ArchiveTest, ALinkInTheFolderIsReplacedNotWrittenThrough) {
+  ASSERT_TRUE(make_archive(archive_, kModel));
+  fs::create_directories(target_);
+  const fs::path outside = dir_ / "outside.txt";
+  write_file(outside, "keep me");
+  fs::create_symlink(outside, target_ / "DDGLB.DBF");
+  tZipper zipper(archive_.c_str());
+  ASSERT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "", 0), tZipper::kOk);
+  EXPECT_EQ(read_file(outside), "keep me");
+  EXPECT_FALSE(fs::is_symlink(target_ / "DDGLB.DBF"));
+  EXPECT_EQ(read_file(target_ / "DDGLB.DBF"), "globals");
+}
+
+TEST_F(ArchiveTest, ADamagedMemberLeavesNothingBehind) {
+  const std::string damaged = "ENTITIES-DATA-TO-BE-DAMAGED";
+  ASSERT_TRUE(make_archive(archive_, {{"DDGLB.DBF", "globals"}, {"DDENT.DBF", damaged}}));
+  std::string bytes = read_file(archive_);
+  std::size_t at = bytes.find(damaged);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 3] ^= 0x20;  // same length, wrong checksum
+  write_file(archive_, bytes);
+  tZipper zipper(archive_.c_str());
+  EXPECT_TRUE(zipper.Contains("DDENT.DBF"));
+  EXPECT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "", 0), ZIP_ER_CRC);
+  EXPECT_EQ(names_in(target_), std::vector<std::string>{});  // no member, no temporary file
+}
+
+TEST_F(ArchiveTest, ATargetThatCannotBeAFolderFails) {
+  ASSERT_TRUE(make_archive(archive_, kModel));
+  write_file(dir_ / "plain", "a file");
+  tZipper zipper(archive_.c_str());
+  EXPECT_EQ(zipper.Extract((dir_ / "plain").c_str(), 1, 0, 0, "", 0), tZipper::kNoFolder);
+  EXPECT_EQ(zipper.Extract((dir_ / "plain" / "below").c_str(), 1, 0, 0, "", 0), tZipper::kNoFolder);
+  EXPECT_EQ(read_file(dir_ / "plain"), "a file");
+}
+
+}  // namespace

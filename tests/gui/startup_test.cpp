@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "gui/gui.h"
+#include "gui/res_library.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ResLibraryTest, StatesOfTheVersionTest) {
+  EXPECT_EQ(open_resource_library(DALVOR32_LIBRARY), tResLibraryState::Ready);
+  EXPECT_EQ(open_resource_library(DALVOR32_FIXTURE), tResLibraryState::VersionMismatch);
+  // A library that cannot be loaded keeps the one before, so start from none.
+  tGUI::Get().SetResourceLibrary("");
+  EXPECT_EQ(open_resource_library("no_such_dalvor32"), tResLibraryState::NotLoaded);
+  EXPECT_EQ(resource_library_fatal_text(tResLibraryState::Ready), nullptr);
+  tGUI::Get().SetResourceLibrary("");
+}
+
+// The program itself, started from a folder of our own with or without a resource library.
+class StartupTest : public testing::Test {
+ protected:
+  std::string CopyProgram() {
+    const std::string program = folder_.File("dalvo");
+    fs::copy_file(DALVO_PROGRAM, program);
+    return program;
+  }
+  tTempFolder folder_;
+};
+
+TEST_F(StartupTest, MissingLibraryIsFatal) {
+  const std::string program = CopyProgram();
+  tRunResult result = run_program("'" + program + "'", folder_);
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(result.err, "FATAL: Cannot load Dalvo !!\n");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(StartupTest, WrongVersionIsFatal) {
+  const std::string program = CopyProgram();
+  fs::copy_file(DALVOR32_FIXTURE, folder_.File("libdalvor32.so"));
+  tRunResult result = run_program("'" + program + "'", folder_);
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(result.err, "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n");
+}
+
+TEST_F(StartupTest, LibraryBesideTheProgramPasses) {
+  const std::string program = CopyProgram();
+  fs::copy_file(DALVOR32_LIBRARY, folder_.File("libdalvor32.so"));
+  tRunResult result = run_program("'" + program + "'", folder_);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(result.out.find("Program folder:"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#pragma once
+// Fixtures for the table tests: a temporary folder, a context, and a small table built in code.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/xbase/context.h"
+#include "platform/xbase/filter.h"
+#include "platform/xbase/table.h"
+
+namespace xbtable_test {
+
+// A folder removed with everything in it when the object goes.
+class tScratchFolder {
+public:
+  tScratchFolder() {
+    char pattern[] = "/tmp/xbtable-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    path_ = made != nullptr ? made : "/tmp";
+  }
+  ~tScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  tScratchFolder(const tScratchFolder&) = delete;
+  tScratchFolder& operator=(const tScratchFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+inline std::string read_bytes(const std::string& path) {
+  std::string bytes;
+  if (FILE* in = std::fopen(path.c_str(), "rb")) {
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+      bytes.append(chunk, got);
+    }
+    std::fclose(in);
+  }
+  return bytes;
+}
+
+inline void write_bytes(const std::string& path, const std::string& bytes) {
+  if (FILE* out = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+}
+
+// PEOPLE: NAME C(10), ID N(6), BORN D, MEMBER L, NOTES M; tags NAME (UPPER(NAME)) and ID (ID).
+inline std::vector<tXbFieldInfo> people_fields() {
+  return {{"NAME", 'C', 10, 0}, {"ID", 'N', 6, 0}, {"BORN", 'D', 8, 0}, {"MEMBER", 'L', 1, 0}, {"NOTES", 'M', 10, 0}};
+}
+
+inline std::vector<tXbTagInfo> people_tags() {
+  return {{"NAME", "UPPER(NAME)", "", 0, 0}, {"ID", "ID", "", 0, 0}};
+}
+
+// Fixture: a context and a scratch folder; Make creates PEOPLE with the given rows (name, id).
+class tTableTest : public ::testing::Test {
+protected:
+  struct tRow {
+    std::string name;
+    int32_t id;
+  };
+
+  tXbTable* Make(const std::vector<tRow>& rows, const std::vector<tXbTagInfo>& tags = people_tags(),
+                 const std::string& name = "PEOPLE") {
+    tXbTable* table = context.CreateTable(folder.File(name), people_fields(), tags);
+    EXPECT_NE(table, nullptr) << "error " << context.ErrorCode();
+    if (table == nullptr) {
+      return nullptr;
+    }
+    for (const tRow& row : rows) {
+      EXPECT_EQ(table->StartAppend(), kXbOk);
+      EXPECT_EQ(table->FieldByName("NAME")->AssignText(row.name), kXbOk);
+      EXPECT_EQ(table->FieldByName("ID")->AssignLong(row.id), kXbOk);
+      EXPECT_EQ(table->Append(), kXbOk);
+    }
+    return table;
+  }
+
+  // The trimmed NAME of the current record.
+  static std::string Name(tXbTable* table) {
+    std::string text = table->FieldByName("NAME")->Text();
+    while (!text.empty() && text.back() == ' ') {
+      text.pop_back();
+    }
+    return text;
+  }
+
+  // Names in the current order from the top, through the filter when one is given.
+  static std::vector<std::string> Walk(tXbTable* table, tXbFilter* filter = nullptr) {
+    std::vector<std::string> names;
+    int32_t moved = filter ? filter->Top() : table->Top();
+    while (moved == kXbOk) {
+      names.push_back(Name(table));
+      moved = filter ? filter->Skip(1) : table->Skip(1);
+    }
+    return names;
+  }
+
+  tScratchFolder folder;
+  tXbContext context;
+};
+
+}  // namespace xbtable_test
