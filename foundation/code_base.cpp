@@ -10,30 +10,54 @@ constinit tCodeBase program_code_base;
 
 tDbErrorCode map_error_word(int32_t word) {
   switch (word) {
-    case kXbOk: return kDbOk;
-    case kXbErrClose: return kDbErrClose;
-    case kXbErrCreate: return kDbErrCreate;
-    case kXbErrLock: return kDbErrLock;
-    case kXbErrOpen: return kDbErrOpen;
-    case kXbErrRead: return kDbErrRead;
-    case kXbErrRemove: return kDbErrRemove;
-    case kXbErrRename: return kDbErrRename;
-    case kXbErrMisc: return kDbErrMisc;
-    case kXbErrUnlock: return kDbErrUnlock;
-    case kXbErrWrite: return kDbErrWrite;
-    case kXbErrData: return kDbErrData;
-    case kXbErrFieldName: return kDbErrFieldName;
-    case kXbErrFieldType: return kDbErrFieldType;
-    case kXbErrRecordLength: return kDbErrRecordLength;
-    case kXbErrEntry: return kDbErrEntry;
-    case kXbErrIndexFile: return kDbErrIndexFile;
-    case kXbErrTagName: return kDbErrTagName;
-    case kXbErrUnique: return kDbErrUnique;
-    case kXbErrInfo: return kDbErrInfo;
-    case kXbErrMemory: return kDbErrMemory;
-    case kXbErrParameter: return kDbErrParameter;
-    case kXbErrResult: return kDbErrResult;
-    default: break;
+    case kXbOk:
+      return kDbOk;
+    case kXbErrClose:
+      return kDbErrClose;
+    case kXbErrCreate:
+      return kDbErrCreate;
+    case kXbErrLock:
+      return kDbErrLock;
+    case kXbErrOpen:
+      return kDbErrOpen;
+    case kXbErrRead:
+      return kDbErrRead;
+    case kXbErrRemove:
+      return kDbErrRemove;
+    case kXbErrRename:
+      return kDbErrRename;
+    case kXbErrMisc:
+      return kDbErrMisc;
+    case kXbErrUnlock:
+      return kDbErrUnlock;
+    case kXbErrWrite:
+      return kDbErrWrite;
+    case kXbErrData:
+      return kDbErrData;
+    case kXbErrFieldName:
+      return kDbErrFieldName;
+    case kXbErrFieldType:
+      return kDbErrFieldType;
+    case kXbErrRecordLength:
+      return kDbErrRecordLength;
+    case kXbErrEntry:
+      return kDbErrEntry;
+    case kXbErrIndexFile:
+      return kDbErrIndexFile;
+    case kXbErrTagName:
+      return kDbErrTagName;
+    case kXbErrUnique:
+      return kDbErrUnique;
+    case kXbErrInfo:
+      return kDbErrInfo;
+    case kXbErrMemory:
+      return kDbErrMemory;
+    case kXbErrParameter:
+      return kDbErrParameter;
+    case kXbErrResult:
+      return kDbErrResult;
+    default:
+      break;
   }
   // -400, -410, ... -500 map in order onto the expression codes.
   if (word <= kXbErrExprFirst && word >= kXbErrExprLast && word % 10 == 0) {
@@ -44,17 +68,27 @@ tDbErrorCode map_error_word(int32_t word) {
 
 tDbErrorCode map_return_code(int32_t code) {
   switch (code) {
-    case kXbOk: return kDbOk;
-    case kXbEof: return kDbErrEof;
-    case kXbBof: return kDbErrBof;
-    case kXbEntry: return kDbErrEntry;
+    case kXbOk:
+      return kDbOk;
+    case kXbEof:
+      return kDbErrEof;
+    case kXbBof:
+      return kDbErrBof;
+    case kXbEntry:
+      return kDbErrEntry;
     case kXbUnique:
-    case kXbUniqueContinue: return kDbErrUnique;
-    case kXbLocked: return kDbErrLocked;
-    case kXbNoCreate: return kDbErrCreate;
-    case kXbNoOpen: return kDbErrOpen;
-    case kXbNoTag: return kDbErrTagName;
-    default: return kDbErrGeneral;
+    case kXbUniqueContinue:
+      return kDbErrUnique;
+    case kXbLocked:
+      return kDbErrLocked;
+    case kXbNoCreate:
+      return kDbErrCreate;
+    case kXbNoOpen:
+      return kDbErrOpen;
+    case kXbNoTag:
+      return kDbErrTagName;
+    default:
+      return kDbErrGeneral;
   }
 }
 
@@ -62,7 +96,9 @@ tDbErrorCode map_return_code(int32_t code) {
 
 tCodeBase::~tCodeBase() = default;
 
-tCodeBase* tCodeBase::Instance() { return &program_code_base; }
+tCodeBase* tCodeBase::Instance() {
+  return &program_code_base;
+}
 
 bool tCodeBase::Init() {
   if (context_) return true;

@@ -46,7 +46,7 @@ enum : tDbErrorCode {
 // constant-initialised so that it exists before any other static initialiser runs; it owns the
 // context from Init until program exit. Not a tClassX; not copyable.
 class tCodeBase {
-public:
+ public:
   constexpr tCodeBase() = default;
   tCodeBase(const tCodeBase&) = delete;
   tCodeBase& operator=(const tCodeBase&) = delete;
@@ -65,6 +65,6 @@ public:
   // LastError while the error word is set, else the code for an operation's return code.
   tDbErrorCode MapCode(int32_t code) const;
 
-private:
+ private:
   std::unique_ptr<tXbContext> context_;
 };

@@ -68,7 +68,8 @@ tClassX* tCollect::Detach(int32_t index) {
   // An index outside the items is ignored rather than shifting memory outside the array.
   if (index < 1 || index > count_) return nullptr;
   tClassX* item = items_[index];
-  std::memmove(&items_[index], &items_[index + 1], static_cast<std::size_t>(count_ - index) * sizeof(tClassX*));
+  std::memmove(&items_[index], &items_[index + 1],
+               static_cast<std::size_t>(count_ - index) * sizeof(tClassX*));
   --count_;
   if (index <= cursor_ || count_ == 0) cursor_ = 0;
   return item;
@@ -202,7 +203,9 @@ bool tStringList::InsertAfter(const tStr& text, int32_t position) {
   return inserted;
 }
 
-void tStringList::Sort() { tCollect::Sort(compare_items); }
+void tStringList::Sort() {
+  tCollect::Sort(compare_items);
+}
 
 template <class Equal>
 int32_t tStringList::FindWith(const tStr& text, int32_t start, Equal equal) {

@@ -13,7 +13,7 @@
 // 0 (before the first item) or 1..Count(); the operations never store null (only a caller
 // writing through Slot can).
 class tCollect : public tClassX {
-public:
+ public:
   static constexpr int32_t kClassId = 1020001;
 
   tCollect() = default;
@@ -37,10 +37,10 @@ public:
   bool Insert(tClassX* item);
   // Takes the item out without releasing it; null (nothing done) outside 1..Count().
   tClassX* Detach(int32_t index);
-  void RemoveAt(int32_t index);   // detaches and releases
-  void DestroyAt(int32_t index);  // detaches and destroys whatever its count
-  void RemoveAll();               // releases front to back; keeps the array
-  int32_t DestroyAll();           // gives 0
+  void RemoveAt(int32_t index);                // detaches and releases
+  void DestroyAt(int32_t index);               // detaches and destroys whatever its count
+  void RemoveAll();                            // releases front to back; keeps the array
+  int32_t DestroyAll();                        // gives 0
   int32_t IndexOf(const tClassX* item) const;  // 0 when absent; cursor untouched
   // The item after the cursor; after the last item null and cursor 0, so the next call starts
   // again at the first.
@@ -55,7 +55,7 @@ public:
   // The address of slot index (1..Count()), null outside.
   tClassX** Slot(int32_t index);
 
-private:
+ private:
   bool Resize(int32_t slots);
 
   tClassX** items_ = nullptr;  // capacity_ + 1 slots
@@ -69,7 +69,7 @@ private:
 //   using pDescriptor_tCollect = tCollectOf<tDescriptor>;
 template <class T>
 class tCollectOf : public tCollect {
-public:
+ public:
   T* At(int32_t index) { return static_cast<T*>(tCollect::At(index)); }
   T* Next() { return static_cast<T*>(tCollect::Next()); }
   int32_t Add(T* item) { return tCollect::Add(item); }
@@ -80,7 +80,7 @@ public:
 // Walks a collection without touching its cursor. Holds a reference on the collection.
 // Not a tClassX; lives on the stack of its user.
 class tCollIter {
-public:
+ public:
   explicit tCollIter(tCollect* collection);
   tCollIter(const tCollIter&) = delete;
   tCollIter& operator=(const tCollIter&) = delete;
@@ -90,7 +90,7 @@ public:
   tClassX* Next();
   int32_t Position() const { return position_; }
 
-protected:
+ protected:
   tCollect* collection_;
   int32_t position_ = 0;
 };
@@ -98,7 +98,7 @@ protected:
 // The typed iterators (tStringIter, tEntIter, ...) differ only in the type they hand out.
 template <class T>
 class tCollIterOf : public tCollIter {
-public:
+ public:
   using tCollIter::tCollIter;
   T* Next() { return static_cast<T*>(tCollIter::Next()); }
 };
@@ -106,7 +106,7 @@ public:
 // A collection of tStringX items, each owning a copy of its text. Positions are 1-based,
 // 0 means "not found" / "before the first item".
 class tStringList : public tCollectOf<tStringX> {
-public:
+ public:
   int32_t Add(const tStr& text);
   // Inserts after the given position (0 or outside 1..Count(): at the front); the cursor is left
   // at that position.
@@ -120,7 +120,7 @@ public:
   // before). With foldCase both sides are compared upper-cased.
   int32_t FindSortedPos(const tStr& text, bool foldCase);
 
-private:
+ private:
   template <class Equal>
   int32_t FindWith(const tStr& text, int32_t start, Equal equal);
 };

@@ -5,13 +5,21 @@
 
 // ---- tDescriptor
 
-int32_t tDescriptor::PosFromRatio(float) { return -1; }
+int32_t tDescriptor::PosFromRatio(float) {
+  return -1;
+}
 
-float tDescriptor::RatioFromPos(int32_t) { return -1.0f; }
+float tDescriptor::RatioFromPos(int32_t) {
+  return -1.0f;
+}
 
-bool tDescriptor::InsertAt(int32_t) { return false; }
+bool tDescriptor::InsertAt(int32_t) {
+  return false;
+}
 
-bool tDescriptor::DeleteAt(int32_t) { return false; }
+bool tDescriptor::DeleteAt(int32_t) {
+  return false;
+}
 
 int32_t tDescriptor::Append() {
   const int32_t position = Count() + 1;
@@ -25,11 +33,17 @@ int32_t tDescriptor::FindText(const tStr& text) {
   return -1;
 }
 
-bool tDescriptor::Flush() { return true; }
+bool tDescriptor::Flush() {
+  return true;
+}
 
-tDescriptor* tDescriptor::GetItem(int32_t) { return nullptr; }
+tDescriptor* tDescriptor::GetItem(int32_t) {
+  return nullptr;
+}
 
-bool tDescriptor::GetField(tString&, int32_t) { return false; }
+bool tDescriptor::GetField(tString&, int32_t) {
+  return false;
+}
 
 bool tDescriptor::GetFieldLong(int32_t& out, int32_t handle) {
   tString text;
@@ -38,9 +52,13 @@ bool tDescriptor::GetFieldLong(int32_t& out, int32_t handle) {
   return true;
 }
 
-bool tDescriptor::PutField(const tStr&, int32_t) { return false; }
+bool tDescriptor::PutField(const tStr&, int32_t) {
+  return false;
+}
 
-bool tDescriptor::PutFieldLong(int32_t, int32_t) { return false; }
+bool tDescriptor::PutFieldLong(int32_t, int32_t) {
+  return false;
+}
 
 bool tDescriptor::GetChar(char& out, int32_t handle) {
   tString text;
@@ -78,7 +96,9 @@ int32_t tLinearDescr::SkipBack(int32_t handle, int32_t step) {
   return Skip(handle, step == INT32_MIN ? INT32_MAX : -step);
 }
 
-int32_t tLinearDescr::First() { return Count() > 0 ? 1 : -1; }
+int32_t tLinearDescr::First() {
+  return Count() > 0 ? 1 : -1;
+}
 
 int32_t tLinearDescr::Last() {
   const int32_t count = Count();
@@ -97,7 +117,9 @@ float tLinearDescr::RatioFromPos(int32_t handle) {
 
 // ---- tFixedDescr
 
-tFixedDescr::tFixedDescr(const char* const* texts) { SetTexts(texts); }
+tFixedDescr::tFixedDescr(const char* const* texts) {
+  SetTexts(texts);
+}
 
 void tFixedDescr::SetTexts(const char* const* texts) {
   texts_ = texts;
@@ -120,15 +142,23 @@ int32_t tFixedDescr::FindText(const tStr& text) {
   return -1;
 }
 
-bool tFixedDescr::GetField(tString&, int32_t) { return false; }
+bool tFixedDescr::GetField(tString&, int32_t) {
+  return false;
+}
 
-bool tFixedDescr::PutField(const tStr&, int32_t) { return false; }
+bool tFixedDescr::PutField(const tStr&, int32_t) {
+  return false;
+}
 
-bool tFixedDescr::PutFieldLong(int32_t, int32_t) { return false; }
+bool tFixedDescr::PutFieldLong(int32_t, int32_t) {
+  return false;
+}
 
 // ---- tStrDescr
 
-tStrDescr::tStrDescr(tDescriptor* source) { Load(source); }
+tStrDescr::tStrDescr(tDescriptor* source) {
+  Load(source);
+}
 
 void tStrDescr::Load(tDescriptor* source) {
   tRef<tDescriptor> held(source);

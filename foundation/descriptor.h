@@ -15,7 +15,7 @@
 // object with count 0; the caller takes the first reference. A descriptor that keeps another one
 // holds a reference on it. Names compare exactly.
 class tDescriptor : public tClassX {
-public:
+ public:
   static constexpr int32_t kClassId = 1070001;
 
   int32_t ClassId() const override { return kClassId; }
@@ -29,7 +29,7 @@ public:
   virtual float RatioFromPos(int32_t handle);
   virtual bool InsertAt(int32_t position);
   virtual bool DeleteAt(int32_t handle);
-  virtual int32_t Append();  // InsertAt(Count() + 1); the new handle, -1 on failure
+  virtual int32_t Append();                      // InsertAt(Count() + 1); the new handle, -1 on failure
   virtual tTmpStr ItemText(int32_t handle) = 0;  // the item's name
   virtual int32_t FindText(const tStr& text);    // first item named so, -1 when none
   virtual bool Flush();                          // pending writes reach storage
@@ -50,7 +50,7 @@ public:
 
 // A descriptor whose handles are the positions 1..Count().
 class tLinearDescr : public tDescriptor {
-public:
+ public:
   int32_t Skip(int32_t handle, int32_t step) override;
   int32_t SkipBack(int32_t handle, int32_t step) override;
   int32_t First() override;
@@ -63,7 +63,7 @@ public:
 // descriptor's lifetime (neither copied nor owned). Items have no values here; subclasses give
 // them values.
 class tFixedDescr : public tLinearDescr {
-public:
+ public:
   static constexpr int32_t kClassId = 1070002;
 
   explicit tFixedDescr(const char* const* texts = nullptr);
@@ -76,10 +76,10 @@ public:
   bool PutField(const tStr& text, int32_t handle) override;
   bool PutFieldLong(int32_t value, int32_t handle) override;
 
-protected:
+ protected:
   void SetTexts(const char* const* texts);
 
-private:
+ private:
   const char* const* texts_ = nullptr;
   int16_t count_ = 0;  // texts before the null
 };
@@ -88,7 +88,7 @@ private:
 // until somebody copies them back. Owns copies of names and values. The changed flag is clear
 // after Load and set by every successful put; whoever copies the snapshot back clears it.
 class tStrDescr : public tFixedDescr {
-public:
+ public:
   explicit tStrDescr(tDescriptor* source = nullptr);
   tStrDescr(const tStrDescr&) = delete;
   tStrDescr& operator=(const tStrDescr&) = delete;
@@ -106,7 +106,7 @@ public:
   bool Changed() const { return changed_; }
   void SetChanged(bool changed) { changed_ = changed; }
 
-private:
+ private:
   bool InRange(int32_t handle) const { return handle >= 1 && handle <= static_cast<int32_t>(values_.size()); }
 
   std::vector<tString> names_;

@@ -59,6 +59,7 @@ struct tVariant {
 // One argument handed to tDispatch::Call. The kind is fixed by the C++ type of the argument and
 // must suit the type code given for it: integers for codes 2, 3, 11 and 17, numbers for 4 and 5,
 // texts for 8, objects for 9 and 13, a variant for 12; anything else makes the call fail.
+// Texts and variants are referred to, not copied: an argument lives only for the call it is in.
 class tDispatchArg {
  public:
   enum class tKind : uint8_t { Integer, Real, Text, Object, Variant };

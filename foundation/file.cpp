@@ -616,6 +616,8 @@ bool tFile::ReplaceMarkedBlock(const tStr& otherName, const tStr& beginMarker, c
     SetSystemError();
     return false;
   }
+  struct stat originalInfo;
+  if (stat(original.c_str(), &originalInfo) == 0) chmod(tempPath.c_str(), originalInfo.st_mode & 07777);
   tFile out(tStr(tempPath.c_str()));
   if (!out.Open(kRead | kWrite | kShareRead | kShareWrite)) {
     lastError_ = out.LastError();
@@ -659,7 +661,10 @@ bool tFile::ReplaceMarkedBlock(const tStr& otherName, const tStr& beginMarker, c
   if (!ok) error = out.LastError() ? out.LastError() : (old.LastError() ? old.LastError() : kErrorWriteFault);
   source.Close();
   old.Close();
-  ok = out.Close() && ok;
+  if (!out.Close() && ok) {
+    ok = false;
+    error = out.LastError();
+  }
   if (!ok) {
     out.Delete();
     lastError_ = error;

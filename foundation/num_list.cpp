@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
-tNumList::tNumList(const tNumList& other) : tClassX(other), unique_(other.unique_) { Append(other); }
+tNumList::tNumList(const tNumList& other) : tClassX(other), unique_(other.unique_) {
+  Append(other);
+}
 
 tNumList& tNumList::operator=(const tNumList& other) {
   if (this != &other) {
@@ -14,7 +16,9 @@ tNumList& tNumList::operator=(const tNumList& other) {
   return *this;
 }
 
-tNumList::~tNumList() { std::free(buffer_); }
+tNumList::~tNumList() {
+  std::free(buffer_);
+}
 
 bool tNumList::Resize(int32_t n) {
   const int32_t rounded = n <= 0 ? 0 : (n + 7) / 8 * 8;
@@ -23,21 +27,25 @@ bool tNumList::Resize(int32_t n) {
     Clear();
     return true;
   }
-  auto* grown = static_cast<tValue*>(std::realloc(buffer_, static_cast<std::size_t>(rounded) * sizeof(tValue)));
+  auto* grown =
+      static_cast<tValue*>(std::realloc(buffer_, static_cast<std::size_t>(rounded) * sizeof(tValue)));
   if (grown == nullptr) return false;
   buffer_ = grown;
   capacity_ = rounded;
   return true;
 }
 
-bool tNumList::Push(tValue value) { return InsertAt(value, -1); }
+bool tNumList::Push(tValue value) {
+  return InsertAt(value, -1);
+}
 
 bool tNumList::InsertAt(tValue value, int32_t index) {
   if (index < 0) index = count_;
   if (index > count_) return false;
   if (unique_ && Contains(value)) return false;
   if (!Resize(count_ + 1)) return false;
-  std::memmove(&buffer_[index + 1], &buffer_[index], static_cast<std::size_t>(count_ - index) * sizeof(tValue));
+  std::memmove(&buffer_[index + 1], &buffer_[index],
+               static_cast<std::size_t>(count_ - index) * sizeof(tValue));
   buffer_[index] = value;
   ++count_;
   return true;
@@ -47,7 +55,8 @@ tNumList::tValue tNumList::RemoveAt(int32_t index) {
   // An index outside the values is ignored rather than read or shifted outside the buffer.
   if (index < 0 || index >= count_) return 0;
   const tValue value = buffer_[index];
-  std::memmove(&buffer_[index], &buffer_[index + 1], static_cast<std::size_t>(count_ - index - 1) * sizeof(tValue));
+  std::memmove(&buffer_[index], &buffer_[index + 1],
+               static_cast<std::size_t>(count_ - index - 1) * sizeof(tValue));
   --count_;
   Resize(count_);  // shrinking cannot fail to keep the values
   return value;
@@ -65,7 +74,9 @@ tNumList::tValue tNumList::Pop() {
   return buffer_[--count_];
 }
 
-tNumList::tValue tNumList::PopFirst() { return count_ == 0 ? 0 : RemoveAt(0); }
+tNumList::tValue tNumList::PopFirst() {
+  return count_ == 0 ? 0 : RemoveAt(0);
+}
 
 int32_t tNumList::IndexOf(tValue value) const {
   for (int32_t index = 0; index < count_; ++index) {
@@ -104,7 +115,8 @@ void tNumList::Assign(const tNumList& other) {
 
 bool tNumList::Equals(const tNumList& other) const {
   if (count_ != other.count_) return false;
-  return count_ == 0 || std::memcmp(buffer_, other.buffer_, static_cast<std::size_t>(count_) * sizeof(tValue)) == 0;
+  return count_ == 0 ||
+         std::memcmp(buffer_, other.buffer_, static_cast<std::size_t>(count_) * sizeof(tValue)) == 0;
 }
 
 void tNumList::Clear() {

@@ -11,7 +11,7 @@
 // (except after Pop, which keeps the buffer); capacity 0 means no buffer. While the unique flag
 // is set, Push and InsertAt refuse a value already present.
 class tNumList : public tClassX {
-public:
+ public:
   static constexpr int32_t kClassId = 1020003;
   using tValue = intptr_t;  // wide enough for a pointer
 
@@ -45,7 +45,7 @@ public:
   bool Equals(const tNumList& other) const;
   void Clear();
 
-private:
+ private:
   bool Resize(int32_t n);
 
   int32_t capacity_ = 0;

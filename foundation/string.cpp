@@ -17,13 +17,17 @@ namespace {
 // Every empty tString points here; it is never freed and never written.
 char shared_empty_buffer[1] = {'\0'};
 
-int sign_of(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+int sign_of(int value) {
+  return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
 
 int32_t text_length(const char* text) {
   return text ? static_cast<int32_t>(std::strlen(text)) : 0;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // A new private buffer holding the given characters and a NUL; null for no characters.
 char* make_buffer(const char* first, int32_t firstLength, const char* second = nullptr,
@@ -55,9 +59,13 @@ std::string capitalized(std::string_view text) {
 
 // ---- tStr
 
-int32_t tStr::Length() const { return text_length(text_); }
+int32_t tStr::Length() const {
+  return text_length(text_);
+}
 
-bool operator==(const tStr& a, const tStr& b) { return std::strcmp(a.Str(), b.Str()) == 0; }
+bool operator==(const tStr& a, const tStr& b) {
+  return std::strcmp(a.Str(), b.Str()) == 0;
+}
 
 // ---- tSubStr
 
@@ -89,9 +97,13 @@ int32_t tSubStr::ToLong() const {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-tTmpStr tSubStr::Upper() const { return from_std(text_upper(std::string_view(Ptr(), length_))); }
+tTmpStr tSubStr::Upper() const {
+  return from_std(text_upper(std::string_view(Ptr(), length_)));
+}
 
-tTmpStr tSubStr::Lower() const { return from_std(text_lower(std::string_view(Ptr(), length_))); }
+tTmpStr tSubStr::Lower() const {
+  return from_std(text_lower(std::string_view(Ptr(), length_)));
+}
 
 tTmpStr tSubStr::Replaced(char from, char to) const {
   tTmpStr copy(*this);
@@ -116,26 +128,42 @@ int tSubStr::Compare(const tSubStr& other) const {
 
 // ---- tString
 
-const char* tString::SharedEmpty() { return shared_empty_buffer; }
+const char* tString::SharedEmpty() {
+  return shared_empty_buffer;
+}
 
-bool tString::IsShared() const { return text_ == shared_empty_buffer; }
+bool tString::IsShared() const {
+  return text_ == shared_empty_buffer;
+}
 
 void tString::SetPrivate(char* buffer) {
   if (!IsShared()) delete[] const_cast<char*>(text_);
   text_ = buffer ? buffer : shared_empty_buffer;
 }
 
-char* tString::Buffer() { return IsShared() ? nullptr : const_cast<char*>(text_); }
+char* tString::Buffer() {
+  return IsShared() ? nullptr : const_cast<char*>(text_);
+}
 
-tString::tString() { text_ = shared_empty_buffer; }
+tString::tString() {
+  text_ = shared_empty_buffer;
+}
 
-tString::tString(const char* text) : tString() { Assign(tStr(text)); }
+tString::tString(const char* text) : tString() {
+  Assign(tStr(text));
+}
 
-tString::tString(const tStr& text) : tString() { Assign(text); }
+tString::tString(const tStr& text) : tString() {
+  Assign(text);
+}
 
-tString::tString(const tSubStr& view) : tString() { AssignSub(view); }
+tString::tString(const tSubStr& view) : tString() {
+  AssignSub(view);
+}
 
-tString::tString(const char* text, int32_t length) : tString() { AssignSub(tSubStr(text, length)); }
+tString::tString(const char* text, int32_t length) : tString() {
+  AssignSub(tSubStr(text, length));
+}
 
 tString::tString(long value, int width) : tString() {
   std::string digits = std::to_string(value);
@@ -153,11 +181,17 @@ tString::tString(double value, int width, int decimals) : tString() {
   SetPrivate(make_buffer(buffer, length));
 }
 
-tString::tString(const tString& other) : tString() { Assign(other); }
+tString::tString(const tString& other) : tString() {
+  Assign(other);
+}
 
-tString::tString(tString&& other) noexcept : tString() { Swap(other); }
+tString::tString(tString&& other) noexcept : tString() {
+  Swap(other);
+}
 
-tString::~tString() { SetPrivate(nullptr); }
+tString::~tString() {
+  SetPrivate(nullptr);
+}
 
 tString& tString::operator=(tString&& other) noexcept {
   if (this != &other) {
@@ -202,7 +236,9 @@ tString& tString::Fill(int32_t n, char character) {
   return *this;
 }
 
-void tString::Swap(tString& other) noexcept { std::swap(text_, other.text_); }
+void tString::Swap(tString& other) noexcept {
+  std::swap(text_, other.text_);
+}
 
 tString& tString::Append(const tStr& text) {
   // The old buffer stays until the copy is done, so appending this string's own text is safe.
@@ -245,7 +281,9 @@ tTmpStr tString::Concat(const tStr& text) const {
   return result;
 }
 
-tTmpStr tString::ConcatStr(const tString& text) const { return Concat(text); }
+tTmpStr tString::ConcatStr(const tString& text) const {
+  return Concat(text);
+}
 
 tTmpStr tString::ConcatSub(const tSubStr& view) const {
   tTmpStr result(*this);
@@ -253,11 +291,17 @@ tTmpStr tString::ConcatSub(const tSubStr& view) const {
   return result;
 }
 
-tTmpStr tString::Upper() const { return from_std(text_upper(Str())); }
+tTmpStr tString::Upper() const {
+  return from_std(text_upper(Str()));
+}
 
-tTmpStr tString::Lower() const { return from_std(text_lower(Str())); }
+tTmpStr tString::Lower() const {
+  return from_std(text_lower(Str()));
+}
 
-tTmpStr tString::Capitalized() const { return from_std(capitalized(Str())); }
+tTmpStr tString::Capitalized() const {
+  return from_std(capitalized(Str()));
+}
 
 tTmpStr tString::Replaced(char from, char to) const {
   tTmpStr result(*this);
@@ -315,7 +359,9 @@ tTmpStr tString::Erase(int32_t position, int32_t n) const {
   return result;
 }
 
-tSubStr tString::Left(int32_t n) const { return tSubStr(Str(), std::min(n, Length())); }
+tSubStr tString::Left(int32_t n) const {
+  return tSubStr(Str(), std::min(n, Length()));
+}
 
 tSubStr tString::Right(int32_t n) const {
   const int32_t length = Length();
@@ -330,7 +376,9 @@ tSubStr tString::Mid(int32_t position, int32_t n) const {
   return tSubStr(Str() + position, n < 0 ? rest : std::min(n, rest));
 }
 
-tSubStr tString::Trim() const { return tSubStr(*this).Trim(); }
+tSubStr tString::Trim() const {
+  return tSubStr(*this).Trim();
+}
 
 tSubStr tString::TrimLeft() const {
   const char* first = Str();
@@ -344,7 +392,9 @@ tSubStr tString::TrimRight() const {
   return tSubStr(Str(), length);
 }
 
-int tString::Compare(const tStr& text) const { return sign_of(std::strcmp(Str(), text.Str())); }
+int tString::Compare(const tStr& text) const {
+  return sign_of(std::strcmp(Str(), text.Str()));
+}
 
 int tString::CompareSub(const tSubStr& view) const {
   if (view.IsEmpty()) return IsEmpty() ? 0 : 1;
@@ -401,7 +451,8 @@ tTmpStr format_string(const char* format, ...) {
   if (static_cast<std::size_t>(written) >= kBufferSize) {
     // The result was cut to the buffer: drop a character the cut split in two.
     std::size_t lead = kept;
-    while (lead > 0 && kept - lead < 4 && (static_cast<unsigned char>(buffer[lead - 1]) & 0xC0) == 0x80) --lead;
+    while (lead > 0 && kept - lead < 4 && (static_cast<unsigned char>(buffer[lead - 1]) & 0xC0) == 0x80)
+      --lead;
     if (lead > 0) {
       const auto byte = static_cast<unsigned char>(buffer[lead - 1]);
       const std::size_t need = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
@@ -457,4 +508,6 @@ tSubStr tStrStr::Field(int n) const {
   return tSubStr(Str() + start, FieldEnd(n) - start);
 }
 
-int32_t tStrStr::FieldLen(int n) const { return Field(n).Length(); }
+int32_t tStrStr::FieldLen(int n) const {
+  return Field(n).Length();
+}

@@ -14,7 +14,7 @@ class tTmpStr;
 // passes as a tStr directly; a plain NUL-terminated text is wrapped without copying.
 // Owner: whoever owns the characters; a tStr never frees anything.
 class tStr {
-public:
+ public:
   constexpr tStr() = default;
   constexpr tStr(const char* text) : text_(text) {}  // NOLINT: implicit wrap of a plain text
 
@@ -23,7 +23,7 @@ public:
   int32_t Length() const;
   bool IsEmpty() const { return text_ == nullptr || *text_ == '\0'; }
 
-protected:
+ protected:
   const char* text_ = nullptr;
 };
 
@@ -33,7 +33,7 @@ bool operator==(const tStr& a, const tStr& b);
 // A view of text owned elsewhere: pointer and length. The length never reaches past the NUL that
 // ends the text at the pointer. Frees nothing.
 class tSubStr {
-public:
+ public:
   tSubStr() = default;
   tSubStr(const char* text, int32_t length);
   explicit tSubStr(const tStr& text);  // the whole text
@@ -52,7 +52,7 @@ public:
   // -1/0/1; strncmp over the greater of the two lengths (see tString::CompareSub).
   int Compare(const tSubStr& other) const;
 
-private:
+ private:
   const char* text_ = nullptr;
   int32_t length_ = 0;
 };
@@ -61,12 +61,12 @@ private:
 // buffer that is never freed, otherwise at a private NUL-terminated buffer this string owns.
 // Positions are 0-based; -1 means "not found".
 class tString : public tStr {
-public:
+ public:
   tString();
-  tString(const char* text);  // NOLINT: implicit copy of a plain text
-  tString(const tStr& text);  // NOLINT
-  tString(const tSubStr& view);  // NOLINT
-  tString(const char* text, int32_t length);  // at most length characters, stops at a NUL
+  tString(const char* text);                    // NOLINT: implicit copy of a plain text
+  tString(const tStr& text);                    // NOLINT
+  tString(const tSubStr& view);                 // NOLINT
+  tString(const char* text, int32_t length);    // at most length characters, stops at a NUL
   explicit tString(long value, int width = 0);  // decimal, right-aligned with blanks to width
   explicit tString(int value, int width = 0) : tString(static_cast<long>(value), width) {}
   // "%*.*f" into a 100-character buffer, then cut to its first width characters.
@@ -101,7 +101,7 @@ public:
 
   // In-place edits.
   tString& ReplaceChar(char from, char to);
-  tString& Capitalize();  // lower-cased, first character upper-cased
+  tString& Capitalize();    // lower-cased, first character upper-cased
   tString& AddBackslash();  // "\" appended unless the text already ends with one
 
   // New strings; this one is left unchanged.
@@ -136,17 +136,17 @@ public:
   int32_t FindCharRev(char character, int32_t position = -1) const;
   int32_t FindRev(const tStr& text, int32_t position = -1) const;
 
-private:
+ private:
   bool IsShared() const;
   void SetPrivate(char* buffer);  // frees the old private buffer; null means the shared one
 };
 
 // The type in which string operations return new strings; behaves exactly as tString.
 class tTmpStr : public tString {
-public:
+ public:
   using tString::tString;
   tTmpStr() = default;
-  tTmpStr(const tString& other) : tString(other) {}  // NOLINT
+  tTmpStr(const tString& other) : tString(other) {}                              // NOLINT
   tTmpStr(tString&& other) noexcept : tString(static_cast<tString&&>(other)) {}  // NOLINT
 };
 
@@ -158,20 +158,20 @@ tTmpStr concat_text(const tStr& text, const tSubStr& view);
 // A string of fields, each followed by a delimiter; the delimiter is the last character
 // ("a|b|c|" holds a, b and c). Fields are numbered from 1; the number is taken as 16-bit.
 class tStrStr : public tString {
-public:
+ public:
   using tString::tString;
   tStrStr() = default;
 
-  int32_t Count() const;  // occurrences of the delimiter
+  int32_t Count() const;            // occurrences of the delimiter
   int32_t FieldStart(int n) const;  // -1 when there is no field n
-  int32_t FieldEnd(int n) const;  // position of the delimiter ending field n, -1 when none
-  tSubStr Field(int n) const;  // without its delimiter; empty when there is no field n
+  int32_t FieldEnd(int n) const;    // position of the delimiter ending field n, -1 when none
+  tSubStr Field(int n) const;       // without its delimiter; empty when there is no field n
   int32_t FieldLen(int n) const;
 };
 
 // A counted string: an item of a tCollect or tStringList. Owns a copy of its text.
 class tStringX : public tClassX, public tString {
-public:
+ public:
   tStringX() = default;
   explicit tStringX(const tStr& text) : tString(text) {}
   explicit tStringX(const char* text) : tString(text) {}

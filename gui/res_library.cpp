@@ -15,8 +15,7 @@ const char* resource_library_fatal_text(tResLibraryState state) {
   switch (state) {
     case tResLibraryState::Ready:
       return nullptr;
-    case tResLibraryState::NotLoaded:
-      return "FATAL: Cannot load Dalvo !!";
+    case tResLibraryState::NotLoaded:  // the program then holds no version string: same message
     case tResLibraryState::VersionMismatch:
       return "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!";
   }

@@ -31,7 +31,7 @@
 
 // A tag definition, as handed to index creation (and as a tag reports itself).
 struct tXbTagInfo {
-  std::string name;        // up to 10 characters; looked up without regard to ASCII case
+  std::string name;        // 1 to 64 bytes; looked up without regard to ASCII case
   std::string expression;  // key expression source
   std::string filter;      // filter expression source; empty: every record
   int16_t unique = 0;      // kXbUniqueContinue (25) or kXbUnique (20) for a unique tag, else 0
@@ -110,9 +110,10 @@ class tXbTag {
   mutable std::string scratch_;  // reused for stored keys and entries
 };
 
-// A position in one tag's order. Owned by whoever moves it (the table keeps one per open tag or
-// one for the selected tag); it must not outlive its tag. The cursor survives edits of the tag: on the next
-// call it finds its (key, record) entry again, or the place where that entry was when it has been removed.
+// A position in one tag's order. Owned by whoever moves it (the table keeps one for the selected
+// tag); it must not outlive its tag. It survives edits of the tag: on the next call it finds its
+// (key, record) entry again, or the place where that entry was when it has been removed (then Next
+// gives the entry after that place, Prev the one before it).
 // States: on an entry, before the first (after Prev from the first), past the end.
 class tXbTagCursor {
  public:
@@ -191,7 +192,8 @@ class tXbIndexFile {
 
   // Creates an index file with empty tags and writes it. When the file exists it is replaced only
   // with replaceExisting (else error kXbNoCreate). Errors: an expression code, kXbErrCreate,
-  // kXbErrParameter (no tags, empty, too long or duplicate tag names).
+  // kXbErrParameter (no tags; a tag name empty, over 64 bytes or given twice; an expression over
+  // 65535 bytes); kXbErrIndexFile for a character key longer than kXbMaxKeyLength.
   static std::unique_ptr<tXbIndexFile> Create(const std::string& path, const std::vector<tXbTagInfo>& tags,
                                               const std::vector<tXbExprField>& fields, bool replaceExisting,
                                               int32_t& error);

@@ -1114,14 +1114,56 @@ int32_t tXbTable::CompressMemo() {
   return kXbOk;
 }
 
+bool tXbTable::DataFileReplaced() const {
+  struct stat onDisk {};
+  struct stat open {};
+  return ::stat(dbf_->Path().c_str(), &onDisk) == 0 && ::fstat(dbf_->File().Descriptor(), &open) == 0 &&
+         (onDisk.st_ino != open.st_ino || onDisk.st_dev != open.st_dev);
+}
+
+int32_t tXbTable::ReopenFiles() {
+  const std::string path = dbf_->Path();
+  const std::string selected = selectedTag_ ? selectedTag_->Name() : std::string();
+  const bool withProduction = IndexFileByName(std::string_view()) != nullptr;
+  std::vector<std::string> others;
+  for (const auto& file : indexFiles_) {
+    if (file->Path() != ProductionIndexPath()) {
+      others.push_back(file->Path());
+    }
+  }
+  CloseFiles();
+  const int32_t result = OpenFiles(path, withProduction);
+  if (result != kXbOk) {
+    return result;
+  }
+  for (const std::string& other : others) {
+    OpenIndexFile(other);
+  }
+  if (!selected.empty()) {
+    SelectTag(TagByName(selected));
+  }
+  return kXbOk;
+}
+
 int32_t tXbTable::Lock() {
   if (lock_.Held()) {
     return kXbOk;
   }
-  const int32_t result =
-      lock_.Acquire(dbf_->File().Descriptor(), context_->lockAttempts, context_->lockRetryMilliseconds);
-  if (result != kXbOk) {
-    return result < 0 ? Fail(result) : result;
+  int32_t result = kXbOk;
+  for (int round = 0;; ++round) {
+    result = lock_.Acquire(dbf_->File().Descriptor(), context_->lockAttempts, context_->lockRetryMilliseconds);
+    if (result != kXbOk) {
+      return result < 0 ? Fail(result) : result;
+    }
+    // A pack or restructure elsewhere put new files in place: lock those instead.
+    if (round == 3 || !DataFileReplaced()) {
+      break;
+    }
+    lock_.Release(dbf_->File().Descriptor());
+    result = ReopenFiles();
+    if (result != kXbOk) {
+      return Fail(result);
+    }
   }
   // Another process may have written while the table was not locked.
   int32_t refreshed = WriteRecord();

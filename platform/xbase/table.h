@@ -195,6 +195,8 @@ private:
   std::string ResolveIndexPath(std::string_view name) const;
   int32_t AdoptIndexFile(std::unique_ptr<tXbIndexFile> file, bool checkCount);
   int32_t RefreshIndexFiles();
+  bool DataFileReplaced() const;
+  int32_t ReopenFiles();
   int32_t SwapDataFile(std::unique_ptr<tXbDbfFile> replacement, const std::string& path);
 
   tXbContext* context_;

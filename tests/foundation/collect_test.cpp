@@ -18,7 +18,7 @@ struct Item : tClassX {
 };
 
 class CollectTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { Item::alive = Item::cleanups = 0; }
   void TearDown() override { EXPECT_EQ(Item::alive, 0) << "leaked items"; }
 

@@ -10,7 +10,7 @@ namespace {
 
 // A record-like descriptor over named values; counts live objects and puts.
 class FakeRecord : public tLinearDescr {
-public:
+ public:
   struct Field {
     std::string name;
     std::string value;
@@ -46,7 +46,7 @@ public:
   std::string Value(int32_t handle) { return At(handle).value; }
   int puts = 0;
 
-private:
+ private:
   bool InRange(int32_t handle) const { return handle >= 1 && handle <= static_cast<int32_t>(fields_.size()); }
   Field& At(int32_t handle) { return fields_[static_cast<std::size_t>(handle - 1)]; }
 
@@ -57,12 +57,14 @@ private:
 using Fields = std::vector<FakeRecord::Field>;
 
 class DescriptorTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { FakeRecord::alive = 0; }
   void TearDown() override { EXPECT_EQ(FakeRecord::alive, 0) << "leaked descriptors"; }
 };
 
-std::string S(const tStr& text) { return text.Str(); }
+std::string S(const tStr& text) {
+  return text.Str();
+}
 
 TEST_F(DescriptorTest, LinearNavigation) {
   FakeRecord three({{"A", "1"}, {"B", "2"}, {"C", "3"}});
@@ -71,8 +73,8 @@ TEST_F(DescriptorTest, LinearNavigation) {
     int32_t step;
     int32_t expected;
   };
-  for (const Case& c : std::vector<Case>{{3, -5, -1}, {3, 1, -1}, {-1, 1, -1}, {1, 2, 3}, {2, -1, 1}, {1, 0, 1},
-                                         {2, INT32_MAX, -1}}) {
+  for (const Case& c : std::vector<Case>{
+           {3, -5, -1}, {3, 1, -1}, {-1, 1, -1}, {1, 2, 3}, {2, -1, 1}, {1, 0, 1}, {2, INT32_MAX, -1}}) {
     EXPECT_EQ(three.Skip(c.handle, c.step), c.expected) << c.handle << " by " << c.step;
     EXPECT_EQ(three.SkipBack(c.handle, -c.step), c.expected) << c.handle << " back by " << -c.step;
   }
@@ -203,7 +205,7 @@ TEST_F(DescriptorTest, StrDescrGetFieldLongAcceptsOnlyNumbersAndEmpty) {
     bool ok;
     int32_t number;
   };
-  const std::vector<Case> cases = {{"abc", false, 0}, {"", true, 0}, {" 0 ", true, 0},
+  const std::vector<Case> cases = {{"abc", false, 0}, {"", true, 0},    {" 0 ", true, 0},
                                    {"12", true, 12},  {"0x", false, 0}, {"-3", true, -3}};
   tStrDescr snapshot(new FakeRecord(Fields{{"F", ""}}));
   for (const Case& c : cases) {

@@ -464,6 +464,10 @@ TEST_F(FileTest, ReplaceMarkedBlock) {
     EXPECT_EQ(read_all(Path("out.sql")), c.result) << c.name;
     EXPECT_EQ(read_all(Path("out.bak")), c.old) << c.name;
     EXPECT_FALSE(file.IsOpen()) << c.name;
+    struct stat now {}, before {};
+    stat(Path("out.sql").c_str(), &now);
+    stat(Path("out.bak").c_str(), &before);
+    EXPECT_EQ(now.st_mode, before.st_mode) << c.name;  // permissions kept
   }
 }
 

@@ -8,8 +8,12 @@
 
 namespace {
 
-std::string S(const tStr& text) { return text.Str(); }
-std::string S(const tSubStr& view) { return std::string(view.Ptr(), static_cast<std::size_t>(view.Length())); }
+std::string S(const tStr& text) {
+  return text.Str();
+}
+std::string S(const tSubStr& view) {
+  return std::string(view.Ptr(), static_cast<std::size_t>(view.Length()));
+}
 
 TEST(String, EmptyStringsShareOneBufferThatIsNeverFreed) {
   tString a;
@@ -125,9 +129,9 @@ TEST(String, Views) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {s.Left(2), "ab"},     {s.Left(10), "abcdef"}, {s.Left(0), ""},      {s.Right(2), "ef"},
-      {s.Right(10), "abcdef"}, {s.Mid(2), "cdef"},   {s.Mid(2, 2), "cd"},  {s.Mid(4, 10), "ef"},
-      {s.Mid(6, 1), ""},     {s.Mid(-1, 2), ""},
+      {s.Left(2), "ab"},       {s.Left(10), "abcdef"}, {s.Left(0), ""},     {s.Right(2), "ef"},
+      {s.Right(10), "abcdef"}, {s.Mid(2), "cdef"},     {s.Mid(2, 2), "cd"}, {s.Mid(4, 10), "ef"},
+      {s.Mid(6, 1), ""},       {s.Mid(-1, 2), ""},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(S(cases[i].view), cases[i].expected) << i;
   EXPECT_EQ(s.Mid(2).Ptr(), s.Str() + 2);  // views point into the string
@@ -157,8 +161,13 @@ TEST(String, Compare) {
     const char* b;
     int expected;
   };
-  for (const Case& c : std::vector<Case>{{"abc", "abc", 0}, {"abc", "abd", -1}, {"b", "abc", 1}, {"", "", 0},
-                                         {"a", "", 1}, {"", "a", -1}, {"\xc3\xa9", "z", 1}}) {
+  for (const Case& c : std::vector<Case>{{"abc", "abc", 0},
+                                         {"abc", "abd", -1},
+                                         {"b", "abc", 1},
+                                         {"", "", 0},
+                                         {"a", "", 1},
+                                         {"", "a", -1},
+                                         {"\xc3\xa9", "z", 1}}) {
     EXPECT_EQ(tString(c.a).Compare(c.b), c.expected) << c.a << " / " << c.b;
   }
   EXPECT_EQ(tString("x").Compare(tStr()), 1);
@@ -254,7 +263,14 @@ TEST(String, CaseMappingIsUnicodeAware) {
     const char* capitalized;
   };
   for (const Case& c : std::vector<Case>{{"abc XyZ", "ABC XYZ", "abc xyz", "Abc xyz"},
-                                         {"\xc3\xa9" "cOLE", "\xc3\x89" "COLE", "\xc3\xa9" "cole", "\xc3\x89" "cole"},
+                                         {"\xc3\xa9"
+                                          "cOLE",
+                                          "\xc3\x89"
+                                          "COLE",
+                                          "\xc3\xa9"
+                                          "cole",
+                                          "\xc3\x89"
+                                          "cole"},
                                          {"", "", "", ""},
                                          {"1st", "1ST", "1st", "1st"}}) {
     const tString s(c.text);
@@ -332,8 +348,12 @@ TEST(StrStr, FieldsEndWithTheLastCharacter) {
     int32_t end;
     const char* text;
   };
-  for (const Case& c : std::vector<Case>{
-           {1, 0, 1, "a"}, {2, 2, 3, "b"}, {3, 4, 4, ""}, {4, -1, -1, ""}, {0, -1, -1, ""}, {-1, -1, -1, ""}}) {
+  for (const Case& c : std::vector<Case>{{1, 0, 1, "a"},
+                                         {2, 2, 3, "b"},
+                                         {3, 4, 4, ""},
+                                         {4, -1, -1, ""},
+                                         {0, -1, -1, ""},
+                                         {-1, -1, -1, ""}}) {
     EXPECT_EQ(s.FieldStart(c.field), c.start) << c.field;
     EXPECT_EQ(s.FieldEnd(c.field), c.end) << c.field;
     EXPECT_EQ(S(s.Field(c.field)), c.text) << c.field;

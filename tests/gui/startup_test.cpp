@@ -36,7 +36,7 @@ TEST_F(StartupTest, MissingLibraryIsFatal) {
   const std::string program = CopyProgram();
   tRunResult result = run_program("'" + program + "'", folder_);
   EXPECT_NE(result.exitCode, 0);
-  EXPECT_EQ(result.err, "FATAL: Cannot load Dalvo !!\n");
+  EXPECT_EQ(result.err, "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n");
   EXPECT_EQ(result.out, "");
 }
 

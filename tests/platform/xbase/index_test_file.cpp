@@ -148,6 +148,8 @@ TEST(XbIndexPersist, CreateRefusals) {
       {"unknown field", {tag_info("A", "NOSUCH")}, kXbErrExprField},
       {"filter not logical", {tag_info("A", "NAME", "ID")}, kXbErrExprType},
       {"filter syntax", {tag_info("A", "NAME", "ID >")}, kXbErrExprSyntax},
+      {"key too long", {tag_info("A", "PADR(NAME,2000)")}, kXbErrIndexFile},
+      {"key of no length", {tag_info("A", "LEFT(NAME,0)")}, kXbErrIndexFile},
   };
   for (const tCase& test : cases) {
     int32_t error = 0;
