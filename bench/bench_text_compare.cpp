@@ -119,7 +119,7 @@ void BM_TextCompare(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(compare.Count());
   state.counters["differing"] = static_cast<double>(differing);
 }
-BENCHMARK(BM_TextCompare)->ArgName("ignoring")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextCompare)->ArgName("ignoring")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // GNU diff on the same texts as files, started with an argument vector, output discarded.
 void BM_GnuDiff(benchmark::State& state) {
@@ -153,7 +153,8 @@ void BM_GnuDiff(benchmark::State& state) {
   }
   posix_spawn_file_actions_destroy(&actions);
 }
-BENCHMARK(BM_GnuDiff)->ArgName("ignoring")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Real time: the work is done in the child, not in this process.
+BENCHMARK(BM_GnuDiff)->ArgName("ignoring")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps the real time per iteration of each benchmark (the median when repetitions are asked
 // for), to print the ratios at the end.
@@ -163,7 +164,7 @@ class tRatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      const std::string name = run.run_name.str();
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         medians_[name] = run.GetAdjustedRealTime() / 1e3;  // reported in milliseconds
       } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {

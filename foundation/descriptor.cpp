@@ -75,9 +75,11 @@ bool tDescriptor::PutChar(char character, int32_t handle) {
 bool tDescriptor::CopyFieldsTo(tDescriptor* target) {
   if (target == nullptr) return true;
   tRef<tDescriptor> held(target);
-  tString value;  // a failed read leaves the value read before
+  tString value;
   for (int32_t handle = First(); handle != -1; handle = Skip(handle, 1)) {
-    GetField(value, handle);
+    // A value that cannot be read stops the copy: writing the one read before would put it into
+    // the wrong field.
+    if (!GetField(value, handle)) return false;
     const int32_t targetHandle = target->FindText(ItemText(handle));
     if (!target->PutField(value, targetHandle)) return false;
   }

@@ -44,7 +44,8 @@ class tDescriptor : public tClassX {
   bool GetChar(char& out, int32_t handle);
   bool PutChar(char character, int32_t handle);
   // Copies every item's value to the target's item of the same name; stops with false at the
-  // first put that fails. A null target gives true. Takes and gives back a reference on target.
+  // first read or put that fails. A null target gives true. Takes and gives back a reference on
+  // the target.
   bool CopyFieldsTo(tDescriptor* target);
 };
 

@@ -167,8 +167,14 @@ tString::tString(const char* text, int32_t length) : tString() {
 
 tString::tString(long value, int width) : tString() {
   std::string digits = std::to_string(value);
-  if (width > 0 && digits.size() < static_cast<std::size_t>(width)) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  // As "%*ld": a negative width pads on the right.
+  const std::size_t field = static_cast<std::size_t>(width < 0 ? -static_cast<long>(width) : width);
+  if (digits.size() < field) {
+    if (width > 0) {
+      digits.insert(0, field - digits.size(), ' ');
+    } else {
+      digits.append(field - digits.size(), ' ');
+    }
   }
   SetPrivate(make_buffer(digits.data(), static_cast<int32_t>(digits.size())));
 }

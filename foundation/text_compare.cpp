@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -93,24 +93,48 @@ void fold_text(const char* text, std::size_t length, char* out) {
 
 // One line of a compared text. Texts are shorter than 2^31 bytes, so offsets fit 32 bits.
 struct tLine {
-  uint32_t start;     // first character
-  uint32_t length;    // without the terminator
-  uint32_t begin;     // first character after leading white space
-  uint32_t keyStart;  // the line's key characters in the side's key text
-  uint32_t keyLength;
-  uint64_t key;  // hash of the key characters
+  uint32_t start;      // first character
+  uint32_t length;     // without the terminator
+  uint32_t begin;      // first character after leading white space
+  uint32_t end;        // one past the last character that is not white space (begin when none)
+  uint32_t keyLength;  // the number of key characters
+  uint64_t key;        // hash of the key characters
 };
 
-// One side of a comparison: the text, its lines and their key characters.
-// The key characters of a line are the characters that line equality walks, in order, after
-// folding: two lines are equal exactly when their key characters are.
+// One side of a comparison: the text and its lines.
 struct tSide {
   const char* text = nullptr;
   std::size_t length = 0;
-  std::unique_ptr<char[]> keyBuffer;  // the key characters of all lines, when they are not the text's own
-  const char* keys = nullptr;         // keyBuffer, or the text itself
   std::vector<tLine> lines;
 };
+
+// Line equality skips leading and trailing white space, then compares the characters in step,
+// after lower-casing when case is ignored, passing over the white space that ignore white space
+// passes over. Each line's walk does not depend on the other line, so two lines are equal
+// exactly when the characters their walks meet, their key characters, are equal.
+// Deliberately, trailing white space is left out before the walk: comparing in step would set
+// the trailing blanks of one line against those of the other, so that "a " and "a\t" each
+// equalled "a" but not each other; without them equality stays consistent.
+// Collects the key characters of the line text[begin, end) (without leading and trailing white
+// space) into out.
+void collect_key(const char* text, std::size_t begin, std::size_t end, bool ignoreCase, bool ignoreWhiteSpace,
+                 std::string& out) {
+  out.resize(end - begin);
+  char* keys = out.data();
+  if (ignoreCase) {
+    // Folding keeps byte lengths and never makes or removes white space, so it can go first.
+    fold_text(text + begin, end - begin, keys);
+  } else {
+    std::memcpy(keys, text + begin, end - begin);
+  }
+  if (ignoreWhiteSpace) {
+    std::size_t kept = 0;
+    for (std::size_t pos = begin; pos < end; ++pos) {
+      if (!passed_over(text, pos, end)) keys[kept++] = keys[pos - begin];
+    }
+    out.resize(kept);
+  }
+}
 
 // A hash of a run of bytes, a word at a time. Only a filter: equal keys are confirmed.
 uint64_t hash_bytes(const char* bytes, std::size_t size) {
@@ -133,25 +157,13 @@ uint64_t hash_bytes(const char* bytes, std::size_t size) {
 }
 
 // Splits the side's text into lines (a line ends at LF, CR or CR LF; a terminator at the very
-// end starts no further line; an empty text has no lines) and gives each its key characters.
-// Line equality skips leading and trailing white space, then compares the characters in step,
-// after lower-casing when case is ignored, passing over the white space that ignore white space
-// passes over; each line's walk does not depend on the other line, so the characters it meets
-// can be collected beforehand.
+// end starts no further line; an empty text has no lines) and gives each its trimmed bounds and
+// the hash of its key characters.
 void prepare_side(tSide& side, bool ignoreCase, bool ignoreWhiteSpace) {
   const char* text = side.text;
   const std::size_t length = side.length;  // text[length] is the terminating NUL
-  const bool ownKeys = ignoreCase || ignoreWhiteSpace;
-  char* keyOut = nullptr;
-  if (ownKeys) {
-    side.keyBuffer.reset(new char[length + 1]);
-    keyOut = side.keyBuffer.get();
-    side.keys = keyOut;
-  } else {
-    side.keys = text;
-  }
   side.lines.reserve(length / 32 + 16);
-  std::size_t keyFill = 0;
+  std::string keys;
   std::size_t start = 0;
   while (start < length) {
     const std::size_t stop = start + std::strcspn(text + start, "\r\n");
@@ -160,26 +172,15 @@ void prepare_side(tSide& side, bool ignoreCase, bool ignoreWhiteSpace) {
     while (begin < end && is_space(static_cast<unsigned char>(text[begin]))) ++begin;
     while (end > begin && is_space(static_cast<unsigned char>(text[end - 1]))) --end;
     tLine line{static_cast<uint32_t>(start),       static_cast<uint32_t>(stop - start),
-               static_cast<uint32_t>(begin),       static_cast<uint32_t>(begin),
+               static_cast<uint32_t>(begin),       static_cast<uint32_t>(end),
                static_cast<uint32_t>(end - begin), 0};
-    if (ownKeys) {
-      line.keyStart = static_cast<uint32_t>(keyFill);
-      if (ignoreCase) {
-        // Folding keeps byte lengths and never makes or removes white space, so it can go first.
-        fold_text(text + begin, end - begin, keyOut + keyFill);
-      } else {
-        std::memcpy(keyOut + keyFill, text + begin, end - begin);
-      }
-      if (ignoreWhiteSpace) {
-        std::size_t kept = keyFill;
-        for (std::size_t pos = begin; pos < end; ++pos) {
-          if (!passed_over(text, pos, end)) keyOut[kept++] = keyOut[keyFill + (pos - begin)];
-        }
-        line.keyLength = static_cast<uint32_t>(kept - keyFill);
-      }
-      keyFill += line.keyLength;
+    if (ignoreCase || ignoreWhiteSpace) {
+      collect_key(text, begin, end, ignoreCase, ignoreWhiteSpace, keys);
+      line.keyLength = static_cast<uint32_t>(keys.size());
+      line.key = hash_bytes(keys.data(), keys.size());
+    } else {
+      line.key = hash_bytes(text + begin, end - begin);
     }
-    line.key = hash_bytes(side.keys + line.keyStart, line.keyLength);
     side.lines.push_back(line);
     start = stop + (text[stop] == '\r' && text[stop + 1] == '\n' ? 2 : 1);
   }
@@ -220,6 +221,8 @@ class tAligner {
   int32_t emitted_ = 0;
   std::string foldedS_;  // the lines that Similarity compares, lower-cased when case is ignored
   std::string foldedT_;
+  mutable std::string keysS_;  // the key characters of the lines that Equal confirms
+  mutable std::string keysT_;
 };
 
 // Line equality: leading and trailing white space never count; with ignore white space, blanks
@@ -229,10 +232,13 @@ int tAligner::Equal(std::size_t i, std::size_t j) const {
   if (i >= Count1() || j >= Count2()) return 0;
   const tLine& s = first_.lines[i];
   const tLine& t = second_.lines[j];
-  return s.key == t.key && s.keyLength == t.keyLength &&
-                 std::memcmp(first_.keys + s.keyStart, second_.keys + t.keyStart, s.keyLength) == 0
-             ? 1
-             : 0;
+  if (s.key != t.key || s.keyLength != t.keyLength) return 0;
+  if (!ignoreCase_ && !ignoreWhiteSpace_) {
+    return std::memcmp(first_.text + s.begin, second_.text + t.begin, s.keyLength) == 0 ? 1 : 0;
+  }
+  collect_key(first_.text, s.begin, s.end, ignoreCase_, ignoreWhiteSpace_, keysS_);
+  collect_key(second_.text, t.begin, t.end, ignoreCase_, ignoreWhiteSpace_, keysT_);
+  return keysS_ == keysT_ ? 1 : 0;
 }
 
 // The number of offsets d in 0..run length - 1 at which the lines i + d and j + d are equal,

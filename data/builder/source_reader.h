@@ -8,7 +8,6 @@
 // ("layout of NAME") is checked by check_source_rows once that layout is known.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,10 +57,11 @@ struct tTableSource {
   std::string layoutOf;
   std::vector<tSourceField> fields;
   std::vector<tSourceTag> tags;
-  std::map<std::string, std::string> defaults;  // field -> value for rows that leave it out
+  std::vector<tSourceValue> defaults;  // values for rows that leave the field out
   std::vector<tSourceRow> rows;
 
   const tSourceField* FindField(std::string_view name) const;
+  const tSourceValue* FindDefault(std::string_view name) const;
 };
 
 // A failure, with the place it was found.

@@ -59,8 +59,9 @@ tXbTable* tXbContext::CreateTable(std::string_view fileName, const std::vector<t
 }
 
 int32_t tXbContext::CloseTable(tXbTable* table) {
-  const auto found = std::find_if(tables_.begin(), tables_.end(),
-                                  [table](const std::unique_ptr<tXbTable>& open) { return open.get() == table; });
+  const auto found =
+      std::find_if(tables_.begin(), tables_.end(),
+                   [table](const std::unique_ptr<tXbTable>& open) { return open.get() == table; });
   if (found == tables_.end()) {
     return Fail(kXbErrParameter);
   }

@@ -21,7 +21,7 @@ enum : int32_t {
 // and the tables opened through it. One per program; it owns its tables and closes those still
 // open when it is destroyed. Single-threaded.
 class tXbContext {
-public:
+ public:
   tXbContext() = default;
   ~tXbContext();
   tXbContext(const tXbContext&) = delete;
@@ -40,9 +40,9 @@ public:
   }
 
   // Options the program switches.
-  bool openProductionIndex = true;  // opening a table opens its production index too
-  int32_t lockAttempts = 1;         // tries per lock call (-1 = until granted)
-  int32_t indexCreateOptions = 0;   // option word consulted by index creation (kXbCreate... bits)
+  bool openProductionIndex = true;      // opening a table opens its production index too
+  int32_t lockAttempts = 1;             // tries per lock call (-1 = until granted)
+  int32_t indexCreateOptions = 0;       // option word consulted by index creation (kXbCreate... bits)
   int32_t lockRetryMilliseconds = 100;  // pause between two tries of one lock call
 
   // Opens the data file of that name (".DBF" when it has no extension), its memo file, and its
@@ -60,7 +60,7 @@ public:
   tXbTable* TableByAlias(std::string_view alias) const;
   int32_t TableCount() const { return static_cast<int32_t>(tables_.size()); }
 
-private:
+ private:
   int32_t errorCode_ = 0;
   std::vector<std::unique_ptr<tXbTable>> tables_;
 };

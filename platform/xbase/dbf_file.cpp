@@ -13,10 +13,12 @@ constexpr std::size_t kPageBytes = 32768;
 constexpr std::size_t kMaxPages = 256;
 constexpr std::size_t kAppendBatchBytes = 256 * 1024;
 
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t get16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 void put16(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -30,8 +32,18 @@ void put32(uint8_t* p, uint32_t v) {
 
 bool known_version(uint8_t version) {
   switch (version) {
-    case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x43: case 0x63:
-    case 0x83: case 0x8B: case 0xCB: case 0xF5: case 0xFB:
+    case 0x02:
+    case 0x03:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x43:
+    case 0x63:
+    case 0x83:
+    case 0x8B:
+    case 0xCB:
+    case 0xF5:
+    case 0xFB:
       return true;
     default:
       return false;
@@ -40,7 +52,7 @@ bool known_version(uint8_t version) {
 
 void stamp_date(uint8_t* p) {
   const std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   localtime_r(&now, &local);
   p[0] = static_cast<uint8_t>(std::clamp(local.tm_year, 0, 255));
   p[1] = static_cast<uint8_t>(local.tm_mon + 1);
@@ -85,7 +97,8 @@ int32_t xb_layout_fields(const std::vector<tXbFieldInfo>& fields, std::vector<tX
         return kXbErrFieldName;
       }
     }
-    field.type = static_cast<char>((info.type >= 'a' && info.type <= 'z') ? info.type - 'a' + 'A' : info.type);
+    field.type =
+        static_cast<char>((info.type >= 'a' && info.type <= 'z') ? info.type - 'a' + 'A' : info.type);
     field.length = static_cast<uint16_t>(info.length);
     field.decimals = 0;
     switch (field.type) {
@@ -179,8 +192,8 @@ int32_t xb_parse_dbf_header(const uint8_t* data, std::size_t size, uint64_t file
   if (!ended || header.fields.empty() || offset != header.recordLength) {
     return kXbErrData;  // no terminator, no field, or the record length disagrees with the fields
   }
-  const uint64_t needed =
-      static_cast<uint64_t>(header.headerLength) + static_cast<uint64_t>(header.recordCount) * header.recordLength;
+  const uint64_t needed = static_cast<uint64_t>(header.headerLength) +
+                          static_cast<uint64_t>(header.recordCount) * header.recordLength;
   if (fileSize < needed) {
     return kXbErrData;  // truncated
   }
@@ -216,7 +229,9 @@ std::vector<uint8_t> xb_build_dbf_header(const tXbDbfHeader& header) {
   return image;
 }
 
-tXbDbfFile::~tXbDbfFile() { Close(); }
+tXbDbfFile::~tXbDbfFile() {
+  Close();
+}
 
 int32_t tXbDbfFile::Open(const std::string& path) {
   Close();
@@ -243,7 +258,8 @@ int32_t tXbDbfFile::Open(const std::string& path) {
     file_.Close();
     return kXbErrRead;
   }
-  const int32_t parsed = xb_parse_dbf_header(image.data(), image.size(), static_cast<uint64_t>(size), header_);
+  const int32_t parsed =
+      xb_parse_dbf_header(image.data(), image.size(), static_cast<uint64_t>(size), header_);
   if (parsed != kXbOk) {
     file_.Close();
     return parsed;
@@ -270,7 +286,8 @@ int32_t tXbDbfFile::CreateLike(const std::string& path, const tXbDbfHeader& head
   Close();
   header_ = header;
   header_.recordCount = 0;
-  if (header_.headerLength > 0xFFFF || header_.headerLength < kDescriptorSize * (header_.fields.size() + 1) + 1) {
+  if (header_.headerLength > 0xFFFF ||
+      header_.headerLength < kDescriptorSize * (header_.fields.size() + 1) + 1) {
     return kXbErrCreate;
   }
   if (!file_.Create(path)) {
@@ -309,7 +326,8 @@ int32_t tXbDbfFile::ReadRecord(int32_t recordNumber, char* buffer) {
   }
   const uint32_t length = header_.recordLength;
   if (recordNumber > diskCount_) {
-    std::memcpy(buffer, pending_.data() + static_cast<std::size_t>(recordNumber - diskCount_ - 1) * length, length);
+    std::memcpy(buffer, pending_.data() + static_cast<std::size_t>(recordNumber - diskCount_ - 1) * length,
+                length);
     return kXbOk;
   }
   const uint32_t index = static_cast<uint32_t>(recordNumber - 1);
@@ -319,7 +337,8 @@ int32_t tXbDbfFile::ReadRecord(int32_t recordNumber, char* buffer) {
     const uint32_t first = pageNumber * pageRecords_;
     const uint32_t records = std::min<uint32_t>(pageRecords_, static_cast<uint32_t>(diskCount_) - first);
     std::vector<char> page(static_cast<std::size_t>(records) * length);
-    if (!file_.ReadAt(header_.headerLength + static_cast<uint64_t>(first) * length, page.data(), page.size())) {
+    if (!file_.ReadAt(header_.headerLength + static_cast<uint64_t>(first) * length, page.data(),
+                      page.size())) {
       return kXbErrRead;
     }
     if (pages_.size() >= kMaxPages) {
@@ -342,7 +361,8 @@ int32_t tXbDbfFile::WriteRecord(int32_t recordNumber, const char* buffer) {
   written_ = true;
   headerDirty_ = true;
   if (recordNumber > diskCount_) {
-    std::memcpy(pending_.data() + static_cast<std::size_t>(recordNumber - diskCount_ - 1) * length, buffer, length);
+    std::memcpy(pending_.data() + static_cast<std::size_t>(recordNumber - diskCount_ - 1) * length, buffer,
+                length);
     return kXbOk;
   }
   const uint32_t index = static_cast<uint32_t>(recordNumber - 1);
@@ -351,7 +371,8 @@ int32_t tXbDbfFile::WriteRecord(int32_t recordNumber, const char* buffer) {
   }
   auto found = pages_.find(index / pageRecords_);
   if (found != pages_.end()) {
-    std::memcpy(found->second.data() + static_cast<std::size_t>(index % pageRecords_) * length, buffer, length);
+    std::memcpy(found->second.data() + static_cast<std::size_t>(index % pageRecords_) * length, buffer,
+                length);
   }
   return kXbOk;
 }
@@ -413,7 +434,8 @@ int32_t tXbDbfFile::Refresh() {
   const uint32_t count = get32(fixed + 4);
   const int64_t size = file_.Size();
   if (count > 0x7FFFFFFFu || size < 0 ||
-      static_cast<uint64_t>(size) < header_.headerLength + static_cast<uint64_t>(count) * header_.recordLength) {
+      static_cast<uint64_t>(size) <
+          header_.headerLength + static_cast<uint64_t>(count) * header_.recordLength) {
     return kXbErrData;
   }
   count_ = diskCount_ = static_cast<int32_t>(count);
@@ -431,4 +453,6 @@ int32_t tXbDbfFile::WriteHeaderCount() {
   return kXbOk;
 }
 
-void tXbDbfFile::DropCache() { pages_.clear(); }
+void tXbDbfFile::DropCache() {
+  pages_.clear();
+}

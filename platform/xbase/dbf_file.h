@@ -82,7 +82,7 @@ std::vector<uint8_t> xb_build_dbf_header(const tXbDbfHeader& header);
 // appended are collected and written in batches (Flush writes them, then the header).
 // Invariant: the header on disk never counts more records than the file holds.
 class tXbDbfFile {
-public:
+ public:
   tXbDbfFile() = default;
   tXbDbfFile(const tXbDbfFile&) = delete;
   tXbDbfFile& operator=(const tXbDbfFile&) = delete;
@@ -118,14 +118,14 @@ public:
   // Re-reads the record count (another process may have appended) and drops the cache.
   int32_t Refresh();
 
-private:
+ private:
   int32_t WriteHeaderCount();
   void DropCache();
 
   tXbFile file_;
   tXbDbfHeader header_;
-  int32_t count_ = 0;      // records, the pending ones included
-  int32_t diskCount_ = 0;  // records the header on disk counts
+  int32_t count_ = 0;          // records, the pending ones included
+  int32_t diskCount_ = 0;      // records the header on disk counts
   std::vector<char> pending_;  // records diskCount_+1 .. count_
   bool written_ = false;
   bool headerDirty_ = false;

@@ -77,18 +77,23 @@ std::string_view tXbField::Stored() const {
   return std::string_view(table_->RecordBuffer() + layout_.offset, static_cast<std::size_t>(layout_.length));
 }
 
-int32_t tXbField::Fail(int32_t code) const { return table_->Context().Fail(code); }
+int32_t tXbField::Fail(int32_t code) const {
+  return table_->Context().Fail(code);
+}
 
 int32_t tXbField::Store(std::string_view bytes) {
   if (!table_->HasCurrentRecord()) {
     return Fail(kXbErrEntry);
   }
-  std::memcpy(table_->RecordBuffer() + layout_.offset, bytes.data(), static_cast<std::size_t>(layout_.length));
+  std::memcpy(table_->RecordBuffer() + layout_.offset, bytes.data(),
+              static_cast<std::size_t>(layout_.length));
   table_->SetRecordChanged();
   return kXbOk;
 }
 
-std::string tXbField::Text() const { return std::string(Stored()); }
+std::string tXbField::Text() const {
+  return std::string(Stored());
+}
 
 std::string tXbField::MemoText() const {
   if (!HasMemo()) {
@@ -105,7 +110,6 @@ std::string tXbField::MemoText() const {
   }
   return text;
 }
-
 
 char tXbField::Character() const {
   if (HasMemo()) {
@@ -230,7 +234,9 @@ int32_t tXbField::AssignDouble(double value) {
   }
 }
 
-int32_t tXbField::AssignLong(int32_t value) { return AssignDouble(static_cast<double>(value)); }
+int32_t tXbField::AssignLong(int32_t value) {
+  return AssignDouble(static_cast<double>(value));
+}
 
 int32_t tXbField::AssignCharacter(char value) {
   if (HasMemo()) {

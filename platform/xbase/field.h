@@ -16,7 +16,7 @@ class tXbTable;
 // writes before it moves, flushes or closes. A failing assignment leaves the buffer unchanged,
 // returns a negative engine code and sets the context's error word.
 class tXbField {
-public:
+ public:
   tXbField(tXbTable& table, int32_t index, tXbFieldLayout layout)
       : table_(&table), index_(index), layout_(std::move(layout)) {}
 
@@ -53,7 +53,7 @@ public:
   // Stores one character as the field's first byte, the rest blank.
   int32_t AssignCharacter(char value);
 
-private:
+ private:
   std::string_view Stored() const;
   int32_t Store(std::string_view bytes);
   int32_t Fail(int32_t code) const;

@@ -1,14 +1,14 @@
 #include "platform/xbase/file_io.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <vector>
+
+#include "platform/os/path.h"
 
 tXbFile::tXbFile(tXbFile&& other) noexcept
     : fd_(other.fd_), readOnly_(other.readOnly_), path_(std::move(other.path_)) {
@@ -109,88 +109,23 @@ int64_t tXbFile::Size() const {
   return static_cast<int64_t>(info.st_size);
 }
 
-bool tXbFile::Truncate(uint64_t size) { return !readOnly_ && ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
-
-bool tXbFile::Sync() { return ::fsync(fd_) == 0; }
-
-namespace {
-
-bool path_exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+bool tXbFile::Truncate(uint64_t size) {
+  return !readOnly_ && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
 }
 
-// The first entry of folder whose name equals name without regard to ASCII case.
-bool find_nocase(const std::string& folder, const std::string& name, std::string& found) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) {
-    return false;
-  }
-  bool matched = false;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = entry->d_name;
-      matched = true;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return matched;
+bool tXbFile::Sync() {
+  return ::fsync(fd_) == 0;
 }
-
-}  // namespace
 
 std::string xb_native_path(std::string_view name) {
-  std::string text(name);
-  for (char& ch : text) {
-    if (ch == '\\') {
-      ch = '/';
-    }
-  }
-  if (text.size() >= 2 && text[1] == ':' &&
-      ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'))) {
-    text.erase(0, 2);
-  }
-  std::string result;
-  std::size_t pos = 0;
-  if (!text.empty() && text[0] == '/') {
-    result = "/";
-    pos = 1;
-  }
-  while (pos <= text.size()) {
-    std::size_t end = text.find('/', pos);
-    if (end == std::string::npos) {
-      end = text.size();
-    }
-    std::string component = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (component.empty()) {
-      if (end == text.size()) {
-        break;
-      }
-      continue;
-    }
-    std::string candidate = result + component;
-    if (component != "." && component != ".." && !path_exists(candidate)) {
-      std::string found;
-      const std::string folder = result.empty() ? std::string() : result;
-      if (find_nocase(folder, component, found)) {
-        candidate = result + found;
-      }
-    }
-    result = candidate;
-    if (end < text.size()) {
-      result += '/';
-    }
-  }
-  return result;
+  return resolve_path(name);
 }
 
 std::string xb_sibling_path(const std::string& path, std::string_view extension) {
   const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');
-  std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? path.substr(0, dot)
-                                                                                                 : path;
+  std::string stem =
+      (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? path.substr(0, dot) : path;
   return xb_native_path(stem + std::string(extension));
 }
 
@@ -209,6 +144,10 @@ bool xb_file_exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool xb_remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool xb_remove_file(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
 
-bool xb_rename_file(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool xb_rename_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}

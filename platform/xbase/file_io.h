@@ -10,7 +10,7 @@
 // Owned by the data, memo or index file object that opened it. Reads and writes are positioned
 // (pread/pwrite) and complete or fail as a whole.
 class tXbFile {
-public:
+ public:
   tXbFile() = default;
   ~tXbFile() { Close(); }
   tXbFile(const tXbFile&) = delete;
@@ -40,16 +40,16 @@ public:
   bool Truncate(uint64_t size);
   bool Sync();
 
-private:
+ private:
   int fd_ = -1;
   bool readOnly_ = false;
   std::string path_;
 };
 
-// The native form of a file name as the program writes it: "\" and "/" alike, a leading drive
-// prefix ("C:") dropped, and each component that does not exist as written looked up without
-// regard to case (the first match in its folder). A component with no match is kept as written,
-// so the result also names a file still to be created.
+// The native form of a file name as the program writes it (the platform file layer's
+// resolve_path): "\" and "/" alike, a leading drive prefix dropped, each component that does not
+// exist as written looked up without regard to case; a name with no match is kept as written, so
+// the result also names a file still to be created.
 std::string xb_native_path(std::string_view name);
 
 // The name with its extension replaced (or added): "A/B.DBF" + ".CDX" gives "A/B.CDX". The

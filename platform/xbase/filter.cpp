@@ -7,7 +7,9 @@
 
 namespace {
 
-bool is_end_answer(int32_t answer) { return answer == kXbEof || answer == kXbBof; }
+bool is_end_answer(int32_t answer) {
+  return answer == kXbEof || answer == kXbBof;
+}
 
 }  // namespace
 

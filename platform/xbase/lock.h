@@ -9,7 +9,7 @@
 // Owned by the table; the descriptor belongs to the table's data file. Invariant: Held() says
 // whether this description holds the lock.
 class tXbTableLock {
-public:
+ public:
   // Tries attempts times (-1: until granted), pausing retryMilliseconds between tries.
   // 0 when held, kXbLocked when another holder kept it, kXbErrLock when the system refused.
   int32_t Acquire(int fd, int32_t attempts, int32_t retryMilliseconds);
@@ -19,6 +19,6 @@ public:
   // Forgets the lock without a system call (its descriptor was closed).
   void Forget() { held_ = false; }
 
-private:
+ private:
   bool held_ = false;
 };

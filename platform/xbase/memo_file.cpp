@@ -18,7 +18,9 @@ void put32be(uint8_t* p, uint32_t v) {
   p[3] = static_cast<uint8_t>(v);
 }
 
-uint32_t header_blocks(uint32_t blockSize) { return (kXbMemoHeaderSize + blockSize - 1) / blockSize; }
+uint32_t header_blocks(uint32_t blockSize) {
+  return (kXbMemoHeaderSize + blockSize - 1) / blockSize;
+}
 
 }  // namespace
 
@@ -54,7 +56,8 @@ int32_t tXbMemoFile::Open(const std::string& path) {
   const int64_t size = file_.Size();
   uint8_t header[8];
   if (size < 8 || !file_.ReadAt(0, header, sizeof header) ||
-      xb_parse_memo_header(header, sizeof header, static_cast<uint64_t>(size), blockSize_, nextFree_) != kXbOk) {
+      xb_parse_memo_header(header, sizeof header, static_cast<uint64_t>(size), blockSize_, nextFree_) !=
+          kXbOk) {
     file_.Close();
     return kXbErrData;
   }
@@ -67,7 +70,7 @@ int32_t tXbMemoFile::Create(const std::string& path, uint32_t blockSize) {
   }
   blockSize_ = blockSize;
   nextFree_ = header_blocks(blockSize);
-  std::array<uint8_t, kXbMemoHeaderSize> header {};
+  std::array<uint8_t, kXbMemoHeaderSize> header{};
   put32be(header.data(), nextFree_);
   header[6] = static_cast<uint8_t>(blockSize >> 8);
   header[7] = static_cast<uint8_t>(blockSize);

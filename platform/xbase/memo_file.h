@@ -26,7 +26,7 @@ constexpr uint32_t kXbMemoBlockSize = 64;
 // An open memo file. Owned by its table.
 // Invariant: nextFree_ * blockSize_ is at or past the end of every memo written.
 class tXbMemoFile {
-public:
+ public:
   // Opens an existing file: 0, kXbErrOpen or kXbErrData (bad header).
   int32_t Open(const std::string& path);
   // Creates an empty file: 0 or kXbErrCreate.
@@ -44,7 +44,7 @@ public:
   // kXbErrWrite.
   int32_t Write(std::string_view text, uint32_t& block);
 
-private:
+ private:
   tXbFile file_;
   uint32_t blockSize_ = kXbMemoBlockSize;
   uint32_t nextFree_ = 0;

@@ -127,7 +127,8 @@ int32_t tXbTable::Restructure(const std::vector<tXbFieldInfo>& fields, const std
     result = target->StartAppend();
     for (std::size_t index = 0; result == kXbOk && index < sources.size(); ++index) {
       if (sources[index] > 0) {
-        result = carry_value(*FieldByNumber(sources[index]), *target->FieldByNumber(static_cast<int32_t>(index) + 1));
+        result = carry_value(*FieldByNumber(sources[index]),
+                             *target->FieldByNumber(static_cast<int32_t>(index) + 1));
       }
     }
     if (result == kXbOk) {
@@ -140,7 +141,8 @@ int32_t tXbTable::Restructure(const std::vector<tXbFieldInfo>& fields, const std
   std::vector<tMove> placeNew;
   placeNew.push_back({target->DataFileName(), dataPath});
   const std::string newMemo = target->MemoFileName();
-  const std::string newIndex = target->IndexFileByName(std::string_view()) ? target->ProductionIndexPath() : "";
+  const std::string newIndex =
+      target->IndexFileByName(std::string_view()) ? target->ProductionIndexPath() : "";
   const int32_t closed = context_->CloseTable(target);
   if (result == kXbOk) {
     result = closed;

@@ -54,8 +54,9 @@ std::string folder_of(const std::string& path) {
 
 // The records of a table, read one at a time from the data file, for tag builds.
 class tXbRecordSourceOfTable : public tXbRecordSource {
-public:
-  explicit tXbRecordSourceOfTable(tXbTable& table) : table_(&table), image_(table.dbf_->RecordLength(), ' ') {}
+ public:
+  explicit tXbRecordSourceOfTable(tXbTable& table)
+      : table_(&table), image_(table.dbf_->RecordLength(), ' ') {}
 
   uint32_t RecordCount() override { return static_cast<uint32_t>(table_->RecordCount()); }
 
@@ -68,14 +69,14 @@ public:
     return &*view_;
   }
 
-private:
+ private:
   tXbTable* table_;
   std::vector<char> image_;
   std::optional<tXbRecordView> view_;
 };
 
 std::string_view tXbRecordView::FieldBytes(int32_t fieldIndex) const {
-  const tXbField* field = const_cast<tXbTable*>(table_)->FieldByNumber(fieldIndex + 1);
+  const tXbField* field = table_->FieldAt(fieldIndex);
   if (field == nullptr) {
     return std::string_view();
   }
@@ -101,13 +102,21 @@ std::string_view tXbRecordView::FieldBytes(int32_t fieldIndex) const {
 
 tXbTable::tXbTable(tXbContext& context) : context_(&context), dbf_(std::make_unique<tXbDbfFile>()) {}
 
-tXbTable::~tXbTable() { CloseFiles(); }
+tXbTable::~tXbTable() {
+  CloseFiles();
+}
 
-int32_t tXbTable::Fail(int32_t code) const { return context_->Fail(code); }
+int32_t tXbTable::Fail(int32_t code) const {
+  return context_->Fail(code);
+}
 
-std::string tXbTable::MemoFileName() const { return memo_ ? memo_->Path() : std::string(); }
+std::string tXbTable::MemoFileName() const {
+  return memo_ ? memo_->Path() : std::string();
+}
 
-std::string tXbTable::ProductionIndexPath() const { return xb_sibling_path(dbf_->Path(), ".CDX"); }
+std::string tXbTable::ProductionIndexPath() const {
+  return xb_sibling_path(dbf_->Path(), ".CDX");
+}
 
 void tXbTable::BuildFields() {
   fields_.clear();
@@ -115,6 +124,10 @@ void tXbTable::BuildFields() {
   for (std::size_t index = 0; index < layout.size(); ++index) {
     fields_.push_back(std::make_unique<tXbField>(*this, static_cast<int32_t>(index), layout[index]));
   }
+  ResetRecordState();
+}
+
+void tXbTable::ResetRecordState() {
   buffer_.assign(dbf_->RecordLength(), ' ');
   stored_ = buffer_;
   pendingMemos_.clear();
@@ -174,7 +187,8 @@ int32_t tXbTable::CreateFiles(const std::string& dataPath, const std::vector<tXb
   if (safety && xb_file_exists(dataPath)) {
     return kXbNoCreate;
   }
-  const bool withMemo = std::any_of(layout.begin(), layout.end(), [](const tXbFieldLayout& f) { return f.type == 'M'; });
+  const bool withMemo =
+      std::any_of(layout.begin(), layout.end(), [](const tXbFieldLayout& f) { return f.type == 'M'; });
   result = dbf_->Create(dataPath, layout, recordLength, withMemo, 0);
   if (result != kXbOk) {
     return result;
@@ -332,19 +346,21 @@ tXbIndexFile* tXbTable::CreateIndexFile(std::string_view name, const std::vector
     return nullptr;
   }
   const std::string path = ResolveIndexPath(name);
+  const bool replace = (context_->indexCreateOptions & kXbCreateSafety) == 0;
+  if (!replace && xb_file_exists(path)) {
+    Fail(kXbErrCreate);
+    return nullptr;
+  }
   for (std::size_t index = 0; index < indexFiles_.size(); ++index) {
     if (indexFiles_[index]->Path() == path) {
       CloseIndexFile(indexFiles_[index].get());
       break;
     }
   }
-  const bool replace = (context_->indexCreateOptions & kXbCreateSafety) == 0;
   int32_t error = kXbOk;
   std::unique_ptr<tXbIndexFile> file = tXbIndexFile::Create(path, tags, ExprFields(), replace, error);
   if (!file) {
-    if (error < 0) {
-      Fail(error);
-    }
+    Fail(error < 0 ? error : kXbErrCreate);
     return nullptr;
   }
   tXbIndexFile* created = file.get();
@@ -423,7 +439,9 @@ int32_t tXbTable::ReadMemo(int32_t fieldIndex, const char* image, std::string& t
   return memo_->Read(static_cast<uint32_t>(block), text);
 }
 
-void tXbTable::SetPendingMemo(int32_t fieldIndex, std::string text) { pendingMemos_[fieldIndex] = std::move(text); }
+void tXbTable::SetPendingMemo(int32_t fieldIndex, std::string text) {
+  pendingMemos_[fieldIndex] = std::move(text);
+}
 
 const std::string* tXbTable::PendingMemo(int32_t fieldIndex) const {
   const auto found = pendingMemos_.find(fieldIndex);
@@ -541,7 +559,9 @@ void tXbTable::SetEof() {
   bof_ = false;
 }
 
-void tXbTable::SetBof() { bof_ = true; }
+void tXbTable::SetBof() {
+  bof_ = true;
+}
 
 int32_t tXbTable::MarkDeleted() {
   if (!HasCurrentRecord()) {
@@ -657,7 +677,8 @@ int32_t tXbTable::SkipInTag(int32_t count) {
     if (synced != kXbOk) {
       return Fail(synced);
     }
-    if (count > 0 && (!cursor_->IsOnEntry() || cursor_->RecordNumber() != static_cast<uint32_t>(recordNumber_))) {
+    if (count > 0 &&
+        (!cursor_->IsOnEntry() || cursor_->RecordNumber() != static_cast<uint32_t>(recordNumber_))) {
       // The record is not in the tag: the entry after its place is the first step.
       if (cursor_->IsEof()) {
         SetEof();
@@ -1029,7 +1050,7 @@ int32_t tXbTable::Pack() {
     xb_remove_file(tempPath);
     return Fail(result);
   }
-  BuildFields();
+  ResetRecordState();
   cursorSynced_ = false;
   result = ReindexAll();
   return result < 0 ? Fail(result) : result;
@@ -1109,7 +1130,7 @@ int32_t tXbTable::CompressMemo() {
     memo_.reset();
     return Fail(result);
   }
-  BuildFields();
+  ResetRecordState();
   cursorSynced_ = false;
   return kXbOk;
 }
@@ -1151,7 +1172,8 @@ int32_t tXbTable::Lock() {
   }
   int32_t result = kXbOk;
   for (int round = 0;; ++round) {
-    result = lock_.Acquire(dbf_->File().Descriptor(), context_->lockAttempts, context_->lockRetryMilliseconds);
+    result =
+        lock_.Acquire(dbf_->File().Descriptor(), context_->lockAttempts, context_->lockRetryMilliseconds);
     if (result != kXbOk) {
       return result < 0 ? Fail(result) : result;
     }

@@ -28,7 +28,7 @@ class tXbTable;
 // fields read as their texts (from the pending texts of the table's record buffer, or the memo
 // file). Owned by the table; valid while the image it views is.
 class tXbRecordView : public tXbExprRecord {
-public:
+ public:
   tXbRecordView(const tXbTable& table, const char* image, const std::map<int32_t, std::string>* pendingMemos,
                 int32_t recordNumber)
       : table_(&table), image_(image), pendingMemos_(pendingMemos), recordNumber_(recordNumber) {}
@@ -37,7 +37,7 @@ public:
   bool IsDeleted() const override { return image_[0] == '*'; }
   int32_t RecordNumber() const override { return recordNumber_; }
 
-private:
+ private:
   const tXbTable* table_;
   const char* image_;
   const std::map<int32_t, std::string>* pendingMemos_;
@@ -51,7 +51,7 @@ private:
 // the next movement, flush, append or close; the header on disk never counts more records than
 // the file holds.
 class tXbTable {
-public:
+ public:
   ~tXbTable();
   tXbTable(const tXbTable&) = delete;
   tXbTable& operator=(const tXbTable&) = delete;
@@ -83,6 +83,10 @@ public:
   tXbField* FieldByNumber(int32_t number);  // null (error kXbErrFieldName) when there is none
   tXbField* FieldByName(std::string_view name);
   int32_t FieldNumber(std::string_view name) const;  // 0 when there is none
+  // The field by 0-based index, null out of range (sets no error).
+  const tXbField* FieldAt(int32_t index) const {
+    return index >= 0 && index < FieldCount() ? fields_[static_cast<std::size_t>(index)].get() : nullptr;
+  }
   // The fields as expressions see them.
   std::vector<tXbExprField> ExprFields() const;
 
@@ -103,7 +107,7 @@ public:
   int32_t Go(int32_t recordNumber);  // 0, or kXbEntry for a number that is not a record
   int32_t Top();                     // 0, or kXbEof when the order holds no record
   int32_t Bottom();
-  int32_t Skip(int32_t count);       // 0, kXbEof (past the end) or kXbBof (stays on the first)
+  int32_t Skip(int32_t count);  // 0, kXbEof (past the end) or kXbBof (stays on the first)
   // Soft seek in the current tag: 0 when the key found begins with the text, kXbAfter on the
   // next greater key, kXbEof past the end; kXbNoTag without a tag.
   int32_t SeekText(std::string_view key);
@@ -142,7 +146,9 @@ public:
   int32_t Restructure(const std::vector<tXbFieldInfo>& fields, const std::vector<tXbTagInfo>& tags);
 
   // Locks over the whole table, between processes (lock.h). Lock tries as often as the context's
-  // lock-attempts option says: 0, kXbLocked, or kXbErrLock.
+  // lock-attempts option says: 0, kXbLocked, or kXbErrLock. Once granted, what other processes
+  // wrote is read again; when another process packed or restructured the table meanwhile, the
+  // table's files are opened anew (fields reached before become invalid).
   int32_t Lock();
   int32_t Unlock();
   bool IsLocked() const { return lock_.Held(); }
@@ -160,13 +166,15 @@ public:
   bool RecordChanged() const { return recordChanged_; }
 
   // For fields: the current record's bytes and pending memo texts.
-  bool HasCurrentRecord() const { return appending_ || (recordNumber_ >= 1 && recordNumber_ <= RecordCount()); }
+  bool HasCurrentRecord() const {
+    return appending_ || (recordNumber_ >= 1 && recordNumber_ <= RecordCount());
+  }
   int32_t ReadMemo(int32_t fieldIndex, const char* image, std::string& text) const;
   void SetPendingMemo(int32_t fieldIndex, std::string text);
   const std::string* PendingMemo(int32_t fieldIndex) const;
   const tXbMemoFile* MemoFile() const { return memo_ ? memo_.get() : nullptr; }
 
-private:
+ private:
   friend class tXbContext;
   friend struct tXbFilter;
   friend class tXbRecordSourceOfTable;
@@ -177,6 +185,7 @@ private:
                       const std::vector<tXbTagInfo>& tags);
   int32_t CloseFiles();
   void BuildFields();
+  void ResetRecordState();  // no current record, a blank buffer
 
   // The record buffer is written (0), refused (kXbUnique, changes dropped) or failed.
   int32_t WriteRecord();
@@ -208,8 +217,8 @@ private:
   std::vector<std::unique_ptr<tXbField>> fields_;
   tXbTableLock lock_;
 
-  std::vector<char> buffer_;  // the current record as it is now
-  std::vector<char> stored_;  // the current record as the files have it
+  std::vector<char> buffer_;                     // the current record as it is now
+  std::vector<char> stored_;                     // the current record as the files have it
   std::map<int32_t, std::string> pendingMemos_;  // memo texts assigned since the record was loaded
   int32_t recordNumber_ = 0;
   bool eof_ = false;

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -45,17 +45,6 @@ bool make_archive(const std::string& path, const std::vector<tMember>& members) 
   return zip_close(archive) == 0;
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
-
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
   std::error_code ignored;
@@ -67,17 +56,13 @@ std::vector<std::string> names_in(const fs::path& folder) {
 class ArchiveTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/dalvo-archive-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(temp_.Path().empty());
+    dir_ = temp_.Path();
     archive_ = (dir_ / "model.dva").string();
     target_ = dir_ / "models" / "m1";
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
 
+  tTempFolder temp_;
   fs::path dir_;
   std::string archive_;
   fs::path target_;

@@ -237,13 +237,13 @@ TEST_F(DescriptorTest, CopyFieldsToWritesByNameAndStopsAtTheFirstFailure) {
 
   EXPECT_TRUE(source.CopyFieldsTo(nullptr));
 
-  // A value that cannot be read leaves the one read before in the buffer.
-  FakeRecord partly({{"A", "1"}, {"B", "2", false}});
-  tStrDescr into(new FakeRecord({{"A", ""}, {"B", ""}}));
-  EXPECT_TRUE(partly.CopyFieldsTo(&into));
-  tString value;
-  into.GetField(value, 2);
-  EXPECT_EQ(S(value), "1");
+  // A value that cannot be read stops the copy; the value read before never reaches its field.
+  FakeRecord partly({{"A", "1"}, {"B", "2", false}, {"C", "3"}});
+  tRef<FakeRecord> into(new FakeRecord({{"A", ""}, {"B", "old"}, {"C", ""}}));
+  EXPECT_FALSE(partly.CopyFieldsTo(into.Get()));
+  EXPECT_EQ(into->Value(1), "1");
+  EXPECT_EQ(into->Value(2), "old");
+  EXPECT_EQ(into->Value(3), "");
 }
 
 }  // namespace

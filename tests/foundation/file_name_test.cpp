@@ -6,7 +6,7 @@
 
 #include "foundation/file.h"
 #include "platform/os/file_ops.h"
-#include "tests/platform/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ TEST(RemoveDirTree, RemovesAllButReadOnlyAndLockedFiles) {
   ASSERT_EQ(symlink(outside.Path().c_str(), (temp / "t/link").c_str()), 0);
   remove_dir_tree((temp.Path() + "\\T").c_str());
   EXPECT_FALSE(path_exists(temp / "t"));
-  EXPECT_EQ(read_all(outside / "keep.txt"), "k");
+  EXPECT_EQ(read_file(outside / "keep.txt"), "k");
 
   temp.MakeDir("u");
   temp.MakeDir("u/held");

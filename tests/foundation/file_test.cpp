@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/os/file_ops.h"
-#include "tests/platform/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_F(FileTest, TypedEncodingFixture) {
                          "e"));
     EXPECT_EQ(file.LastError(), 0u);
   }
-  EXPECT_EQ(hex(read_all(Path("typed.bin"))), expected);
+  EXPECT_EQ(hex(read_file(Path("typed.bin"))), expected);
 
   // Reopen and read the same sequence back.
   tFile file(Path("typed.bin").c_str());
@@ -280,7 +280,7 @@ TEST_F(FileTest, OpenCreateAndRawAccess) {
   EXPECT_NE(file.LastError(), 0u);
   EXPECT_TRUE(file.Close());
   EXPECT_TRUE(file.Close());  // closing a closed file succeeds
-  EXPECT_EQ(read_all(Path("data")), "hello");
+  EXPECT_EQ(read_file(Path("data")), "hello");
 
   EXPECT_EQ(file.Read(buffer, 1), 0u);
   EXPECT_FALSE(file.Write("x", 1));
@@ -356,7 +356,7 @@ TEST_F(FileTest, CopiesKeepTimesAndAppend) {
   ASSERT_TRUE(source.Open(tFile::kRead | tFile::kShareRead));
   EXPECT_TRUE(source.CopyTo(Path("dst").c_str()));
   EXPECT_FALSE(source.IsOpen());
-  EXPECT_EQ(read_all(Path("dst")), "abc");
+  EXPECT_EQ(read_file(Path("dst")), "abc");
   struct stat info {};
   stat(Path("dst").c_str(), &info);
   EXPECT_EQ(info.st_mtim.tv_sec, 1100000000);
@@ -369,12 +369,12 @@ TEST_F(FileTest, CopiesKeepTimesAndAppend) {
   EXPECT_TRUE(source.CopyData("", &target));
   EXPECT_TRUE(source.IsOpen());
   EXPECT_FALSE(target.IsOpen());
-  EXPECT_EQ(read_all(Path("dst")), "aabc");
+  EXPECT_EQ(read_file(Path("dst")), "aabc");
 
   EXPECT_TRUE(source.AppendTo(Path("dst").c_str()));
-  EXPECT_EQ(read_all(Path("dst")), "aabcabc");
+  EXPECT_EQ(read_file(Path("dst")), "aabcabc");
   EXPECT_TRUE(source.AppendTo(Path("new").c_str()));
-  EXPECT_EQ(read_all(Path("new")), "abc");
+  EXPECT_EQ(read_file(Path("new")), "abc");
 
   tFile missing(Path("none").c_str());
   EXPECT_FALSE(missing.CopyTo(Path("x").c_str()));
@@ -461,8 +461,8 @@ TEST_F(FileTest, ReplaceMarkedBlock) {
     temp_.Write("block.sql", c.block);
     tFile file(Path("out.sql").c_str());
     EXPECT_TRUE(file.ReplaceMarkedBlock(Path("block.sql").c_str(), c.begin, c.end, c.addLineBreak)) << c.name;
-    EXPECT_EQ(read_all(Path("out.sql")), c.result) << c.name;
-    EXPECT_EQ(read_all(Path("out.bak")), c.old) << c.name;
+    EXPECT_EQ(read_file(Path("out.sql")), c.result) << c.name;
+    EXPECT_EQ(read_file(Path("out.bak")), c.old) << c.name;
     EXPECT_FALSE(file.IsOpen()) << c.name;
     struct stat now {}, before {};
     stat(Path("out.sql").c_str(), &now);
@@ -488,8 +488,8 @@ TEST_F(FileTest, ReplaceMarkedBlockFailuresLeaveFilesAlone) {
   };
   for (const tCase& c : cases) {
     EXPECT_FALSE(file.ReplaceMarkedBlock(c.other.c_str(), c.begin, c.end, true)) << c.name;
-    EXPECT_EQ(read_all(Path("out.sql")), "a\nBEGIN\nEND\n") << c.name;
-    EXPECT_EQ(read_all(Path("block.sql")), "N\n") << c.name;
+    EXPECT_EQ(read_file(Path("out.sql")), "a\nBEGIN\nEND\n") << c.name;
+    EXPECT_EQ(read_file(Path("block.sql")), "N\n") << c.name;
     EXPECT_FALSE(path_exists(Path("out.bak"))) << c.name;
   }
   tFile missing(Path("none.txt").c_str());

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -22,31 +22,21 @@ void count_hook() {
 class ProcessTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/dalvo-tprocess-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(temp_.Path().empty());
     g_hookCalls = 0;
   }
-  void TearDown() override {
-    set_paint_dispatch_hook(nullptr);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void TearDown() override { set_paint_dispatch_hook(nullptr); }
 
   std::string Script(const std::string& name, const std::string& body) {
-    std::string path = dir_ + "/" + name;
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    std::string path = temp_ / name;
+    write_file(path, "#!/bin/sh\n" + body + "\n");
     chmod(path.c_str(), 0755);
     return path;
   }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Read(const std::string& name) { return read_file(temp_ / name); }
 
-  std::string dir_;
+  tTempFolder temp_;
+  const std::string& dir_ = temp_.Path();
 };
 
 TEST_F(ProcessTest, DefaultsOfANewProcess) {

@@ -143,8 +143,8 @@ TEST(CatalogCompileTest, MalformedLinesFailNamingFileAndLine) {
   tTempFolder folder;
   for (const tBadCatalog& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string catalog = folder.File("bad.txt");
-    const std::string output = folder.File("out.cpp");
+    const std::string catalog = folder / "bad.txt";
+    const std::string output = folder / "out.cpp";
     write_file(catalog, c.text);
     std::filesystem::remove(output);
     tRunResult result =
@@ -159,8 +159,8 @@ TEST(CatalogCompileTest, MalformedLinesFailNamingFileAndLine) {
 
 TEST(CatalogCompileTest, WellFormedCatalogCompiles) {
   tTempFolder folder;
-  const std::string catalog = folder.File("good.txt");
-  const std::string output = folder.File("out.cpp");
+  const std::string catalog = folder / "good.txt";
+  const std::string output = folder / "out.cpp";
   write_file(catalog, "# c\n\n  12 \"x\\\"y\"   # note\r\n13 \"\"\ndialog \"d\" 1 2 3 4 8 \"F\" WS_POPUP\n");
   tRunResult result =
       run_program(std::string("'") + CATALOG_COMPILE + "' '" + output + "' '" + catalog + "'", folder);

@@ -25,7 +25,7 @@ TEST(ResLibraryTest, StatesOfTheVersionTest) {
 class StartupTest : public testing::Test {
  protected:
   std::string CopyProgram() {
-    const std::string program = folder_.File("dalvo");
+    const std::string program = folder_ / "dalvo";
     fs::copy_file(DALVO_PROGRAM, program);
     return program;
   }
@@ -42,7 +42,7 @@ TEST_F(StartupTest, MissingLibraryIsFatal) {
 
 TEST_F(StartupTest, WrongVersionIsFatal) {
   const std::string program = CopyProgram();
-  fs::copy_file(DALVOR32_FIXTURE, folder_.File("libdalvor32.so"));
+  fs::copy_file(DALVOR32_FIXTURE, folder_ / "libdalvor32.so");
   tRunResult result = run_program("'" + program + "'", folder_);
   EXPECT_NE(result.exitCode, 0);
   EXPECT_EQ(result.err, "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n");
@@ -50,7 +50,7 @@ TEST_F(StartupTest, WrongVersionIsFatal) {
 
 TEST_F(StartupTest, LibraryBesideTheProgramPasses) {
   const std::string program = CopyProgram();
-  fs::copy_file(DALVOR32_LIBRARY, folder_.File("libdalvor32.so"));
+  fs::copy_file(DALVOR32_LIBRARY, folder_ / "libdalvor32.so");
   tRunResult result = run_program("'" + program + "'", folder_);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");

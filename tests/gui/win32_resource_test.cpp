@@ -31,7 +31,7 @@ TEST(Win32ModuleTest, LibraryNamesMapToSharedObjects) {
 TEST(Win32ModuleTest, LoadsCountsAndFreesLibraries) {
   // A copy of its own, so that no other holder of a library takes part in the counts.
   tTempFolder folder;
-  const std::string path = folder.File("libcounted.so");
+  const std::string path = folder / "libcounted.so";
   std::filesystem::copy_file(DALVOR32_FIXTURE, path);
 
   HMODULE first = LoadLibraryA(path.c_str());

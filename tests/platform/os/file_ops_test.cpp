@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(CopyFile, KeepsBytesAndModificationTime) {
 
   // Source found case-insensitively; the target takes the name as written.
   ASSERT_TRUE(copy_file(temp.Path() + "\\ddent.dbf", temp.Path() + "\\Copy.DBF", false));
-  EXPECT_EQ(read_all(temp / "Copy.DBF"), read_all(temp / "DDENT.DBF"));
+  EXPECT_EQ(read_file(temp / "Copy.DBF"), read_file(temp / "DDENT.DBF"));
   const timespec copied = write_time_of(temp / "Copy.DBF");
   EXPECT_EQ(copied.tv_sec, 1000000000);
   EXPECT_EQ(copied.tv_nsec, 123456789);
@@ -40,9 +40,9 @@ TEST(CopyFile, ReplacesOrKeepsAnExistingTarget) {
   temp.Write("b", "old");
   EXPECT_FALSE(copy_file(temp / "a", temp / "b", true));
   EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(read_all(temp / "b"), "old");
+  EXPECT_EQ(read_file(temp / "b"), "old");
   EXPECT_TRUE(copy_file(temp / "a", temp / "B", false));  // "B" finds "b"
-  EXPECT_EQ(read_all(temp / "b"), "new");
+  EXPECT_EQ(read_file(temp / "b"), "new");
 }
 
 TEST(CopyFile, FailsForMissingSourceOrFolderTarget) {
@@ -61,10 +61,10 @@ TEST(MoveFile, RefusesExistingTarget) {
   temp.Write("a", "1");
   temp.Write("b", "2");
   EXPECT_FALSE(move_file(temp / "a", temp / "B"));
-  EXPECT_EQ(read_all(temp / "a"), "1");
+  EXPECT_EQ(read_file(temp / "a"), "1");
   EXPECT_TRUE(move_file(temp / "A", temp / "c"));
   EXPECT_FALSE(path_exists(temp / "a"));
-  EXPECT_EQ(read_all(temp / "c"), "1");
+  EXPECT_EQ(read_file(temp / "c"), "1");
 }
 
 TEST(Folders, CreateRemoveAndTreesWithoutFollowingLinks) {
@@ -82,7 +82,7 @@ TEST(Folders, CreateRemoveAndTreesWithoutFollowingLinks) {
 
   EXPECT_TRUE(remove_tree(temp / "tree", false));
   EXPECT_FALSE(path_exists(temp / "Tree"));
-  EXPECT_EQ(read_all(outside / "keep.txt"), "k");
+  EXPECT_EQ(read_file(outside / "keep.txt"), "k");
 }
 
 TEST(Folders, RemoveTreeCanKeepReadOnlyFiles) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/file_ops.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(ResolvePath, FindsComponentsCaseInsensitively) {
   // Written as the Windows code writes it: backslashes, drive prefix, other case.
   const std::string windows = "C:" + temp.Path() + "\\MODELS\\M1\\DDGLB.DBF";
   EXPECT_EQ(resolve_path(windows), temp / "Models/m1/ddglb.dbf");
-  EXPECT_EQ(read_all(resolve_path(windows)), "x");
+  EXPECT_EQ(read_file(resolve_path(windows)), "x");
   // An exact spelling is taken as it is.
   EXPECT_EQ(resolve_path(temp / "Models/m1/ddglb.dbf"), temp / "Models/m1/ddglb.dbf");
   // A missing name keeps the caller's spelling, and so does all that follows it.

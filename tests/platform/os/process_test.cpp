@@ -9,9 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -48,31 +48,18 @@ INSTANTIATE_TEST_SUITE_P(
 // A temporary folder with small scripts, removed afterwards.
 class ProcessFixture : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/dalvo-process-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { ASSERT_FALSE(temp_.Path().empty()); }
 
   std::string Script(const std::string& name, const std::string& body, bool executable = true) {
-    std::string path = dir_ + "/" + name;
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    std::string path = temp_ / name;
+    write_file(path, "#!/bin/sh\n" + body + "\n");
     chmod(path.c_str(), executable ? 0755 : 0644);
     return path;
   }
+  std::string Read(const std::string& name) { return read_file(temp_ / name); }
 
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  std::string dir_;
+  tTempFolder temp_;
+  const std::string& dir_ = temp_.Path();
 };
 
 TEST_F(ProcessFixture, FindProgramTriesThePathAndTheExeEnding) {

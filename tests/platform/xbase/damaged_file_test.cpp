@@ -25,7 +25,7 @@ int32_t read_everything(tXbTable* table) {
 }
 
 class tDamagedFileTest : public tTableTest {
-protected:
+ protected:
   void SetUp() override {
     tXbTable* table = Make({{"Ann", 1}, {"Bob", 2}}, {});
     ASSERT_NE(table, nullptr);
@@ -60,16 +60,56 @@ TEST_F(tDamagedFileTest, DamagedDataFilesAreRefused) {
   const std::vector<tCase> cases = {
       {"empty file", [](std::string) { return std::string(); }},
       {"shorter than a header", [](std::string d) { return d.substr(0, 20); }},
-      {"unknown version", [](std::string d) { d[0] = 0x7F; return d; }},
-      {"header length past the file", [](std::string d) { Put16(d, 8, 0xFFF0); return d; }},
-      {"header length below one descriptor", [](std::string d) { Put16(d, 8, 20); return d; }},
-      {"header cuts a descriptor", [](std::string d) { Put16(d, 8, 100); return d; }},
-      {"no terminator", [](std::string d) { d[192] = 'X'; return d; }},
-      {"record length mismatch", [](std::string d) { Put16(d, 10, 40); return d; }},
-      {"field of width 0", [](std::string d) { d[32 + 16] = 0; return d; }},
-      {"field without a name", [](std::string d) { std::memset(&d[32], 0, 11); return d; }},
-      {"count past the records", [](std::string d) { Put32(d, 4, 3); return d; }},
-      {"count far past the records", [](std::string d) { Put32(d, 4, 0xFFFFFFFF); return d; }},
+      {"unknown version",
+       [](std::string d) {
+         d[0] = 0x7F;
+         return d;
+       }},
+      {"header length past the file",
+       [](std::string d) {
+         Put16(d, 8, 0xFFF0);
+         return d;
+       }},
+      {"header length below one descriptor",
+       [](std::string d) {
+         Put16(d, 8, 20);
+         return d;
+       }},
+      {"header cuts a descriptor",
+       [](std::string d) {
+         Put16(d, 8, 100);
+         return d;
+       }},
+      {"no terminator",
+       [](std::string d) {
+         d[192] = 'X';
+         return d;
+       }},
+      {"record length mismatch",
+       [](std::string d) {
+         Put16(d, 10, 40);
+         return d;
+       }},
+      {"field of width 0",
+       [](std::string d) {
+         d[32 + 16] = 0;
+         return d;
+       }},
+      {"field without a name",
+       [](std::string d) {
+         std::memset(&d[32], 0, 11);
+         return d;
+       }},
+      {"count past the records",
+       [](std::string d) {
+         Put32(d, 4, 3);
+         return d;
+       }},
+      {"count far past the records",
+       [](std::string d) {
+         Put32(d, 4, 0xFFFFFFFF);
+         return d;
+       }},
       {"truncated records", [](std::string d) { return d.substr(0, d.size() - 10); }},
   };
   for (const tCase& testCase : cases) {
@@ -90,20 +130,38 @@ TEST_F(tDamagedFileTest, DamagedMemosAreRefusedAtRead) {
   // The first record's NOTES reference is at 193 + 26.
   const std::vector<tCase> cases = {
       {"block past the end",
-       [](std::string d) { std::memcpy(&d[193 + 26], "    999999", 10); return d; },
+       [](std::string d) {
+         std::memcpy(&d[193 + 26], "    999999", 10);
+         return d;
+       },
        [](std::string m) { return m; }, 0},
       {"block number not a number",
-       [](std::string d) { std::memcpy(&d[193 + 26], "      12x4", 10); return d; },
+       [](std::string d) {
+         std::memcpy(&d[193 + 26], "      12x4", 10);
+         return d;
+       },
        [](std::string m) { return m; }, 0},
       {"block inside the header",
-       [](std::string d) { std::memcpy(&d[193 + 26], "         1", 10); return d; },
+       [](std::string d) {
+         std::memcpy(&d[193 + 26], "         1", 10);
+         return d;
+       },
        [](std::string m) { return m; }, 0},
       {"memo length past the end", [](std::string d) { return d; },
-       [](std::string m) { m[512 + 4] = 0x7F; return m; }, 0},
+       [](std::string m) {
+         m[512 + 4] = 0x7F;
+         return m;
+       },
+       0},
       {"memo file truncated in the memo", [](std::string d) { return d; },
        [](std::string m) { return m.substr(0, 512 + 10); }, 0},
       {"block size 0", [](std::string d) { return d; },
-       [](std::string m) { m[6] = 0; m[7] = 0; return m; }, kXbErrData},
+       [](std::string m) {
+         m[6] = 0;
+         m[7] = 0;
+         return m;
+       },
+       kXbErrData},
       {"memo file too short for a header", [](std::string d) { return d; },
        [](std::string) { return std::string("abc"); }, kXbErrData},
   };

@@ -29,7 +29,7 @@ struct tTestFilter {
 };
 
 class tFilterTest : public tTableTest {
-protected:
+ protected:
   void SetUp() override {
     table = Make({{"Ann", 1}, {"Bob", 2}, {"Cid", 3}, {"Dan", 4}, {"Eve", 5}, {"Fay", 6}});
     ASSERT_NE(table, nullptr);
@@ -129,7 +129,8 @@ TEST_F(tFilterTest, SeveralBlocksOnOneTable) {
   tTestFilter even;
   even.Bind(table, KeepEven);
   tTestFilter small;
-  small.Bind(table, [](tXbTable* t) { return t->FieldByName("ID")->Long() <= 3 ? kXbFilterKeep : kXbFilterSkip; });
+  small.Bind(table,
+             [](tXbTable* t) { return t->FieldByName("ID")->Long() <= 3 ? kXbFilterKeep : kXbFilterSkip; });
   ASSERT_EQ(even.block.Top(), kXbOk);
   EXPECT_EQ(Name(table), "Bob");
   ASSERT_EQ(small.block.Top(), kXbOk);

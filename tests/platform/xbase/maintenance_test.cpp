@@ -9,14 +9,15 @@ namespace xbtable_test {
 namespace {
 
 class tMaintenanceTest : public tTableTest {
-protected:
+ protected:
   void SetUp() override {
     table = Make({{"Ann", 1}, {"Bob", 2}, {"Cid", 3}, {"Dan", 4}});
     ASSERT_NE(table, nullptr);
     for (int32_t record = 1; record <= 4; ++record) {
       ASSERT_EQ(table->Go(record), kXbOk);
-      ASSERT_EQ(table->FieldByName("NOTES")->AssignText("note " + std::to_string(record) + std::string(100, '.')),
-                kXbOk);
+      ASSERT_EQ(
+          table->FieldByName("NOTES")->AssignText("note " + std::to_string(record) + std::string(100, '.')),
+          kXbOk);
     }
     // Rewriting memos leaves their old blocks unused.
     ASSERT_EQ(table->Go(4), kXbOk);
@@ -38,15 +39,18 @@ TEST_F(tMaintenanceTest, PackRenumbersAndCompressMemoCompacts) {
   ASSERT_EQ(table->Go(2), kXbOk);
   ASSERT_EQ(table->MarkDeleted(), kXbOk);
   const std::size_t memoBefore = read_bytes(folder.File("PEOPLE.FPT")).size();
+  tXbField* notes = table->FieldByName("NOTES");  // field handles outlive a pack
   ASSERT_EQ(table->Pack(), kXbOk);
   ASSERT_EQ(table->CompressMemo(), kXbOk);
   EXPECT_EQ(table->RecordCount(), 3);
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Ann", "note 1" + std::string(100, '.')}, {"Cid", "note 3" + std::string(100, '.')}, {"Dan", "final 4"}};
+      {"Ann", "note 1" + std::string(100, '.')},
+      {"Cid", "note 3" + std::string(100, '.')},
+      {"Dan", "final 4"}};
   for (int32_t record = 1; record <= 3; ++record) {
     ASSERT_EQ(table->Go(record), kXbOk);
     EXPECT_EQ(Name(table), expected[static_cast<std::size_t>(record - 1)].first);
-    EXPECT_EQ(table->FieldByName("NOTES")->MemoText(), expected[static_cast<std::size_t>(record - 1)].second);
+    EXPECT_EQ(notes->MemoText(), expected[static_cast<std::size_t>(record - 1)].second);
   }
   EXPECT_LT(read_bytes(folder.File("PEOPLE.FPT")).size(), memoBefore);
   // The tags were rebuilt for the new numbers.
@@ -90,8 +94,11 @@ TEST_F(tMaintenanceTest, RestructureCarriesFieldsByName) {
   ASSERT_EQ(table->Flush(), kXbOk);
   // NAME widens, ID turns into text, BORN into a number (a date is not carried into a number),
   // MEMBER goes, NICK is new, NOTES stays a memo.
-  const std::vector<tXbFieldInfo> fields = {
-      {"ID", 'C', 6, 0}, {"NAME", 'C', 12, 0}, {"BORN", 'N', 8, 0}, {"NICK", 'C', 5, 0}, {"NOTES", 'M', 10, 0}};
+  const std::vector<tXbFieldInfo> fields = {{"ID", 'C', 6, 0},
+                                            {"NAME", 'C', 12, 0},
+                                            {"BORN", 'N', 8, 0},
+                                            {"NICK", 'C', 5, 0},
+                                            {"NOTES", 'M', 10, 0}};
   ASSERT_EQ(table->Restructure(fields, {{"ID", "ID", "", 0, 0}}), kXbOk) << context.ErrorCode();
   ASSERT_EQ(table->FieldCount(), 5);
   EXPECT_EQ(table->RecordCount(), 3);  // the deleted record is dropped
@@ -101,9 +108,10 @@ TEST_F(tMaintenanceTest, RestructureCarriesFieldsByName) {
     std::string born;
     std::string notes;
   };
-  const std::vector<tExpected> rows = {{"     1", "Ann         ", "        ", "note 1" + std::string(100, '.')},
-                                  {"     2", "Bob         ", "        ", "note 2" + std::string(100, '.')},
-                                  {"     4", "Dan         ", "        ", "final 4"}};
+  const std::vector<tExpected> rows = {
+      {"     1", "Ann         ", "        ", "note 1" + std::string(100, '.')},
+      {"     2", "Bob         ", "        ", "note 2" + std::string(100, '.')},
+      {"     4", "Dan         ", "        ", "final 4"}};
   for (int32_t record = 1; record <= 3; ++record) {
     const tExpected& row = rows[static_cast<std::size_t>(record - 1)];
     ASSERT_EQ(table->Go(record), kXbOk);
@@ -127,8 +135,10 @@ TEST_F(tTableTest, RestructureConvertsTextToLogicalAndNumbers) {
   const std::vector<tXbFieldInfo> fields = {{"FLAG", 'C', 5, 0}, {"AMOUNT", 'C', 8, 0}, {"WHEN", 'D', 8, 0}};
   tXbTable* table = context.CreateTable(folder.File("CONV"), fields, {});
   ASSERT_NE(table, nullptr);
-  const std::vector<std::vector<std::string>> rows = {
-      {"Yes", "12.5", "20200101"}, {"true", "abc", "20200102"}, {"No", "-3", "        "}, {"1", "", "20200103"}};
+  const std::vector<std::vector<std::string>> rows = {{"Yes", "12.5", "20200101"},
+                                                      {"true", "abc", "20200102"},
+                                                      {"No", "-3", "        "},
+                                                      {"1", "", "20200103"}};
   for (const auto& row : rows) {
     ASSERT_EQ(table->StartAppend(), kXbOk);
     for (std::size_t index = 0; index < row.size(); ++index) {

@@ -15,7 +15,7 @@ namespace {
 
 // A child process running body; the pipes carry single bytes between the two.
 class tChild {
-public:
+ public:
   template <typename tBody>
   explicit tChild(tBody body) {
     if (::pipe(toParent_) != 0 || ::pipe(toChild_) != 0) {
@@ -59,7 +59,7 @@ public:
   }
   bool Started() const { return pid_ > 0; }
 
-private:
+ private:
   pid_t pid_ = -1;
   int toParent_[2] = {-1, -1};
   int toChild_[2] = {-1, -1};

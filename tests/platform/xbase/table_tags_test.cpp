@@ -8,7 +8,7 @@ namespace xbtable_test {
 namespace {
 
 class tTagTest : public tTableTest {
-protected:
+ protected:
   void SetUp() override {
     table = Make({{"Miller", 30}, {"adams", 10}, {"Baker", 20}, {"Millner", 40}, {"\xC3\x84rger", 5}});
     ASSERT_NE(table, nullptr);
@@ -32,11 +32,11 @@ TEST_F(tTagTest, TextSeekIsASoftPrefixSeek) {
     std::string name;  // the record it stands on ("" past the end)
   };
   const std::vector<tCase> cases = {
-      {"MILLER", kXbOk, "Miller"},       // exact
-      {"MIL", kXbOk, "Miller"},          // prefix: the first key beginning with it
+      {"MILLER", kXbOk, "Miller"},  // exact
+      {"MIL", kXbOk, "Miller"},     // prefix: the first key beginning with it
       {"MILLN", kXbOk, "Millner"},
-      {"BAKERY", kXbAfter, "Miller"},    // longer than any key that begins like it
-      {"C", kXbAfter, "Miller"},         // between two keys: the next greater one
+      {"BAKERY", kXbAfter, "Miller"},  // longer than any key that begins like it
+      {"C", kXbAfter, "Miller"},       // between two keys: the next greater one
       {"A", kXbOk, "adams"},
       {"", kXbOk, "adams"},
       {"ZZ", kXbAfter, "\xC3\x84rger"},  // bytes above 0x7F sort after ASCII

@@ -33,6 +33,33 @@ TEST_F(tTableTest, WrittenRecordsSurviveCloseAndReopen) {
   EXPECT_EQ(table->FieldByName("BORN")->Text(), "        ");
 }
 
+// Names as the program writes them: "\" separators, a drive prefix, any case.
+TEST_F(tTableTest, FileNamesAsTheProgramWritesThem) {
+  ASSERT_NE(context.CreateTable(folder.File("ddent"), people_fields(), people_tags()), nullptr);
+  std::string windows = "C:" + folder.Path() + "\\DDENT";
+  for (char& ch : windows) {
+    ch = ch == '/' ? '\\' : ch;
+  }
+  struct tCase {
+    std::string name;
+    bool opens;
+  };
+  const std::vector<tCase> cases = {{windows, true},
+                                    {windows + ".DBF", true},
+                                    {folder.File("DdEnT.dBf"), true},
+                                    {folder.File("DDENTX"), false}};
+  for (const tCase& testCase : cases) {
+    tXbTable* table = context.OpenTable(testCase.name);
+    EXPECT_EQ(table != nullptr, testCase.opens) << testCase.name;
+    if (table != nullptr) {
+      EXPECT_EQ(table->DataFileName(), folder.File("ddent.DBF"));
+      EXPECT_EQ(table->MemoFileName(), folder.File("ddent.FPT"));
+      EXPECT_EQ(table->IndexFileCount(), 1);
+      ASSERT_EQ(context.CloseTable(table), kXbOk);
+    }
+  }
+}
+
 TEST_F(tTableTest, FieldFactsByNumberAndName) {
   tXbTable* table = Make({});
   ASSERT_NE(table, nullptr);
@@ -42,8 +69,11 @@ TEST_F(tTableTest, FieldFactsByNumberAndName) {
     char type;
     int32_t length;
   };
-  const std::vector<tCase> cases = {
-      {1, "NAME", 'C', 10}, {2, "ID", 'N', 6}, {3, "BORN", 'D', 8}, {4, "MEMBER", 'L', 1}, {5, "NOTES", 'M', 10}};
+  const std::vector<tCase> cases = {{1, "NAME", 'C', 10},
+                                    {2, "ID", 'N', 6},
+                                    {3, "BORN", 'D', 8},
+                                    {4, "MEMBER", 'L', 1},
+                                    {5, "NOTES", 'M', 10}};
   for (const tCase& expected : cases) {
     tXbField* field = table->FieldByNumber(expected.number);
     ASSERT_NE(field, nullptr);
@@ -77,7 +107,9 @@ TEST_F(tTableTest, CreateRefusesBadFieldEntries) {
       {"zero width", {{"A", 'C', 0, 0}}, kXbErrRecordLength},
       {"number too wide", {{"A", 'N', 21, 0}}, kXbErrRecordLength},
       {"decimals not below width", {{"A", 'N', 4, 4}}, kXbErrRecordLength},
-      {"record too long", {{"A", 'C', 32767, 0}, {"B", 'C', 32767, 0}, {"C", 'C', 10, 0}}, kXbErrRecordLength},
+      {"record too long",
+       {{"A", 'C', 32767, 0}, {"B", 'C', 32767, 0}, {"C", 'C', 10, 0}},
+       kXbErrRecordLength},
   };
   for (const tCase& testCase : cases) {
     context.ClearError();
@@ -89,8 +121,11 @@ TEST_F(tTableTest, CreateRefusesBadFieldEntries) {
 
 // Behaviour 12: text is padded or cut to the width; a number that does not fit is refused.
 TEST_F(tTableTest, AssignmentsPadCutAndRefuseNumbersThatDoNotFit) {
-  const std::vector<tXbFieldInfo> fields = {{"TEXT", 'C', 6, 0}, {"AMOUNT", 'N', 8, 2}, {"COUNT", 'N', 3, 0},
-                                            {"DAY", 'D', 8, 0}, {"FLAG", 'L', 1, 0}};
+  const std::vector<tXbFieldInfo> fields = {{"TEXT", 'C', 6, 0},
+                                            {"AMOUNT", 'N', 8, 2},
+                                            {"COUNT", 'N', 3, 0},
+                                            {"DAY", 'D', 8, 0},
+                                            {"FLAG", 'L', 1, 0}};
   tXbTable* table = context.CreateTable(folder.File("VALUES"), fields, {});
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->AppendBlank(), kXbOk);
@@ -118,11 +153,15 @@ TEST_F(tTableTest, AssignmentsPadCutAndRefuseNumbersThatDoNotFit) {
   };
   ASSERT_EQ(amount->AssignDouble(1.0), kXbOk);
   const std::vector<tNumberCase> numberCases = {
-      {amount, 12.5, kXbOk, "   12.50"},        {amount, -3.456, kXbOk, "   -3.46"},
-      {amount, 99999.99, kXbOk, "99999.99"},     {amount, 100000.0, kXbErrParameter, "99999.99"},
+      {amount, 12.5, kXbOk, "   12.50"},
+      {amount, -3.456, kXbOk, "   -3.46"},
+      {amount, 99999.99, kXbOk, "99999.99"},
+      {amount, 100000.0, kXbErrParameter, "99999.99"},
       {amount, 99999.999, kXbErrParameter, "99999.99"},  // rounds to 100000.00: too wide
-      {amount, -0.001, kXbOk, "    0.00"},       {count, 999, kXbOk, "999"},
-      {count, -99, kXbOk, "-99"},                {count, 1000, kXbErrParameter, "-99"},
+      {amount, -0.001, kXbOk, "    0.00"},
+      {count, 999, kXbOk, "999"},
+      {count, -99, kXbOk, "-99"},
+      {count, 1000, kXbErrParameter, "-99"},
       {count, 1.0 / 0.0, kXbErrParameter, "-99"},
   };
   for (const tNumberCase& testCase : numberCases) {
@@ -138,8 +177,12 @@ TEST_F(tTableTest, AssignmentsPadCutAndRefuseNumbersThatDoNotFit) {
     std::string stored;
   };
   const std::vector<tNumberTextCase> numberTextCases = {
-      {"7", kXbOk, "  7"}, {"  42 ", kXbOk, " 42"}, {"", kXbOk, "   "}, {"1234", kXbErrParameter, "   "},
-      {"abc", kXbErrParameter, "   "}, {"1e5", kXbErrParameter, "   "},
+      {"7", kXbOk, "  7"},
+      {"  42 ", kXbOk, " 42"},
+      {"", kXbOk, "   "},
+      {"1234", kXbErrParameter, "   "},
+      {"abc", kXbErrParameter, "   "},
+      {"1e5", kXbErrParameter, "   "},
   };
   for (const tNumberTextCase& testCase : numberTextCases) {
     EXPECT_EQ(count->AssignText(testCase.given), testCase.result) << testCase.given;
@@ -293,11 +336,16 @@ TEST_F(tTableTest, OpenWithoutProductionIndexWhenAskedOrMissing) {
 }
 
 TEST_F(tTableTest, SafetyOptionRefusesToReplaceFiles) {
-  ASSERT_NE(Make({{"A", 1}}), nullptr);
+  tXbTable* table = Make({{"A", 1}});
+  ASSERT_NE(table, nullptr);
   context.indexCreateOptions = kXbCreateSafety;
   context.ClearError();
   EXPECT_EQ(context.CreateTable(folder.File("PEOPLE"), people_fields(), {}), nullptr);
   EXPECT_EQ(context.ErrorCode(), kXbErrCreate);
+  context.ClearError();
+  EXPECT_EQ(table->CreateIndexFile("", {{"ID", "ID", "", 0, 0}}), nullptr);
+  EXPECT_EQ(context.ErrorCode(), kXbErrCreate);
+  EXPECT_NE(table->TagByName("NAME"), nullptr);  // the open index stays as it was
   context.indexCreateOptions = 0;
   tXbTable* replaced = context.CreateTable(folder.File("OTHER"), people_fields(), {});
   ASSERT_NE(replaced, nullptr);

@@ -17,7 +17,7 @@ namespace xbtable_test {
 
 // A folder removed with everything in it when the object goes.
 class tScratchFolder {
-public:
+ public:
   tScratchFolder() {
     char pattern[] = "/tmp/xbtable-XXXXXX";
     const char* made = ::mkdtemp(pattern);
@@ -33,7 +33,7 @@ public:
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+ private:
   std::string path_;
 };
 
@@ -59,7 +59,11 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
 
 // PEOPLE: NAME C(10), ID N(6), BORN D, MEMBER L, NOTES M; tags NAME (UPPER(NAME)) and ID (ID).
 inline std::vector<tXbFieldInfo> people_fields() {
-  return {{"NAME", 'C', 10, 0}, {"ID", 'N', 6, 0}, {"BORN", 'D', 8, 0}, {"MEMBER", 'L', 1, 0}, {"NOTES", 'M', 10, 0}};
+  return {{"NAME", 'C', 10, 0},
+          {"ID", 'N', 6, 0},
+          {"BORN", 'D', 8, 0},
+          {"MEMBER", 'L', 1, 0},
+          {"NOTES", 'M', 10, 0}};
 }
 
 inline std::vector<tXbTagInfo> people_tags() {
@@ -68,7 +72,7 @@ inline std::vector<tXbTagInfo> people_tags() {
 
 // Fixture: a context and a scratch folder; Make creates PEOPLE with the given rows (name, id).
 class tTableTest : public ::testing::Test {
-protected:
+ protected:
   struct tRow {
     std::string name;
     int32_t id;

@@ -1,0 +1,250 @@
+#pragma once
+// Internals of the Win32-shaped layer shared by its own sources: the window records, the widget
+// that carries an own-class window, the GDI object and device context records, and the one
+// table of the layer's state. Holds the Qt headers, so only the layer's .cpp files include it.
+
+#include <QImage>
+#include <QPainterPath>
+#include <QRegion>
+#include <QWidget>
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/window.h"
+
+class QTimer;
+class QApplication;
+
+// A registered window class. Owned by the class table; windows hold it shared, so an
+// unregistered class lives on in its windows.
+struct tWindowClass {
+  std::string name;
+  UINT style = 0;
+  WNDPROC procedure = nullptr;
+  int classExtra = 0;
+  int windowExtra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  ULONG_PTR menuName = 0;  // the caller's pointer or number, kept as given
+  std::vector<BYTE> extra;
+  ATOM atom = 0;
+};
+
+class tWindowWidget;
+
+// One window. Owned by the window table (shared, so a procedure running for a window keeps its
+// record alive while the window is destroyed under it). Geometry is the widget's; the client
+// area starts border pixels inside it. buffer always has the client size.
+struct tWindow {
+  HWND handle = nullptr;
+  std::shared_ptr<tWindowClass> windowClass;
+  WNDPROC procedure = nullptr;
+  std::vector<BYTE> extra;
+  LONG_PTR userData = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = nullptr;  // child windows only
+  HWND owner = nullptr;   // top-level windows only
+  LONG_PTR id = 0;        // child id, or the menu of a top-level window
+  HINSTANCE instance = nullptr;
+  std::string text;
+  tWindowWidget* widget = nullptr;
+  std::vector<HWND> children;  // z-order, top first (creation order)
+  int border = 0;              // non-client thickness on each side
+  QImage buffer;
+  QRegion update;  // client coordinates
+  bool erase = false;
+  bool destroying = false;
+  bool destroyed = false;
+  bool visible = false;  // WS_VISIBLE as the window sees it
+  QSize reportedSize{-1, -1};
+  QPoint reportedPos{INT32_MIN, INT32_MIN};
+  DWORD trackFlags = 0;
+  QTimer* hoverTimer = nullptr;
+  DWORD hoverTime = 400;
+  int showState = SW_SHOWNORMAL;
+  QRect normalRect;  // window rectangle before maximising or minimising
+
+  QPoint ClientOrigin() const { return {border, border}; }
+};
+
+// The Qt widget of one window: turns its events into messages and shows the raster buffer.
+// Deleted by DestroyWindow, or by itself once the event it is handling returns.
+class tWindowWidget : public QWidget {
+ public:
+  tWindowWidget(HWND window, QWidget* parent);
+  HWND Window() const { return window_; }
+  void Detach();  // the window is gone: deletes now or once the current event returns
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  HWND window_;
+  int eventDepth_ = 0;
+  bool deleteWhenDone_ = false;
+};
+
+// One GDI object. Stock objects are never deleted; a deleted object still selected into a
+// device context lives until it is deselected (the context holds it shared).
+struct tGdiObject {
+  enum class tKind { Pen, Brush, Font, Bitmap, Region };
+  tKind kind = tKind::Pen;
+  HGDIOBJ handle = nullptr;
+  bool stock = false;
+  // pen
+  UINT penStyle = PS_SOLID;
+  int penWidth = 0;
+  COLORREF color = 0;  // pen or brush colour
+  // brush
+  UINT brushStyle = BS_SOLID;
+  int hatch = 0;
+  int sysColor = -1;  // a system colour brush
+  QImage pattern;     // pattern brushes
+  // font
+  LOGFONTA logFont{};
+  // bitmap
+  QImage image;  // Format_RGB32
+  // region, in device units
+  QRegion region;
+};
+using tGdiRef = std::shared_ptr<tGdiObject>;
+
+// The state of a device context that SaveDC keeps.
+struct tDcState {
+  int mapMode = MM_TEXT;
+  POINT windowOrg{0, 0};
+  SIZE windowExt{1, 1};
+  POINT viewportOrg{0, 0};
+  SIZE viewportExt{1, 1};
+  POINT position{0, 0};
+  POINT brushOrg{0, 0};
+  int bkMode = OPAQUE;
+  COLORREF bkColor = RGB(255, 255, 255);
+  COLORREF textColor = RGB(0, 0, 0);
+  int rop2 = R2_COPYPEN;
+  UINT textAlign = TA_LEFT | TA_TOP;
+  int polyFillMode = ALTERNATE;
+  int stretchMode = BLACKONWHITE;
+  bool hasClip = false;
+  QRegion clip;  // device units; meaningful when hasClip
+  tGdiRef pen, brush, font;
+};
+
+// One device context: a window's buffer (through GetDC or BeginPaint), a memory bitmap, or the
+// screen (a scratch image, for measuring).
+struct tDeviceContext {
+  enum class tKind { Window, Paint, Memory, Screen };
+  tKind kind = tKind::Window;
+  HDC handle = nullptr;
+  std::shared_ptr<tWindow> window;
+  tGdiRef bitmap;  // memory contexts
+  tDcState state;
+  std::vector<tDcState> saved;
+  bool hasSystemClip = false;  // BeginPaint: the update region
+  QRegion systemClip;
+  bool pathOpen = false;
+  bool pathReady = false;
+  QPainterPath path;
+
+  QImage* Target();
+  void Changed(const QRect& deviceRect);  // shows what was drawn on a window
+};
+
+// A timer of SetTimer.
+struct tTimer {
+  HWND window = nullptr;
+  UINT_PTR id = 0;
+  TIMERPROC procedure = nullptr;
+  QTimer* timer = nullptr;
+  bool pending = false;
+};
+
+// The layer's state (one thread).
+struct tWin32State {
+  std::unordered_map<uintptr_t, std::shared_ptr<tWindow>> windows;
+  std::map<std::string, std::shared_ptr<tWindowClass>> classes;  // by lower-case name
+  ATOM nextAtom = 0xC000;
+  uintptr_t nextWindow = 0x10010;
+  std::vector<HWND> topLevels;  // creation order
+  std::deque<MSG> queue;
+  bool quitPosted = false;
+  int quitCode = 0;
+  std::vector<std::unique_ptr<tTimer>> timers;
+  UINT_PTR nextTimerId = 0x7FF0;
+  std::map<std::string, UINT> registeredMessages;
+  std::array<BYTE, 256> keyState{};
+  HWND focus = nullptr;
+  HWND capture = nullptr;
+  HWND active = nullptr;
+  HWND hoverWindow = nullptr;  // the window under the mouse
+  DWORD messageTime = 0;
+  POINT messagePos{0, 0};
+  std::vector<int> waitingLoopLevels;  // Qt loop levels of our loops now waiting in Qt
+  bool pumpScheduled = false;
+  // GDI
+  std::unordered_map<uintptr_t, tGdiRef> objects;
+  uintptr_t nextObject = 0x20010;
+  std::unordered_map<uintptr_t, std::unique_ptr<tDeviceContext>> contexts;
+  uintptr_t nextContext = 0x30010;
+  std::array<tGdiRef, 20> stock;
+  std::array<tGdiRef, 31> sysBrushes;
+  HCURSOR cursor = nullptr;
+};
+
+tWin32State& win32_state();
+
+// Makes sure a QApplication exists (one is created with the program's name when missing).
+void win32_ensure_application();
+
+std::shared_ptr<tWindow> find_window(HWND window);
+// Window that a widget carries, null when the widget is none of ours.
+HWND window_of_widget(const QWidget* widget);
+// Queues an input message (mouse moves fold into a queued one of the same window).
+void post_input_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Tells our own loops, or a Qt loop running instead of them, that a message waits.
+void schedule_pump();
+// The client size changed: resizes the buffer, invalidates, sends WM_SIZE once per change.
+void client_size_changed(tWindow& window);
+void window_moved(tWindow& window);
+// Key state kept as messages are retrieved.
+void note_key_message(const MSG& message);
+WPARAM mouse_key_flags();
+void kill_window_timers(HWND window);
+void remove_window_messages(HWND window);
+void tracking_mouse_left(tWindow& window);
+void tracking_mouse_moved(tWindow& window);
+
+// GDI helpers for the window code.
+tGdiRef find_object(HGDIOBJ handle);
+HDC make_window_dc(const std::shared_ptr<tWindow>& window, tDeviceContext::tKind kind);
+tDeviceContext* find_dc(HDC handle);
+QColor to_qcolor(COLORREF color);
+COLORREF sys_color(int index);
+void fill_with_brush(tDeviceContext& dc, const QRect& deviceRect, HBRUSH brush);
+std::string lower_ascii(std::string_view text);

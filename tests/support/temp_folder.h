@@ -1,0 +1,81 @@
+#pragma once
+// Test fixtures on disk: a fresh folder under the temporary folder ($TMPDIR, else /tmp) that
+// removes itself with all it holds, and whole-file reads and writes. Header-only, so every test
+// executable can use it without linking anything of the program.
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// One folder per object, made by the constructor; Path() is empty when it could not be made.
+// Invariant: the folder and everything below it are removed by the destructor, folders whose
+// permissions a test took away included.
+class tTempFolder {
+ public:
+  tTempFolder() {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "dalvo-test-XXXXXX").string();
+    if (!error && mkdtemp(pattern.data())) path_ = pattern;
+  }
+  tTempFolder(const tTempFolder&) = delete;
+  tTempFolder& operator=(const tTempFolder&) = delete;
+  ~tTempFolder() {
+    if (path_.empty()) return;
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+    if (!error) return;
+    // A folder a test made read-only keeps its entries: give the owner access back, then retry.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 error);
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (it->is_directory(error) && !it->is_symlink(error))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+    }
+    std::filesystem::remove_all(path_, error);
+  }
+
+  const std::string& Path() const { return path_; }
+  // The native path of an entry of the folder ("sub/name" for deeper ones).
+  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+  // Writes a file of the folder with the given bytes; folders on the way must exist.
+  void Write(std::string_view name, std::string_view bytes) const;
+  void MakeDir(std::string_view name) const {
+    std::error_code ignored;
+    std::filesystem::create_directory(*this / name, ignored);
+  }
+
+ private:
+  std::string path_;
+};
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string read_file(const std::filesystem::path& path) {
+  std::string out;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return out;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
+  close(fd);
+  return out;
+}
+
+// Writes (replaces) a whole file, made with mode 0644 when missing.
+inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  [[maybe_unused]] const ssize_t written = write(fd, bytes.data(), bytes.size());
+  close(fd);
+}
+
+inline void tTempFolder::Write(std::string_view name, std::string_view bytes) const {
+  write_file(*this / name, bytes);
+}
