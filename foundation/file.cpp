@@ -340,42 +340,38 @@ bool tFile::SetAttributes(uint32_t attributes, bool add) {
   return true;
 }
 
-bool tFile::GetDosDateTime(uint16_t& dosTime, uint16_t& dosDate) {
-  timespec written{};
+bool tFile::LastWriteTime(timespec& written) const {
   if (fd_ >= 0) {
     struct stat info;
     if (fstat(fd_, &info) != 0) return false;
     written = info.st_mtim;
-  } else {
-    tFileStatus status;
-    if (name_.IsEmpty() || !file_status(name_.Str(), status)) return false;
-    written = status.writeTime;
+    return true;
   }
-  return dos_date_time(written, dosDate, dosTime);
+  tFileStatus status;
+  if (name_.IsEmpty() || !file_status(name_.Str(), status)) return false;
+  written = status.writeTime;
+  return true;
+}
+
+bool tFile::GetDosDateTime(uint16_t& dosTime, uint16_t& dosDate) {
+  timespec written{};
+  return LastWriteTime(written) && dos_date_time(written, dosDate, dosTime);
 }
 
 bool tFile::GetWriteTime(tSystemTime& localTime) {
   timespec written{};
-  if (fd_ >= 0) {
-    struct stat info;
-    if (fstat(fd_, &info) != 0) return false;
-    written = info.st_mtim;
-  } else {
-    tFileStatus status;
-    if (name_.IsEmpty() || !file_status(name_.Str(), status)) return false;
-    written = status.writeTime;
-  }
+  if (!LastWriteTime(written)) return false;
   std::tm local{};
   time_t seconds = written.tv_sec;
   if (!localtime_r(&seconds, &local)) return false;
-  localTime.wYear = static_cast<uint16_t>(local.tm_year + 1900);
-  localTime.wMonth = static_cast<uint16_t>(local.tm_mon + 1);
-  localTime.wDayOfWeek = static_cast<uint16_t>(local.tm_wday);
-  localTime.wDay = static_cast<uint16_t>(local.tm_mday);
-  localTime.wHour = static_cast<uint16_t>(local.tm_hour);
-  localTime.wMinute = static_cast<uint16_t>(local.tm_min);
-  localTime.wSecond = static_cast<uint16_t>(local.tm_sec);
-  localTime.wMilliseconds = static_cast<uint16_t>(written.tv_nsec / 1000000);
+  localTime.year = static_cast<uint16_t>(local.tm_year + 1900);
+  localTime.month = static_cast<uint16_t>(local.tm_mon + 1);
+  localTime.dayOfWeek = static_cast<uint16_t>(local.tm_wday);
+  localTime.day = static_cast<uint16_t>(local.tm_mday);
+  localTime.hour = static_cast<uint16_t>(local.tm_hour);
+  localTime.minute = static_cast<uint16_t>(local.tm_min);
+  localTime.second = static_cast<uint16_t>(local.tm_sec);
+  localTime.milliseconds = static_cast<uint16_t>(written.tv_nsec / 1000000);
   return true;
 }
 
@@ -430,6 +426,8 @@ bool tFile::ReadFloat(float& value) {
   return ok;
 }
 
+// Mended: a string cut short by the end of the file is a failed read that leaves the string
+// alone, not a success with a partial text.
 bool tFile::ReadString(tString& value) {
   uint16_t length = 0;
   if (!ReadUShort(length)) return false;

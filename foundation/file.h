@@ -9,22 +9,12 @@
 // that is not valid UTF-8 is taken as Windows-1252 (files of older installations).
 
 #include <cstdint>
+#include <ctime>
 
 #include "foundation/class_x.h"
+#include "foundation/date_time.h"
 #include "foundation/file_name.h"
 #include "platform/os/file_lock.h"
-
-// A point in time split into its calendar fields (the shape of the Windows SYSTEMTIME).
-struct tSystemTime {
-  uint16_t wYear = 0;
-  uint16_t wMonth = 0;      // 1-12
-  uint16_t wDayOfWeek = 0;  // 0 = Sunday
-  uint16_t wDay = 0;
-  uint16_t wHour = 0;
-  uint16_t wMinute = 0;
-  uint16_t wSecond = 0;
-  uint16_t wMilliseconds = 0;
-};
 
 // Owner: whoever made it (stack objects and members are common). Invariants: fd_ is -1 exactly
 // while the file is not open; lock_ is held only while the file is open without sharing;
@@ -127,6 +117,8 @@ class tFile : public tClassX {
 
  private:
   bool OpenWith(uint32_t mode);  // opens by mode without keeping it
+  // The last-write time of the open file, else of the named one; false when neither is there.
+  bool LastWriteTime(timespec& written) const;
   bool ReadTyped(uint8_t* bytes, uint32_t size);
   bool WriteTyped(const uint8_t* bytes, uint32_t size);
   void SetSystemError();  // last error from errno

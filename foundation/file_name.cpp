@@ -77,6 +77,7 @@ tTmpStr tFileName::GetFileName() const {
 void tFileName::MakePath(const tStr& folder, const tStr& name, const tStr& extension) {
   // No length limit: the result is built in a growing buffer.
   std::string path(folder.Str());
+  // Not after a drive alone ("E:"): "E:\name" would move a drive-relative name to the root.
   if (!path.empty() && !is_separator(path.back()) && path.back() != ':') path.push_back('\\');
   path.append(name.Str());
   std::string_view ext = view_of(extension);
@@ -182,6 +183,13 @@ tSaveDir::~tSaveDir() {
 void remove_dir_tree(const tStr& folder) {
   std::string base(folder.Str());
   if (base.empty()) return;
+  // Mended: a folder name that is a link loses the link only; the folder it points to is not
+  // emptied (the entries below are checked the same way).
+  tFileStatus status;
+  if (file_status(base, status) && status.isLink) {
+    delete_file(base);
+    return;
+  }
   std::vector<tDirEntry> entries;
   find_entries(base + "\\*.*", entries);
   for (const tDirEntry& entry : entries) {

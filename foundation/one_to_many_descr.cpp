@@ -1,5 +1,6 @@
 #include "foundation/one_to_many_descr.h"
 
+#include "foundation/record_descr.h"
 #include "platform/xbase/field.h"
 #include "platform/xbase/table.h"
 
@@ -10,7 +11,8 @@ t1toManyDescr::t1toManyDescr(tTableDescr* table, const tStr& tagName, const tStr
   SetKey(tagName, field, tString(static_cast<long>(parentKey), width > 0 ? width : 0));
 }
 
-t1toManyDescr::t1toManyDescr(tTableDescr* table, const tStr& tagName, const tStr& keyField, const tStr& keyText)
+t1toManyDescr::t1toManyDescr(tTableDescr* table, const tStr& tagName, const tStr& keyField,
+                             const tStr& keyText)
     : tTableDescr(table) {
   SetKey(tagName, FieldNumber(keyField), keyText);
 }
@@ -126,8 +128,13 @@ int32_t t1toManyDescr::SeekTextEx(const tStr& text, bool& found) {
 
 int32_t t1toManyDescr::SeekText(const tStr& text) {
   if (!InKeyMode()) return tTableDescr::SeekText(text);
+  // The rest of the key goes into the table's code page like every other text (nothing changes
+  // in a UTF-8 table); the parent key is already in stored form.
+  std::string stored = text.Str();
+  tXbTable* table = GetBaseHandle();
+  if (table != nullptr && !seek_key_to_stored(table_code_page(*table), text.Str(), stored)) return -1;
   bool found = false;
-  const int32_t record = SeekTextEx(text, found);
+  const int32_t record = SeekTextEx(stored.c_str(), found);
   return found ? record : -1;
 }
 

@@ -72,6 +72,14 @@ bool program_to_stored_text(int codePage, std::string_view text, std::string& st
   return utf8_to_code_page(codePage, text, stored);
 }
 
+bool seek_key_to_stored(int codePage, std::string_view key, std::string& stored) {
+  if (codePage == 0 && !utf8_valid(key)) {
+    stored.assign(key);
+    return true;
+  }
+  return program_to_stored_text(codePage, key, stored);
+}
+
 // ---- tRecordDescr
 
 tRecordDescr::tRecordDescr(tTableDescr* table, int32_t record) : table_(table), record_(record) {

@@ -82,3 +82,7 @@ std::string stored_to_program_text(int codePage, std::string_view stored);
 // Program text to stored bytes; false when the code page cannot represent it (or the text is not
 // UTF-8 for a UTF-8 table).
 bool program_to_stored_text(int codePage, std::string_view text, std::string& stored);
+// A seek key in stored form: as program_to_stored_text, except that in a UTF-8 table a key that
+// is not UTF-8 is taken as it is (it can match the bytes of an older table); false when no key of
+// the table can hold it.
+bool seek_key_to_stored(int codePage, std::string_view key, std::string& stored);

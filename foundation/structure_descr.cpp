@@ -71,7 +71,8 @@ void tIndexesDescr::AddTag(const tStr& name, const tStr& expression, const tStr&
 
 // ---- tFieldInfoDescr
 
-tFieldInfoDescr::tFieldInfoDescr(tFieldsDescr* list, tFieldDef* def) : tFixedDescr(kFieldItems), list_(list), def_(def) {
+tFieldInfoDescr::tFieldInfoDescr(tFieldsDescr* list, tFieldDef* def)
+    : tFixedDescr(kFieldItems), list_(list), def_(def) {
   list_->AddRef();
 }
 
@@ -140,7 +141,8 @@ bool tFieldInfoDescr::PutFieldLong(int32_t value, int32_t handle) {
 
 // ---- tIndexInfoDescr
 
-tIndexInfoDescr::tIndexInfoDescr(tIndexesDescr* list, tTagDef* def) : tFixedDescr(kTagItems), list_(list), def_(def) {
+tIndexInfoDescr::tIndexInfoDescr(tIndexesDescr* list, tTagDef* def)
+    : tFixedDescr(kTagItems), list_(list), def_(def) {
   list_->AddRef();
 }
 

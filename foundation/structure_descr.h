@@ -37,7 +37,7 @@ class tFieldsDescr : public tLinearDescr {
   int32_t ClassId() const override { return kClassId; }
 
   int32_t Count() override { return static_cast<int32_t>(defs_.size()); }
-  tTmpStr ItemText(int32_t handle) override;  // the field name, "" outside 1..Count()
+  tTmpStr ItemText(int32_t handle) override;      // the field name, "" outside 1..Count()
   tDescriptor* GetItem(int32_t handle) override;  // a new tFieldInfoDescr, null outside the range
 
   void AddField(const tStr& name, char type, int32_t length, int32_t decimals);
@@ -58,7 +58,7 @@ class tIndexesDescr : public tLinearDescr {
   int32_t ClassId() const override { return kClassId; }
 
   int32_t Count() override { return static_cast<int32_t>(defs_.size()); }
-  tTmpStr ItemText(int32_t handle) override;  // the tag name
+  tTmpStr ItemText(int32_t handle) override;      // the tag name
   tDescriptor* GetItem(int32_t handle) override;  // a new tIndexInfoDescr
 
   void AddTag(const tStr& name, const tStr& expression, const tStr& filter, bool unique, bool descending);

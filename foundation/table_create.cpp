@@ -298,7 +298,16 @@ bool tTableDescr::Restructure(tDescriptor* fields, tDescriptor* tags) {
   tStringList oldFiles;
   tStringList newFiles;
   if (ok) ok = Close() && Open(true) && GetFileNames(oldFiles, false) && Close();
-  if (ok) ok = (fresh->IsOpen() || fresh->Open(true)) && fresh->GetFileNames(newFiles, false) && fresh->Close();
+  if (ok) {
+    // A production index the engine could not read is not open, but its file would block the
+    // new one: it goes aside with the rest.
+    tFileName index;
+    index.MakePath(dbfName.GetPath(), dbfName.GetName(), ".CDX");
+    const std::string onDisk = resolve_path(index.Str());
+    if (index.FileExists() && oldFiles.Find(onDisk.c_str()) == 0) oldFiles.Add(onDisk.c_str());
+  }
+  if (ok)
+    ok = (fresh->IsOpen() || fresh->Open(true)) && fresh->GetFileNames(newFiles, false) && fresh->Close();
   bool keepWork = false;
   if (ok) {
     std::vector<std::pair<tString, tString>> movedAside;
@@ -314,7 +323,16 @@ bool tTableDescr::Restructure(tDescriptor* fields, tDescriptor* tags) {
     tStringIter news(&newFiles);
     for (tStringX* name = news.Next(); ok && name != nullptr; name = news.Next()) {
       const tString from(*name);
-      const tString to = folder.Concat(file_part(from));
+      // A new file takes the name of the old file it replaces, so the names keep their case on disk.
+      tString to = folder.Concat(file_part(from));
+      const tString extension = tFileName(from).GetExt().Upper();
+      tStringIter replaced(&oldFiles);
+      for (tStringX* oldFile = replaced.Next(); oldFile != nullptr; oldFile = replaced.Next()) {
+        if (tFileName(*oldFile).GetExt().Upper() == extension) {
+          to = *oldFile;
+          break;
+        }
+      }
       tFile file(from);
       ok = file.Move(to);
       if (ok) placed.emplace_back(from, to);

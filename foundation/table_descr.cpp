@@ -414,12 +414,9 @@ bool tTableDescr::SelectTag(const tStr& tagName) {
 
 int32_t tTableDescr::SeekText(const tStr& key) {
   tXbTable* table = GetBaseHandle();
-  std::string stored;
-  if (table != nullptr && oem_conversion()) {
-    if (!program_to_stored_text(table_code_page(*table), key.Str(), stored)) return -1;  // no key can hold it
-  } else {
-    stored = key.Str();
-  }
+  // Converted whatever the conversion switch says, as keys are built from program texts.
+  std::string stored = key.Str();
+  if (table != nullptr && !seek_key_to_stored(table_code_page(*table), key.Str(), stored)) return -1;
   bool found = false;
   const int32_t record = SeekTextEx(tString(stored.c_str(), static_cast<int32_t>(stored.size())), found);
   return found ? record : -1;

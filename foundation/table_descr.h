@@ -68,7 +68,7 @@ class tTableDescr : public tDescriptor {
   bool Close();
   bool IsOpen() const;
   const tString& FileName() const { return fileName_; }
-  tTmpStr DbfName() const;  // folder and name with ".DBF"
+  tTmpStr DbfName() const;    // folder and name with ".DBF"
   tXbTable* GetBaseHandle();  // the root's open table, null while not open
   tTableDescr* Parent() const { return parent_; }
   int32_t Serial() const { return serial_; }
@@ -145,17 +145,17 @@ class tTableDescr : public tDescriptor {
   static int32_t hide_deleted_filter(void* data);
 
   bool hideDeleted_ = false;
-  tString fileName_;                 // as given, upper-cased
-  tTableDescr* parent_ = nullptr;    // counted reference; null for a root
+  tString fileName_;               // as given, upper-cased
+  tTableDescr* parent_ = nullptr;  // counted reference; null for a root
   bool changed_ = false;
-  tXbTable* handle_ = nullptr;       // the root's open table (roots only)
-  uint64_t generation_ = 0;          // raised by every attach of a root
-  uint64_t boundGeneration_ = ~0ull; // the root generation tag_ and filter_ were bound for
-  tXbTag* tag_ = nullptr;            // null: record order
-  std::string tagName_;              // tag_'s name, to find it again after a reopen
-  tXbFilter* filter_ = nullptr;      // active record filter
-  float spanWidth_ = -1.0f;          // -1: not computed
+  tXbTable* handle_ = nullptr;        // the root's open table (roots only)
+  uint64_t generation_ = 0;           // raised by every attach of a root
+  uint64_t boundGeneration_ = ~0ull;  // the root generation tag_ and filter_ were bound for
+  tXbTag* tag_ = nullptr;             // null: record order
+  std::string tagName_;               // tag_'s name, to find it again after a reopen
+  tXbFilter* filter_ = nullptr;       // active record filter
+  float spanWidth_ = -1.0f;           // -1: not computed
   float spanStart_ = 0.0f;
-  tXbFilter ownFilter_;              // hides records marked deleted
+  tXbFilter ownFilter_;  // hides records marked deleted
   int32_t serial_ = 0;
 };

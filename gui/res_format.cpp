@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "platform/text/utf8.h"
 
 // Integers are read as printf reads its promoted arguments: a type narrower than 32 bits as an
 // int of its value, a 32-bit one as int or unsigned int, a 64-bit one as it is.
@@ -37,6 +40,7 @@ bool is_digit(char c) {
 struct tConversion {
   std::string spec = "%";  // flags, width and precision, without length modifier or conversion
   int narrowBytes = 0;     // 1 for hh, 2 for h, 0 for the argument's own width
+  long precision = -1;     // -1: none given
 };
 
 // Widths and precisions above this are taken as this: the output is cut far below it anyway.
@@ -136,7 +140,10 @@ tTmpStr res_format(const char* format, const tFormatArg* args, size_t argCount, 
       }
       if (!given) return;
       if (isPrecision) {
-        if (value >= 0) conversion.spec += "." + std::to_string(std::min(value, kMaxWidth));
+        if (value >= 0) {
+          conversion.precision = std::min(value, kMaxWidth);
+          conversion.spec += "." + std::to_string(conversion.precision);
+        }
         return;
       }
       if (value < 0) conversion.spec += '-';
@@ -145,7 +152,10 @@ tTmpStr res_format(const char* format, const tFormatArg* args, size_t argCount, 
     star_or_digits(false);
     if (*cursor == '.') {
       ++cursor;
-      if (!is_digit(*cursor) && *cursor != '*') conversion.spec += ".0";  // "%.d": precision 0
+      if (!is_digit(*cursor) && *cursor != '*') {  // "%.d": precision 0
+        conversion.spec += ".0";
+        conversion.precision = 0;
+      }
       star_or_digits(true);
     }
     // Length modifiers.
@@ -203,8 +213,16 @@ tTmpStr res_format(const char* format, const tFormatArg* args, size_t argCount, 
         }
         break;
       case 's':
-        out += kind == tFormatArg::tKind::Text ? format_value(conversion.spec, "", 's', arg.AsText())
-                                               : plain_form(arg);
+        if (kind != tFormatArg::tKind::Text) {
+          out += plain_form(arg);
+        } else if (conversion.precision >= 0) {
+          // A precision counts bytes; it is applied here so that it never splits a character.
+          const std::string_view text = arg.AsText();
+          const std::string kept(text.substr(0, utf8_cut(text, static_cast<size_t>(conversion.precision))));
+          out += format_value(conversion.spec, "", 's', kept.c_str());
+        } else {
+          out += format_value(conversion.spec, "", 's', arg.AsText());
+        }
         break;
       case 'p':
         out += kind == tFormatArg::tKind::Pointer ? format_value(conversion.spec, "", 'p', arg.AsPointer())

@@ -50,14 +50,16 @@ tResStr& tResStr::Load(const tResID& id, int maximum) {
   return *this;
 }
 
+// The format is loaded into a string of its own, not into the holder: an argument may be the
+// holder's own text, which must stay alive until the formatting is done.
 tString& format_res_string_args(tString& holder, uint32_t number, const tFormatArg* args, size_t count) {
-  holder = tResStr(tResID(number));
-  holder = res_format(holder.Str(), args, count, kFormatBuffer);
+  const tResStr format{tResID(number)};
+  holder = res_format(format.Str(), args, count, kFormatBuffer);
   return holder;
 }
 
 tString& format_res_string_id_args(tString& holder, const tResID& id, const tFormatArg* args, size_t count) {
-  holder = tResStr(id);
-  holder = res_format(holder.Str(), args, count, kFormatIdBuffer);
+  const tResStr format{id};
+  holder = res_format(format.Str(), args, count, kFormatIdBuffer);
   return holder;
 }

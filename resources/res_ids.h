@@ -8,4 +8,18 @@
 
 // clang-format off
 inline constexpr uint32_t IDS_VERSION = 30001;        // revision text compared at start
+inline constexpr uint32_t IDS_FIELD_TYPE_CHANGED = 32340;  // layout check: "%s: Field %s Type changed"
+inline constexpr uint32_t IDS_FIELD_CHANGED = 32341;       // layout check: "%s: Field %s changed"
+inline constexpr uint32_t IDS_CANNOT_OPEN_DICT_FILE = 30242;  // "Cannot open Dictionary File: %s. ..."
+inline constexpr uint32_t IDS_CANNOT_CREATE_DIR = 30245;      // "Cannot create Directory: %s"
+inline constexpr uint32_t IDS_CREATE_MODEL = 30260;           // "Create Model "
+inline constexpr uint32_t IDS_OPEN_MODEL = 30261;             // "Open Model "
+inline constexpr uint32_t IDS_MODEL_NAME_NOT_VALID = 30772;   // "Model Name Is Not Valid"
+inline constexpr uint32_t IDS_OBJECT_KIND_FIRST = 31650;      // "Model Attributes", first object-kind caption
+inline constexpr uint32_t IDS_LABEL_ENTITY = 31800;           // "Entity"
+inline constexpr uint32_t IDS_LABEL_ANCESTOR = 31804;         // "Ancestor"
+inline constexpr uint32_t IDS_LABEL_ANCESTOR_ENT = 31805;     // "Ancestor Ent"
+inline constexpr uint32_t IDS_DBMS_VFP = 37003;               // "VFP"
+inline constexpr uint32_t IDS_DBMS_JET = 37008;               // "JET"
+inline constexpr uint32_t IDS_SEMSAVE_MARKER = 37712;         // "SEMSAVE."
 // clang-format on

@@ -22,13 +22,15 @@ std::string_view trim(std::string_view text) {
 
 std::string upper(std::string_view text) {
   std::string result(text);
-  for (char& character : result) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  for (char& character : result)
+    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
   return result;
 }
 
 std::string lower(std::string_view text) {
   std::string result(text);
-  for (char& character : result) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+  for (char& character : result)
+    character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
   return result;
 }
 
@@ -40,8 +42,10 @@ bool is_word_char(char character) {
 bool is_upper_name(std::string_view name, int32_t maxLength) {
   if (name.empty() || static_cast<int32_t>(name.size()) > maxLength) return false;
   if (name[0] < 'A' || name[0] > 'Z') return false;
-  return std::all_of(name.begin(), name.end(),
-                     [](char character) { return (character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9') || character == '_'; });
+  return std::all_of(name.begin(), name.end(), [](char character) {
+    return (character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9') ||
+           character == '_';
+  });
 }
 
 // Splits off the first blank-separated word.
@@ -77,7 +81,8 @@ bool parse_int(std::string_view text, int32_t& value) {
 // leading and trailing blanks can be given; anything else is trimmed.
 std::string unquote(std::string_view text) {
   text = trim(text);
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return std::string(text.substr(1, text.size() - 2));
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    return std::string(text.substr(1, text.size() - 2));
   return std::string(text);
 }
 
@@ -95,7 +100,8 @@ bool check_field_layout(const tSourceField& field, std::string& reason) {
       return true;
     case 'N':
     case 'F':
-      if (field.length < 1 || field.length > 20 || (field.decimals > 0 && field.decimals > field.length - 2)) {
+      if (field.length < 1 || field.length > 20 ||
+          (field.decimals > 0 && field.decimals > field.length - 2)) {
         reason = "a numeric field has a width of 1 to 20 and at most width - 2 decimals";
         return false;
       }
@@ -149,8 +155,8 @@ bool check_number(const tSourceField& field, std::string_view text, std::string&
     return false;
   }
   const std::size_t sign = text[0] == '-' ? 1 : 0;
-  const std::size_t needed =
-      sign + std::max<std::size_t>(integerDigits, 1) + (field.decimals > 0 ? 1 + static_cast<std::size_t>(field.decimals) : 0);
+  const std::size_t needed = sign + std::max<std::size_t>(integerDigits, 1) +
+                             (field.decimals > 0 ? 1 + static_cast<std::size_t>(field.decimals) : 0);
   if (needed > static_cast<std::size_t>(field.length)) {
     reason = "number does not fit the field's width";
     return false;
@@ -166,8 +172,8 @@ bool check_date(std::string_view text, std::string& reason) {
   }
   int32_t month = 0;
   int32_t day = 0;
-  if (!parse_int(text.substr(4, 2), month) || !parse_int(text.substr(6, 2), day) || month < 1 || month > 12 || day < 1 ||
-      day > 31) {
+  if (!parse_int(text.substr(4, 2), month) || !parse_int(text.substr(6, 2), day) || month < 1 || month > 12 ||
+      day < 1 || day > 31) {
     reason = "a date is YYYYMMDD";
     return false;
   }
@@ -176,7 +182,7 @@ bool check_date(std::string_view text, std::string& reason) {
 
 // The parse state of one source.
 class tSourceParser {
-public:
+ public:
   tSourceParser(std::string_view path, tTableSource& source, tSourceError& error)
       : source_(source), error_(error) {
     source_ = tTableSource();
@@ -206,7 +212,7 @@ public:
     return Finish();
   }
 
-private:
+ private:
   bool Fail(int32_t line, std::string message) {
     error_.line = line;
     error_.message = std::move(message);
@@ -280,7 +286,8 @@ private:
 
   bool Table(std::string_view rest, int32_t lineNumber) {
     if (!source_.table.empty()) return Fail(lineNumber, "a source holds one table");
-    if (!is_upper_name(rest, 10)) return Fail(lineNumber, "table name must be 1 to 10 upper-case letters, digits or _");
+    if (!is_upper_name(rest, 10))
+      return Fail(lineNumber, "table name must be 1 to 10 upper-case letters, digits or _");
     source_.table = std::string(rest);
     source_.file = lower(rest);
     return true;
@@ -311,7 +318,8 @@ private:
 
   bool Field(std::string_view rest, int32_t lineNumber) {
     if (!InLayout(lineNumber) || !CloseTag(lineNumber)) return false;
-    if (!source_.layoutOf.empty()) return Fail(lineNumber, "a layout from the meta dictionary takes no fields");
+    if (!source_.layoutOf.empty())
+      return Fail(lineNumber, "a layout from the meta dictionary takes no fields");
     const std::vector<std::string_view> parts = words(rest);
     if (parts.size() < 3 || parts.size() > 4 || parts[1].size() != 1) {
       return Fail(lineNumber, "expected \"field NAME TYPE WIDTH [DECIMALS]\"");
@@ -321,15 +329,18 @@ private:
     field.type = parts[1][0];
     field.line = lineNumber;
     int32_t number = 0;
-    if (!parse_int(parts[2], number) || number > 9999) return Fail(lineNumber, "field width must be a number");
+    if (!parse_int(parts[2], number) || number > 9999)
+      return Fail(lineNumber, "field width must be a number");
     field.length = static_cast<int16_t>(number);
     if (parts.size() == 4) {
-      if (!parse_int(parts[3], number) || number > 99) return Fail(lineNumber, "field decimals must be a number");
+      if (!parse_int(parts[3], number) || number > 99)
+        return Fail(lineNumber, "field decimals must be a number");
       field.decimals = static_cast<int16_t>(number);
     }
     std::string reason;
     if (!check_field_layout(field, reason)) return Fail(lineNumber, reason);
-    if (source_.FindField(field.name) != nullptr) return Fail(lineNumber, "field " + field.name + " declared twice");
+    if (source_.FindField(field.name) != nullptr)
+      return Fail(lineNumber, "field " + field.name + " declared twice");
     source_.fields.push_back(field);
     return true;
   }
@@ -338,7 +349,8 @@ private:
     if (!InLayout(lineNumber) || !CloseTag(lineNumber)) return false;
     if (!source_.layoutOf.empty()) return Fail(lineNumber, "a layout from the meta dictionary takes no tags");
     if (!is_upper_name(rest, kMaxTagName)) {
-      return Fail(lineNumber, "tag name must be 1 to 8 upper-case letters, digits or _, starting with a letter");
+      return Fail(lineNumber,
+                  "tag name must be 1 to 8 upper-case letters, digits or _, starting with a letter");
     }
     for (const tSourceTag& tag : source_.tags) {
       if (tag.name == rest) return Fail(lineNumber, "tag " + tag.name + " declared twice");
@@ -429,7 +441,8 @@ private:
   }
 
   bool Assign(const std::string& field, std::string value, int32_t lineNumber) {
-    if (!inRows_ || source_.rows.empty()) return Fail(lineNumber, "a value must follow \"row\" or a row line");
+    if (!inRows_ || source_.rows.empty())
+      return Fail(lineNumber, "a value must follow \"row\" or a row line");
     tSourceRow& row = source_.rows.back();
     if (row.Find(field) != nullptr) return Fail(lineNumber, "field " + field + " given twice in one row");
     row.values.push_back(tSourceValue{field, std::move(value), lineNumber});
@@ -508,7 +521,8 @@ bool check_source_value(const tSourceField& field, std::string_view text, std::s
   }
 }
 
-bool check_source_rows(const tTableSource& source, const std::vector<tSourceField>& fields, tSourceError& error) {
+bool check_source_rows(const tTableSource& source, const std::vector<tSourceField>& fields,
+                       tSourceError& error) {
   error.path = source.path;
   auto find = [&fields](std::string_view name) -> const tSourceField* {
     for (const tSourceField& field : fields) {
@@ -521,8 +535,8 @@ bool check_source_rows(const tTableSource& source, const std::vector<tSourceFiel
     const tSourceField* field = find(value.field);
     if (field == nullptr || !check_source_value(*field, value.text, reason)) {
       error.line = value.line;
-      error.message =
-          field == nullptr ? "default for unknown field " + value.field : "default of " + value.field + ": " + reason;
+      error.message = field == nullptr ? "default for unknown field " + value.field
+                                       : "default of " + value.field + ": " + reason;
       return false;
     }
   }
@@ -544,7 +558,8 @@ bool check_source_rows(const tTableSource& source, const std::vector<tSourceFiel
   return true;
 }
 
-bool read_table_source(std::string_view text, std::string_view path, tTableSource& source, tSourceError& error) {
+bool read_table_source(std::string_view text, std::string_view path, tTableSource& source,
+                       tSourceError& error) {
   tSourceParser parser(path, source, error);
   return parser.Parse(text);
 }

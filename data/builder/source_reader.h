@@ -76,13 +76,15 @@ struct tSourceError {
 
 // Reads a source from its text; path names it in messages. False with error set on the first
 // malformed line.
-bool read_table_source(std::string_view text, std::string_view path, tTableSource& source, tSourceError& error);
+bool read_table_source(std::string_view text, std::string_view path, tTableSource& source,
+                       tSourceError& error);
 // Reads a source file.
 bool read_table_source_file(const std::string& path, tTableSource& source, tSourceError& error);
 
 // Checks every row value and every default against the fields: known field, width, number,
 // logical, date. False with error set (the row's line) on the first failure.
-bool check_source_rows(const tTableSource& source, const std::vector<tSourceField>& fields, tSourceError& error);
+bool check_source_rows(const tTableSource& source, const std::vector<tSourceField>& fields,
+                       tSourceError& error);
 
 // Checks one value against its field; false with a reason.
 bool check_source_value(const tSourceField& field, std::string_view text, std::string& reason);

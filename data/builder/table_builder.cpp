@@ -33,8 +33,9 @@ bool fail(tSourceError& error, const std::string& path, int32_t line, std::strin
 
 bool to_int(const std::string& text, int32_t& value) {
   const std::string digits = trimmed(text);
-  if (digits.empty() || digits.size() > 6 ||
-      !std::all_of(digits.begin(), digits.end(), [](char character) { return character >= '0' && character <= '9'; })) {
+  if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char character) {
+        return character >= '0' && character <= '9';
+      })) {
     return false;
   }
   value = std::stoi(digits);
@@ -49,10 +50,12 @@ bool meta_rows(const tTableSource& meta, std::string_view table, std::vector<con
     if (trimmed(value_of(row, "D_NAME")) != table) continue;
     int32_t number = 0;
     if (!to_int(value_of(row, "NUMBER"), number) || number < 1) {
-      return fail(error, meta.path, row.line, "row of " + std::string(table) + " needs a NUMBER of 1 or more");
+      return fail(error, meta.path, row.line,
+                  "row of " + std::string(table) + " needs a NUMBER of 1 or more");
     }
     for (const auto& [other, otherRow] : numbered) {
-      if (other == number) return fail(error, meta.path, row.line, "NUMBER " + std::to_string(number) + " used twice");
+      if (other == number)
+        return fail(error, meta.path, row.line, "NUMBER " + std::to_string(number) + " used twice");
     }
     numbered.emplace_back(number, &row);
   }
@@ -65,11 +68,14 @@ bool meta_rows(const tTableSource& meta, std::string_view table, std::vector<con
 
 std::vector<tXbExprField> expression_fields(const std::vector<tSourceField>& fields) {
   std::vector<tXbExprField> result;
-  for (const tSourceField& field : fields) result.push_back(tXbExprField{field.name, field.type, field.length, field.decimals});
+  for (const tSourceField& field : fields)
+    result.push_back(tXbExprField{field.name, field.type, field.length, field.decimals});
   return result;
 }
 
-std::string engine_message(const char* what, int32_t code) { return std::string(what) + " (engine code " + std::to_string(code) + ")"; }
+std::string engine_message(const char* what, int32_t code) {
+  return std::string(what) + " (engine code " + std::to_string(code) + ")";
+}
 
 }  // namespace
 
@@ -101,11 +107,13 @@ bool meta_layout_of(const tTableSource& ddm, const tTableSource& ddmidx, std::st
     field.decimals = static_cast<int16_t>(number);
     field.line = row->line;
     for (const tSourceField& other : fields) {
-      if (other.name == field.name) return fail(error, ddm.path, row->line, "field " + field.name + " described twice");
+      if (other.name == field.name)
+        return fail(error, ddm.path, row->line, "field " + field.name + " described twice");
     }
     fields.push_back(field);
   }
-  if (fields.empty()) return fail(error, ddm.path, 0, "the meta dictionary describes no field of " + std::string(table));
+  if (fields.empty())
+    return fail(error, ddm.path, 0, "the meta dictionary describes no field of " + std::string(table));
   if (!meta_rows(ddmidx, table, rows, error)) return false;
   for (const tSourceRow* row : rows) {
     tSourceTag tag;
@@ -128,17 +136,20 @@ bool build_table_files(const tTableSource& source, const std::vector<tSourceFiel
   for (const tSourceTag& tag : tags) {
     int32_t code = 0;
     if (!tXbExpr::Compile(tag.expression, exprFields, code)) {
-      return fail(error, source.path, tag.line, engine_message(("key of tag " + tag.name + " does not compile").c_str(), code));
+      return fail(error, source.path, tag.line,
+                  engine_message(("key of tag " + tag.name + " does not compile").c_str(), code));
     }
     if (!tag.filter.empty() && !tXbExpr::Compile(tag.filter, exprFields, code)) {
-      return fail(error, source.path, tag.line, engine_message(("filter of tag " + tag.name + " does not compile").c_str(), code));
+      return fail(error, source.path, tag.line,
+                  engine_message(("filter of tag " + tag.name + " does not compile").c_str(), code));
     }
     tagInfos.push_back(tXbTagInfo{tag.name, tag.expression, tag.filter,
                                   static_cast<int16_t>(tag.unique ? kXbUnique : 0),
                                   static_cast<int16_t>(tag.descending ? 10 : 0)});
   }
   std::vector<tXbFieldInfo> fieldInfos;
-  for (const tSourceField& field : fields) fieldInfos.push_back(tXbFieldInfo{field.name, field.type, field.length, field.decimals});
+  for (const tSourceField& field : fields)
+    fieldInfos.push_back(tXbFieldInfo{field.name, field.type, field.length, field.decimals});
 
   const std::filesystem::path base = std::filesystem::path(folder) / source.file;
   for (const char* extension : {".dbf", ".cdx", ".fpt", ".DBF", ".CDX", ".FPT"}) {
@@ -147,11 +158,13 @@ bool build_table_files(const tTableSource& source, const std::vector<tSourceFiel
   }
   tXbContext context;
   tXbTable* table = context.CreateTable(base.string() + ".dbf", fieldInfos, tagInfos);
-  if (table == nullptr) return fail(error, source.path, 0, engine_message("table cannot be created", context.ErrorCode()));
+  if (table == nullptr)
+    return fail(error, source.path, 0, engine_message("table cannot be created", context.ErrorCode()));
   for (const tSourceRow& row : source.rows) {
     if (table->StartAppend() != kXbOk) {
       context.CloseTable(table);
-      return fail(error, source.path, row.line, engine_message("row cannot be appended", context.ErrorCode()));
+      return fail(error, source.path, row.line,
+                  engine_message("row cannot be appended", context.ErrorCode()));
     }
     for (const tSourceField& field : fields) {
       const tSourceValue* value = row.Find(field.name);
@@ -159,13 +172,15 @@ bool build_table_files(const tTableSource& source, const std::vector<tSourceFiel
       if (value == nullptr || value->text.empty()) continue;
       if (table->FieldByName(field.name)->AssignText(value->text) != kXbOk) {
         context.CloseTable(table);
-        return fail(error, source.path, value->line, engine_message(("value of " + field.name + " refused").c_str(), context.ErrorCode()));
+        return fail(error, source.path, value->line,
+                    engine_message(("value of " + field.name + " refused").c_str(), context.ErrorCode()));
       }
     }
     const int32_t answer = table->Append();
     if (answer != kXbOk) {
       context.CloseTable(table);
-      return fail(error, source.path, row.line, engine_message("row refused", answer < 0 ? answer : context.ErrorCode()));
+      return fail(error, source.path, row.line,
+                  engine_message("row refused", answer < 0 ? answer : context.ErrorCode()));
     }
   }
   if (context.CloseTable(table) != kXbOk) {
@@ -174,7 +189,8 @@ bool build_table_files(const tTableSource& source, const std::vector<tSourceFiel
   return true;
 }
 
-bool build_all_tables(const std::vector<std::string>& sourcePaths, const std::string& folder, tSourceError& error) {
+bool build_all_tables(const std::vector<std::string>& sourcePaths, const std::string& folder,
+                      tSourceError& error) {
   std::vector<tTableSource> sources(sourcePaths.size());
   const tTableSource* ddm = nullptr;
   const tTableSource* ddmidx = nullptr;
@@ -198,7 +214,8 @@ bool build_all_tables(const std::vector<std::string>& sourcePaths, const std::st
     std::vector<tSourceTag> tags = source.tags;
     if (!source.layoutOf.empty()) {
       if (ddm == nullptr || ddmidx == nullptr) {
-        return fail(error, source.path, 0, "takes its layout from the meta dictionary, whose sources are missing");
+        return fail(error, source.path, 0,
+                    "takes its layout from the meta dictionary, whose sources are missing");
       }
       if (!meta_layout_of(*ddm, *ddmidx, source.layoutOf, fields, tags, error)) return false;
     }

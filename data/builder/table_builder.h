@@ -25,4 +25,5 @@ bool build_table_files(const tTableSource& source, const std::vector<tSourceFiel
 
 // Reads every source and builds every table into folder (created when missing). The sources of
 // DDM and DDMIDX must be among them when any source takes its layout from the meta dictionary.
-bool build_all_tables(const std::vector<std::string>& sourcePaths, const std::string& folder, tSourceError& error);
+bool build_all_tables(const std::vector<std::string>& sourcePaths, const std::string& folder,
+                      tSourceError& error);

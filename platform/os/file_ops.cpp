@@ -213,8 +213,14 @@ bool move_file(std::string_view from, std::string_view to) {
   struct stat info;
   if (lstat(source.c_str(), &info) != 0) return false;
   if (source == target) {
-    errno = EEXIST;
-    return false;
+    // The name found is the source itself: a change of its spelling (case) only, which Windows
+    // allows; the same spelling is a target that exists.
+    const std::string wanted = base_name(without_trailing_slash(native_path(to)));
+    if (wanted.empty() || wanted == base_name(source)) {
+      errno = EEXIST;
+      return false;
+    }
+    target = folder_of(source) + "/" + wanted;
   }
   // A target that differs from the source only in case is the same name to a Windows caller.
   if (lstat(target.c_str(), &info) == 0) {

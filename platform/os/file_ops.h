@@ -62,7 +62,8 @@ bool set_read_only(std::string_view path, bool readOnly);
 // existing target as it was.
 bool copy_file(std::string_view from, std::string_view to, bool failIfExists);
 
-// Renames or moves an entry; fails when the target exists. A file moved across file systems is
+// Renames or moves an entry; fails when the target exists (a name that differs from the source's
+// only in case is a rename of it, not an existing target). A file moved across file systems is
 // copied (times kept) and the original removed.
 bool move_file(std::string_view from, std::string_view to);
 

@@ -3,6 +3,7 @@
 // that carries an own-class window, the GDI object and device context records, and the one
 // table of the layer's state. Holds the Qt headers, so only the layer's .cpp files include it.
 
+#include <QFont>
 #include <QImage>
 #include <QPainterPath>
 #include <QRegion>
@@ -128,6 +129,8 @@ struct tGdiObject {
   QImage pattern;     // pattern brushes
   // font
   LOGFONTA logFont{};
+  QFont qtFont;             // cached for fontPixels
+  double fontPixels = -1;
   // bitmap
   QImage image;  // Format_RGB32
   // region, in device units
@@ -207,6 +210,13 @@ struct tWin32State {
   POINT messagePos{0, 0};
   std::vector<int> waitingLoopLevels;  // Qt loop levels of our loops now waiting in Qt
   bool pumpScheduled = false;
+  struct tKeyText {
+    HWND window = nullptr;
+    WPARAM key = 0;
+    std::u32string text;
+  };
+  std::array<tKeyText, 256> keyTexts;  // texts of queued key presses, by the serial in lParam
+  BYTE nextKeySerial = 1;
   // GDI
   std::unordered_map<uintptr_t, tGdiRef> objects;
   uintptr_t nextObject = 0x20010;
@@ -236,6 +246,7 @@ void window_moved(tWindow& window);
 void note_key_message(const MSG& message);
 WPARAM mouse_key_flags();
 void kill_window_timers(HWND window);
+void set_window_text_record(tWindow& window, LPCSTR text);
 void remove_window_messages(HWND window);
 void tracking_mouse_left(tWindow& window);
 void tracking_mouse_moved(tWindow& window);

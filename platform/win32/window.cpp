@@ -639,6 +639,7 @@ HWND GetWindow(HWND handle, UINT relation) {
   std::shared_ptr<tWindow> parent;
   if (window->parent != nullptr) {
     parent = find_window(window->parent);
+    if (parent == nullptr) return nullptr;
     siblings = &parent->children;
   }
   auto position = std::find(siblings->begin(), siblings->end(), handle);
@@ -785,11 +786,14 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     std::shared_ptr<tWindow> parent;
     if (window->parent != nullptr) {
       parent = find_window(window->parent);
+      if (parent == nullptr) return FALSE;
       siblings = &parent->children;
     }
     if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) {
       std::erase(*siblings, handle);
-      siblings->insert(siblings->begin(), handle);
+      std::vector<HWND> reordered{handle};
+      reordered.insert(reordered.end(), siblings->begin(), siblings->end());
+      *siblings = std::move(reordered);
       window->widget->raise();
     } else if (insertAfter == HWND_BOTTOM) {
       std::erase(*siblings, handle);
@@ -809,9 +813,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
   QRect rect = window_rect_in_parent(*window);
   if (!(flags & SWP_NOMOVE)) rect.moveTo(x, y);
   if (!(flags & SWP_NOSIZE)) rect.setSize(QSize(std::max(0, width), std::max(0, height)));
-  if (!(flags & (SWP_NOMOVE | SWP_NOSIZE)) || (flags & (SWP_NOMOVE | SWP_NOSIZE)) != 
-      (SWP_NOMOVE | SWP_NOSIZE))
-    place_window(*window, rect);
+  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) place_window(*window, rect);
   if (flags & SWP_SHOWWINDOW) set_visible(*window, true);
   if (flags & SWP_HIDEWINDOW) set_visible(*window, false);
   if (flags & SWP_FRAMECHANGED) {

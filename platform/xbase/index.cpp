@@ -136,14 +136,14 @@ int32_t build_tags(const std::vector<tXbTag*>& tags, tXbRecordSource& source,
 
 tXbTag::tXbTag(tXbIndexFile& file, tXbTagInfo info) : file_(&file), info_(std::move(info)) {}
 
-int32_t tXbTag::Bind(const std::vector<tXbExprField>& fields) {
+int32_t tXbTag::Bind(const std::vector<tXbExprField>& fields, int codePage) {
   int32_t error = kXbOk;
   if (info_.expression.empty()) return kXbErrExprSyntax;
-  std::unique_ptr<tXbExpr> keyExpr = tXbExpr::Compile(info_.expression, fields, error);
+  std::unique_ptr<tXbExpr> keyExpr = tXbExpr::Compile(info_.expression, fields, error, codePage);
   if (!keyExpr) return error != kXbOk ? error : kXbErrExprSyntax;
   std::unique_ptr<tXbExpr> filterExpr;
   if (!info_.filter.empty()) {
-    filterExpr = tXbExpr::Compile(info_.filter, fields, error);
+    filterExpr = tXbExpr::Compile(info_.filter, fields, error, codePage);
     if (!filterExpr) return error != kXbOk ? error : kXbErrExprSyntax;
     // A filter has to say yes or no.
     if (filterExpr->ResultType() != tXbValueType::kLogical) return kXbErrExprType;
@@ -478,9 +478,10 @@ std::string tXbIndexFile::Name() const {
 }
 
 std::unique_ptr<tXbIndexFile> tXbIndexFile::Open(const std::string& path,
-                                                 const std::vector<tXbExprField>& fields, int32_t& error) {
+                                                 const std::vector<tXbExprField>& fields, int32_t& error,
+                                                 int codePage) {
   try {
-    return Load(path, fields, error);
+    return Load(path, fields, error, codePage);
   } catch (const std::bad_alloc&) {
     error = kXbErrMemory;
     return nullptr;
@@ -488,7 +489,8 @@ std::unique_ptr<tXbIndexFile> tXbIndexFile::Open(const std::string& path,
 }
 
 std::unique_ptr<tXbIndexFile> tXbIndexFile::Load(const std::string& path,
-                                                 const std::vector<tXbExprField>& fields, int32_t& error) {
+                                                 const std::vector<tXbExprField>& fields, int32_t& error,
+                                                 int codePage) {
   error = kXbErrOpen;
   tXbFile file;
   if (!file.Open(path)) return nullptr;
@@ -504,7 +506,7 @@ std::unique_ptr<tXbIndexFile> tXbIndexFile::Load(const std::string& path,
   for (tXbTagImage& image : images) {
     std::unique_ptr<tXbTag> tag(new tXbTag(*index, std::move(image.info)));
     // A tag whose expressions no longer fit the table's fields makes the file unusable as a whole.
-    if (tag->Bind(fields) != kXbOk) return nullptr;
+    if (tag->Bind(fields, codePage) != kXbOk) return nullptr;
     if (static_cast<char>(tag->KeyType()) != image.keyType || tag->KeyLength() != image.keyLength)
       return nullptr;
     tag->keys_.Assign(as_bytes(image.entries), image.entryCount);
@@ -517,7 +519,7 @@ std::unique_ptr<tXbIndexFile> tXbIndexFile::Load(const std::string& path,
 std::unique_ptr<tXbIndexFile> tXbIndexFile::Create(const std::string& path,
                                                    const std::vector<tXbTagInfo>& tags,
                                                    const std::vector<tXbExprField>& fields,
-                                                   bool replaceExisting, int32_t& error) {
+                                                   bool replaceExisting, int32_t& error, int codePage) {
   error = kXbErrParameter;
   if (tags.empty()) return nullptr;
   for (std::size_t tagIndex = 0; tagIndex < tags.size(); ++tagIndex) {
@@ -535,7 +537,7 @@ std::unique_ptr<tXbIndexFile> tXbIndexFile::Create(const std::string& path,
   std::unique_ptr<tXbIndexFile> index(new tXbIndexFile(path));
   for (const tXbTagInfo& info : tags) {
     std::unique_ptr<tXbTag> tag(new tXbTag(*index, info));
-    error = tag->Bind(fields);
+    error = tag->Bind(fields, codePage);
     if (error != kXbOk) return nullptr;
     index->tags_.push_back(std::move(tag));
   }

@@ -97,7 +97,7 @@ class tXbTag {
   friend class tXbIndexFile;
   tXbTag(tXbIndexFile& file, tXbTagInfo info);
   // Compiles the expressions against the fields and fixes the key type and length.
-  int32_t Bind(const std::vector<tXbExprField>& fields);
+  int32_t Bind(const std::vector<tXbExprField>& fields, int codePage);
   void MarkChanged();
 
   tXbIndexFile* file_;
@@ -187,8 +187,9 @@ class tXbIndexFile {
   // that cannot be used is left as it is; the caller rebuilds it from the tag definitions.
   // kXbErrMemory when it does not fit in memory. Closing is Flush, then destroying the object
   // (the destructor flushes too, its error unseen).
+  // codePage is the table's (0 = UTF-8): UPPER and LOWER in key expressions map within it.
   static std::unique_ptr<tXbIndexFile> Open(const std::string& path, const std::vector<tXbExprField>& fields,
-                                            int32_t& error);
+                                            int32_t& error, int codePage = 0);
 
   // Creates an index file with empty tags and writes it. When the file exists it is replaced only
   // with replaceExisting (else error kXbNoCreate). Errors: an expression code, kXbErrCreate,
@@ -196,7 +197,7 @@ class tXbIndexFile {
   // 65535 bytes); kXbErrIndexFile for a character key longer than kXbMaxKeyLength.
   static std::unique_ptr<tXbIndexFile> Create(const std::string& path, const std::vector<tXbTagInfo>& tags,
                                               const std::vector<tXbExprField>& fields, bool replaceExisting,
-                                              int32_t& error);
+                                              int32_t& error, int codePage = 0);
 
   const std::string& Path() const { return path_; }
   // The file name without folder and extension, as index files are named to the table layer.
@@ -227,7 +228,7 @@ class tXbIndexFile {
   friend class tXbTag;
   explicit tXbIndexFile(std::string path);
   static std::unique_ptr<tXbIndexFile> Load(const std::string& path, const std::vector<tXbExprField>& fields,
-                                            int32_t& error);
+                                            int32_t& error, int codePage);
   int32_t Rebuild(tXbRecordSource& source);
   int32_t Save();
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/text/code_page.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/error_code.h"
 #include "platform/xbase/expression_value.h"
@@ -137,6 +138,8 @@ void tXbTable::ResetRecordState() {
   appending_ = false;
 }
 
+int tXbTable::IndexCodePage() const { return code_page_of_dbf_mark(CodePageMark()); }
+
 std::vector<tXbExprField> tXbTable::ExprFields() const {
   std::vector<tXbExprField> result;
   for (const auto& field : fields_) {
@@ -165,7 +168,7 @@ int32_t tXbTable::OpenFiles(const std::string& dataPath, bool withProductionInde
     const std::string indexPath = ProductionIndexPath();
     if (xb_file_exists(indexPath)) {
       int32_t error = kXbOk;
-      std::unique_ptr<tXbIndexFile> file = tXbIndexFile::Open(indexPath, ExprFields(), error);
+      std::unique_ptr<tXbIndexFile> file = tXbIndexFile::Open(indexPath, ExprFields(), error, IndexCodePage());
       // An index file that cannot be read counts as missing: the caller rebuilds it.
       if (file) {
         AdoptIndexFile(std::move(file), true);
@@ -312,7 +315,7 @@ tXbIndexFile* tXbTable::OpenIndexFile(std::string_view name) {
     }
   }
   int32_t error = kXbOk;
-  std::unique_ptr<tXbIndexFile> file = tXbIndexFile::Open(path, ExprFields(), error);
+  std::unique_ptr<tXbIndexFile> file = tXbIndexFile::Open(path, ExprFields(), error, IndexCodePage());
   if (!file) {
     Fail(error < 0 ? error : kXbErrOpen);
     return nullptr;
@@ -358,7 +361,7 @@ tXbIndexFile* tXbTable::CreateIndexFile(std::string_view name, const std::vector
     }
   }
   int32_t error = kXbOk;
-  std::unique_ptr<tXbIndexFile> file = tXbIndexFile::Create(path, tags, ExprFields(), replace, error);
+  std::unique_ptr<tXbIndexFile> file = tXbIndexFile::Create(path, tags, ExprFields(), replace, error, IndexCodePage());
   if (!file) {
     Fail(error < 0 ? error : kXbErrCreate);
     return nullptr;
@@ -1215,7 +1218,7 @@ int32_t tXbTable::RefreshIndexFiles() {
       continue;
     }
     int32_t error = kXbOk;
-    std::unique_ptr<tXbIndexFile> fresh = tXbIndexFile::Open(indexFiles_[index]->Path(), ExprFields(), error);
+    std::unique_ptr<tXbIndexFile> fresh = tXbIndexFile::Open(indexFiles_[index]->Path(), ExprFields(), error, IndexCodePage());
     if (!fresh) {
       continue;  // keep what memory holds
     }

@@ -89,6 +89,8 @@ class tXbTable {
   }
   // The fields as expressions see them.
   std::vector<tXbExprField> ExprFields() const;
+  // The code page key expressions case-map in: the header's (0 = UTF-8).
+  int IndexCodePage() const;
 
   // Records.
   int32_t RecordCount() const { return dbf_->RecordCount(); }  // marked deleted included

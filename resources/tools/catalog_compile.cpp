@@ -29,12 +29,28 @@ struct tCatalogString {
   std::string where;  // "file:line"
 };
 
-// One named resource (so far only empty dialog templates).
+// One control of a dialog template.
+struct tDialogControl {
+  DWORD style = 0;
+  short box[4] = {};
+  WORD id = 0;
+  WORD classAtom = 0;  // the predefined class: 0x0080 button, 0x0082 static
+  std::u16string text;
+};
+
+// One named resource (so far only dialog templates), serialised once its last line is read.
 struct tCatalogNamed {
   uint32_t type = 0;
   std::string name;  // upper case
   std::vector<unsigned char> data;
   std::string where;
+  // The dialog's parts, until they are serialised into data.
+  DWORD style = 0;
+  short box[4] = {};
+  WORD points = 0;
+  std::u16string face;
+  std::u16string caption;
+  std::vector<tDialogControl> controls;
 };
 
 // Thrown for a malformed line; caught in main, never leaves the tool.
@@ -188,16 +204,45 @@ DWORD style_value(const std::string& name) {
   static const std::map<std::string, DWORD> kStyles = {
       {"WS_POPUP", WS_POPUP},     {"WS_VISIBLE", WS_VISIBLE}, {"WS_CAPTION", WS_CAPTION},
       {"WS_SYSMENU", WS_SYSMENU}, {"DS_SETFONT", DS_SETFONT}, {"DS_MODALFRAME", DS_MODALFRAME},
-      {"DS_3DLOOK", DS_3DLOOK},
+      {"DS_3DLOOK", DS_3DLOOK},   {"WS_CHILD", WS_CHILD},     {"WS_TABSTOP", WS_TABSTOP},
+      {"BS_PUSHBUTTON", 0x0u},    {"BS_DEFPUSHBUTTON", 0x1u}, {"SS_LEFT", 0x0u},
+      {"SS_CENTER", 0x1u},        {"SS_RIGHT", 0x2u},
   };
   auto found = kStyles.find(name);
   if (found == kStyles.end()) throw tCatalogError{"unknown style '" + name + "'"};
   return found->second;
 }
 
-// dialog "<name>" x y cx cy points "<face>" style...: an empty dialog template in the standard
-// binary layout (style, extended style, no items, position and size in dialog units, no menu, the
-// standard class, an empty caption, then the font's point size and face name).
+// Reads the style words up to the end of the line or a comment.
+DWORD read_styles(tLineReader& reader) {
+  DWORD style = 0;
+  reader.SkipBlanks();
+  while (!reader.AtEnd() && reader.Peek() != '#') {
+    std::string word = reader.Word();
+    if (word.empty()) throw tCatalogError{"unexpected character in the style list"};
+    style |= style_value(word);
+    reader.SkipBlanks();
+  }
+  return style;
+}
+
+void read_box(tLineReader& reader, short (&box)[4]) {
+  const char* kBoxNames[] = {"x", "y", "width", "height"};
+  for (int index = 0; index < 4; ++index) {
+    reader.SkipBlanks();
+    box[index] = static_cast<short>(reader.Number(kBoxNames[index], -32768, 32767));
+  }
+}
+
+std::u16string read_wide(tLineReader& reader) {
+  reader.SkipBlanks();
+  auto text = utf8_to_utf16(reader.Quoted());
+  if (!text) throw tCatalogError{"text is not UTF-8"};
+  return *text;
+}
+
+// dialog "<name>" x y cx cy points "<face>" style...: a dialog template, followed by its own
+// lines: caption "<text>" and control <BUTTON|STATIC> "<text>" id x y cx cy style...
 tCatalogNamed parse_dialog(tLineReader& reader) {
   tCatalogNamed named;
   named.type = RT_DIALOG_ID;
@@ -206,35 +251,65 @@ tCatalogNamed parse_dialog(tLineReader& reader) {
   if (name.empty()) throw tCatalogError{"dialog name is empty"};
   for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   named.name = name;
-  short box[4];
-  const char* kBoxNames[] = {"x", "y", "width", "height"};
-  for (int index = 0; index < 4; ++index) {
-    reader.SkipBlanks();
-    box[index] = static_cast<short>(reader.Number(kBoxNames[index], -32768, 32767));
-  }
+  read_box(reader, named.box);
   reader.SkipBlanks();
-  auto points = static_cast<WORD>(reader.Number("point size", 1, 1000));
-  reader.SkipBlanks();
-  auto face = utf8_to_utf16(reader.Quoted());
-  if (!face || face->empty()) throw tCatalogError{"font face name is empty or not UTF-8"};
-  DWORD style = DS_SETFONT;
-  reader.SkipBlanks();
-  while (!reader.AtEnd() && reader.Peek() != '#') {
-    std::string word = reader.Word();
-    if (word.empty()) throw tCatalogError{"unexpected character in the style list"};
-    style |= style_value(word);
-    reader.SkipBlanks();
-  }
-  put_dword(named.data, style);
-  put_dword(named.data, 0);  // extended style
-  put_word(named.data, 0);   // no controls
-  for (short value : box) put_word(named.data, static_cast<uint16_t>(value));
-  put_word(named.data, 0);  // no menu
-  put_word(named.data, 0);  // standard dialog class
-  put_wide(named.data, u"");
-  put_word(named.data, points);
-  put_wide(named.data, *face);
+  named.points = static_cast<WORD>(reader.Number("point size", 1, 1000));
+  named.face = read_wide(reader);
+  if (named.face.empty()) throw tCatalogError{"font face name is empty"};
+  named.style = DS_SETFONT | read_styles(reader);
   return named;
+}
+
+tDialogControl parse_control(tLineReader& reader) {
+  tDialogControl control;
+  reader.SkipBlanks();
+  const std::string className = reader.Word();
+  if (className == "BUTTON") {
+    control.classAtom = 0x0080;
+  } else if (className == "STATIC") {
+    control.classAtom = 0x0082;
+  } else {
+    throw tCatalogError{"unknown control class '" + className + "' (BUTTON or STATIC)"};
+  }
+  control.text = read_wide(reader);
+  reader.SkipBlanks();
+  control.id = static_cast<WORD>(reader.Number("control id", 0, 65535));
+  read_box(reader, control.box);
+  control.style = read_styles(reader);
+  return control;
+}
+
+void align_dword(std::vector<unsigned char>& data) {
+  while (data.size() % 4 != 0) data.push_back(0);
+}
+
+// The standard dialog template layout: style, extended style, control count, position and size
+// in dialog units, no menu, the standard class, the caption, the font's point size and face
+// name; then each control on a 4-byte boundary: style, extended style, position and size, id,
+// its predefined class, its text and no creation data.
+void serialise_dialog(tCatalogNamed& named) {
+  std::vector<unsigned char>& data = named.data;
+  data.clear();
+  put_dword(data, named.style);
+  put_dword(data, 0);  // extended style
+  put_word(data, static_cast<uint32_t>(named.controls.size()));
+  for (short value : named.box) put_word(data, static_cast<uint16_t>(value));
+  put_word(data, 0);  // no menu
+  put_word(data, 0);  // standard dialog class
+  put_wide(data, named.caption);
+  put_word(data, named.points);
+  put_wide(data, named.face);
+  for (const tDialogControl& control : named.controls) {
+    align_dword(data);
+    put_dword(data, control.style);
+    put_dword(data, 0);  // extended style
+    for (short value : control.box) put_word(data, static_cast<uint16_t>(value));
+    put_word(data, control.id);
+    put_word(data, 0xFFFF);
+    put_word(data, control.classAtom);
+    put_wide(data, control.text);
+    put_word(data, 0);  // no creation data
+  }
 }
 
 // Escapes a text for a C++ string literal: printable ASCII as is, everything else in octal.
@@ -296,9 +371,24 @@ bool read_catalog(const std::string& fileName, tCatalog& catalog) {
         continue;
       }
       std::string keyword = reader.Word();
+      if (keyword == "caption" || keyword == "control") {
+        if (catalog.named.empty() || catalog.named.back().type != RT_DIALOG_ID)
+          throw tCatalogError{"'" + keyword + "' without a dialog before it"};
+        tCatalogNamed& dialog = catalog.named.back();
+        if (keyword == "caption") {
+          dialog.caption = read_wide(reader);
+        } else {
+          if (dialog.controls.size() >= 0xFFFF) throw tCatalogError{"too many controls"};
+          dialog.controls.push_back(parse_control(reader));
+        }
+        reader.ExpectEnd();
+        serialise_dialog(dialog);
+        continue;
+      }
       if (keyword != "dialog")
         throw tCatalogError{"expected a string id, 'dialog' or a comment, found '" + keyword + "'"};
       tCatalogNamed named = parse_dialog(reader);
+      serialise_dialog(named);
       named.where = where;
       reader.ExpectEnd();
       for (const tCatalogNamed& other : catalog.named) {

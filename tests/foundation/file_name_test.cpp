@@ -55,11 +55,11 @@ TEST(FileNameParts, MakePathAndSetExt) {
     bool force;
     const char* result;
   };
+  // A drive-relative name ("E:m1.dsp") stays relative.
   const tCase cases[] = {
-      {"m1.dsp", false, "m1.dsp"},
-      {"m1", false, "m1.bak"},
-      {"m1.dsp", true, "m1.bak"},
-      {"D:\\x\\m1.dsp", true, "D:\\x\\m1.bak"},
+      {"m1.dsp", false, "m1.dsp"},    {"m1", false, "m1.bak"},
+      {"m1.dsp", true, "m1.bak"},     {"D:\\x\\m1.dsp", true, "D:\\x\\m1.bak"},
+      {"E:m1.dsp", true, "E:m1.bak"},
   };
   for (const tCase& c : cases) {
     tFileName file(c.name);
@@ -177,6 +177,12 @@ TEST(RemoveDirTree, RemovesAllButReadOnlyAndLockedFiles) {
   remove_dir_tree((temp.Path() + "\\T").c_str());
   EXPECT_FALSE(path_exists(temp / "t"));
   EXPECT_EQ(read_file(outside / "keep.txt"), "k");
+  // A link given as the folder itself goes, and what it points to stays.
+  ASSERT_EQ(symlink(outside.Path().c_str(), (temp / "linked").c_str()), 0);
+  remove_dir_tree((temp / "linked\\").c_str());
+  EXPECT_EQ(read_file(outside / "keep.txt"), "k");
+  struct stat linkInfo;
+  EXPECT_NE(lstat((temp / "linked").c_str(), &linkInfo), 0);
 
   temp.MakeDir("u");
   temp.MakeDir("u/held");

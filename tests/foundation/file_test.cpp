@@ -1,5 +1,6 @@
 #include "foundation/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -406,13 +407,14 @@ TEST_F(FileTest, StampsAndAttributes) {
   EXPECT_EQ(dosDate, ((2003 - 1980) << 9) | (7 << 5) | 9);
   tSystemTime time;
   ASSERT_TRUE(file.GetWriteTime(time));
-  EXPECT_EQ(time.wYear, 2003);
-  EXPECT_EQ(time.wMonth, 7);
-  EXPECT_EQ(time.wDay, 9);
-  EXPECT_EQ(time.wHour, 8);
-  EXPECT_EQ(time.wMinute, 30);
-  EXPECT_EQ(time.wSecond, 10);
-  EXPECT_EQ(time.wMilliseconds, 250);
+  EXPECT_EQ(time.year, 2003);
+  EXPECT_EQ(time.month, 7);
+  EXPECT_EQ(time.day, 9);
+  EXPECT_EQ(time.dayOfWeek, 3);  // a Wednesday
+  EXPECT_EQ(time.hour, 8);
+  EXPECT_EQ(time.minute, 30);
+  EXPECT_EQ(time.second, 10);
+  EXPECT_EQ(time.milliseconds, 250);
   file.Close();
 
   EXPECT_EQ(file.GetAttributes(), kAttrArchive);
@@ -464,7 +466,8 @@ TEST_F(FileTest, ReplaceMarkedBlock) {
     EXPECT_EQ(read_file(Path("out.sql")), c.result) << c.name;
     EXPECT_EQ(read_file(Path("out.bak")), c.old) << c.name;
     EXPECT_FALSE(file.IsOpen()) << c.name;
-    struct stat now {}, before {};
+    struct stat now = {};
+    struct stat before = {};
     stat(Path("out.sql").c_str(), &now);
     stat(Path("out.bak").c_str(), &before);
     EXPECT_EQ(now.st_mode, before.st_mode) << c.name;  // permissions kept

@@ -28,10 +28,7 @@ class ProcessTest : public testing::Test {
   void TearDown() override { set_paint_dispatch_hook(nullptr); }
 
   std::string Script(const std::string& name, const std::string& body) {
-    std::string path = temp_ / name;
-    write_file(path, "#!/bin/sh\n" + body + "\n");
-    chmod(path.c_str(), 0755);
-    return path;
+    return temp_.WriteScript(name, body);
   }
   std::string Read(const std::string& name) { return read_file(temp_ / name); }
 

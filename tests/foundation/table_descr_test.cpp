@@ -14,7 +14,7 @@ using Strings = std::vector<std::string>;
 class TableDescrTest : public table_test::tTableTest {
  protected:
   // Dora, Anna, Carl, Bert in record order.
-  tTableDescr* MakeFour() {
+  tRef<tTableDescr> MakeFour() {
     return MakePeople({{"Dora", 40, 1, ""}, {"Anna", 10, 1, ""}, {"Carl", 30, 2, ""}, {"Bert", 20, 2, ""}});
   }
 };
@@ -60,7 +60,7 @@ TEST_F(TableDescrTest, SeeksExactAndNearest) {
     bool found;
     const char* name;  // nullptr: -1
   } cases[] = {
-      {"CARL", true, "Carl"}, {"C", true, "Carl"},  {"BZ", false, "Carl"},
+      {"CARL", true, "Carl"}, {"C", true, "Carl"},     {"BZ", false, "Carl"},
       {"A", true, "Anna"},    {"ZED", false, nullptr},
   };
   for (const tCase& c : cases) {
@@ -239,7 +239,8 @@ TEST_F(TableDescrTest, OperationsOnAClosedTableFailWithNotOpen) {
       {"FieldName", [&] { return table.FieldName(1).IsEmpty(); }},
       {"Lock", [&] { return !table.Lock(); }},
       {"GetFieldsDescr", [&] { return table.GetFieldsDescr() == nullptr; }},
-      {"RecordGet", [&] {
+      {"RecordGet",
+       [&] {
          tRef<tDescriptor> record(table.GetItem(1));
          tString text;
          return !record->GetField(text, 1);

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
+#include "platform/text/code_page.h"
 #include "platform/xbase/context.h"
 
 namespace table_test {
@@ -27,8 +28,14 @@ inline void clear_errors() {
 }
 
 inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (FILE* in = std::fopen(path.c_str(), "rb")) {
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
+    std::fclose(in);
+  }
+  return bytes;
 }
 
 struct tPerson {
@@ -56,6 +63,13 @@ class tTableTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
+  // Turns a closed table's data file into one whose header declares the code page.
+  static void DeclareCodePage(const std::string& dataFile, int codePage) {
+    std::fstream file(dataFile, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(29);
+    file.put(static_cast<char>(dbf_mark_of_code_page(codePage)));
+  }
+
   static tFieldsDescr* PeopleFields() {
     auto* fields = new tFieldsDescr;
     fields->AddField("NAME", 'C', 10, 0);
@@ -72,13 +86,13 @@ class tTableTest : public ::testing::Test {
     return tags;
   }
 
-  // Creates PEOPLE with the rows, in order, and leaves it open (a new root, count 0).
-  tTableDescr* MakePeople(const std::vector<tPerson>& rows, const std::string& name = "people") {
+  // Creates PEOPLE with the rows, in order, and leaves it open.
+  tRef<tTableDescr> MakePeople(const std::vector<tPerson>& rows, const std::string& name = "people") {
     tRef<tFieldsDescr> fields(PeopleFields());
     tRef<tIndexesDescr> tags(PeopleTags());
-    auto* table = new tTableDescr(Path(name).c_str(), fields.Get(), tags.Get());
+    tRef<tTableDescr> table(new tTableDescr(Path(name).c_str(), fields.Get(), tags.Get()));
     EXPECT_TRUE(table->IsOpen()) << last_error().Code();
-    for (const tPerson& row : rows) AddPerson(*table, row);
+    for (const tPerson& row : rows) AddPerson(*table.Get(), row);
     return table;
   }
 
@@ -100,7 +114,7 @@ class tTableTest : public ::testing::Test {
     tRef<tDescriptor> fields(table.GetItem(record));
     tString text;
     if (!fields || !fields->GetField(text, fields->FindText(field))) return "<none>";
-    return std::string(tString(text.TrimRight()).Str());
+    return std::string(tString(text.Trim()).Str());
   }
 
   // NAME of every record from First by Skip 1.

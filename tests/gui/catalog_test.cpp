@@ -139,6 +139,9 @@ TEST(CatalogCompileTest, MalformedLinesFailNamingFileAndLine) {
       {"dialog \"D\" 0 0 10 10 8 \"Face\" WS_BOGUS\n", 1, "unknown style"},
       {"dialog \"D\" 0 0 10 10 8 \"Face\"\ndialog \"d\" 0 0 10 10 8 \"Face\"\n", 2, "already defined"},
       {"dialog \"D\" 0 0 10\n", 1, "expected height"},
+      {"caption \"C\"\n", 1, "without a dialog"},
+      {"dialog \"D\" 0 0 10 10 8 \"Face\"\ncontrol LISTBOX \"x\" 1 0 0 5 5\n", 2, "unknown control class"},
+      {"dialog \"D\" 0 0 10 10 8 \"Face\"\ncontrol BUTTON \"x\" 70000 0 0 5 5\n", 2, "outside 0 to 65535"},
   };
   tTempFolder folder;
   for (const tBadCatalog& c : cases) {

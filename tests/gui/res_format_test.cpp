@@ -34,6 +34,7 @@ TEST(ResFormatTest, ConversionsMatchPrintf) {
       {"%c%c", {'O', 'K'}, "OK"},
       {"100%% of %d%%", {5}, "100% of 5%"},
       {"[%8s][%-8s][%.3s]", {"abc", "abc", "abcdef"}, "[     abc][abc     ][abc]"},
+      {"[%.4s][%.1s]", {"ab\xC3\xA9", "\xC3\xA9"}, "[ab\xC3\xA9][]"},  // a precision never splits a character
       {"[%*d][%-*d][%.*s]", {4, 7, 4, 7, 2, "xyz"}, "[   7][7   ][xy]"},
       {"%hd %hhu", {70000, 300}, "4464 44"},  // h and hh narrow
       // Narrow types are promoted as printf promotes them.

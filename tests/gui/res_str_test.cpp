@@ -47,6 +47,11 @@ TEST_F(ResStrTest, FormatsCatalogMessages) {
   EXPECT_STREQ(format_res_string(holder, 30119, 0xDEADu).Str(),
                "An Error has occurred at : dead.\nAttempt to save open Models ?");
   EXPECT_STREQ(format_res_string(holder, 29999, "x").Str(), "");  // missing text: empty result
+  // The holder's own text as an argument is read before the holder is replaced.
+  holder = "Old";
+  EXPECT_STREQ(format_res_string(holder, 30103, holder).Str(), "Model Old has been deleted");
+  holder = "Older";
+  EXPECT_STREQ(format_res_string_id(holder, "#30103", holder).Str(), "Model Older has been deleted");
 
   const std::string longName(3000, 'n');
   EXPECT_EQ(format_res_string(holder, 30103, longName.c_str()).Length(), 2047);

@@ -128,13 +128,23 @@ TEST_F(Win32ResourceTest, FindsNamedDialogs) {
   EXPECT_EQ(SizeofResource(module_, nullptr), 0u);
 }
 
-// Reads the standard empty dialog template layout.
+// Reads the standard dialog template layout, controls included.
+struct tDialogControl {
+  uint32_t style = 0;
+  int16_t box[4] = {};
+  uint16_t id = 0;
+  uint16_t classAtom = 0;
+  std::u16string text;
+};
+
 struct tDialogTemplate {
   uint32_t style = 0;
   uint16_t items = 0;
   int16_t box[4] = {};
+  std::u16string caption;
   uint16_t points = 0;
   std::u16string face;
+  std::vector<tDialogControl> controls;
 };
 
 tDialogTemplate read_dialog(const unsigned char* data, DWORD size) {
@@ -145,37 +155,92 @@ tDialogTemplate read_dialog(const unsigned char* data, DWORD size) {
     offset += 2;
     return value;
   };
-  dialog.style = word();
-  dialog.style |= static_cast<uint32_t>(word()) << 16;
-  word();
-  word();  // extended style
+  auto dword = [&]() {
+    uint32_t low = word();
+    return low | static_cast<uint32_t>(word()) << 16;
+  };
+  auto wide = [&]() {
+    std::u16string text;
+    for (uint16_t unit = word(); unit != 0 && offset <= size; unit = word())
+      text += static_cast<char16_t>(unit);
+    return text;
+  };
+  dialog.style = dword();
+  EXPECT_EQ(dword(), 0u);  // extended style
   dialog.items = word();
   for (int16_t& value : dialog.box) value = static_cast<int16_t>(word());
   EXPECT_EQ(word(), 0);  // no menu
   EXPECT_EQ(word(), 0);  // standard class
-  EXPECT_EQ(word(), 0);  // empty caption
+  dialog.caption = wide();
   dialog.points = word();
-  for (uint16_t unit = word(); unit != 0 && offset <= size; unit = word())
-    dialog.face += static_cast<char16_t>(unit);
+  dialog.face = wide();
+  for (uint16_t item = 0; item < dialog.items && offset < size; ++item) {
+    offset = (offset + 3) & ~size_t{3};  // each control starts on a 4-byte boundary
+    tDialogControl control;
+    control.style = dword();
+    EXPECT_EQ(dword(), 0u);  // extended style
+    for (int16_t& value : control.box) value = static_cast<int16_t>(word());
+    control.id = word();
+    EXPECT_EQ(word(), 0xFFFF);  // a predefined class follows
+    control.classAtom = word();
+    control.text = wide();
+    EXPECT_EQ(word(), 0);  // no creation data
+    dialog.controls.push_back(control);
+  }
   EXPECT_EQ(offset, size);
   return dialog;
 }
 
-TEST(Win32DialogTest, LibraryCarriesTheEmptyDialogTemplate) {
+// The dialog templates of the library, field for field.
+TEST(Win32DialogTest, LibraryCarriesTheDialogTemplates) {
   HMODULE module = LoadLibraryA(DALVOR32_LIBRARY);
   ASSERT_NE(module, nullptr);
-  HRSRC found = FindResourceA(module, "_DLG_", RT_DIALOG);
-  ASSERT_NE(found, nullptr);
-  const auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
-  tDialogTemplate dialog = read_dialog(data, SizeofResource(module, found));
-  EXPECT_EQ(dialog.style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
-  EXPECT_EQ(dialog.items, 0);
-  EXPECT_EQ(dialog.box[0], 18);
-  EXPECT_EQ(dialog.box[1], 18);
-  EXPECT_EQ(dialog.box[2], 142);
-  EXPECT_EQ(dialog.box[3], 92);
-  EXPECT_EQ(dialog.points, 8);
-  EXPECT_EQ(dialog.face, u"MS Sans Serif");
+  auto load = [&](const char* name) {
+    HRSRC found = FindResourceA(module, name, RT_DIALOG);
+    EXPECT_NE(found, nullptr) << name;
+    if (!found) return tDialogTemplate();
+    const auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+    return read_dialog(data, SizeofResource(module, found));
+  };
+
+  const tDialogTemplate empty = load("_DLG_");
+  EXPECT_EQ(empty.style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
+  EXPECT_EQ(empty.items, 0);
+  EXPECT_EQ(std::vector<int16_t>(empty.box, empty.box + 4), (std::vector<int16_t>{18, 18, 142, 92}));
+  EXPECT_EQ(empty.caption, u"");
+  EXPECT_EQ(empty.points, 8);
+  EXPECT_EQ(empty.face, u"MS Sans Serif");
+
+  const tDialogTemplate print = load("GUI_PRINT_DIALOG");
+  EXPECT_EQ(print.style,
+            WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_SETFONT);
+  EXPECT_EQ(std::vector<int16_t>(print.box, print.box + 4), (std::vector<int16_t>{33, 23, 142, 79}));
+  EXPECT_EQ(print.caption, u"Print");
+  EXPECT_EQ(print.points, 8);
+  EXPECT_EQ(print.face, u"MS Sans Serif");
+  struct tExpected {
+    uint16_t id;
+    uint16_t classAtom;
+    std::vector<int16_t> box;
+    std::u16string text;
+    uint32_t style;
+  };
+  const std::vector<tExpected> expected = {
+      {2, 0x0080, {53, 59, 37, 14}, u"&Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP},
+      {101, 0x0082, {0, 7, 142, 8}, u"", WS_CHILD | WS_VISIBLE | 0x1u},  // SS_CENTER
+      {102, 0x0082, {0, 22, 142, 8}, u"", WS_CHILD | WS_VISIBLE | 0x1u},
+      {103, 0x0082, {0, 37, 142, 8}, u"", WS_CHILD | WS_VISIBLE | 0x1u},
+  };
+  ASSERT_EQ(print.controls.size(), expected.size());
+  for (size_t index = 0; index < expected.size(); ++index) {
+    SCOPED_TRACE(expected[index].id);
+    const tDialogControl& control = print.controls[index];
+    EXPECT_EQ(control.id, expected[index].id);
+    EXPECT_EQ(control.classAtom, expected[index].classAtom);
+    EXPECT_EQ(std::vector<int16_t>(control.box, control.box + 4), expected[index].box);
+    EXPECT_EQ(control.text, expected[index].text);
+    EXPECT_EQ(control.style, expected[index].style);
+  }
   FreeLibrary(module);
 }
 

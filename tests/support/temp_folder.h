@@ -47,6 +47,9 @@ class tTempFolder {
 
   // Writes a file of the folder with the given bytes; folders on the way must exist.
   void Write(std::string_view name, std::string_view bytes) const;
+  // Writes a shell script "#!/bin/sh", body, line feed; executable unless told otherwise.
+  // Returns its path.
+  std::string WriteScript(std::string_view name, std::string_view body, bool executable = true) const;
   void MakeDir(std::string_view name) const {
     std::error_code ignored;
     std::filesystem::create_directory(*this / name, ignored);
@@ -78,4 +81,14 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
 
 inline void tTempFolder::Write(std::string_view name, std::string_view bytes) const {
   write_file(*this / name, bytes);
+}
+
+inline std::string tTempFolder::WriteScript(std::string_view name, std::string_view body,
+                                            bool executable) const {
+  const std::string path = *this / name;
+  write_file(path, "#!/bin/sh\n" + std::string(body) + "\n");
+  std::error_code ignored;
+  std::filesystem::permissions(path, executable ? std::filesystem::perms(0755) : std::filesystem::perms(0644),
+                               std::filesystem::perm_options::replace, ignored);
+  return path;
 }

@@ -1,5 +1,6 @@
 #include "platform/os/file_ops.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,12 @@ TEST(MoveFile, RefusesExistingTarget) {
   EXPECT_TRUE(move_file(temp / "A", temp / "c"));
   EXPECT_FALSE(path_exists(temp / "a"));
   EXPECT_EQ(read_file(temp / "c"), "1");
+  // A change of case only renames; the same spelling is an existing target.
+  EXPECT_FALSE(move_file(temp / "c", temp / "c"));
+  EXPECT_TRUE(move_file(temp / "c", temp.Path() + "\\C"));
+  EXPECT_EQ(read_file(temp / "C"), "1");
+  struct stat info = {};
+  EXPECT_NE(lstat((temp / "c").c_str(), &info), 0);
 }
 
 TEST(Folders, CreateRemoveAndTreesWithoutFollowingLinks) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/file_ops.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -51,10 +51,7 @@ class ProcessFixture : public testing::Test {
   void SetUp() override { ASSERT_FALSE(temp_.Path().empty()); }
 
   std::string Script(const std::string& name, const std::string& body, bool executable = true) {
-    std::string path = temp_ / name;
-    write_file(path, "#!/bin/sh\n" + body + "\n");
-    chmod(path.c_str(), executable ? 0755 : 0644);
-    return path;
+    return temp_.WriteScript(name, body, executable);
   }
   std::string Read(const std::string& name) { return read_file(temp_ / name); }
 

@@ -1,0 +1,40 @@
+#pragma once
+// tDataModelListAgent: the program-wide agent that holds the agents of the open models and the
+// catalog of models.
+
+#include <cstdint>
+
+#include "agents/data_model_agent.h"
+#include "foundation/collect.h"
+#include "model/data_model_list.h"
+
+using pDataModelAgent_tCollect = tCollectOf<tDataModelAgent>;
+
+// Holds one agent per open model (empty when no model is open) and, once it is given one, the
+// catalog. Owner: the program folders object (tGlobals), by counted reference. The commands that
+// open and close models through the catalog come with the agents of the application.
+class tDataModelListAgent : public tClassX {
+ public:
+  static constexpr int32_t kClassId = 200090003;
+  int32_t ClassId() const override { return kClassId; }
+
+  pDataModelAgent_tCollect& Agents() { return agents_; }
+  bool HasOpenModel() const { return agents_.Count() > 0; }
+
+  // The agent of the open model of that name (compared without regard to case), or null.
+  tDataModelAgent* FindAgent(const tStr& modelName) {
+    const tString wanted = tString(modelName).Upper();
+    for (int32_t position = 1; position <= agents_.Count(); ++position) {
+      tDataModelAgent* agent = agents_.At(position);
+      if (agent != nullptr && agent->GetModelName().Upper() == wanted) return agent;
+    }
+    return nullptr;
+  }
+
+  tDataModelList* GetModelList() const { return modelList_.Get(); }
+  void SetModelList(tDataModelList* list) { modelList_.Reset(list); }
+
+ private:
+  pDataModelAgent_tCollect agents_;
+  tRef<tDataModelList> modelList_;
+};

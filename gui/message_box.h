@@ -1,0 +1,68 @@
+#pragma once
+// show_message_box: the one way the program shows a message box or asks a question, and the
+// seam through which a test answers them by script.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/string.h"
+#include "platform/win32/win_types.h"
+
+
+
+// Button and icon flags and answers, with the values of the standard message box.
+inline constexpr uint32_t kMbOk = 0x0000;
+inline constexpr uint32_t kMbOkCancel = 0x0001;
+inline constexpr uint32_t kMbYesNoCancel = 0x0003;
+inline constexpr uint32_t kMbYesNo = 0x0004;
+inline constexpr uint32_t kMbIconStop = 0x0010;
+inline constexpr uint32_t kMbIconQuestion = 0x0020;
+inline constexpr uint32_t kMbIconExclamation = 0x0030;
+inline constexpr uint32_t kMbIconInformation = 0x0040;
+inline constexpr int32_t kIdOk = 1;
+inline constexpr int32_t kIdCancel = 2;
+inline constexpr int32_t kIdYes = 6;
+inline constexpr int32_t kIdNo = 7;
+
+// One box as it was asked for: what the answerer sees and what a test checks.
+struct tMessageBoxRequest {
+  uint32_t buttons = kMbOk;
+  int32_t defaultButton = 1;  // 1, 2 or 3
+  uint32_t icon = 0;
+  std::string caption;
+  std::string text;  // formatted
+};
+
+// Answers a box; installed by the windowing layer, or by a test.
+using tMessageBoxAnswerer = std::function<int32_t(const tMessageBoxRequest&)>;
+
+// Formats the text printf-style with the arguments and shows the box (task-modal when no owner
+// is given); the button pressed. Without an answerer installed the box takes its default button.
+int32_t show_message_box(HWND owner, uint32_t buttons, int32_t defaultButton, uint32_t icon,
+                         const tStr& caption, const char* format, ...) __attribute__((format(printf, 6, 7)));
+
+// Installs the answerer (an empty one restores the default-button answer); returns the previous.
+tMessageBoxAnswerer set_message_box_answerer(tMessageBoxAnswerer answerer);
+
+// The answer a box without an answerer takes: its default button among its buttons.
+int32_t default_message_box_answer(const tMessageBoxRequest& request);
+
+// A test's script: answers boxes in turn from a list (the default button once the list runs
+// out) and records every box it was shown. Installs itself for its lifetime.
+class tScriptedMessageBoxes {
+ public:
+  explicit tScriptedMessageBoxes(std::vector<int32_t> answers = {});
+  ~tScriptedMessageBoxes();
+  tScriptedMessageBoxes(const tScriptedMessageBoxes&) = delete;
+  tScriptedMessageBoxes& operator=(const tScriptedMessageBoxes&) = delete;
+
+  const std::vector<tMessageBoxRequest>& Shown() const { return shown_; }
+
+ private:
+  std::vector<int32_t> answers_;
+  std::size_t next_ = 0;
+  std::vector<tMessageBoxRequest> shown_;
+  tMessageBoxAnswerer previous_;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// tGlobals: the program folders object (data folder, temporary folder, numbered work folders,
+// the two program-wide agents), and the free checks of names and folders.
+
+#include <cstdint>
+
+#include "foundation/class_x.h"
+#include "foundation/string.h"
+
+class tFileLock;
+class tMetaDictAgent;
+class tDataModelListAgent;
+
+// One per program, made at start-up and published through set_program_globals. Knows the data
+// folder (catalog, meta dictionary, program-wide tables, default home of models) and the
+// configured temporary folder, makes the numbered work folders open models live in, and holds
+// the meta-dictionary agent and the models-list agent by counted reference.
+// Invariant: dataFolder ends in "\" (a missing one is added).
+class tGlobals : public tClassX {
+ public:
+  static constexpr int32_t kClassId = 200040003;
+  // Last number of the work folder series (~DVTMP01 .. ~DVTMP100).
+  static constexpr int32_t kMaxWorkFolders = 100;
+  // The file a work folder in use holds locked (a plain name, so the in-use test sees it).
+  static constexpr const char* kWorkFolderLockName = "INUSE.LCK";
+
+  tGlobals(const tStr& dataFolder, const tStr& tempFolder);
+  ~tGlobals() override;
+  int32_t ClassId() const override { return kClassId; }
+
+  // Hands the two agents over (the application start makes them); either may be null.
+  void SetAgents(tMetaDictAgent* metaDictAgent, tDataModelListAgent* modelsListAgent);
+  tMetaDictAgent* GetMetaDictAgent() const { return metaDictAgent_; }
+  tDataModelListAgent* GetModelsListAgent() const { return modelsListAgent_; }
+
+  // A new numbered work folder, "" when none of the 100 could be made. With a holder given, the
+  // folder's lock file is created and locked through it before the name is returned, so no
+  // other copy of the program can take or clear the folder.
+  tTmpStr MakeWorkFolder(tFileLock* holder = nullptr);
+  // True when one of the folder's files cannot be opened without sharing.
+  bool IsFolderInUse(const tStr& folder);
+
+  const tString& DataFolder() const { return dataFolder_; }
+  const tString& TempFolder() const { return tempFolder_; }
+
+ private:
+  void ReleaseAgents();
+
+  tMetaDictAgent* metaDictAgent_ = nullptr;          // counted reference
+  tDataModelListAgent* modelsListAgent_ = nullptr;   // counted reference
+  tString dataFolder_;
+  tString tempFolder_;  // may be ""
+};
+
+// The program's one tGlobals (null before start-up and in tests that set none). The object is
+// owned by whoever publishes it.
+tGlobals* program_globals();
+void set_program_globals(tGlobals* globals);
+
+// The 25 supported DBMS names, ended by a null entry.
+extern const char* const kSupportedDbms[];
+// Exact, case-sensitive comparison with one of the supported names.
+bool is_supported_dbms(const tStr& name);
+// A letter first, then letters, digits, "_" (and blanks when allowed) up to the trailing blanks.
+bool is_valid_identifier(const tStr& name, bool blanksAllowed);
+// The trimmed text is not empty and holds none of the characters.
+bool has_none_of(const tStr& text, const tStr& characters);
+// Not blank, and no ".", path separator, drive colon or control character: a model name becomes
+// a folder name.
+bool is_valid_model_name(const tStr& name);
+// True when the folder (relative ones read from the data folder) holds no file; sub-folders do
+// not count.
+bool is_folder_empty(const tStr& folder);
+// Makes the data folder the current directory.
+void set_program_folder_current();

@@ -1,0 +1,29 @@
+#include "model/meta_report.h"
+
+#include <cstdio>
+
+namespace {
+tMetaReport* installed_report = nullptr;
+}  // namespace
+
+tMetaReport* set_meta_report(tMetaReport* report) {
+  tMetaReport* previous = installed_report;
+  installed_report = report;
+  return previous;
+}
+
+void meta_report_line(const tStr& text) {
+  if (installed_report != nullptr) {
+    installed_report->Line(text);
+  } else {
+    std::fprintf(stderr, "%s\n", text.Str());
+  }
+}
+
+void meta_report_warning(const tStr& text) {
+  if (installed_report != nullptr) {
+    installed_report->Warning(text);
+  } else {
+    std::fprintf(stderr, "Warning: %s\n", text.Str());
+  }
+}

@@ -1,0 +1,148 @@
+// MessageBoxA over QMessageBox, the modal script of the test seam and window grabs.
+
+#include "platform/win32/message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/win32/test_seam.h"
+#include "platform/win32/win_private.h"
+
+namespace {
+
+// The script and the record of one test.
+struct tScriptState {
+  bool installed = false;
+  std::vector<tScriptedAnswer> answers;
+  size_t next = 0;
+  std::vector<tModalExchange> exchanges;
+};
+
+tScriptState& script() {
+  static tScriptState state;
+  return state;
+}
+
+struct tButton {
+  int id;
+  const char* label;
+};
+
+std::vector<tButton> buttons_of(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OK: return {{IDOK, "OK"}};
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void win32_install_script(const std::vector<tScriptedAnswer>& answers) {
+  auto& state = script();
+  state.installed = true;
+  state.answers = answers;
+  state.next = 0;
+  state.exchanges.clear();
+}
+
+void win32_remove_script() {
+  auto& state = script();
+  state.installed = false;
+  state.answers.clear();
+  state.next = 0;
+}
+
+bool win32_script_installed() {
+  return script().installed;
+}
+
+int win32_script_answers_left() {
+  auto& state = script();
+  return static_cast<int>(state.answers.size() - state.next);
+}
+
+const std::vector<tModalExchange>& win32_exchanges() {
+  return script().exchanges;
+}
+
+bool win32_scripted_answer(const std::string& kind, const std::string& caption,
+                           const std::string& text, UINT flags, int cancelResult,
+                           const std::vector<int>& allowed, int& result) {
+  auto& state = script();
+  if (!state.installed) return false;
+  tModalExchange exchange{kind, caption, text, flags, cancelResult, false, false};
+  if (state.next < state.answers.size()) {
+    const tScriptedAnswer& answer = state.answers[state.next++];
+    exchange.scripted = true;
+    exchange.result = answer.result;
+    if (answer.kind != kind || (!answer.expectText.empty() && answer.expectText != text))
+      exchange.mismatch = true;
+    if (!allowed.empty() &&
+        std::find(allowed.begin(), allowed.end(), answer.result) == allowed.end()) {
+      exchange.mismatch = true;
+      exchange.result = cancelResult;  // the call cannot give an answer it does not offer
+    }
+  }
+  state.exchanges.push_back(exchange);
+  result = exchange.result;
+  return true;
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  const std::vector<tButton> buttons = buttons_of(type);
+  if (buttons.empty()) return 0;
+  const std::string body = text != nullptr ? text : "";
+  const std::string title = caption != nullptr ? caption : "Error";
+  const size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
+  int cancel = buttons[defaultIndex].id;
+  for (const tButton& button : buttons)
+    if (button.id == IDCANCEL) cancel = IDCANCEL;
+  if ((type & MB_TYPEMASK) == MB_OK) cancel = IDOK;
+  std::vector<int> allowed;
+  for (const tButton& button : buttons) allowed.push_back(button.id);
+  int result = 0;
+  if (win32_scripted_answer("MessageBox", title, body, type, cancel, allowed, result)) return result;
+
+  win32_ensure_application();
+  QWidget* parent = nullptr;
+  if (auto window = find_window(owner ? GetAncestor(owner, GA_ROOT) : nullptr)) parent = window->widget;
+  QMessageBox box(parent);
+  box.setWindowTitle(QString::fromUtf8(title.c_str()));
+  box.setText(QString::fromUtf8(body.c_str()));
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  std::vector<std::pair<QPushButton*, int>> made;
+  for (size_t index = 0; index < buttons.size(); ++index) {
+    const bool isCancel = buttons[index].id == cancel;
+    QPushButton* button = box.addButton(QString::fromUtf8(buttons[index].label),
+                                        isCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    made.emplace_back(button, buttons[index].id);
+    if (index == defaultIndex) box.setDefaultButton(button);
+    if (isCancel) box.setEscapeButton(button);
+  }
+  const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
+  if (disableOwner) EnableWindow(owner, FALSE);
+  box.exec();
+  if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
+  result = cancel;
+  for (auto& [button, id] : made)
+    if (box.clickedButton() == button) result = id;
+  return result;
+}
+
+BOOL win32_grab_window(HWND handle, const char* pngPath) {
+  auto window = find_window(handle);
+  if (window == nullptr || window->widget == nullptr || pngPath == nullptr) return FALSE;
+  const QPixmap picture = window->widget->grab();
+  return picture.save(QString::fromUtf8(pngPath), "PNG") ? TRUE : FALSE;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The test seam of the Win32-shaped layer: a script of answers for modal interaction (message
+// boxes now, modal dialogs and prompts as they come), the record of every exchange, and window
+// grabs to PNG. For tests only; the program never installs a script.
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/win_types.h"
+
+// One answer: the result the modal call returns, and optionally the text it must show (empty:
+// any text), so that a script fails loudly when the program asks something else.
+struct tScriptedAnswer {
+  std::string kind;  // "MessageBox" ...
+  int result = 0;
+  std::string expectText;
+};
+
+// One modal exchange as it happened.
+struct tModalExchange {
+  std::string kind;
+  std::string caption;
+  std::string text;
+  UINT flags = 0;
+  int result = 0;
+  bool scripted = false;  // answered by the script
+  bool mismatch = false;  // the script expected another kind or text, or gave an answer the
+                          // call does not offer
+};
+
+// Installs a script: each modal call takes the next answer instead of waiting for the user.
+// A call with no answer left returns its cancel (or default) result and is recorded as
+// unscripted. Clears the record.
+void win32_install_script(const std::vector<tScriptedAnswer>& answers);
+void win32_remove_script();
+bool win32_script_installed();
+int win32_script_answers_left();
+const std::vector<tModalExchange>& win32_exchanges();
+
+// Used by the layer's modal calls: true when the script answers (result set).
+bool win32_scripted_answer(const std::string& kind, const std::string& caption,
+                           const std::string& text, UINT flags, int cancelResult,
+                           const std::vector<int>& allowed, int& result);
+
+// Renders the window with its children as shown and writes it as PNG. FALSE on failure.
+BOOL win32_grab_window(HWND window, const char* pngPath);

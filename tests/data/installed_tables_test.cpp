@@ -1,0 +1,524 @@
+// The program-wide tables as the build writes them: every table opens, every tag evaluates on
+// every row, the meta dictionary describes the 30 dictionary tables, the database systems are
+// complete and their base types consistent.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/builder/table_builder.h"
+#include "foundation/code_base.h"
+#include "foundation/table_descr.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/field.h"
+#include "platform/xbase/index.h"
+#include "platform/xbase/table.h"
+
+namespace {
+
+const std::vector<std::string> kTableFiles = {"ddm",      "ddmidx",  "dddbms",  "dddefdom",
+                                              "ddkeywrd", "catalog", "globids", "ddtrgelm",
+                                              "ddtempl",  "ddl",     "ddprtmpl"};
+
+const std::vector<std::string> kDictionaryTables = {
+    "DDGLB", "DDENT", "DDFLD", "DDREL", "DDSUB", "DDIDX", "DDIBR", "DDVEW", "DDVEL", "DDPTH",
+    "DDFK",  "DDDOM", "DDCOD", "DDCON", "DDOBJ", "DDCHK", "DDTRG", "DDPRC", "DDTSP", "DDAK",
+    "DDCNT", "DDPDM", "DDPTQ", "DDPFL", "DDDBC", "DDOTP", "DDOTL", "DDDEF", "DDSEQ", "DDARC"};
+
+const std::vector<std::string> kSystems = {"JET",
+                                           "ORACLE",
+                                           "CLIPPER",
+                                           "DBASE",
+                                           "FOXPRO",
+                                           "SQL SERVER",
+                                           "SQL SERVER 7",
+                                           "SQL SERVER 2000",
+                                           "SQL SERVER 2005",
+                                           "SQL ANYWHERE",
+                                           "DBASE III",
+                                           "INTERBASE",
+                                           "INTERBASE 6 DIALECT 1",
+                                           "INTERBASE 6 DIALECT 3",
+                                           "INTERBASE (DIALECT 3)",
+                                           "FIREBIRD",
+                                           "FIREBIRD (DIALECT 3)",
+                                           "INFORMIX",
+                                           "DB2",
+                                           "VFP",
+                                           "SYBASE",
+                                           "MYSQL",
+                                           "MYSQL 5",
+                                           "AS400",
+                                           "MAXDB"};
+
+std::string trim(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+std::string upper(std::string text) {
+  for (char& character : text)
+    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  return text;
+}
+
+std::string table_path(const std::string& file) {
+  return std::string(DALVO_TABLES_DIR) + "/" + file + ".dbf";
+}
+
+using tRow = std::map<std::string, std::string>;  // field name -> trimmed value
+
+// Every record of a built table, in record order, its values trimmed.
+std::vector<tRow> read_rows(const std::string& file) {
+  std::vector<tRow> rows;
+  tXbContext context;
+  tXbTable* table = context.OpenTable(table_path(file));
+  if (table == nullptr) {
+    ADD_FAILURE() << file << " does not open";
+    return rows;
+  }
+  for (int32_t record = 1; record <= table->RecordCount(); ++record) {
+    table->Go(record);
+    tRow row;
+    for (int32_t number = 1; number <= table->FieldCount(); ++number) {
+      tXbField* field = table->FieldByNumber(number);
+      row[field->Name()] = trim(field->HasMemo() ? field->MemoText() : field->Text());
+    }
+    rows.push_back(row);
+  }
+  context.CloseTable(table);
+  return rows;
+}
+
+// The layout of a table from the built meta dictionary (read back through the sources' rules).
+struct tLayout {
+  std::vector<tSourceField> fields;
+  std::vector<tSourceTag> tags;
+};
+
+std::map<std::string, tLayout> dictionary_layouts() {
+  tTableSource ddm;
+  tTableSource ddmidx;
+  tSourceError error;
+  std::map<std::string, tLayout> layouts;
+  if (!read_table_source_file(std::string(DALVO_TABLE_SOURCES_DIR) + "/ddm.tbl", ddm, error) ||
+      !read_table_source_file(std::string(DALVO_TABLE_SOURCES_DIR) + "/ddmidx.tbl", ddmidx, error)) {
+    ADD_FAILURE() << error.Text();
+    return layouts;
+  }
+  for (const std::string& table : kDictionaryTables) {
+    tLayout layout;
+    if (!meta_layout_of(ddm, ddmidx, table, layout.fields, layout.tags, error)) ADD_FAILURE() << error.Text();
+    layouts[table] = layout;
+  }
+  return layouts;
+}
+
+// A record for expressions: every field blank, or given a sample value.
+class tSampleRecord : public tXbExprRecord {
+ public:
+  explicit tSampleRecord(const std::vector<tSourceField>& fields, bool filled) {
+    for (const tSourceField& field : fields) {
+      std::string bytes(field.type == 'M' ? 0 : static_cast<std::size_t>(field.length), ' ');
+      if (filled) {
+        if (field.type == 'N' || field.type == 'F') bytes.replace(bytes.size() - 1, 1, "7");
+        if (field.type == 'C')
+          bytes.replace(0, std::min<std::size_t>(bytes.size(), 3),
+                        std::string("abc").substr(0, bytes.size()));
+        if (field.type == 'L') bytes = "T";
+        if (field.type == 'D') bytes = "20240131";
+        if (field.type == 'M') bytes = "memo text";
+      }
+      values_.push_back(bytes);
+    }
+  }
+  std::string_view FieldBytes(int32_t fieldIndex) const override {
+    return values_.at(static_cast<std::size_t>(fieldIndex));
+  }
+  bool IsDeleted() const override { return false; }
+
+ private:
+  std::vector<std::string> values_;
+};
+
+std::vector<tXbExprField> expression_fields(const std::vector<tSourceField>& fields) {
+  std::vector<tXbExprField> result;
+  for (const tSourceField& field : fields)
+    result.push_back({field.name, field.type, field.length, field.decimals});
+  return result;
+}
+
+TEST(InstalledTables, EveryTagHoldsEveryRowAndEvaluatesOnIt) {
+  for (const std::string& file : kTableFiles) {
+    SCOPED_TRACE(file);
+    tXbContext context;
+    tXbTable* table = context.OpenTable(table_path(file));
+    ASSERT_NE(table, nullptr);
+    for (tXbTag* tag = table->NextTag(nullptr); tag != nullptr; tag = table->NextTag(tag)) {
+      SCOPED_TRACE(tag->Name());
+      EXPECT_EQ(static_cast<int32_t>(tag->KeyCount()), table->RecordCount());
+      for (int32_t record = 1; record <= table->RecordCount(); ++record) {
+        ASSERT_EQ(table->Go(record), kXbOk);
+        std::string key;
+        EXPECT_EQ(table->TagKey(*tag, key), kXbOk) << "record " << record;
+      }
+      table->SelectTag(tag);
+      int32_t walked = 0;
+      for (int32_t answer = table->Top(); answer == kXbOk && !table->IsEof(); answer = table->Skip(1))
+        ++walked;
+      EXPECT_EQ(walked, table->RecordCount());
+    }
+    context.CloseTable(table);
+  }
+}
+
+TEST(InstalledTables, OpenThroughTheTableLayer) {
+  tCodeBase::Instance()->Init();
+  for (const std::string& file : kTableFiles) {
+    SCOPED_TRACE(file);
+    tXbContext context;
+    tXbTable* engineTable = context.OpenTable(table_path(file));
+    ASSERT_NE(engineTable, nullptr);
+    std::vector<std::string> tagNames;
+    for (tXbTag* tag = engineTable->NextTag(nullptr); tag != nullptr; tag = engineTable->NextTag(tag)) {
+      tagNames.push_back(tag->Name());
+    }
+    const int32_t records = engineTable->RecordCount();
+    context.CloseTable(engineTable);
+
+    const std::string path = table_path(file);
+    tTableDescr table(tStr(path.c_str()), true, true);
+    ASSERT_TRUE(table.IsOpen());
+    for (const std::string& tag : tagNames) {
+      EXPECT_TRUE(table.SelectTag(tStr(tag.c_str()))) << tag;
+      EXPECT_EQ(table.Count(), records) << tag;
+    }
+  }
+}
+
+TEST(MetaDictionary, DescribesTheThirtyTablesWithTheFieldsInUse) {
+  std::map<std::string, std::set<std::string>> described;
+  std::map<std::string, std::vector<std::pair<int32_t, std::string>>> categories;
+  for (const tRow& row : read_rows("ddm")) {
+    const std::string table = row.at("D_NAME");
+    EXPECT_TRUE(described[table].insert(upper(row.at("NAME"))).second)
+        << table << " " << row.at("NAME") << " twice";
+    EXPECT_LE(row.at("NAME").size(), 10u);
+    categories[table].emplace_back(std::stoi(row.at("NUMBER")), row.at("CATEGORY"));
+  }
+  std::set<std::string> expected(kDictionaryTables.begin(), kDictionaryTables.end());
+  expected.insert("DDDUM");
+  std::set<std::string> found;
+  for (const auto& [table, names] : described) found.insert(table);
+  EXPECT_EQ(found, expected);
+
+  // Positions run 1, 2, 3 ... and the program's own ("X") rows come last, as the start-up
+  // renumbering would put them, so that the renumbering changes nothing.
+  for (auto& [table, rows] : categories) {
+    std::sort(rows.begin(), rows.end());
+    bool seenX = false;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+      EXPECT_EQ(rows[index].first, static_cast<int32_t>(index + 1)) << table;
+      if (rows[index].second == "X") seenX = true;
+      EXPECT_FALSE(seenX && rows[index].second != "X") << table << " has a row after its X rows";
+      EXPECT_NE(std::string("IMUX").find(rows[index].second), std::string::npos) << table;
+    }
+  }
+
+  // The field names the code uses.
+  std::ifstream list(std::string(DALVO_DATA_TEST_DIR) + "/used_fields.txt");
+  ASSERT_TRUE(list) << "used_fields.txt";
+  std::set<std::string> programWide(kTableFiles.begin(), kTableFiles.end());
+  std::string line;
+  int32_t tablesListed = 0;
+  while (std::getline(list, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t colon = line.find(':');
+    ASSERT_NE(colon, std::string::npos) << line;
+    const std::string table = line.substr(0, colon);
+    std::istringstream names(line.substr(colon + 1));
+    std::set<std::string> fields;
+    if (described.count(table) != 0) {
+      fields = described.at(table);
+    } else {
+      std::string lower = table;
+      for (char& character : lower)
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+      ASSERT_TRUE(programWide.count(lower) != 0) << table << " is no table of ours";
+      tXbContext context;
+      tXbTable* built = context.OpenTable(table_path(lower));
+      ASSERT_NE(built, nullptr) << table;
+      for (int32_t number = 1; number <= built->FieldCount(); ++number)
+        fields.insert(built->FieldByNumber(number)->Name());
+      context.CloseTable(built);
+    }
+    std::string name;
+    while (names >> name) EXPECT_TRUE(fields.count(name) != 0) << table << " lacks " << name;
+    ++tablesListed;
+  }
+  EXPECT_GE(tablesListed, 30);
+}
+
+TEST(MetaDictionary, TagsOfEveryDictionaryTableCompileAndEvaluate) {
+  std::map<std::string, std::set<std::string>> tagNames;
+  for (const tRow& row : read_rows("ddmidx")) {
+    EXPECT_LE(row.at("NAME").size(), 8u);
+    EXPECT_LE(row.at("INDEX_KEY").size(), 100u);
+    EXPECT_TRUE(tagNames[row.at("D_NAME")].insert(upper(row.at("NAME"))).second)
+        << row.at("NAME") << " twice";
+  }
+  const std::map<std::string, tLayout> layouts = dictionary_layouts();
+  ASSERT_EQ(layouts.size(), kDictionaryTables.size());
+  for (const auto& [table, layout] : layouts) {
+    SCOPED_TRACE(table);
+    const std::vector<tXbExprField> fields = expression_fields(layout.fields);
+    for (const tSourceTag& tag : layout.tags) {
+      int32_t error = 0;
+      const std::unique_ptr<tXbExpr> key = tXbExpr::Compile(tag.expression, fields, error);
+      ASSERT_NE(key, nullptr) << tag.name << ": " << error;
+      EXPECT_LE(key->ResultLength(), static_cast<int32_t>(kXbMaxKeyLength)) << tag.name;
+      for (bool filled : {false, true}) {
+        tXbValue value;
+        EXPECT_TRUE(key->Evaluate(tSampleRecord(layout.fields, filled), value, error))
+            << tag.name << ": " << error;
+      }
+    }
+  }
+}
+
+TEST(MetaDictionary, DictionaryTablesCanBeCreatedFromTheirLayouts) {
+  char pattern[] = "/tmp/dalvo-instdata-XXXXXX";
+  const char* made = ::mkdtemp(pattern);
+  ASSERT_NE(made, nullptr);
+  const std::string folder = made;
+  for (const auto& [table, layout] : dictionary_layouts()) {
+    SCOPED_TRACE(table);
+    tTableSource source;
+    source.path = table;
+    source.table = table;
+    source.file = table;
+    source.rows.push_back(tSourceRow{{}, 1});
+    for (const tSourceField& field : layout.fields) {
+      if (field.type == 'N') source.rows[0].values.push_back({field.name, "1", 1});
+      if (field.type == 'C') source.rows[0].values.push_back({field.name, "x", 1});
+    }
+    tSourceError error;
+    ASSERT_TRUE(build_table_files(source, layout.fields, layout.tags, folder, error)) << error.Text();
+    tXbContext context;
+    tXbTable* built = context.OpenTable(folder + "/" + table + ".dbf");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->RecordCount(), 1);
+    context.CloseTable(built);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+TEST(MetaDictionary, SharedDomainsTakeTheDomainLayout) {
+  const std::map<std::string, tLayout> layouts = dictionary_layouts();
+  const tLayout& domains = layouts.at("DDDOM");
+  tXbContext context;
+  tXbTable* table = context.OpenTable(table_path("dddefdom"));
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->FieldCount(), static_cast<int32_t>(domains.fields.size()));
+  for (std::size_t index = 0; index < domains.fields.size(); ++index) {
+    const tXbField* field = table->FieldByNumber(static_cast<int32_t>(index + 1));
+    EXPECT_EQ(field->Name(), domains.fields[index].name);
+    EXPECT_EQ(field->Type(), domains.fields[index].type);
+    EXPECT_EQ(field->Length(), domains.fields[index].length);
+  }
+  for (const tSourceTag& tag : domains.tags) EXPECT_NE(table->TagByName(tag.name), nullptr) << tag.name;
+  context.CloseTable(table);
+}
+
+TEST(DatabaseSystems, OneCompleteRowPerSystem) {
+  const std::vector<tRow> rows = read_rows("dddbms");
+  ASSERT_EQ(rows.size(), kSystems.size());
+  std::set<std::string> metaColumns;
+  tXbContext context;
+  tXbTable* ddm = context.OpenTable(table_path("ddm"));
+  ASSERT_NE(ddm, nullptr);
+  // Columns a row may leave empty: patterns and texts whose empty value has a meaning.
+  const std::set<std::string> mayBeEmpty = {
+      "PI_NAME",    "FI_NAME",  "FI",         "INDEX_EXT",  "INDEX_TYPE", "SUP_CHARS", "CMNT_MARK",
+      "CMNT_BEGIN", "CMNT_END", "BROWSE_DIR", "T_TEMPL_DB", "P_TEMPL_DB", "BLOCK_SEP"};
+  tXbTable* dbms = context.OpenTable(table_path("dddbms"));
+  ASSERT_NE(dbms, nullptr);
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const tRow& row = rows[index];
+    SCOPED_TRACE(row.at("DB"));
+    EXPECT_EQ(row.at("DB"), kSystems[index]);
+    EXPECT_TRUE(row.at("DBMS_TYPE") == "SQL" || row.at("DBMS_TYPE") == "XBASE");
+    EXPECT_GT(std::stoi(row.at("ENT_NAME")), 0);
+    for (int32_t number = 1; number <= dbms->FieldCount(); ++number) {
+      const tXbField* field = dbms->FieldByNumber(number);
+      const std::string& value = row.at(field->Name());
+      if (mayBeEmpty.count(field->Name()) == 0) {
+        EXPECT_FALSE(value.empty()) << field->Name();
+      }
+      if (field->Type() == 'L') {
+        EXPECT_TRUE(value == "T" || value == "F") << field->Name();
+      }
+    }
+    const std::string& meta = row.at("META_FIELD");
+    EXPECT_TRUE(metaColumns.insert(meta).second) << meta << " used twice";
+    const tXbField* column = ddm->FieldByName(meta);
+    ASSERT_NE(column, nullptr) << "DDM has no column " << meta;
+    EXPECT_EQ(column->Type(), 'L');
+  }
+  context.CloseTable(dbms);
+  context.CloseTable(ddm);
+}
+
+// The text a type mapping value stands for, and the length it fixes (-1: the source's).
+std::string mapped_type_name(const std::string& value) {
+  const std::size_t open = value.find_first_of("([");
+  if (open == std::string::npos) return value;
+  const std::string name = value.substr(0, open);
+  if (value[open] == '[') return name;
+  const std::string inside = value.substr(open + 1, value.find(')') - open - 1);
+  if (inside.find(',') != std::string::npos) return name + "(,)";
+  return name + "(*)";
+}
+
+TEST(DatabaseSystems, BaseTypesAreUniqueResolvableAndMapped) {
+  const std::vector<tRow> types = read_rows("dddefdom");
+  std::map<std::string, std::map<std::string, int32_t>> byName;  // system -> upper name -> id
+  std::map<int32_t, std::string> systemOf;
+  std::map<std::string, int32_t> defaults;
+  for (const tRow& row : types) {
+    const int32_t id = std::stoi(row.at("IDENTIFIER"));
+    const std::string& system = row.at("DBMS");
+    SCOPED_TRACE(system + " " + row.at("D_NAME"));
+    EXPECT_GT(id, 89999);
+    EXPECT_EQ(row.at("CATEGORY"), "0");
+    EXPECT_TRUE(std::find(kSystems.begin(), kSystems.end(), system) != kSystems.end());
+    EXPECT_TRUE(systemOf.emplace(id, system).second) << "identifier " << id << " twice";
+    EXPECT_TRUE(byName[system].emplace(upper(row.at("D_NAME")), id).second) << "name twice";
+    EXPECT_FALSE(row.at("TYPE").empty());
+    EXPECT_FALSE(row.at("GEN_TYPE").empty());
+    EXPECT_GT(std::stoi(row.at("GLOB_TYPE")), 0);
+    if (row.at("DEFAULT_TY") == "T") ++defaults[system];
+  }
+  for (const std::string& system : kSystems) {
+    EXPECT_FALSE(byName[system].empty()) << system << " has no base types";
+    EXPECT_EQ(defaults[system], 1) << system << " needs one default type";
+  }
+  for (const tRow& row : types) {
+    if (row.at("FK_TYPE").empty() || row.at("FK_TYPE") == "0") continue;
+    const auto target = systemOf.find(std::stoi(row.at("FK_TYPE")));
+    ASSERT_NE(target, systemOf.end()) << row.at("D_NAME");
+    EXPECT_EQ(target->second, row.at("DBMS")) << row.at("D_NAME");
+  }
+
+  // Every identifier is found by the identifier tag; the category tag keeps each system's
+  // types together, so that the type loader sees one set per system.
+  tXbContext context;
+  tXbTable* table = context.OpenTable(table_path("dddefdom"));
+  ASSERT_NE(table, nullptr);
+  table->SelectTag(table->TagByName("DDDOMID"));
+  for (const auto& [id, system] : systemOf) {
+    ASSERT_EQ(table->SeekNumber(id), kXbOk) << id;
+    EXPECT_EQ(table->FieldByName("IDENTIFIER")->Long(), id);
+  }
+  table->SelectTag(table->TagByName("DDDOMCAT"));
+  std::set<std::string> finished;
+  std::string current;
+  for (int32_t answer = table->Top(); answer == kXbOk && !table->IsEof(); answer = table->Skip(1)) {
+    const std::string system = upper(trim(table->FieldByName("DBMS")->Text()));
+    if (system != current) {
+      EXPECT_TRUE(finished.insert(system).second) << system << " split in the category order";
+      current = system;
+    }
+  }
+  context.CloseTable(table);
+
+  // The type mapping of every system resolves to one of the target system's base types.
+  const std::vector<tRow> systems = read_rows("dddbms");
+  tXbTable* dbms = context.OpenTable(table_path("dddbms"));
+  ASSERT_NE(dbms, nullptr);
+  std::vector<std::string> genericColumns;
+  for (const tRow& row : types) {
+    const std::string generic = row.at("GEN_TYPE");
+    if (std::find(genericColumns.begin(), genericColumns.end(), generic) == genericColumns.end()) {
+      ASSERT_NE(dbms->FieldByName(generic), nullptr) << "DDDBMS has no column for " << generic;
+      genericColumns.push_back(generic);
+    }
+  }
+  context.CloseTable(dbms);
+  for (const tRow& row : systems) {
+    for (const std::string& generic : genericColumns) {
+      const std::string name = upper(mapped_type_name(row.at(generic)));
+      EXPECT_TRUE(byName[row.at("DB")].count(name) != 0)
+          << row.at("DB") << " maps " << generic << " to " << row.at(generic) << ", which is no base type";
+    }
+  }
+}
+
+// Lookups build their keys from padded texts (a system's name in 30, the DDL parts in 20) and
+// the carry-over seeks with the fields as read: the widths must be these.
+TEST(InstalledTables, KeyFieldWidthsMatchTheLookups) {
+  struct tWidth {
+    const char* file;
+    const char* field;
+    int32_t width;
+  };
+  const std::vector<tWidth> widths = {
+      {"ddkeywrd", "DBMS", 30}, {"ddtrgelm", "DB", 30},       {"ddprtmpl", "DBMS", 30}, {"ddl", "DBMS", 30},
+      {"ddl", "OBJECT", 20},    {"ddl", "TYPE", 20},          {"ddl", "PROPERTY", 20},  {"ddm", "D_NAME", 5},
+      {"ddm", "NUMBER", 5},     {"ddmidx", "D_NAME", 5},      {"ddmidx", "NUMBER", 5},  {"ddm", "NAME", 10},
+      {"ddmidx", "NAME", 8},    {"ddmidx", "INDEX_KEY", 100}, {"catalog", "NAME", 30},
+  };
+  for (const tWidth& expected : widths) {
+    tXbContext context;
+    tXbTable* table = context.OpenTable(table_path(expected.file));
+    ASSERT_NE(table, nullptr) << expected.file;
+    const tXbField* field = table->FieldByName(expected.field);
+    ASSERT_NE(field, nullptr) << expected.file << "." << expected.field;
+    EXPECT_EQ(field->Length(), expected.width) << expected.file << "." << expected.field;
+    context.CloseTable(table);
+  }
+}
+
+TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
+  std::set<std::pair<std::string, std::string>> words;
+  std::set<std::string> systems;
+  for (const tRow& row : read_rows("ddkeywrd")) {
+    const std::string& word = row.at("KEYWORD");
+    EXPECT_FALSE(word.empty());
+    EXPECT_EQ(word,
+              [&] {
+                std::string lower = word;
+                for (char& character : lower)
+                  character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+                return lower;
+              }())
+        << "stored in capitals: " << word;
+    EXPECT_TRUE(words.emplace(row.at("DBMS"), word).second) << row.at("DBMS") << " " << word << " twice";
+    systems.insert(row.at("DBMS"));
+  }
+  std::set<std::string> expected(kSystems.begin(), kSystems.end());
+  expected.insert("TCL");
+  EXPECT_EQ(systems, expected);
+
+  EXPECT_TRUE(read_rows("catalog").empty());
+  for (const char* file : {"ddtrgelm", "ddtempl", "ddl", "ddprtmpl"})
+    EXPECT_TRUE(read_rows(file).empty()) << file;
+  const std::vector<tRow> counters = read_rows("globids");
+  ASSERT_EQ(counters.size(), 1u);
+  EXPECT_EQ(counters[0].at("LAST_TRIG"), "0");
+  EXPECT_EQ(counters[0].at("LAST_PROC"), "0");
+}
+
+}  // namespace
