@@ -131,7 +131,8 @@ bool is_valid_identifier(const tStr& name, bool blanksAllowed) {
 }
 
 bool has_none_of(const tStr& text, const tStr& characters) {
-  const tSubStr trimmed = tString(text).Trim();
+  const tString whole(text);
+  const tSubStr trimmed = whole.Trim();
   if (trimmed.IsEmpty()) return false;
   const tString set(characters);
   for (int32_t pos = 0; pos < trimmed.Length(); ++pos) {

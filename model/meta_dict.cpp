@@ -13,6 +13,7 @@
 #include "foundation/table_descr.h"
 #include "gui/res_str.h"
 #include "model/db_error.h"
+#include "model/dict_table.h"
 #include "model/meta_report.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/table.h"
@@ -320,6 +321,11 @@ bool tMetaTable::CheckTable(tTableDescr* table, bool& modified, const tStr& mode
     markerFile.Delete();
   }
   return ok;
+}
+
+bool tMetaTable::CheckTable(tDictTable* table, const tStr& modelFolder, bool force) {
+  if (table == nullptr) return false;
+  return CheckTable(table->GetDescr(), table->modified, modelFolder, force);
 }
 
 bool tMetaTable::RebuildIndex(tTableDescr* table, tIndexesDescr* tags, bool& modified) {

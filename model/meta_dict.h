@@ -12,6 +12,7 @@
 class tTableDescr;
 class tFieldsDescr;
 class tIndexesDescr;
+class tDictTable;
 
 // The number of dictionary tables of a model, and their names in the fixed table order (0..29),
 // blank-padded to 5 characters as D_NAME holds them; "" outside the range.
@@ -57,6 +58,8 @@ class tMetaTable : public tClassX {
   // was changed; the "_" marker in the model folder sends an upgraded table back there. False when
   // the table could not be brought to the layout.
   bool CheckTable(tTableDescr* table, bool& modified, const tStr& modelFolder, bool force);
+  // The same on a dictionary table's handle: its descriptor and its modified flag.
+  bool CheckTable(tDictTable* table, const tStr& modelFolder, bool force);
 
  private:
   // BuildLayout, also giving each field's DEF_VALUE (trimmed), in field order.

@@ -527,7 +527,7 @@ static BOOL blit(HDC destHandle, const QRect& destRect, HDC sourceHandle, QRect 
   auto dest = find_dc(destHandle);
   if (dest == nullptr) return FALSE;
   const unsigned index = (rop >> 16) & 0xFF;
-  const bool usesSource = ((index >> 1) ^ index) & 0x55;
+  const bool usesSource = ((index >> 2) ^ index) & 0x33;
   const bool usesPattern = ((index >> 4) ^ index) & 0x0F;
   QImage source;
   if (usesSource || transparent) {
@@ -633,7 +633,7 @@ BOOL PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
   auto dc = find_dc(handle);
   if (dc == nullptr) return FALSE;
   const unsigned index = (rop >> 16) & 0xFF;
-  if (((index >> 1) ^ index) & 0x55) return FALSE;  // a pattern operation never reads a source
+  if (((index >> 2) ^ index) & 0x33) return FALSE;  // a pattern operation never reads a source
   return blit(handle, logical_extent_to_device(*dc, x, y, width, height), nullptr, QRect(), rop,
               false, 0);
 }

@@ -56,17 +56,19 @@ HWND find_paint(const std::vector<HWND>& windows, HWND filter) {
 
 bool retrieve(MSG& message, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   auto& state = win32_state();
-  for (auto position = state.queue.begin(); position != state.queue.end(); ++position) {
-    if (!window_matches(position->hwnd, filter) ||
-        !in_range(position->message, filterMin, filterMax))
-      continue;
-    message = *position;
-    if (remove) {
-      state.queue.erase(position);
-      note_key_message(message);
+  for (std::deque<MSG>* queue : {&state.queue, &state.input}) {
+    for (auto position = queue->begin(); position != queue->end(); ++position) {
+      if (!window_matches(position->hwnd, filter) ||
+          !in_range(position->message, filterMin, filterMax))
+        continue;
+      message = *position;
+      if (remove) {
+        queue->erase(position);
+        note_key_message(message);
+      }
+      note_message(message);
+      return true;
     }
-    note_message(message);
-    return true;
   }
   if (state.quitPosted) {
     message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0, GetTickCount(), {}};
@@ -116,7 +118,7 @@ class tQueuePump : public QObject {
                                   state.waitingLoopLevels.back();
     if (ourLoopWaits) return true;
     // Bounded, so that a window that never validates itself cannot hold the pump.
-    size_t budget = state.queue.size() + state.timers.size() + 64;
+    size_t budget = state.queue.size() + state.input.size() + state.timers.size() + 64;
     MSG message{};
     while (budget-- > 0 && retrieve(message, nullptr, 0, 0, true)) {
       if (message.message == WM_QUIT) {
@@ -230,14 +232,17 @@ BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
 
 void post_input_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& state = win32_state();
-  if (message == WM_MOUSEMOVE && !state.queue.empty() && state.queue.back().hwnd == window &&
-      state.queue.back().message == WM_MOUSEMOVE) {
-    state.queue.back().wParam = wParam;
-    state.queue.back().lParam = lParam;
-    state.queue.back().time = GetTickCount();
+  if (!IsWindow(window)) return;
+  if (message == WM_MOUSEMOVE && !state.input.empty() && state.input.back().hwnd == window &&
+      state.input.back().message == WM_MOUSEMOVE) {
+    state.input.back().wParam = wParam;
+    state.input.back().lParam = lParam;
+    state.input.back().time = GetTickCount();
     return;
   }
-  PostMessageA(window, message, wParam, lParam);
+  const QPoint cursor = QCursor::pos();
+  state.input.push_back(MSG{window, message, wParam, lParam, GetTickCount(), {cursor.x(), cursor.y()}});
+  schedule_pump();
 }
 
 BOOL GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
@@ -368,7 +373,9 @@ void kill_window_timers(HWND window) {
 }
 
 void remove_window_messages(HWND window) {
-  std::erase_if(win32_state().queue, [window](const MSG& message) { return message.hwnd == window; });
+  auto matches = [window](const MSG& message) { return message.hwnd == window; };
+  std::erase_if(win32_state().queue, matches);
+  std::erase_if(win32_state().input, matches);
 }
 
 void note_key_message(const MSG& message) {
@@ -450,8 +457,11 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT request) {
     if ((kinds & TME_HOVER) && window->hoverTimer) window->hoverTimer->stop();
     return TRUE;
   }
-  auto& state = win32_state();
-  if ((kinds & TME_LEAVE) && state.hoverWindow != window->handle) {
+  POINT cursor{};
+  RECT area{};
+  GetCursorPos(&cursor);
+  GetWindowRect(window->handle, &area);
+  if ((kinds & TME_LEAVE) && (!window->visible || !PtInRect(&area, cursor))) {
     // The cursor is not over the window: the leave happens at once.
     PostMessageA(window->handle, WM_MOUSELEAVE, 0, 0);
     return TRUE;

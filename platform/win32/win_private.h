@@ -195,7 +195,8 @@ struct tWin32State {
   ATOM nextAtom = 0xC000;
   uintptr_t nextWindow = 0x10010;
   std::vector<HWND> topLevels;  // creation order
-  std::deque<MSG> queue;
+  std::deque<MSG> queue;  // posted messages
+  std::deque<MSG> input;  // keyboard and mouse messages, taken after the posted ones
   bool quitPosted = false;
   int quitCode = 0;
   std::vector<std::unique_ptr<tTimer>> timers;

@@ -996,7 +996,6 @@ HWND SetActiveWindow(HWND handle) {
   if (root != nullptr) {
     if (auto window = find_window(root)) {
       window->widget->activateWindow();
-      window->widget->raise();
     }
     SendMessageA(root, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
   }

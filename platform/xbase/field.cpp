@@ -1,5 +1,6 @@
 #include "platform/xbase/field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,8 +86,13 @@ int32_t tXbField::Store(std::string_view bytes) {
   if (!table_->HasCurrentRecord()) {
     return Fail(kXbErrEntry);
   }
-  std::memcpy(table_->RecordBuffer() + layout_.offset, bytes.data(),
-              static_cast<std::size_t>(layout_.length));
+  // Fields of foreign files may be wider than their type's usual width (an "L" of 5, a "D" of 10):
+  // never copy more than was given, and blank the rest.
+  const auto width = static_cast<std::size_t>(layout_.length);
+  const std::size_t count = std::min(bytes.size(), width);
+  char* target = table_->RecordBuffer() + layout_.offset;
+  std::memcpy(target, bytes.data(), count);
+  std::memset(target + count, ' ', width - count);
   table_->SetRecordChanged();
   return kXbOk;
 }
@@ -166,7 +172,17 @@ int32_t tXbField::AssignText(std::string_view text) {
       if (number.empty()) {
         return Store(std::string(width, ' '));
       }
-      if (!is_decimal(number) || number.size() > width) {
+      if (!is_decimal(number)) {
+        return Fail(kXbErrParameter);
+      }
+      const std::size_t point = number.find('.');
+      const std::size_t given = point == std::string_view::npos ? 0 : number.size() - point - 1;
+      if (given != static_cast<std::size_t>(layout_.decimals)) {
+        // Other decimals than the field's: stored as the field would hold the number, so that
+        // other readers see the field's own layout ("12.5" in N(8,2) is "   12.50").
+        return AssignDouble(std::strtod(std::string(number).c_str(), nullptr));
+      }
+      if (number.size() > width) {
         return Fail(kXbErrParameter);
       }
       std::string stored(width - number.size(), ' ');
@@ -206,7 +222,9 @@ int32_t tXbField::AssignDouble(double value) {
       int32_t year = 0;
       int32_t month = 0;
       int32_t day = 0;
-      if (!std::isfinite(value) || !xb_expr::date_of_julian(static_cast<int64_t>(value), year, month, day)) {
+      // The range check keeps the conversion to an integer defined.
+      if (!std::isfinite(value) || value > 1e12 ||
+          !xb_expr::date_of_julian(static_cast<int64_t>(value), year, month, day)) {
         return Fail(kXbErrParameter);
       }
       char text[16];

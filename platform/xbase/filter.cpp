@@ -2,6 +2,7 @@
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/error_code.h"
+#include "platform/xbase/expression_value.h"
 #include "platform/xbase/index_keys.h"
 #include "platform/xbase/table.h"
 
@@ -122,6 +123,16 @@ int32_t tXbFilter::SeekText(std::string_view key) {
   if (table == nullptr) {
     return kXbErrParameter;
   }
+  // A numeric or date tag is sought by the number the text stands for, as the table's seek does,
+  // so that the found test below compares keys of one kind.
+  if (const tXbTag* tag = table->SelectedTag()) {
+    if (tag->KeyType() == tXbKeyType::kNumeric) {
+      return SeekNumber(xb_expr::parse_number(key));
+    }
+    if (tag->KeyType() == tXbKeyType::kDate) {
+      return SeekNumber(xb_expr::date_value_of_text(key).number);
+    }
+  }
   const int32_t sought = table->SeekText(key);
   if (sought != kXbOk && sought != kXbAfter) {
     return sought;
@@ -147,8 +158,9 @@ int32_t tXbFilter::SeekText(std::string_view key) {
   if (tag == nullptr || table->TagKey(*tag, current) != kXbOk) {
     return kXbAfter;
   }
-  const std::size_t length = std::min(key.size(), current.size());
-  return length == key.size() && current.compare(0, length, key) == 0 ? kXbOk : kXbAfter;
+  // As the tag's own seek: a text longer than the key is compared over the key's length.
+  const std::string_view wanted = key.substr(0, std::min(key.size(), current.size()));
+  return current.compare(0, wanted.size(), wanted) == 0 ? kXbOk : kXbAfter;
 }
 
 int32_t tXbFilter::SeekNumber(double key) {

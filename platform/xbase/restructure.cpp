@@ -147,7 +147,19 @@ int32_t tXbTable::Restructure(const std::vector<tXbFieldInfo>& fields, const std
   if (result == kXbOk) {
     result = closed;
   }
+  // A locked table stays locked throughout: the new data file is opened and locked before the old
+  // one lets its lock go, and becomes the table's data file (as Pack does).
+  const bool wasLocked = lock_.Held();
+  auto newData = std::make_unique<tXbDbfFile>();
+  if (result == kXbOk && wasLocked) {
+    tXbTableLock newLock;
+    result = newData->Open(placeNew.front().from);
+    if (result == kXbOk && newLock.Acquire(newData->File().Descriptor(), 1, 0) != kXbOk) {
+      result = kXbErrLock;
+    }
+  }
   if (result != kXbOk) {
+    newData.reset();
     remove_folder(work);
     return result < 0 ? Fail(result) : result;
   }
@@ -156,10 +168,12 @@ int32_t tXbTable::Restructure(const std::vector<tXbFieldInfo>& fields, const std
   // new file is in place either set is complete on disk.
   const std::string oldMemo = MemoFileName();
   const std::string oldIndex = xb_file_exists(ProductionIndexPath()) ? ProductionIndexPath() : "";
-  const bool wasLocked = lock_.Held();
   result = CloseFiles();
   if (result != kXbOk) {
-    OpenFiles(dataPath, true);
+    if (OpenFiles(dataPath, true) == kXbOk && wasLocked) {
+      lock_.Acquire(dbf_->File().Descriptor(), 1, 0);
+    }
+    newData.reset();
     remove_folder(work);
     return Fail(result);
   }
@@ -185,6 +199,11 @@ int32_t tXbTable::Restructure(const std::vector<tXbFieldInfo>& fields, const std
     removeWork = move_back(keepOld);
     result = kXbErrRename;
   }
+  if (result == kXbOk && wasLocked) {
+    newData->SetPath(dataPath);
+    dbf_ = std::move(newData);
+  }
+  newData.reset();
   if (removeWork) {
     remove_folder(work);
   }

@@ -149,7 +149,8 @@ std::vector<tXbExprField> tXbTable::ExprFields() const {
 }
 
 int32_t tXbTable::OpenFiles(const std::string& dataPath, bool withProductionIndex) {
-  int32_t result = dbf_->Open(dataPath);
+  // A data file already open under that name (Restructure hands in the new one, locked) is kept.
+  int32_t result = dbf_->File().IsOpen() && dbf_->Path() == dataPath ? kXbOk : dbf_->Open(dataPath);
   if (result != kXbOk) {
     return result;
   }

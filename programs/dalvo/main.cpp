@@ -1,9 +1,24 @@
-// The dalvo program. It selects the resource library and tests its version; until the main window
-// exists it then reports its program folder and ends.
+// The dalvo program. It selects the resource library and tests its version, fills the program
+// folder from the installation data on first start, and, until the main window exists, reports
+// the program folder and ends.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "app/program_folder.h"
 #include "gui/res_library.h"
+
+namespace {
+
+std::string executable_path() {
+  char buffer[4096];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
+}  // namespace
 
 int main() {
   const tResLibraryState state = open_resource_library();
@@ -12,8 +27,15 @@ int main() {
     std::fprintf(stderr, "%s\n", resource_library_fatal_text(state));
     return EXIT_FAILURE;
   }
-  const char* home = std::getenv("DALVO_HOME");
+  const std::string programFolder = program_folder_path();
+  const std::string installationData = installation_data_path(executable_path());
+  std::string message;
+  if (installationData.empty() || !fill_program_folder(programFolder, installationData, message)) {
+    std::fprintf(stderr, "Dalvo: %s\n",
+                 installationData.empty() ? "the installation data (share/dalvo) is missing" : message.c_str());
+    return EXIT_FAILURE;
+  }
   std::printf("Dalvo: the foundation libraries are built; the main window is not yet part of this build.\n");
-  std::printf("Program folder: %s\n", home ? home : "(default)");
+  std::printf("Program folder: %s\n", programFolder.c_str());
   return 0;
 }

@@ -104,6 +104,8 @@ TEST_F(RecordDescrTest, TableWithCodePage850IsReadAndWrittenInIt) {
   // Seeks convert the key the same way, so the tag finds the stored text.
   ASSERT_TRUE(table.SelectTag("PARENT"));
   EXPECT_EQ(table.SeekText("    1Müller"), table.First());
+  ASSERT_TRUE(table.SelectTag("NAME"));  // UPPER(NAME), cased in code page 850
+  EXPECT_EQ(table.SeekText("MÜLLER"), table.First());
   EXPECT_EQ(table.SeekText("日本"), -1);
   ASSERT_TRUE(table.Close());
   EXPECT_NE(table_test::read_file(Path("PEOPLE.DBF")).find("M\x81ller"), std::string::npos);

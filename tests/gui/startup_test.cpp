@@ -49,12 +49,27 @@ TEST_F(StartupTest, WrongVersionIsFatal) {
 }
 
 TEST_F(StartupTest, LibraryBesideTheProgramPasses) {
-  const std::string program = CopyProgram();
-  fs::copy_file(DALVOR32_LIBRARY, folder_ / "libdalvor32.so");
-  tRunResult result = run_program("'" + program + "'", folder_);
+  // An installed layout: bin/dalvo beside share/dalvo; the program folder is made on first start.
+  fs::create_directories(folder_ / "bin");
+  fs::create_directories(folder_ / "share/dalvo");
+  write_file(folder_ / "share/dalvo/DDM.DBF", "installation data");
+  const std::string program = folder_ / "bin/dalvo";
+  fs::copy_file(DALVO_PROGRAM, program);
+  fs::copy_file(DALVOR32_LIBRARY, folder_ / "bin/libdalvor32.so");
+  const std::string home = folder_ / "home";
+  tRunResult result = run_program("DALVO_HOME='" + home + "' '" + program + "'", folder_);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_NE(result.out.find("Program folder:"), std::string::npos);
+  EXPECT_NE(result.out.find("Program folder: " + home), std::string::npos);
+  EXPECT_EQ(read_file(home + "/DDM.DBF"), "installation data");
+}
+
+TEST_F(StartupTest, MissingInstallationDataIsFatal) {
+  const std::string program = CopyProgram();
+  fs::copy_file(DALVOR32_LIBRARY, folder_ / "libdalvor32.so");
+  tRunResult result = run_program("DALVO_HOME='" + (folder_ / "home") + "' '" + program + "'", folder_);
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_NE(result.err.find("installation data"), std::string::npos);
 }
 
 }  // namespace

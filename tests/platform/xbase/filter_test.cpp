@@ -63,11 +63,39 @@ TEST_F(tFilterTest, KeepAndSkipAnswers) {
   EXPECT_EQ(even.block.SeekNumber(5), kXbAfter);
   EXPECT_EQ(Name(table), "Fay");
   EXPECT_EQ(even.block.SeekNumber(4), kXbOk);
+  // A text seek in a numeric tag is a seek of the number the text stands for.
+  EXPECT_EQ(even.block.SeekText("3"), kXbAfter);
+  EXPECT_EQ(Name(table), "Dan");
+  EXPECT_EQ(even.block.SeekText("6"), kXbOk);
+  EXPECT_EQ(Name(table), "Fay");
 
   tTestFilter none;
   none.Bind(table, [](tXbTable*) { return kXbFilterSkip; });
   EXPECT_EQ(none.block.Top(), kXbEof);
   EXPECT_EQ(none.block.Bottom(), kXbEof);
+}
+
+// When the record found is skipped, the next kept one counts as found when its key begins with the
+// text; a text longer than the key is compared over the key's length, as the unfiltered seek does.
+TEST_F(tFilterTest, SeekPastASkippedRecordComparesLikeTheTagSeek) {
+  ASSERT_EQ(table->StartAppend(), kXbOk);
+  ASSERT_EQ(table->FieldByName("NAME")->AssignText("Dan"), kXbOk);
+  ASSERT_EQ(table->FieldByName("ID")->AssignLong(7), kXbOk);
+  ASSERT_EQ(table->Append(), kXbOk);
+  tTestFilter notFour;
+  notFour.Bind(table, [](tXbTable* t) { return t->FieldByName("ID")->Long() == 4 ? kXbFilterSkip : kXbFilterKeep; });
+  table->SelectTag(table->TagByName("NAME"));
+  struct tCase {
+    std::string text;
+    int32_t answer;
+    int32_t id;
+  };
+  const std::vector<tCase> cases = {
+      {"DAN", kXbOk, 7}, {"DAN       and more", kXbOk, 7}, {"DANA", kXbAfter, 5}, {"D", kXbOk, 7}};
+  for (const tCase& testCase : cases) {
+    EXPECT_EQ(notFour.block.SeekText(testCase.text), testCase.answer) << testCase.text;
+    EXPECT_EQ(table->FieldByName("ID")->Long(), testCase.id) << testCase.text;
+  }
 }
 
 // Behaviour 9 (3 and 4): the callback ends a movement as at the end or the beginning.

@@ -1,15 +1,13 @@
 #pragma once
 // Small in-memory tables for the index tests: records with a few fields, and a record source.
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/xbase/expression.h"
 #include "platform/xbase/index.h"
+#include "tests/platform/xbase/test_files.h"
 
 namespace xbindex_test {
 
@@ -54,23 +52,9 @@ class tTestSource : public tXbRecordSource {
   }
 };
 
-// A folder removed with everything in it when the object goes.
-class tTempFolder {
- public:
-  tTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "xbindex-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~tTempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using tTempFolder = xbase_test::tScratchFolder;
+using xbase_test::read_bytes;
+using xbase_test::write_bytes;
 
 inline tXbTagInfo tag_info(std::string name, std::string expression, std::string filter = "",
                            int16_t unique = 0, int16_t descending = 0) {

@@ -125,13 +125,35 @@ TEST_F(tTableTest, TwoOpensInOneProcessExcludeEachOther) {
   ASSERT_EQ(first->Unlock(), kXbOk);
   EXPECT_EQ(second->Lock(), kXbOk);
   EXPECT_EQ(first->Lock(), kXbLocked);
-  // A pack keeps the lock across the swap of the data file; the other open locks the new file.
-  ASSERT_EQ(second->Pack(), kXbOk);
-  EXPECT_TRUE(second->IsLocked());
-  EXPECT_EQ(first->Lock(), kXbLocked);
   ASSERT_EQ(second->Unlock(), kXbOk);
-  EXPECT_EQ(first->Lock(), kXbOk);
-  EXPECT_EQ(second->Lock(), kXbLocked);
+
+  // Operations that swap in new files keep the lock across the swap; the other open then locks
+  // the new files.
+  struct tSwap {
+    const char* label;
+    int32_t (*run)(tXbTable&);
+  };
+  const std::vector<tSwap> swaps = {
+      {"pack", [](tXbTable& table) { return table.Pack(); }},
+      {"compress memo", [](tXbTable& table) { return table.CompressMemo(); }},
+      {"restructure",
+       [](tXbTable& table) {
+         std::vector<tXbFieldInfo> fields = people_fields();
+         fields.push_back({"EXTRA", 'C', 4, 0});
+         return table.Restructure(fields, people_tags());
+       }},
+  };
+  for (const tSwap& swap : swaps) {
+    ASSERT_EQ(second->Lock(), kXbOk) << swap.label;
+    ASSERT_EQ(swap.run(*second), kXbOk) << swap.label;
+    EXPECT_TRUE(second->IsLocked()) << swap.label;
+    EXPECT_EQ(first->Lock(), kXbLocked) << swap.label;
+    ASSERT_EQ(second->Unlock(), kXbOk) << swap.label;
+    EXPECT_EQ(first->Lock(), kXbOk) << swap.label;
+    EXPECT_EQ(second->Lock(), kXbLocked) << swap.label;
+    ASSERT_EQ(first->Unlock(), kXbOk) << swap.label;
+  }
+  EXPECT_EQ(second->FieldCount(), 6);
 }
 
 // Behaviour 15 (second half): a writer killed at any point never leaves a header that counts

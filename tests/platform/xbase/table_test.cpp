@@ -183,10 +183,20 @@ TEST_F(tTableTest, AssignmentsPadCutAndRefuseNumbersThatDoNotFit) {
       {"1234", kXbErrParameter, "   "},
       {"abc", kXbErrParameter, "   "},
       {"1e5", kXbErrParameter, "   "},
+      {"7.6", kXbOk, "  8"},  // other decimals than the field's: as the field holds the number
+      {"999.7", kXbErrParameter, "  8"},
   };
   for (const tNumberTextCase& testCase : numberTextCases) {
     EXPECT_EQ(count->AssignText(testCase.given), testCase.result) << testCase.given;
     EXPECT_EQ(count->Text(), testCase.stored) << testCase.given;
+  }
+  const std::vector<tNumberTextCase> amountTextCases = {
+      {"12.5", kXbOk, "   12.50"}, {"-3", kXbOk, "   -3.00"}, {"1.234", kXbOk, "    1.23"},
+      {"99999.99", kXbOk, "99999.99"}, {"123456.5", kXbErrParameter, "99999.99"},
+  };
+  for (const tNumberTextCase& testCase : amountTextCases) {
+    EXPECT_EQ(amount->AssignText(testCase.given), testCase.result) << testCase.given;
+    EXPECT_EQ(amount->Text(), testCase.stored) << testCase.given;
   }
   EXPECT_EQ(table->FieldByName("COUNT")->AssignLong(12), kXbOk);
   EXPECT_EQ(table->FieldByName("COUNT")->Long(), 12);

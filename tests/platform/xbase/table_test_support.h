@@ -2,60 +2,20 @@
 // Fixtures for the table tests: a temporary folder, a context, and a small table built in code.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/filter.h"
 #include "platform/xbase/table.h"
+#include "tests/platform/xbase/test_files.h"
 
 namespace xbtable_test {
 
-// A folder removed with everything in it when the object goes.
-class tScratchFolder {
- public:
-  tScratchFolder() {
-    char pattern[] = "/tmp/xbtable-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    path_ = made != nullptr ? made : "/tmp";
-  }
-  ~tScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  tScratchFolder(const tScratchFolder&) = delete;
-  tScratchFolder& operator=(const tScratchFolder&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-inline std::string read_bytes(const std::string& path) {
-  std::string bytes;
-  if (FILE* in = std::fopen(path.c_str(), "rb")) {
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-      bytes.append(chunk, got);
-    }
-    std::fclose(in);
-  }
-  return bytes;
-}
-
-inline void write_bytes(const std::string& path, const std::string& bytes) {
-  if (FILE* out = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-  }
-}
+using xbase_test::read_bytes;
+using xbase_test::tScratchFolder;
+using xbase_test::write_bytes;
 
 // PEOPLE: NAME C(10), ID N(6), BORN D, MEMBER L, NOTES M; tags NAME (UPPER(NAME)) and ID (ID).
 inline std::vector<tXbFieldInfo> people_fields() {

@@ -1,0 +1,79 @@
+#include "dictionary/core/globals_descr.h"
+
+#include "gui/res_str.h"
+#include "model/data_dict.h"
+#include "model/data_model.h"
+#include "model/dict_table.h"
+#include "model/meta_record_descr.h"
+#include "foundation/table_descr.h"
+#include "resources/res_ids.h"
+
+tGlobalsDescr::tGlobalsDescr(tDataModel* model) : model_(model) {
+  if (model_ != nullptr) model_->AddRef();
+  tRef<tDescriptor> record(SettingsRecord());
+  if (record) Load(record.Get());
+}
+
+tGlobalsDescr::~tGlobalsDescr() {
+  Save();
+  if (model_ != nullptr) model_->Release();
+  model_ = nullptr;
+}
+
+tDescriptor* tGlobalsDescr::SettingsRecord() {
+  if (model_ == nullptr || model_->GetDataDict() == nullptr) return nullptr;
+  tDictTable* table = model_->GetDataDict()->GetTable(kDdGlb);
+  if (table == nullptr) return nullptr;
+  tTableDescr* descr = table->GetDescr();
+  const int32_t record = descr->First();
+  return record > 0 ? descr->GetItem(record) : nullptr;
+}
+
+bool tGlobalsDescr::Save() {
+  if (!Changed()) return false;
+  tRef<tDescriptor> record(SettingsRecord());
+  if (!record) return false;
+  const bool copied = CopyFieldsTo(record.Get());
+  if (copied) {
+    record->Flush();
+    SetChanged(false);
+  }
+  return copied;
+}
+
+tDescriptor* tGlobalsDescr::GetItem(int32_t handle) {
+  if (handle <= 0) return nullptr;
+  return new tMetaRecordDescr("DDGLB", handle, "");
+}
+
+bool tGlobalsDescr::PutField(const tStr& text, int32_t handle) {
+  // Writing DBMS, PRIM_INDEX or FRGN_INDEX has consequences for the model's entities and
+  // relationships; their table objects carry them out once they exist.
+  return tStrDescr::PutField(text, handle);
+}
+
+tTmpStr tGlobalsDescr::Text(const char* name) {
+  tString value;
+  GetField(value, FindText(name));
+  return tString(value.Trim());
+}
+
+char tGlobalsDescr::Letter(const char* name) {
+  char value = ' ';
+  if (!GetChar(value, FindText(name))) value = ' ';
+  return value;
+}
+
+tTmpStr tGlobalsDescr::GetDbms() { return Text("DBMS"); }
+tTmpStr tGlobalsDescr::GetConnect() { return Text("CONNECT"); }
+bool tGlobalsDescr::IsVfp() { return GetDbms() == tStr(tResStr(IDS_DBMS_VFP)); }
+bool tGlobalsDescr::IsJet() { return GetDbms() == tStr(tResStr(IDS_DBMS_JET)); }
+bool tGlobalsDescr::IsExecDisc() { return Letter("EXEC_DISC") != 'F'; }
+bool tGlobalsDescr::IsAutoPKey() { return !IsVfp() || Letter("AUTO_P_KEY") == 'T'; }
+tTmpStr tGlobalsDescr::GetVersion() { return Text("DALVO_VER"); }
+char tGlobalsDescr::GetMigration() { return Letter("MIGRATION"); }
+char tGlobalsDescr::GetMatchKeys() { return Letter("MATCH_KEYS"); }
+bool tGlobalsDescr::IsRelationQ() { return Letter("RELATION_Q") == 'T'; }
+bool tGlobalsDescr::IsFrgnCode() { return Letter("FRGN_CODE") == 'T'; }
+bool tGlobalsDescr::IsTrigCode() { return Letter("TRIG_CODE") == 'T'; }
+bool tGlobalsDescr::IsSepPiFi() { return Letter("SEP_PI_FI") == 'T'; }

@@ -1,0 +1,50 @@
+#pragma once
+// tGlobalsDescr: a detached snapshot of a model's settings record (the one DDGLB record) as
+// name and value pairs, with the typed accessors the program reads the settings through.
+
+#include <cstdint>
+
+#include "foundation/descriptor.h"
+
+class tDataModel;
+
+// Made by the model (cached there); reads and writes go to the snapshot, which is written back
+// into the DDGLB record by Save and by the destructor when it was changed. Holds its model by
+// counted reference. Items: the record's fields in table order, names and values trimmed.
+class tGlobalsDescr : public tStrDescr {
+ public:
+  explicit tGlobalsDescr(tDataModel* model);
+  ~tGlobalsDescr() override;
+  tGlobalsDescr(const tGlobalsDescr&) = delete;
+  tGlobalsDescr& operator=(const tGlobalsDescr&) = delete;
+
+  // Writes a changed snapshot back into the first DDGLB record; false when nothing was to do or
+  // the copy failed (the changed flag then stays set).
+  bool Save();
+  // The meta-dictionary description of setting n (null for n below 1).
+  tDescriptor* GetItem(int32_t handle) override;
+  bool PutField(const tStr& text, int32_t handle) override;
+
+  tTmpStr GetDbms();
+  tTmpStr GetConnect();
+  bool IsVfp();
+  bool IsJet();
+  bool IsExecDisc();
+  bool IsAutoPKey();
+  tTmpStr GetVersion();
+  char GetMigration();
+  char GetMatchKeys();
+  bool IsRelationQ();
+  bool IsFrgnCode();
+  bool IsTrigCode();
+  bool IsSepPiFi();
+
+  tDataModel* GetModel() const { return model_; }
+
+ private:
+  tDescriptor* SettingsRecord();  // a new record descriptor of the first DDGLB record, or null
+  tTmpStr Text(const char* name);
+  char Letter(const char* name);
+
+  tDataModel* model_;  // counted reference
+};

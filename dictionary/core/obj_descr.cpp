@@ -1,0 +1,123 @@
+#include "dictionary/core/obj_descr.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "model/data_model.h"
+#include "platform/xbase/table.h"
+
+namespace {
+
+// The program-wide record-defaults cache: one table handle and a copy of its record image.
+struct tDefaultsCache {
+  tXbTable* table = nullptr;
+  std::vector<char> image;
+};
+
+tDefaultsCache& defaults_cache() {
+  static tDefaultsCache cache;
+  return cache;
+}
+
+// True when the default holds exactly one conversion and it is an integer one ("%%" aside).
+bool is_single_int_format(const char* text) {
+  int32_t conversions = 0;
+  bool integer = false;
+  for (const char* cursor = text; *cursor != '\0'; ++cursor) {
+    if (*cursor != '%') continue;
+    ++cursor;
+    if (*cursor == '%') continue;
+    while (*cursor != '\0' && std::strchr("-+ #0", *cursor) != nullptr) ++cursor;
+    while (*cursor >= '0' && *cursor <= '9') ++cursor;
+    if (*cursor == '.') {
+      ++cursor;
+      while (*cursor >= '0' && *cursor <= '9') ++cursor;
+    }
+    if (*cursor == '\0') return false;
+    ++conversions;
+    integer = std::strchr("dioxXuc", *cursor) != nullptr;
+    if (!integer) return false;
+  }
+  return conversions == 1 && integer;
+}
+
+}  // namespace
+
+tObjDescr::tObjDescr(int32_t componentCount, tDataModel* model) : tRefDescr(componentCount), model_(model) {
+  if (model_ != nullptr) model_->AddRef();
+}
+
+tObjDescr::~tObjDescr() {
+  if (model_ != nullptr) model_->Release();
+  model_ = nullptr;
+}
+
+tDataModelAgent* tObjDescr::GetAgent() const { return model_ != nullptr ? model_->GetAgent() : nullptr; }
+
+void tObjDescr::FillDefaults() { fill_record_defaults(this, model_, nullptr); }
+
+void clear_record_defaults_cache() {
+  tDefaultsCache& cache = defaults_cache();
+  cache.table = nullptr;
+  cache.image.clear();
+  cache.image.shrink_to_fit();
+}
+
+void fill_record_defaults(tDescriptor* record, tDataModel* /*model*/, tXbTable* table) {
+  if (record == nullptr) return;
+  tDefaultsCache& cache = defaults_cache();
+  if (table != nullptr && table == cache.table && !cache.image.empty() &&
+      static_cast<int32_t>(cache.image.size()) == table->RecordWidth()) {
+    std::memcpy(table->RecordBuffer(), cache.image.data(), cache.image.size());
+    table->SetRecordChanged();
+    return;
+  }
+  clear_record_defaults_cache();
+
+  int32_t identifier = 0;
+  const bool haveIdentifier = record->GetFieldLong(identifier, record->FindText("IDENTIFIER"));
+
+  int32_t defValueItem = -1;
+  int32_t categoryItem = -1;
+  int32_t typeItem = -1;
+  bool itemsLooked = false;
+  for (int32_t field = record->First(); field > 0 && field < 1024; field = record->Skip(field, 1)) {
+    tRef<tDescriptor> meta(record->GetItem(field));
+    if (!meta) continue;
+    if (!itemsLooked) {
+      defValueItem = meta->FindText("DEF_VALUE");
+      categoryItem = meta->FindText("CATEGORY");
+      typeItem = meta->FindText("TYPE");
+      itemsLooked = true;
+    }
+    char category = ' ';
+    if (!meta->GetChar(category, categoryItem) || (category != 'U' && category != 'M')) continue;
+    char type = ' ';
+    tString stored;
+    if (!meta->GetChar(type, typeItem) || !meta->GetField(stored, defValueItem)) continue;
+    // The model's attribute defaults (by D_NAME and NAME) come in here once their table object
+    // exists; until then the meta dictionary's default stands.
+    tString value = stored.Trim();
+    if (value.IsEmpty() && category == 'U') {
+      if (type == 'N') value = "0";
+      if (type == 'L') value = "F";
+    }
+    if (value.IsEmpty()) continue;
+    if (haveIdentifier && is_single_int_format(value.Str())) {
+      char buffer[512];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+      // The format was checked above: one integer conversion and nothing else.
+      std::snprintf(buffer, sizeof buffer, value.Str(), identifier);
+#pragma GCC diagnostic pop
+      value = buffer;
+    }
+    record->PutField(value, field);
+  }
+
+  if (table != nullptr && table->RecordWidth() > 0) {
+    cache.image.assign(table->RecordBuffer(), table->RecordBuffer() + table->RecordWidth());
+    cache.table = table;
+  }
+}

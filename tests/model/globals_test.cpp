@@ -1,0 +1,157 @@
+// Program folders: work folders, the in-use test and the free checks of names and folders.
+
+#include "model/globals.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/file.h"
+#include "foundation/file_name.h"
+#include "platform/os/file_lock.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+TEST(WorkFolder, MadeInTheDataFolderWithoutTempFolderAndInTheTempFolderOtherwise) {
+  tTempFolder temp;
+  temp.MakeDir("data");
+  temp.MakeDir("tmp");
+  tGlobals withoutTemp((temp / "data").c_str(), "");
+  EXPECT_STREQ(withoutTemp.MakeWorkFolder().Str(), (temp / "data\\~DVTMP01").c_str());
+  EXPECT_TRUE(tFileName(tString((temp / "data/~DVTMP01").c_str())).DirExists());
+
+  // No trailing separator on the temporary folder: one is added.
+  tGlobals withTemp((temp / "data").c_str(), (temp / "tmp").c_str());
+  EXPECT_STREQ(withTemp.MakeWorkFolder().Str(), (temp / "tmp\\~DVTMP01").c_str());
+}
+
+TEST(WorkFolder, LeftoverFolderIsClearedAndReused) {
+  tTempFolder temp;
+  temp.MakeDir("~DVTMP01");
+  temp.Write("~DVTMP01/DDENT.DBF", "old");
+  temp.MakeDir("~DVTMP01/sub");
+  tGlobals globals(temp.Path().c_str(), "");
+  EXPECT_STREQ(globals.MakeWorkFolder().Str(), (temp.Path() + "\\~DVTMP01").c_str());
+  EXPECT_FALSE(tFileName(tString((temp / "~DVTMP01/DDENT.DBF").c_str())).FileExists());
+}
+
+TEST(WorkFolder, FolderHeldByThisProgramIsSkippedAndKeepsItsFiles) {
+  tTempFolder temp;
+  tGlobals globals(temp.Path().c_str(), "");
+  tFileLock holder;
+  const tString first = globals.MakeWorkFolder(&holder);
+  temp.Write("~DVTMP01/DDENT.DBF", "data");
+  EXPECT_TRUE(globals.IsFolderInUse(first));
+  EXPECT_STREQ(globals.MakeWorkFolder().Str(), (temp.Path() + "\\~DVTMP02").c_str());
+  EXPECT_EQ(read_file(temp / "~DVTMP01/DDENT.DBF"), "data");
+  holder.Unlock();
+  EXPECT_FALSE(globals.IsFolderInUse(first));
+}
+
+TEST(WorkFolder, SecondProcessNeitherTakesNorClearsAHeldFolder) {
+  tTempFolder temp;
+  int ready[2];
+  int done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The first copy: holds ~DVTMP01 with a table in it until told to end.
+    tGlobals globals(temp.Path().c_str(), "");
+    tFileLock holder;
+    const bool made = !globals.MakeWorkFolder(&holder).IsEmpty();
+    write_file(temp / "~DVTMP01/DDENT.DBF", "first copy");
+    char byte = made ? 'y' : 'n';
+    [[maybe_unused]] ssize_t n = write(ready[1], &byte, 1);
+    n = read(done[0], &byte, 1);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  tGlobals globals(temp.Path().c_str(), "");
+  tFileLock holder;
+  EXPECT_STREQ(globals.MakeWorkFolder(&holder).Str(), (temp.Path() + "\\~DVTMP02").c_str());
+  EXPECT_EQ(read_file(temp / "~DVTMP01/DDENT.DBF"), "first copy");
+  [[maybe_unused]] ssize_t n = write(done[1], "x", 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+}
+
+TEST(WorkFolder, HundredthIsNamedWithThreeDigitsAndNoneIsLeftWhenAllAreHeld) {
+  tTempFolder temp;
+  tGlobals globals(temp.Path().c_str(), "");
+  std::vector<std::unique_ptr<tFileLock>> holders;
+  tString last;
+  for (int number = 1; number <= tGlobals::kMaxWorkFolders; ++number) {
+    holders.push_back(std::make_unique<tFileLock>());
+    last = globals.MakeWorkFolder(holders.back().get());
+  }
+  EXPECT_STREQ(last.Str(), (temp.Path() + "\\~DVTMP100").c_str());
+  EXPECT_TRUE(globals.MakeWorkFolder().IsEmpty());
+}
+
+TEST(FreeChecks, SupportedDbmsIsExactAndCaseSensitive) {
+  struct tCase {
+    const char* name;
+    bool supported;
+  };
+  const tCase cases[] = {{"VFP", true},          {"SQL SERVER 2005", true}, {"MAXDB", true}, {"vfp", false},
+                         {"Sql Server", false}, {" VFP", false},           {"", false},    {"POSTGRES", false}};
+  for (const tCase& c : cases) EXPECT_EQ(is_supported_dbms(c.name), c.supported) << c.name;
+  int count = 0;
+  while (kSupportedDbms[count] != nullptr) ++count;
+  EXPECT_EQ(count, 25);
+}
+
+TEST(FreeChecks, Identifiers) {
+  struct tCase {
+    const char* name;
+    bool blanks;
+    bool valid;
+  };
+  const tCase cases[] = {
+      {"Customer", false, true},     {"Cust_2", false, true},      {"_Cust", false, false},
+      {"2Cust", false, false},       {"Cust Name", false, false},  {"Cust Name", true, true},
+      {"Cust   ", false, true},      {" Cust", true, false},       {"   ", true, false},
+      {"", false, false},            {"Cust-Name", false, false},  {"Größe", false, true},
+  };
+  for (const tCase& c : cases) EXPECT_EQ(is_valid_identifier(c.name, c.blanks), c.valid) << c.name;
+}
+
+TEST(FreeChecks, HasNoneOf) {
+  EXPECT_TRUE(has_none_of("abc", "xyz"));
+  EXPECT_FALSE(has_none_of("abc", "c"));
+  EXPECT_TRUE(has_none_of("  abc  ", " "));  // surrounding blanks left aside
+  EXPECT_FALSE(has_none_of("   ", "x"));
+}
+
+TEST(FreeChecks, ModelNamesThatCannotBeFolderNamesAreInvalid) {
+  struct tCase {
+    const char* name;
+    bool valid;
+  };
+  const tCase cases[] = {{"Orders", true},     {"Order Entry", true}, {"Orders.v2", false}, {"..", false},
+                         {"   ", false},       {"", false},           {"a/b", false},       {"a\\b", false},
+                         {"C:x", false},       {"tab\there", false},  {"line\nfeed", false}};
+  for (const tCase& c : cases) EXPECT_EQ(is_valid_model_name(c.name), c.valid) << c.name;
+}
+
+TEST(FreeChecks, FolderWithOnlySubFoldersCountsAsEmpty) {
+  tTempFolder temp;
+  temp.MakeDir("only_dirs");
+  temp.MakeDir("only_dirs/sub");
+  temp.MakeDir("with_file");
+  temp.Write("with_file/a.txt", "x");
+  EXPECT_TRUE(is_folder_empty((temp / "only_dirs").c_str()));
+  EXPECT_FALSE(is_folder_empty((temp / "with_file").c_str()));
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#pragma once
+// Fixtures for the model-core tests: a data folder with small program-wide tables built in code,
+// published program globals, a meta-dictionary agent that lays the 30 model tables out in code,
+// and a model agent that records what it is told.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "agents/data_model_agent.h"
+#include "agents/data_model_list_agent.h"
+#include "agents/meta_dict_agent.h"
+#include "foundation/code_base.h"
+#include "foundation/file_name.h"
+#include "foundation/record_descr.h"
+#include "foundation/structure_descr.h"
+#include "foundation/table_descr.h"
+#include "gui/gui.h"
+#include "gui/message_box.h"
+#include "model/data_dict.h"
+#include "model/data_model.h"
+#include "model/dict_table.h"
+#include "model/globals.h"
+#include "tests/support/temp_folder.h"
+
+namespace model_test {
+
+inline void clear_errors() {
+  tCodeBase::Instance()->Init();
+  tCodeBase::Instance()->Context()->ClearError();
+  last_error().Take();
+}
+
+// Creates a table with character fields of the given widths (a "N" prefix makes a numeric one)
+// and the tags; false when the engine refused.
+struct tFieldSpec {
+  const char* name;
+  char type;
+  int32_t length;
+};
+struct tTagSpec {
+  const char* name;
+  const char* expression;
+};
+
+inline bool create_table(const std::string& path, const std::vector<tFieldSpec>& fields,
+                         const std::vector<tTagSpec>& tags) {
+  tRef<tFieldsDescr> fieldList(new tFieldsDescr);
+  for (const tFieldSpec& field : fields) fieldList->AddField(field.name, field.type, field.length, 0);
+  tRef<tIndexesDescr> tagList(new tIndexesDescr);
+  for (const tTagSpec& tag : tags) tagList->AddTag(tag.name, tag.expression, "", false, false);
+  tRef<tTableDescr> table(new tTableDescr(path.c_str(), fieldList.Get(), tagList.Get()));
+  const bool open = table->IsOpen();
+  table->Close();
+  clear_errors();
+  return open;
+}
+
+// Appends a record with the values (by field name).
+inline void append_row(const std::string& path, const std::vector<std::pair<const char*, std::string>>& values) {
+  tRef<tTableDescr> table(new tTableDescr(path.c_str(), true, true));
+  const int32_t record = table->Append();
+  tRef<tDescriptor> row(table->GetItem(record));
+  for (const auto& [name, value] : values) row->PutField(value.c_str(), table->FieldNumber(name));
+  table->Flush();
+  table->Close();
+}
+
+// The program-wide tables a model open needs, with the fields their tags read.
+inline void make_shared_tables(const std::string& folder) {
+  const std::vector<tFieldSpec> domain = {{"IDENTIFIER", 'N', 10}, {"NAME", 'C', 30}, {"NUMBER", 'N', 5}};
+  ASSERT_TRUE(create_table(folder + "/DDDEFDOM", domain, {{"DDDOMID", "IDENTIFIER"}}));
+  ASSERT_TRUE(create_table(folder + "/DDDBMS", {{"DBMS", 'C', 30}, {"DBMS_TYPE", 'C', 10}}, {}));
+  ASSERT_TRUE(create_table(folder + "/DDTRGELM", {{"IDENTIFIER", 'N', 10}, {"DB", 'C', 30}},
+                           {{"DDTRGID", "IDENTIFIER"}, {"DDTRGDBM", "DB"}}));
+  ASSERT_TRUE(create_table(folder + "/DDTEMPL", {{"IDENTIFIER", 'N', 10}, {"I_ELEMENT", 'N', 10}},
+                           {{"DDTMPID", "IDENTIFIER"}, {"DDTMPELM", "STR(I_ELEMENT,5)"}}));
+  ASSERT_TRUE(create_table(
+      folder + "/DDL",
+      {{"DBMS", 'C', 20}, {"OBJECT", 'C', 20}, {"TYPE", 'C', 20}, {"PROPERTY", 'C', 20}, {"TO_DBMS", 'C', 20}},
+      {{"DDLDBMS", "UPPER(DBMS)+UPPER(OBJECT)+UPPER(TYPE)+UPPER(PROPERTY)+UPPER(TO_DBMS)"},
+       {"DDLDBTY", "UPPER(DBMS)+UPPER(TYPE)+UPPER(OBJECT)+UPPER(PROPERTY)"}}));
+  ASSERT_TRUE(create_table(folder + "/DDPRTMPL", {{"IDENTIFIER", 'N', 10}, {"DBMS", 'C', 30}},
+                           {{"DDPRTMID", "IDENTIFIER"}, {"DDPRTMDB", "DBMS"}}));
+  ASSERT_TRUE(create_table(folder + "/DDKEYWRD", {{"DBMS", 'C', 30}, {"KEYWORD", 'C', 30}},
+                           {{"DDKWDBK", "DBMS+KEYWORD"}}));
+  ASSERT_TRUE(create_table(folder + "/GLOBIDS", {{"LAST_TRIG", 'N', 10}, {"LAST_PROC", 'N', 10}}, {}));
+  ASSERT_TRUE(create_table(folder + "/CATALOG", {{"NAME", 'C', 30}, {"DIRECTORY", 'C', 200}, {"DBMS", 'C', 30}},
+                           {{"CATALOG", "UPPER(NAME)"}}));
+}
+
+// The settings fields of the fixture's DDGLB.
+inline std::vector<tFieldSpec> settings_fields() {
+  std::vector<tFieldSpec> fields = {{"DBMS", 'C', 30},      {"MODEL_NAME", 'C', 30}, {"DALVO_VER", 'C', 5},
+                                    {"NUMBASED", 'C', 1},   {"ONLINE", 'C', 1},      {"PRIM_INDEX", 'C', 1},
+                                    {"FRGN_INDEX", 'C', 1}, {"FLD_N_TMPL", 'C', 40}, {"EXEC_DISC", 'C', 1},
+                                    {"AUTO_P_KEY", 'C', 1}, {"MIGRATION", 'C', 1},   {"CONNECT", 'C', 60}};
+  for (int32_t kind = 0; kind < ID_KIND_COUNT; ++kind) fields.push_back({id_counter_field(kind), 'N', 10});
+  return fields;
+}
+
+// Lays the model tables out in code: DDGLB with the settings fields, every other table with an
+// identifier, a name and a number. Records what it was asked and can be told to fail a table.
+class tFixtureMetaAgent : public tMetaDictAgent {
+ public:
+  void LoadFieldColumns() override { ++loads; }
+
+  tDictTable* CreateTable(int32_t index, const tStr& folder) override {
+    if (index == failTable) return nullptr;
+    tRef<tFieldsDescr> fields(new tFieldsDescr);
+    tRef<tIndexesDescr> tags(new tIndexesDescr);
+    if (index == kDdGlb) {
+      for (const tFieldSpec& field : settings_fields()) fields->AddField(field.name, field.type, field.length, 0);
+    } else {
+      fields->AddField("IDENTIFIER", 'N', 10, 0);
+      fields->AddField("NAME", 'C', 30, 0);
+      fields->AddField("NUMBER", 'N', 5, 0);
+      tags->AddTag(tString(dict_table_name(index)).Concat("ID"), "IDENTIFIER", "", false, false);
+    }
+    tDictTable* table = new tDictTable(folder, dict_table_name(index), fields.Get(), tags.Get());
+    if (!table->GetDescr()->IsOpen()) {
+      tRef<tDictTable> discard(table);
+      return nullptr;
+    }
+    if (index == kDdGlb) {
+      tTableDescr* descr = table->GetDescr();
+      const int32_t record = descr->Append();
+      tRef<tDescriptor> row(descr->GetItem(record));
+      row->PutField("X8", descr->FieldNumber("DALVO_VER"));
+      descr->Flush();
+    }
+    return table;
+  }
+
+  tDictTable* OpenTable(int32_t index, const tStr& modelFolder, const tStr& workFolder, bool& reported,
+                        bool force) override {
+    forced = force;
+    if (index == failTable) return nullptr;
+    const tFileName dbf(tString(modelFolder).WithBackslash().Concat(dict_table_name(index)).Concat(".DBF"));
+    if (!dbf.FileExists()) {
+      missing.emplace_back(dict_table_name(index));
+      return CreateTable(index, workFolder);
+    }
+    tDictTable* table = new tDictTable(modelFolder, dict_table_name(index));
+    if (!table->CopyToWorkFolder(workFolder) || index == failLayout) {
+      reported = index == failLayout;
+      tRef<tDictTable> discard(table);
+      return nullptr;
+    }
+    return table;
+  }
+
+  bool CheckLayout(int32_t layoutIndex, tDictTable* table, const tStr&, bool) override {
+    layoutChecks.push_back({layoutIndex, table->Name().Str()});
+    return true;
+  }
+
+  int32_t loads = 0;
+  int32_t failTable = -1;   // CreateTable and OpenTable give null for this index
+  int32_t failLayout = -1;  // OpenTable reports a failed layout check for this index
+  bool forced = false;
+  std::vector<std::string> missing;
+  std::vector<std::pair<int32_t, std::string>> layoutChecks;
+};
+
+// Records every notice and progress step.
+class tRecordingAgent : public tDataModelAgent {
+ public:
+  explicit tRecordingAgent(std::string modelName = "Model") : name(std::move(modelName)) {}
+
+  tTmpStr GetModelName() override { return tTmpStr(name.c_str()); }
+  void OnEntityCreated(int32_t id) override { Note("EntityCreated", id); }
+  void OnRelationCreated(int32_t id) override { Note("RelationCreated", id); }
+  void OnSubCategoryCreated(int32_t id) override { Note("SubCategoryCreated", id); }
+  void OnEntityChanged(int32_t id) override { Note("EntityChanged", id); }
+  void OnRelationChanged(int32_t id) override { Note("RelationChanged", id); }
+  void OnSubCategoryChanged(int32_t id) override { Note("SubCategoryChanged", id); }
+  void OnViewChanged(int32_t id) override { Note("ViewChanged", id); }
+  void OnEntityRemoved(int32_t id) override { Note("EntityRemoved", id); }
+  void OnRelationRemoved(int32_t id) override { Note("RelationRemoved", id); }
+  void OnSubCategoryRemoved(int32_t id) override { Note("SubCategoryRemoved", id); }
+  void OnViewRemoved(int32_t id) override { Note("ViewRemoved", id); }
+  void OnModelInfoChanged() override { Note("ModelInfoChanged", 0); }
+  void AddPendingIndex(int32_t id) override {
+    if (id > 0 && !IsPendingIndex(id)) pendingIndexes.push_back(id);
+  }
+  bool IsPendingIndex(int32_t id) override {
+    for (int32_t pending : pendingIndexes) {
+      if (pending == id) return true;
+    }
+    return false;
+  }
+  void RemovePendingIndex(int32_t id) override {
+    for (auto it = pendingIndexes.begin(); it != pendingIndexes.end(); ++it) {
+      if (*it == id) {
+        pendingIndexes.erase(it);
+        return;
+      }
+    }
+  }
+  void ApplyChanges() override { Note("ApplyChanges", 0); }
+  void UpdatePendingIndexes() override { pendingIndexes.clear(); }
+  void ClearPendingIndexes() override { pendingIndexes.clear(); }
+  void FinishUpdate() override { Note("FinishUpdate", 0); }
+  void StartProgress(const tStr& text) override { progressTitle = text.Str(); }
+  bool StepProgress(const tStr& text, int32_t position) override {
+    steps.push_back({text.Str(), position});
+    return true;
+  }
+  void EndProgress() override { ++progressEnds; }
+  void ReportIntegrity(uint32_t number, const tStr& name, const tStr& text) override {
+    reports.push_back(std::to_string(number) + ":" + name.Str() + ":" + text.Str());
+  }
+  void ReportIntegrity2(uint32_t number, const tStr& name, const tStr& text, const tStr& text2) override {
+    reports.push_back(std::to_string(number) + ":" + name.Str() + ":" + text.Str() + ":" + text2.Str());
+  }
+
+  std::string name;
+  std::vector<std::string> notices;
+  std::vector<int32_t> pendingIndexes;
+  std::string progressTitle;
+  std::vector<std::pair<std::string, int32_t>> steps;
+  int32_t progressEnds = 0;
+  std::vector<std::string> reports;
+
+ private:
+  void Note(const char* what, int32_t id) { notices.push_back(std::string(what) + " " + std::to_string(id)); }
+};
+
+// A data folder with the program-wide tables, published globals with the fixture agents, the
+// resource library loaded and message boxes answered by script.
+class tModelEnvironment : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(temp.Path().empty());
+    clear_errors();
+    tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY);
+    dataFolder = temp / "data";
+    temp.MakeDir("data");
+    make_shared_tables(dataFolder);
+    globals.Reset(new tGlobals(dataFolder.c_str(), ""));
+    metaAgent.Reset(new tFixtureMetaAgent);
+    listAgent.Reset(new tDataModelListAgent);
+    globals->SetAgents(metaAgent.Get(), listAgent.Get());
+    set_program_globals(globals.Get());
+  }
+  void TearDown() override {
+    tDataDict::ReleaseSharedTables();
+    set_program_globals(nullptr);
+    globals.Reset(nullptr);
+    tGUI::Get().SetResourceLibrary("");
+    clear_errors();
+  }
+
+  // A model folder under the data folder (made).
+  std::string ModelFolder(const std::string& name) {
+    temp.MakeDir("data/" + name);
+    return dataFolder + "/" + name;
+  }
+
+  tTempFolder temp;
+  std::string dataFolder;
+  tRef<tGlobals> globals;
+  tRef<tFixtureMetaAgent> metaAgent;
+  tRef<tDataModelListAgent> listAgent;
+  tScriptedMessageBoxes boxes;
+};
+
+}  // namespace model_test

@@ -1,0 +1,165 @@
+// Settings files: reading, listing, writing and deleting with the Windows semantics, from
+// tables of cases on small files made in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win32/profile.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("win32_profile_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    path_ = (folder_ / "settings.ini").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  void Write(const std::optional<std::string>& content) {
+    std::filesystem::remove(path_);
+    if (content) std::ofstream(path_, std::ios::binary) << *content;
+  }
+  std::string Read() const {
+    std::ifstream input(path_, std::ios::binary);
+    std::stringstream text;
+    text << input.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path folder_;
+  std::string path_;
+};
+
+TEST_F(ProfileTest, ReadsValuesAndListsWithWindowsSemantics) {
+  struct tCase {
+    const char* label;
+    std::optional<std::string> content;
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    DWORD size;
+    DWORD expectedResult;
+    std::string expectedBuffer;  // up to and with the terminating NULs
+  };
+  const std::string simple = "[Main]\nkey=value\n";
+  const std::vector<tCase> cases = {
+      {"value", simple, "Main", "key", "d", 64, 5, "value\0"s},
+      {"names ignore case", simple, "MAIN", "KEY", "d", 64, 5, "value\0"s},
+      {"missing key gives default", simple, "Main", "other", "dflt  ", 64, 4, "dflt\0"s},
+      {"missing section", simple, "Else", "key", "d", 64, 1, "d\0"s},
+      {"missing file", std::nullopt, "Main", "key", "d", 64, 1, "d\0"s},
+      {"null default", simple, "Main", "other", nullptr, 64, 0, "\0"s},
+      {"spaces and quotes", "[S]\n  k =  \"quoted value\"  \n", "S", "k", "", 64, 12, "quoted value\0"s},
+      {"equals in value", "[S]\nk=a=b\n", "S", "k", "", 64, 3, "a=b\0"s},
+      {"value cut to size", simple, "Main", "key", "", 4, 3, "val\0"s},
+      {"key of another section", "[A]\nk=1\n[B]\nj=2\n", "B", "k", "no", 64, 2, "no\0"s},
+      {"comment is no key", "[S]\n;k=1\n", "S", "k", "no", 64, 2, "no\0"s},
+      {"crlf file", "[S]\r\nk=v\r\n", "S", "k", "", 64, 1, "v\0"s},
+      {"key list", "[S]\na=1\n;c=3\nb=2\n[T]\nx=1\n", "S", nullptr, "", 64, 4, "a\0b\0\0"s},
+      {"key list of missing section", simple, "None", nullptr, "", 64, 0, "\0\0"s},
+      {"section list", "[A]\nx=1\n[B]\n", nullptr, nullptr, "", 64, 4, "A\0B\0\0"s},
+      {"section list cut", "[Alpha]\n[B]\n", nullptr, nullptr, "", 4, 2, "Al\0\0"s},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.label);
+    Write(test.content);
+    std::vector<char> buffer(test.size + 4, '#');
+    const DWORD result = GetPrivateProfileStringA(test.section, test.key, test.defaultValue,
+                                                  buffer.data(), test.size, path_.c_str());
+    EXPECT_EQ(result, test.expectedResult);
+    EXPECT_EQ(std::string(buffer.data(), test.expectedBuffer.size()), test.expectedBuffer);
+    EXPECT_EQ(buffer[test.size], '#');  // nothing written past the buffer
+  }
+  char none[1] = {'#'};
+  EXPECT_EQ(GetPrivateProfileStringA("Main", "key", "", none, 0, path_.c_str()), 0u);
+  EXPECT_EQ(none[0], '#');
+}
+
+TEST_F(ProfileTest, WritesReplaceAddAndDeleteKeepingTheRest) {
+  struct tCase {
+    const char* label;
+    std::optional<std::string> content;
+    const char* section;
+    const char* key;
+    const char* value;
+    BOOL expectedResult;
+    std::string expectedContent;
+  };
+  const std::vector<tCase> cases = {
+      {"new file", std::nullopt, "S", "k", "v", TRUE, "[S]\nk=v\n"},
+      {"replace keeps comments and order", "; note\n[S]\nk=old\nx=1\n", "S", "k", "new", TRUE,
+       "; note\n[S]\nk=new\nx=1\n"},
+      {"existing names keep their case", "[Sec]\nKey=1\n", "SEC", "KEY", "2", TRUE, "[Sec]\nKey=2\n"},
+      {"new key ends its section", "[A]\na=1\n\n[B]\nb=1\n", "A", "c", "3", TRUE,
+       "[A]\na=1\nc=3\n\n[B]\nb=1\n"},
+      {"new section at the end", "[A]\na=1\n", "B", "b", "2", TRUE, "[A]\na=1\n\n[B]\nb=2\n"},
+      {"null value deletes the key", "[S]\na=1\nb=2\n", "S", "A", nullptr, TRUE, "[S]\nb=2\n"},
+      {"deleting a missing key", "[S]\na=1\n", "S", "zz", nullptr, TRUE, "[S]\na=1\n"},
+      {"null key deletes the section", "[A]\na=1\n[B]\nb=2\n", "a", nullptr, nullptr, TRUE,
+       "[B]\nb=2\n"},
+      {"flush writes nothing", "[A]\na=1\n", nullptr, nullptr, nullptr, TRUE, "[A]\na=1\n"},
+      {"crlf stays crlf", "[S]\r\nk=1\r\n", "S", "k", "2", TRUE, "[S]\r\nk=2\r\n"},
+      {"empty value", "[S]\nk=1\n", "S", "k", "", TRUE, "[S]\nk=\n"},
+      {"line break in value refused", "[S]\nk=1\n", "S", "k", "2\n[Evil]", FALSE, "[S]\nk=1\n"},
+      {"bracket in section refused", "[S]\nk=1\n", "S]x", "k", "2", FALSE, "[S]\nk=1\n"},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.label);
+    Write(test.content);
+    EXPECT_EQ(WritePrivateProfileStringA(test.section, test.key, test.value, path_.c_str()),
+              test.expectedResult);
+    EXPECT_EQ(Read(), test.expectedContent);
+  }
+}
+
+TEST_F(ProfileTest, WrittenValuesReadBackAfterReopen) {
+  Write(std::nullopt);
+  ASSERT_TRUE(WritePrivateProfileStringA("Paths", "data_directory", "/tmp/data dir", path_.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("Paths", "temp_directory", "/tmp/t", path_.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("Paths", "data_directory", "/srv/d", path_.c_str()));
+  char buffer[64];
+  GetPrivateProfileStringA("paths", "DATA_DIRECTORY", "", buffer, sizeof buffer, path_.c_str());
+  EXPECT_STREQ(buffer, "/srv/d");
+  EXPECT_EQ(Read(), "[Paths]\ndata_directory=/srv/d\ntemp_directory=/tmp/t\n");
+  // No temporary files are left beside the settings file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(ProfileTest, WriteFailsWhenTheFolderIsMissing) {
+  const std::string missing = (folder_ / "no" / "such.ini").string();
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", missing.c_str()));
+}
+
+TEST_F(ProfileTest, IntegersFromValues) {
+  struct tCase {
+    const char* value;  // null: no such key
+    UINT expected;
+  };
+  const std::vector<tCase> cases = {{"42", 42},       {"  7 ", 7},   {"-3", static_cast<UINT>(-3)},
+                                    {"0x1F", 31},      {"12abc", 12}, {"abc", 0},
+                                    {"", 0},           {nullptr, 99}};
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.value ? test.value : "(missing)");
+    Write(test.value ? "[S]\nn=" + std::string(test.value) + "\n" : std::string("[S]\n"));
+    EXPECT_EQ(GetPrivateProfileIntA("S", "n", 99, path_.c_str()), test.expected);
+  }
+}
+
+}  // namespace
