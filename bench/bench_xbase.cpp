@@ -336,6 +336,28 @@ void BM_SQLite_Reindex(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
+// One record written and flushed: a change of a field no tag uses leaves the index file alone; a
+// key change writes the index file beside, syncs it and swaps it in.
+void BM_Engine_FlushAfterWrite(benchmark::State& state) {
+  if (engine_table == nullptr) {
+    engine_load();
+  }
+  const bool keyChange = state.range(0) != 0;
+  tXbField* field = engine_table->FieldByNumber(keyChange ? 2 : 3);
+  int32_t record = 0;
+  for (auto _ : state) {
+    record = record % kRecords + 1;
+    engine_table->Go(record);
+    const int32_t assigned = keyChange ? field->AssignLong(field->Long() + 1)
+                                       : field->AssignText(record % 2 == 0 ? "Oslo" : "Riga");
+    if (assigned != kXbOk || engine_table->Flush() != kXbOk) {
+      state.SkipWithError("write or flush failed");
+      break;
+    }
+  }
+  state.SetLabel(keyChange ? "key field changed" : "no key changed");
+}
+
 BENCHMARK(BM_Engine_Append)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SQLite_Append)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Engine_SeekText)->Unit(benchmark::kMillisecond);
@@ -346,6 +368,7 @@ BENCHMARK(BM_Engine_ScanInTagOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SQLite_ScanInTagOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_Reindex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SQLite_Reindex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Engine_FlushAfterWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Console output as usual, and the time of each run kept for the ratios.
 class tRatioReporter : public benchmark::ConsoleReporter {

@@ -14,24 +14,35 @@ tMessageBoxAnswerer& answerer() {
 }  // namespace
 
 int32_t default_message_box_answer(const tMessageBoxRequest& request) {
-  static constexpr int32_t kOk[] = {kIdOk};
-  static constexpr int32_t kOkCancel[] = {kIdOk, kIdCancel};
-  static constexpr int32_t kYesNoCancel[] = {kIdYes, kIdNo, kIdCancel};
-  static constexpr int32_t kYesNo[] = {kIdYes, kIdNo};
+  static constexpr int32_t kOk[] = {IDOK};
+  static constexpr int32_t kOkCancel[] = {IDOK, IDCANCEL};
+  static constexpr int32_t kYesNoCancel[] = {IDYES, IDNO, IDCANCEL};
+  static constexpr int32_t kYesNo[] = {IDYES, IDNO};
   const int32_t* answers = kOk;
   int32_t count = 1;
-  switch (request.buttons & 0x0F) {
-    case kMbOkCancel: answers = kOkCancel; count = 2; break;
-    case kMbYesNoCancel: answers = kYesNoCancel; count = 3; break;
-    case kMbYesNo: answers = kYesNo; count = 2; break;
-    default: break;
+  switch (request.buttons & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      answers = kOkCancel;
+      count = 2;
+      break;
+    case MB_YESNOCANCEL:
+      answers = kYesNoCancel;
+      count = 3;
+      break;
+    case MB_YESNO:
+      answers = kYesNo;
+      count = 2;
+      break;
+    default:
+      break;
   }
   // The second or third button when asked for and present, else the first.
-  const int32_t position = (request.defaultButton == 2 || request.defaultButton == 3) ? request.defaultButton : 1;
+  const int32_t position =
+      (request.defaultButton == 2 || request.defaultButton == 3) ? request.defaultButton : 1;
   return answers[position <= count ? position - 1 : 0];
 }
 
-int32_t show_message_box(HWND /*owner*/, uint32_t buttons, int32_t defaultButton, uint32_t icon,
+int32_t show_message_box(HWND owner, uint32_t buttons, int32_t defaultButton, uint32_t icon,
                          const tStr& caption, const char* format, ...) {
   tMessageBoxRequest request;
   request.buttons = buttons;
@@ -53,7 +64,11 @@ int32_t show_message_box(HWND /*owner*/, uint32_t buttons, int32_t defaultButton
     va_end(args);
   }
   if (answerer()) return answerer()(request);
-  return default_message_box_answer(request);
+  UINT flags = buttons | icon;
+  if (defaultButton == 2) flags |= MB_DEFBUTTON2;
+  if (defaultButton == 3) flags |= MB_DEFBUTTON3;
+  if (owner == nullptr) flags |= MB_TASKMODAL;
+  return MessageBoxA(owner, request.text.c_str(), request.caption.c_str(), flags);
 }
 
 tMessageBoxAnswerer set_message_box_answerer(tMessageBoxAnswerer next) {
@@ -70,4 +85,6 @@ tScriptedMessageBoxes::tScriptedMessageBoxes(std::vector<int32_t> answers) : ans
   });
 }
 
-tScriptedMessageBoxes::~tScriptedMessageBoxes() { set_message_box_answerer(std::move(previous_)); }
+tScriptedMessageBoxes::~tScriptedMessageBoxes() {
+  set_message_box_answerer(std::move(previous_));
+}

@@ -8,27 +8,12 @@
 #include <vector>
 
 #include "foundation/string.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/win_types.h"
-
-
-
-// Button and icon flags and answers, with the values of the standard message box.
-inline constexpr uint32_t kMbOk = 0x0000;
-inline constexpr uint32_t kMbOkCancel = 0x0001;
-inline constexpr uint32_t kMbYesNoCancel = 0x0003;
-inline constexpr uint32_t kMbYesNo = 0x0004;
-inline constexpr uint32_t kMbIconStop = 0x0010;
-inline constexpr uint32_t kMbIconQuestion = 0x0020;
-inline constexpr uint32_t kMbIconExclamation = 0x0030;
-inline constexpr uint32_t kMbIconInformation = 0x0040;
-inline constexpr int32_t kIdOk = 1;
-inline constexpr int32_t kIdCancel = 2;
-inline constexpr int32_t kIdYes = 6;
-inline constexpr int32_t kIdNo = 7;
 
 // One box as it was asked for: what the answerer sees and what a test checks.
 struct tMessageBoxRequest {
-  uint32_t buttons = kMbOk;
+  uint32_t buttons = MB_OK;
   int32_t defaultButton = 1;  // 1, 2 or 3
   uint32_t icon = 0;
   std::string caption;
@@ -38,15 +23,16 @@ struct tMessageBoxRequest {
 // Answers a box; installed by the windowing layer, or by a test.
 using tMessageBoxAnswerer = std::function<int32_t(const tMessageBoxRequest&)>;
 
-// Formats the text printf-style with the arguments and shows the box (task-modal when no owner
-// is given); the button pressed. Without an answerer installed the box takes its default button.
+// Formats the text printf-style with the arguments and shows the box through the windowing
+// layer (task-modal when no owner is given); the button pressed (IDOK, IDYES ...). An installed
+// answerer answers instead.
 int32_t show_message_box(HWND owner, uint32_t buttons, int32_t defaultButton, uint32_t icon,
                          const tStr& caption, const char* format, ...) __attribute__((format(printf, 6, 7)));
 
 // Installs the answerer (an empty one restores the default-button answer); returns the previous.
 tMessageBoxAnswerer set_message_box_answerer(tMessageBoxAnswerer answerer);
 
-// The answer a box without an answerer takes: its default button among its buttons.
+// The box's default button among its buttons (what a script answers once it runs out).
 int32_t default_message_box_answer(const tMessageBoxRequest& request);
 
 // A test's script: answers boxes in turn from a list (the default button once the list runs

@@ -31,18 +31,16 @@ constexpr uint32_t kCaptionOffsets[kDictTableCount] = {0,  1,  2,  3,  4,  5,  5
 // Tag lists of the program-wide tables: name, expression pairs ended by a null.
 constexpr const char* kTrgElmTags[] = {"DDTRGID", "IDENTIFIER", "DDTRGDBM", "DB", nullptr};
 constexpr const char* kTemplTags[] = {"DDTMPID", "IDENTIFIER", "DDTMPELM", "STR(I_ELEMENT,5)", nullptr};
-constexpr const char* kDdlTags[] = {"DDLDBMS",
-                                    "UPPER(DBMS)+UPPER(OBJECT)+UPPER(TYPE)+UPPER(PROPERTY)+UPPER(TO_DBMS)",
-                                    "DDLDBTY",
-                                    "UPPER(DBMS)+UPPER(TYPE)+UPPER(OBJECT)+UPPER(PROPERTY)",
-                                    nullptr};
+constexpr const char* kDdlTags[] = {
+    "DDLDBMS", "UPPER(DBMS)+UPPER(OBJECT)+UPPER(TYPE)+UPPER(PROPERTY)+UPPER(TO_DBMS)", "DDLDBTY",
+    "UPPER(DBMS)+UPPER(TYPE)+UPPER(OBJECT)+UPPER(PROPERTY)", nullptr};
 constexpr const char* kPrTmplTags[] = {"DDPRTMID", "IDENTIFIER", "DDPRTMDB", "DBMS", nullptr};
 constexpr const char* kKeywordTags[] = {"DDKWDBK", "DBMS+KEYWORD", nullptr};
 
 tTableDescr* sharedTables[kSharedTableCount + 1] = {};  // slot 0 unused; counted references
 
 void show_warning(const tStr& text) {
-  show_message_box(nullptr, kMbOk, 1, kMbIconExclamation, "Dalvo", "%s", text.Str());
+  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
 }
 
 void warn_cannot_open(const tStr& tableName) {
@@ -56,7 +54,9 @@ tTmpStr data_folder() {
   return globals != nullptr ? tTmpStr(globals->DataFolder()) : tTmpStr();
 }
 
-tTmpStr shared_table_path(const tStr& name) { return tString(data_folder()).WithBackslash().Concat(name); }
+tTmpStr shared_table_path(const tStr& name) {
+  return tString(data_folder()).WithBackslash().Concat(name);
+}
 
 tMetaDictAgent* meta_dict_agent() {
   tGlobals* globals = program_globals();
@@ -113,7 +113,9 @@ void tDataDict::ReleaseTables() {
   }
 }
 
-bool tDataDict::CreateTables(tDataModelAgent* agent) { return BuildTables(agent, false, false); }
+bool tDataDict::CreateTables(tDataModelAgent* agent) {
+  return BuildTables(agent, false, false);
+}
 
 bool tDataDict::OpenTables(tDataModelAgent* agent, bool forceLayoutCheck) {
   return BuildTables(agent, true, forceLayoutCheck);
@@ -137,8 +139,9 @@ bool tDataDict::BuildTables(tDataModelAgent* agent, bool open, bool forceLayoutC
       agent->StepProgress(tResStr(IDS_OBJECT_KIND_FIRST + kCaptionOffsets[index]), (index * 100 + 100) / 30);
     }
     bool reported = false;
-    tDictTable* table = open ? metaAgent->OpenTable(index, modelFolder_, workFolder_, reported, forceLayoutCheck)
-                             : metaAgent->CreateTable(index, workFolder_);
+    tDictTable* table =
+        open ? metaAgent->OpenTable(index, modelFolder_, workFolder_, reported, forceLayoutCheck)
+             : metaAgent->CreateTable(index, workFolder_);
     last_error().Take();
     if (table == nullptr) {
       if (!reported) warn_cannot_open(kTableNames[index]);
@@ -166,7 +169,8 @@ bool tDataDict::OpenSharedTables() {
       warn_cannot_open("DDDEFDOM");
       return false;
     }
-    if (tMetaDictAgent* metaAgent = meta_dict_agent()) metaAgent->CheckLayout(kDdDom, handle.Get(), modelFolder_, true);
+    if (tMetaDictAgent* metaAgent = meta_dict_agent())
+      metaAgent->CheckLayout(kDdDom, handle.Get(), modelFolder_, true);
     handle->CloseDescr();
     sharedTables[kSharedDefDom] = new_open_table(shared_table_path("DDDEFDOM"), true);
   }
@@ -232,7 +236,8 @@ void tDataDict::PackAll() {
   last_error().Take();
   tGlobals* globals = program_globals();
   tDataModelListAgent* listAgent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
-  if (listAgent != nullptr && listAgent->GetModelList() != nullptr && listAgent->GetModelList()->Catalog() != nullptr) {
+  if (listAgent != nullptr && listAgent->GetModelList() != nullptr &&
+      listAgent->GetModelList()->Catalog() != nullptr) {
     listAgent->GetModelList()->Catalog()->Pack();
   }
   last_error().Take();

@@ -80,7 +80,7 @@ class tDataDict : public tClassX {
   void ReleaseTables();
 
   tString modelFolder_;
-  tString workFolder_;                              // "" when none
-  tDictTable* tables_[kDictTableCount] = {};        // counted references
-  tFileLock workFolderLock_;                        // held while the work folder is in use
+  tString workFolder_;                        // "" when none
+  tDictTable* tables_[kDictTableCount] = {};  // counted references
+  tFileLock workFolderLock_;                  // held while the work folder is in use
 };

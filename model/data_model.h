@@ -9,6 +9,7 @@
 #include "foundation/string.h"
 
 class tDataDict;
+class tDbmsesDescr;
 class tDataModelAgent;
 class tGlobalsDescr;
 
@@ -46,10 +47,14 @@ enum IdKind : int32_t {
 // The DDGLB field that holds the counter of a kind ("" outside the range).
 const char* id_counter_field(int32_t kind);
 // The base value of a kind: 100 x (kind + 1).
-inline int32_t id_counter_base(int32_t kind) { return 100 * (kind + 1); }
+inline int32_t id_counter_base(int32_t kind) {
+  return 100 * (kind + 1);
+}
 
 // Changes rebuild index members and key expressions at once; ONLINE is not consulted.
-inline bool is_online_mode() { return true; }
+inline bool is_online_mode() {
+  return true;
+}
 
 // One open model. Reference counted; owned by its agent (tDataModelAgent), which the model
 // reaches through a plain pointer. Holds its dictionary file set and the cached settings
@@ -71,7 +76,12 @@ class tDataModel : public tClassX {
   // The settings snapshot, made on first use and kept until ReleaseDescriptors (returned without
   // a reference for the caller). Null when the model has no open DDGLB.
   tGlobalsDescr* GetGlobalsDescr();
-  // Drops the cached descriptors; the settings snapshot is written back when it changed.
+  // The DBMS definitions over the program-wide DDDBMS, cached like the settings snapshot; null
+  // while DDDBMS is not open.
+  tDbmsesDescr* GetDbmsesDescr();
+  // Drops the cached descriptors; the settings snapshot is written back when it changed. The
+  // cached descriptors hold the model, so the model's close must run this before the last
+  // reference goes.
   void ReleaseDescriptors();
 
   // Identifier counters.
@@ -108,9 +118,10 @@ class tDataModel : public tClassX {
   void PutSetting(const char* field, bool on);
 
   tString name_;
-  tDataDict* dict_ = nullptr;                 // counted reference
-  tDataModelAgent* agent_ = nullptr;          // the owner; not counted
-  tGlobalsDescr* globalsDescr_ = nullptr;     // counted reference, null until first asked for
+  tDataDict* dict_ = nullptr;              // counted reference
+  tDataModelAgent* agent_ = nullptr;       // the owner; not counted
+  tGlobalsDescr* globalsDescr_ = nullptr;  // counted reference, null until first asked for
+  tDbmsesDescr* dbmsesDescr_ = nullptr;    // counted reference, null until first asked for
   int32_t idCounters_[ID_KIND_COUNT] = {};
   bool changed_ = false;
 };

@@ -13,10 +13,12 @@ namespace {
 constexpr const char* kCatalogTag = "CATALOG";
 
 void show_warning(const tStr& text) {
-  show_message_box(nullptr, kMbOk, 1, kMbIconExclamation, "Dalvo", "%s", text.Str());
+  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
 }
 
-tTmpStr normalized_name(const tStr& name) { return tString(tString(name).Trim()).Upper(); }
+tTmpStr normalized_name(const tStr& name) {
+  return tString(tString(name).Trim()).Upper();
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ tDataModelList::~tDataModelList() {
   semaphoreFiles_.ReleaseAll();  // closes the files: every lock ends here
 }
 
-bool tDataModelList::SelectCatalogTag() { return catalog_->IsOpen() && catalog_->SelectTag(kCatalogTag); }
+bool tDataModelList::SelectCatalogTag() {
+  return catalog_->IsOpen() && catalog_->SelectTag(kCatalogTag);
+}
 
 bool tDataModelList::OpenCatalog() {
   if (catalog_ == nullptr) {

@@ -50,8 +50,8 @@ class tDataModelList : public tClassX {
  private:
   bool SelectCatalogTag();
 
-  tString dataFolder_;               // ends in "\"
-  tTableDescr* catalog_ = nullptr;   // counted reference; null when it could not be made
-  tStringList lockedNames_;          // in locking order
-  pFile_tCollect semaphoreFiles_;    // entry n belongs to lockedNames_ entry n
+  tString dataFolder_;              // ends in "\"
+  tTableDescr* catalog_ = nullptr;  // counted reference; null when it could not be made
+  tStringList lockedNames_;         // in locking order
+  pFile_tCollect semaphoreFiles_;   // entry n belongs to lockedNames_ entry n
 };

@@ -39,12 +39,15 @@ class tDbmsDescr : public tRecordDescr {
  public:
   tDbmsDescr(tTableDescr* table, int32_t record);
 
-  tDescriptor* GetItem(int32_t handle) override { (void)handle; return nullptr; }
+  tDescriptor* GetItem(int32_t handle) override {
+    (void)handle;
+    return nullptr;
+  }
 
-  tTmpStr Text(const char* column);     // trimmed; "" when the column cannot be read
-  int32_t Number(const char* column);   // 0 when it cannot be read
-  bool Flag(const char* column);        // first letter "T"
-  bool FlagUnlessF(const char* column); // anything but a first letter "F"
+  tTmpStr Text(const char* column);      // trimmed; "" when the column cannot be read
+  int32_t Number(const char* column);    // 0 when it cannot be read
+  bool Flag(const char* column);         // first letter "T"
+  bool FlagUnlessF(const char* column);  // anything but a first letter "F"
 
   tTmpStr GetDb() { return Text("DB"); }
   int32_t GetEntNameLen() { return Number("ENT_NAME"); }
@@ -127,7 +130,7 @@ class tDbmsesDescr : public tTableDescr {
 
   tDescriptor* GetItem(int32_t record) override;  // a new tDbmsDescr, null for record < 0
 
-  tDbmsObj* FindDbmsObj(const tStr& name);  // trimmed and upper-cased first
+  tDbmsObj* FindDbmsObj(const tStr& name);     // trimmed and upper-cased first
   tDbmsDescr* GetDbmsDescr(const tStr& name);  // new, or null for an unknown name
 
   const tString& GetDbmsCombo();
@@ -139,10 +142,6 @@ class tDbmsesDescr : public tTableDescr {
   bool GetNumerator(const tStr& name, tString& pkName, tString& domain, int32_t& length, int32_t& decimals,
                     bool& autoIncrement);
   tTmpStr GetNumeratorTemplate(const tStr& name);
-  // Changes the stored numerator of a known DBMS (written back to the settings file when the
-  // descriptor goes); false for an unknown name.
-  bool SetNumerator(const tStr& name, const tStr& pkName, const tStr& domain, int32_t length, int32_t decimals,
-                    const tStr& fkTemplate, bool autoIncrement);
 
   // The target DBMS's type text for a type of the source DBMS, with the length part taken off
   // (see parse_type_length); "" when either DBMS or the source's type column is unknown. The

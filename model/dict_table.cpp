@@ -31,7 +31,9 @@ class tLockAttempts {
   int32_t saved_ = 1;
 };
 
-tTmpStr join(const tStr& folder, const tStr& name) { return tString(folder).WithBackslash().Concat(name); }
+tTmpStr join(const tStr& folder, const tStr& name) {
+  return tString(folder).WithBackslash().Concat(name);
+}
 
 }  // namespace
 
@@ -55,9 +57,13 @@ tDictTable::tDictTable(const tStr& folder, const tStr& name, tFieldsDescr* field
   descr_->AddRef();
 }
 
-tDictTable::~tDictTable() { CloseDescr(); }
+tDictTable::~tDictTable() {
+  CloseDescr();
+}
 
-tTmpStr tDictTable::Name() const { return tFileName(path_).GetName(); }
+tTmpStr tDictTable::Name() const {
+  return tFileName(path_).GetName();
+}
 
 tTableDescr* tDictTable::GetDescr() {
   if (descr_ == nullptr) {

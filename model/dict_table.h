@@ -38,7 +38,7 @@ class tDictTable : public tClassX {
   bool CopyBack(const tStr& folder);
 
   const tString& Path() const { return path_; }
-  tTmpStr Name() const;  // the base name
+  tTmpStr Name() const;       // the base name
   bool inWorkFolder = false;  // the file lives in the work folder
   bool modified = false;      // holds changes the model folder does not have yet
   bool needsReindex = false;  // tags are to be rebuilt

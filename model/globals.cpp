@@ -30,14 +30,21 @@ char32_t next_code_point(const tStr& text, std::size_t& pos) {
 
 }  // namespace
 
-tGlobals* program_globals() { return publishedGlobals; }
-void set_program_globals(tGlobals* globals) { publishedGlobals = globals; }
+tGlobals* program_globals() {
+  return publishedGlobals;
+}
+void set_program_globals(tGlobals* globals) {
+  publishedGlobals = globals;
+}
 
-tGlobals::tGlobals(const tStr& dataFolder, const tStr& tempFolder) : dataFolder_(dataFolder), tempFolder_(tempFolder) {
+tGlobals::tGlobals(const tStr& dataFolder, const tStr& tempFolder)
+    : dataFolder_(dataFolder), tempFolder_(tempFolder) {
   if (!dataFolder_.IsEmpty()) dataFolder_.AddBackslash();
 }
 
-tGlobals::~tGlobals() { ReleaseAgents(); }
+tGlobals::~tGlobals() {
+  ReleaseAgents();
+}
 
 void tGlobals::ReleaseAgents() {
   // The models-list agent goes first: its models still use the meta dictionary.

@@ -46,8 +46,8 @@ class tGlobals : public tClassX {
  private:
   void ReleaseAgents();
 
-  tMetaDictAgent* metaDictAgent_ = nullptr;          // counted reference
-  tDataModelListAgent* modelsListAgent_ = nullptr;   // counted reference
+  tMetaDictAgent* metaDictAgent_ = nullptr;         // counted reference
+  tDataModelListAgent* modelsListAgent_ = nullptr;  // counted reference
   tString dataFolder_;
   tString tempFolder_;  // may be ""
 };

@@ -30,11 +30,17 @@ constexpr const char kEnforceMarker[] = "ENFORCE.UPD";  // catalog text 37703
 
 tMetaDict* current_meta_dict = nullptr;
 
-tXbContext* engine() { return tCodeBase::Instance()->Context(); }
+tXbContext* engine() {
+  return tCodeBase::Instance()->Context();
+}
 
-tTmpStr upper_trimmed(const tStr& text) { return tString(tString(text).Trim()).Upper(); }
+tTmpStr upper_trimmed(const tStr& text) {
+  return tString(tString(text).Trim()).Upper();
+}
 
-tTmpStr padded_name(const tStr& name) { return tString(upper_trimmed(name)).PadRight(5); }
+tTmpStr padded_name(const tStr& name) {
+  return tString(upper_trimmed(name)).PadRight(5);
+}
 
 // Reads a field of a record by name; false when the field or the read fails.
 bool read_field(tTableDescr& table, int32_t record, const char* name, tString& out) {
@@ -70,10 +76,14 @@ tTmpStr folder_with_backslash(const tStr& folder) {
   return text;
 }
 
-tTmpStr file_part(const tStr& path) { return tFileName(tString(path)).GetFileName(); }
+tTmpStr file_part(const tStr& path) {
+  return tFileName(tString(path)).GetFileName();
+}
 
 // The table's base file name without folder and extension ("DDENT").
-tTmpStr base_name(tTableDescr* table) { return tFileName(tString(table->FileName())).GetName(); }
+tTmpStr base_name(tTableDescr* table) {
+  return tFileName(tString(table->FileName())).GetName();
+}
 
 // A field definition list of the engine table, upper-cased names.
 int32_t field_position(tFieldsDescr* fields, const tStr& upperName) {
@@ -264,7 +274,8 @@ void tMetaTable::CompareFields(tFieldsDescr* current, tFieldsDescr* fresh, bool&
   }
   for (int32_t position = 1; position <= fresh->Count(); ++position) {
     if (matched[static_cast<std::size_t>(position)]) continue;
-    meta_report_line(format_string("%s: Adding missing Field %s", name_.Str(), fresh->At(position)->name.Str()));
+    meta_report_line(
+        format_string("%s: Adding missing Field %s", name_.Str(), fresh->At(position)->name.Str()));
     same = false;
   }
 }
@@ -479,7 +490,9 @@ tMetaDict::~tMetaDict() {
   if (current_meta_dict == this) current_meta_dict = previous_;
 }
 
-tMetaDict* tMetaDict::Current() { return current_meta_dict; }
+tMetaDict* tMetaDict::Current() {
+  return current_meta_dict;
+}
 
 tMetaTable* tMetaDict::GetTable(const tStr& name) const {
   const tString wanted = padded_name(name);

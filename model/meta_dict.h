@@ -100,8 +100,8 @@ class tMetaDict : public tClassX {
  private:
   tTableDescr* OpenMetaTable(const tStr& dataFolder, const char* name, tIndexesDescr* tags);
 
-  tTableDescr* ddm_ = nullptr;     // counted reference; null when it could not be opened
-  tTableDescr* ddmIdx_ = nullptr;  // counted reference
+  tTableDescr* ddm_ = nullptr;                // counted reference; null when it could not be opened
+  tTableDescr* ddmIdx_ = nullptr;             // counted reference
   tMetaTable* tables_[kMetaTableCount] = {};  // counted references
   tMetaDict* previous_ = nullptr;             // the current instance before this one
 };

@@ -26,7 +26,8 @@ const char* const kMetaAttrColumns[14][11] = {
     {"9", "M", "DESCRIPT", "C", "200", "0", "Short Description", "Attribute Short Description", "", "", ""},
     {"10", "M", "DEF_VALUE", "C", "72", "0", "Default", "Attribute Default Value", "", "", ""},
     {"11", "M", "VALUES", "M", "10", "0", "Values", "Attribute List of Possible Values", "", "", ""},
-    {"12", "M", "INHERIT", "C", "1", "0", "Inherit", "Attribute Inheritance Behavior", "S", "", kMetaInheritValues},
+    {"12", "M", "INHERIT", "C", "1", "0", "Inherit", "Attribute Inheritance Behavior", "S", "",
+     kMetaInheritValues},
     {"13", "M", "NOTES", "M", "10", "0", "Long Description", "Attribute Long Description", "", "", ""},
     {"14", "M", "READ_ONLY", "L", "1", "0", "Read Only", "Read Only", "F", "", kMetaYesNoValues},
 };
@@ -35,7 +36,8 @@ const char* const kMetaAttrColumns[14][11] = {
 const char* const kMetaIdxColumns[6][11] = {
     {"1", "X", "D_NAME", "C", "5", "0", "Scope", "Description of Scope", "", "N", ""},
     {"2", "M", "NUMBER", "N", "5", "0", "#", "Description of Number", "", "N", ""},
-    {"3", "I", "CATEGORY", "C", "1", "0", "Category", "Description of Category", "U", "N", "I|Internal|U|User|"},
+    {"3", "I", "CATEGORY", "C", "1", "0", "Category", "Description of Category", "U", "N",
+     "I|Internal|U|User|"},
     {"4", "M", "NAME", "C", "8", "0", "Name", "Description of Name", "", "N", ""},
     {"5", "M", "TITLE", "C", "100", "0", "Title", "Description of Title", "", "N", ""},
     {"6", "M", "INDEX_KEY", "C", "100", "0", "Key", "Description of Index", "", "N", ""},
@@ -48,7 +50,9 @@ int32_t property_handle(const tStr& name) {
   return -1;
 }
 
-tTmpStr upper_trimmed(const tStr& text) { return tString(tString(text).Trim()).Upper(); }
+tTmpStr upper_trimmed(const tStr& text) {
+  return tString(tString(text).Trim()).Upper();
+}
 
 // A table that is never open, for descriptors made while no meta dictionary is open.
 tTableDescr* closed_table() {
@@ -120,7 +124,9 @@ void renumber_rows(t1toManyDescr& rows) {
 tMetaFieldDescr::tMetaFieldDescr(int32_t row, const tStr& prefix)
     : tFixedDescr(kPropertyNames), row_(row), prefix_(prefix) {}
 
-int32_t tMetaFieldDescr::FindText(const tStr& name) { return property_handle(name); }
+int32_t tMetaFieldDescr::FindText(const tStr& name) {
+  return property_handle(name);
+}
 
 bool tMetaFieldDescr::GetField(tString& out, int32_t handle) {
   out = "";
@@ -132,7 +138,9 @@ bool tMetaFieldDescr::GetField(tString& out, int32_t handle) {
 
 tMetaIdxFieldDescr::tMetaIdxFieldDescr(int32_t row) : tFixedDescr(kPropertyNames), row_(row) {}
 
-int32_t tMetaIdxFieldDescr::FindText(const tStr& name) { return property_handle(name); }
+int32_t tMetaIdxFieldDescr::FindText(const tStr& name) {
+  return property_handle(name);
+}
 
 bool tMetaIdxFieldDescr::GetField(tString& out, int32_t handle) {
   out = "";
@@ -162,7 +170,9 @@ bool tMetaRecordDescr::GetField(tString& out, int32_t handle) {
   return true;
 }
 
-tTmpStr tMetaRecordDescr::Column(const char* name) { return read_column(Table(), Record(), name); }
+tTmpStr tMetaRecordDescr::Column(const char* name) {
+  return read_column(Table(), Record(), name);
+}
 
 bool tMetaRecordDescr::PutField(const tStr& text, int32_t handle) {
   const tString tableName = upper_trimmed(Column("D_NAME"));
@@ -171,7 +181,8 @@ bool tMetaRecordDescr::PutField(const tStr& text, int32_t handle) {
   if (column == tStr("NAME") && !(upper_trimmed(text) == oldName.Upper())) {
     bool duplicate = tMetaTableDescr(tableName).FindName(text) != -1;
     if (!duplicate && tableName == tStr("DDFLD")) {
-      duplicate = tMetaTableDescr("DDDOM").FindName(text) != -1 || tMetaTableDescr("DDVEL").FindName(text) != -1;
+      duplicate =
+          tMetaTableDescr("DDDOM").FindName(text) != -1 || tMetaTableDescr("DDVEL").FindName(text) != -1;
     }
     if (!duplicate && tableName == tStr("DDVEL")) duplicate = tMetaTableDescr("DDFLD").FindName(text) != -1;
     if (duplicate) {
@@ -358,11 +369,20 @@ tTmpStr describe_meta_attribute(tMetaRecordDescr* record, tMetaAttributeSource* 
   const tString category(record->Column("CATEGORY"));
   tString categoryText = category;
   switch (category.Str()[0]) {
-    case 'I': categoryText = "Internal"; break;
-    case 'M': categoryText = "Mandatory"; break;
-    case 'U': categoryText = "User"; break;
-    case 'X': categoryText = "Dalvo"; break;
-    default: break;
+    case 'I':
+      categoryText = "Internal";
+      break;
+    case 'M':
+      categoryText = "Mandatory";
+      break;
+    case 'U':
+      categoryText = "User";
+      break;
+    case 'X':
+      categoryText = "Dalvo";
+      break;
+    default:
+      break;
   }
 
   tString defaultValue = model != nullptr ? tString(model->AttributeDefault(tableName, name)) : tString();

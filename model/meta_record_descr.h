@@ -12,7 +12,8 @@
 
 // The value lists of the DDM columns (codes and labels, each followed by "|").
 inline constexpr char kMetaCategoryValues[] = "I|Internal|M|Mandatory|U|User|X|Dalvo-Only|";
-inline constexpr char kMetaTypeValues[] = "C|Char|N|Numeric|L|Logical|D|Date|M|Memo|T|Text|O|Memo (One Line)|";
+inline constexpr char kMetaTypeValues[] =
+    "C|Char|N|Numeric|L|Logical|D|Date|M|Memo|T|Text|O|Memo (One Line)|";
 inline constexpr char kMetaInheritValues[] = "S|Same|A|Always|N|Never|";
 inline constexpr char kMetaYesNoValues[] = "F|NO|T|YES|";
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "gui/message_box.h"
+
 namespace {
 tMetaReport* installed_report = nullptr;
 }  // namespace
@@ -21,9 +23,5 @@ void meta_report_line(const tStr& text) {
 }
 
 void meta_report_warning(const tStr& text) {
-  if (installed_report != nullptr) {
-    installed_report->Warning(text);
-  } else {
-    std::fprintf(stderr, "Warning: %s\n", text.Str());
-  }
+  show_message_box(nullptr, MB_OK, 1, MB_ICONWARNING, "Dalvo", "%s", text.Str());
 }

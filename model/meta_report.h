@@ -1,19 +1,20 @@
 #pragma once
-// Where the meta dictionary's lines for the messages window and its warning boxes go until the
-// application's messages window and the GUI message box are reached through the model agent.
+// Where the meta dictionary's lines for the messages window go until the application's messages
+// window is reached through the model agent, and its warning boxes (through the GUI library's
+// message box, captioned with the product name).
 
 #include "foundation/string.h"
 
-// Receives the lines and warnings of the layout check and of the meta-dictionary editors.
+// Receives the messages-window lines of the layout check.
 // Owner: whoever installs it (the application, or a test) keeps it alive while it is installed.
 class tMetaReport {
  public:
   virtual ~tMetaReport() = default;
-  virtual void Line(const tStr& text) = 0;     // one line of the messages window
-  virtual void Warning(const tStr& text) = 0;  // a warning box
+  virtual void Line(const tStr& text) = 0;  // one line of the messages window
 };
 
-// Installs the receiver (null: lines and warnings go to standard error); returns the previous one.
+// Installs the receiver (null: lines go to standard error); returns the previous one.
 tMetaReport* set_meta_report(tMetaReport* report);
 void meta_report_line(const tStr& text);
+// An OK box with the warning icon.
 void meta_report_warning(const tStr& text);

@@ -4,7 +4,8 @@
 
 #include "platform/xbase/table.h"
 
-tDalvoTableDescr::tDalvoTableDescr(tTableDescr* table, const tStr& tagName, const tStr& keyField, int32_t parentKey)
+tDalvoTableDescr::tDalvoTableDescr(tTableDescr* table, const tStr& tagName, const tStr& keyField,
+                                   int32_t parentKey)
     : t1toManyDescr(table, tagName, keyField, parentKey) {}
 
 tDalvoTableDescr::tDalvoTableDescr(tTableDescr* table, const tStr& tagName, const tStr& keyField,
@@ -20,13 +21,21 @@ bool tDalvoTableDescr::SelectTag(const tStr& tagName) {
   return tTableDescr::SelectTag(tagName);
 }
 
-tTableDescr* tDalvoTableDescr::GetSiblings(int32_t /*record*/) { return this; }
+tTableDescr* tDalvoTableDescr::GetSiblings(int32_t /*record*/) {
+  return this;
+}
 
-int32_t tDalvoTableDescr::FindName(const tStr& /*name*/) { return -1; }
+int32_t tDalvoTableDescr::FindName(const tStr& /*name*/) {
+  return -1;
+}
 
-int32_t tDalvoTableDescr::FindId(int32_t identifier) { return SeekNumber(identifier); }
+int32_t tDalvoTableDescr::FindId(int32_t identifier) {
+  return SeekNumber(identifier);
+}
 
-tStringX* tDalvoTableDescr::UniqueName(const tStr& name) { return new tStringX(name); }
+tStringX* tDalvoTableDescr::UniqueName(const tStr& name) {
+  return new tStringX(name);
+}
 
 bool tDalvoTableDescr::DeleteAt(int32_t record) {
   tRef<tTableDescr> siblings;

@@ -1,11 +1,12 @@
 #include "dictionary/core/globals_descr.h"
 
+#include "foundation/table_descr.h"
 #include "gui/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
+#include "model/dbms_descr.h"
 #include "model/dict_table.h"
 #include "model/meta_record_descr.h"
-#include "foundation/table_descr.h"
 #include "resources/res_ids.h"
 
 tGlobalsDescr::tGlobalsDescr(tDataModel* model) : model_(model) {
@@ -64,16 +65,50 @@ char tGlobalsDescr::Letter(const char* name) {
   return value;
 }
 
-tTmpStr tGlobalsDescr::GetDbms() { return Text("DBMS"); }
-tTmpStr tGlobalsDescr::GetConnect() { return Text("CONNECT"); }
-bool tGlobalsDescr::IsVfp() { return GetDbms() == tStr(tResStr(IDS_DBMS_VFP)); }
-bool tGlobalsDescr::IsJet() { return GetDbms() == tStr(tResStr(IDS_DBMS_JET)); }
-bool tGlobalsDescr::IsExecDisc() { return Letter("EXEC_DISC") != 'F'; }
-bool tGlobalsDescr::IsAutoPKey() { return !IsVfp() || Letter("AUTO_P_KEY") == 'T'; }
-tTmpStr tGlobalsDescr::GetVersion() { return Text("DALVO_VER"); }
-char tGlobalsDescr::GetMigration() { return Letter("MIGRATION"); }
-char tGlobalsDescr::GetMatchKeys() { return Letter("MATCH_KEYS"); }
-bool tGlobalsDescr::IsRelationQ() { return Letter("RELATION_Q") == 'T'; }
-bool tGlobalsDescr::IsFrgnCode() { return Letter("FRGN_CODE") == 'T'; }
-bool tGlobalsDescr::IsTrigCode() { return Letter("TRIG_CODE") == 'T'; }
-bool tGlobalsDescr::IsSepPiFi() { return Letter("SEP_PI_FI") == 'T'; }
+tTmpStr tGlobalsDescr::GetDbms() {
+  return Text("DBMS");
+}
+tTmpStr tGlobalsDescr::GetConnect() {
+  return Text("CONNECT");
+}
+bool tGlobalsDescr::IsVfp() {
+  return GetDbms() == tStr(tResStr(IDS_DBMS_VFP));
+}
+bool tGlobalsDescr::IsJet() {
+  return GetDbms() == tStr(tResStr(IDS_DBMS_JET));
+}
+bool tGlobalsDescr::IsXbaseModel() {
+  tDbmsesDescr* systems = model_ != nullptr ? model_->GetDbmsesDescr() : nullptr;
+  return systems != nullptr && systems->IsXBase(GetDbms());
+}
+bool tGlobalsDescr::IsSqlModel() {
+  tDbmsesDescr* systems = model_ != nullptr ? model_->GetDbmsesDescr() : nullptr;
+  return systems != nullptr && systems->IsSql(GetDbms());
+}
+bool tGlobalsDescr::IsExecDisc() {
+  return Letter("EXEC_DISC") != 'F';
+}
+bool tGlobalsDescr::IsAutoPKey() {
+  return !IsVfp() || Letter("AUTO_P_KEY") == 'T';
+}
+tTmpStr tGlobalsDescr::GetVersion() {
+  return Text("DALVO_VER");
+}
+char tGlobalsDescr::GetMigration() {
+  return Letter("MIGRATION");
+}
+char tGlobalsDescr::GetMatchKeys() {
+  return Letter("MATCH_KEYS");
+}
+bool tGlobalsDescr::IsRelationQ() {
+  return Letter("RELATION_Q") == 'T';
+}
+bool tGlobalsDescr::IsFrgnCode() {
+  return Letter("FRGN_CODE") == 'T';
+}
+bool tGlobalsDescr::IsTrigCode() {
+  return Letter("TRIG_CODE") == 'T';
+}
+bool tGlobalsDescr::IsSepPiFi() {
+  return Letter("SEP_PI_FI") == 'T';
+}

@@ -29,6 +29,9 @@ class tGlobalsDescr : public tStrDescr {
   tTmpStr GetConnect();
   bool IsVfp();
   bool IsJet();
+  // The model's DBMS definitions give its system the type "XBASE" / "SQL".
+  bool IsXbaseModel();
+  bool IsSqlModel();
   bool IsExecDisc();
   bool IsAutoPKey();
   tTmpStr GetVersion();

@@ -53,9 +53,13 @@ tObjDescr::~tObjDescr() {
   model_ = nullptr;
 }
 
-tDataModelAgent* tObjDescr::GetAgent() const { return model_ != nullptr ? model_->GetAgent() : nullptr; }
+tDataModelAgent* tObjDescr::GetAgent() const {
+  return model_ != nullptr ? model_->GetAgent() : nullptr;
+}
 
-void tObjDescr::FillDefaults() { fill_record_defaults(this, model_, nullptr); }
+void tObjDescr::FillDefaults() {
+  fill_record_defaults(this, model_, nullptr);
+}
 
 void clear_record_defaults_cache() {
   tDefaultsCache& cache = defaults_cache();

@@ -97,10 +97,12 @@ int32_t tRefDescr::FindText(const tStr& name) {
     return field >= 1 ? field : -1;
   }
   const std::size_t nameLength = std::strlen(name.Str());
-  for (int32_t component = (firstUnlabelled && qualified) ? 1 : 0; component < ComponentCount(); ++component) {
+  for (int32_t component = (firstUnlabelled && qualified) ? 1 : 0; component < ComponentCount();
+       ++component) {
     const tString label = GetComponentLabel(component);
     const std::size_t labelLength = static_cast<std::size_t>(label.Length());
-    if (labelLength == 0 || labelLength > nameLength || std::strncmp(name.Str(), label.Str(), labelLength) != 0) {
+    if (labelLength == 0 || labelLength > nameLength ||
+        std::strncmp(name.Str(), label.Str(), labelLength) != 0) {
       continue;
     }
     const int32_t field = GetComponent(component)->FindText(name.Str() + labelLength);

@@ -44,7 +44,9 @@ class tRefDescr : public tDescriptor {
   tRefDescr& operator=(const tRefDescr&) = delete;
   int32_t ClassId() const override { return kClassId; }
 
-  static int32_t MakeHandle(int32_t component, int32_t field) { return (component << kComponentShift) | field; }
+  static int32_t MakeHandle(int32_t component, int32_t field) {
+    return (component << kComponentShift) | field;
+  }
   static int32_t ComponentOf(int32_t handle) { return handle >> kComponentShift; }
   static int32_t FieldOf(int32_t handle) { return handle & kFieldMask; }
 

@@ -3,7 +3,6 @@
 // the rectangle helpers.
 
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -33,11 +32,21 @@ tGdiRef stock_object(int index) {
     return created;
   };
   switch (index) {
-    case WHITE_BRUSH: object = solid_brush(RGB(255, 255, 255)); break;
-    case LTGRAY_BRUSH: object = solid_brush(RGB(192, 192, 192)); break;
-    case GRAY_BRUSH: object = solid_brush(RGB(128, 128, 128)); break;
-    case DKGRAY_BRUSH: object = solid_brush(RGB(64, 64, 64)); break;
-    case BLACK_BRUSH: object = solid_brush(RGB(0, 0, 0)); break;
+    case WHITE_BRUSH:
+      object = solid_brush(RGB(255, 255, 255));
+      break;
+    case LTGRAY_BRUSH:
+      object = solid_brush(RGB(192, 192, 192));
+      break;
+    case GRAY_BRUSH:
+      object = solid_brush(RGB(128, 128, 128));
+      break;
+    case DKGRAY_BRUSH:
+      object = solid_brush(RGB(64, 64, 64));
+      break;
+    case BLACK_BRUSH:
+      object = solid_brush(RGB(0, 0, 0));
+      break;
     case NULL_BRUSH:
       object = make_object(tGdiObject::tKind::Brush);
       object->brushStyle = BS_NULL;
@@ -51,12 +60,19 @@ tGdiRef stock_object(int index) {
       break;
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
-    case SYSTEM_FIXED_FONT: object = font(16, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier New"); break;
-    case SYSTEM_FONT: object = font(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System"); break;
+    case SYSTEM_FIXED_FONT:
+      object = font(16, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier New");
+      break;
+    case SYSTEM_FONT:
+      object = font(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System");
+      break;
     case ANSI_VAR_FONT:
     case DEVICE_DEFAULT_FONT:
-    case DEFAULT_GUI_FONT: object = font(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"); break;
-    default: return nullptr;
+    case DEFAULT_GUI_FONT:
+      object = font(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+      break;
+    default:
+      return nullptr;
   }
   object->stock = true;
   state.stock[static_cast<size_t>(index)] = object;
@@ -114,11 +130,16 @@ HRGN add_region(const QRegion& region) {
 
 QRegion combine(const QRegion& a, const QRegion& b, int mode) {
   switch (mode) {
-    case RGN_AND: return a & b;
-    case RGN_OR: return a | b;
-    case RGN_XOR: return a ^ b;
-    case RGN_DIFF: return a - b;
-    default: return b;
+    case RGN_AND:
+      return a & b;
+    case RGN_OR:
+      return a | b;
+    case RGN_XOR:
+      return a ^ b;
+    case RGN_DIFF:
+      return a - b;
+    default:
+      return b;
   }
 }
 
@@ -169,15 +190,17 @@ QImage* tDeviceContext::Target() {
   static QImage scratch(1, 1, QImage::Format_RGB32);
   switch (kind) {
     case tKind::Window:
-    case tKind::Paint: return window && !window->destroyed ? &window->buffer : &scratch;
-    case tKind::Memory: return &bitmap->image;
-    default: return &scratch;
+    case tKind::Paint:
+      return window && !window->destroyed ? &window->buffer : &scratch;
+    case tKind::Memory:
+      return &bitmap->image;
+    default:
+      return &scratch;
   }
 }
 
 void tDeviceContext::Changed(const QRect& deviceRect) {
-  if ((kind == tKind::Window || kind == tKind::Paint) && window && window->widget &&
-      !window->destroyed)
+  if ((kind == tKind::Window || kind == tKind::Paint) && window && window->widget && !window->destroyed)
     window->widget->update(deviceRect.translated(window->ClientOrigin()));
 }
 
@@ -186,8 +209,7 @@ QColor to_qcolor(COLORREF color) {
 }
 
 COLORREF from_qrgb(QRgb rgb) {
-  return RGB(static_cast<BYTE>(qRed(rgb)), static_cast<BYTE>(qGreen(rgb)),
-             static_cast<BYTE>(qBlue(rgb)));
+  return RGB(static_cast<BYTE>(qRed(rgb)), static_cast<BYTE>(qGreen(rgb)), static_cast<BYTE>(qBlue(rgb)));
 }
 
 HDC make_window_dc(const std::shared_ptr<tWindow>& window, tDeviceContext::tKind kind) {
@@ -202,17 +224,33 @@ tDcMapping dc_mapping(const tDcState& state) {
   double sx = 1;
   double sy = 1;
   switch (state.mapMode) {
-    case MM_LOMETRIC: sx = kPixelsPerInch / 254.0; sy = -sx; break;
-    case MM_HIMETRIC: sx = kPixelsPerInch / 2540.0; sy = -sx; break;
-    case MM_LOENGLISH: sx = kPixelsPerInch / 100.0; sy = -sx; break;
-    case MM_HIENGLISH: sx = kPixelsPerInch / 1000.0; sy = -sx; break;
-    case MM_TWIPS: sx = kPixelsPerInch / 1440.0; sy = -sx; break;
+    case MM_LOMETRIC:
+      sx = kPixelsPerInch / 254.0;
+      sy = -sx;
+      break;
+    case MM_HIMETRIC:
+      sx = kPixelsPerInch / 2540.0;
+      sy = -sx;
+      break;
+    case MM_LOENGLISH:
+      sx = kPixelsPerInch / 100.0;
+      sy = -sx;
+      break;
+    case MM_HIENGLISH:
+      sx = kPixelsPerInch / 1000.0;
+      sy = -sx;
+      break;
+    case MM_TWIPS:
+      sx = kPixelsPerInch / 1440.0;
+      sy = -sx;
+      break;
     case MM_ISOTROPIC:
     case MM_ANISOTROPIC:
       sx = state.windowExt.cx != 0 ? static_cast<double>(state.viewportExt.cx) / state.windowExt.cx : 1;
       sy = state.windowExt.cy != 0 ? static_cast<double>(state.viewportExt.cy) / state.windowExt.cy : 1;
       break;
-    default: break;
+    default:
+      break;
   }
   mapping.scaleX = sx;
   mapping.scaleY = sy;
@@ -240,8 +278,8 @@ QRect to_device_rect(const tDeviceContext& dc, const RECT& rect) {
 RECT to_logical_rect(const tDeviceContext& dc, const QRect& deviceRect) {
   const tDcMapping mapping = dc_mapping(dc.state);
   const QPointF a = mapping.ToLogical(deviceRect.left(), deviceRect.top());
-  const QPointF b = mapping.ToLogical(deviceRect.left() + deviceRect.width(),
-                                      deviceRect.top() + deviceRect.height());
+  const QPointF b =
+      mapping.ToLogical(deviceRect.left() + deviceRect.width(), deviceRect.top() + deviceRect.height());
   RECT rect{static_cast<LONG>(std::lround(std::min(a.x(), b.x()))),
             static_cast<LONG>(std::lround(std::min(a.y(), b.y()))),
             static_cast<LONG>(std::lround(std::max(a.x(), b.x()))),
@@ -258,8 +296,7 @@ QRegion dc_visible_region(tDeviceContext& dc) {
 
 void fill_with_brush(tDeviceContext& dc, const QRect& deviceRect, HBRUSH brush) {
   auto object = find_object(brush);
-  if (object == nullptr || object->kind != tGdiObject::tKind::Brush || brush_is_null(object.get()))
-    return;
+  if (object == nullptr || object->kind != tGdiObject::tKind::Brush || brush_is_null(object.get())) return;
   const QBrush qtBrush = brush_of(dc, object.get());
   const QRegion visible = dc_visible_region(dc) & deviceRect;
   if (visible.isEmpty()) return;
@@ -304,11 +341,16 @@ DWORD GetObjectType(HGDIOBJ handle) {
   auto object = find_object(handle);
   if (object == nullptr) return 0;
   switch (object->kind) {
-    case tGdiObject::tKind::Pen: return OBJ_PEN;
-    case tGdiObject::tKind::Brush: return OBJ_BRUSH;
-    case tGdiObject::tKind::Font: return OBJ_FONT;
-    case tGdiObject::tKind::Bitmap: return OBJ_BITMAP;
-    case tGdiObject::tKind::Region: return OBJ_REGION;
+    case tGdiObject::tKind::Pen:
+      return OBJ_PEN;
+    case tGdiObject::tKind::Brush:
+      return OBJ_BRUSH;
+    case tGdiObject::tKind::Font:
+      return OBJ_FONT;
+    case tGdiObject::tKind::Bitmap:
+      return OBJ_BITMAP;
+    case tGdiObject::tKind::Region:
+      return OBJ_REGION;
   }
   return 0;
 }
@@ -341,12 +383,13 @@ int GetObjectA(HGDIOBJ handle, int size, LPVOID buffer) {
     case tGdiObject::tKind::Bitmap: {
       if (buffer == nullptr) return sizeof(BITMAP);
       if (size < static_cast<int>(sizeof(BITMAP))) return 0;
-      BITMAP bitmap{0, object->image.width(), object->image.height(),
-                    object->image.width() * 4, 1, 32, nullptr};
+      BITMAP bitmap{0,      object->image.width(), object->image.height(), object->image.width() * 4, 1, 32,
+                    nullptr};
       std::memcpy(buffer, &bitmap, sizeof bitmap);
       return sizeof bitmap;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -392,11 +435,16 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
   if (brush == nullptr) return nullptr;
   switch (brush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(brush->lbColor);
-    case BS_NULL: return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(brush->lbHatch));
-    default: return nullptr;
+    case BS_SOLID:
+      return CreateSolidBrush(brush->lbColor);
+    case BS_NULL:
+      return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    case BS_HATCHED:
+      return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
+    case BS_PATTERN:
+      return CreatePatternBrush(reinterpret_cast<HBITMAP>(brush->lbHatch));
+    default:
+      return nullptr;
   }
 }
 
@@ -460,9 +508,15 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ objectHandle) {
   if (dc == nullptr || object == nullptr) return nullptr;
   tGdiRef* slot = nullptr;
   switch (object->kind) {
-    case tGdiObject::tKind::Pen: slot = &dc->state.pen; break;
-    case tGdiObject::tKind::Brush: slot = &dc->state.brush; break;
-    case tGdiObject::tKind::Font: slot = &dc->state.font; break;
+    case tGdiObject::tKind::Pen:
+      slot = &dc->state.pen;
+      break;
+    case tGdiObject::tKind::Brush:
+      slot = &dc->state.brush;
+      break;
+    case tGdiObject::tKind::Font:
+      slot = &dc->state.font;
+      break;
     case tGdiObject::tKind::Bitmap:
       if (dc->kind != tDeviceContext::tKind::Memory) return nullptr;
       slot = &dc->bitmap;
@@ -481,11 +535,16 @@ HGDIOBJ GetCurrentObject(HDC handle, UINT kind) {
   auto dc = find_dc(handle);
   if (dc == nullptr) return nullptr;
   switch (kind) {
-    case OBJ_PEN: return dc->state.pen->handle;
-    case OBJ_BRUSH: return dc->state.brush->handle;
-    case OBJ_FONT: return dc->state.font->handle;
-    case OBJ_BITMAP: return dc->bitmap ? dc->bitmap->handle : nullptr;
-    default: return nullptr;
+    case OBJ_PEN:
+      return dc->state.pen->handle;
+    case OBJ_BRUSH:
+      return dc->state.brush->handle;
+    case OBJ_FONT:
+      return dc->state.font->handle;
+    case OBJ_BITMAP:
+      return dc->bitmap ? dc->bitmap->handle : nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -518,21 +577,35 @@ int GetDeviceCaps(HDC handle, int index) {
     height = GetSystemMetrics(SM_CYSCREEN);
   }
   switch (index) {
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return static_cast<int>(std::lround(width * 25.4 / kPixelsPerInch));
-    case VERTSIZE: return static_cast<int>(std::lround(height * 25.4 / kPixelsPerInch));
-    case HORZRES: return width;
-    case VERTRES: return height;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
+    case TECHNOLOGY:
+      return DT_RASDISPLAY;
+    case HORZSIZE:
+      return static_cast<int>(std::lround(width * 25.4 / kPixelsPerInch));
+    case VERTSIZE:
+      return static_cast<int>(std::lround(height * 25.4 / kPixelsPerInch));
+    case HORZRES:
+      return width;
+    case VERTRES:
+      return height;
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case RASTERCAPS:
+      return RC_BITBLT | RC_STRETCHBLT;
     case LOGPIXELSX:
-    case LOGPIXELSY: return static_cast<int>(kPixelsPerInch);
-    case SIZEPALETTE: return 0;
-    case PHYSICALWIDTH: return width;
-    case PHYSICALHEIGHT: return height;
-    default: return 0;
+    case LOGPIXELSY:
+      return static_cast<int>(kPixelsPerInch);
+    case SIZEPALETTE:
+      return 0;
+    case PHYSICALWIDTH:
+      return width;
+    case PHYSICALHEIGHT:
+      return height;
+    default:
+      return 0;
   }
 }
 
@@ -644,8 +717,7 @@ BOOL LPtoDP(HDC handle, LPPOINT points, int count) {
   const tDcMapping mapping = dc_mapping(state);
   for (int index = 0; points != nullptr && index < count; ++index) {
     const QPointF point = mapping.ToDevice(points[index].x, points[index].y);
-    points[index] = {static_cast<LONG>(std::lround(point.x())),
-                     static_cast<LONG>(std::lround(point.y()))};
+    points[index] = {static_cast<LONG>(std::lround(point.x())), static_cast<LONG>(std::lround(point.y()))};
   }
   return TRUE;
 }
@@ -655,8 +727,7 @@ BOOL DPtoLP(HDC handle, LPPOINT points, int count) {
   const tDcMapping mapping = dc_mapping(state);
   for (int index = 0; points != nullptr && index < count; ++index) {
     const QPointF point = mapping.ToLogical(points[index].x, points[index].y);
-    points[index] = {static_cast<LONG>(std::lround(point.x())),
-                     static_cast<LONG>(std::lround(point.y()))};
+    points[index] = {static_cast<LONG>(std::lround(point.x())), static_cast<LONG>(std::lround(point.y()))};
   }
   return TRUE;
 }
@@ -852,8 +923,7 @@ BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL) {
     if (bounds.isEmpty())
       *rect = {0, 0, 0, 0};
     else
-      *rect = {bounds.left(), bounds.top(), bounds.left() + bounds.width(),
-               bounds.top() + bounds.height()};
+      *rect = {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()};
   }
   return bounds.isEmpty() ? FALSE : TRUE;
 }
@@ -878,8 +948,7 @@ BOOL RedrawWindow(HWND handle, LPCRECT rect, HRGN region, UINT flags) {
   if (flags & RDW_VALIDATE) ValidateRect(handle, rect);
   if (flags & RDW_ALLCHILDREN) {
     const auto children = window->children;
-    for (HWND child : children)
-      RedrawWindow(child, nullptr, nullptr, flags & ~RDW_UPDATENOW);
+    for (HWND child : children) RedrawWindow(child, nullptr, nullptr, flags & ~RDW_UPDATENOW);
   }
   if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
     UpdateWindow(handle);
@@ -892,8 +961,8 @@ BOOL RedrawWindow(HWND handle, LPCRECT rect, HRGN region, UINT flags) {
   return TRUE;
 }
 
-int ScrollWindowEx(HWND handle, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update,
-                   LPRECT updateRect, UINT flags) {
+int ScrollWindowEx(HWND handle, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update, LPRECT updateRect,
+                   UINT flags) {
   auto window = find_window(handle);
   if (window == nullptr) return ERROR;
   const QRect client(QPoint(0, 0), window->buffer.size());
@@ -952,8 +1021,7 @@ HRGN CreateRectRgnIndirect(LPCRECT rect) {
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-  return add_region(QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
-                            QRegion::Ellipse));
+  return add_region(QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), QRegion::Ellipse));
 }
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
@@ -1010,8 +1078,7 @@ BOOL PtInRegion(HRGN region, int x, int y) {
 BOOL RectInRegion(HRGN region, LPCRECT rect) {
   QRegion* target = region_of(region);
   if (target == nullptr || rect == nullptr) return FALSE;
-  return target->intersects(QRect(QPoint(rect->left, rect->top),
-                                  QPoint(rect->right - 1, rect->bottom - 1)))
+  return target->intersects(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)))
              ? TRUE
              : FALSE;
 }
@@ -1099,8 +1166,7 @@ int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom) {
   if (dc == nullptr) return ERROR;
   const QRect rect = to_device_rect(*dc, left, top, right, bottom);
   tDcState& state = dc->state;
-  const QRegion current =
-      state.hasClip ? state.clip : QRegion(QRect(QPoint(0, 0), dc->Target()->size()));
+  const QRegion current = state.hasClip ? state.clip : QRegion(QRect(QPoint(0, 0), dc->Target()->size()));
   state.clip = current - rect;
   state.hasClip = true;
   return region_kind(dc_visible_region(*dc));
@@ -1187,8 +1253,8 @@ BOOL IsRectEmpty(LPCRECT rect) {
 }
 
 BOOL PtInRect(LPCRECT rect, POINT point) {
-  return rect != nullptr && point.x >= rect->left && point.x < rect->right &&
-                 point.y >= rect->top && point.y < rect->bottom
+  return rect != nullptr && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
+                 point.y < rect->bottom
              ? TRUE
              : FALSE;
 }
@@ -1219,8 +1285,7 @@ BOOL UnionRect(LPRECT dest, LPCRECT a, LPCRECT b) {
 }
 
 BOOL EqualRect(LPCRECT a, LPCRECT b) {
-  return a && b && a->left == b->left && a->top == b->top && a->right == b->right &&
-                 a->bottom == b->bottom
+  return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom
              ? TRUE
              : FALSE;
 }

@@ -313,13 +313,13 @@ BOOL UpdateWindow(HWND window);  // sends WM_PAINT now when the update region is
 BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 int GetUpdateRgn(HWND window, HRGN region, BOOL erase);
 BOOL RedrawWindow(HWND window, LPCRECT rect, HRGN region, UINT flags);
-int ScrollWindowEx(HWND window, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update,
-                   LPRECT updateRect, UINT flags);
+int ScrollWindowEx(HWND window, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update, LPRECT updateRect,
+                   UINT flags);
 
 // Device contexts.
 HDC CreateCompatibleDC(HDC dc);  // a memory context with a 1x1 bitmap
 BOOL DeleteDC(HDC dc);
-int SaveDC(HDC dc);              // the new level, 0 on failure
+int SaveDC(HDC dc);                 // the new level, 0 on failure
 BOOL RestoreDC(HDC dc, int level);  // level < 0: relative to the current one
 int GetDeviceCaps(HDC dc, int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);  // the previous object; for a region the clip kind
@@ -341,10 +341,9 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
-                  LPCSTR faceName);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);  // black
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 
@@ -389,12 +388,9 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
-BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-         int yEnd);
-BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-         int yEnd);
-BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-           int yEnd);
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 int FillRect(HDC dc, LPCRECT rect, HBRUSH brush);
 int FrameRect(HDC dc, LPCRECT rect, HBRUSH brush);
 BOOL InvertRect(HDC dc, LPCRECT rect);
@@ -415,13 +411,11 @@ BOOL SelectClipPath(HDC dc, int mode);
 
 // Text (UTF-8). Face names map to the Liberation fonts.
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT length,
-                 const INT* dx);
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT length, const INT* dx);
 int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);  // height drawn
-int DrawTextExA(HDC dc, LPSTR text, int length, LPRECT rect, UINT format,
-                DRAWTEXTPARAMS* params);
-LONG TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int length, int tabCount,
-                    const INT* tabStops, int tabOrigin);
+int DrawTextExA(HDC dc, LPSTR text, int length, LPRECT rect, UINT format, DRAWTEXTPARAMS* params);
+LONG TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int length, int tabCount, const INT* tabStops,
+                    int tabOrigin);
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
 DWORD GetTabbedTextExtentA(HDC dc, LPCSTR text, int length, int tabCount, const INT* tabStops);
 BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
@@ -429,14 +423,13 @@ int GetTextFaceA(HDC dc, int bufferMax, LPSTR buffer);
 int SetTextCharacterExtra(HDC dc, int extra);
 
 // Blits. Raster operations apply bit by bit to the red, green and blue bytes.
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
-            DWORD rop);
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource,
-                int ySource, int widthSource, int heightSource, DWORD rop);
-BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource,
-                    int ySource, int widthSource, int heightSource, UINT transparent);
-BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID mesh,
-                  ULONG_PTR meshCount, ULONG_PTR mode);
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
+                int widthSource, int heightSource, DWORD rop);
+BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
+                    int widthSource, int heightSource, UINT transparent);
+BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID mesh, ULONG_PTR meshCount,
+                  ULONG_PTR mode);
 
 // Regions (device units) and clipping.
 HRGN CreateRectRgn(int left, int top, int right, int bottom);

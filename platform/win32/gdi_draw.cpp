@@ -2,7 +2,6 @@
 // shapes, paths, pixels, blits and gradient fills.
 
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -44,13 +43,26 @@ QImage hatch_tile(int hatch, QColor color, bool opaque, QColor background) {
     for (int x = 0; x < 8; ++x) {
       bool set = false;
       switch (hatch) {
-        case HS_HORIZONTAL: set = y == 7; break;
-        case HS_VERTICAL: set = x == 7; break;
-        case HS_FDIAGONAL: set = x == y; break;
-        case HS_BDIAGONAL: set = x == 7 - y; break;
-        case HS_CROSS: set = x == 7 || y == 7; break;
-        case HS_DIAGCROSS: set = x == y || x == 7 - y; break;
-        default: break;
+        case HS_HORIZONTAL:
+          set = y == 7;
+          break;
+        case HS_VERTICAL:
+          set = x == 7;
+          break;
+        case HS_FDIAGONAL:
+          set = x == y;
+          break;
+        case HS_BDIAGONAL:
+          set = x == 7 - y;
+          break;
+        case HS_CROSS:
+          set = x == 7 || y == 7;
+          break;
+        case HS_DIAGCROSS:
+          set = x == y || x == 7 - y;
+          break;
+        default:
+          break;
       }
       if (set) tile.setPixelColor(x, y, color);
     }
@@ -65,8 +77,7 @@ double pen_scale(const tDeviceContext& dc) {
 QPolygon to_device_polygon(const tDeviceContext& dc, const POINT* points, int count) {
   QPolygon polygon;
   polygon.reserve(count);
-  for (int index = 0; index < count; ++index)
-    polygon << to_device(dc, points[index].x, points[index].y);
+  for (int index = 0; index < count; ++index) polygon << to_device(dc, points[index].x, points[index].y);
   return polygon;
 }
 
@@ -84,8 +95,8 @@ QRect pen_bounds(const tDeviceContext& dc, const QRect& rect) {
 
 // A shape's rectangle as QPainter outlines it: GDI's right and bottom edges are exclusive.
 QRect outline_rect(const QRect& deviceRect) {
-  return QRect(deviceRect.topLeft(), QSize(std::max(0, deviceRect.width() - 1),
-                                           std::max(0, deviceRect.height() - 1)));
+  return QRect(deviceRect.topLeft(),
+               QSize(std::max(0, deviceRect.width() - 1), std::max(0, deviceRect.height() - 1)));
 }
 
 bool add_to_path(tDeviceContext& dc, const std::function<void(QPainterPath&)>& add) {
@@ -99,8 +110,8 @@ double radial_angle(const QRect& rect, int x, int y) {
   return std::atan2(-(y - center.y()), x - center.x()) * 180.0 / M_PI;
 }
 
-BOOL arc_shape(HDC handle, int left, int top, int right, int bottom, int xStart, int yStart,
-               int xEnd, int yEnd, int kind) {  // 0 arc, 1 pie, 2 chord
+BOOL arc_shape(HDC handle, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+               int yEnd, int kind) {  // 0 arc, 1 pie, 2 chord
   auto dc = find_dc(handle);
   if (dc == nullptr) return FALSE;
   const QRect rect = to_device_rect(*dc, left, top, right, bottom);
@@ -112,7 +123,10 @@ BOOL arc_shape(HDC handle, int left, int top, int right, int bottom, int xStart,
   const QRect outline = outline_rect(rect);
   const int a = static_cast<int>(std::lround(startAngle * 16));
   const int s = static_cast<int>(std::lround(span * 16));
-  if (add_to_path(*dc, [&](QPainterPath& path) { path.arcMoveTo(outline, startAngle); path.arcTo(outline, startAngle, span); }))
+  if (add_to_path(*dc, [&](QPainterPath& path) {
+        path.arcMoveTo(outline, startAngle);
+        path.arcTo(outline, startAngle, span);
+      }))
     return TRUE;
   dc_draw(*dc, pen_bounds(*dc, rect), [&](QPainter& painter) {
     setup(*dc, painter, kind != 0);
@@ -139,19 +153,27 @@ bool brush_is_null(const tGdiObject* brush) {
 QPen dc_pen(const tDeviceContext& dc) {
   const tGdiObject* pen = dc.state.pen.get();
   if (pen == nullptr || pen->penStyle == PS_NULL) return QPen(Qt::NoPen);
-  const int width = pen->penWidth <= 1 ? 1
-                                       : std::max(1, static_cast<int>(std::lround(
-                                                         pen->penWidth * pen_scale(dc))));
+  const int width =
+      pen->penWidth <= 1 ? 1 : std::max(1, static_cast<int>(std::lround(pen->penWidth * pen_scale(dc))));
   QPen qtPen(to_qcolor(pen->color));
   qtPen.setWidth(width);
   if (width <= 1) {
     qtPen.setCapStyle(Qt::FlatCap);  // the end point is not drawn, as in GDI
     switch (pen->penStyle) {
-      case PS_DASH: qtPen.setDashPattern({18, 6}); break;
-      case PS_DOT: qtPen.setDashPattern({3, 3}); break;
-      case PS_DASHDOT: qtPen.setDashPattern({9, 6, 3, 6}); break;
-      case PS_DASHDOTDOT: qtPen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-      default: break;
+      case PS_DASH:
+        qtPen.setDashPattern({18, 6});
+        break;
+      case PS_DOT:
+        qtPen.setDashPattern({3, 3});
+        break;
+      case PS_DASHDOT:
+        qtPen.setDashPattern({9, 6, 3, 6});
+        break;
+      case PS_DASHDOTDOT:
+        qtPen.setDashPattern({9, 3, 3, 3, 3, 3});
+        break;
+      default:
+        break;
     }
   } else {
     qtPen.setCapStyle(Qt::RoundCap);
@@ -166,14 +188,14 @@ QBrush brush_of(const tDeviceContext& dc, const tGdiObject* brush) {
     case BS_HATCHED:
       return QBrush(hatch_tile(brush->hatch, to_qcolor(brush->color), dc.state.bkMode == OPAQUE,
                                to_qcolor(dc.state.bkColor)));
-    case BS_PATTERN: return QBrush(brush->pattern);
+    case BS_PATTERN:
+      return QBrush(brush->pattern);
     default:
       return QBrush(to_qcolor(brush->sysColor >= 0 ? sys_color(brush->sysColor) : brush->color));
   }
 }
 
-void dc_draw(tDeviceContext& dc, const QRect& bounds,
-             const std::function<void(QPainter&)>& paint) {
+void dc_draw(tDeviceContext& dc, const QRect& bounds, const std::function<void(QPainter&)>& paint) {
   QImage* target = dc.Target();
   const QRegion visible = dc_visible_region(dc);
   const QRegion area = visible & bounds;
@@ -355,18 +377,15 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-         int yEnd) {
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
   return arc_shape(dc, left, top, right, bottom, xStart, yStart, xEnd, yEnd, 0);
 }
 
-BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-         int yEnd) {
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
   return arc_shape(dc, left, top, right, bottom, xStart, yStart, xEnd, yEnd, 1);
 }
 
-BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-           int yEnd) {
+BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
   return arc_shape(dc, left, top, right, bottom, xStart, yStart, xEnd, yEnd, 2);
 }
 
@@ -394,7 +413,8 @@ BOOL InvertRect(HDC handle, LPCRECT rect) {
   if (dc == nullptr || rect == nullptr) return FALSE;
   const QRect area = to_device_rect(*dc, *rect);
   return PatBlt(handle, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
-                DSTINVERT) && !area.isNull();
+                DSTINVERT) &&
+         !area.isNull();
 }
 
 BOOL DrawFocusRect(HDC handle, LPCRECT rect) {
@@ -522,8 +542,8 @@ BOOL SelectClipPath(HDC handle, int mode) {
 
 // Blits.
 
-static BOOL blit(HDC destHandle, const QRect& destRect, HDC sourceHandle, QRect sourceRect,
-                 DWORD rop, bool transparent, QRgb transparentColor) {
+static BOOL blit(HDC destHandle, const QRect& destRect, HDC sourceHandle, QRect sourceRect, DWORD rop,
+                 bool transparent, QRgb transparentColor) {
   auto dest = find_dc(destHandle);
   if (dest == nullptr) return FALSE;
   const unsigned index = (rop >> 16) & 0xFF;
@@ -572,13 +592,11 @@ static BOOL blit(HDC destHandle, const QRect& destRect, HDC sourceHandle, QRect 
   return TRUE;
 }
 
-static QRect logical_extent_to_device(const tDeviceContext& dc, int x, int y, int width,
-                                      int height) {
+static QRect logical_extent_to_device(const tDeviceContext& dc, int x, int y, int width, int height) {
   return to_device_rect(dc, x, y, x + width, y + height);
 }
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
-            DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop) {
   auto destDc = find_dc(dest);
   if (destDc == nullptr) return FALSE;
   const QRect destRect = logical_extent_to_device(*destDc, x, y, width, height);
@@ -590,14 +608,13 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSour
   return blit(dest, destRect, source, sourceRect, rop, false, 0);
 }
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource,
-                int ySource, int widthSource, int heightSource, DWORD rop) {
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
+                int widthSource, int heightSource, DWORD rop) {
   auto destDc = find_dc(dest);
   auto sourceDc = find_dc(source);
   if (destDc == nullptr || sourceDc == nullptr) return FALSE;
   const QRect destRect = logical_extent_to_device(*destDc, x, y, width, height);
-  const QRect sourceRect =
-      logical_extent_to_device(*sourceDc, xSource, ySource, widthSource, heightSource);
+  const QRect sourceRect = logical_extent_to_device(*sourceDc, xSource, ySource, widthSource, heightSource);
   QImage mirrored;
   // Negative extents mirror the picture.
   const bool flipX = (width < 0) != (widthSource < 0);
@@ -614,18 +631,16 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int x
   return done;
 }
 
-BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource,
-                    int ySource, int widthSource, int heightSource, UINT transparent) {
+BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
+                    int widthSource, int heightSource, UINT transparent) {
   auto destDc = find_dc(dest);
   auto sourceDc = find_dc(source);
   if (destDc == nullptr || sourceDc == nullptr || width <= 0 || height <= 0 || widthSource <= 0 ||
       heightSource <= 0)
     return FALSE;
   const QRect destRect = logical_extent_to_device(*destDc, x, y, width, height);
-  const QRect sourceRect =
-      logical_extent_to_device(*sourceDc, xSource, ySource, widthSource, heightSource);
-  const QRgb key = qRgb(GetRValue(transparent), GetGValue(transparent), GetBValue(transparent)) &
-                   kRgbMask;
+  const QRect sourceRect = logical_extent_to_device(*sourceDc, xSource, ySource, widthSource, heightSource);
+  const QRgb key = qRgb(GetRValue(transparent), GetGValue(transparent), GetBValue(transparent)) & kRgbMask;
   return blit(dest, destRect, source, sourceRect, SRCCOPY, true, key);
 }
 
@@ -634,8 +649,7 @@ BOOL PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
   if (dc == nullptr) return FALSE;
   const unsigned index = (rop >> 16) & 0xFF;
   if (((index >> 2) ^ index) & 0x33) return FALSE;  // a pattern operation never reads a source
-  return blit(handle, logical_extent_to_device(*dc, x, y, width, height), nullptr, QRect(), rop,
-              false, 0);
+  return blit(handle, logical_extent_to_device(*dc, x, y, width, height), nullptr, QRect(), rop, false, 0);
 }
 
 // Gradients.
@@ -651,8 +665,8 @@ QRgb mix(const TRIVERTEX& a, const TRIVERTEX& b, double t) {
 
 }  // namespace
 
-BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID mesh,
-                  ULONG_PTR meshCount, ULONG_PTR mode) {
+BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID mesh, ULONG_PTR meshCount,
+                  ULONG_PTR mode) {
   auto dc = find_dc(handle);
   if (dc == nullptr || vertices == nullptr || mesh == nullptr) return FALSE;
   QImage* target = dc->Target();
@@ -660,8 +674,7 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID
   if (mode == GRADIENT_FILL_RECT_H || mode == GRADIENT_FILL_RECT_V) {
     auto* rects = static_cast<GRADIENT_RECT*>(mesh);
     for (ULONG_PTR index = 0; index < meshCount; ++index) {
-      if (rects[index].UpperLeft >= vertexCount || rects[index].LowerRight >= vertexCount)
-        return FALSE;
+      if (rects[index].UpperLeft >= vertexCount || rects[index].LowerRight >= vertexCount) return FALSE;
       const TRIVERTEX& a = vertices[rects[index].UpperLeft];
       const TRIVERTEX& b = vertices[rects[index].LowerRight];
       const QRect rect = to_device_rect(*dc, a.x, a.y, b.x, b.y);
@@ -669,7 +682,7 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID
       const QPoint first = to_device(*dc, a.x, a.y);
       const QPoint last = to_device(*dc, b.x, b.y);
       const int span = horizontal ? last.x() - first.x() : last.y() - first.y();
-      for (const QRect& part : visible & rect)
+      for (const QRect& part : visible& rect)
         for (int y = part.top(); y <= part.bottom(); ++y) {
           auto* line = reinterpret_cast<QRgb*>(target->scanLine(y));
           for (int x = part.left(); x <= part.right(); ++x) {
@@ -686,29 +699,31 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID
   auto* triangles = static_cast<GRADIENT_TRIANGLE*>(mesh);
   for (ULONG_PTR index = 0; index < meshCount; ++index) {
     const GRADIENT_TRIANGLE& triangle = triangles[index];
-    if (triangle.Vertex1 >= vertexCount || triangle.Vertex2 >= vertexCount ||
-        triangle.Vertex3 >= vertexCount)
+    if (triangle.Vertex1 >= vertexCount || triangle.Vertex2 >= vertexCount || triangle.Vertex3 >= vertexCount)
       return FALSE;
     const TRIVERTEX* corners[3] = {&vertices[triangle.Vertex1], &vertices[triangle.Vertex2],
                                    &vertices[triangle.Vertex3]};
     QPointF points[3];
-    for (int corner = 0; corner < 3; ++corner) points[corner] = to_device(*dc, corners[corner]->x, corners[corner]->y);
+    for (int corner = 0; corner < 3; ++corner)
+      points[corner] = to_device(*dc, corners[corner]->x, corners[corner]->y);
     const double area = (points[1].x() - points[0].x()) * (points[2].y() - points[0].y()) -
                         (points[2].x() - points[0].x()) * (points[1].y() - points[0].y());
     if (area == 0) continue;
     QPolygon outline;
     for (const QPointF& point : points) outline << point.toPoint();
     const QRect bounds = outline.boundingRect();
-    for (const QRect& part : visible & bounds)
+    for (const QRect& part : visible& bounds)
       for (int y = part.top(); y <= part.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(target->scanLine(y));
         for (int x = part.left(); x <= part.right(); ++x) {
           const double px = x + 0.5;
           const double py = y + 0.5;
-          const double w0 = ((points[1].x() - px) * (points[2].y() - py) -
-                             (points[2].x() - px) * (points[1].y() - py)) / area;
-          const double w1 = ((points[2].x() - px) * (points[0].y() - py) -
-                             (points[0].x() - px) * (points[2].y() - py)) / area;
+          const double w0 =
+              ((points[1].x() - px) * (points[2].y() - py) - (points[2].x() - px) * (points[1].y() - py)) /
+              area;
+          const double w1 =
+              ((points[2].x() - px) * (points[0].y() - py) - (points[0].x() - px) * (points[2].y() - py)) /
+              area;
           const double w2 = 1 - w0 - w1;
           if (w0 < 0 || w1 < 0 || w2 < 0) continue;
           auto channel = [&](COLOR16 TRIVERTEX::*field) {
@@ -716,8 +731,7 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID
                                  w2 * (corners[2]->*field >> 8);
             return std::clamp(static_cast<int>(std::lround(value)), 0, 255);
           };
-          line[x] = qRgb(channel(&TRIVERTEX::Red), channel(&TRIVERTEX::Green),
-                         channel(&TRIVERTEX::Blue));
+          line[x] = qRgb(channel(&TRIVERTEX::Red), channel(&TRIVERTEX::Green), channel(&TRIVERTEX::Blue));
         }
       }
     dc->Changed(bounds);

@@ -5,7 +5,6 @@
 
 #include <QFont>
 #include <QPainter>
-
 #include <functional>
 
 #include "platform/win32/win_private.h"
@@ -18,9 +17,7 @@ struct tDcMapping {
   double offsetX = 0;
   double offsetY = 0;
   QPointF ToDevice(double x, double y) const { return {x * scaleX + offsetX, y * scaleY + offsetY}; }
-  QPointF ToLogical(double x, double y) const {
-    return {(x - offsetX) / scaleX, (y - offsetY) / scaleY};
-  }
+  QPointF ToLogical(double x, double y) const { return {(x - offsetX) / scaleX, (y - offsetY) / scaleY}; }
 };
 tDcMapping dc_mapping(const tDcState& state);
 QPoint to_device(const tDeviceContext& dc, int x, int y);

@@ -5,7 +5,6 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,14 +23,27 @@ QString mapped_face(const LOGFONTA& font) {
     const char* windowsName;
     const char* family;
   };
-  static const tFace faces[] = {
-      {"ms sans serif", kSans},     {"microsoft sans serif", kSans}, {"ms shell dlg", kSans},
-      {"ms shell dlg 2", kSans},    {"arial", kSans},                {"helvetica", kSans},
-      {"tahoma", kSans},            {"verdana", kSans},              {"segoe ui", kSans},
-      {"system", kSans},            {"small fonts", kSans},          {"ms serif", kSerif},
-      {"times new roman", kSerif},  {"times", kSerif},               {"courier new", kMono},
-      {"courier", kMono},           {"fixedsys", kMono},             {"terminal", kMono},
-      {"lucida console", kMono},    {"consolas", kMono},             {"arial narrow", kNarrow}};
+  static const tFace faces[] = {{"ms sans serif", kSans},
+                                {"microsoft sans serif", kSans},
+                                {"ms shell dlg", kSans},
+                                {"ms shell dlg 2", kSans},
+                                {"arial", kSans},
+                                {"helvetica", kSans},
+                                {"tahoma", kSans},
+                                {"verdana", kSans},
+                                {"segoe ui", kSans},
+                                {"system", kSans},
+                                {"small fonts", kSans},
+                                {"ms serif", kSerif},
+                                {"times new roman", kSerif},
+                                {"times", kSerif},
+                                {"courier new", kMono},
+                                {"courier", kMono},
+                                {"fixedsys", kMono},
+                                {"terminal", kMono},
+                                {"lucida console", kMono},
+                                {"consolas", kMono},
+                                {"arial narrow", kNarrow}};
   char face[LF_FACESIZE + 1] = {};
   std::memcpy(face, font.lfFaceName, LF_FACESIZE);
   const std::string name = lower_ascii(face);
@@ -64,7 +76,7 @@ struct tTextMetrics {
   double averageWidth = 0;
 };
 
-tTextMetrics metrics_of(const QFont& font) {
+tTextMetrics measure(const QFont& font) {
   const QFontMetricsF metrics(font);
   tTextMetrics result;
   result.ascent = ceil_int(metrics.ascent());
@@ -73,6 +85,23 @@ tTextMetrics metrics_of(const QFont& font) {
   result.externalLeading = std::max(0, static_cast<int>(std::lround(metrics.leading())));
   result.averageWidth = std::round(metrics.averageCharWidth());
   if (result.averageWidth <= 0) result.averageWidth = std::max(1.0, metrics.horizontalAdvance('x'));
+  return result;
+}
+
+// The metrics of a font object at its current scale, measured once per scale.
+tTextMetrics metrics_of(const QFont& font, tGdiObject* object) {
+  if (object != nullptr && object->metricsKey == object->fontPixels && object->qtFont == font) {
+    const auto& cache = object->metrics;
+    return {static_cast<int>(cache[0]), static_cast<int>(cache[1]), static_cast<int>(cache[2]),
+            static_cast<int>(cache[3]), cache[4]};
+  }
+  const tTextMetrics result = measure(font);
+  if (object != nullptr) {
+    object->metrics = {static_cast<double>(result.ascent), static_cast<double>(result.descent),
+                       static_cast<double>(result.height), static_cast<double>(result.externalLeading),
+                       result.averageWidth};
+    object->metricsKey = object->fontPixels;
+  }
   return result;
 }
 
@@ -119,10 +148,10 @@ std::vector<tRun> tabbed_runs(const QFontMetricsF& metrics, const QString& line,
 }
 
 // Draws runs of one line with its top-left corner at (x, top), in device units.
-void draw_runs(tDeviceContext& dc, const std::vector<tRun>& runs, double x, double top,
-               double width, const QRect& bounds, int underlineIndex) {
+void draw_runs(tDeviceContext& dc, const std::vector<tRun>& runs, double x, double top, double width,
+               const QRect& bounds, int underlineIndex) {
   const QFont font = dc_font(dc);
-  const tTextMetrics metrics = metrics_of(font);
+  const tTextMetrics metrics = metrics_of(font, dc.state.font.get());
   const QFontMetricsF fontMetrics(font);
   const double escapement = dc.state.font ? dc.state.font->logFont.lfEscapement / 10.0 : 0;
   dc_draw(dc, bounds, [&](QPainter& painter) {
@@ -181,8 +210,8 @@ QFont dc_font(const tDeviceContext& dc) {
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(logFont.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias
                                                                     : QFont::PreferDefault);
-  font.setWeight(static_cast<QFont::Weight>(std::clamp<LONG>(
-      logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : logFont.lfWeight, 100, 900)));
+  font.setWeight(static_cast<QFont::Weight>(
+      std::clamp<LONG>(logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : logFont.lfWeight, 100, 900)));
   font.setItalic(logFont.lfItalic != 0);
   font.setUnderline(logFont.lfUnderline != 0);
   font.setStrikeOut(logFont.lfStrikeOut != 0);
@@ -203,7 +232,8 @@ QFont dc_font(const tDeviceContext& dc) {
     const QFontMetricsF natural(font);
     const double average = natural.averageCharWidth();
     if (average > 0)
-      font.setStretch(std::clamp(static_cast<int>(std::lround(100 * logFont.lfWidth * scale / average)), 1, 4000));
+      font.setStretch(
+          std::clamp(static_cast<int>(std::lround(100 * logFont.lfWidth * scale / average)), 1, 4000));
   }
   object->qtFont = font;
   object->fontPixels = wanted;
@@ -218,10 +248,9 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
   return static_cast<HFONT>(object->handle);
 }
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
-                  LPCSTR faceName) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName) {
   LOGFONTA font{};
   font.lfHeight = height;
   font.lfWidth = width;
@@ -244,7 +273,7 @@ BOOL GetTextMetricsA(HDC handle, LPTEXTMETRICA result) {
   auto dc = find_dc(handle);
   if (dc == nullptr || result == nullptr) return FALSE;
   const QFont font = dc_font(*dc);
-  const tTextMetrics metrics = metrics_of(font);
+  const tTextMetrics metrics = metrics_of(font, dc->state.font.get());
   const QFontMetricsF fontMetrics(font);
   const double scale = std::max(1e-9, font_scale(*dc));
   const double scaleX = std::max(1e-9, std::abs(dc_mapping(dc->state).scaleX));
@@ -302,7 +331,8 @@ BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int length, LPSIZE size) {
   const tDcMapping mapping = dc_mapping(dc->state);
   const double width = metrics.horizontalAdvance(text_of(text, length));
   size->cx = static_cast<LONG>(std::lround(width / std::abs(mapping.scaleX)));
-  size->cy = static_cast<LONG>(std::lround(metrics_of(font).height / std::abs(mapping.scaleY)));
+  size->cy = static_cast<LONG>(
+      std::lround(metrics_of(font, dc->state.font.get()).height / std::abs(mapping.scaleY)));
   return TRUE;
 }
 
@@ -314,16 +344,14 @@ BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, LPCRECT rect, LPCSTR te
   if (rect != nullptr) {
     clip = to_device_rect(*dc, *rect);
     if (options & ETO_OPAQUE) {
-      dc_draw(*dc, clip, [&](QPainter& painter) {
-        painter.fillRect(clip, to_qcolor(dc->state.bkColor));
-      });
+      dc_draw(*dc, clip, [&](QPainter& painter) { painter.fillRect(clip, to_qcolor(dc->state.bkColor)); });
     }
   }
   if (text == nullptr || length == 0) return TRUE;
   const QString string = text_of(text, static_cast<int>(length));
   const QFont font = dc_font(*dc);
   const QFontMetricsF metrics(font);
-  const tTextMetrics textMetrics = metrics_of(font);
+  const tTextMetrics textMetrics = metrics_of(font, dc->state.font.get());
   const tDcMapping mapping = dc_mapping(dc->state);
   std::vector<tRun> runs;
   double width = 0;
@@ -352,15 +380,17 @@ BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, LPCRECT rect, LPCSTR te
     top -= textMetrics.ascent;
   else if (align & TA_BOTTOM)
     top -= textMetrics.height;
-  QRect bounds = QRectF(left, top, width, textMetrics.height).toAlignedRect().adjusted(
-      -textMetrics.height, -textMetrics.height, textMetrics.height, textMetrics.height);
-  if (dc->state.font->logFont.lfEscapement != 0)
-    bounds = QRect(QPoint(0, 0), dc->Target()->size());
+  QRect bounds =
+      QRectF(left, top, width, textMetrics.height)
+          .toAlignedRect()
+          .adjusted(-textMetrics.height, -textMetrics.height, textMetrics.height, textMetrics.height);
+  if (dc->state.font->logFont.lfEscapement != 0) bounds = QRect(QPoint(0, 0), dc->Target()->size());
   if (rect != nullptr && (options & ETO_CLIPPED)) bounds &= clip;
   draw_runs(*dc, runs, left, top, width, bounds, -1);
   if (align & TA_UPDATECP)
-    dc->state.position.x += static_cast<LONG>(std::lround(width / mapping.scaleX) *
-                                              ((align & TA_RIGHT) && !((align & TA_CENTER) == TA_CENTER) ? -1 : 1));
+    dc->state.position.x +=
+        static_cast<LONG>(std::lround(width / mapping.scaleX) *
+                          ((align & TA_RIGHT) && !((align & TA_CENTER) == TA_CENTER) ? -1 : 1));
   return TRUE;
 }
 
@@ -369,13 +399,13 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   return ExtTextOutA(dc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
 }
 
-static LONG tabbed_text(HDC handle, int x, int y, LPCSTR text, int length, int tabCount,
-                        const INT* tabStops, int tabOrigin, bool draw) {
+static LONG tabbed_text(HDC handle, int x, int y, LPCSTR text, int length, int tabCount, const INT* tabStops,
+                        int tabOrigin, bool draw) {
   auto dc = find_dc(handle);
   if (dc == nullptr) return 0;
   const QFont font = dc_font(*dc);
   const QFontMetricsF metrics(font);
-  const tTextMetrics textMetrics = metrics_of(font);
+  const tTextMetrics textMetrics = metrics_of(font, dc->state.font.get());
   const tDcMapping mapping = dc_mapping(dc->state);
   const double scaleX = std::abs(mapping.scaleX);
   std::vector<double> stops;
@@ -384,14 +414,16 @@ static LONG tabbed_text(HDC handle, int x, int y, LPCSTR text, int length, int t
   if (tabCount == 1 && tabStops != nullptr) {
     every = std::abs(tabStops[0]) * scaleX;
   } else if (tabCount > 1 && tabStops != nullptr) {
-    for (int index = 0; index < tabCount; ++index) stops.push_back(std::abs(tabStops[index]) * scaleX - originShift);
+    for (int index = 0; index < tabCount; ++index)
+      stops.push_back(std::abs(tabStops[index]) * scaleX - originShift);
     every = 0;
   }
   double width = 0;
   const auto runs = tabbed_runs(metrics, text_of(text, length), stops, every, width);
   if (draw) {
     const QPointF point = mapping.ToDevice(x, y);
-    const QRect bounds = QRectF(point.x(), point.y(), width, textMetrics.height).toAlignedRect().adjusted(-4, -4, 4, 4);
+    const QRect bounds =
+        QRectF(point.x(), point.y(), width, textMetrics.height).toAlignedRect().adjusted(-4, -4, 4, 4);
     draw_runs(*dc, runs, point.x(), point.y(), width, bounds, -1);
   }
   const auto logicalWidth = static_cast<WORD>(std::lround(width / scaleX));
@@ -399,8 +431,8 @@ static LONG tabbed_text(HDC handle, int x, int y, LPCSTR text, int length, int t
   return static_cast<LONG>(MAKELONG(logicalWidth, logicalHeight));
 }
 
-LONG TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int length, int tabCount,
-                    const INT* tabStops, int tabOrigin) {
+LONG TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int length, int tabCount, const INT* tabStops,
+                    int tabOrigin) {
   return tabbed_text(dc, x, y, text, length, tabCount, tabStops, tabOrigin, true);
 }
 
@@ -408,8 +440,7 @@ DWORD GetTabbedTextExtentA(HDC dc, LPCSTR text, int length, int tabCount, const 
   return static_cast<DWORD>(tabbed_text(dc, 0, 0, text, length, tabCount, tabStops, 0, false));
 }
 
-int DrawTextExA(HDC handle, LPSTR text, int length, LPRECT rect, UINT format,
-                DRAWTEXTPARAMS* params) {
+int DrawTextExA(HDC handle, LPSTR text, int length, LPRECT rect, UINT format, DRAWTEXTPARAMS* params) {
   auto dc = find_dc(handle);
   if (dc == nullptr || rect == nullptr || text == nullptr) return 0;
   int tabChars = 8;
@@ -420,13 +451,15 @@ int DrawTextExA(HDC handle, LPSTR text, int length, LPRECT rect, UINT format,
   if (params != nullptr && params->iTabLength > 0) tabChars = params->iTabLength;
   const QFont font = dc_font(*dc);
   const QFontMetricsF metrics(font);
-  const tTextMetrics textMetrics = metrics_of(font);
+  const tTextMetrics textMetrics = metrics_of(font, dc->state.font.get());
   const tDcMapping mapping = dc_mapping(dc->state);
   QRect area = to_device_rect(*dc, *rect);
   const double scaleX = std::abs(mapping.scaleX);
-  if (params != nullptr) area.adjust(static_cast<int>(params->iLeftMargin * scaleX), 0,
-                                     -static_cast<int>(params->iRightMargin * scaleX), 0);
-  const double lineHeight = textMetrics.height + ((format & DT_EXTERNALLEADING) ? textMetrics.externalLeading : 0);
+  if (params != nullptr)
+    area.adjust(static_cast<int>(params->iLeftMargin * scaleX), 0,
+                -static_cast<int>(params->iRightMargin * scaleX), 0);
+  const double lineHeight =
+      textMetrics.height + ((format & DT_EXTERNALLEADING) ? textMetrics.externalLeading : 0);
   const double tabWidth = (format & DT_EXPANDTABS) ? std::max(1, tabChars) * textMetrics.averageWidth : 0;
 
   QString all = text_of(text, length);
@@ -530,9 +563,8 @@ int DrawTextExA(HDC handle, LPSTR text, int length, LPRECT rect, UINT format,
     else if (format & DT_RIGHT)
       x = area.right() + 1 - lineWidth;
     double width = 0;
-    const auto runs = (format & DT_EXPANDTABS)
-                          ? tabbed_runs(metrics, line.text, {}, tabWidth, width)
-                          : std::vector<tRun>{{line.text, 0}};
+    const auto runs = (format & DT_EXPANDTABS) ? tabbed_runs(metrics, line.text, {}, tabWidth, width)
+                                               : std::vector<tRun>{{line.text, 0}};
     int lineUnderline = -1;
     if (underline >= line.start && underline < line.start + line.text.size())
       lineUnderline = underline - line.start;

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win_private.h"
@@ -30,13 +31,20 @@ struct tButton {
 
 std::vector<tButton> buttons_of(UINT type) {
   switch (type & MB_TYPEMASK) {
-    case MB_OK: return {{IDOK, "OK"}};
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-    default: return {};
+    case MB_OK:
+      return {{IDOK, "OK"}};
+    case MB_OKCANCEL:
+      return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL:
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL:
+      return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default:
+      return {};
   }
 }
 
@@ -70,9 +78,8 @@ const std::vector<tModalExchange>& win32_exchanges() {
   return script().exchanges;
 }
 
-bool win32_scripted_answer(const std::string& kind, const std::string& caption,
-                           const std::string& text, UINT flags, int cancelResult,
-                           const std::vector<int>& allowed, int& result) {
+bool win32_scripted_answer(const std::string& kind, const std::string& caption, const std::string& text,
+                           UINT flags, int cancelResult, const std::vector<int>& allowed, int& result) {
   auto& state = script();
   if (!state.installed) return false;
   tModalExchange exchange{kind, caption, text, flags, cancelResult, false, false};
@@ -82,8 +89,7 @@ bool win32_scripted_answer(const std::string& kind, const std::string& caption,
     exchange.result = answer.result;
     if (answer.kind != kind || (!answer.expectText.empty() && answer.expectText != text))
       exchange.mismatch = true;
-    if (!allowed.empty() &&
-        std::find(allowed.begin(), allowed.end(), answer.result) == allowed.end()) {
+    if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), answer.result) == allowed.end()) {
       exchange.mismatch = true;
       exchange.result = cancelResult;  // the call cannot give an answer it does not offer
     }
@@ -109,17 +115,32 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (win32_scripted_answer("MessageBox", title, body, type, cancel, allowed, result)) return result;
 
   win32_ensure_application();
-  QWidget* parent = nullptr;
-  if (auto window = find_window(owner ? GetAncestor(owner, GA_ROOT) : nullptr)) parent = window->widget;
-  QMessageBox box(parent);
+  // The box is no Qt child of the owner: disabling the owner, as Windows does, would disable
+  // the box with it. Qt's application modality keeps the other windows out meanwhile.
+  QMessageBox box;
+  box.setWindowModality(Qt::ApplicationModal);
+  if (auto window = find_window(owner ? GetAncestor(owner, GA_ROOT) : nullptr)) {
+    box.winId();
+    if (box.windowHandle() != nullptr && window->widget->windowHandle() != nullptr)
+      box.windowHandle()->setTransientParent(window->widget->windowHandle());
+  }
   box.setWindowTitle(QString::fromUtf8(title.c_str()));
   box.setText(QString::fromUtf8(body.c_str()));
   switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONHAND:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MB_ICONQUESTION:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MB_ICONEXCLAMATION:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MB_ICONASTERISK:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
   }
   std::vector<std::pair<QPushButton*, int>> made;
   for (size_t index = 0; index < buttons.size(); ++index) {

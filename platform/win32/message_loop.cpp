@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QThread>
 #include <QTimer>
-
 #include <algorithm>
 #include <cctype>
 
@@ -58,8 +57,7 @@ bool retrieve(MSG& message, HWND filter, UINT filterMin, UINT filterMax, bool re
   auto& state = win32_state();
   for (std::deque<MSG>* queue : {&state.queue, &state.input}) {
     for (auto position = queue->begin(); position != queue->end(); ++position) {
-      if (!window_matches(position->hwnd, filter) ||
-          !in_range(position->message, filterMin, filterMax))
+      if (!window_matches(position->hwnd, filter) || !in_range(position->message, filterMin, filterMax))
         continue;
       message = *position;
       if (remove) {
@@ -85,7 +83,7 @@ bool retrieve(MSG& message, HWND filter, UINT filterMin, UINT filterMax, bool re
   if (in_range(WM_TIMER, filterMin, filterMax)) {
     for (auto& timer : state.timers) {
       if (!timer->pending || !window_matches(timer->window, filter)) continue;
-      message = MSG{timer->window, WM_TIMER, timer->id, reinterpret_cast<LPARAM>(timer->procedure),
+      message = MSG{timer->window,  WM_TIMER, timer->id, reinterpret_cast<LPARAM>(timer->procedure),
                     GetTickCount(), {}};
       if (remove) timer->pending = false;
       note_message(message);
@@ -114,8 +112,7 @@ class tQueuePump : public QObject {
     auto& state = win32_state();
     state.pumpScheduled = false;
     const bool ourLoopWaits = !state.waitingLoopLevels.empty() &&
-                              QThread::currentThread()->loopLevel() <=
-                                  state.waitingLoopLevels.back();
+                              QThread::currentThread()->loopLevel() <= state.waitingLoopLevels.back();
     if (ourLoopWaits) return true;
     // Bounded, so that a window that never validates itself cannot hold the pump.
     size_t budget = state.queue.size() + state.input.size() + state.timers.size() + 64;
@@ -155,28 +152,50 @@ char32_t key_character(WPARAM key, bool shift, bool control, bool capsLock) {
   }
   if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) return static_cast<char32_t>('0' + key - VK_NUMPAD0);
   switch (key) {
-    case VK_SPACE: return U' ';
-    case VK_RETURN: return U'\r';
-    case VK_BACK: return 8;
-    case VK_TAB: return U'\t';
-    case VK_ESCAPE: return 0x1B;
-    case VK_MULTIPLY: return U'*';
-    case VK_ADD: return U'+';
-    case VK_SUBTRACT: return U'-';
-    case VK_DECIMAL: return U'.';
-    case VK_DIVIDE: return U'/';
-    case VK_OEM_1: return shift ? U':' : U';';
-    case VK_OEM_PLUS: return shift ? U'+' : U'=';
-    case VK_OEM_COMMA: return shift ? U'<' : U',';
-    case VK_OEM_MINUS: return shift ? U'_' : U'-';
-    case VK_OEM_PERIOD: return shift ? U'>' : U'.';
-    case VK_OEM_2: return shift ? U'?' : U'/';
-    case VK_OEM_3: return shift ? U'~' : U'`';
-    case VK_OEM_4: return shift ? U'{' : U'[';
-    case VK_OEM_5: return shift ? U'|' : U'\\';
-    case VK_OEM_6: return shift ? U'}' : U']';
-    case VK_OEM_7: return shift ? U'"' : U'\'';
-    default: return 0;
+    case VK_SPACE:
+      return U' ';
+    case VK_RETURN:
+      return U'\r';
+    case VK_BACK:
+      return 8;
+    case VK_TAB:
+      return U'\t';
+    case VK_ESCAPE:
+      return 0x1B;
+    case VK_MULTIPLY:
+      return U'*';
+    case VK_ADD:
+      return U'+';
+    case VK_SUBTRACT:
+      return U'-';
+    case VK_DECIMAL:
+      return U'.';
+    case VK_DIVIDE:
+      return U'/';
+    case VK_OEM_1:
+      return shift ? U':' : U';';
+    case VK_OEM_PLUS:
+      return shift ? U'+' : U'=';
+    case VK_OEM_COMMA:
+      return shift ? U'<' : U',';
+    case VK_OEM_MINUS:
+      return shift ? U'_' : U'-';
+    case VK_OEM_PERIOD:
+      return shift ? U'>' : U'.';
+    case VK_OEM_2:
+      return shift ? U'?' : U'/';
+    case VK_OEM_3:
+      return shift ? U'~' : U'`';
+    case VK_OEM_4:
+      return shift ? U'{' : U'[';
+    case VK_OEM_5:
+      return shift ? U'|' : U'\\';
+    case VK_OEM_6:
+      return shift ? U'}' : U']';
+    case VK_OEM_7:
+      return shift ? U'"' : U'\'';
+    default:
+      return 0;
   }
 }
 
@@ -285,8 +304,7 @@ BOOL TranslateMessage(const MSG* message) {
   auto& recorded = state.keyTexts[serial];
   if (serial != 0 && recorded.window == message->hwnd && recorded.key == message->wParam &&
       !recorded.text.empty()) {
-    for (char32_t character : recorded.text)
-      PostMessageA(message->hwnd, charMessage, character, lParam);
+    for (char32_t character : recorded.text) PostMessageA(message->hwnd, charMessage, character, lParam);
     recorded = {};
     return TRUE;
   }
@@ -391,19 +409,36 @@ void note_key_message(const MSG& message) {
   };
   switch (message.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: set(static_cast<int>(message.wParam), true); break;
+    case WM_SYSKEYDOWN:
+      set(static_cast<int>(message.wParam), true);
+      break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: set(static_cast<int>(message.wParam), false); break;
+    case WM_SYSKEYUP:
+      set(static_cast<int>(message.wParam), false);
+      break;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: set(VK_LBUTTON, true); break;
-    case WM_LBUTTONUP: set(VK_LBUTTON, false); break;
+    case WM_LBUTTONDBLCLK:
+      set(VK_LBUTTON, true);
+      break;
+    case WM_LBUTTONUP:
+      set(VK_LBUTTON, false);
+      break;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: set(VK_RBUTTON, true); break;
-    case WM_RBUTTONUP: set(VK_RBUTTON, false); break;
+    case WM_RBUTTONDBLCLK:
+      set(VK_RBUTTON, true);
+      break;
+    case WM_RBUTTONUP:
+      set(VK_RBUTTON, false);
+      break;
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK: set(VK_MBUTTON, true); break;
-    case WM_MBUTTONUP: set(VK_MBUTTON, false); break;
-    default: return;
+    case WM_MBUTTONDBLCLK:
+      set(VK_MBUTTON, true);
+      break;
+    case WM_MBUTTONUP:
+      set(VK_MBUTTON, false);
+      break;
+    default:
+      return;
   }
 }
 
@@ -418,13 +453,26 @@ SHORT GetAsyncKeyState(int virtualKey) {
     const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
     bool down = false;
     switch (virtualKey) {
-      case VK_LBUTTON: down = buttons & Qt::LeftButton; break;
-      case VK_RBUTTON: down = buttons & Qt::RightButton; break;
-      case VK_MBUTTON: down = buttons & Qt::MiddleButton; break;
-      case VK_SHIFT: down = modifiers & Qt::ShiftModifier; break;
-      case VK_CONTROL: down = modifiers & Qt::ControlModifier; break;
-      case VK_MENU: down = modifiers & Qt::AltModifier; break;
-      default: return GetKeyState(virtualKey);
+      case VK_LBUTTON:
+        down = buttons & Qt::LeftButton;
+        break;
+      case VK_RBUTTON:
+        down = buttons & Qt::RightButton;
+        break;
+      case VK_MBUTTON:
+        down = buttons & Qt::MiddleButton;
+        break;
+      case VK_SHIFT:
+        down = modifiers & Qt::ShiftModifier;
+        break;
+      case VK_CONTROL:
+        down = modifiers & Qt::ControlModifier;
+        break;
+      case VK_MENU:
+        down = modifiers & Qt::AltModifier;
+        break;
+      default:
+        return GetKeyState(virtualKey);
     }
     return static_cast<SHORT>(down ? 0x8000 : 0);
   }

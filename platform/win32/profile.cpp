@@ -30,8 +30,7 @@ std::string trim(std::string_view text) {
   size_t start = 0;
   size_t end = text.size();
   while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
-  while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r'))
-    --end;
+  while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
   return std::string(text.substr(start, end - start));
 }
 
@@ -94,8 +93,7 @@ bool write_file(const std::string& path, const tProfileFile& file) {
     }
     written += static_cast<size_t>(count);
   }
-  if (::fsync(descriptor) != 0 || ::close(descriptor) != 0 ||
-      ::rename(name.data(), path.c_str()) != 0) {
+  if (::fsync(descriptor) != 0 || ::close(descriptor) != 0 || ::rename(name.data(), path.c_str()) != 0) {
     ::unlink(name.data());
     return false;
   }
@@ -144,8 +142,7 @@ tSectionRange find_section(const tProfileFile& file, std::string_view section) {
 }
 
 std::string unquote(const std::string& value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front())
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     return value.substr(1, value.size() - 2);
   return value;
 }
@@ -186,8 +183,8 @@ DWORD copy_list(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
 
 }  // namespace
 
-DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                               DWORD size, LPCSTR fileName) {
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName) {
   if (buffer == nullptr || size == 0) return 0;
   if (fileName == nullptr) {
     buffer[0] = '\0';

@@ -13,8 +13,8 @@
 // with one more NUL at the end. Returns the characters copied without the terminating NUL;
 // when a value does not fit, size - 1 (size - 2 for a list). Surrounding spaces of values and
 // one pair of matching quotes are removed.
-DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                               DWORD size, LPCSTR fileName);
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName);
 
 // The value as a number (leading digits, an optional sign, "0x" for hex); the default when the
 // key is missing; 0 when the value does not start with a number.

@@ -38,9 +38,8 @@ int win32_script_answers_left();
 const std::vector<tModalExchange>& win32_exchanges();
 
 // Used by the layer's modal calls: true when the script answers (result set).
-bool win32_scripted_answer(const std::string& kind, const std::string& caption,
-                           const std::string& text, UINT flags, int cancelResult,
-                           const std::vector<int>& allowed, int& result);
+bool win32_scripted_answer(const std::string& kind, const std::string& caption, const std::string& text,
+                           UINT flags, int cancelResult, const std::vector<int>& allowed, int& result);
 
 // Renders the window with its children as shown and writes it as PNG. FALSE on failure.
 BOOL win32_grab_window(HWND window, const char* pngPath);

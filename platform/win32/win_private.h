@@ -8,7 +8,6 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QWidget>
-
 #include <array>
 #include <deque>
 #include <map>
@@ -60,6 +59,7 @@ struct tWindow {
   HINSTANCE instance = nullptr;
   std::string text;
   tWindowWidget* widget = nullptr;
+  QWidget* frame = nullptr;    // the QMdiSubWindow around an MDI child's widget
   std::vector<HWND> children;  // z-order, top first (creation order)
   int border = 0;              // non-client thickness on each side
   QImage buffer;
@@ -77,6 +77,8 @@ struct tWindow {
   QRect normalRect;  // window rectangle before maximising or minimising
 
   QPoint ClientOrigin() const { return {border, border}; }
+  // The widget that carries the window rectangle: the MDI frame, else the window's widget.
+  QWidget* Outer() const;
 };
 
 // The Qt widget of one window: turns its events into messages and shows the raster buffer.
@@ -111,6 +113,10 @@ class tWindowWidget : public QWidget {
   bool deleteWhenDone_ = false;
 };
 
+inline QWidget* tWindow::Outer() const {
+  return frame != nullptr ? frame : static_cast<QWidget*>(widget);
+}
+
 // One GDI object. Stock objects are never deleted; a deleted object still selected into a
 // device context lives until it is deselected (the context holds it shared).
 struct tGdiObject {
@@ -129,8 +135,10 @@ struct tGdiObject {
   QImage pattern;     // pattern brushes
   // font
   LOGFONTA logFont{};
-  QFont qtFont;             // cached for fontPixels
+  QFont qtFont;  // cached for fontPixels
   double fontPixels = -1;
+  double metricsKey = -1;           // fontPixels of the cached metrics below
+  std::array<double, 5> metrics{};  // ascent, descent, height, external leading, average width
   // bitmap
   QImage image;  // Format_RGB32
   // region, in device units
@@ -195,8 +203,8 @@ struct tWin32State {
   ATOM nextAtom = 0xC000;
   uintptr_t nextWindow = 0x10010;
   std::vector<HWND> topLevels;  // creation order
-  std::deque<MSG> queue;  // posted messages
-  std::deque<MSG> input;  // keyboard and mouse messages, taken after the posted ones
+  std::deque<MSG> queue;        // posted messages
+  std::deque<MSG> input;        // keyboard and mouse messages, taken after the posted ones
   bool quitPosted = false;
   int quitCode = 0;
   std::vector<std::unique_ptr<tTimer>> timers;
@@ -248,6 +256,10 @@ void note_key_message(const MSG& message);
 WPARAM mouse_key_flags();
 void kill_window_timers(HWND window);
 void set_window_text_record(tWindow& window, LPCSTR text);
+// MDI: registers the MDICLIENT class when missing; puts a new MDI child into its client's area.
+void register_system_classes();
+bool attach_mdi_child(tWindow& child, HWND client);
+void detach_mdi_child(tWindow& child);
 void remove_window_messages(HWND window);
 void tracking_mouse_left(tWindow& window);
 void tracking_mouse_moved(tWindow& window);

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstring>
 
@@ -32,7 +31,8 @@ std::shared_ptr<tWindowClass> find_class(LPCSTR name) {
 }
 
 int border_of(DWORD style, DWORD exStyle) {
-  if ((style & WS_CHILD) == 0) return 0;  // the desktop draws top-level frames
+  // The desktop draws top-level frames, the MDI area those of MDI children.
+  if ((style & WS_CHILD) == 0 || (exStyle & WS_EX_MDICHILD)) return 0;
   int border = 0;
   if (style & WS_THICKFRAME)
     border = 3;
@@ -86,6 +86,7 @@ void free_window(const std::shared_ptr<tWindow>& window) {
     delete window->hoverTimer;
     window->hoverTimer = nullptr;
   }
+  if (window->frame != nullptr) detach_mdi_child(*window);
   if (window->widget != nullptr) {
     window->widget->Detach();
     window->widget = nullptr;
@@ -96,7 +97,7 @@ void free_window(const std::shared_ptr<tWindow>& window) {
 QRect window_rect_in_parent(const tWindow& window) {
   // The widget's geometry relative to the parent's client origin (top-level: the screen).
   if (window.widget == nullptr) return {};
-  QRect rect = window.widget->geometry();
+  QRect rect = window.Outer()->geometry();
   if (window.parent != nullptr)
     if (auto parent = find_window(window.parent)) rect.translate(-parent->ClientOrigin());
   return rect;
@@ -108,7 +109,7 @@ void place_window(tWindow& window, const QRect& rectInParent) {
     if (auto parent = find_window(window.parent)) rect.translate(parent->ClientOrigin());
   rect.setWidth(std::max(0, rect.width()));
   rect.setHeight(std::max(0, rect.height()));
-  window.widget->setGeometry(rect);
+  window.Outer()->setGeometry(rect);
   window_moved(window);
   client_size_changed(window);
 }
@@ -124,6 +125,7 @@ bool set_visible(tWindow& window, bool show) {
     else
       window.style &= ~WS_VISIBLE;
     if (window.widget != nullptr) window.widget->setVisible(show);
+    if (window.frame != nullptr) window.frame->setVisible(show);
     if (show && window.update.isEmpty()) InvalidateRect(window.handle, nullptr, TRUE);
   }
   return wasVisible;
@@ -178,15 +180,15 @@ void client_size_changed(tWindow& window) {
     window.buffer = buffer;
   }
   const UINT classStyle = window.windowClass->style;
-  const bool redrawAll =
-      oldSize.width() < 0 || ((classStyle & CS_HREDRAW) && oldSize.width() != size.width()) ||
-      ((classStyle & CS_VREDRAW) && oldSize.height() != size.height());
+  const bool redrawAll = oldSize.width() < 0 ||
+                         ((classStyle & CS_HREDRAW) && oldSize.width() != size.width()) ||
+                         ((classStyle & CS_VREDRAW) && oldSize.height() != size.height());
   if (redrawAll) {
     window.update = QRegion(0, 0, size.width(), size.height());
     window.erase = true;
   } else {
-    QRegion grown = QRegion(0, 0, size.width(), size.height()) -
-                    QRegion(0, 0, oldSize.width(), oldSize.height());
+    QRegion grown =
+        QRegion(0, 0, size.width(), size.height()) - QRegion(0, 0, oldSize.width(), oldSize.height());
     if (!grown.isEmpty()) {
       window.update += grown;
       window.erase = true;
@@ -231,9 +233,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
   constexpr int maxExtra = 40 * 1024;
   if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
       IS_INTRESOURCE(windowClass->lpszClassName) || windowClass->lpszClassName[0] == '\0' ||
-      windowClass->lpfnWndProc == nullptr || windowClass->cbClsExtra < 0 ||
-      windowClass->cbWndExtra < 0 || windowClass->cbClsExtra > maxExtra ||
-      windowClass->cbWndExtra > maxExtra)
+      windowClass->lpfnWndProc == nullptr || windowClass->cbClsExtra < 0 || windowClass->cbWndExtra < 0 ||
+      windowClass->cbClsExtra > maxExtra || windowClass->cbWndExtra > maxExtra)
     return 0;
   auto& state = win32_state();
   const std::string key = lower_ascii(windowClass->lpszClassName);
@@ -302,16 +303,26 @@ ULONG_PTR GetClassLongPtrA(HWND window, int index) {
     return value;
   }
   switch (index) {
-    case GCLP_MENUNAME: return windowClass.menuName;
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(windowClass.background);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(windowClass.cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(windowClass.icon);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(windowClass.instance);
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(windowClass.windowExtra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(windowClass.classExtra);
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(windowClass.procedure);
-    case GCL_STYLE: return windowClass.style;
-    default: return 0;
+    case GCLP_MENUNAME:
+      return windowClass.menuName;
+    case GCLP_HBRBACKGROUND:
+      return reinterpret_cast<ULONG_PTR>(windowClass.background);
+    case GCLP_HCURSOR:
+      return reinterpret_cast<ULONG_PTR>(windowClass.cursor);
+    case GCLP_HICON:
+      return reinterpret_cast<ULONG_PTR>(windowClass.icon);
+    case GCLP_HMODULE:
+      return reinterpret_cast<ULONG_PTR>(windowClass.instance);
+    case GCL_CBWNDEXTRA:
+      return static_cast<ULONG_PTR>(windowClass.windowExtra);
+    case GCL_CBCLSEXTRA:
+      return static_cast<ULONG_PTR>(windowClass.classExtra);
+    case GCLP_WNDPROC:
+      return reinterpret_cast<ULONG_PTR>(windowClass.procedure);
+    case GCL_STYLE:
+      return windowClass.style;
+    default:
+      return 0;
   }
 }
 
@@ -326,19 +337,30 @@ ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value) {
     return previous;
   }
   switch (index) {
-    case GCLP_HBRBACKGROUND: windowClass.background = reinterpret_cast<HBRUSH>(value); break;
-    case GCLP_HCURSOR: windowClass.cursor = reinterpret_cast<HCURSOR>(value); break;
-    case GCLP_HICON: windowClass.icon = reinterpret_cast<HICON>(value); break;
-    case GCLP_WNDPROC: windowClass.procedure = reinterpret_cast<WNDPROC>(value); break;
-    case GCL_STYLE: windowClass.style = static_cast<UINT>(value); break;
-    default: return 0;
+    case GCLP_HBRBACKGROUND:
+      windowClass.background = reinterpret_cast<HBRUSH>(value);
+      break;
+    case GCLP_HCURSOR:
+      windowClass.cursor = reinterpret_cast<HCURSOR>(value);
+      break;
+    case GCLP_HICON:
+      windowClass.icon = reinterpret_cast<HICON>(value);
+      break;
+    case GCLP_WNDPROC:
+      windowClass.procedure = reinterpret_cast<WNDPROC>(value);
+      break;
+    case GCL_STYLE:
+      windowClass.style = static_cast<UINT>(value);
+      break;
+    default:
+      return 0;
   }
   return previous;
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
-                     LPVOID param) {
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
+  register_system_classes();
   auto windowClass = find_class(className);
   if (windowClass == nullptr) return nullptr;
   std::shared_ptr<tWindow> parentRecord;
@@ -407,7 +429,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   }
   QRect rect(x, y, std::max(0, width), std::max(0, height));
   if (window->parent != nullptr) rect.translate(parentRecord->ClientOrigin());
-  window->widget->setGeometry(rect);
+  if ((exStyle & WS_EX_MDICHILD) && window->parent != nullptr) attach_mdi_child(*window, parent);
+  window->Outer()->setGeometry(rect);
   window->normalRect = rect;
 
   CREATESTRUCTA create{};
@@ -432,8 +455,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   client_size_changed(*window);
   window_moved(*window);
   if ((style & WS_CHILD) && !(exStyle & WS_EX_NOPARENTNOTIFY) && parentRecord)
-    SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(WM_CREATE),
-                                                     static_cast<WORD>(window->id)),
+    SendMessageA(parent, WM_PARENTNOTIFY,
+                 MAKEWPARAM(static_cast<WORD>(WM_CREATE), static_cast<WORD>(window->id)),
                  reinterpret_cast<LPARAM>(handle));
   if ((style & WS_VISIBLE) && find_window(handle) != nullptr) {
     if (style & WS_MAXIMIZE)
@@ -465,8 +488,7 @@ BOOL DestroyWindow(HWND handle) {
   return TRUE;
 }
 
-LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                        LPARAM lParam) {
+LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (procedure == nullptr) return 0;
   return procedure(window, message, wParam, lParam);
 }
@@ -481,15 +503,22 @@ LONG_PTR GetWindowLongPtrA(HWND handle, int index) {
     return value;
   }
   switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->procedure);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(window->instance);
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(window->procedure);
+    case GWLP_HINSTANCE:
+      return reinterpret_cast<LONG_PTR>(window->instance);
     case GWLP_HWNDPARENT:
       return reinterpret_cast<LONG_PTR>(window->parent ? window->parent : window->owner);
-    case GWLP_ID: return window->id;
-    case GWL_STYLE: return static_cast<LONG_PTR>(window->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(window->exStyle);
-    case GWLP_USERDATA: return window->userData;
-    default: return 0;
+    case GWLP_ID:
+      return window->id;
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(window->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG_PTR>(window->exStyle);
+    case GWLP_USERDATA:
+      return window->userData;
+    default:
+      return 0;
   }
 }
 
@@ -507,11 +536,15 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
       if (value == 0) return 0;
       window->procedure = reinterpret_cast<WNDPROC>(value);
       break;
-    case GWLP_HINSTANCE: window->instance = reinterpret_cast<HINSTANCE>(value); break;
+    case GWLP_HINSTANCE:
+      window->instance = reinterpret_cast<HINSTANCE>(value);
+      break;
     case GWLP_HWNDPARENT:
       if (window->parent == nullptr) window->owner = reinterpret_cast<HWND>(value);
       break;
-    case GWLP_ID: window->id = value; break;
+    case GWLP_ID:
+      window->id = value;
+      break;
     case GWL_STYLE: {
       const auto style = static_cast<DWORD>(value);
       if ((style & WS_DISABLED) != (window->style & WS_DISABLED) && window->widget)
@@ -521,9 +554,14 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
         ShowWindow(handle, (style & WS_VISIBLE) ? SW_SHOWNA : SW_HIDE);
       break;
     }
-    case GWL_EXSTYLE: window->exStyle = static_cast<DWORD>(value); break;
-    case GWLP_USERDATA: window->userData = value; break;
-    default: return 0;
+    case GWL_EXSTYLE:
+      window->exStyle = static_cast<DWORD>(value);
+      break;
+    case GWLP_USERDATA:
+      window->userData = value;
+      break;
+    default:
+      return 0;
   }
   return previous;
 }
@@ -553,8 +591,7 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
 
 WORD GetWindowWord(HWND window, int index) {
   auto record = find_window(window);
-  if (record == nullptr || index < 0 || static_cast<size_t>(index) + 2 > record->extra.size())
-    return 0;
+  if (record == nullptr || index < 0 || static_cast<size_t>(index) + 2 > record->extra.size()) return 0;
   WORD value = 0;
   std::memcpy(&value, record->extra.data() + index, 2);
   return value;
@@ -562,8 +599,7 @@ WORD GetWindowWord(HWND window, int index) {
 
 WORD SetWindowWord(HWND window, int index, WORD value) {
   auto record = find_window(window);
-  if (record == nullptr || index < 0 || static_cast<size_t>(index) + 2 > record->extra.size())
-    return 0;
+  if (record == nullptr || index < 0 || static_cast<size_t>(index) + 2 > record->extra.size()) return 0;
   WORD previous = 0;
   std::memcpy(&previous, record->extra.data() + index, 2);
   std::memcpy(record->extra.data() + index, &value, 2);
@@ -615,7 +651,8 @@ HWND GetAncestor(HWND handle, UINT kind) {
   auto window = find_window(handle);
   if (window == nullptr) return nullptr;
   switch (kind) {
-    case GA_PARENT: return window->parent;
+    case GA_PARENT:
+      return window->parent;
     case GA_ROOT:
       while (window->parent != nullptr) window = find_window(window->parent);
       return window->handle;
@@ -627,7 +664,8 @@ HWND GetAncestor(HWND handle, UINT kind) {
       }
       return current;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -644,17 +682,20 @@ HWND GetWindow(HWND handle, UINT relation) {
   }
   auto position = std::find(siblings->begin(), siblings->end(), handle);
   switch (relation) {
-    case GW_HWNDFIRST: return siblings->empty() ? nullptr : siblings->front();
-    case GW_HWNDLAST: return siblings->empty() ? nullptr : siblings->back();
+    case GW_HWNDFIRST:
+      return siblings->empty() ? nullptr : siblings->front();
+    case GW_HWNDLAST:
+      return siblings->empty() ? nullptr : siblings->back();
     case GW_HWNDNEXT:
-      return position == siblings->end() || position + 1 == siblings->end() ? nullptr
-                                                                            : *(position + 1);
+      return position == siblings->end() || position + 1 == siblings->end() ? nullptr : *(position + 1);
     case GW_HWNDPREV:
-      return position == siblings->end() || position == siblings->begin() ? nullptr
-                                                                          : *(position - 1);
-    case GW_OWNER: return window->owner;
-    case GW_CHILD: return window->children.empty() ? nullptr : window->children.front();
-    default: return nullptr;
+      return position == siblings->end() || position == siblings->begin() ? nullptr : *(position - 1);
+    case GW_OWNER:
+      return window->owner;
+    case GW_CHILD:
+      return window->children.empty() ? nullptr : window->children.front();
+    default:
+      return nullptr;
   }
 }
 
@@ -688,10 +729,12 @@ BOOL ShowWindow(HWND handle, int command) {
   auto window = find_window(handle);
   if (window == nullptr) return FALSE;
   const bool wasVisible = window->visible;
-  QWidget* widget = window->widget;
-  const bool topLevel = window->parent == nullptr;
+  QWidget* widget = window->Outer();
+  const bool topLevel = window->parent == nullptr || window->frame != nullptr;
   switch (command) {
-    case SW_HIDE: set_visible(*window, false); break;
+    case SW_HIDE:
+      set_visible(*window, false);
+      break;
     case SW_SHOWMAXIMIZED:
       if (topLevel && window->showState != SW_SHOWMAXIMIZED) {
         window->normalRect = widget->geometry();
@@ -699,10 +742,12 @@ BOOL ShowWindow(HWND handle, int command) {
         window->style = (window->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
         set_visible(*window, true);
         widget->showMaximized();
-        const QRect screen = QGuiApplication::primaryScreen()
-                                 ? QGuiApplication::primaryScreen()->availableGeometry()
-                                 : widget->geometry();
-        widget->setGeometry(screen);
+        if (window->frame == nullptr) {
+          const QRect screen = QGuiApplication::primaryScreen()
+                                   ? QGuiApplication::primaryScreen()->availableGeometry()
+                                   : widget->geometry();
+          widget->setGeometry(screen);
+        }
         window_moved(*window);
         client_size_changed(*window);
       } else {
@@ -741,9 +786,9 @@ BOOL ShowWindow(HWND handle, int command) {
       set_visible(*window, true);
       break;
   }
-  if (auto record = find_window(handle); record && record->visible && topLevel &&
-                                          command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
-                                          command != SW_SHOWMINNOACTIVE && command != SW_HIDE)
+  if (auto record = find_window(handle); record && record->visible && topLevel && command != SW_SHOWNA &&
+                                         command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
+                                         command != SW_HIDE)
     SetActiveWindow(handle);
   return wasVisible ? TRUE : FALSE;
 }
@@ -776,8 +821,7 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
   return TRUE;
 }
 
-BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height,
-                  UINT flags) {
+BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   auto window = find_window(handle);
   if (window == nullptr) return FALSE;
   if (!(flags & SWP_NOZORDER)) {
@@ -835,8 +879,7 @@ BOOL GetWindowPlacement(HWND handle, WINDOWPLACEMENT* placement) {
   placement->showCmd = static_cast<UINT>(window->visible ? window->showState : SW_HIDE);
   placement->ptMinPosition = {-1, -1};
   placement->ptMaxPosition = {-1, -1};
-  QRect normal = window->showState == SW_SHOWNORMAL ? window_rect_in_parent(*window)
-                                                    : window->normalRect;
+  QRect normal = window->showState == SW_SHOWNORMAL ? window_rect_in_parent(*window) : window->normalRect;
   placement->rcNormalPosition = {normal.left(), normal.top(), normal.left() + normal.width(),
                                  normal.top() + normal.height()};
   return TRUE;
@@ -846,10 +889,8 @@ BOOL SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement) {
   auto window = find_window(handle);
   if (window == nullptr || placement == nullptr) return FALSE;
   const RECT& normal = placement->rcNormalPosition;
-  const QRect rect(normal.left, normal.top, normal.right - normal.left,
-                   normal.bottom - normal.top);
-  if (window->showState == SW_SHOWNORMAL)
-    place_window(*window, rect);
+  const QRect rect(normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top);
+  if (window->showState == SW_SHOWNORMAL) place_window(*window, rect);
   window->normalRect = rect;
   ShowWindow(handle, static_cast<int>(placement->showCmd));
   return TRUE;
@@ -858,8 +899,8 @@ BOOL SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement) {
 BOOL GetClientRect(HWND handle, LPRECT rect) {
   auto window = find_window(handle);
   if (window == nullptr || rect == nullptr) return FALSE;
-  const QSize size = (window->widget->size() - QSize(2 * window->border, 2 * window->border))
-                         .expandedTo(QSize(0, 0));
+  const QSize size =
+      (window->widget->size() - QSize(2 * window->border, 2 * window->border)).expandedTo(QSize(0, 0));
   *rect = {0, 0, size.width(), size.height()};
   return TRUE;
 }
@@ -867,18 +908,16 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
   auto window = find_window(handle);
   if (window == nullptr || rect == nullptr) return FALSE;
-  QWidget* widget = window->widget;
+  QWidget* widget = window->Outer();
   const QPoint topLeft = widget->mapToGlobal(QPoint(0, 0));
-  *rect = {topLeft.x(), topLeft.y(), topLeft.x() + widget->width(),
-           topLeft.y() + widget->height()};
+  *rect = {topLeft.x(), topLeft.y(), topLeft.x() + widget->width(), topLeft.y() + widget->height()};
   return TRUE;
 }
 
 BOOL ClientToScreen(HWND handle, LPPOINT point) {
   auto window = find_window(handle);
   if (window == nullptr || point == nullptr) return FALSE;
-  const QPoint global = window->widget->mapToGlobal(QPoint(point->x, point->y) +
-                                                    window->ClientOrigin());
+  const QPoint global = window->widget->mapToGlobal(QPoint(point->x, point->y) + window->ClientOrigin());
   *point = {global.x(), global.y()};
   return TRUE;
 }
@@ -886,8 +925,7 @@ BOOL ClientToScreen(HWND handle, LPPOINT point) {
 BOOL ScreenToClient(HWND handle, LPPOINT point) {
   auto window = find_window(handle);
   if (window == nullptr || point == nullptr) return FALSE;
-  const QPoint local =
-      window->widget->mapFromGlobal(QPoint(point->x, point->y)) - window->ClientOrigin();
+  const QPoint local = window->widget->mapFromGlobal(QPoint(point->x, point->y)) - window->ClientOrigin();
   *point = {local.x(), local.y()};
   return TRUE;
 }
@@ -1036,8 +1074,7 @@ BOOL ReleaseCapture() {
   auto& state = win32_state();
   const HWND previous = state.capture;
   state.capture = nullptr;
-  if (previous != nullptr && IsWindow(previous))
-    SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+  if (previous != nullptr && IsWindow(previous)) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }
 
@@ -1049,8 +1086,8 @@ BOOL SetWindowTextA(HWND window, LPCSTR text) {
 int GetWindowTextA(HWND window, LPSTR buffer, int bufferMax) {
   if (buffer == nullptr || bufferMax < 1 || !IsWindow(window)) return 0;
   buffer[0] = '\0';
-  return static_cast<int>(SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(bufferMax),
-                                       reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(bufferMax), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthA(HWND window) {

@@ -155,14 +155,12 @@ ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value);
 // WM_CREATE, WM_SIZE, WM_MOVE, then WM_SHOWWINDOW when WS_VISIBLE is set. Null when the class is
 // unknown, a child has no parent, or WM_NCCREATE returns FALSE or WM_CREATE -1 (the window is
 // then destroyed again). Position and size of a child are in its parent's client coordinates.
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
-                     LPVOID param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
 inline HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                          int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
-                          LPVOID param) {
-  return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menuOrId,
-                         instance, param);
+                          int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
+  return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menuOrId, instance,
+                         param);
 }
 
 // Destroys owned windows first, then sends WM_DESTROY to the window and then to its children
@@ -171,8 +169,7 @@ inline HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int 
 BOOL DestroyWindow(HWND window);
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                        LPARAM lParam);
+LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Window words: negative indexes as above, 0 and up the class's extra bytes (index + 8 must not
 // pass cbWndExtra). Setting returns the previous value; an index out of range gives 0.
@@ -341,5 +338,5 @@ inline constexpr int COLOR_GRADIENTACTIVECAPTION = 27;
 inline constexpr int COLOR_GRADIENTINACTIVECAPTION = 28;
 inline constexpr int COLOR_MENUHILIGHT = 29;
 inline constexpr int COLOR_MENUBAR = 30;
-DWORD GetSysColor(int index);         // 0 for an unknown index
-HBRUSH GetSysColorBrush(int index);   // a stock brush of the colour, never to be deleted
+DWORD GetSysColor(int index);        // 0 for an unknown index
+HBRUSH GetSysColorBrush(int index);  // a stock brush of the colour, never to be deleted

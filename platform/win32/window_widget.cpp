@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <cstring>
 
@@ -27,58 +26,101 @@ int virtual_key(int qtKey, Qt::KeyboardModifiers modifiers) {
   }
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
-    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Backspace:
+      return VK_BACK;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backtab:
+      return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Pause: return VK_PAUSE;
-    case Qt::Key_CapsLock: return VK_CAPITAL;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Print: return VK_SNAPSHOT;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Help: return VK_HELP;
-    case Qt::Key_Meta: return VK_LWIN;
-    case Qt::Key_Menu: return VK_APPS;
-    case Qt::Key_NumLock: return VK_NUMLOCK;
-    case Qt::Key_ScrollLock: return VK_SCROLL;
-    case Qt::Key_Asterisk: return (modifiers & Qt::KeypadModifier) ? VK_MULTIPLY : '8';
-    case Qt::Key_Plus: return (modifiers & Qt::KeypadModifier) ? VK_ADD : VK_OEM_PLUS;
-    case Qt::Key_Minus: return (modifiers & Qt::KeypadModifier) ? VK_SUBTRACT : VK_OEM_MINUS;
-    case Qt::Key_Period: return (modifiers & Qt::KeypadModifier) ? VK_DECIMAL : VK_OEM_PERIOD;
-    case Qt::Key_Slash: return (modifiers & Qt::KeypadModifier) ? VK_DIVIDE : VK_OEM_2;
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+      return VK_MENU;
+    case Qt::Key_Pause:
+      return VK_PAUSE;
+    case Qt::Key_CapsLock:
+      return VK_CAPITAL;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Print:
+      return VK_SNAPSHOT;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    case Qt::Key_Help:
+      return VK_HELP;
+    case Qt::Key_Meta:
+      return VK_LWIN;
+    case Qt::Key_Menu:
+      return VK_APPS;
+    case Qt::Key_NumLock:
+      return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+      return VK_SCROLL;
+    case Qt::Key_Asterisk:
+      return (modifiers & Qt::KeypadModifier) ? VK_MULTIPLY : '8';
+    case Qt::Key_Plus:
+      return (modifiers & Qt::KeypadModifier) ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Minus:
+      return (modifiers & Qt::KeypadModifier) ? VK_SUBTRACT : VK_OEM_MINUS;
+    case Qt::Key_Period:
+      return (modifiers & Qt::KeypadModifier) ? VK_DECIMAL : VK_OEM_PERIOD;
+    case Qt::Key_Slash:
+      return (modifiers & Qt::KeypadModifier) ? VK_DIVIDE : VK_OEM_2;
     case Qt::Key_Semicolon:
-    case Qt::Key_Colon: return VK_OEM_1;
-    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Colon:
+      return VK_OEM_1;
+    case Qt::Key_Equal:
+      return VK_OEM_PLUS;
     case Qt::Key_Comma:
-    case Qt::Key_Less: return VK_OEM_COMMA;
-    case Qt::Key_Underscore: return VK_OEM_MINUS;
-    case Qt::Key_Greater: return VK_OEM_PERIOD;
-    case Qt::Key_Question: return VK_OEM_2;
+    case Qt::Key_Less:
+      return VK_OEM_COMMA;
+    case Qt::Key_Underscore:
+      return VK_OEM_MINUS;
+    case Qt::Key_Greater:
+      return VK_OEM_PERIOD;
+    case Qt::Key_Question:
+      return VK_OEM_2;
     case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_AsciiTilde:
+      return VK_OEM_3;
     case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_BraceLeft:
+      return VK_OEM_4;
     case Qt::Key_Backslash:
-    case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_Bar:
+      return VK_OEM_5;
     case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_BraceRight:
+      return VK_OEM_6;
     case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: return VK_OEM_7;
-    default: return 0;
+    case Qt::Key_QuoteDbl:
+      return VK_OEM_7;
+    default:
+      return 0;
   }
 }
 
@@ -109,19 +151,32 @@ HWND mouse_target(HWND own, const QPointF& globalPosition, QPoint& clientPoint) 
 
 Qt::CursorShape cursor_shape(HCURSOR cursor) {
   switch (static_cast<WORD>(reinterpret_cast<uintptr_t>(cursor))) {
-    case IDC_IBEAM_ID: return Qt::IBeamCursor;
-    case IDC_WAIT_ID: return Qt::WaitCursor;
-    case IDC_CROSS_ID: return Qt::CrossCursor;
-    case IDC_UPARROW_ID: return Qt::UpArrowCursor;
-    case IDC_SIZENWSE_ID: return Qt::SizeFDiagCursor;
-    case IDC_SIZENESW_ID: return Qt::SizeBDiagCursor;
-    case IDC_SIZEWE_ID: return Qt::SizeHorCursor;
-    case IDC_SIZENS_ID: return Qt::SizeVerCursor;
-    case IDC_SIZEALL_ID: return Qt::SizeAllCursor;
-    case IDC_NO_ID: return Qt::ForbiddenCursor;
-    case IDC_HAND_ID: return Qt::PointingHandCursor;
-    case IDC_APPSTARTING_ID: return Qt::BusyCursor;
-    default: return Qt::ArrowCursor;
+    case IDC_IBEAM_ID:
+      return Qt::IBeamCursor;
+    case IDC_WAIT_ID:
+      return Qt::WaitCursor;
+    case IDC_CROSS_ID:
+      return Qt::CrossCursor;
+    case IDC_UPARROW_ID:
+      return Qt::UpArrowCursor;
+    case IDC_SIZENWSE_ID:
+      return Qt::SizeFDiagCursor;
+    case IDC_SIZENESW_ID:
+      return Qt::SizeBDiagCursor;
+    case IDC_SIZEWE_ID:
+      return Qt::SizeHorCursor;
+    case IDC_SIZENS_ID:
+      return Qt::SizeVerCursor;
+    case IDC_SIZEALL_ID:
+      return Qt::SizeAllCursor;
+    case IDC_NO_ID:
+      return Qt::ForbiddenCursor;
+    case IDC_HAND_ID:
+      return Qt::PointingHandCursor;
+    case IDC_APPSTARTING_ID:
+      return Qt::BusyCursor;
+    default:
+      return Qt::ArrowCursor;
   }
 }
 
@@ -146,6 +201,7 @@ void tWindowWidget::Detach() {
 }
 
 bool tWindowWidget::event(QEvent* event) {
+  if (event->type() == QEvent::DeferredDelete) return QWidget::event(event);  // deletes this
   ++eventDepth_;
   bool handled = false;
   if (window_ != nullptr && event->type() == QEvent::WindowActivate && parentWidget() == nullptr) {
@@ -175,8 +231,7 @@ void tWindowWidget::paintEvent(QPaintEvent* event) {
   }
   const QRect exposed = event->rect() & QRect(window->ClientOrigin(), window->buffer.size());
   if (!exposed.isEmpty())
-    painter.drawImage(exposed.topLeft(), window->buffer,
-                      exposed.translated(-window->ClientOrigin()));
+    painter.drawImage(exposed.topLeft(), window->buffer, exposed.translated(-window->ClientOrigin()));
 }
 
 void tWindowWidget::resizeEvent(QResizeEvent*) {
@@ -229,10 +284,14 @@ void tWindowWidget::keyReleaseEvent(QKeyEvent* event) {
 static UINT button_message(Qt::MouseButton button, int kind) {
   // kind: 0 down, 1 up, 2 double click
   switch (button) {
-    case Qt::LeftButton: return WM_LBUTTONDOWN + static_cast<UINT>(kind);
-    case Qt::RightButton: return WM_RBUTTONDOWN + static_cast<UINT>(kind);
-    case Qt::MiddleButton: return WM_MBUTTONDOWN + static_cast<UINT>(kind);
-    default: return 0;
+    case Qt::LeftButton:
+      return WM_LBUTTONDOWN + static_cast<UINT>(kind);
+    case Qt::RightButton:
+      return WM_RBUTTONDOWN + static_cast<UINT>(kind);
+    case Qt::MiddleButton:
+      return WM_MBUTTONDOWN + static_cast<UINT>(kind);
+    default:
+      return 0;
   }
 }
 
@@ -242,8 +301,7 @@ void tWindowWidget::mousePressEvent(QMouseEvent* event) {
   if (message == 0) return;
   QPoint point;
   const HWND target = mouse_target(window_, event->globalPosition(), point);
-  post_input_message(target, message, flags_of(event->buttons(), event->modifiers()),
-                     point_param(point));
+  post_input_message(target, message, flags_of(event->buttons(), event->modifiers()), point_param(point));
 }
 
 void tWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -252,8 +310,7 @@ void tWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (message == 0) return;
   QPoint point;
   const HWND target = mouse_target(window_, event->globalPosition(), point);
-  post_input_message(target, message, flags_of(event->buttons(), event->modifiers()),
-                     point_param(point));
+  post_input_message(target, message, flags_of(event->buttons(), event->modifiers()), point_param(point));
 }
 
 void tWindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -264,8 +321,7 @@ void tWindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const bool doubleClicks = record && (record->windowClass->style & CS_DBLCLKS);
   const UINT message = button_message(event->button(), doubleClicks ? 2 : 0);
   if (message == 0) return;
-  post_input_message(target, message, flags_of(event->buttons(), event->modifiers()),
-                     point_param(point));
+  post_input_message(target, message, flags_of(event->buttons(), event->modifiers()), point_param(point));
 }
 
 void tWindowWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -310,8 +366,7 @@ void tWindowWidget::leaveEvent(QEvent*) {
 void tWindowWidget::focusInEvent(QFocusEvent*) {
   // Qt moved the focus to us (a window activated): follow it unless a child of ours has it.
   auto& state = win32_state();
-  if (window_ != nullptr && state.focus != window_ && !IsChild(window_, state.focus))
-    SetFocus(window_);
+  if (window_ != nullptr && state.focus != window_ && !IsChild(window_, state.focus)) SetFocus(window_);
 }
 
 void tWindowWidget::focusOutEvent(QFocusEvent*) {}
@@ -331,7 +386,9 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         set_window_text_record(*window, create->lpszName);
       return TRUE;
     }
-    case WM_SETTEXT: set_window_text_record(*window, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
+    case WM_SETTEXT:
+      set_window_text_record(*window, reinterpret_cast<LPCSTR>(lParam));
+      return TRUE;
     case WM_GETTEXT: {
       auto buffer = reinterpret_cast<LPSTR>(lParam);
       if (buffer == nullptr || wParam == 0) return 0;
@@ -344,8 +401,11 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       buffer[length] = '\0';
       return static_cast<LRESULT>(length);
     }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
-    case WM_CLOSE: DestroyWindow(handle); return 0;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(window->text.size());
+    case WM_CLOSE:
+      DestroyWindow(handle);
+      return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(handle, WM_CLOSE, 0, 0);
       return 0;
@@ -364,8 +424,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_SETCURSOR:
-      if (window->parent != nullptr &&
-          SendMessageA(window->parent, WM_SETCURSOR, wParam, lParam) != 0)
+      if (window->parent != nullptr && SendMessageA(window->parent, WM_SETCURSOR, wParam, lParam) != 0)
         return TRUE;
       if (LOWORD(static_cast<uintptr_t>(lParam)) == kHitClient && window->windowClass->cursor) {
         SetCursor(window->windowClass->cursor);
@@ -396,10 +455,14 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       SetBkColor(dc, GetSysColor(background));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
     }
-    case WM_NCHITTEST: return kHitClient;
-    case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
-    case WM_QUERYENDSESSION: return TRUE;
-    default: return 0;
+    case WM_NCHITTEST:
+      return kHitClient;
+    case WM_MOUSEACTIVATE:
+      return 1;  // MA_ACTIVATE
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    default:
+      return 0;
   }
 }
 
@@ -445,57 +508,78 @@ int GetSystemMetrics(int index) {
     available = QGuiApplication::primaryScreen()->availableGeometry();
   }
   switch (index) {
-    case SM_CXSCREEN: return screen.width();
-    case SM_CYSCREEN: return screen.height();
+    case SM_CXSCREEN:
+      return screen.width();
+    case SM_CYSCREEN:
+      return screen.height();
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 17;
-    case SM_CYCAPTION: return 23;
+    case SM_CXHTHUMB:
+      return 17;
+    case SM_CYCAPTION:
+      return 23;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+      return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME:
+      return 3;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return 20;
-    case SM_CXFULLSCREEN: return available.width();
-    case SM_CYFULLSCREEN: return available.height() - 23;
-    case SM_CXMIN: return 136;
-    case SM_CYMIN: return 39;
+    case SM_CYCURSOR:
+      return 32;
+    case SM_CYMENU:
+      return 20;
+    case SM_CXFULLSCREEN:
+      return available.width();
+    case SM_CYFULLSCREEN:
+      return available.height() - 23;
+    case SM_CXMIN:
+      return 136;
+    case SM_CYMIN:
+      return 39;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME:
+      return 4;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
     case SM_CXDRAG:
-    case SM_CYDRAG: return 4;
+    case SM_CYDRAG:
+      return 4;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
+    case SM_CYEDGE:
+      return 2;
     case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CXMAXIMIZED: return available.width() + 8;
-    case SM_CYMAXIMIZED: return available.height() + 8;
-    case SM_CMOUSEBUTTONS: return 3;
-    case SM_SWAPBUTTON: return 0;
-    case SM_MOUSEWHEELPRESENT: return 1;
-    default: return 0;
+    case SM_CYSMICON:
+      return 16;
+    case SM_CXMAXIMIZED:
+      return available.width() + 8;
+    case SM_CYMAXIMIZED:
+      return available.height() + 8;
+    case SM_CMOUSEBUTTONS:
+      return 3;
+    case SM_SWAPBUTTON:
+      return 0;
+    case SM_MOUSEWHEELPRESENT:
+      return 1;
+    default:
+      return 0;
   }
 }
 
 COLORREF sys_color(int index) {
   static const COLORREF colours[31] = {
-      RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219),
-      RGB(240, 240, 240), RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),
-      RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(180, 180, 180), RGB(244, 247, 252),
-      RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255), RGB(240, 240, 240),
-      RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
-      RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),
-      RGB(255, 255, 225), RGB(180, 180, 180), RGB(0, 102, 204),   RGB(185, 209, 234),
-      RGB(215, 228, 242), RGB(0, 120, 215),   RGB(240, 240, 240)};
+      RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
+      RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),
+      RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255),
+      RGB(240, 240, 240), RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
+      RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),       RGB(255, 255, 225),
+      RGB(180, 180, 180), RGB(0, 102, 204),   RGB(185, 209, 234), RGB(215, 228, 242), RGB(0, 120, 215),
+      RGB(240, 240, 240)};
   if (index < 0 || index > 30) return 0;
   return colours[index];
 }

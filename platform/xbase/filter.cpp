@@ -1,5 +1,8 @@
 #include "platform/xbase/filter.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/xbase/context.h"
 #include "platform/xbase/error_code.h"
 #include "platform/xbase/expression_value.h"
@@ -70,61 +73,91 @@ int32_t tXbFilter::Skip(int32_t count) {
   return kXbOk;
 }
 
+namespace {
+
+// From the record a movement reached (moved 0), steps by step until the callback keeps one: 0 on
+// it; the callback's end answer (the table then at the end); kXbEof when no record is kept.
+// setEof puts the table at the end (a filter's privilege).
+template <class tSetEof>
+int32_t settle_on_kept(tXbFilter& filter, int32_t moved, int32_t step, tSetEof setEof) {
+  tXbTable& table = *filter.table;
+  while (moved == kXbOk) {
+    const int32_t answer = filter.Test();
+    if (answer == kXbFilterKeep) {
+      return kXbOk;
+    }
+    if (is_end_answer(answer)) {
+      setEof(table);
+      return answer;
+    }
+    if (answer != kXbFilterSkip) {
+      return table.Context().Fail(kXbErrResult);
+    }
+    moved = table.Skip(step);
+  }
+  if (moved == kXbBof) {
+    // Nothing kept in the whole order.
+    setEof(table);
+    return kXbEof;
+  }
+  return moved;
+}
+
+// After a seek answered sought: the record found when the callback keeps it, else the next one
+// kept, which counts as found only when matches says its key still matches.
+template <class tMatches, class tSetEof>
+int32_t settle_after_seek(tXbFilter& filter, int32_t sought, tMatches matches, tSetEof setEof) {
+  if (sought != kXbOk && sought != kXbAfter) {
+    return sought;
+  }
+  const int32_t answer = filter.Test();
+  if (answer == kXbFilterKeep) {
+    return sought;
+  }
+  if (is_end_answer(answer)) {
+    setEof(*filter.table);
+    return kXbEof;
+  }
+  if (answer != kXbFilterSkip) {
+    return filter.table->Context().Fail(kXbErrResult);
+  }
+  const int32_t moved = filter.Skip(1);
+  if (moved != kXbOk) {
+    return moved == kXbBof ? kXbEof : moved;
+  }
+  const tXbTag* tag = filter.table->SelectedTag();
+  std::string current;
+  if (tag == nullptr || filter.table->TagKey(*tag, current) != kXbOk) {
+    return kXbAfter;
+  }
+  return matches(current) ? kXbOk : kXbAfter;
+}
+
+}  // namespace
+
 int32_t tXbFilter::Top() {
   if (table == nullptr) {
     return kXbErrParameter;
   }
-  int32_t moved = table->Top();
-  while (moved == kXbOk) {
-    const int32_t answer = Test();
-    if (answer == kXbFilterKeep) {
-      return kXbOk;
-    }
-    if (answer == kXbEof || answer == kXbBof) {
-      table->SetEof();
-      return answer;
-    }
-    if (answer != kXbFilterSkip) {
-      return table->Context().Fail(kXbErrResult);
-    }
-    moved = table->Skip(1);
-  }
-  return moved;
+  const auto at_end = [](tXbTable& ended) { ended.SetEof(); };
+  return settle_on_kept(*this, table->Top(), 1, at_end);
 }
 
 int32_t tXbFilter::Bottom() {
   if (table == nullptr) {
     return kXbErrParameter;
   }
-  int32_t moved = table->Bottom();
-  while (moved == kXbOk) {
-    const int32_t answer = Test();
-    if (answer == kXbFilterKeep) {
-      return kXbOk;
-    }
-    if (is_end_answer(answer)) {
-      table->SetEof();
-      return answer;
-    }
-    if (answer != kXbFilterSkip) {
-      return table->Context().Fail(kXbErrResult);
-    }
-    moved = table->Skip(-1);
-  }
-  if (moved == kXbBof) {
-    // Nothing kept in the whole order.
-    table->SetEof();
-    return kXbEof;
-  }
-  return moved;
+  const auto at_end = [](tXbTable& ended) { ended.SetEof(); };
+  return settle_on_kept(*this, table->Bottom(), -1, at_end);
 }
 
 int32_t tXbFilter::SeekText(std::string_view key) {
   if (table == nullptr) {
     return kXbErrParameter;
   }
+  const auto at_end = [](tXbTable& ended) { ended.SetEof(); };
   // A numeric or date tag is sought by the number the text stands for, as the table's seek does,
-  // so that the found test below compares keys of one kind.
+  // so that the found test compares keys of one kind.
   if (const tXbTag* tag = table->SelectedTag()) {
     if (tag->KeyType() == tXbKeyType::kNumeric) {
       return SeekNumber(xb_expr::parse_number(key));
@@ -133,65 +166,27 @@ int32_t tXbFilter::SeekText(std::string_view key) {
       return SeekNumber(xb_expr::date_value_of_text(key).number);
     }
   }
-  const int32_t sought = table->SeekText(key);
-  if (sought != kXbOk && sought != kXbAfter) {
-    return sought;
-  }
-  const int32_t answer = Test();
-  if (answer == kXbFilterKeep) {
-    return sought;
-  }
-  if (is_end_answer(answer)) {
-    table->SetEof();
-    return kXbEof;
-  }
-  if (answer != kXbFilterSkip) {
-    return table->Context().Fail(kXbErrResult);
-  }
-  const int32_t moved = Skip(1);
-  if (moved != kXbOk) {
-    return moved == kXbBof ? kXbEof : moved;
-  }
-  // Found only when the record kept still begins with the text.
-  const tXbTag* tag = table->SelectedTag();
-  std::string current;
-  if (tag == nullptr || table->TagKey(*tag, current) != kXbOk) {
-    return kXbAfter;
-  }
-  // As the tag's own seek: a text longer than the key is compared over the key's length.
-  const std::string_view wanted = key.substr(0, std::min(key.size(), current.size()));
-  return current.compare(0, wanted.size(), wanted) == 0 ? kXbOk : kXbAfter;
+  return settle_after_seek(
+      *this, table->SeekText(key),
+      [key](const std::string& current) {
+        // As the tag's own seek: a text longer than the key is compared over the key's length.
+        const std::string_view wanted = key.substr(0, std::min(key.size(), current.size()));
+        return current.compare(0, wanted.size(), wanted) == 0;
+      },
+      at_end);
 }
 
 int32_t tXbFilter::SeekNumber(double key) {
   if (table == nullptr) {
     return kXbErrParameter;
   }
-  const int32_t sought = table->SeekNumber(key);
-  if (sought != kXbOk && sought != kXbAfter) {
-    return sought;
-  }
-  const int32_t answer = Test();
-  if (answer == kXbFilterKeep) {
-    return sought;
-  }
-  if (is_end_answer(answer)) {
-    table->SetEof();
-    return kXbEof;
-  }
-  if (answer != kXbFilterSkip) {
-    return table->Context().Fail(kXbErrResult);
-  }
-  const int32_t moved = Skip(1);
-  if (moved != kXbOk) {
-    return moved == kXbBof ? kXbEof : moved;
-  }
-  const tXbTag* tag = table->SelectedTag();
-  std::string current;
-  if (tag == nullptr || table->TagKey(*tag, current) != kXbOk || current.size() != 8) {
-    return kXbAfter;
-  }
+  const auto at_end = [](tXbTable& ended) { ended.SetEof(); };
   uint8_t wanted[8];
   xb_encode_number_key(key, wanted);
-  return current.compare(0, 8, reinterpret_cast<const char*>(wanted), 8) == 0 ? kXbOk : kXbAfter;
+  return settle_after_seek(
+      *this, table->SeekNumber(key),
+      [&wanted](const std::string& current) {
+        return current.size() == 8 && current.compare(0, 8, reinterpret_cast<const char*>(wanted), 8) == 0;
+      },
+      at_end);
 }

@@ -138,7 +138,9 @@ void tXbTable::ResetRecordState() {
   appending_ = false;
 }
 
-int tXbTable::IndexCodePage() const { return code_page_of_dbf_mark(CodePageMark()); }
+int tXbTable::IndexCodePage() const {
+  return code_page_of_dbf_mark(CodePageMark());
+}
 
 std::vector<tXbExprField> tXbTable::ExprFields() const {
   std::vector<tXbExprField> result;
@@ -169,7 +171,8 @@ int32_t tXbTable::OpenFiles(const std::string& dataPath, bool withProductionInde
     const std::string indexPath = ProductionIndexPath();
     if (xb_file_exists(indexPath)) {
       int32_t error = kXbOk;
-      std::unique_ptr<tXbIndexFile> file = tXbIndexFile::Open(indexPath, ExprFields(), error, IndexCodePage());
+      std::unique_ptr<tXbIndexFile> file =
+          tXbIndexFile::Open(indexPath, ExprFields(), error, IndexCodePage());
       // An index file that cannot be read counts as missing: the caller rebuilds it.
       if (file) {
         AdoptIndexFile(std::move(file), true);
@@ -362,7 +365,8 @@ tXbIndexFile* tXbTable::CreateIndexFile(std::string_view name, const std::vector
     }
   }
   int32_t error = kXbOk;
-  std::unique_ptr<tXbIndexFile> file = tXbIndexFile::Create(path, tags, ExprFields(), replace, error, IndexCodePage());
+  std::unique_ptr<tXbIndexFile> file =
+      tXbIndexFile::Create(path, tags, ExprFields(), replace, error, IndexCodePage());
   if (!file) {
     Fail(error < 0 ? error : kXbErrCreate);
     return nullptr;
@@ -1219,7 +1223,8 @@ int32_t tXbTable::RefreshIndexFiles() {
       continue;
     }
     int32_t error = kXbOk;
-    std::unique_ptr<tXbIndexFile> fresh = tXbIndexFile::Open(indexFiles_[index]->Path(), ExprFields(), error, IndexCodePage());
+    std::unique_ptr<tXbIndexFile> fresh =
+        tXbIndexFile::Open(indexFiles_[index]->Path(), ExprFields(), error, IndexCodePage());
     if (!fresh) {
       continue;  // keep what memory holds
     }

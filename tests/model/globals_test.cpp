@@ -103,8 +103,9 @@ TEST(FreeChecks, SupportedDbmsIsExactAndCaseSensitive) {
     const char* name;
     bool supported;
   };
-  const tCase cases[] = {{"VFP", true},          {"SQL SERVER 2005", true}, {"MAXDB", true}, {"vfp", false},
-                         {"Sql Server", false}, {" VFP", false},           {"", false},    {"POSTGRES", false}};
+  const tCase cases[] = {{"VFP", true},  {"SQL SERVER 2005", true}, {"MAXDB", true},
+                         {"vfp", false}, {"Sql Server", false},     {" VFP", false},
+                         {"", false},    {"POSTGRES", false}};
   for (const tCase& c : cases) EXPECT_EQ(is_supported_dbms(c.name), c.supported) << c.name;
   int count = 0;
   while (kSupportedDbms[count] != nullptr) ++count;
@@ -118,10 +119,10 @@ TEST(FreeChecks, Identifiers) {
     bool valid;
   };
   const tCase cases[] = {
-      {"Customer", false, true},     {"Cust_2", false, true},      {"_Cust", false, false},
-      {"2Cust", false, false},       {"Cust Name", false, false},  {"Cust Name", true, true},
-      {"Cust   ", false, true},      {" Cust", true, false},       {"   ", true, false},
-      {"", false, false},            {"Cust-Name", false, false},  {"Größe", false, true},
+      {"Customer", false, true}, {"Cust_2", false, true},     {"_Cust", false, false},
+      {"2Cust", false, false},   {"Cust Name", false, false}, {"Cust Name", true, true},
+      {"Cust   ", false, true},  {" Cust", true, false},      {"   ", true, false},
+      {"", false, false},        {"Cust-Name", false, false}, {"Größe", false, true},
   };
   for (const tCase& c : cases) EXPECT_EQ(is_valid_identifier(c.name, c.blanks), c.valid) << c.name;
 }
@@ -138,9 +139,9 @@ TEST(FreeChecks, ModelNamesThatCannotBeFolderNamesAreInvalid) {
     const char* name;
     bool valid;
   };
-  const tCase cases[] = {{"Orders", true},     {"Order Entry", true}, {"Orders.v2", false}, {"..", false},
-                         {"   ", false},       {"", false},           {"a/b", false},       {"a\\b", false},
-                         {"C:x", false},       {"tab\there", false},  {"line\nfeed", false}};
+  const tCase cases[] = {{"Orders", true}, {"Order Entry", true}, {"Orders.v2", false}, {"..", false},
+                         {"   ", false},   {"", false},           {"a/b", false},       {"a\\b", false},
+                         {"C:x", false},   {"tab\there", false},  {"line\nfeed", false}};
   for (const tCase& c : cases) EXPECT_EQ(is_valid_model_name(c.name), c.valid) << c.name;
 }
 

@@ -1,12 +1,13 @@
 // The meta dictionary: opening and indexing DDM and DDMIDX, layouts, renumbering, and the layout
 // check with its index rebuilds and restructures of model tables.
 
+#include "model/meta_dict.h"
+
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/file_name.h"
 #include "foundation/one_to_many_descr.h"
-#include "model/meta_dict.h"
 #include "platform/xbase/table.h"
 #include "tests/model/meta_test_fixture.h"
 
@@ -27,8 +28,11 @@ struct tTag {
 };
 
 // The layout of DDENT that the default fixture rows give.
-const std::vector<tField> kEntityLayout = {
-    {"IDENTIFIER", 'N', 10}, {"NAME", 'C', 20}, {"NOTES", 'M', 10}, {"REMARK", 'C', 30}, {"DV_FLAGS", 'C', 4}};
+const std::vector<tField> kEntityLayout = {{"IDENTIFIER", 'N', 10},
+                                           {"NAME", 'C', 20},
+                                           {"NOTES", 'M', 10},
+                                           {"REMARK", 'C', 30},
+                                           {"DV_FLAGS", 'C', 4}};
 const std::vector<tTag> kEntityTags = {{"DDENTID", "IDENTIFIER"}, {"DDENTNAM", "UPPER(NAME)"}};
 
 class tMetaDictTest : public tMetaTest {
@@ -66,7 +70,8 @@ class tMetaDictTest : public tMetaTest {
   }
   static std::vector<std::string> Expected(const std::vector<tField>& layout) {
     std::vector<std::string> fields;
-    for (const tField& field : layout) fields.push_back(std::string(field.name) + " " + field.type + std::to_string(field.length));
+    for (const tField& field : layout)
+      fields.push_back(std::string(field.name) + " " + field.type + std::to_string(field.length));
     return fields;
   }
   static std::vector<std::string> TagsOf(tTableDescr& table) {
@@ -210,30 +215,59 @@ const std::vector<tField> kWithoutRemark = {
 INSTANTIATE_TEST_SUITE_P(
     Cases, tCheckTableTest,
     ::testing::Values(
-        tCheckCase{"TagExpressionDiffers", kEntityLayout, {{"DDENTID", "IDENTIFIER"}, {"DDENTNAM", "NAME"}},
-                   {"DDENT: Updating Index Expression DDENTNAM"}, false},
+        tCheckCase{"TagExpressionDiffers",
+                   kEntityLayout,
+                   {{"DDENTID", "IDENTIFIER"}, {"DDENTNAM", "NAME"}},
+                   {"DDENT: Updating Index Expression DDENTNAM"},
+                   false},
         tCheckCase{"TagMissing", kEntityLayout, {{"DDENTID", "IDENTIFIER"}}, {}, false},
         tCheckCase{"FieldWidened",
-                   {{"IDENTIFIER", 'N', 10}, {"NAME", 'C', 10}, {"NOTES", 'M', 10}, {"REMARK", 'C', 30},
+                   {{"IDENTIFIER", 'N', 10},
+                    {"NAME", 'C', 10},
+                    {"NOTES", 'M', 10},
+                    {"REMARK", 'C', 30},
                     {"DV_FLAGS", 'C', 4}},
-                   kEntityTags, {""}, true},
+                   kEntityTags,
+                   {""},
+                   true},
         tCheckCase{"FieldNarrowed",
-                   {{"IDENTIFIER", 'N', 10}, {"NAME", 'C', 40}, {"NOTES", 'M', 10}, {"REMARK", 'C', 30},
+                   {{"IDENTIFIER", 'N', 10},
+                    {"NAME", 'C', 40},
+                    {"NOTES", 'M', 10},
+                    {"REMARK", 'C', 30},
                     {"DV_FLAGS", 'C', 4}},
-                   kEntityTags, {}, true},
+                   kEntityTags,
+                   {},
+                   true},
         tCheckCase{"FieldMoved",
-                   {{"NAME", 'C', 20}, {"IDENTIFIER", 'N', 10}, {"NOTES", 'M', 10}, {"REMARK", 'C', 30},
+                   {{"NAME", 'C', 20},
+                    {"IDENTIFIER", 'N', 10},
+                    {"NOTES", 'M', 10},
+                    {"REMARK", 'C', 30},
                     {"DV_FLAGS", 'C', 4}},
-                   kEntityTags, {}, true},
+                   kEntityTags,
+                   {},
+                   true},
         tCheckCase{"TypeChanged",
-                   {{"IDENTIFIER", 'N', 10}, {"NAME", 'C', 20}, {"NOTES", 'C', 10}, {"REMARK", 'C', 30},
+                   {{"IDENTIFIER", 'N', 10},
+                    {"NAME", 'C', 20},
+                    {"NOTES", 'C', 10},
+                    {"REMARK", 'C', 30},
                     {"DV_FLAGS", 'C', 4}},
-                   kEntityTags, {""}, true},
+                   kEntityTags,
+                   {""},
+                   true},
         tCheckCase{"FieldMissing", kWithoutRemark, kEntityTags, {"DDENT: Adding missing Field REMARK"}, true},
         tCheckCase{"FieldRemovedAndTagsMissing",
-                   {{"IDENTIFIER", 'N', 10}, {"NAME", 'C', 20}, {"OLDCOL", 'C', 5}, {"NOTES", 'M', 10},
-                    {"REMARK", 'C', 30}, {"DV_FLAGS", 'C', 4}},
-                   {}, {"DDENT: Removing Field OLDCOL"}, true}),
+                   {{"IDENTIFIER", 'N', 10},
+                    {"NAME", 'C', 20},
+                    {"OLDCOL", 'C', 5},
+                    {"NOTES", 'M', 10},
+                    {"REMARK", 'C', 30},
+                    {"DV_FLAGS", 'C', 4}},
+                   {},
+                   {"DDENT: Removing Field OLDCOL"},
+                   true}),
     [](const ::testing::TestParamInfo<tCheckCase>& param) { return std::string(param.param.title); });
 
 TEST_F(tMetaDictTest, AddedFieldTakesItsDefaultInEveryRecord) {

@@ -1,12 +1,12 @@
 #pragma once
 // Fixtures for the meta-dictionary tests: a scratch data folder with small DDM and DDMIDX tables
 // built in code (created without their indexes, which tMetaDict makes), and a recorder of the
-// messages-window lines and warnings.
+// messages-window lines; warning boxes are answered and recorded by script.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
+#include "gui/message_box.h"
 #include "model/meta_dict.h"
 #include "model/meta_report.h"
 #include "platform/xbase/context.h"
@@ -44,9 +45,7 @@ struct tIdxRow {
 class tRecordingReport : public tMetaReport {
  public:
   void Line(const tStr& text) override { lines.emplace_back(text.Str()); }
-  void Warning(const tStr& text) override { warnings.emplace_back(text.Str()); }
   std::vector<std::string> lines;
-  std::vector<std::string> warnings;
 };
 
 inline void clear_errors() {
@@ -59,20 +58,13 @@ inline void clear_errors() {
 // DDVEL with a mirrored attribute.
 inline std::vector<tAttrRow> default_attributes() {
   return {
-      {"DDENT", 1, "M", "IDENTIFIER", "N", 10, 0, ""},
-      {"DDENT", 2, "M", "NAME", "C", 20, 0, ""},
-      {"DDENT", 3, "L", "COMPUTED", "C", 5, 0, ""},
-      {"DDENT", 4, "M", "NOTES", "O", 10, 0, ""},
-      {"DDENT", 5, "M", "REMARK", "T", 30, 0, ""},
-      {"DDENT", 6, "X", "DV_FLAGS", "C", 4, 0, ""},
-      {"DDFLD", 1, "M", "IDENTIFIER", "N", 10, 0, ""},
-      {"DDFLD", 2, "U", "OWNER", "C", 10, 0, ""},
-      {"DDFLD", 3, "X", "DV_FLD", "C", 2, 0, ""},
-      {"DDDOM", 1, "M", "IDENTIFIER", "N", 10, 0, ""},
-      {"DDDOM", 2, "U", "OWNER", "C", 10, 0, ""},
-      {"DDDOM", 3, "U", "DOMONLY", "C", 10, 0, ""},
-      {"DDDOM", 4, "X", "DV_DOM", "C", 2, 0, ""},
-      {"DDVEL", 1, "M", "IDENTIFIER", "N", 10, 0, ""},
+      {"DDENT", 1, "M", "IDENTIFIER", "N", 10, 0, ""}, {"DDENT", 2, "M", "NAME", "C", 20, 0, ""},
+      {"DDENT", 3, "L", "COMPUTED", "C", 5, 0, ""},    {"DDENT", 4, "M", "NOTES", "O", 10, 0, ""},
+      {"DDENT", 5, "M", "REMARK", "T", 30, 0, ""},     {"DDENT", 6, "X", "DV_FLAGS", "C", 4, 0, ""},
+      {"DDFLD", 1, "M", "IDENTIFIER", "N", 10, 0, ""}, {"DDFLD", 2, "U", "OWNER", "C", 10, 0, ""},
+      {"DDFLD", 3, "X", "DV_FLD", "C", 2, 0, ""},      {"DDDOM", 1, "M", "IDENTIFIER", "N", 10, 0, ""},
+      {"DDDOM", 2, "U", "OWNER", "C", 10, 0, ""},      {"DDDOM", 3, "U", "DOMONLY", "C", 10, 0, ""},
+      {"DDDOM", 4, "X", "DV_DOM", "C", 2, 0, ""},      {"DDVEL", 1, "M", "IDENTIFIER", "N", 10, 0, ""},
       {"DDVEL", 2, "U", "OWNER", "C", 10, 0, ""},
   };
 }
@@ -181,6 +173,7 @@ class tMetaTest : public ::testing::Test {
 
   tTempFolder data_;
   tRecordingReport report_;
+  tScriptedMessageBoxes boxes_;
   tMetaReport* previous_ = nullptr;
   tRef<tMetaDict> dict_;
 };

@@ -59,7 +59,8 @@ inline bool create_table(const std::string& path, const std::vector<tFieldSpec>&
 }
 
 // Appends a record with the values (by field name).
-inline void append_row(const std::string& path, const std::vector<std::pair<const char*, std::string>>& values) {
+inline void append_row(const std::string& path,
+                       const std::vector<std::pair<const char*, std::string>>& values) {
   tRef<tTableDescr> table(new tTableDescr(path.c_str(), true, true));
   const int32_t record = table->Append();
   tRef<tDescriptor> row(table->GetItem(record));
@@ -72,22 +73,28 @@ inline void append_row(const std::string& path, const std::vector<std::pair<cons
 inline void make_shared_tables(const std::string& folder) {
   const std::vector<tFieldSpec> domain = {{"IDENTIFIER", 'N', 10}, {"NAME", 'C', 30}, {"NUMBER", 'N', 5}};
   ASSERT_TRUE(create_table(folder + "/DDDEFDOM", domain, {{"DDDOMID", "IDENTIFIER"}}));
-  ASSERT_TRUE(create_table(folder + "/DDDBMS", {{"DBMS", 'C', 30}, {"DBMS_TYPE", 'C', 10}}, {}));
+  ASSERT_TRUE(
+      create_table(folder + "/DDDBMS", {{"DB", 'C', 30}, {"DBMS_TYPE", 'C', 5}, {"ACTIVE", 'L', 1}}, {}));
   ASSERT_TRUE(create_table(folder + "/DDTRGELM", {{"IDENTIFIER", 'N', 10}, {"DB", 'C', 30}},
                            {{"DDTRGID", "IDENTIFIER"}, {"DDTRGDBM", "DB"}}));
   ASSERT_TRUE(create_table(folder + "/DDTEMPL", {{"IDENTIFIER", 'N', 10}, {"I_ELEMENT", 'N', 10}},
                            {{"DDTMPID", "IDENTIFIER"}, {"DDTMPELM", "STR(I_ELEMENT,5)"}}));
-  ASSERT_TRUE(create_table(
-      folder + "/DDL",
-      {{"DBMS", 'C', 20}, {"OBJECT", 'C', 20}, {"TYPE", 'C', 20}, {"PROPERTY", 'C', 20}, {"TO_DBMS", 'C', 20}},
-      {{"DDLDBMS", "UPPER(DBMS)+UPPER(OBJECT)+UPPER(TYPE)+UPPER(PROPERTY)+UPPER(TO_DBMS)"},
-       {"DDLDBTY", "UPPER(DBMS)+UPPER(TYPE)+UPPER(OBJECT)+UPPER(PROPERTY)"}}));
+  ASSERT_TRUE(
+      create_table(folder + "/DDL",
+                   {{"DBMS", 'C', 20},
+                    {"OBJECT", 'C', 20},
+                    {"TYPE", 'C', 20},
+                    {"PROPERTY", 'C', 20},
+                    {"TO_DBMS", 'C', 20}},
+                   {{"DDLDBMS", "UPPER(DBMS)+UPPER(OBJECT)+UPPER(TYPE)+UPPER(PROPERTY)+UPPER(TO_DBMS)"},
+                    {"DDLDBTY", "UPPER(DBMS)+UPPER(TYPE)+UPPER(OBJECT)+UPPER(PROPERTY)"}}));
   ASSERT_TRUE(create_table(folder + "/DDPRTMPL", {{"IDENTIFIER", 'N', 10}, {"DBMS", 'C', 30}},
                            {{"DDPRTMID", "IDENTIFIER"}, {"DDPRTMDB", "DBMS"}}));
   ASSERT_TRUE(create_table(folder + "/DDKEYWRD", {{"DBMS", 'C', 30}, {"KEYWORD", 'C', 30}},
                            {{"DDKWDBK", "DBMS+KEYWORD"}}));
   ASSERT_TRUE(create_table(folder + "/GLOBIDS", {{"LAST_TRIG", 'N', 10}, {"LAST_PROC", 'N', 10}}, {}));
-  ASSERT_TRUE(create_table(folder + "/CATALOG", {{"NAME", 'C', 30}, {"DIRECTORY", 'C', 200}, {"DBMS", 'C', 30}},
+  ASSERT_TRUE(create_table(folder + "/CATALOG",
+                           {{"NAME", 'C', 30}, {"DIRECTORY", 'C', 200}, {"DBMS", 'C', 30}},
                            {{"CATALOG", "UPPER(NAME)"}}));
 }
 
@@ -112,7 +119,8 @@ class tFixtureMetaAgent : public tMetaDictAgent {
     tRef<tFieldsDescr> fields(new tFieldsDescr);
     tRef<tIndexesDescr> tags(new tIndexesDescr);
     if (index == kDdGlb) {
-      for (const tFieldSpec& field : settings_fields()) fields->AddField(field.name, field.type, field.length, 0);
+      for (const tFieldSpec& field : settings_fields())
+        fields->AddField(field.name, field.type, field.length, 0);
     } else {
       fields->AddField("IDENTIFIER", 'N', 10, 0);
       fields->AddField("NAME", 'C', 30, 0);
@@ -168,9 +176,9 @@ class tFixtureMetaAgent : public tMetaDictAgent {
 // Records every notice and progress step.
 class tRecordingAgent : public tDataModelAgent {
  public:
-  explicit tRecordingAgent(std::string modelName = "Model") : name(std::move(modelName)) {}
+  explicit tRecordingAgent(std::string name = "Model") : modelName(std::move(name)) {}
 
-  tTmpStr GetModelName() override { return tTmpStr(name.c_str()); }
+  tTmpStr GetModelName() override { return tTmpStr(modelName.c_str()); }
   void OnEntityCreated(int32_t id) override { Note("EntityCreated", id); }
   void OnRelationCreated(int32_t id) override { Note("RelationCreated", id); }
   void OnSubCategoryCreated(int32_t id) override { Note("SubCategoryCreated", id); }
@@ -217,7 +225,7 @@ class tRecordingAgent : public tDataModelAgent {
     reports.push_back(std::to_string(number) + ":" + name.Str() + ":" + text.Str() + ":" + text2.Str());
   }
 
-  std::string name;
+  std::string modelName;
   std::vector<std::string> notices;
   std::vector<int32_t> pendingIndexes;
   std::string progressTitle;

@@ -39,8 +39,8 @@ class tCanvas {
   void FillPattern() {
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x)
-        SetPixel(dc_, x, y, RGB(static_cast<BYTE>(x * 7), static_cast<BYTE>(y * 13),
-                                static_cast<BYTE>((x ^ y) * 5)));
+        SetPixel(dc_, x, y,
+                 RGB(static_cast<BYTE>(x * 7), static_cast<BYTE>(y * 13), static_cast<BYTE>((x ^ y) * 5)));
   }
   std::vector<COLORREF> Pixels() const {
     std::vector<COLORREF> pixels;
@@ -71,7 +71,8 @@ TEST(GdiTest, RectangleAndFillLeaveOutRightAndBottomEdges) {
   const std::vector<tCase> cases = {{2, 2, RGB(255, 255, 255)}, {7, 7, RGB(255, 255, 255)},
                                     {7, 4, RGB(255, 255, 255)}, {4, 4, RGB(255, 0, 0)},
                                     {8, 8, RGB(0, 0, 0)},       {1, 1, RGB(0, 0, 0)}};
-  for (const tCase& test : cases) EXPECT_EQ(canvas.At(test.x, test.y), test.expected) << test.x << "," << test.y;
+  for (const tCase& test : cases)
+    EXPECT_EQ(canvas.At(test.x, test.y), test.expected) << test.x << "," << test.y;
   const RECT fill{0, 0, 2, 2};
   FillRect(canvas.dc(), &fill, red);
   EXPECT_EQ(canvas.At(1, 1), RGB(255, 0, 0));
@@ -93,14 +94,20 @@ TEST(GdiTest, XorFiguresDrawnTwiceRestoreThePixels) {
     std::function<void(HDC)> draw;
   };
   const std::vector<tFigure> figures = {
-      {"line", [](HDC dc) { MoveToEx(dc, 3, 4, nullptr); LineTo(dc, 40, 29); }},
+      {"line",
+       [](HDC dc) {
+         MoveToEx(dc, 3, 4, nullptr);
+         LineTo(dc, 40, 29);
+       }},
       {"rectangle", [](HDC dc) { Rectangle(dc, 5, 5, 30, 20); }},
       {"ellipse", [](HDC dc) { Ellipse(dc, 2, 8, 44, 30); }},
-      {"polyline", [](HDC dc) {
+      {"polyline",
+       [](HDC dc) {
          const POINT points[] = {{1, 1}, {20, 30}, {40, 2}, {44, 28}};
          Polyline(dc, points, 4);
        }},
-      {"polygon", [](HDC dc) {
+      {"polygon",
+       [](HDC dc) {
          const POINT points[] = {{4, 4}, {40, 10}, {10, 30}};
          Polygon(dc, points, 3);
        }},
@@ -193,12 +200,16 @@ TEST(GdiTest, BlitRasterOperationsCombineBitByBit) {
     DWORD rop;
     COLORREF expected;
   };
-  const std::vector<tCase> cases = {
-      {"SRCCOPY", SRCCOPY, source},           {"SRCINVERT", SRCINVERT, source ^ dest},
-      {"SRCAND", SRCAND, source & dest},      {"SRCPAINT", SRCPAINT, source | dest},
-      {"NOTSRCCOPY", NOTSRCCOPY, invert(source)}, {"DSTINVERT", DSTINVERT, invert(dest)},
-      {"PATCOPY", PATCOPY, pattern},          {"PATINVERT", PATINVERT, pattern ^ dest},
-      {"BLACKNESS", BLACKNESS, 0},            {"WHITENESS", WHITENESS, 0xFFFFFF}};
+  const std::vector<tCase> cases = {{"SRCCOPY", SRCCOPY, source},
+                                    {"SRCINVERT", SRCINVERT, source ^ dest},
+                                    {"SRCAND", SRCAND, source & dest},
+                                    {"SRCPAINT", SRCPAINT, source | dest},
+                                    {"NOTSRCCOPY", NOTSRCCOPY, invert(source)},
+                                    {"DSTINVERT", DSTINVERT, invert(dest)},
+                                    {"PATCOPY", PATCOPY, pattern},
+                                    {"PATINVERT", PATINVERT, pattern ^ dest},
+                                    {"BLACKNESS", BLACKNESS, 0},
+                                    {"WHITENESS", WHITENESS, 0xFFFFFF}};
   tCanvas from(8, 8, source);
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -242,15 +253,21 @@ TEST(GdiTest, ClippingLimitsDrawing) {
   const std::vector<tCase> cases = {
       {"intersect", [](HDC dc) { IntersectClipRect(dc, 2, 2, 6, 6); }, {3, 3}, {7, 7}},
       {"exclude", [](HDC dc) { ExcludeClipRect(dc, 2, 2, 6, 6); }, {7, 7}, {3, 3}},
-      {"region", [](HDC dc) {
+      {"region",
+       [](HDC dc) {
          const HRGN region = CreateRectRgn(0, 0, 4, 10);
          SelectClipRgn(dc, region);
          DeleteObject(region);  // the context keeps its own copy
-       }, {1, 8}, {5, 1}},
-      {"intersect twice", [](HDC dc) {
+       },
+       {1, 8},
+       {5, 1}},
+      {"intersect twice",
+       [](HDC dc) {
          IntersectClipRect(dc, 0, 0, 6, 6);
          IntersectClipRect(dc, 4, 4, 10, 10);
-       }, {5, 5}, {2, 2}},
+       },
+       {5, 5},
+       {2, 2}},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -400,7 +417,7 @@ TEST(GdiTest, RectangleHelpers) {
   EXPECT_EQ(out.right, 20);
   EXPECT_TRUE(PtInRect(&a, POINT{0, 0}));
   EXPECT_FALSE(PtInRect(&a, POINT{10, 5}));
-  EXPECT_EQ(MulDiv(10, 3, 4), 8);   // 7.5 rounds away from zero
+  EXPECT_EQ(MulDiv(10, 3, 4), 8);  // 7.5 rounds away from zero
   EXPECT_EQ(MulDiv(-10, 3, 4), -8);
   EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }

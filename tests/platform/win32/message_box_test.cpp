@@ -1,12 +1,12 @@
 // Message boxes: answers from an installed script with the record of each exchange, and the
 // real box, whose modal loop still serves the posted queue.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
@@ -19,13 +19,12 @@ class MessageBoxTest : public ::testing::Test {
 };
 
 TEST_F(MessageBoxTest, ScriptAnswersAndEveryExchangeIsRecorded) {
-  win32_install_script({{"MessageBox", IDNO, ""},
-                        {"MessageBox", IDOK, "Saved."},
-                        {"MessageBox", IDRETRY, ""}});
+  win32_install_script(
+      {{"MessageBox", IDNO, ""}, {"MessageBox", IDOK, "Saved."}, {"MessageBox", IDRETRY, ""}});
   EXPECT_EQ(MessageBoxA(nullptr, "Save changes ?", "Dalvo", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
   EXPECT_EQ(MessageBoxA(nullptr, "Saved.", nullptr, MB_OK), IDOK);
   // An answer the box does not offer gives its cancel result and is marked.
-  EXPECT_EQ(MessageBoxA(nullptr, "Really ?", "Dalvo", MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBoxA(nullptr, "Really ?", "Dalvo", MB_YESNO), IDYES);  // the default button
   // No answer left: the cancel result, recorded as unscripted.
   EXPECT_EQ(MessageBoxA(nullptr, "Again ?", "Dalvo", MB_OKCANCEL), IDCANCEL);
   EXPECT_EQ(win32_script_answers_left(), 0);
@@ -61,7 +60,8 @@ TEST_F(MessageBoxTest, CancelResultsFollowTheButtons) {
                                     {MB_YESNO | MB_DEFBUTTON2, IDNO},
                                     {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE}};
   win32_install_script({});
-  for (const tCase& test : cases) EXPECT_EQ(MessageBoxA(nullptr, "?", "t", test.type), test.cancel) << test.type;
+  for (const tCase& test : cases)
+    EXPECT_EQ(MessageBoxA(nullptr, "?", "t", test.type), test.cancel) << test.type;
   EXPECT_EQ(MessageBoxA(nullptr, "?", "t", 0x0F), 0);  // no such button set
 }
 

@@ -2,15 +2,14 @@
 // nested modal loops, translation of keys, input from Qt events, and the pump that serves the
 // queue while a Qt loop runs.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -143,16 +142,16 @@ TEST_F(MessageLoopTest, NestedModalLoopEndsByPostedMessage) {
   windowClass.lpfnWndProc = modal_procedure;
   windowClass.lpszClassName = "TestModal";
   ASSERT_NE(RegisterClassA(&windowClass), 0);
-  const HWND window = CreateWindowExA(0, "TestModal", "", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                      nullptr, nullptr, nullptr);
+  const HWND window =
+      CreateWindowExA(0, "TestModal", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   modal_log.clear();
   PostMessageA(window, WM_USER + 20, 0, 0);
   PostMessageA(window_, WM_USER + 30, 0, 0);  // the inner loop serves every window
   MSG message{};
   ASSERT_TRUE(GetMessageA(&message, nullptr, 0, 0));
   EXPECT_EQ(DispatchMessageA(&message), 1);
-  EXPECT_EQ(modal_log, (std::vector<std::string>{"modal begins", "inner message", "end request",
-                                                 "modal ends"}));
+  EXPECT_EQ(modal_log,
+            (std::vector<std::string>{"modal begins", "inner message", "end request", "modal ends"}));
   EXPECT_EQ(messages_for(window_, {WM_USER + 30}).size(), 1u);  // served by the inner loop
   DestroyWindow(window);
 }
@@ -165,13 +164,17 @@ TEST_F(MessageLoopTest, TranslateMessageMakesCharacters) {
     UINT down;
     WPARAM expected;  // 0: no character
   };
-  const std::vector<tCase> cases = {
-      {'A', false, false, WM_KEYDOWN, 'a'},   {'A', true, false, WM_KEYDOWN, 'A'},
-      {'C', false, true, WM_KEYDOWN, 3},      {'1', true, false, WM_KEYDOWN, '!'},
-      {VK_RETURN, false, false, WM_KEYDOWN, '\r'}, {VK_BACK, false, false, WM_KEYDOWN, 8},
-      {VK_OEM_MINUS, true, false, WM_KEYDOWN, '_'}, {VK_LEFT, false, false, WM_KEYDOWN, 0},
-      {VK_F1, false, false, WM_KEYDOWN, 0},   {'F', false, false, WM_SYSKEYDOWN, 'f'},
-      {'A', false, false, WM_KEYUP, 0}};
+  const std::vector<tCase> cases = {{'A', false, false, WM_KEYDOWN, 'a'},
+                                    {'A', true, false, WM_KEYDOWN, 'A'},
+                                    {'C', false, true, WM_KEYDOWN, 3},
+                                    {'1', true, false, WM_KEYDOWN, '!'},
+                                    {VK_RETURN, false, false, WM_KEYDOWN, '\r'},
+                                    {VK_BACK, false, false, WM_KEYDOWN, 8},
+                                    {VK_OEM_MINUS, true, false, WM_KEYDOWN, '_'},
+                                    {VK_LEFT, false, false, WM_KEYDOWN, 0},
+                                    {VK_F1, false, false, WM_KEYDOWN, 0},
+                                    {'F', false, false, WM_SYSKEYDOWN, 'f'},
+                                    {'A', false, false, WM_KEYUP, 0}};
   for (const tCase& test : cases) {
     SCOPED_TRACE(testing::Message() << "key " << test.key << " shift " << test.shift);
     // The key state follows the messages taken from the queue.
@@ -200,8 +203,7 @@ TEST_F(MessageLoopTest, TranslateMessageMakesCharacters) {
 
 QWidget* recording_widget() {
   for (QWidget* candidate : QApplication::topLevelWidgets())
-    if (candidate->isVisible() && candidate->windowTitle() == QLatin1String("Recording"))
-      return candidate;
+    if (candidate->isVisible() && candidate->windowTitle() == QLatin1String("Recording")) return candidate;
   return nullptr;
 }
 
@@ -238,8 +240,8 @@ TEST_F(MessageLoopTest, QtMouseEventsBecomeMouseMessagesWithKeyFlags) {
     QApplication::sendEvent(widget, &press);
   }
   {
-    QMouseEvent move(QEvent::MouseMove, local + QPointF(5, 0), global + QPointF(5, 0),
-                     Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    QMouseEvent move(QEvent::MouseMove, local + QPointF(5, 0), global + QPointF(5, 0), Qt::NoButton,
+                     Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(widget, &move);
   }
   {

@@ -1,10 +1,9 @@
 // Painting: WM_PAINT through the loop into the window's buffer, drawing through GetDC outside
 // it, update regions, background erasing, scrolling and grabs of what is shown.
 
-#include <QImage>
-
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
 
 #include "platform/win32/test_seam.h"
@@ -48,8 +47,8 @@ class PaintTest : public ::testing::Test {
     paint_colour = RGB(255, 0, 0);
     paint_fills = true;
     paint_count = 0;
-    window_ = CreateWindowExA(0, "TestPainting", "Painting", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80,
-                              nullptr, nullptr, nullptr, nullptr);
+    window_ = CreateWindowExA(0, "TestPainting", "Painting", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr,
+                              nullptr, nullptr, nullptr);
     ASSERT_NE(window_, nullptr);
   }
   void TearDown() override { DestroyWindow(window_); }

@@ -1,8 +1,9 @@
 // Settings files: reading, listing, writing and deleting with the Windows semantics, from
 // tables of cases on small files made in a temporary folder.
 
-#include <gtest/gtest.h>
+#include "platform/win32/profile.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "platform/win32/profile.h"
 
 namespace {
 
@@ -79,8 +78,8 @@ TEST_F(ProfileTest, ReadsValuesAndListsWithWindowsSemantics) {
     SCOPED_TRACE(test.label);
     Write(test.content);
     std::vector<char> buffer(test.size + 4, '#');
-    const DWORD result = GetPrivateProfileStringA(test.section, test.key, test.defaultValue,
-                                                  buffer.data(), test.size, path_.c_str());
+    const DWORD result = GetPrivateProfileStringA(test.section, test.key, test.defaultValue, buffer.data(),
+                                                  test.size, path_.c_str());
     EXPECT_EQ(result, test.expectedResult);
     EXPECT_EQ(std::string(buffer.data(), test.expectedBuffer.size()), test.expectedBuffer);
     EXPECT_EQ(buffer[test.size], '#');  // nothing written past the buffer
@@ -110,8 +109,7 @@ TEST_F(ProfileTest, WritesReplaceAddAndDeleteKeepingTheRest) {
       {"new section at the end", "[A]\na=1\n", "B", "b", "2", TRUE, "[A]\na=1\n\n[B]\nb=2\n"},
       {"null value deletes the key", "[S]\na=1\nb=2\n", "S", "A", nullptr, TRUE, "[S]\nb=2\n"},
       {"deleting a missing key", "[S]\na=1\n", "S", "zz", nullptr, TRUE, "[S]\na=1\n"},
-      {"null key deletes the section", "[A]\na=1\n[B]\nb=2\n", "a", nullptr, nullptr, TRUE,
-       "[B]\nb=2\n"},
+      {"null key deletes the section", "[A]\na=1\n[B]\nb=2\n", "a", nullptr, nullptr, TRUE, "[B]\nb=2\n"},
       {"flush writes nothing", "[A]\na=1\n", nullptr, nullptr, nullptr, TRUE, "[A]\na=1\n"},
       {"crlf stays crlf", "[S]\r\nk=1\r\n", "S", "k", "2", TRUE, "[S]\r\nk=2\r\n"},
       {"empty value", "[S]\nk=1\n", "S", "k", "", TRUE, "[S]\nk=\n"},
@@ -137,9 +135,8 @@ TEST_F(ProfileTest, WrittenValuesReadBackAfterReopen) {
   EXPECT_STREQ(buffer, "/srv/d");
   EXPECT_EQ(Read(), "[Paths]\ndata_directory=/srv/d\ntemp_directory=/tmp/t\n");
   // No temporary files are left beside the settings file.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(ProfileTest, WriteFailsWhenTheFolderIsMissing) {
@@ -152,9 +149,9 @@ TEST_F(ProfileTest, IntegersFromValues) {
     const char* value;  // null: no such key
     UINT expected;
   };
-  const std::vector<tCase> cases = {{"42", 42},       {"  7 ", 7},   {"-3", static_cast<UINT>(-3)},
-                                    {"0x1F", 31},      {"12abc", 12}, {"abc", 0},
-                                    {"", 0},           {nullptr, 99}};
+  const std::vector<tCase> cases = {{"42", 42},   {"  7 ", 7},   {"-3", static_cast<UINT>(-3)},
+                                    {"0x1F", 31}, {"12abc", 12}, {"abc", 0},
+                                    {"", 0},      {nullptr, 99}};
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.value ? test.value : "(missing)");
     Write(test.value ? "[S]\nn=" + std::string(test.value) + "\n" : std::string("[S]\n"));

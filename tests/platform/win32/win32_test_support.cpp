@@ -39,8 +39,8 @@ const char* recording_class() {
 }
 
 HWND make_recording_window(int width, int height) {
-  return CreateWindowExA(0, recording_class(), "Recording", WS_POPUP | WS_VISIBLE, 10, 10, width,
-                         height, nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowExA(0, recording_class(), "Recording", WS_POPUP | WS_VISIBLE, 10, 10, width, height,
+                         nullptr, nullptr, nullptr, nullptr);
 }
 
 int pump_messages(int maxMessages) {

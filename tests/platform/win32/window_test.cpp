@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,22 +18,20 @@ class WindowTest : public ::testing::Test {
   void SetUp() override { seen_messages().clear(); }
 };
 
-const std::vector<UINT> kLifeMessages = {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE,
-                                         WM_SIZE,          WM_MOVE,     WM_SHOWWINDOW, WM_DESTROY,
-                                         WM_NCDESTROY};
+const std::vector<UINT> kLifeMessages = {WM_GETMINMAXINFO, WM_NCCREATE,   WM_NCCALCSIZE, WM_CREATE,   WM_SIZE,
+                                         WM_MOVE,          WM_SHOWWINDOW, WM_DESTROY,    WM_NCDESTROY};
 
 TEST_F(WindowTest, CreateSendsMessagesInWindowsOrder) {
   const HWND parent = make_recording_window();
   ASSERT_NE(parent, nullptr);
-  const HWND child = CreateWindowExA(0, recording_class(), "child", WS_CHILD | WS_VISIBLE, 5, 7,
-                                     50, 40, parent, reinterpret_cast<HMENU>(42), nullptr, nullptr);
+  const HWND child = CreateWindowExA(0, recording_class(), "child", WS_CHILD | WS_VISIBLE, 5, 7, 50, 40,
+                                     parent, reinterpret_cast<HMENU>(42), nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(messages_for(parent, kLifeMessages),
-            (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE,
-                               WM_MOVE, WM_SHOWWINDOW}));
-  EXPECT_EQ(messages_for(child, kLifeMessages),
-            (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE,
+            (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE,
                                WM_SHOWWINDOW}));
+  EXPECT_EQ(messages_for(child, kLifeMessages),
+            (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
   EXPECT_EQ(messages_for(parent, {WM_PARENTNOTIFY}).size(), 1u);
   EXPECT_EQ(GetParent(child), parent);
   EXPECT_EQ(GetDlgItem(parent, 42), child);
@@ -42,12 +42,12 @@ TEST_F(WindowTest, CreateSendsMessagesInWindowsOrder) {
 
 TEST_F(WindowTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
   const HWND parent = make_recording_window();
-  const HWND child = CreateWindowExA(0, recording_class(), "", WS_CHILD, 0, 0, 10, 10, parent,
-                                     nullptr, nullptr, nullptr);
-  const HWND grandChild = CreateWindowExA(0, recording_class(), "", WS_CHILD, 0, 0, 5, 5, child,
-                                          nullptr, nullptr, nullptr);
-  const HWND owned = CreateWindowExA(0, recording_class(), "", WS_POPUP, 0, 0, 5, 5, parent,
-                                     nullptr, nullptr, nullptr);
+  const HWND child =
+      CreateWindowExA(0, recording_class(), "", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+  const HWND grandChild =
+      CreateWindowExA(0, recording_class(), "", WS_CHILD, 0, 0, 5, 5, child, nullptr, nullptr, nullptr);
+  const HWND owned =
+      CreateWindowExA(0, recording_class(), "", WS_POPUP, 0, 0, 5, 5, parent, nullptr, nullptr, nullptr);
   ASSERT_NE(grandChild, nullptr);
   ASSERT_NE(owned, nullptr);
   EXPECT_EQ(GetWindow(owned, GW_OWNER), parent);
@@ -58,9 +58,8 @@ TEST_F(WindowTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
     if (seen.message == WM_DESTROY || seen.message == WM_NCDESTROY)
       order.emplace_back(seen.window, seen.message);
   const std::vector<std::pair<HWND, UINT>> expected = {
-      {owned, WM_DESTROY},      {owned, WM_NCDESTROY},     {parent, WM_DESTROY},
-      {child, WM_DESTROY},      {grandChild, WM_DESTROY},  {grandChild, WM_NCDESTROY},
-      {child, WM_NCDESTROY},    {parent, WM_NCDESTROY}};
+      {owned, WM_DESTROY},      {owned, WM_NCDESTROY},      {parent, WM_DESTROY},  {child, WM_DESTROY},
+      {grandChild, WM_DESTROY}, {grandChild, WM_NCDESTROY}, {child, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
   EXPECT_EQ(order, expected);
   for (HWND window : {parent, child, grandChild, owned}) EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(SendMessageA(parent, WM_USER, 0, 0), 0);
@@ -80,8 +79,7 @@ LRESULT refusing_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   char name[32] = {};
   GetClassNameA(window, name, sizeof name);
   for (const tRefusal& refusal : table)
-    if (name == std::string(refusal.name) && message == refusal.refusedMessage)
-      return refusal.refusal;
+    if (name == std::string(refusal.name) && message == refusal.refusedMessage) return refusal.refusal;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -93,8 +91,7 @@ TEST_F(WindowTest, CreateFailsWhenProcedureRefuses) {
     windowClass.lpszClassName = name;
     ASSERT_NE(RegisterClassA(&windowClass), 0);
     seen_messages().clear();
-    EXPECT_EQ(CreateWindowExA(0, name, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                              nullptr),
+    EXPECT_EQ(CreateWindowExA(0, name, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
               nullptr);
     ASSERT_FALSE(seen_messages().empty());
     const HWND window = seen_messages().front().window;
@@ -133,12 +130,11 @@ TEST_F(WindowTest, RegisterClassRefusesBadClasses) {
   WNDCLASSA info{};
   ASSERT_TRUE(GetClassInfoA(nullptr, "testrecording", &info));
   EXPECT_EQ(info.cbWndExtra, 16);
-  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                            nullptr),
+  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
             nullptr);
-  EXPECT_EQ(CreateWindowExA(0, recording_class(), "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr,
-                            nullptr, nullptr),
-            nullptr);  // a child needs a parent
+  EXPECT_EQ(
+      CreateWindowExA(0, recording_class(), "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+      nullptr);  // a child needs a parent
 }
 
 TEST_F(WindowTest, WindowWordsAndExtraBytes) {
@@ -147,7 +143,7 @@ TEST_F(WindowTest, WindowWordsAndExtraBytes) {
   EXPECT_EQ(GetWindowLongPtrA(window, 0), 0x1122334455667788);
   EXPECT_EQ(SetWindowLongPtrA(window, 8, -5), 0);
   EXPECT_EQ(GetWindowLongPtrA(window, 8), -5);
-  EXPECT_EQ(GetWindowLongA(window, 12), -1);  // upper half of -5
+  EXPECT_EQ(GetWindowLongA(window, 12), -1);      // upper half of -5
   EXPECT_EQ(SetWindowLongPtrA(window, 9, 1), 0);  // 9 + 8 passes the 16 extra bytes
   EXPECT_EQ(GetWindowLongPtrA(window, 9), 0);
   EXPECT_EQ(SetWindowWord(window, 14, 0xBEEF), 0xFFFF);
@@ -181,8 +177,8 @@ TEST_F(WindowTest, SubclassSeesCharFirstAndCanSwallowIt) {
   windowClass.lpfnWndProc = logging_class_procedure;
   windowClass.lpszClassName = "TestSubclassed";
   ASSERT_NE(RegisterClassA(&windowClass), 0);
-  const HWND window = CreateWindowExA(0, "TestSubclassed", "", WS_POPUP | WS_VISIBLE, 0, 0, 50,
-                                      50, nullptr, nullptr, nullptr, nullptr);
+  const HWND window = CreateWindowExA(0, "TestSubclassed", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                      nullptr, nullptr, nullptr);
   class_procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(swallowing_subclass)));
   EXPECT_EQ(class_procedure, logging_class_procedure);
@@ -211,12 +207,12 @@ TEST_F(WindowTest, SendMessageIsSynchronousAndReentrant) {
   windowClass.lpfnWndProc = recursive_procedure;
   windowClass.lpszClassName = "TestRecursive";
   ASSERT_NE(RegisterClassA(&windowClass), 0);
-  const HWND window = CreateWindowExA(0, "TestRecursive", "", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                      nullptr, nullptr, nullptr);
+  const HWND window =
+      CreateWindowExA(0, "TestRecursive", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   nesting_log.clear();
   EXPECT_EQ(SendMessageA(window, WM_USER + 1, 3, 0), 3 + 2 + 1 + 0);
-  EXPECT_EQ(nesting_log, (std::vector<std::string>{"enter 3", "enter 2", "enter 1", "enter 0",
-                                                   "leave 0", "leave 1", "leave 2", "leave 3"}));
+  EXPECT_EQ(nesting_log, (std::vector<std::string>{"enter 3", "enter 2", "enter 1", "enter 0", "leave 0",
+                                                   "leave 1", "leave 2", "leave 3"}));
   DestroyWindow(window);
 }
 
@@ -235,8 +231,8 @@ TEST_F(WindowTest, TextGoesThroughSetTextAndGetText) {
 
 TEST_F(WindowTest, GeometryOfChildrenAndMoves) {
   const HWND parent = make_recording_window(300, 200);
-  const HWND child = CreateWindowExA(0, recording_class(), "", WS_CHILD | WS_VISIBLE | WS_BORDER,
-                                     5, 7, 50, 40, parent, nullptr, nullptr, nullptr);
+  const HWND child = CreateWindowExA(0, recording_class(), "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 7, 50,
+                                     40, parent, nullptr, nullptr, nullptr);
   RECT client{};
   ASSERT_TRUE(GetClientRect(child, &client));
   EXPECT_EQ(client.right, 48);  // one border pixel each side
@@ -276,10 +272,10 @@ TEST_F(WindowTest, GeometryOfChildrenAndMoves) {
 
 TEST_F(WindowTest, FocusEnableAndCaptureNotify) {
   const HWND parent = make_recording_window();
-  const HWND a = CreateWindowExA(0, recording_class(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
-                                 parent, nullptr, nullptr, nullptr);
-  const HWND b = CreateWindowExA(0, recording_class(), "", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10,
-                                 parent, nullptr, nullptr, nullptr);
+  const HWND a = CreateWindowExA(0, recording_class(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
+                                 nullptr, nullptr, nullptr);
+  const HWND b = CreateWindowExA(0, recording_class(), "", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, parent,
+                                 nullptr, nullptr, nullptr);
   SetFocus(a);
   seen_messages().clear();
   EXPECT_EQ(SetFocus(b), a);
@@ -293,7 +289,7 @@ TEST_F(WindowTest, FocusEnableAndCaptureNotify) {
 
   EXPECT_FALSE(EnableWindow(b, FALSE));  // was enabled
   EXPECT_FALSE(IsWindowEnabled(b));
-  EXPECT_EQ(GetFocus(), nullptr);  // a disabled window loses the focus
+  EXPECT_EQ(GetFocus(), nullptr);   // a disabled window loses the focus
   EXPECT_EQ(SetFocus(b), nullptr);  // and cannot take it
   EXPECT_EQ(messages_for(b, {WM_ENABLE}).size(), 1u);
   EXPECT_TRUE(EnableWindow(b, TRUE));
@@ -311,8 +307,7 @@ TEST_F(WindowTest, CloseDestroysThroughDefaultProcedure) {
   const HWND window = make_recording_window();
   SendMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(messages_for(window, {WM_DESTROY, WM_NCDESTROY}),
-            (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+  EXPECT_EQ(messages_for(window, {WM_DESTROY, WM_NCDESTROY}), (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
 }
 
 TEST_F(WindowTest, SystemMetricsAndColours) {
@@ -323,6 +318,27 @@ TEST_F(WindowTest, SystemMetricsAndColours) {
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
   EXPECT_NE(GetSysColorBrush(COLOR_BTNFACE), nullptr);
   EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), GetSysColorBrush(COLOR_3DFACE));
+}
+
+LRESULT self_destroying_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE && LOWORD(static_cast<uintptr_t>(lParam)) == 123) DestroyWindow(window);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowTest, WindowMayDestroyItselfInsideAQtEvent) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = self_destroying_procedure;
+  windowClass.lpszClassName = "TestSelfDestroying";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  const HWND window = CreateWindowExA(0, "TestSelfDestroying", "Doomed", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                      nullptr, nullptr, nullptr, nullptr);
+  QWidget* widget = nullptr;
+  for (QWidget* candidate : QApplication::topLevelWidgets())
+    if (candidate->windowTitle() == QLatin1String("Doomed")) widget = candidate;
+  ASSERT_NE(widget, nullptr);
+  widget->resize(123, 60);  // Qt's resize event sends WM_SIZE, whose procedure destroys the window
+  EXPECT_FALSE(IsWindow(window));
+  pump_messages();
 }
 
 }  // namespace

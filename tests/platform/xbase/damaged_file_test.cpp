@@ -208,6 +208,36 @@ TEST_F(tDamagedFileTest, OtherLayoutsAreRead) {
   EXPECT_EQ(table->FieldByName("NOTES")->MemoText(), "a memo");
 }
 
+// Fields wider than their type's usual width (a logical of 5, a date of 20, as files of other tools
+// may have): assignments fill the whole width and never read past what they were given.
+TEST_F(tDamagedFileTest, WideLogicalAndDateFieldsAreFilledWhole) {
+  tXbTable* table = context.CreateTable(folder.File("WIDE"),
+                                        {{"NAME", 'C', 4, 0}, {"FLAG", 'C', 5, 0}, {"DAY", 'C', 20, 0}}, {});
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->AppendBlank(), kXbOk);
+  ASSERT_EQ(context.CloseTable(table), kXbOk);
+  std::string bytes = read_bytes(folder.File("WIDE.DBF"));
+  bytes[32 + 32 + 11] = 'L';
+  bytes[32 + 64 + 11] = 'D';
+  write_bytes(folder.File("WIDE.DBF"), bytes);
+  table = context.OpenTable(folder.File("WIDE"));
+  ASSERT_NE(table, nullptr) << context.ErrorCode();
+  ASSERT_EQ(table->Go(1), kXbOk);
+  tXbField* flag = table->FieldByName("FLAG");
+  tXbField* day = table->FieldByName("DAY");
+  ASSERT_EQ(flag->Type(), 'L');
+  ASSERT_EQ(day->Length(), 20);
+  ASSERT_EQ(flag->AssignDouble(1), kXbOk);
+  EXPECT_EQ(flag->Text(), "T    ");
+  ASSERT_EQ(flag->AssignText("F"), kXbOk);
+  EXPECT_EQ(flag->Text(), "F    ");
+  ASSERT_EQ(day->AssignText("20240229"), kXbOk);
+  const double julian = day->Double();
+  ASSERT_EQ(day->AssignDouble(julian + 1), kXbOk);
+  EXPECT_EQ(day->Text(), "20240301" + std::string(12, ' '));
+  EXPECT_EQ(day->AssignDouble(1e300), kXbErrParameter);
+}
+
 // Inputs the fuzz targets found, kept as regression cases: each must open or fail cleanly.
 TEST(tFuzzRegressionTest, FoundInputsAreHandled) {
   const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path() / "fuzz";

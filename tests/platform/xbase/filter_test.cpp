@@ -83,7 +83,8 @@ TEST_F(tFilterTest, SeekPastASkippedRecordComparesLikeTheTagSeek) {
   ASSERT_EQ(table->FieldByName("ID")->AssignLong(7), kXbOk);
   ASSERT_EQ(table->Append(), kXbOk);
   tTestFilter notFour;
-  notFour.Bind(table, [](tXbTable* t) { return t->FieldByName("ID")->Long() == 4 ? kXbFilterSkip : kXbFilterKeep; });
+  notFour.Bind(table,
+               [](tXbTable* t) { return t->FieldByName("ID")->Long() == 4 ? kXbFilterSkip : kXbFilterKeep; });
   table->SelectTag(table->TagByName("NAME"));
   struct tCase {
     std::string text;

@@ -19,7 +19,7 @@ namespace {
 
 // An index file in a temporary folder with the given tags over test_fields().
 struct tIndexFixture {
-  tTempFolder folder;
+  tScratchFolder folder;
   std::unique_ptr<tXbIndexFile> index;
 
   explicit tIndexFixture(const std::vector<tXbTagInfo>& tags) {

@@ -39,7 +39,7 @@ std::string make_index_file(const std::string& path) {
 }
 
 TEST(XbIndexPersist, WriteCloseReopen) {
-  tTempFolder folder;
+  tScratchFolder folder;
   const std::string path = folder.File("PEOPLE.CDX");
   make_index_file(path);
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
@@ -74,7 +74,7 @@ TEST(XbIndexPersist, WriteCloseReopen) {
 
 // The file on disk is always a whole image: a save that cannot finish leaves the previous one.
 TEST(XbIndexPersist, FailedFlushKeepsThePreviousFile) {
-  tTempFolder folder;
+  tScratchFolder folder;
   const std::string path = folder.File("T.CDX");
   const std::string before = make_index_file(path);
   int32_t error = 0;
@@ -96,7 +96,7 @@ TEST(XbIndexPersist, FailedFlushKeepsThePreviousFile) {
 }
 
 TEST(XbIndexPersist, LargeTagSurvivesTheRoundTrip) {
-  tTempFolder folder;
+  tScratchFolder folder;
   const std::string path = folder.File("BIG.CDX");
   int32_t error = 0;
   std::unique_ptr<tXbIndexFile> index = tXbIndexFile::Create(
@@ -118,7 +118,7 @@ TEST(XbIndexPersist, LargeTagSurvivesTheRoundTrip) {
 }
 
 TEST(XbIndexPersist, CreateRefusals) {
-  tTempFolder folder;
+  tScratchFolder folder;
   const std::string path = folder.File("T.CDX");
   struct tCase {
     const char* what;
@@ -162,7 +162,7 @@ TEST(XbIndexPersist, CreateRefusals) {
 
 // Every way a file can be unusable: Open reports it missing and leaves the file as it was.
 TEST(XbIndexPersist, UnusableFilesAreReportedMissing) {
-  tTempFolder folder;
+  tScratchFolder folder;
   const std::string path = folder.File("T.CDX");
   const std::string good = make_index_file(path);
   ASSERT_GT(good.size(), 100u);
@@ -253,7 +253,7 @@ TEST(XbIndexPersist, FuzzCorpusRegressions) {
   const std::filesystem::path corpus =
       std::filesystem::path(__FILE__).parent_path() / "fuzz" / "corpus_index";
   if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-  tTempFolder folder;
+  tScratchFolder folder;
   int files = 0;
   for (const auto& item : std::filesystem::directory_iterator(corpus)) {
     if (!item.is_regular_file()) continue;

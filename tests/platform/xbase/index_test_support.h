@@ -52,8 +52,8 @@ class tTestSource : public tXbRecordSource {
   }
 };
 
-using tTempFolder = xbase_test::tScratchFolder;
 using xbase_test::read_bytes;
+using xbase_test::tScratchFolder;
 using xbase_test::write_bytes;
 
 inline tXbTagInfo tag_info(std::string name, std::string expression, std::string filter = "",

@@ -1,6 +1,7 @@
 // Tables through their tags: seeks, order, deleted records, unique tags, upkeep and reindex.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/platform/xbase/table_test_support.h"
 
@@ -210,6 +211,26 @@ TEST_F(tTagTest, ReindexAndStaleIndexFiles) {
   table->SelectTag(table->TagByName("NAME"));
   EXPECT_EQ(table->SeekText("YOUNG"), kXbOk);
   EXPECT_EQ(table->TagByName("NAME")->KeyCount(), 6u);
+}
+
+// A flush rewrites the index file (a new file swapped in) only when a key changed since the last
+// save; a write that leaves every key alone, and a flush with nothing pending, keep the file.
+TEST_F(tTagTest, FlushRewritesTheIndexOnlyAfterKeyChanges) {
+  ASSERT_EQ(table->Flush(), kXbOk);
+  const auto inode = [this]() {
+    struct stat info {};
+    return ::stat(folder.File("PEOPLE.CDX").c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  const ino_t saved = inode();
+  ASSERT_NE(saved, ino_t{0});
+  ASSERT_EQ(table->Go(2), kXbOk);
+  ASSERT_EQ(table->FieldByName("BORN")->AssignText("19800101"), kXbOk);
+  ASSERT_EQ(table->Flush(), kXbOk);
+  ASSERT_EQ(table->Flush(), kXbOk);
+  EXPECT_EQ(inode(), saved);
+  ASSERT_EQ(table->FieldByName("NAME")->AssignText("Abbott"), kXbOk);
+  ASSERT_EQ(table->Flush(), kXbOk);
+  EXPECT_NE(inode(), saved);
 }
 
 TEST_F(tTagTest, IndexFilesByNameCreateOpenClose) {

@@ -191,8 +191,11 @@ TEST_F(tTableTest, AssignmentsPadCutAndRefuseNumbersThatDoNotFit) {
     EXPECT_EQ(count->Text(), testCase.stored) << testCase.given;
   }
   const std::vector<tNumberTextCase> amountTextCases = {
-      {"12.5", kXbOk, "   12.50"}, {"-3", kXbOk, "   -3.00"}, {"1.234", kXbOk, "    1.23"},
-      {"99999.99", kXbOk, "99999.99"}, {"123456.5", kXbErrParameter, "99999.99"},
+      {"12.5", kXbOk, "   12.50"},
+      {"-3", kXbOk, "   -3.00"},
+      {"1.234", kXbOk, "    1.23"},
+      {"99999.99", kXbOk, "99999.99"},
+      {"123456.5", kXbErrParameter, "99999.99"},
   };
   for (const tNumberTextCase& testCase : amountTextCases) {
     EXPECT_EQ(amount->AssignText(testCase.given), testCase.result) << testCase.given;

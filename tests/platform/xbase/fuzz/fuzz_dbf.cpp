@@ -1,31 +1,23 @@
 // libFuzzer target for the data file reader: any bytes as a .DBF (beside a small memo file) are
 // refused with a code or read whole without fault.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/table.h"
+#include "tests/platform/xbase/test_files.h"
 
 namespace {
 
 void write_file(const std::string& path, const void* data, size_t size) {
-  if (FILE* out = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-  }
+  xbase_test::write_bytes(path, std::string_view(static_cast<const char*>(data), size));
 }
 
 const std::string& folder() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/xbfuzz-dbf-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  return path;
+  static const xbase_test::tScratchFolder scratch("xbfuzz-dbf");
+  return scratch.Path();
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // libFuzzer target for the memo file reader: any bytes as the .FPT of a small table are refused
 // with a code or read without fault.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,22 +8,19 @@
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/table.h"
+#include "tests/platform/xbase/test_files.h"
 
 namespace {
 
 void write_file(const std::string& path, const void* data, size_t size) {
-  if (FILE* out = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-  }
+  xbase_test::write_bytes(path, std::string_view(static_cast<const char*>(data), size));
 }
 
 // T.DBF with one memo field and records referring to blocks 8, 9, 20 and 2^32-1.
 const std::string& folder() {
+  static const xbase_test::tScratchFolder scratch("xbfuzz-fpt");
   static const std::string path = [] {
-    char pattern[] = "/tmp/xbfuzz-fpt-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    std::string name(made != nullptr ? made : "/tmp");
+    const std::string& name = scratch.Path();
     tXbContext context;
     tXbTable* table = context.CreateTable(name + "/T", {{"M", 'M', 10, 0}}, {});
     if (table == nullptr) __builtin_trap();

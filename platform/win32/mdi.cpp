@@ -1,0 +1,251 @@
+// MDI over QMdiArea: the client window's area holds one QMdiSubWindow per child window; the
+// child windows remain ordinary windows of their classes (children of the client).
+
+#include "platform/win32/mdi.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <map>
+
+#include "platform/win32/win_private.h"
+
+namespace {
+
+constexpr const char* kClientClass = "MDICLIENT";
+
+// One MDI client. Owned by the client table; the area is a child widget of the client's widget.
+struct tMdiClient {
+  QMdiArea* area = nullptr;
+  UINT idFirstChild = 0;
+  HMENU windowMenu = nullptr;
+  HMENU frameMenu = nullptr;
+  HWND active = nullptr;
+};
+
+std::map<HWND, tMdiClient>& clients() {
+  static std::map<HWND, tMdiClient> table;
+  return table;
+}
+
+tMdiClient* client_of(HWND client) {
+  auto found = clients().find(client);
+  return found == clients().end() ? nullptr : &found->second;
+}
+
+HWND window_of_subwindow(QMdiSubWindow* frame) {
+  return frame != nullptr ? window_of_widget(frame->widget()) : nullptr;
+}
+
+void activation_changed(HWND clientHandle, QMdiSubWindow* frame) {
+  tMdiClient* client = client_of(clientHandle);
+  if (client == nullptr) return;
+  const HWND activated = window_of_subwindow(frame);
+  const HWND deactivated = client->active;
+  if (activated == deactivated) return;
+  client->active = activated;
+  const WPARAM wParam = reinterpret_cast<WPARAM>(deactivated);
+  const LPARAM lParam = reinterpret_cast<LPARAM>(activated);
+  if (deactivated != nullptr && IsWindow(deactivated))
+    SendMessageA(deactivated, WM_MDIACTIVATE, wParam, lParam);
+  if (activated != nullptr) {
+    SendMessageA(activated, WM_MDIACTIVATE, wParam, lParam);
+    SetFocus(activated);
+  }
+}
+
+std::shared_ptr<tWindow> mdi_child(HWND client, WPARAM child) {
+  auto window = find_window(reinterpret_cast<HWND>(child));
+  if (window == nullptr || window->parent != client || window->frame == nullptr) return nullptr;
+  return window;
+}
+
+LRESULT client_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  tMdiClient* client = client_of(handle);
+  switch (message) {
+    case WM_CREATE: {
+      auto window = find_window(handle);
+      auto create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+      tMdiClient record;
+      if (create != nullptr && create->lpCreateParams != nullptr) {
+        auto params = static_cast<const CLIENTCREATESTRUCT*>(create->lpCreateParams);
+        record.idFirstChild = params->idFirstChild;
+        record.windowMenu = params->hWindowMenu;
+      }
+      record.area = new QMdiArea(window->widget);
+      record.area->setGeometry(QRect(window->ClientOrigin(), window->widget->size()));
+      record.area->show();
+      QObject::connect(record.area, &QMdiArea::subWindowActivated,
+                       [handle](QMdiSubWindow* frame) { activation_changed(handle, frame); });
+      clients()[handle] = record;
+      return 0;
+    }
+    case WM_SIZE:
+      if (client != nullptr)
+        client->area->setGeometry(0, 0, LOWORD(static_cast<uintptr_t>(lParam)),
+                                  HIWORD(static_cast<uintptr_t>(lParam)));
+      return 0;
+    case WM_NCDESTROY:
+      clients().erase(handle);
+      return 0;
+    case WM_MDICREATE: {
+      auto create = reinterpret_cast<MDICREATESTRUCTA*>(lParam);
+      if (client == nullptr || create == nullptr) return 0;
+      const UINT id = client->idFirstChild + static_cast<UINT>(client->area->subWindowList().size());
+      return reinterpret_cast<LRESULT>(CreateWindowExA(
+          WS_EX_MDICHILD, create->szClass, create->szTitle,
+          create->style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, create->x, create->y, create->cx,
+          create->cy, handle, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), create->hOwner, create));
+    }
+    case WM_MDIDESTROY:
+      if (mdi_child(handle, wParam)) DestroyWindow(reinterpret_cast<HWND>(wParam));
+      return 0;
+    case WM_MDIACTIVATE:
+      if (auto child = mdi_child(handle, wParam); child && client)
+        client->area->setActiveSubWindow(static_cast<QMdiSubWindow*>(child->frame));
+      return 0;
+    case WM_MDIGETACTIVE: {
+      if (client == nullptr) return 0;
+      if (lParam != 0) {
+        auto active = find_window(client->active);
+        *reinterpret_cast<BOOL*>(lParam) = active && active->showState == SW_SHOWMAXIMIZED;
+      }
+      return reinterpret_cast<LRESULT>(client->active);
+    }
+    case WM_MDIMAXIMIZE:
+      if (mdi_child(handle, wParam)) ShowWindow(reinterpret_cast<HWND>(wParam), SW_MAXIMIZE);
+      return 0;
+    case WM_MDIRESTORE:
+      if (mdi_child(handle, wParam)) ShowWindow(reinterpret_cast<HWND>(wParam), SW_RESTORE);
+      return 0;
+    case WM_MDINEXT:
+      if (client != nullptr) {
+        if (lParam != 0)
+          client->area->activatePreviousSubWindow();
+        else
+          client->area->activateNextSubWindow();
+      }
+      return 0;
+    case WM_MDITILE:
+      if (client != nullptr) client->area->tileSubWindows();
+      return TRUE;
+    case WM_MDICASCADE:
+      if (client != nullptr) client->area->cascadeSubWindows();
+      return TRUE;
+    case WM_MDIICONARRANGE:
+      return 0;
+    case WM_MDISETMENU: {
+      // Menus come with the menu layer; the client keeps the handles it is given.
+      if (client == nullptr) return 0;
+      const HMENU previous = client->frameMenu;
+      if (wParam != 0) client->frameMenu = reinterpret_cast<HMENU>(wParam);
+      if (lParam != 0) client->windowMenu = reinterpret_cast<HMENU>(lParam);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_MDIREFRESHMENU:
+      return client ? reinterpret_cast<LRESULT>(client->frameMenu) : 0;
+    case WM_SETFOCUS:
+      if (client != nullptr && client->active != nullptr && IsWindow(client->active))
+        SetFocus(client->active);
+      return 0;
+    default:
+      return DefWindowProcA(handle, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void register_system_classes() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = client_procedure;
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1));
+  windowClass.lpszClassName = kClientClass;
+  RegisterClassA(&windowClass);
+}
+
+bool attach_mdi_child(tWindow& child, HWND clientHandle) {
+  tMdiClient* client = client_of(clientHandle);
+  if (client == nullptr || child.widget == nullptr) return false;
+  QMdiSubWindow* frame = client->area->addSubWindow(child.widget);
+  frame->setWindowTitle(child.widget->windowTitle());
+  child.frame = frame;
+  return true;
+}
+
+void detach_mdi_child(tWindow& child) {
+  QWidget* frame = child.frame;
+  child.frame = nullptr;
+  if (frame == nullptr) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+    sub->hide();
+    sub->setWidget(nullptr);  // the window's widget goes its own way (tWindowWidget::Detach)
+  }
+  frame->deleteLater();
+  for (auto& [handle, client] : clients())
+    if (client.active == child.handle) client.active = nullptr;
+}
+
+LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      if (client != nullptr && IsWindow(client))
+        MoveWindow(client, 0, 0, LOWORD(static_cast<uintptr_t>(lParam)),
+                   HIWORD(static_cast<uintptr_t>(lParam)), TRUE);
+      return 0;
+    case WM_SETFOCUS:
+      if (client != nullptr && IsWindow(client)) SetFocus(client);
+      return 0;
+    case WM_COMMAND: {
+      tMdiClient* record = client_of(client);
+      const UINT id = LOWORD(wParam);
+      if (record != nullptr && id >= record->idFirstChild) {
+        const auto frames = record->area->subWindowList();
+        const auto index = static_cast<qsizetype>(id - record->idFirstChild);
+        if (index < frames.size()) {
+          record->area->setActiveSubWindow(frames[index]);
+          return 0;
+        }
+      }
+      return DefWindowProcA(frame, message, wParam, lParam);
+    }
+    default:
+      return DefWindowProcA(frame, message, wParam, lParam);
+  }
+}
+
+LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto window = find_window(child);
+  if (window == nullptr) return 0;
+  switch (message) {
+    case WM_CLOSE:
+      SendMessageA(window->parent, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+      return 0;
+    case WM_SETTEXT: {
+      const LRESULT result = DefWindowProcA(child, message, wParam, lParam);
+      if (window->frame != nullptr) window->frame->setWindowTitle(QString::fromUtf8(window->text.c_str()));
+      return result;
+    }
+    case WM_CHILDACTIVATE:
+      SendMessageA(window->parent, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+      return 0;
+    default:
+      return DefWindowProcA(child, message, wParam, lParam);
+  }
+}
+
+BOOL TranslateMDISysAccel(HWND client, LPMSG message) {
+  tMdiClient* record = client_of(client);
+  if (record == nullptr || message == nullptr || message->message != WM_KEYDOWN) return FALSE;
+  if (!(GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
+  if (message->wParam == static_cast<WPARAM>(VK_F1 + 3) && record->active != nullptr) {
+    SendMessageA(record->active, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return TRUE;
+  }
+  if (message->wParam == static_cast<WPARAM>(VK_F1 + 5)) {
+    SendMessageA(client, WM_MDINEXT, 0, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0);
+    return TRUE;
+  }
+  return FALSE;
+}

@@ -1,0 +1,127 @@
+// The catalog of models: look-ups, adding and removing models, the model locks.
+
+#include "model/data_model_list.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "foundation/table_descr.h"
+#include "tests/model/model_test_support.h"
+
+namespace {
+
+using model_test::append_row;
+using model_test::tModelEnvironment;
+
+class DataModelList : public tModelEnvironment {};
+
+TEST_F(DataModelList, FindModelIgnoresCaseAndSurroundingBlanks) {
+  append_row(dataFolder + "/CATALOG", {{"NAME", "  Orders "}, {"DIRECTORY", ""}});
+  append_row(dataFolder + "/CATALOG", {{"NAME", "Stock"}, {"DIRECTORY", "  /elsewhere/stock  "}});
+  tRef<tDataModelList> list(new tDataModelList);
+  EXPECT_GT(list->FindModel("ORDERS"), 0);
+  EXPECT_GT(list->FindModel(" orders"), 0);
+  EXPECT_TRUE(list->IsKnown("stock"));
+  EXPECT_FALSE(list->IsKnown("Order"));
+  EXPECT_STREQ(list->GetModelFolder("Stock").Str(), "/elsewhere/stock");
+  // No directory in the row, or no row: the data folder and the name as given.
+  EXPECT_STREQ(list->GetModelFolder("Orders").Str(), (dataFolder + "\\Orders").c_str());
+  EXPECT_STREQ(list->GetModelFolder("New One").Str(), (dataFolder + "\\New One").c_str());
+}
+
+TEST_F(DataModelList, AddedModelLivesInTheDataFolderWithEmptyDirectoryAndIsLocked) {
+  tRef<tDataModelList> list(new tDataModelList);
+  ASSERT_TRUE(list->AddModel("Orders", ""));
+  EXPECT_TRUE(tFileName(tString((dataFolder + "/Orders").c_str())).DirExists());
+  EXPECT_TRUE(list->IsLocked("Orders"));
+  EXPECT_TRUE(tFileName(tString((dataFolder + "/Orders/semaphor").c_str())).FileExists());
+  const int32_t record = list->FindModel("orders");
+  ASSERT_GT(record, 0);
+  tRef<tDescriptor> row(list->Catalog()->GetItem(record));
+  tString directory;
+  ASSERT_TRUE(row->GetField(directory, list->Catalog()->FieldNumber("DIRECTORY")));
+  EXPECT_TRUE(directory.Trim().IsEmpty());
+  list.Reset(nullptr);
+
+  // Persisted: a new list finds it.
+  tRef<tDataModelList> reopened(new tDataModelList);
+  EXPECT_TRUE(reopened->IsKnown("ORDERS"));
+  EXPECT_TRUE(reopened->RemoveModel("Orders"));
+  EXPECT_FALSE(reopened->IsKnown("Orders"));
+  EXPECT_FALSE(reopened->RemoveModel("Orders"));
+}
+
+TEST_F(DataModelList, NamesThatCannotBeFolderNamesAreRefusedWithAMessage) {
+  tRef<tDataModelList> list(new tDataModelList);
+  for (const char* name : {"..", "../escape", "a/b", "a\\b", "bad\x01name", "v1.2"}) {
+    const std::size_t before = boxes.Shown().size();
+    EXPECT_FALSE(list->AddModel(name, "")) << name;
+    ASSERT_EQ(boxes.Shown().size(), before + 1) << name;
+    EXPECT_EQ(boxes.Shown().back().text, "Model Name Is Not Valid");
+    EXPECT_FALSE(list->IsKnown(name));
+  }
+  EXPECT_FALSE(tFileName(tString((temp / "escape").c_str())).Exists());
+}
+
+TEST_F(DataModelList, FolderThatCannotBeMadeIsReportedAndNoRowIsWritten) {
+  temp.Write("blocker", "a file where the folder should go");
+  tRef<tDataModelList> list(new tDataModelList);
+  const std::string folder = temp / "blocker/model";
+  EXPECT_FALSE(list->AddModel("Orders", folder.c_str()));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, "Cannot create Directory: " + folder);
+  EXPECT_FALSE(list->IsKnown("Orders"));
+}
+
+TEST_F(DataModelList, LockTwiceKeepsOneFileAndUnlockOfAnUnheldModelFails) {
+  ModelFolder("Orders");
+  tRef<tDataModelList> list(new tDataModelList);
+  EXPECT_TRUE(list->Lock("Orders"));
+  EXPECT_TRUE(list->Lock("Orders"));
+  EXPECT_FALSE(list->Unlock("Stock"));
+  EXPECT_TRUE(list->Unlock("Orders"));
+  EXPECT_FALSE(list->IsLocked("Orders"));
+  EXPECT_FALSE(list->Unlock("Orders"));  // one file was held, and it is gone
+}
+
+TEST_F(DataModelList, SecondProcessCannotLockAModelThisOneHolds) {
+  ModelFolder("Orders");
+  tRef<tDataModelList> list(new tDataModelList);
+  ASSERT_TRUE(list->Lock("Orders"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tRef<tDataModelList> other(new tDataModelList);
+    const bool locked = other->Lock("Orders");
+    _exit(locked ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the second process got the lock";
+
+  // Released with the list: another list (another copy) can have it now.
+  list.Reset(nullptr);
+  tRef<tDataModelList> next(new tDataModelList);
+  EXPECT_TRUE(next->Lock("Orders"));
+}
+
+TEST_F(DataModelList, MissingCatalogIndexIsRebuilt) {
+  std::remove((dataFolder + "/CATALOG.CDX").c_str());
+  append_row(dataFolder + "/CATALOG", {{"NAME", "Orders"}});
+  tRef<tDataModelList> list(new tDataModelList);
+  ASSERT_TRUE(list->Catalog()->IsOpen());
+  EXPECT_STREQ(list->Catalog()->TagName().Str(), "CATALOG");
+  EXPECT_TRUE(list->IsKnown("orders"));
+}
+
+TEST_F(DataModelList, WithoutACatalogTableLookupsFindNothing) {
+  std::remove((dataFolder + "/CATALOG.DBF").c_str());
+  std::remove((dataFolder + "/CATALOG.CDX").c_str());
+  tRef<tDataModelList> list(new tDataModelList);
+  EXPECT_FALSE(list->IsKnown("Orders"));
+  EXPECT_FALSE(list->RemoveModel("Orders"));
+}
+
+}  // namespace
