@@ -1,5 +1,6 @@
 #include "foundation/class_x.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,19 +8,40 @@
 
 namespace {
 
-// Set by operator new and cleared by the first root constructor that runs after it inside the
-// allocated block: the allocated object's own. Objects embedded in it are constructed later and
-// see it clear. The block test keeps a root object built elsewhere in between (a temporary in
-// the new-expression's arguments, or anything after a new-expression whose arguments threw) from
-// taking the heap mark.
-void* allocation_marker = nullptr;
-std::size_t allocation_size = 0;
+// Blocks handed out by operator new whose object has not been constructed yet. The first root
+// constructor that runs inside a pending block is the allocated object's own: it takes the heap
+// mark and retires the block. Objects embedded in it are constructed later and find no pending
+// block around them. Keeping every pending block (not only the last) lets nested new-expressions
+// (new A(new B)) mark both objects, and a root object built elsewhere in between (a temporary in
+// a new-expression's arguments) never takes the mark.
+struct tPendingBlock {
+  std::uintptr_t start;
+  std::size_t size;
+};
+constexpr std::size_t kMaxPending = 64;  // nesting depth of new-expressions in one statement
+tPendingBlock pending_blocks[kMaxPending];
+std::size_t pending_count = 0;
 
-bool inside_allocated_block(const void* object) {
-  if (allocation_marker == nullptr) return false;
-  const auto address = reinterpret_cast<std::uintptr_t>(object);
-  const auto block = reinterpret_cast<std::uintptr_t>(allocation_marker);
-  return address >= block && address < block + allocation_size;
+void add_pending(void* block, std::size_t size) {
+  if (pending_count == kMaxPending) {
+    // Deeper than any real nesting: forget the oldest block.
+    std::memmove(pending_blocks, pending_blocks + 1, (kMaxPending - 1) * sizeof(tPendingBlock));
+    --pending_count;
+  }
+  pending_blocks[pending_count++] = {reinterpret_cast<std::uintptr_t>(block), size};
+}
+
+// Retires the pending block that holds the address; false when none does.
+bool take_pending(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  for (std::size_t index = pending_count; index-- > 0;) {
+    const tPendingBlock& block = pending_blocks[index];
+    if (at >= block.start && at < block.start + block.size) {
+      pending_blocks[index] = pending_blocks[--pending_count];
+      return true;
+    }
+  }
+  return false;
 }
 
 void stderr_output(const char* line) { std::fputs(line, stderr); }
@@ -33,18 +55,19 @@ tDebugOutput debug_output = stderr_output;
 void* tClassX::operator new(std::size_t size) {
   void* block = std::malloc(size ? size : 1);
   if (!block) throw std::bad_alloc();
-  allocation_marker = block;
-  allocation_size = size ? size : 1;
+  add_pending(block, size ? size : 1);
   return block;
 }
 
-void tClassX::operator delete(void* block) noexcept { std::free(block); }
+void tClassX::operator delete(void* block) noexcept {
+  take_pending(block);  // a construction that threw leaves its block pending
+  std::free(block);
+}
 
 tClassX::tClassX() {
-  if (inside_allocated_block(this)) {
+  if (take_pending(this)) {
     mark_ = kHeapMark;
     count_ = 0;
-    allocation_marker = nullptr;
   } else {
     mark_ = kOtherMark;
     count_ = 1;

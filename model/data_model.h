@@ -1,7 +1,7 @@
 #pragma once
-// tDataModel: one open model, so far with the members the dictionary file set, the settings
-// record, the identifier counters and the dictionary descriptor bases use. Creating, opening,
-// committing and closing a model, and its descriptor cache, complete it later.
+// tDataModel: one open model: its dictionary file set, the cache of its table descriptors, its
+// identifier counters and settings, and the create, open (with the upgrade of older layouts),
+// commit and close of a model folder.
 
 #include <cstdint>
 
@@ -9,6 +9,8 @@
 #include "foundation/string.h"
 
 class tDataDict;
+class tDescriptor;
+class tTableDescr;
 class tDbmsesDescr;
 class tDataModelAgent;
 class tGlobalsDescr;
@@ -56,32 +58,186 @@ inline bool is_online_mode() {
   return true;
 }
 
+// Slots of the descriptor cache, numbered as the model keeps them.
+enum tDescrSlot : int32_t {
+  kSlotGlobals = 1,
+  kSlotEntities,
+  kSlotLogViews,
+  kSlotVFields,
+  kSlotRelations,
+  kSlotFields,
+  kSlotIndexes,
+  kSlotIndexFields,
+  kSlotSubCats,
+  kSlotSecondVFields,
+  kSlotUniFields,
+  kSlotBaseDomains,
+  kSlotTriggers,
+  kSlotDdls,
+  kSlotTrigTemplates,
+  kSlotProcTemplates,
+  kSlotDomains,
+  kSlotConnections,
+  kSlotScripts,
+  kSlotObjectsType,
+  kSlotDbmses,
+  kSlotAlternates,
+  kSlotProcedures,
+  kSlotChecks,
+  kSlotRules,
+  kSlotDefaults,
+  kSlotConstraints,
+  kSlotEntTriggers,
+  kSlotTableSpaces,
+  kSlotStorages,
+  kSlotTsps,
+  kSlotDbcs,
+  kSlotDataObjectsType,
+  kSlotDataObjectsTypeEl,
+  kSlotMetaDefaults,
+  kSlotSequences,
+  kSlotCount = kSlotSequences
+};
+
 // One open model. Reference counted; owned by its agent (tDataModelAgent), which the model
-// reaches through a plain pointer. Holds its dictionary file set and the cached settings
-// snapshot by counted reference. Invariant: each counter holds the next identifier of its kind.
+// reaches through a plain pointer. Holds its dictionary file set and the cached descriptors by
+// counted reference. States: constructed (no dictionary), open (Create or Open succeeded),
+// closed (Close or CloseDictionary: the work folder is gone). Invariants: each counter holds the
+// next identifier of its kind; a read-only model never writes into its model folder; the model
+// folder holds either the tables of one commit or those of the one before, never a mix.
+//
+// Cache slots whose descriptor classes the dictionary layer does not offer yet hold a clone of
+// the table (tTableDescr) with the slot's tag selected; the slots over a subset of rows (base
+// types, rules, defaults, table spaces, storages, the per-DBMS template tables) stay empty and
+// their accessors give null.
 class tDataModel : public tClassX {
  public:
   static constexpr int32_t kClassId = 200040002;
+  // Open mode of a model whose lock the models list holds; any other mode opens read-only.
+  static constexpr int32_t kOpenWritable = 2;
+  // The current version of the dictionary layout.
+  static constexpr const char* kCurrentVersion = "X8";
 
+  explicit tDataModel(tDataModelAgent* agent);
+  // A model over a dictionary file set its caller made and closes (the model only releases it).
   tDataModel(const tStr& name, tDataDict* dict, tDataModelAgent* agent);
   ~tDataModel() override;
   tDataModel(const tDataModel&) = delete;
   tDataModel& operator=(const tDataModel&) = delete;
   int32_t ClassId() const override { return kClassId; }
+  // Empties every cache slot.
+  void Cleanup() override;
+
+  // Creates the 30 tables in a new work folder and fills the settings record. The model folder
+  // gets the tables at the first Commit.
+  bool Create(const tStr& name, const tStr& folder, bool numBased, const tStr& dbms);
+  // Opens the model folder (mode kOpenWritable when the caller holds the model's lock); upgrades
+  // an older layout and, with commitAndRecord, commits what the open changed.
+  bool Open(const tStr& name, const tStr& folder, int32_t mode, bool forceLayoutCheck, bool commitAndRecord);
+  // Makes the work folder's state of all 30 tables the model folder's, all or nothing. False
+  // (with a message) when the model is read-only or the tables could not all be written.
+  bool Commit();
+  bool Close();
+  bool ReleaseAll();
+  void CloseDictionary();
+  void Rename(const tStr& newName);
 
   const tString& GetName() const { return name_; }
+  tTmpStr GetFolder() const;
+  tTmpStr GetWorkFolder() const;
   tDataDict* GetDataDict() const { return dict_; }
   tDataModelAgent* GetAgent() const { return agent_; }
+  bool IsWritable() const { return !readOnly_; }
+  void SetWritable(bool writable) { readOnly_ = !writable; }
+  bool IsNew() const { return isNew_; }
+  bool IsCreated() const { return created_; }
 
-  // The settings snapshot, made on first use and kept until ReleaseDescriptors (returned without
-  // a reference for the caller). Null when the model has no open DDGLB.
+  void Pack();
+  void ReindexTables(bool onlyFlagged);
+  bool NeedsReindex() const;
+  void NotifyIndexChanged(int32_t indexId);
+  bool RequestEdit(int32_t kind) {
+    (void)kind;
+    return true;
+  }
+  bool RequestDelete() { return true; }
+  int32_t QueryModel(int32_t value) {
+    (void)value;
+    return 0;
+  }
+
+  // Descriptor cache. Cached accessors return the slot's descriptor without a reference for the
+  // caller; null when the slot cannot be made (no open table, or no class for it yet).
   tGlobalsDescr* GetGlobalsDescr();
-  // The DBMS definitions over the program-wide DDDBMS, cached like the settings snapshot; null
-  // while DDDBMS is not open.
   tDbmsesDescr* GetDbmsesDescr();
-  // Drops the cached descriptors; the settings snapshot is written back when it changed. The
-  // cached descriptors hold the model, so the model's close must run this before the last
-  // reference goes.
+  tTableDescr* GetEntitiesDescr() { return GetSlot(kSlotEntities); }
+  tTableDescr* GetLogViewsDescr() { return GetSlot(kSlotLogViews); }
+  tTableDescr* GetVFieldsDescr() { return GetSlot(kSlotVFields); }
+  tTableDescr* GetRelationsDescr() { return GetSlot(kSlotRelations); }
+  tTableDescr* GetFieldsDescr() { return GetSlot(kSlotFields); }
+  tTableDescr* GetIndexesDescr();
+  tTableDescr* GetIndexFieldsDescr() { return GetSlot(kSlotIndexFields); }
+  tTableDescr* GetSubCatsDescr() { return GetSlot(kSlotSubCats); }
+  tTableDescr* GetSecondVFieldsDescr() { return GetSlot(kSlotSecondVFields); }
+  tTableDescr* GetUniFieldsDescr() { return GetSlot(kSlotUniFields); }
+  tTableDescr* GetBaseDomainsDescr() { return GetSlot(kSlotBaseDomains); }
+  tTableDescr* GetTriggersDescr() { return GetSlot(kSlotTriggers); }
+  tTableDescr* GetDdlsDescr() { return GetSlot(kSlotDdls); }
+  tTableDescr* GetTrigTemplatesDescr() { return GetSlot(kSlotTrigTemplates); }
+  tTableDescr* GetProcTemplatesDescr() { return GetSlot(kSlotProcTemplates); }
+  tTableDescr* GetDomainsDescr() { return GetSlot(kSlotDomains); }
+  tTableDescr* GetConnectionsDescr() { return GetSlot(kSlotConnections); }
+  tTableDescr* GetScriptsDescr() { return GetSlot(kSlotScripts); }
+  tTableDescr* GetObjectsTypeDescr() { return GetSlot(kSlotObjectsType); }
+  tTableDescr* GetAlternatesDescr() { return GetSlot(kSlotAlternates); }
+  tTableDescr* GetProceduresDescr() { return GetSlot(kSlotProcedures); }
+  tTableDescr* GetChecksDescr() { return GetSlot(kSlotChecks); }
+  tTableDescr* GetRulesDescr() { return GetSlot(kSlotRules); }
+  tTableDescr* GetDefaultsDescr() { return GetSlot(kSlotDefaults); }
+  tTableDescr* GetConstraintsDescr() { return GetSlot(kSlotConstraints); }
+  tTableDescr* GetEntTriggersDescr() { return GetSlot(kSlotEntTriggers); }
+  tTableDescr* GetTableSpacesDescr() { return GetSlot(kSlotTableSpaces); }
+  tTableDescr* GetStoragesDescr() { return GetSlot(kSlotStorages); }
+  tTableDescr* GetTspsDescr() { return GetSlot(kSlotTsps); }
+  tTableDescr* GetDbcsDescr() { return GetSlot(kSlotDbcs); }
+  tTableDescr* GetDataObjectsTypeDescr() { return GetSlot(kSlotDataObjectsType); }
+  tTableDescr* GetDataObjectsTypeElDescr() { return GetSlot(kSlotDataObjectsTypeEl); }
+  tTableDescr* GetMetaDefaultsDescr() { return GetSlot(kSlotMetaDefaults); }
+  tTableDescr* GetSequencesDescr() { return GetSlot(kSlotSequences); }
+  // The descriptor in a slot (1..36), made on first use.
+  tTableDescr* GetSlot(int32_t slot);
+  // True when the slot holds a descriptor (without making one).
+  bool IsSlotFilled(int32_t slot) const;
+
+  // The program-wide DDDEFDOM and DDDBMS tables (not cached per model).
+  tTableDescr* GetDefDomainsTable() const;
+  tTableDescr* GetDbmsTable() const;
+
+  // Lookups by identifier: a new record descriptor with no holder, or null.
+  tDescriptor* GetEntityById(int32_t id) { return FindById(kSlotEntities, id, nullptr); }
+  tDescriptor* GetRelationById(int32_t id) { return FindById(kSlotRelations, id, nullptr); }
+  tDescriptor* GetFieldById(int32_t id) { return FindById(kSlotFields, id, nullptr); }
+  tDescriptor* GetIndexById(int32_t id) { return FindById(kSlotIndexes, id, nullptr); }
+  tDescriptor* GetAlternateById(int32_t id) { return FindById(kSlotAlternates, id, nullptr); }
+  tDescriptor* GetSubCatById(int32_t id) { return FindById(kSlotSubCats, id, nullptr); }
+  tDescriptor* GetLogViewById(int32_t id) { return FindById(kSlotLogViews, id, nullptr); }
+  tDescriptor* GetVFieldById(int32_t id) { return FindById(kSlotVFields, id, nullptr); }
+  tDescriptor* GetProcedureById(int32_t id) { return FindById(kSlotProcedures, id, nullptr); }
+  tDescriptor* GetCheckById(int32_t id) { return FindById(kSlotChecks, id, nullptr); }
+  tDescriptor* GetConstraintById(int32_t id) { return FindById(kSlotConstraints, id, nullptr); }
+  tDescriptor* GetEntTriggerById(int32_t id) { return FindById(kSlotEntTriggers, id, nullptr); }
+  tDescriptor* GetDbcById(int32_t id) { return FindById(kSlotDbcs, id, nullptr); }
+  tDescriptor* GetDataObjectTypeById(int32_t id) { return FindById(kSlotDataObjectsType, id, nullptr); }
+  tDescriptor* GetDataObjectTypeElById(int32_t id) { return FindById(kSlotDataObjectsTypeEl, id, nullptr); }
+  tDescriptor* GetSequenceById(int32_t id) { return FindById(kSlotSequences, id, nullptr); }
+  tDescriptor* GetTrigTemplateById(int32_t id) { return FindById(kSlotTrigTemplates, id, nullptr); }
+  tDescriptor* GetConnectionById(int32_t id) { return FindById(kSlotConnections, id, "DDCONID"); }
+  tDescriptor* GetScriptById(int32_t id) { return FindById(kSlotScripts, id, "DDCODID"); }
+  tDescriptor* GetObjectTypeById(int32_t id) { return FindById(kSlotObjectsType, id, "DDOBJID"); }
+  // Identifiers from 90000 on are the base types (their slot is not built yet: null).
+  tDescriptor* GetDomainById(int32_t id);
+  int32_t FindDomainRecord(int32_t id);
+  // Empties the slots over the model's own tables; those over program-wide tables stay.
   void ReleaseDescriptors();
 
   // Identifier counters.
@@ -98,14 +254,21 @@ class tDataModel : public tClassX {
   void SetPrimaryIndex(bool on);
   bool IsForeignIndexOn();
   tTmpStr GetFieldNameTemplate();
-  // The application's field-name template (settings key "FIELD_NAME_TEMPLATE"), which the
-  // application start hands over.
+  tTmpStr GetSetting(const char* field);
+  void PutSetting(const char* field, const tStr& value);
+  // Application settings the application start hands over: the field-name template (key
+  // "FIELD_NAME_TEMPLATE"), the default DBMS ("default_dbms") and the hook program
+  // ("exe_on_open_close_model").
   static void SetApplicationFieldNameTemplate(const tStr& text);
+  static void SetApplicationDefaultDbms(const tStr& dbms);
+  static void SetApplicationOpenCloseHook(const tStr& program);
 
-  // The changed flag the descriptors set by their inserts and deletes.
-  bool IsChanged() const { return changed_; }
-  void SetChanged() { changed_ = true; }
-  void ClearChanged() { changed_ = false; }
+  // Changes: objects inserted or deleted (set by the descriptors), unsaved settings, or tables
+  // written since the last commit.
+  bool IsChanged();
+  bool IsObjectsChanged() const { return objectsChanged_; }
+  void SetChanged() { objectsChanged_ = true; }
+  void ClearChanged() { objectsChanged_ = false; }
 
   // Switches the descriptors read and write (set as the model object is made).
   bool fieldMatchingAllowed = false;
@@ -115,13 +278,26 @@ class tDataModel : public tClassX {
 
  private:
   bool SettingIs(const char* field, char letter);
-  void PutSetting(const char* field, bool on);
+  void PutFlag(const char* field, bool on);
+  // The DBMS to use for a name asked for: the name when the definitions know it, else the
+  // fallback DBMS; an empty name takes the application's default first.
+  tTmpStr ResolveDbms(const tStr& wanted);
+  tDescriptor* FindById(int32_t slot, int32_t id, const char* tag);
+  void EmptySlot(int32_t slot);
+  bool OpenTheTables(const tStr& folder, int32_t mode, bool forceLayoutCheck);
+  bool AfterOpen(bool commitAndRecord);
+  void RunHook(const char* verb);
 
   tString name_;
-  tDataDict* dict_ = nullptr;              // counted reference
+  tDataDict* dict_ = nullptr;              // counted reference; null while not open
   tDataModelAgent* agent_ = nullptr;       // the owner; not counted
-  tGlobalsDescr* globalsDescr_ = nullptr;  // counted reference, null until first asked for
-  tDbmsesDescr* dbmsesDescr_ = nullptr;    // counted reference, null until first asked for
+  bool dictHandedIn_ = false;              // the caller closes the dictionary
+  tGlobalsDescr* globalsDescr_ = nullptr;  // slot 1, counted reference
+  tDbmsesDescr* dbmsesDescr_ = nullptr;    // slot 21, counted reference
+  tTableDescr* slots_[kSlotCount + 1] = {};  // the other slots, counted references
   int32_t idCounters_[ID_KIND_COUNT] = {};
-  bool changed_ = false;
+  bool readOnly_ = false;
+  bool isNew_ = false;
+  bool created_ = false;
+  bool objectsChanged_ = false;
 };

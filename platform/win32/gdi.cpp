@@ -818,10 +818,25 @@ BOOL SetBrushOrgEx(HDC handle, int x, int y, LPPOINT previous) {
 
 // Window painting.
 
+namespace {
+
+bool has_own_dc(const tWindow& window) {
+  return (window.windowClass->style & (CS_OWNDC | CS_CLASSDC)) != 0;
+}
+
+// The window's own context (made on first use), which keeps its state between uses.
+HDC own_dc(const std::shared_ptr<tWindow>& window) {
+  if (window->ownDc == nullptr || find_dc(window->ownDc) == nullptr)
+    window->ownDc = make_window_dc(window, tDeviceContext::tKind::Window);
+  return window->ownDc;
+}
+
+}  // namespace
+
 HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   auto window = find_window(handle);
   if (window == nullptr || paint == nullptr) return nullptr;
-  const HDC dc = make_window_dc(window, tDeviceContext::tKind::Paint);
+  const HDC dc = has_own_dc(*window) ? own_dc(window) : make_window_dc(window, tDeviceContext::tKind::Paint);
   tDeviceContext* context = find_dc(dc);
   context->hasSystemClip = true;
   context->systemClip = window->update;
@@ -839,7 +854,12 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
 
 BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
   if (paint == nullptr) return FALSE;
-  if (auto window = find_window(handle); window && window->widget) window->widget->update();
+  auto window = find_window(handle);
+  if (window && window->widget) window->widget->update();
+  if (window && window->ownDc == paint->hdc) {
+    if (tDeviceContext* dc = find_dc(paint->hdc)) dc->hasSystemClip = false;
+    return TRUE;
+  }
   delete_dc(paint->hdc);
   return TRUE;
 }
@@ -853,6 +873,7 @@ HDC GetDC(HWND handle) {
   }
   auto window = find_window(handle);
   if (window == nullptr) return nullptr;
+  if (has_own_dc(*window)) return own_dc(window);
   return make_window_dc(window, tDeviceContext::tKind::Window);
 }
 
@@ -863,6 +884,7 @@ HDC GetWindowDC(HWND handle) {
 int ReleaseDC(HWND, HDC handle) {
   auto dc = find_dc(handle);
   if (dc == nullptr || dc->kind == tDeviceContext::tKind::Memory) return 0;
+  if (dc->window && dc->window->ownDc == handle) return 1;  // an own context stays
   delete_dc(handle);
   return 1;
 }

@@ -119,7 +119,7 @@ class tQueuePump : public QObject {
     MSG message{};
     while (budget-- > 0 && retrieve(message, nullptr, 0, 0, true)) {
       if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));  // for the loop that waits for it
+        state.quitPosted = true;  // left for the loop that waits for it; no new pump
         break;
       }
       TranslateMessage(&message);

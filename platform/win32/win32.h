@@ -3,6 +3,7 @@
 // boxes and the resource loading. Declarations only; no Qt header comes with it.
 
 #include "platform/win32/gdi.h"
+#include "platform/win32/image_list.h"
 #include "platform/win32/mdi.h"
 #include "platform/win32/message.h"
 #include "platform/win32/message_box.h"

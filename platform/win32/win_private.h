@@ -60,6 +60,7 @@ struct tWindow {
   std::string text;
   tWindowWidget* widget = nullptr;
   QWidget* frame = nullptr;    // the QMdiSubWindow around an MDI child's widget
+  HDC ownDc = nullptr;         // CS_OWNDC and CS_CLASSDC: the window's one context
   std::vector<HWND> children;  // z-order, top first (creation order)
   int border = 0;              // non-client thickness on each side
   QImage buffer;

@@ -86,6 +86,8 @@ void free_window(const std::shared_ptr<tWindow>& window) {
     delete window->hoverTimer;
     window->hoverTimer = nullptr;
   }
+  if (window->ownDc != nullptr) DeleteDC(window->ownDc);
+  window->ownDc = nullptr;
   if (window->frame != nullptr) detach_mdi_child(*window);
   if (window->widget != nullptr) {
     window->widget->Detach();

@@ -332,7 +332,14 @@ int32_t tXbDbfFile::ReadRecord(int32_t recordNumber, char* buffer) {
   }
   const uint32_t index = static_cast<uint32_t>(recordNumber - 1);
   const uint32_t pageNumber = index / pageRecords_;
+  const std::size_t offset = static_cast<std::size_t>(index % pageRecords_) * length;
   auto found = pages_.find(pageNumber);
+  // A page cached while it was the short last page of the file does not hold records appended
+  // since: read it again.
+  if (found != pages_.end() && found->second.size() < offset + length) {
+    pages_.erase(found);
+    found = pages_.end();
+  }
   if (found == pages_.end()) {
     const uint32_t first = pageNumber * pageRecords_;
     const uint32_t records = std::min<uint32_t>(pageRecords_, static_cast<uint32_t>(diskCount_) - first);
@@ -346,7 +353,7 @@ int32_t tXbDbfFile::ReadRecord(int32_t recordNumber, char* buffer) {
     }
     found = pages_.emplace(pageNumber, std::move(page)).first;
   }
-  std::memcpy(buffer, found->second.data() + static_cast<std::size_t>(index % pageRecords_) * length, length);
+  std::memcpy(buffer, found->second.data() + offset, length);
   return kXbOk;
 }
 
@@ -371,8 +378,12 @@ int32_t tXbDbfFile::WriteRecord(int32_t recordNumber, const char* buffer) {
   }
   auto found = pages_.find(index / pageRecords_);
   if (found != pages_.end()) {
-    std::memcpy(found->second.data() + static_cast<std::size_t>(index % pageRecords_) * length, buffer,
-                length);
+    const std::size_t offset = static_cast<std::size_t>(index % pageRecords_) * length;
+    if (found->second.size() >= offset + length) {
+      std::memcpy(found->second.data() + offset, buffer, length);
+    } else {
+      pages_.erase(found);  // a short page from before the last appends: read afresh when needed
+    }
   }
   return kXbOk;
 }

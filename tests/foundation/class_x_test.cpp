@@ -91,6 +91,24 @@ TEST(ClassX, OnlyTheAllocatedObjectTakesTheHeapMark) {
   EXPECT_EQ(onStack.RefCount(), 1);
 }
 
+// A holder that keeps the object it is given, as collections and descriptors do.
+struct Keeper : tClassX {
+  explicit Keeper(Probe* kept) : probe(kept) {}
+  tRef<Probe> probe;
+};
+
+TEST(ClassX, NestedNewExpressionsMarkBothObjects) {
+  Probe::alive = 0;
+  auto* keeper = new Keeper(new Probe);
+  EXPECT_TRUE(keeper->IsHeapObject());
+  EXPECT_EQ(keeper->RefCount(), 0);
+  EXPECT_TRUE(keeper->probe->IsHeapObject());
+  EXPECT_EQ(keeper->probe->RefCount(), 1);  // the keeper's reference only
+  keeper->AddRef();
+  keeper->Release();  // frees the keeper, which frees the probe
+  EXPECT_EQ(Probe::alive, 0);
+}
+
 TEST(ClassX, ScopedReferenceReleasesOnExit) {
   Probe::alive = 0;
   {

@@ -423,3 +423,29 @@ TEST(GdiTest, RectangleHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiTest, ImageListsSplitMaskAndDrawImages) {
+  tCanvas strip(8, 4, RGB(255, 0, 255));  // two 4x4 images, magenta is the mask colour
+  SetPixel(strip.dc(), 1, 1, RGB(255, 0, 0));
+  SetPixel(strip.dc(), 5, 2, RGB(0, 0, 255));
+  const HIMAGELIST list = ImageList_Create(4, 4, ILC_MASK | ILC_COLORDDB, 0, 1);
+  ASSERT_NE(list, nullptr);
+  const HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(strip.dc(), OBJ_BITMAP));
+  EXPECT_EQ(ImageList_AddMasked(list, bitmap, RGB(255, 0, 255)), 0);
+  EXPECT_EQ(ImageList_GetImageCount(list), 2);
+  EXPECT_EQ(ImageList_AddMasked(list, bitmap, RGB(255, 0, 255)), 2);
+  tCanvas target(10, 10, RGB(9, 9, 9));
+  ASSERT_TRUE(ImageList_Draw(list, 1, target.dc(), 3, 3, ILD_TRANSPARENT));
+  EXPECT_EQ(target.At(4, 5), RGB(0, 0, 255));  // image 1, pixel (1, 2)
+  EXPECT_EQ(target.At(3, 3), RGB(9, 9, 9));    // masked: left alone
+  EXPECT_FALSE(ImageList_Draw(list, 9, target.dc(), 0, 0, ILD_NORMAL));
+  EXPECT_TRUE(ImageList_Remove(list, -1));
+  EXPECT_EQ(ImageList_GetImageCount(list), 0);
+  EXPECT_TRUE(ImageList_Destroy(list));
+  EXPECT_FALSE(ImageList_Destroy(list));
+  EXPECT_EQ(ImageList_Create(0, 4, ILC_MASK, 0, 1), nullptr);
+}
+
+}  // namespace

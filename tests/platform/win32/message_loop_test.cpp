@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -296,6 +297,64 @@ TEST_F(MessageLoopTest, TrackMouseLeaveWhenCursorIsElsewhere) {
   EXPECT_EQ(messages_for(window_, {WM_MOUSELEAVE}).size(), 1u);
   request.cbSize = 0;
   EXPECT_FALSE(TrackMouseEvent(&request));
+}
+
+TEST_F(MessageLoopTest, HoverIsReportedOnceThroughTheLoop) {
+  RECT area{};
+  GetWindowRect(window_, &area);
+  SetCursorPos(area.left + 20, area.top + 30);
+  TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, window_, 20};
+  ASSERT_TRUE(TrackMouseEvent(&request));
+  TRACKMOUSEEVENT query{sizeof(TRACKMOUSEEVENT), TME_QUERY, window_, 0};
+  ASSERT_TRUE(TrackMouseEvent(&query));
+  EXPECT_EQ(query.dwFlags, TME_HOVER | TME_LEAVE);
+  MSG message{};
+  while (GetMessageA(&message, nullptr, 0, 0) && message.message != WM_MOUSEHOVER) DispatchMessageA(&message);
+  EXPECT_EQ(message.hwnd, window_);
+  EXPECT_EQ(GET_X_LPARAM(message.lParam), 20);
+  EXPECT_EQ(GET_Y_LPARAM(message.lParam), 30);
+  query.dwFlags = TME_QUERY;
+  TrackMouseEvent(&query);
+  EXPECT_EQ(query.dwFlags, TME_LEAVE);  // the hover request is used up
+}
+
+TEST_F(MessageLoopTest, CaptureAndWheelRouteMouseInput) {
+  QWidget* widget = recording_widget();
+  ASSERT_NE(widget, nullptr);
+  const HWND other = CreateWindowExA(0, recording_class(), "Other", WS_POPUP | WS_VISIBLE, 300, 300, 50, 50,
+                                     nullptr, nullptr, nullptr, nullptr);
+  pump_messages();
+  seen_messages().clear();
+  SetCapture(other);
+  const QPointF local(30, 40);
+  const QPointF global = widget->mapToGlobal(local);
+  {
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+  }
+  ReleaseCapture();
+  SetFocus(window_);
+  {
+    QWheelEvent wheel(local, global, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+  }
+  pump_messages();
+  std::vector<tSeenMessage> mouse;
+  for (const tSeenMessage& seen : seen_messages())
+    if (seen.message == WM_RBUTTONDOWN || seen.message == WM_MOUSEWHEEL) mouse.push_back(seen);
+  ASSERT_EQ(mouse.size(), 2u);
+  EXPECT_EQ(mouse[0].window, other);  // the capture takes the press
+  POINT expected{static_cast<LONG>(global.x()), static_cast<LONG>(global.y())};
+  ScreenToClient(other, &expected);
+  EXPECT_EQ(GET_X_LPARAM(mouse[0].lParam), expected.x);
+  EXPECT_EQ(mouse[0].wParam, MK_RBUTTON);
+  EXPECT_EQ(mouse[1].window, window_);  // the wheel goes to the focus
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(mouse[1].wParam), -WHEEL_DELTA);
+  EXPECT_EQ(GET_KEYSTATE_WPARAM(mouse[1].wParam), MK_CONTROL);
+  EXPECT_EQ(GET_X_LPARAM(mouse[1].lParam), static_cast<int>(global.x()));  // screen position
+  DestroyWindow(other);
 }
 
 }  // namespace

@@ -154,4 +154,33 @@ TEST_F(PaintTest, ScrollMovesPixelsAndInvalidatesTheUncoveredStrip) {
   EXPECT_TRUE(EqualRect(&update, &uncovered));
 }
 
+TEST(OwnDcTest, OwnContextKeepsItsStateBetweenUses) {
+  WNDCLASSA windowClass{};
+  windowClass.style = CS_OWNDC;
+  windowClass.lpfnWndProc = painting_procedure;
+  windowClass.lpszClassName = "TestOwnDc";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  const HWND window = CreateWindowExA(0, "TestOwnDc", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
+                                      nullptr, nullptr, nullptr);
+  const HDC first = GetDC(window);
+  SetMapMode(first, MM_ANISOTROPIC);
+  ReleaseDC(window, first);
+  const HDC second = GetDC(window);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(GetMapMode(second), MM_ANISOTROPIC);
+  ReleaseDC(window, second);
+  SetMapMode(second, MM_TEXT);
+  paint_fills = true;
+  paint_colour = RGB(1, 2, 3);
+  pump_messages();  // WM_PAINT draws through the same context, clipped to the update
+  const HDC third = GetDC(window);
+  EXPECT_EQ(GetPixel(third, 5, 5), RGB(1, 2, 3));
+  RECT clip{};
+  EXPECT_EQ(GetClipBox(third, &clip), SIMPLEREGION);  // the paint clip is gone again
+  EXPECT_EQ(clip.right, 40);
+  ReleaseDC(window, third);
+  DestroyWindow(window);
+  EXPECT_EQ(GetMapMode(first), 0);  // the context went with the window
+}
+
 }  // namespace
