@@ -1,10 +1,18 @@
 #include "model/data_model.h"
 
+#include "agents/data_model_agent.h"
 #include "dictionary/core/globals_descr.h"
+#include "foundation/file_name.h"
 #include "foundation/table_descr.h"
+#include "gui/message_box.h"
+#include "gui/res_str.h"
 #include "model/data_dict.h"
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
+#include "model/globals.h"
+#include "model/model_commit.h"
+#include "model/model_open.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -14,7 +22,73 @@ constexpr const char* kCounterFields[ID_KIND_COUNT] = {
     "LAST_AK",    "LAST_TRG", "LAST_PRC",   "LAST_TSP",   "LAST_CNT",   "LAST_DELDM", "LAST_DELTQ",
     "LAST_DELFL", "LAST_DBC", "LAST_DOTYP", "LAST_DOTYL", "LAST_SEQ"};
 
+// What a cache slot is made over: a model table (index 0..29), a program-wide table (shared
+// slot), or nothing yet (the slot's rows are a subset only its own class can keep).
+struct tSlotSource {
+  int32_t table;   // model table index, -1 when none
+  int32_t shared;  // program-wide table slot, 0 when none
+  const char* tag;
+};
+
+constexpr tSlotSource kNoSource = {-1, 0, ""};
+
+constexpr tSlotSource kSlotSources[kSlotCount + 1] = {
+    kNoSource,                      // 0: unused
+    kNoSource,                      // 1: settings (own member)
+    {1, 0, "DDENTID"},              // 2
+    {7, 0, "DDLVWID"},              // 3
+    {8, 0, "DDVELID"},              // 4
+    {3, 0, "DDRELID"},              // 5
+    {2, 0, "DDFLDID"},              // 6
+    {5, 0, "DDIDXID"},              // 7
+    {6, 0, ""},                     // 8: record order
+    {4, 0, "DDSUBID"},              // 9
+    {8, 0, "DDVELID"},              // 10: a second position over DDVEL
+    {10, 0, "DDFKFLD"},             // 11
+    kNoSource,                      // 12: base types of CATEGORY "0"
+    kNoSource,                      // 13: trigger elements of one DBMS
+    kNoSource,                      // 14: DDL rows of one DBMS
+    {-1, kSharedTempl, "DDTMPID"},  // 15
+    kNoSource,                      // 16: procedure templates of one DBMS
+    {11, 0, "DDDOMNAM"},            // 17
+    {13, 0, "DDCONID"},             // 18
+    {12, 0, ""},                    // 19: record order
+    {14, 0, "DDOBJTYP"},            // 20
+    kNoSource,                      // 21: DBMS definitions (own member)
+    {19, 0, "DDAKID"},              // 22
+    {17, 0, "DDPRCID"},             // 23
+    {15, 0, "DDCHKID"},             // 24
+    kNoSource,                      // 25: rules only
+    kNoSource,                      // 26: defaults only
+    {20, 0, "DDCNTID"},             // 27
+    {16, 0, "DDTRGID"},             // 28
+    kNoSource,                      // 29: table spaces only
+    kNoSource,                      // 30: storages only
+    {18, 0, "DDTSPID"},             // 31
+    {24, 0, "DDDBCID"},             // 32
+    {25, 0, "DDOTPID"},             // 33
+    {26, 0, "DDOTLID"},             // 34
+    {27, 0, "DDDEFNAM"},            // 35
+    {28, 0, "DDSEQID"},             // 36
+};
+
+// Release order of the slots over the model's own tables; then the program-wide ones.
+constexpr int32_t kModelSlotOrder[] = {1,  2,  5,  6,  7,  8,  9,  3,  4,  10, 11, 12, 17, 18, 19, 20,
+                                       22, 23, 27, 24, 25, 26, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+constexpr int32_t kSharedSlotOrder[] = {13, 14, 15, 16, 21};
+
+// Domains from this identifier on are the DBMS base types.
+constexpr int32_t kFirstBaseTypeId = 90000;
+
 tString& application_field_name_template() {
+  static tString text;
+  return text;
+}
+tString& application_default_dbms() {
+  static tString text;
+  return text;
+}
+tString& application_open_close_hook() {
   static tString text;
   return text;
 }
@@ -23,22 +97,77 @@ bool valid_kind(int32_t kind) {
   return kind >= 0 && kind < ID_KIND_COUNT;
 }
 
+bool valid_slot(int32_t slot) {
+  return slot >= 1 && slot <= kSlotCount;
+}
+
+tTmpStr data_folder() {
+  tGlobals* globals = program_globals();
+  return globals != nullptr ? tTmpStr(globals->DataFolder()) : tTmpStr();
+}
+
+void show_warning(const tString& text) {
+  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
+}
+
 }  // namespace
 
 const char* id_counter_field(int32_t kind) {
   return valid_kind(kind) ? kCounterFields[kind] : "";
 }
 
+tDataModel::tDataModel(tDataModelAgent* agent) : agent_(agent) {
+  ResetIdCounters();
+}
+
 tDataModel::tDataModel(const tStr& name, tDataDict* dict, tDataModelAgent* agent)
-    : name_(name), dict_(dict), agent_(agent) {
+    : name_(name), dict_(dict), agent_(agent), dictHandedIn_(true) {
   if (dict_ != nullptr) dict_->AddRef();
   ResetIdCounters();
 }
 
 tDataModel::~tDataModel() {
-  ReleaseDescriptors();
-  if (dict_ != nullptr) dict_->Release();
-  dict_ = nullptr;
+  CloseDictionary();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Descriptor cache
+
+void tDataModel::EmptySlot(int32_t slot) {
+  if (slot == kSlotGlobals) {
+    tGlobalsDescr* settings = globalsDescr_;
+    globalsDescr_ = nullptr;
+    if (settings != nullptr) settings->Release();  // its destructor saves a changed snapshot
+  } else if (slot == kSlotDbmses) {
+    tDbmsesDescr* dbmses = dbmsesDescr_;
+    dbmsesDescr_ = nullptr;
+    if (dbmses != nullptr) dbmses->Release();
+  } else if (valid_slot(slot)) {
+    tTableDescr* descr = slots_[slot];
+    slots_[slot] = nullptr;
+    if (descr != nullptr) descr->Release();
+  }
+}
+
+void tDataModel::ReleaseDescriptors() {
+  for (int32_t slot : kModelSlotOrder) EmptySlot(slot);
+}
+
+void tDataModel::Cleanup() {
+  for (int32_t slot : kModelSlotOrder) {
+    EmptySlot(slot);
+    if (slot == 31) {
+      EmptySlot(16);
+      EmptySlot(21);
+    }
+  }
+  for (int32_t slot : kSharedSlotOrder) EmptySlot(slot);
+}
+
+bool tDataModel::IsSlotFilled(int32_t slot) const {
+  if (slot == kSlotGlobals) return globalsDescr_ != nullptr;
+  if (slot == kSlotDbmses) return dbmsesDescr_ != nullptr;
+  return valid_slot(slot) && slots_[slot] != nullptr;
 }
 
 tGlobalsDescr* tDataModel::GetGlobalsDescr() {
@@ -60,12 +189,73 @@ tDbmsesDescr* tDataModel::GetDbmsesDescr() {
   return dbmsesDescr_;
 }
 
-void tDataModel::ReleaseDescriptors() {
-  if (dbmsesDescr_ != nullptr) dbmsesDescr_->Release();
-  dbmsesDescr_ = nullptr;
-  if (globalsDescr_ != nullptr) globalsDescr_->Release();  // its destructor saves a changed snapshot
-  globalsDescr_ = nullptr;
+tTableDescr* tDataModel::GetSlot(int32_t slot) {
+  if (!valid_slot(slot) || slot == kSlotGlobals || slot == kSlotDbmses) return nullptr;
+  if (slots_[slot] != nullptr) return slots_[slot];
+  const tSlotSource& source = kSlotSources[slot];
+  tTableDescr* table = nullptr;
+  if (source.table >= 0) {
+    tDictTable* dictTable = dict_ != nullptr ? dict_->GetTable(source.table) : nullptr;
+    if (dictTable != nullptr) table = dictTable->GetDescr();
+  } else if (source.shared > 0) {
+    table = tDataDict::GetSharedTable(source.shared);
+  }
+  if (table == nullptr) return nullptr;
+  tTableDescr* clone = new tTableDescr(table);
+  clone->AddRef();
+  // A table without the tag keeps record order; lookups on it then find nothing.
+  if (!clone->SelectTag(source.tag)) last_error().Take();
+  slots_[slot] = clone;
+  return clone;
 }
+
+tTableDescr* tDataModel::GetIndexesDescr() {
+  if (slots_[kSlotIndexes] == nullptr && slots_[kSlotIndexFields] == nullptr) GetSlot(kSlotIndexFields);
+  return GetSlot(kSlotIndexes);
+}
+
+tTableDescr* tDataModel::GetDefDomainsTable() const {
+  return tDataDict::GetSharedTable(kSharedDefDom);
+}
+
+tTableDescr* tDataModel::GetDbmsTable() const {
+  return tDataDict::GetSharedTable(kSharedDbms);
+}
+
+tDescriptor* tDataModel::FindById(int32_t slot, int32_t id, const char* tag) {
+  tTableDescr* table = GetSlot(slot);
+  if (table == nullptr) return nullptr;
+  int32_t record = -1;
+  if (tag != nullptr) {
+    tXbTag* previous = table->GetTag();
+    if (table->SelectTag(tag)) record = table->SeekNumber(static_cast<double>(id));
+    table->SetTag(previous);
+  } else {
+    record = table->SeekNumber(static_cast<double>(id));
+  }
+  last_error().Take();
+  return record > 0 ? table->GetItem(record) : nullptr;
+}
+
+int32_t tDataModel::FindDomainRecord(int32_t id) {
+  if (id >= kFirstBaseTypeId) return -1;  // the base types' slot is not built yet
+  tTableDescr* domains = GetDomainsDescr();
+  if (domains == nullptr) return -1;
+  tXbTag* previous = domains->GetTag();
+  int32_t record = -1;
+  if (domains->SelectTag("DDDOMID")) record = domains->SeekNumber(static_cast<double>(id));
+  domains->SetTag(previous);
+  last_error().Take();
+  return record;
+}
+
+tDescriptor* tDataModel::GetDomainById(int32_t id) {
+  const int32_t record = FindDomainRecord(id);
+  return record > 0 ? GetDomainsDescr()->GetItem(record) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identifier counters and settings
 
 int32_t tDataModel::NewId(int32_t kind) {
   if (!valid_kind(kind)) return 0;
@@ -108,35 +298,323 @@ bool tDataModel::SettingIs(const char* field, char letter) {
   return settings != nullptr && settings->GetChar(value, settings->FindText(field)) && value == letter;
 }
 
-void tDataModel::PutSetting(const char* field, bool on) {
-  if (tGlobalsDescr* settings = GetGlobalsDescr())
-    settings->PutChar(on ? 'T' : 'F', settings->FindText(field));
+void tDataModel::PutFlag(const char* field, bool on) {
+  PutSetting(field, on ? "T" : "F");
+}
+
+tTmpStr tDataModel::GetSetting(const char* field) {
+  tString value;
+  if (tGlobalsDescr* settings = GetGlobalsDescr()) settings->GetField(value, settings->FindText(field));
+  return tString(value.Trim());
+}
+
+void tDataModel::PutSetting(const char* field, const tStr& value) {
+  if (tGlobalsDescr* settings = GetGlobalsDescr()) settings->PutField(value, settings->FindText(field));
 }
 
 bool tDataModel::IsNumBased() {
   return SettingIs("NUMBASED", 'T');
 }
 void tDataModel::SetOnline(bool on) {
-  PutSetting("ONLINE", on);
+  PutFlag("ONLINE", on);
 }
 bool tDataModel::IsPrimaryIndexOn() {
   return SettingIs("PRIM_INDEX", 'T');
 }
 void tDataModel::SetPrimaryIndex(bool on) {
-  PutSetting("PRIM_INDEX", on);
+  PutFlag("PRIM_INDEX", on);
 }
 bool tDataModel::IsForeignIndexOn() {
   return SettingIs("FRGN_INDEX", 'T');
 }
 
 tTmpStr tDataModel::GetFieldNameTemplate() {
-  tString value;
-  if (tGlobalsDescr* settings = GetGlobalsDescr())
-    settings->GetField(value, settings->FindText("FLD_N_TMPL"));
-  const tString trimmed = value.Trim();
-  return trimmed.IsEmpty() ? tTmpStr(application_field_name_template()) : tTmpStr(trimmed);
+  const tString value = GetSetting("FLD_N_TMPL");
+  return value.IsEmpty() ? tTmpStr(application_field_name_template()) : tTmpStr(value);
 }
 
 void tDataModel::SetApplicationFieldNameTemplate(const tStr& text) {
   application_field_name_template() = text;
+}
+void tDataModel::SetApplicationDefaultDbms(const tStr& dbms) {
+  application_default_dbms() = dbms;
+}
+void tDataModel::SetApplicationOpenCloseHook(const tStr& program) {
+  application_open_close_hook() = program;
+}
+
+tTmpStr tDataModel::ResolveDbms(const tStr& wanted) {
+  tString name = tString(wanted).Trim();
+  if (name.IsEmpty()) name = application_default_dbms().Trim();
+  tDbmsesDescr* dbmses = GetDbmsesDescr();
+  if (!name.IsEmpty() && dbmses != nullptr) {
+    tRef<tDbmsDescr> definition(dbmses->GetDbmsDescr(name));
+    if (definition) return tTmpStr(name);
+  }
+  return tTmpStr(tResStr(IDS_DBMS_FALLBACK));
+}
+
+bool tDataModel::IsChanged() {
+  if (globalsDescr_ != nullptr && globalsDescr_->Changed()) return true;
+  return dict_ != nullptr && dict_->IsChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+tTmpStr tDataModel::GetFolder() const {
+  return dict_ != nullptr ? tTmpStr(dict_->ModelFolder()) : tTmpStr();
+}
+
+tTmpStr tDataModel::GetWorkFolder() const {
+  return dict_ != nullptr ? tTmpStr(dict_->WorkFolder()) : tTmpStr();
+}
+
+bool tDataModel::ReleaseAll() {
+  if (dict_ == nullptr) return true;
+  Cleanup();
+  return dictHandedIn_ ? true : dict_->Close();
+}
+
+void tDataModel::CloseDictionary() {
+  ReleaseAll();
+  if (dict_ != nullptr) dict_->Release();
+  dict_ = nullptr;
+}
+
+bool tDataModel::DropClosedDictionary() {
+  if (dict_ == nullptr) return true;
+  if (dictHandedIn_ || !dict_->WorkFolder().IsEmpty()) return false;  // still open
+  CloseDictionary();
+  return true;
+}
+
+bool tDataModel::Close() {
+  if (!ReleaseAll()) return false;
+  RunHook("close");
+  return true;
+}
+
+void tDataModel::RunHook(const char* verb) {
+  const tString program = application_open_close_hook().Trim();
+  if (program.IsEmpty()) return;
+  run_model_hook(program, data_folder(), name_, verb);
+}
+
+bool tDataModel::Create(const tStr& name, const tStr& folder, bool numBased, const tStr& dbms) {
+  if (!DropClosedDictionary()) return false;
+  set_program_folder_current();
+  last_error().Take();
+  name_ = name;
+  dict_ = new tDataDict(folder);
+  dict_->AddRef();
+  dictHandedIn_ = false;
+  if (!dict_->CreateTables(agent_)) {
+    CloseDictionary();
+    return false;
+  }
+  readOnly_ = false;
+  const tString chosen = ResolveDbms(dbms);
+  PutSetting("DBMS", chosen);
+  if (tDbmsesDescr* dbmses = GetDbmsesDescr()) {
+    tRef<tDbmsDescr> definition(dbmses->GetDbmsDescr(chosen));
+    if (definition) {
+      const tString foreignIndex = definition->Text("FI");
+      if (!foreignIndex.IsEmpty()) PutSetting("FRGN_INDEX", foreignIndex);
+      if (definition->Text("S_FK") == tStr("F")) PutSetting("FRGN_CODE", "F");
+      PutFlag("CASE_SENS", definition->Text("CASE_SENS") == tStr("T"));
+    }
+  }
+  PutFlag("NUMBASED", numBased);
+  PutSetting("MODEL_NAME", name_);
+  PutFlag("ONLINE", true);
+  PutSetting("DALVO_VER", kCurrentVersion);
+  ResetIdCounters();
+  created_ = true;
+  objectsChanged_ = true;
+  isNew_ = true;
+  if (chosen == tStr(tResStr(IDS_DBMS_VFP))) add_default_container(*this);
+  return true;
+}
+
+bool tDataModel::Open(const tStr& name, const tStr& folder, int32_t mode, bool forceLayoutCheck,
+                      bool commitAndRecord) {
+  if (!DropClosedDictionary()) return false;
+  set_program_folder_current();
+  name_ = name;
+  RunHook("open");
+  last_error().Take();
+  if (!OpenTheTables(folder, mode, forceLayoutCheck)) return false;
+  return AfterOpen(commitAndRecord);
+}
+
+bool tDataModel::OpenTheTables(const tStr& folder, int32_t mode, bool forceLayoutCheck) {
+  const bool writable = mode == kOpenWritable;
+  // A commit that a crash cut short is finished (or dropped) by the next holder of the lock; a
+  // read-only opener must not write into the folder and cannot read a half-swapped one.
+  if (writable) {
+    if (recover_commit(folder) == tCommitRecovery::kFailed) {
+      tString message;
+      format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE,
+                        tString(folder).WithBackslash().Concat(kCommitJournalName).Str());
+      show_warning(message);
+      return false;
+    }
+  } else if (has_pending_commit(folder)) {
+    tString message;
+    format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE,
+                      tString(folder).WithBackslash().Concat(kCommitJournalName).Str());
+    show_warning(message);
+    return false;
+  }
+  dict_ = new tDataDict(folder);
+  dict_->AddRef();
+  dictHandedIn_ = false;
+  if (!dict_->OpenTables(agent_, forceLayoutCheck)) {
+    CloseDictionary();
+    return false;
+  }
+  readOnly_ = !writable;
+  LoadIdCounters();
+  if (dict_->NeedsReindex()) ReindexTables(true);
+  created_ = false;
+  objectsChanged_ = false;
+  isNew_ = false;
+  return true;
+}
+
+bool tDataModel::AfterOpen(bool commitAndRecord) {
+  tString dbms = GetSetting("DBMS");
+  if (dbms.IsEmpty()) {
+    dbms = ResolveDbms("");
+    PutSetting("DBMS", dbms);
+  }
+  if (!is_supported_dbms(dbms)) {
+    tString message;
+    format_res_string(message, IDS_DBMS_NOT_SUPPORTED, dbms.Str());
+    show_warning(message);
+    return false;
+  }
+  bool changed = false;
+  // The steps below work on the tables; those that need the object descriptors of the
+  // dictionary (domains, scripts, indexes, triggers) join when those exist.
+  const tString modelName = tString(name_.Trim()).Upper();
+  if (tString(GetSetting("MODEL_NAME")).Upper() != modelName) {
+    PutSetting("MODEL_NAME", modelName);
+    changed = true;
+  }
+  const tString version = GetSetting("DALVO_VER");
+  if (version != tStr(kCurrentVersion)) {
+    upgrade_dictionary(*this, version);
+    PutSetting("DALVO_VER", kCurrentVersion);
+    changed = true;
+  }
+  if (convert_dbms_names(*this)) changed = true;
+  if (GetSetting("DBMS") == tStr(tResStr(IDS_DBMS_VFP))) changed = true;
+  if (changed && commitAndRecord && IsWritable()) Commit();
+  return true;
+}
+
+void tDataModel::Rename(const tStr& newName) {
+  name_ = newName;
+  PutSetting("MODEL_NAME", newName);
+  if (dict_ != nullptr) {
+    dict_->changed = true;
+    dict_->SetModelFolder(tString(data_folder()).WithBackslash().Concat(newName));
+  }
+  isNew_ = true;
+}
+
+bool tDataModel::Commit() {
+  if (dict_ == nullptr) return false;
+  const tString folder = dict_->ModelFolder();
+  if (readOnly_) {
+    // Without the model's lock another copy of the program may be writing the folder.
+    tString message;
+    format_res_string(message, IDS_READ_ONLY_NAME, name_.Str());
+    show_warning(message);
+    return false;
+  }
+  // An earlier commit whose swap was cut short is finished before new files are staged.
+  if (recover_commit(folder) == tCommitRecovery::kFailed) {
+    tString message;
+    format_res_string(message, IDS_CANNOT_SAVE_FILE,
+                      tString(folder).WithBackslash().Concat(kCommitJournalName).Str());
+    show_warning(message);
+    return false;
+  }
+  SaveIdCounters();
+  if (globalsDescr_ != nullptr) globalsDescr_->Save();
+  last_error().Take();
+  if (!tFileName(folder).DirExists() && !tFileName::CreateDirTree(folder)) {
+    tString message;
+    format_res_string(message, IDS_CANNOT_CREATE_DIR, folder.Str());
+    show_warning(message);
+    return false;
+  }
+  const tString staging = begin_commit_staging(folder);
+  bool ok = !staging.IsEmpty();
+  tString failedName = ok ? tString() : tString(folder);
+  bool wasModified[kDictTableCount] = {};
+  for (int32_t index = 0; index < kDictTableCount && ok; ++index) {
+    tDictTable* table = dict_->GetTable(index);
+    if (table == nullptr) continue;
+    wasModified[index] = dict_->IsTableChanged(index);
+    tTableDescr* descr = table->GetDescr();
+    const tString tag = descr->TagName();
+    descr->Flush();
+    ok = descr->CopyFiles(staging, false);
+    if (descr->Open(true) && !tag.IsEmpty()) descr->SelectTag(tag);
+    if (!ok) failedName = table->Name();
+    commit_fault_point(kCommitStaged, index);
+  }
+  last_error().Take();
+  if (ok && !write_commit_journal(folder)) {
+    ok = false;
+    failedName = tString(folder).WithBackslash().Concat(kCommitJournalName);
+  }
+  if (ok) {
+    commit_fault_point(kCommitJournalWritten, 0);
+    // The journal makes the commit: a swap cut short here is completed by the next open.
+    if (!apply_commit_journal(folder)) {
+      ok = false;
+      failedName = tString(folder).WithBackslash().Concat(kCommitJournalName);
+    }
+  } else {
+    abandon_commit_staging(folder);
+  }
+  if (!ok) {
+    // The tables that may not have reached the folder keep their marks for the next save.
+    for (int32_t index = 0; index < kDictTableCount; ++index) {
+      if (wasModified[index] && dict_->GetTable(index) != nullptr) dict_->GetTable(index)->modified = true;
+    }
+    tString message;
+    format_res_string(message, IDS_CANNOT_SAVE_FILE, failedName.Str());
+    show_warning(message);
+    return false;
+  }
+  for (int32_t index = 0; index < kDictTableCount; ++index) {
+    if (dict_->GetTable(index) != nullptr) dict_->GetTable(index)->modified = false;
+  }
+  dict_->changed = false;
+  isNew_ = false;
+  return true;
+}
+
+void tDataModel::Pack() {
+  last_error().Take();
+  if (dict_ != nullptr) dict_->PackAll();
+}
+
+void tDataModel::ReindexTables(bool onlyFlagged) {
+  last_error().Take();
+  if (dict_ != nullptr) dict_->ReindexTables(onlyFlagged, false);
+}
+
+bool tDataModel::NeedsReindex() const {
+  return dict_ != nullptr && dict_->NeedsReindex();
+}
+
+void tDataModel::NotifyIndexChanged(int32_t indexId) {
+  if (agent_ != nullptr) agent_->AddPendingIndex(indexId);
 }

@@ -263,8 +263,8 @@ class tDataModel : public tClassX {
   static void SetApplicationDefaultDbms(const tStr& dbms);
   static void SetApplicationOpenCloseHook(const tStr& program);
 
-  // Changes: objects inserted or deleted (set by the descriptors), unsaved settings, or tables
-  // written since the last commit.
+  // Unsaved settings, or tables written since the last commit. The objects-changed flag (objects
+  // inserted or deleted, set by the descriptors) is kept apart for the save-time checks.
   bool IsChanged();
   bool IsObjectsChanged() const { return objectsChanged_; }
   void SetChanged() { objectsChanged_ = true; }
@@ -284,16 +284,18 @@ class tDataModel : public tClassX {
   tTmpStr ResolveDbms(const tStr& wanted);
   tDescriptor* FindById(int32_t slot, int32_t id, const char* tag);
   void EmptySlot(int32_t slot);
+  // Lets go of a dictionary that Close left behind; false while one is open.
+  bool DropClosedDictionary();
   bool OpenTheTables(const tStr& folder, int32_t mode, bool forceLayoutCheck);
   bool AfterOpen(bool commitAndRecord);
   void RunHook(const char* verb);
 
   tString name_;
-  tDataDict* dict_ = nullptr;              // counted reference; null while not open
-  tDataModelAgent* agent_ = nullptr;       // the owner; not counted
-  bool dictHandedIn_ = false;              // the caller closes the dictionary
-  tGlobalsDescr* globalsDescr_ = nullptr;  // slot 1, counted reference
-  tDbmsesDescr* dbmsesDescr_ = nullptr;    // slot 21, counted reference
+  tDataDict* dict_ = nullptr;                // counted reference; null while not open
+  tDataModelAgent* agent_ = nullptr;         // the owner; not counted
+  bool dictHandedIn_ = false;                // the caller closes the dictionary
+  tGlobalsDescr* globalsDescr_ = nullptr;    // slot 1, counted reference
+  tDbmsesDescr* dbmsesDescr_ = nullptr;      // slot 21, counted reference
   tTableDescr* slots_[kSlotCount + 1] = {};  // the other slots, counted references
   int32_t idCounters_[ID_KIND_COUNT] = {};
   bool readOnly_ = false;

@@ -84,6 +84,9 @@ QPolygon to_device_polygon(const tDeviceContext& dc, const POINT* points, int co
 void setup(const tDeviceContext& dc, QPainter& painter, bool withBrush) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(dc_pen(dc));
+  // The gaps of a styled pen take the background colour in OPAQUE mode.
+  painter.setBackgroundMode(dc.state.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+  painter.setBackground(QBrush(to_qcolor(dc.state.bkColor)));
   painter.setBrush(withBrush ? brush_of(dc, dc.state.brush.get()) : QBrush(Qt::NoBrush));
   painter.setBrushOrigin(to_device(dc, dc.state.brushOrg.x, dc.state.brushOrg.y));
 }

@@ -426,6 +426,33 @@ TEST(GdiTest, RectangleHelpers) {
 
 namespace {
 
+TEST(GdiTest, DashedPenGapsFollowTheBackgroundMode) {
+  for (int mode : {OPAQUE, TRANSPARENT}) {
+    SCOPED_TRACE(mode);
+    tCanvas canvas(60, 3);
+    const HPEN pen = CreatePen(PS_DASH, 0, RGB(255, 0, 0));
+    SelectObject(canvas.dc(), pen);
+    SetBkMode(canvas.dc(), mode);
+    SetBkColor(canvas.dc(), RGB(255, 255, 255));
+    MoveToEx(canvas.dc(), 0, 1, nullptr);
+    LineTo(canvas.dc(), 60, 1);
+    int red = 0;
+    int white = 0;
+    for (int x = 0; x < 60; ++x) {
+      red += canvas.At(x, 1) == RGB(255, 0, 0);
+      white += canvas.At(x, 1) == RGB(255, 255, 255);
+    }
+    EXPECT_GT(red, 30);
+    EXPECT_LT(red, 60);  // dashes, not a solid line
+    if (mode == OPAQUE)
+      EXPECT_EQ(red + white, 60);
+    else
+      EXPECT_EQ(white, 0);
+    SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+}
+
 TEST(GdiTest, ImageListsSplitMaskAndDrawImages) {
   tCanvas strip(8, 4, RGB(255, 0, 255));  // two 4x4 images, magenta is the mask colour
   SetPixel(strip.dc(), 1, 1, RGB(255, 0, 0));

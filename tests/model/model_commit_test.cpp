@@ -1,0 +1,278 @@
+// Commits of a model on real folders: round trips for several database systems, all-or-nothing
+// swaps under a killed process and a failure half way, and read-only models kept from writing.
+
+#include "model/model_commit.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "model/data_model_list.h"
+#include "platform/os/path.h"
+#include "tests/model/data_model_fixture.h"
+
+namespace model_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class tCommitRoundTripTest : public tDataModelTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(tCommitRoundTripTest, ReopenedModelHoldsEveryCommittedChange) {
+  const std::string dbms = GetParam();
+  tDataModel* model = Create("Orders", dbms);
+  ASSERT_NE(model, nullptr);
+  const int32_t customer = model->NewId(ID_ENT);
+  AddRow(model, kDdEnt, {{"IDENTIFIER", std::to_string(customer)}, {"NAME", "Customer"}});
+  ASSERT_TRUE(model->Commit());
+  EXPECT_FALSE(model->IsNew());
+  EXPECT_FALSE(model->IsChanged());
+  Close(model);
+
+  model = Open("Orders");
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(std::string(model->GetSetting("DBMS").Str()), dbms);
+  EXPECT_EQ(Column(model, kDdEnt, "NAME"), std::vector<std::string>{"Customer"});
+  EXPECT_EQ(model->PeekId(ID_ENT), customer + 1);  // no identifier is handed out twice
+  EXPECT_FALSE(model->IsNew());
+  EXPECT_FALSE(model->IsCreated());
+  EXPECT_FALSE(model->IsChanged());  // a "VFP" open committed what it counted as a change
+  PutRow(model, kDdEnt, 1, "NAME", "Client");
+  const int32_t order = model->NewId(ID_ENT);
+  AddRow(model, kDdEnt, {{"IDENTIFIER", std::to_string(order)}, {"NAME", "Order"}});
+  EXPECT_TRUE(model->IsChanged());
+  ASSERT_TRUE(model->Commit());
+  EXPECT_FALSE(model->IsChanged());
+  Close(model);
+
+  model = Open("Orders");
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(Column(model, kDdEnt, "NAME"), (std::vector<std::string>{"Client", "Order"}));
+  EXPECT_EQ(model->PeekId(ID_ENT), order + 1);
+  EXPECT_FALSE(has_pending_commit(FolderOf("Orders").c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dbms, tCommitRoundTripTest, ::testing::Values("ORACLE", "VFP", "JET", "SQL SERVER"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           std::string name = param.param;
+                           for (char& c : name) c = c == ' ' ? '_' : c;
+                           return name;
+                         });
+
+// Where a test stops a commit, and what it does there.
+struct tFault {
+  int32_t point = 0;
+  int32_t number = 0;
+  bool kill = true;  // else the staging folder is taken away, so the commit fails
+  std::string folder;
+};
+tFault fault;
+
+void fault_hook(int32_t point, int32_t number) {
+  if (point != fault.point || number != fault.number) return;
+  if (fault.kill) {
+    raise(SIGKILL);
+  } else {
+    std::error_code error;
+    fs::remove_all(fs::path(fault.folder) / kCommitStagingFolder, error);
+  }
+}
+
+// A model whose 30 tables each carry one generation mark: NAME of the first row, the settings'
+// CONNECT.
+class tGenerationTest : public tDataModelTest {
+ protected:
+  void SetUp() override {
+    tDataModelTest::SetUp();
+    fault = tFault();
+    fault.folder = FolderOf("Orders");
+    tDataModel* model = Create("Orders", "ORACLE");
+    ASSERT_NE(model, nullptr);
+    for (int32_t index = 1; index < kDictTableCount; ++index) AddRow(model, index, {{"NAME", "gen1"}});
+    model->PutSetting("CONNECT", "gen1");
+    ASSERT_TRUE(model->Commit());
+    Close(model);
+  }
+  void TearDown() override {
+    set_commit_fault_hook(nullptr);
+    tDataModelTest::TearDown();
+  }
+
+  static void Mark(tDataModel* model, const std::string& generation) {
+    for (int32_t index = 1; index < kDictTableCount; ++index) PutRow(model, index, 1, "NAME", generation);
+    model->PutSetting("CONNECT", generation.c_str());
+  }
+
+  // The marks of all 30 tables: one entry when the folder holds a single generation.
+  static std::map<std::string, int32_t> Generations(tDataModel* model) {
+    std::map<std::string, int32_t> seen;
+    ++seen[model->GetSetting("CONNECT").Str()];
+    for (int32_t index = 1; index < kDictTableCount; ++index) ++seen[Column(model, index, "NAME").at(0)];
+    return seen;
+  }
+};
+
+struct tKillCase {
+  const char* label;
+  int32_t point;
+  int32_t number;
+  const char* survivor;  // the generation the next open finds
+};
+
+class tKilledCommitTest : public tGenerationTest, public ::testing::WithParamInterface<tKillCase> {};
+
+TEST_P(tKilledCommitTest, NextOpenFindsAWholeModel) {
+  const tKillCase& c = GetParam();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tDataModel* model = Open("Orders");
+    if (model == nullptr) _exit(2);
+    Mark(model, "gen2");
+    fault.point = c.point;
+    fault.number = c.number;
+    set_commit_fault_hook(fault_hook);
+    model->Commit();
+    _exit(3);  // the commit went past the point
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+
+  const bool journalWritten = fs::exists(fs::path(FolderOf("Orders")) / kCommitJournalName);
+  if (journalWritten) {
+    // A read-only opener may not finish the swap and cannot read the half-swapped folder.
+    EXPECT_EQ(Open("Orders", 1), nullptr);
+    EXPECT_FALSE(boxes.Shown().empty());
+  }
+  tDataModel* model = Open("Orders");
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(Generations(model), (std::map<std::string, int32_t>{{c.survivor, kDictTableCount}}));
+  EXPECT_FALSE(has_pending_commit(FolderOf("Orders").c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, tKilledCommitTest,
+                         ::testing::Values(tKillCase{"FirstTableStaged", kCommitStaged, 0, "gen1"},
+                                           tKillCase{"HalfStaged", kCommitStaged, 15, "gen1"},
+                                           tKillCase{"AllStaged", kCommitStaged, 29, "gen1"},
+                                           tKillCase{"JournalWritten", kCommitJournalWritten, 0, "gen2"},
+                                           tKillCase{"FirstFileSwapped", kCommitFileSwapped, 1, "gen2"},
+                                           tKillCase{"HalfSwapped", kCommitFileSwapped, 30, "gen2"}),
+                         [](const ::testing::TestParamInfo<tKillCase>& param) {
+                           return std::string(param.param.label);
+                         });
+
+TEST_F(tGenerationTest, FailedCommitIsReportedAndKeepsTheOldTablesAndTheChanges) {
+  tDataModel* model = Open("Orders");
+  ASSERT_NE(model, nullptr);
+  Mark(model, "gen2");
+  fault.point = kCommitStaged;
+  fault.number = 10;
+  fault.kill = false;
+  set_commit_fault_hook(fault_hook);
+  const size_t shownBefore = boxes.Shown().size();
+  EXPECT_FALSE(model->Commit());
+  ASSERT_EQ(boxes.Shown().size(), shownBefore + 1);
+  EXPECT_NE(boxes.Shown().back().text.find("Cannot save File"), std::string::npos);
+  EXPECT_TRUE(model->IsChanged());
+  EXPECT_TRUE(model->GetDataDict()->GetTable(5)->modified);
+  EXPECT_FALSE(has_pending_commit(FolderOf("Orders").c_str()));
+
+  // The folder still holds the old generation; a second try succeeds.
+  tDataModel* reader = Open("Orders", 1, false);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(Generations(reader), (std::map<std::string, int32_t>{{"gen1", kDictTableCount}}));
+  Close(reader);
+  set_commit_fault_hook(nullptr);
+  ASSERT_TRUE(model->Commit());
+  Close(model);
+  model = Open("Orders");
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(Generations(model), (std::map<std::string, int32_t>{{"gen2", kDictTableCount}}));
+}
+
+// Names, sizes and modification times of the folder's files.
+std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> folder_state(const std::string& folder) {
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> state;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    state[entry.path().filename().string()] = {entry.is_regular_file() ? entry.file_size() : 0,
+                                               entry.last_write_time()};
+  }
+  return state;
+}
+
+TEST_F(tGenerationTest, ReadOnlyModelNeverCommitsIntoTheModelFolder) {
+  const auto before = folder_state(FolderOf("Orders"));
+  tDataModel* model = Open("Orders", 1);
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(model->IsWritable());
+  Mark(model, "gen2");
+  EXPECT_FALSE(model->Commit());
+  ASSERT_FALSE(boxes.Shown().empty());
+  EXPECT_NE(boxes.Shown().back().text.find("Orders (Read Only)"), std::string::npos);
+  Close(model);
+  EXPECT_EQ(folder_state(FolderOf("Orders")), before);
+
+  // A "VFP" open counts as a change; read-only, it is not committed.
+  tDataModel* writer = Open("Orders");
+  ASSERT_NE(writer, nullptr);
+  writer->PutSetting("DBMS", "VFP");
+  ASSERT_TRUE(writer->Commit());
+  Close(writer);
+  const auto vfp = folder_state(FolderOf("Orders"));
+  const size_t shown = boxes.Shown().size();
+  model = Open("Orders", 1, true);
+  ASSERT_NE(model, nullptr);
+  Close(model);
+  EXPECT_EQ(boxes.Shown().size(), shown);
+  EXPECT_EQ(folder_state(FolderOf("Orders")), vfp);
+}
+
+TEST_F(tGenerationTest, SecondProcessIsKeptOutOfALockedModel) {
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tRef<tDataModelList> list(new tDataModelList(dataFolder.c_str()));
+    char answer = list->Lock("Orders") ? 'L' : 'F';
+    tDataModel* model = answer == 'L' ? Open("Orders") : nullptr;
+    std::string work = model != nullptr ? native_path(model->GetWorkFolder().Str()) : std::string();
+    if (model == nullptr) answer = 'F';
+    work.insert(work.begin(), answer);
+    if (write(ready[1], work.c_str(), work.size() + 1) < 0) _exit(2);
+    char go = 0;
+    if (read(release[0], &go, 1) < 0) _exit(2);
+    _exit(fs::is_directory(work.substr(1)) ? 0 : 4);
+  }
+  char buffer[4096] = {};
+  ASSERT_GT(read(ready[0], buffer, sizeof buffer - 1), 0);
+  const std::string reply = buffer;
+  ASSERT_EQ(reply.at(0), 'L');
+  const std::string childWork = reply.substr(1);
+
+  tRef<tDataModelList> list(new tDataModelList(dataFolder.c_str()));
+  EXPECT_FALSE(list->Lock("Orders"));
+  EXPECT_TRUE(globals->IsFolderInUse(childWork.c_str()));
+  tDataModel* model = Open("Orders", 1);
+  ASSERT_NE(model, nullptr);
+  EXPECT_NE(native_path(model->GetWorkFolder().Str()), childWork);
+  EXPECT_FALSE(model->Commit());
+  Close(model);
+  EXPECT_TRUE(fs::is_directory(childWork));  // the other copy's work folder is left alone
+
+  ASSERT_EQ(write(release[1], "g", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+}  // namespace
+}  // namespace model_test
