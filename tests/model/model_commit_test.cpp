@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "model/data_model_list.h"
@@ -192,6 +193,41 @@ TEST_F(tGenerationTest, FailedCommitIsReportedAndKeepsTheOldTablesAndTheChanges)
   model = Open("Orders");
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(Generations(model), (std::map<std::string, int32_t>{{"gen2", kDictTableCount}}));
+}
+
+struct tRecoveryCase {
+  const char* label;
+  bool staged;          // a staged copy of DDENT.DBF
+  const char* journal;  // null: none
+  tCommitRecovery result;
+  bool newTable;  // the folder's DDENT.DBF is the staged copy afterwards
+  bool pending;   // staging folder or journal still there
+};
+
+TEST(CommitRecovery, CompletesOnlyAWholeJournal) {
+  const std::vector<tRecoveryCase> cases = {
+      {"Nothing", false, nullptr, tCommitRecovery::kNone, false, false},
+      {"StagingOnly", true, nullptr, tCommitRecovery::kRolledBack, false, false},
+      {"WholeJournal", true, "DALVO-SAVE 1\nDDENT.DBF\nEND\n", tCommitRecovery::kCompleted, true, false},
+      {"FileAlreadySwapped", false, "DALVO-SAVE 1\nDDENT.DBF\nEND\n", tCommitRecovery::kCompleted, false, false},
+      {"CutJournal", true, "DALVO-SAVE 1\nDDENT.DBF\n", tCommitRecovery::kFailed, false, true},
+      {"NameWithPath", true, "DALVO-SAVE 1\n../DDENT.DBF\nEND\n", tCommitRecovery::kFailed, false, true},
+  };
+  for (const tRecoveryCase& c : cases) {
+    tTempFolder folder;
+    const fs::path model(folder.Path());
+    std::ofstream(model / "DDENT.DBF") << "old";
+    if (c.staged) {
+      fs::create_directory(model / kCommitStagingFolder);
+      std::ofstream(model / kCommitStagingFolder / "DDENT.DBF") << "new";
+    }
+    if (c.journal != nullptr) std::ofstream(model / kCommitJournalName) << c.journal;
+    EXPECT_EQ(recover_commit(folder.Path().c_str()), c.result) << c.label;
+    std::string content;
+    std::ifstream(model / "DDENT.DBF") >> content;
+    EXPECT_EQ(content, c.newTable ? "new" : "old") << c.label;
+    EXPECT_EQ(has_pending_commit(folder.Path().c_str()), c.pending) << c.label;
+  }
 }
 
 // Names, sizes and modification times of the folder's files.
