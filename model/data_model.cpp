@@ -515,7 +515,12 @@ bool tDataModel::AfterOpen(bool commitAndRecord) {
   return true;
 }
 
-void tDataModel::Rename(const tStr& newName) {
+bool tDataModel::Rename(const tStr& newName) {
+  // The name becomes the model folder's name below the data folder.
+  if (!is_valid_model_name(newName)) {
+    show_warning(tResStr(IDS_MODEL_NAME_NOT_VALID));
+    return false;
+  }
   name_ = newName;
   PutSetting("MODEL_NAME", newName);
   if (dict_ != nullptr) {
@@ -523,6 +528,7 @@ void tDataModel::Rename(const tStr& newName) {
     dict_->SetModelFolder(tString(data_folder()).WithBackslash().Concat(newName));
   }
   isNew_ = true;
+  return true;
 }
 
 bool tDataModel::Commit() {

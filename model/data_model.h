@@ -140,7 +140,9 @@ class tDataModel : public tClassX {
   bool Close();
   bool ReleaseAll();
   void CloseDictionary();
-  void Rename(const tStr& newName);
+  // The model folder becomes the data folder's folder of the new name, written whole at the next
+  // commit. A name that cannot be a folder name is refused with a message.
+  bool Rename(const tStr& newName);
 
   const tString& GetName() const { return name_; }
   tTmpStr GetFolder() const;

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   tcl8.6-dev unixodbc-dev qt6-base-dev libzip-dev libsqlite3-dev
   fonts-liberation python3 python3-dbfread diffutils
+  libuemf-dev emf2svg poppler-utils
 )
 
 missing=()

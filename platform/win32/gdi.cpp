@@ -194,6 +194,8 @@ QImage* tDeviceContext::Target() {
       return window && !window->destroyed ? &window->buffer : &scratch;
     case tKind::Memory:
       return &bitmap->image;
+    case tKind::Device:
+      return device ? device->Surface() : &scratch;
     default:
       return &scratch;
   }
@@ -210,6 +212,13 @@ QColor to_qcolor(COLORREF color) {
 
 COLORREF from_qrgb(QRgb rgb) {
   return RGB(static_cast<BYTE>(qRed(rgb)), static_cast<BYTE>(qGreen(rgb)), static_cast<BYTE>(qBlue(rgb)));
+}
+
+HDC make_device_dc(std::unique_ptr<tDcDevice> device) {
+  auto dc = std::make_unique<tDeviceContext>();
+  dc->kind = tDeviceContext::tKind::Device;
+  dc->device = std::move(device);
+  return add_dc(std::move(dc));
 }
 
 HDC make_window_dc(const std::shared_ptr<tWindow>& window, tDeviceContext::tKind kind) {
@@ -305,6 +314,12 @@ void fill_with_brush(tDeviceContext& dc, const QRect& deviceRect, HBRUSH brush) 
   const QPoint origin = to_device(dc, dc.state.brushOrg.x, dc.state.brushOrg.y);
   painter.setBrushOrigin(origin);
   painter.fillRect(deviceRect, qtBrush);
+  if (QPaintDevice* recorder = dc.device ? dc.device->Recorder() : nullptr) {
+    QPainter copy(recorder);
+    copy.setClipRegion(visible);
+    copy.setBrushOrigin(origin);
+    copy.fillRect(deviceRect, qtBrush);
+  }
   dc.Changed(deviceRect);
 }
 
@@ -569,6 +584,10 @@ BOOL RestoreDC(HDC handle, int level) {
 int GetDeviceCaps(HDC handle, int index) {
   auto dc = find_dc(handle);
   if (dc == nullptr) return 0;
+  if (dc->device) {
+    const int value = dc->device->DeviceCaps(index);
+    if (value != -1) return value;
+  }
   int width = dc->Target()->width();
   int height = dc->Target()->height();
   if (dc->kind == tDeviceContext::tKind::Screen || dc->kind == tDeviceContext::tKind::Window ||

@@ -203,6 +203,11 @@ void dc_draw(tDeviceContext& dc, const QRect& bounds, const std::function<void(Q
   const QRegion visible = dc_visible_region(dc);
   const QRegion area = visible & bounds;
   if (area.isEmpty() || dc.state.rop2 == R2_NOP) return;
+  if (QPaintDevice* recorder = dc.device ? dc.device->Recorder() : nullptr) {
+    QPainter painter(recorder);  // a recording keeps the figure, not the raster operation
+    painter.setClipRegion(area);
+    paint(painter);
+  }
   if (dc.state.rop2 == R2_COPYPEN) {
     QPainter painter(target);
     painter.setClipRegion(area);

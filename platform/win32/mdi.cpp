@@ -163,6 +163,7 @@ void register_system_classes() {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1));
   windowClass.lpszClassName = kClientClass;
   RegisterClassA(&windowClass);
+  register_control_classes();
 }
 
 bool attach_mdi_child(tWindow& child, HWND clientHandle) {

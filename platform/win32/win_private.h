@@ -168,14 +168,24 @@ struct tDcState {
   tGdiRef pen, brush, font;
 };
 
+// The surface of a printer or metafile context (printer.cpp, metafile.cpp). Surface() is the
+// raster page the GDI calls draw on; Recorder(), when not null, receives the same painting.
+struct tDcDevice {
+  virtual ~tDcDevice() = default;
+  virtual QImage* Surface() = 0;
+  virtual QPaintDevice* Recorder() { return nullptr; }
+  virtual int DeviceCaps(int index) const = 0;  // -1: as for a memory context
+};
+
 // One device context: a window's buffer (through GetDC or BeginPaint), a memory bitmap, or the
 // screen (a scratch image, for measuring).
 struct tDeviceContext {
-  enum class tKind { Window, Paint, Memory, Screen };
+  enum class tKind { Window, Paint, Memory, Screen, Device };
   tKind kind = tKind::Window;
   HDC handle = nullptr;
   std::shared_ptr<tWindow> window;
   tGdiRef bitmap;  // memory contexts
+  std::unique_ptr<tDcDevice> device;  // printer and metafile contexts
   tDcState state;
   std::vector<tDcState> saved;
   bool hasSystemClip = false;  // BeginPaint: the update region
@@ -259,6 +269,8 @@ void kill_window_timers(HWND window);
 void set_window_text_record(tWindow& window, LPCSTR text);
 // MDI: registers the MDICLIENT class when missing; puts a new MDI child into its client's area.
 void register_system_classes();
+// Registers the predefined control classes ("button", "static", "edit", "listbox").
+void register_control_classes();
 bool attach_mdi_child(tWindow& child, HWND client);
 void detach_mdi_child(tWindow& child);
 void remove_window_messages(HWND window);
@@ -268,6 +280,7 @@ void tracking_mouse_moved(tWindow& window);
 // GDI helpers for the window code.
 tGdiRef find_object(HGDIOBJ handle);
 HDC make_window_dc(const std::shared_ptr<tWindow>& window, tDeviceContext::tKind kind);
+HDC make_device_dc(std::unique_ptr<tDcDevice> device);
 tDeviceContext* find_dc(HDC handle);
 QColor to_qcolor(COLORREF color);
 COLORREF sys_color(int index);

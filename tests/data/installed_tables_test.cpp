@@ -23,6 +23,7 @@
 #include "platform/xbase/field.h"
 #include "platform/xbase/index.h"
 #include "platform/xbase/table.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -298,10 +299,9 @@ TEST(MetaDictionary, TagsOfEveryDictionaryTableCompileAndEvaluate) {
 }
 
 TEST(MetaDictionary, DictionaryTablesCanBeCreatedFromTheirLayouts) {
-  char pattern[] = "/tmp/dalvo-instdata-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  ASSERT_NE(made, nullptr);
-  const std::string folder = made;
+  const tTempFolder temp("dalvo-instdata");
+  ASSERT_FALSE(temp.Path().empty());
+  const std::string& folder = temp.Path();
   for (const auto& [table, layout] : dictionary_layouts()) {
     SCOPED_TRACE(table);
     tTableSource source;
@@ -321,8 +321,6 @@ TEST(MetaDictionary, DictionaryTablesCanBeCreatedFromTheirLayouts) {
     EXPECT_EQ(built->RecordCount(), 1);
     context.CloseTable(built);
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 TEST(MetaDictionary, SharedDomainsTakeTheDomainLayout) {

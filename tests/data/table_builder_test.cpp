@@ -3,40 +3,29 @@
 #include "data/builder/table_builder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/field.h"
 #include "platform/xbase/table.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class TableBuilderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/dalvo-instdata-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    folder_ = made;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  void SetUp() override { ASSERT_FALSE(folder_.Path().empty()); }
 
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
+    const std::string path = folder_ / name;
+    write_file(path, text);
     return path;
   }
-  std::string Out() const { return folder_ + "/out"; }
+  std::string Out() const { return folder_ / "out"; }
 
-  std::string folder_;
+  tTempFolder folder_{"dalvo-instdata"};
 };
 
 // A meta dictionary of one table DEMO: three fields (one "L" row left out, one "T" row made C)

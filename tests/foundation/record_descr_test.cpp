@@ -75,7 +75,7 @@ TEST_F(RecordDescrTest, NewTablesStoreUtf8) {
   tString text;
   ASSERT_TRUE(record->GetField(text, 4));
   EXPECT_STREQ(text.Str(), "Grüße");
-  EXPECT_NE(table_test::read_file(Path("PEOPLE.DBF")).find("Müller"), std::string::npos);
+  EXPECT_NE(read_file(Path("PEOPLE.DBF")).find("Müller"), std::string::npos);
   // A cut to the width never splits a character: "aééééé" is 11 bytes, 9 of them are kept.
   ASSERT_TRUE(record->PutField("aééééé", 1));
   EXPECT_EQ(Raw(*record, 1), "aéééé ");
@@ -108,7 +108,7 @@ TEST_F(RecordDescrTest, TableWithCodePage850IsReadAndWrittenInIt) {
   EXPECT_EQ(table.SeekText("MÜLLER"), table.First());
   EXPECT_EQ(table.SeekText("日本"), -1);
   ASSERT_TRUE(table.Close());
-  EXPECT_NE(table_test::read_file(Path("PEOPLE.DBF")).find("M\x81ller"), std::string::npos);
+  EXPECT_NE(read_file(Path("PEOPLE.DBF")).find("M\x81ller"), std::string::npos);
 }
 
 TEST_F(RecordDescrTest, BytesThatAreNotUtf8ReadAsCodePage437) {

@@ -29,7 +29,7 @@ class TableCreateTest : public table_test::tTableTest {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder_)) {
       files[entry.path().filename().string()] =
-          entry.is_regular_file() ? table_test::read_file(entry.path().string()) : "<folder>";
+          entry.is_regular_file() ? read_file(entry.path().string()) : "<folder>";
     }
     return files;
   }
@@ -171,7 +171,7 @@ TEST_F(TableCreateTest, RestructureUsesTheFirstFreeWorkFolder) {
   std::ofstream(Path("tmp00/keep.txt")) << "mine";
   tRef<tFieldsDescr> fields(PeopleFields());
   ASSERT_TRUE(table->Restructure(fields.Get(), nullptr));
-  EXPECT_EQ(table_test::read_file(Path("tmp00/keep.txt")), "mine");
+  EXPECT_EQ(read_file(Path("tmp00/keep.txt")), "mine");
   EXPECT_FALSE(fs::exists(Path("tmp01")));
   EXPECT_FALSE(fs::exists(Path("PEOPLE.CDX")));  // no tags asked for
 }
@@ -244,7 +244,7 @@ TEST_F(TableCreateTest, RestructureKeepsADeclaredCodePage) {
   ASSERT_TRUE(table.Close());
   tRef<tFieldsDescr> fields(PeopleFields());
   ASSERT_TRUE(table.Restructure(fields.Get(), nullptr));
-  EXPECT_EQ(static_cast<uint8_t>(table_test::read_file(Path("PEOPLE.DBF"))[29]), dbf_mark_of_code_page(850));
+  EXPECT_EQ(static_cast<uint8_t>(read_file(Path("PEOPLE.DBF"))[29]), dbf_mark_of_code_page(850));
   ASSERT_TRUE(table.Open(false));
   EXPECT_EQ(Text(table, 1, "NAME"), "Jörg");
 }
@@ -265,7 +265,7 @@ TEST_F(TableCreateTest, CopyFilesKeepsTimesAndDeleteFilesRemovesThemAll) {
   EXPECT_EQ(Files(Path("data")), (Strings{"PEOPLE.DBF", "PEOPLE.FPT"}));
   for (const char* name : {"PEOPLE.DBF", "PEOPLE.FPT", "PEOPLE.CDX"}) {
     EXPECT_EQ(fs::last_write_time(Path(std::string("all/") + name)), fs::last_write_time(Path(name))) << name;
-    EXPECT_EQ(table_test::read_file(Path(std::string("all/") + name)), table_test::read_file(Path(name)));
+    EXPECT_EQ(read_file(Path(std::string("all/") + name)), read_file(Path(name)));
   }
 
   tTableDescr copy(Path("all/people").c_str(), true, true);

@@ -4,10 +4,7 @@
 // ID (ID) and PARENT (PARENT+NAME).
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +15,7 @@
 #include "foundation/table_descr.h"
 #include "platform/text/code_page.h"
 #include "platform/xbase/context.h"
+#include "tests/support/temp_folder.h"
 
 namespace table_test {
 
@@ -25,17 +23,6 @@ inline void clear_errors() {
   tCodeBase::Instance()->Init();
   tCodeBase::Instance()->Context()->ClearError();
   last_error().Take();
-}
-
-inline std::string read_file(const std::string& path) {
-  std::string bytes;
-  if (FILE* in = std::fopen(path.c_str(), "rb")) {
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
-    std::fclose(in);
-  }
-  return bytes;
 }
 
 struct tPerson {
@@ -48,18 +35,11 @@ struct tPerson {
 class tTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/dalvo-tables-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    folder_ = made;
+    ASSERT_FALSE(folder_.empty());
     set_oem_conversion(true);
     clear_errors();
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-    clear_errors();
-  }
+  void TearDown() override { clear_errors(); }
 
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
@@ -126,7 +106,8 @@ class tTableTest : public ::testing::Test {
     return names;
   }
 
-  std::string folder_;
+  tTempFolder temp_{"dalvo-tables"};
+  std::string folder_ = temp_.Path();
 };
 
 }  // namespace table_test

@@ -152,7 +152,14 @@ TEST_F(tDataModelTest, RenameMovesTheModelFolderAndMakesItNew) {
   ASSERT_NE(model, nullptr);
   ASSERT_TRUE(model->Commit());
   EXPECT_FALSE(model->IsNew());
-  model->Rename("Sales");
+  for (const char* bad : {"..", "a/b", "a\\b", "c:x", "tab\tname", "  "}) {
+    const size_t shown = boxes.Shown().size();
+    EXPECT_FALSE(model->Rename(bad)) << bad;
+    EXPECT_EQ(boxes.Shown().size(), shown + 1);
+    EXPECT_EQ(std::string(model->GetName().Str()), "Orders");
+    EXPECT_FALSE(model->IsNew());
+  }
+  EXPECT_TRUE(model->Rename("Sales"));
   EXPECT_EQ(std::string(model->GetName().Str()), "Sales");
   EXPECT_EQ(std::string(model->GetSetting("MODEL_NAME").Str()), "Sales");
   EXPECT_EQ(std::string(model->GetFolder().Str()), dataFolder + "\\Sales");

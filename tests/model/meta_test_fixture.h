@@ -181,14 +181,8 @@ class tMetaTest : public ::testing::Test {
 }  // namespace meta_test
 
 namespace meta_test {
+// The shared whole-file read under the name the meta-dictionary tests call it by.
 inline std::string read_bytes(const std::string& path) {
-  std::string bytes;
-  if (FILE* in = std::fopen(path.c_str(), "rb")) {
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
-    std::fclose(in);
-  }
-  return bytes;
+  return read_file(path);
 }
 }  // namespace meta_test

@@ -28,9 +28,15 @@ TEST_P(tCommitRoundTripTest, ReopenedModelHoldsEveryCommittedChange) {
   ASSERT_NE(model, nullptr);
   const int32_t customer = model->NewId(ID_ENT);
   AddRow(model, kDdEnt, {{"IDENTIFIER", std::to_string(customer)}, {"NAME", "Customer"}});
+  tTableDescr* entities = model->GetEntitiesDescr();
   ASSERT_TRUE(model->Commit());
   EXPECT_FALSE(model->IsNew());
   EXPECT_FALSE(model->IsChanged());
+  // The cached descriptors go on working over the tables the commit reopened.
+  EXPECT_EQ(model->GetEntitiesDescr(), entities);
+  EXPECT_EQ(entities->Count(), 1);
+  tRef<tDescriptor> found(model->GetEntityById(customer));
+  EXPECT_TRUE(found);
   Close(model);
 
   model = Open("Orders");
@@ -209,7 +215,8 @@ TEST(CommitRecovery, CompletesOnlyAWholeJournal) {
       {"Nothing", false, nullptr, tCommitRecovery::kNone, false, false},
       {"StagingOnly", true, nullptr, tCommitRecovery::kRolledBack, false, false},
       {"WholeJournal", true, "DALVO-SAVE 1\nDDENT.DBF\nEND\n", tCommitRecovery::kCompleted, true, false},
-      {"FileAlreadySwapped", false, "DALVO-SAVE 1\nDDENT.DBF\nEND\n", tCommitRecovery::kCompleted, false, false},
+      {"FileAlreadySwapped", false, "DALVO-SAVE 1\nDDENT.DBF\nEND\n", tCommitRecovery::kCompleted, false,
+       false},
       {"CutJournal", true, "DALVO-SAVE 1\nDDENT.DBF\n", tCommitRecovery::kFailed, false, true},
       {"NameWithPath", true, "DALVO-SAVE 1\n../DDENT.DBF\nEND\n", tCommitRecovery::kFailed, false, true},
   };

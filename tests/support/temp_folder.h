@@ -1,8 +1,9 @@
 #pragma once
 // Test fixtures on disk: a fresh folder under the temporary folder ($TMPDIR, else /tmp) that
 // removes itself with all it holds, and whole-file reads and writes. Header-only, so every test
-// executable can use it without linking anything of the program.
+// executable and fuzz target can use it without linking anything of the program.
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,15 +13,19 @@
 #include <string_view>
 #include <system_error>
 
-// One folder per object, made by the constructor; Path() is empty when it could not be made.
+// One folder per object, named <prefix>-XXXXXX and made by the constructor; Path() is empty when
+// it could not be made. Owned by whoever holds the object (a fixture member, a local, or a
+// function-local static in a fuzz target, which takes the folder away at exit).
 // Invariant: the folder and everything below it are removed by the destructor, folders whose
 // permissions a test took away included.
 class tTempFolder {
  public:
-  tTempFolder() {
+  explicit tTempFolder(std::string_view prefix = "dalvo-test") {
+    const std::string name = std::string(prefix) + "-XXXXXX";
     std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "dalvo-test-XXXXXX").string();
-    if (!error && mkdtemp(pattern.data())) path_ = pattern;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / name).string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   tTempFolder(const tTempFolder&) = delete;
   tTempFolder& operator=(const tTempFolder&) = delete;
@@ -65,8 +70,14 @@ inline std::string read_file(const std::filesystem::path& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return out;
   char buffer[4096];
-  ssize_t got = 0;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      out.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
   close(fd);
   return out;
 }
@@ -75,7 +86,12 @@ inline std::string read_file(const std::filesystem::path& path) {
 inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  [[maybe_unused]] const ssize_t written = write(fd, bytes.data(), bytes.size());
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
   close(fd);
 }
 

@@ -32,8 +32,8 @@ class tDamagedFileTest : public tTableTest {
     ASSERT_EQ(table->Go(1), kXbOk);
     ASSERT_EQ(table->FieldByName("NOTES")->AssignText("a memo"), kXbOk);
     ASSERT_EQ(context.CloseTable(table), kXbOk);
-    data = read_bytes(folder.File("PEOPLE.DBF"));
-    memo = read_bytes(folder.File("PEOPLE.FPT"));
+    data = read_file(folder / "PEOPLE.DBF");
+    memo = read_file(folder / "PEOPLE.FPT");
     ASSERT_GT(data.size(), 200u);
   }
 
@@ -113,9 +113,9 @@ TEST_F(tDamagedFileTest, DamagedDataFilesAreRefused) {
       {"truncated records", [](std::string d) { return d.substr(0, d.size() - 10); }},
   };
   for (const tCase& testCase : cases) {
-    write_bytes(folder.File("PEOPLE.DBF"), testCase.damage(data));
+    write_file(folder / "PEOPLE.DBF", testCase.damage(data));
     context.ClearError();
-    EXPECT_EQ(context.OpenTable(folder.File("PEOPLE")), nullptr) << testCase.label;
+    EXPECT_EQ(context.OpenTable(folder / "PEOPLE"), nullptr) << testCase.label;
     EXPECT_EQ(context.ErrorCode(), kXbErrData) << testCase.label;
   }
 }
@@ -166,10 +166,10 @@ TEST_F(tDamagedFileTest, DamagedMemosAreRefusedAtRead) {
        [](std::string) { return std::string("abc"); }, kXbErrData},
   };
   for (const tCase& testCase : cases) {
-    write_bytes(folder.File("PEOPLE.DBF"), testCase.damageData(data));
-    write_bytes(folder.File("PEOPLE.FPT"), testCase.damageMemo(memo));
+    write_file(folder / "PEOPLE.DBF", testCase.damageData(data));
+    write_file(folder / "PEOPLE.FPT", testCase.damageMemo(memo));
     context.ClearError();
-    tXbTable* table = context.OpenTable(folder.File("PEOPLE"));
+    tXbTable* table = context.OpenTable(folder / "PEOPLE");
     if (testCase.openError != 0) {
       EXPECT_EQ(table, nullptr) << testCase.label;
       EXPECT_EQ(context.ErrorCode(), testCase.openError) << testCase.label;
@@ -193,15 +193,15 @@ TEST_F(tDamagedFileTest, OtherLayoutsAreRead) {
   // Move the records 263 bytes on (a header that keeps room after the descriptors).
   wide.insert(193, std::string(263, '\0'));
   Put16(wide, 8, static_cast<uint16_t>(193 + 263));
-  write_bytes(folder.File("PEOPLE.DBF"), wide);
-  tXbTable* table = context.OpenTable(folder.File("PEOPLE"));
+  write_file(folder / "PEOPLE.DBF", wide);
+  tXbTable* table = context.OpenTable(folder / "PEOPLE");
   ASSERT_NE(table, nullptr) << context.ErrorCode();
   EXPECT_EQ(read_everything(table), 0);
   ASSERT_EQ(table->Go(1), kXbOk);
   EXPECT_EQ(table->FieldByName("NOTES")->MemoText(), "a memo");
   ASSERT_EQ(table->FieldByName("NAME")->AssignText("Changed"), kXbOk);
   ASSERT_EQ(context.CloseTable(table), kXbOk);
-  table = context.OpenTable(folder.File("PEOPLE"));
+  table = context.OpenTable(folder / "PEOPLE");
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->Go(1), kXbOk);
   EXPECT_EQ(Name(table), "Changed");
@@ -211,16 +211,16 @@ TEST_F(tDamagedFileTest, OtherLayoutsAreRead) {
 // Fields wider than their type's usual width (a logical of 5, a date of 20, as files of other tools
 // may have): assignments fill the whole width and never read past what they were given.
 TEST_F(tDamagedFileTest, WideLogicalAndDateFieldsAreFilledWhole) {
-  tXbTable* table = context.CreateTable(folder.File("WIDE"),
+  tXbTable* table = context.CreateTable(folder / "WIDE",
                                         {{"NAME", 'C', 4, 0}, {"FLAG", 'C', 5, 0}, {"DAY", 'C', 20, 0}}, {});
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->AppendBlank(), kXbOk);
   ASSERT_EQ(context.CloseTable(table), kXbOk);
-  std::string bytes = read_bytes(folder.File("WIDE.DBF"));
+  std::string bytes = read_file(folder / "WIDE.DBF");
   bytes[32 + 32 + 11] = 'L';
   bytes[32 + 64 + 11] = 'D';
-  write_bytes(folder.File("WIDE.DBF"), bytes);
-  table = context.OpenTable(folder.File("WIDE"));
+  write_file(folder / "WIDE.DBF", bytes);
+  table = context.OpenTable(folder / "WIDE");
   ASSERT_NE(table, nullptr) << context.ErrorCode();
   ASSERT_EQ(table->Go(1), kXbOk);
   tXbField* flag = table->FieldByName("FLAG");
@@ -248,16 +248,16 @@ TEST(tFuzzRegressionTest, FoundInputsAreHandled) {
       continue;
     }
     for (const auto& entry : std::filesystem::directory_iterator(folderPath)) {
-      tScratchFolder scratch;
+      tTempFolder scratch;
       tXbContext context;
-      const std::string bytes = read_bytes(entry.path().string());
+      const std::string bytes = read_file(entry.path().string());
       if (std::string(corpus) == "corpus_dbf") {
-        write_bytes(scratch.File("T.DBF"), bytes);
+        write_file(scratch / "T.DBF", bytes);
         // A memo file that takes every block reference the data file may hold.
-        write_bytes(scratch.File("T.FPT"), std::string("\0\0\0\x10\0\0\0\x40", 8) + std::string(1016, 'm'));
+        write_file(scratch / "T.FPT", std::string("\0\0\0\x10\0\0\0\x40", 8) + std::string(1016, 'm'));
       } else {
         // A small data file with one memo field, then the memo file under test.
-        tXbTable* made = context.CreateTable(scratch.File("T"), {{"M", 'M', 10, 0}}, {});
+        tXbTable* made = context.CreateTable(scratch / "T", {{"M", 'M', 10, 0}}, {});
         ASSERT_NE(made, nullptr);
         for (const char* reference : {"         8", "         9", "        20", "4294967295"}) {
           ASSERT_EQ(made->AppendBlank(), kXbOk);
@@ -265,9 +265,9 @@ TEST(tFuzzRegressionTest, FoundInputsAreHandled) {
           made->SetRecordChanged();
         }
         ASSERT_EQ(context.CloseTable(made), kXbOk);
-        write_bytes(scratch.File("T.FPT"), bytes);
+        write_file(scratch / "T.FPT", bytes);
       }
-      if (tXbTable* table = context.OpenTable(scratch.File("T"))) {
+      if (tXbTable* table = context.OpenTable(scratch / "T")) {
         read_everything(table);
       }
       ++cases;

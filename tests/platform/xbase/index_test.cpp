@@ -19,12 +19,12 @@ namespace {
 
 // An index file in a temporary folder with the given tags over test_fields().
 struct tIndexFixture {
-  tScratchFolder folder;
+  tTempFolder folder;
   std::unique_ptr<tXbIndexFile> index;
 
   explicit tIndexFixture(const std::vector<tXbTagInfo>& tags) {
     int32_t error = 0;
-    index = tXbIndexFile::Create(folder.File("T.CDX"), tags, test_fields(), false, error);
+    index = tXbIndexFile::Create(folder / "T.CDX", tags, test_fields(), false, error);
     EXPECT_EQ(error, kXbOk);
   }
   tXbTag& Tag(const char* name) { return *index->TagByName(name); }

@@ -35,12 +35,12 @@ std::string make_index_file(const std::string& path) {
   EXPECT_EQ(index->InsertRecord(2, tTestRecord("alice", 10, "19700101")), kXbOk);
   EXPECT_EQ(index->InsertRecord(3, tTestRecord("bob", 20, "19900101", "   ", true)), kXbOk);
   EXPECT_EQ(index->Flush(), kXbOk);
-  return read_bytes(path);
+  return read_file(path);
 }
 
 TEST(XbIndexPersist, WriteCloseReopen) {
-  tScratchFolder folder;
-  const std::string path = folder.File("PEOPLE.CDX");
+  tTempFolder folder;
+  const std::string path = folder / "PEOPLE.CDX";
   make_index_file(path);
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 
@@ -74,8 +74,8 @@ TEST(XbIndexPersist, WriteCloseReopen) {
 
 // The file on disk is always a whole image: a save that cannot finish leaves the previous one.
 TEST(XbIndexPersist, FailedFlushKeepsThePreviousFile) {
-  tScratchFolder folder;
-  const std::string path = folder.File("T.CDX");
+  tTempFolder folder;
+  const std::string path = folder / "T.CDX";
   const std::string before = make_index_file(path);
   int32_t error = 0;
   std::unique_ptr<tXbIndexFile> index = tXbIndexFile::Open(path, test_fields(), error);
@@ -85,7 +85,7 @@ TEST(XbIndexPersist, FailedFlushKeepsThePreviousFile) {
   std::filesystem::create_directory(path + ".new");
   EXPECT_EQ(index->Flush(), kXbErrWrite);
   EXPECT_TRUE(index->Dirty());
-  EXPECT_EQ(read_bytes(path), before);
+  EXPECT_EQ(read_file(path), before);
   // Once the way is clear, the next flush writes the change.
   std::filesystem::remove(path + ".new");
   EXPECT_EQ(index->Flush(), kXbOk);
@@ -96,8 +96,8 @@ TEST(XbIndexPersist, FailedFlushKeepsThePreviousFile) {
 }
 
 TEST(XbIndexPersist, LargeTagSurvivesTheRoundTrip) {
-  tScratchFolder folder;
-  const std::string path = folder.File("BIG.CDX");
+  tTempFolder folder;
+  const std::string path = folder / "BIG.CDX";
   int32_t error = 0;
   std::unique_ptr<tXbIndexFile> index = tXbIndexFile::Create(
       path, {tag_info("NAME", "NAME"), tag_info("ID", "ID")}, test_fields(), false, error);
@@ -118,8 +118,8 @@ TEST(XbIndexPersist, LargeTagSurvivesTheRoundTrip) {
 }
 
 TEST(XbIndexPersist, CreateRefusals) {
-  tScratchFolder folder;
-  const std::string path = folder.File("T.CDX");
+  tTempFolder folder;
+  const std::string path = folder / "T.CDX";
   struct tCase {
     const char* what;
     std::vector<tXbTagInfo> tags;
@@ -148,7 +148,7 @@ TEST(XbIndexPersist, CreateRefusals) {
   int32_t error = 0;
   EXPECT_EQ(tXbIndexFile::Create(path, {tag_info("OTHER", "NAME")}, test_fields(), false, error), nullptr);
   EXPECT_EQ(error, kXbNoCreate);
-  EXPECT_EQ(read_bytes(path), before);
+  EXPECT_EQ(read_file(path), before);
   std::unique_ptr<tXbIndexFile> index =
       tXbIndexFile::Create(path, {tag_info("OTHER", "NAME")}, test_fields(), true, error);
   ASSERT_NE(index, nullptr);
@@ -156,14 +156,14 @@ TEST(XbIndexPersist, CreateRefusals) {
   EXPECT_EQ(index->TagByName("OTHER")->KeyCount(), 0u);
 
   // A folder that is not there: the creation fails, with no stray file.
-  EXPECT_EQ(tXbIndexFile::Create(folder.File("none/T.CDX"), kTags, test_fields(), true, error), nullptr);
+  EXPECT_EQ(tXbIndexFile::Create(folder / "none/T.CDX", kTags, test_fields(), true, error), nullptr);
   EXPECT_EQ(error, kXbErrCreate);
 }
 
 // Every way a file can be unusable: Open reports it missing and leaves the file as it was.
 TEST(XbIndexPersist, UnusableFilesAreReportedMissing) {
-  tScratchFolder folder;
-  const std::string path = folder.File("T.CDX");
+  tTempFolder folder;
+  const std::string path = folder / "T.CDX";
   const std::string good = make_index_file(path);
   ASSERT_GT(good.size(), 100u);
   // Offsets in the image of make_index_file: the header is 32 bytes, then the NAME tag section.
@@ -223,19 +223,19 @@ TEST(XbIndexPersist, UnusableFilesAreReportedMissing) {
       {"two tags of one name", with_crc(duplicateTagName)},
   };
   for (const tCase& test : cases) {
-    write_bytes(path, test.bytes);
+    write_file(path, test.bytes);
     int32_t error = 0;
     EXPECT_EQ(tXbIndexFile::Open(path, test_fields(), error), nullptr) << test.what;
     EXPECT_EQ(error, kXbErrOpen) << test.what;
-    EXPECT_EQ(read_bytes(path), test.bytes) << test.what;
+    EXPECT_EQ(read_file(path), test.bytes) << test.what;
   }
 
   int32_t error = 0;
-  EXPECT_EQ(tXbIndexFile::Open(folder.File("ABSENT.CDX"), test_fields(), error), nullptr);
+  EXPECT_EQ(tXbIndexFile::Open(folder / "ABSENT.CDX", test_fields(), error), nullptr);
   EXPECT_EQ(error, kXbErrOpen);
 
   // Sound files that do not fit: a field the tags name is gone, or changed its width.
-  write_bytes(path, good);
+  write_file(path, good);
   std::vector<tXbExprField> withoutBorn = test_fields();
   withoutBorn.erase(withoutBorn.begin() + 2);
   EXPECT_EQ(tXbIndexFile::Open(path, withoutBorn, error), nullptr);
@@ -244,7 +244,7 @@ TEST(XbIndexPersist, UnusableFilesAreReportedMissing) {
   widerName[0].width = 20;
   EXPECT_EQ(tXbIndexFile::Open(path, widerName, error), nullptr);
   EXPECT_EQ(error, kXbErrOpen);
-  EXPECT_EQ(read_bytes(path), good);
+  EXPECT_EQ(read_file(path), good);
   EXPECT_NE(tXbIndexFile::Open(path, test_fields(), error), nullptr);
 }
 
@@ -253,21 +253,21 @@ TEST(XbIndexPersist, FuzzCorpusRegressions) {
   const std::filesystem::path corpus =
       std::filesystem::path(__FILE__).parent_path() / "fuzz" / "corpus_index";
   if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-  tScratchFolder folder;
+  tTempFolder folder;
   int files = 0;
   for (const auto& item : std::filesystem::directory_iterator(corpus)) {
     if (!item.is_regular_file()) continue;
     ++files;
-    const std::string bytes = read_bytes(item.path().string());
+    const std::string bytes = read_file(item.path().string());
     std::vector<tXbTagImage> tags;
     for (const bool checkCrc : {true, false}) {
       if (!xb_parse_index_image(bytes, tags, checkCrc)) continue;
       for (const tXbTagImage& tag : tags)
         EXPECT_EQ(tag.entries.size(), tag.entryCount * (tag.keyLength + 4u));
     }
-    write_bytes(folder.File("T.CDX"), bytes);
+    write_file(folder / "T.CDX", bytes);
     int32_t error = 0;
-    std::unique_ptr<tXbIndexFile> index = tXbIndexFile::Open(folder.File("T.CDX"), test_fields(), error);
+    std::unique_ptr<tXbIndexFile> index = tXbIndexFile::Open(folder / "T.CDX", test_fields(), error);
     EXPECT_EQ(index == nullptr, error == kXbErrOpen) << item.path();
     if (index) {
       for (int32_t tagIndex = 0; tagIndex < index->TagCount(); ++tagIndex) tag_order(*index->TagAt(tagIndex));

@@ -7,7 +7,7 @@
 
 #include "platform/xbase/expression.h"
 #include "platform/xbase/index.h"
-#include "tests/platform/xbase/test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace xbindex_test {
 
@@ -51,10 +51,6 @@ class tTestSource : public tXbRecordSource {
     return &records[recordNumber - 1];
   }
 };
-
-using xbase_test::read_bytes;
-using xbase_test::tScratchFolder;
-using xbase_test::write_bytes;
 
 inline tXbTagInfo tag_info(std::string name, std::string expression, std::string filter = "",
                            int16_t unique = 0, int16_t descending = 0) {

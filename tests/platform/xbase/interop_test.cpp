@@ -44,7 +44,7 @@ TEST_F(tTableTest, DbfreadReadsEveryFieldTypeAndMemo) {
   const std::vector<tXbFieldInfo> fields = {{"NAME", 'C', 12, 0},  {"COUNT", 'N', 5, 0}, {"PRICE", 'N', 9, 2},
                                             {"RATE", 'F', 10, 4},  {"DAY", 'D', 8, 0},   {"OK", 'L', 1, 0},
                                             {"NOTES", 'M', 10, 0}, {"WIDE", 'C', 300, 0}};
-  tXbTable* table = context.CreateTable(folder.File("ALLTYPES"), fields, {{"NAME", "NAME", "", 0, 0}});
+  tXbTable* table = context.CreateTable(folder / "ALLTYPES", fields, {{"NAME", "NAME", "", 0, 0}});
   ASSERT_NE(table, nullptr);
   struct tTypedRow {
     std::string name;
@@ -81,9 +81,9 @@ TEST_F(tTableTest, DbfreadReadsEveryFieldTypeAndMemo) {
   }
   ASSERT_EQ(context.CloseTable(table), kXbOk);
 
-  write_bytes(folder.File("read.py"), kReader);
+  write_file(folder / "read.py", kReader);
   const std::string output =
-      run(std::string(kPython) + " " + folder.File("read.py") + " " + folder.File("ALLTYPES.DBF") + " 2>&1");
+      run(std::string(kPython) + " " + folder / "read.py" + " " + folder / "ALLTYPES.DBF" + " 2>&1");
   const std::string wide = "'" + std::string(299, 'w') + "!'";
   const std::string expected =
       "NAME,C,12,0;COUNT,N,5,0;PRICE,N,9,2;RATE,F,10,4;DAY,D,8,0;OK,L,1,0;NOTES,M,10,0;WIDE,C,300,0\n"

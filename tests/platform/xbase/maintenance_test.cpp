@@ -27,8 +27,8 @@ class tMaintenanceTest : public tTableTest {
 
   // Every file of the table, for comparing before and after a failure.
   std::vector<std::string> Files() {
-    return {read_bytes(folder.File("PEOPLE.DBF")), read_bytes(folder.File("PEOPLE.FPT")),
-            read_bytes(folder.File("PEOPLE.CDX"))};
+    return {read_file(folder / "PEOPLE.DBF"), read_file(folder / "PEOPLE.FPT"),
+            read_file(folder / "PEOPLE.CDX")};
   }
 
   tXbTable* table = nullptr;
@@ -38,7 +38,7 @@ class tMaintenanceTest : public tTableTest {
 TEST_F(tMaintenanceTest, PackRenumbersAndCompressMemoCompacts) {
   ASSERT_EQ(table->Go(2), kXbOk);
   ASSERT_EQ(table->MarkDeleted(), kXbOk);
-  const std::size_t memoBefore = read_bytes(folder.File("PEOPLE.FPT")).size();
+  const std::size_t memoBefore = read_file(folder / "PEOPLE.FPT").size();
   tXbField* notes = table->FieldByName("NOTES");  // field handles outlive a pack
   ASSERT_EQ(table->Pack(), kXbOk);
   ASSERT_EQ(table->CompressMemo(), kXbOk);
@@ -52,19 +52,19 @@ TEST_F(tMaintenanceTest, PackRenumbersAndCompressMemoCompacts) {
     EXPECT_EQ(Name(table), expected[static_cast<std::size_t>(record - 1)].first);
     EXPECT_EQ(notes->MemoText(), expected[static_cast<std::size_t>(record - 1)].second);
   }
-  EXPECT_LT(read_bytes(folder.File("PEOPLE.FPT")).size(), memoBefore);
+  EXPECT_LT(read_file(folder / "PEOPLE.FPT").size(), memoBefore);
   // The tags were rebuilt for the new numbers.
   table->SelectTag(table->TagByName("NAME"));
   ASSERT_EQ(table->SeekText("DAN"), kXbOk);
   EXPECT_EQ(table->RecordNumber(), 3);
   EXPECT_EQ(table->SeekText("BOB"), kXbAfter);
   ASSERT_EQ(context.CloseTable(table), kXbOk);
-  tXbTable* reopened = context.OpenTable(folder.File("PEOPLE"));
+  tXbTable* reopened = context.OpenTable(folder / "PEOPLE");
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->RecordCount(), 3);
   ASSERT_EQ(reopened->Go(3), kXbOk);
   EXPECT_EQ(reopened->FieldByName("NOTES")->MemoText(), "final 4");
-  EXPECT_FALSE(xb_file_exists(folder.File("PEOPLE.FPT.old~")));
+  EXPECT_FALSE(xb_file_exists(folder / "PEOPLE.FPT.old~"));
 }
 
 TEST_F(tMaintenanceTest, FailedPackAndCompressLeaveTheFiles) {
@@ -73,8 +73,8 @@ TEST_F(tMaintenanceTest, FailedPackAndCompressLeaveTheFiles) {
   ASSERT_EQ(table->Flush(), kXbOk);
   const std::vector<std::string> before = Files();
   // A folder where the new file would go makes creating it fail.
-  ASSERT_EQ(::mkdir(folder.File("PEOPLE.DBF.pk~").c_str(), 0700), 0);
-  ASSERT_EQ(::mkdir(folder.File("PEOPLE.FPT.cm~").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((folder / "PEOPLE.DBF.pk~").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((folder / "PEOPLE.FPT.cm~").c_str(), 0700), 0);
   context.ClearError();
   EXPECT_LT(table->Pack(), 0);
   EXPECT_LT(context.ErrorCode(), 0);
@@ -123,9 +123,9 @@ TEST_F(tMaintenanceTest, RestructureCarriesFieldsByName) {
   }
   EXPECT_NE(table->TagByName("ID"), nullptr);
   EXPECT_EQ(table->TagByName("NAME"), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(folder.File("tmp00")));
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp00"));
   ASSERT_EQ(context.CloseTable(table), kXbOk);
-  tXbTable* reopened = context.OpenTable(folder.File("PEOPLE"));
+  tXbTable* reopened = context.OpenTable(folder / "PEOPLE");
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->FieldCount(), 5);
   EXPECT_EQ(reopened->RecordCount(), 3);
@@ -133,7 +133,7 @@ TEST_F(tMaintenanceTest, RestructureCarriesFieldsByName) {
 
 TEST_F(tTableTest, RestructureConvertsTextToLogicalAndNumbers) {
   const std::vector<tXbFieldInfo> fields = {{"FLAG", 'C', 5, 0}, {"AMOUNT", 'C', 8, 0}, {"WHEN", 'D', 8, 0}};
-  tXbTable* table = context.CreateTable(folder.File("CONV"), fields, {});
+  tXbTable* table = context.CreateTable(folder / "CONV", fields, {});
   ASSERT_NE(table, nullptr);
   const std::vector<std::vector<std::string>> rows = {{"Yes", "12.5", "20200101"},
                                                       {"true", "abc", "20200102"},
@@ -146,7 +146,7 @@ TEST_F(tTableTest, RestructureConvertsTextToLogicalAndNumbers) {
     }
     ASSERT_EQ(table->Append(), kXbOk);
   }
-  ASSERT_EQ(::mkdir(folder.File("tmp00").c_str(), 0700), 0);  // taken: the next name is used
+  ASSERT_EQ(::mkdir((folder / "tmp00").c_str(), 0700), 0);  // taken: the next name is used
   const std::vector<tXbFieldInfo> changed = {{"FLAG", 'L', 1, 0}, {"AMOUNT", 'N', 8, 2}, {"WHEN", 'N', 8, 0}};
   ASSERT_EQ(table->Restructure(changed, {}), kXbOk);
   const std::vector<std::vector<std::string>> expected = {{"T", "   12.50", "        "},
@@ -161,8 +161,8 @@ TEST_F(tTableTest, RestructureConvertsTextToLogicalAndNumbers) {
           << record << "/" << field;
     }
   }
-  EXPECT_TRUE(std::filesystem::exists(folder.File("tmp00")));
-  EXPECT_FALSE(std::filesystem::exists(folder.File("tmp01")));
+  EXPECT_TRUE(std::filesystem::exists(folder / "tmp00"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp01"));
 }
 
 TEST_F(tMaintenanceTest, FailedRestructureLeavesTheTable) {
@@ -183,7 +183,7 @@ TEST_F(tMaintenanceTest, FailedRestructureLeavesTheTable) {
     EXPECT_LT(context.ErrorCode(), 0) << testCase.label;
     EXPECT_EQ(Files(), before) << testCase.label;
     EXPECT_EQ(table->FieldCount(), 5) << testCase.label;
-    EXPECT_FALSE(std::filesystem::exists(folder.File("tmp00"))) << testCase.label;
+    EXPECT_FALSE(std::filesystem::exists(folder / "tmp00")) << testCase.label;
   }
   ASSERT_EQ(table->Go(4), kXbOk);
   EXPECT_EQ(table->FieldByName("NOTES")->MemoText(), "final 4");

@@ -27,7 +27,7 @@ TEST_F(tTableTest, RecordsAppendedAfterTheLastPageWasCachedStayReadableAndWritab
   }
   ASSERT_EQ(context.CloseTable(table), kXbOk);
 
-  table = context.OpenTable(folder.File("PEOPLE"));
+  table = context.OpenTable(folder / "PEOPLE");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->RecordCount(), 40);
   for (int32_t id = 2; id <= 40; ++id) {

@@ -69,7 +69,7 @@ TEST_F(tTableTest, LocksExcludeOtherProcessesAndHonourAttempts) {
   tXbTable* table = Make({{"Ann", 1}});
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->Flush(), kXbOk);
-  const std::string path = folder.File("PEOPLE");
+  const std::string path = folder / "PEOPLE";
   tChild child([&path](tChild& self) {
     tXbContext childContext;
     tXbTable* mine = childContext.OpenTable(path);
@@ -117,7 +117,7 @@ TEST_F(tTableTest, LocksExcludeOtherProcessesAndHonourAttempts) {
 TEST_F(tTableTest, TwoOpensInOneProcessExcludeEachOther) {
   tXbTable* first = Make({{"Ann", 1}});
   ASSERT_NE(first, nullptr);
-  tXbTable* second = context.OpenTable(folder.File("PEOPLE"));
+  tXbTable* second = context.OpenTable(folder / "PEOPLE");
   ASSERT_NE(second, nullptr);
   ASSERT_EQ(first->Lock(), kXbOk);
   EXPECT_EQ(first->Lock(), kXbOk);  // already held
@@ -162,7 +162,7 @@ TEST_F(tTableTest, KilledWriterLeavesAConsistentTable) {
   tXbTable* table = Make({});
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(context.CloseTable(table), kXbOk);
-  const std::string path = folder.File("PEOPLE");
+  const std::string path = folder / "PEOPLE";
   for (const int delayMs : {2, 7, 15, 30}) {
     int32_t flushed = 0;
     {

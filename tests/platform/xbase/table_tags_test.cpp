@@ -199,14 +199,14 @@ TEST_F(tTagTest, ReindexAndStaleIndexFiles) {
 
   // Records added while the index was not open: the index no longer matches the data.
   context.openProductionIndex = false;
-  table = context.OpenTable(folder.File("PEOPLE"));
+  table = context.OpenTable(folder / "PEOPLE");
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->StartAppend(), kXbOk);
   ASSERT_EQ(table->FieldByName("NAME")->AssignText("Young"), kXbOk);
   ASSERT_EQ(table->Append(), kXbOk);
   ASSERT_EQ(context.CloseTable(table), kXbOk);
   context.openProductionIndex = true;
-  table = context.OpenTable(folder.File("PEOPLE"));
+  table = context.OpenTable(folder / "PEOPLE");
   ASSERT_NE(table, nullptr);
   table->SelectTag(table->TagByName("NAME"));
   EXPECT_EQ(table->SeekText("YOUNG"), kXbOk);
@@ -219,7 +219,7 @@ TEST_F(tTagTest, FlushRewritesTheIndexOnlyAfterKeyChanges) {
   ASSERT_EQ(table->Flush(), kXbOk);
   const auto inode = [this]() {
     struct stat info {};
-    return ::stat(folder.File("PEOPLE.CDX").c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    return ::stat((folder / "PEOPLE.CDX").c_str(), &info) == 0 ? info.st_ino : ino_t{0};
   };
   const ino_t saved = inode();
   ASSERT_NE(saved, ino_t{0});
@@ -261,17 +261,17 @@ TEST_F(tTagTest, IndexFilesByNameCreateOpenClose) {
 // An index file the engine cannot read is reported as missing; the table opens without it.
 TEST_F(tTagTest, UnreadableIndexFileCountsAsMissing) {
   ASSERT_EQ(context.CloseTable(table), kXbOk);
-  const std::string data = read_bytes(folder.File("PEOPLE.DBF"));
-  write_bytes(folder.File("PEOPLE.CDX"), "not an index file of ours");
+  const std::string data = read_file(folder / "PEOPLE.DBF");
+  write_file(folder / "PEOPLE.CDX", "not an index file of ours");
   context.ClearError();
-  table = context.OpenTable(folder.File("PEOPLE"));
+  table = context.OpenTable(folder / "PEOPLE");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(context.ErrorCode(), 0);
   EXPECT_EQ(table->IndexFileCount(), 0);
   EXPECT_EQ(table->RecordCount(), 5);
   ASSERT_EQ(context.CloseTable(table), kXbOk);
-  EXPECT_EQ(read_bytes(folder.File("PEOPLE.DBF")), data);
-  EXPECT_EQ(read_bytes(folder.File("PEOPLE.CDX")), "not an index file of ours");
+  EXPECT_EQ(read_file(folder / "PEOPLE.DBF"), data);
+  EXPECT_EQ(read_file(folder / "PEOPLE.CDX"), "not an index file of ours");
 }
 
 TEST_F(tTagTest, TagFacts) {

@@ -16,7 +16,7 @@ TEST_F(tTableTest, WrittenRecordsSurviveCloseAndReopen) {
   ASSERT_EQ(table->FieldByName("MEMBER")->AssignCharacter('T'), kXbOk);
   ASSERT_EQ(context.CloseTable(table), kXbOk);
 
-  table = context.OpenTable(folder.File("people"));  // found without regard to case
+  table = context.OpenTable(folder / "people");  // found without regard to case
   ASSERT_NE(table, nullptr) << context.ErrorCode();
   EXPECT_EQ(table->RecordCount(), 2);
   EXPECT_EQ(table->FieldCount(), 5);
@@ -35,7 +35,7 @@ TEST_F(tTableTest, WrittenRecordsSurviveCloseAndReopen) {
 
 // Names as the program writes them: "\" separators, a drive prefix, any case.
 TEST_F(tTableTest, FileNamesAsTheProgramWritesThem) {
-  ASSERT_NE(context.CreateTable(folder.File("ddent"), people_fields(), people_tags()), nullptr);
+  ASSERT_NE(context.CreateTable(folder / "ddent", people_fields(), people_tags()), nullptr);
   std::string windows = "C:" + folder.Path() + "\\DDENT";
   for (char& ch : windows) {
     ch = ch == '/' ? '\\' : ch;
@@ -44,16 +44,14 @@ TEST_F(tTableTest, FileNamesAsTheProgramWritesThem) {
     std::string name;
     bool opens;
   };
-  const std::vector<tCase> cases = {{windows, true},
-                                    {windows + ".DBF", true},
-                                    {folder.File("DdEnT.dBf"), true},
-                                    {folder.File("DDENTX"), false}};
+  const std::vector<tCase> cases = {
+      {windows, true}, {windows + ".DBF", true}, {folder / "DdEnT.dBf", true}, {folder / "DDENTX", false}};
   for (const tCase& testCase : cases) {
     tXbTable* table = context.OpenTable(testCase.name);
     EXPECT_EQ(table != nullptr, testCase.opens) << testCase.name;
     if (table != nullptr) {
-      EXPECT_EQ(table->DataFileName(), folder.File("ddent.DBF"));
-      EXPECT_EQ(table->MemoFileName(), folder.File("ddent.FPT"));
+      EXPECT_EQ(table->DataFileName(), folder / "ddent.DBF");
+      EXPECT_EQ(table->MemoFileName(), folder / "ddent.FPT");
       EXPECT_EQ(table->IndexFileCount(), 1);
       ASSERT_EQ(context.CloseTable(table), kXbOk);
     }
@@ -113,10 +111,10 @@ TEST_F(tTableTest, CreateRefusesBadFieldEntries) {
   };
   for (const tCase& testCase : cases) {
     context.ClearError();
-    EXPECT_EQ(context.CreateTable(folder.File("BAD"), testCase.fields, {}), nullptr) << testCase.label;
+    EXPECT_EQ(context.CreateTable(folder / "BAD", testCase.fields, {}), nullptr) << testCase.label;
     EXPECT_EQ(context.ErrorCode(), testCase.code) << testCase.label;
   }
-  EXPECT_FALSE(xb_file_exists(folder.File("BAD.DBF")));
+  EXPECT_FALSE(xb_file_exists(folder / "BAD.DBF"));
 }
 
 // Behaviour 12: text is padded or cut to the width; a number that does not fit is refused.
@@ -126,7 +124,7 @@ TEST_F(tTableTest, AssignmentsPadCutAndRefuseNumbersThatDoNotFit) {
                                             {"COUNT", 'N', 3, 0},
                                             {"DAY", 'D', 8, 0},
                                             {"FLAG", 'L', 1, 0}};
-  tXbTable* table = context.CreateTable(folder.File("VALUES"), fields, {});
+  tXbTable* table = context.CreateTable(folder / "VALUES", fields, {});
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->AppendBlank(), kXbOk);
   tXbField* text = table->FieldByName("TEXT");
@@ -291,7 +289,7 @@ TEST_F(tTableTest, ChangedFlags) {
   tXbTable* table = Make({{"A", 1}});
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(context.CloseTable(table), kXbOk);
-  table = context.OpenTable(folder.File("PEOPLE"));
+  table = context.OpenTable(folder / "PEOPLE");
   ASSERT_NE(table, nullptr);
   EXPECT_FALSE(table->DataWritten());
   ASSERT_EQ(table->Top(), kXbOk);
@@ -315,7 +313,7 @@ TEST_F(tTableTest, AliasAndLookupByAlias) {
 
 TEST_F(tTableTest, OpenFailures) {
   context.ClearError();
-  EXPECT_EQ(context.OpenTable(folder.File("MISSING")), nullptr);
+  EXPECT_EQ(context.OpenTable(folder / "MISSING"), nullptr);
   EXPECT_EQ(context.ErrorCode(), kXbErrOpen);
 
   // A memo field without its memo file.
@@ -325,7 +323,7 @@ TEST_F(tTableTest, OpenFailures) {
   ASSERT_EQ(context.CloseTable(table), kXbOk);
   ASSERT_TRUE(xb_remove_file(memo));
   context.ClearError();
-  EXPECT_EQ(context.OpenTable(folder.File("PEOPLE")), nullptr);
+  EXPECT_EQ(context.OpenTable(folder / "PEOPLE"), nullptr);
   EXPECT_EQ(context.ErrorCode(), kXbErrOpen);
 }
 
@@ -335,15 +333,15 @@ TEST_F(tTableTest, OpenWithoutProductionIndexWhenAskedOrMissing) {
   ASSERT_EQ(context.CloseTable(table), kXbOk);
 
   context.openProductionIndex = false;
-  table = context.OpenTable(folder.File("PEOPLE.DBF"));
+  table = context.OpenTable(folder / "PEOPLE.DBF");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->IndexFileCount(), 0);
   EXPECT_EQ(table->TagByName("NAME"), nullptr);
   ASSERT_EQ(context.CloseTable(table), kXbOk);
 
   context.openProductionIndex = true;
-  ASSERT_TRUE(xb_remove_file(folder.File("PEOPLE.CDX")));
-  table = context.OpenTable(folder.File("PEOPLE.DBF"));
+  ASSERT_TRUE(xb_remove_file(folder / "PEOPLE.CDX"));
+  table = context.OpenTable(folder / "PEOPLE.DBF");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->IndexFileCount(), 0);
 }
@@ -353,14 +351,14 @@ TEST_F(tTableTest, SafetyOptionRefusesToReplaceFiles) {
   ASSERT_NE(table, nullptr);
   context.indexCreateOptions = kXbCreateSafety;
   context.ClearError();
-  EXPECT_EQ(context.CreateTable(folder.File("PEOPLE"), people_fields(), {}), nullptr);
+  EXPECT_EQ(context.CreateTable(folder / "PEOPLE", people_fields(), {}), nullptr);
   EXPECT_EQ(context.ErrorCode(), kXbErrCreate);
   context.ClearError();
   EXPECT_EQ(table->CreateIndexFile("", {{"ID", "ID", "", 0, 0}}), nullptr);
   EXPECT_EQ(context.ErrorCode(), kXbErrCreate);
   EXPECT_NE(table->TagByName("NAME"), nullptr);  // the open index stays as it was
   context.indexCreateOptions = 0;
-  tXbTable* replaced = context.CreateTable(folder.File("OTHER"), people_fields(), {});
+  tXbTable* replaced = context.CreateTable(folder / "OTHER", people_fields(), {});
   ASSERT_NE(replaced, nullptr);
   EXPECT_EQ(replaced->RecordCount(), 0);
 }

@@ -9,13 +9,9 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/filter.h"
 #include "platform/xbase/table.h"
-#include "tests/platform/xbase/test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace xbtable_test {
-
-using xbase_test::read_bytes;
-using xbase_test::tScratchFolder;
-using xbase_test::write_bytes;
 
 // PEOPLE: NAME C(10), ID N(6), BORN D, MEMBER L, NOTES M; tags NAME (UPPER(NAME)) and ID (ID).
 inline std::vector<tXbFieldInfo> people_fields() {
@@ -40,7 +36,7 @@ class tTableTest : public ::testing::Test {
 
   tXbTable* Make(const std::vector<tRow>& rows, const std::vector<tXbTagInfo>& tags = people_tags(),
                  const std::string& name = "PEOPLE") {
-    tXbTable* table = context.CreateTable(folder.File(name), people_fields(), tags);
+    tXbTable* table = context.CreateTable(folder / name, people_fields(), tags);
     EXPECT_NE(table, nullptr) << "error " << context.ErrorCode();
     if (table == nullptr) {
       return nullptr;
@@ -74,7 +70,7 @@ class tTableTest : public ::testing::Test {
     return names;
   }
 
-  tScratchFolder folder;
+  tTempFolder folder;
   tXbContext context;
 };
 

@@ -7,16 +7,16 @@
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/table.h"
-#include "tests/platform/xbase/test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 void write_file(const std::string& path, const void* data, size_t size) {
-  xbase_test::write_bytes(path, std::string_view(static_cast<const char*>(data), size));
+  ::write_file(path, std::string_view(static_cast<const char*>(data), size));
 }
 
 const std::string& folder() {
-  static const xbase_test::tScratchFolder scratch("xbfuzz-dbf");
+  static const tTempFolder scratch("xbfuzz-dbf");
   return scratch.Path();
 }
 

@@ -8,17 +8,17 @@
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/table.h"
-#include "tests/platform/xbase/test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 void write_file(const std::string& path, const void* data, size_t size) {
-  xbase_test::write_bytes(path, std::string_view(static_cast<const char*>(data), size));
+  ::write_file(path, std::string_view(static_cast<const char*>(data), size));
 }
 
 // T.DBF with one memo field and records referring to blocks 8, 9, 20 and 2^32-1.
 const std::string& folder() {
-  static const xbase_test::tScratchFolder scratch("xbfuzz-fpt");
+  static const tTempFolder scratch("xbfuzz-fpt");
   static const std::string path = [] {
     const std::string& name = scratch.Path();
     tXbContext context;

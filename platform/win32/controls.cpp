@@ -1,0 +1,262 @@
+// The control table, class registration, key routing from a control's Qt widget through its
+// window procedure, and the handling every control shares.
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/win32/controls_private.h"
+
+namespace {
+
+std::unordered_map<HWND, std::unique_ptr<tControl>>& control_table() {
+  static std::unordered_map<HWND, std::unique_ptr<tControl>> table;
+  return table;
+}
+
+struct tKeyPair {
+  int qtKey;
+  WPARAM virtualKey;
+};
+// Keys the views act on themselves; keys that make characters go as WM_CHAR.
+constexpr tKeyPair kKeys[] = {
+    {Qt::Key_Left, VK_LEFT},       {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Up, VK_UP},
+    {Qt::Key_Down, VK_DOWN},       {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},
+    {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},     {Qt::Key_Shift, VK_SHIFT},   {Qt::Key_Control, VK_CONTROL},
+    {Qt::Key_Alt, VK_MENU},
+};
+
+WPARAM virtual_key_of(int qtKey) {
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<WPARAM>('A' + (qtKey - Qt::Key_A));
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return static_cast<WPARAM>('0' + (qtKey - Qt::Key_0));
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<WPARAM>(VK_F1 + (qtKey - Qt::Key_F1));
+  for (const tKeyPair& pair : kKeys)
+    if (pair.qtKey == qtKey) return pair.virtualKey;
+  return 0;
+}
+
+int qt_key_of(WPARAM virtualKey) {
+  for (const tKeyPair& pair : kKeys)
+    if (pair.virtualKey == virtualKey) return pair.qtKey;
+  return 0;
+}
+
+// Turns the view's key presses into WM_KEYDOWN / WM_CHAR / WM_KEYUP sent to the control's
+// current procedure, and keeps the layer's focus in step with Qt's.
+class tKeyRouter : public QObject {
+ public:
+  tKeyRouter(HWND control, QObject* parent) : QObject(parent), control_(control) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    tControl* control = find_control(control_);
+    if (control == nullptr || watched != control->view) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        if (control->forwarding) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const HWND handle = control_;
+        control->modifiers = key->modifiers();
+        const WPARAM virtualKey = virtual_key_of(key->key());
+        if (event->type() == QEvent::KeyRelease) {
+          if (virtualKey != 0 && !key->isAutoRepeat()) SendMessageA(handle, WM_KEYUP, virtualKey, 0);
+        } else {
+          if (virtualKey != 0) SendMessageA(handle, WM_KEYDOWN, virtualKey, 1);
+          for (char32_t character : key->text().toStdU32String())
+            if (character != 0 && character != 0x7F && IsWindow(handle))
+              SendMessageA(handle, WM_CHAR, static_cast<WPARAM>(character), 1);
+        }
+        if (tControl* still = find_control(handle)) still->modifiers = Qt::NoModifier;
+        return true;
+      }
+      case QEvent::FocusIn:
+        if (GetFocus() != control_) SetFocus(control_);
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  HWND control_;
+};
+
+struct tClassEntry {
+  const char* name;
+  WNDPROC procedure;
+  int background;
+};
+
+}  // namespace
+
+tControl::~tControl() {
+  delete view;
+}
+
+tControl* find_control(HWND control) {
+  auto& table = control_table();
+  auto found = table.find(control);
+  return found == table.end() ? nullptr : found->second.get();
+}
+
+tControl& add_control(HWND control, std::unique_ptr<tControl> record) {
+  record->handle = control;
+  auto& slot = control_table()[control];
+  slot = std::move(record);
+  return *slot;
+}
+
+QWidget* control_view(HWND control) {
+  tControl* record = find_control(control);
+  return record != nullptr ? record->view : nullptr;
+}
+
+void attach_view(tControl& control, QWidget* view) {
+  auto window = find_window(control.handle);
+  if (window == nullptr || window->widget == nullptr) {
+    delete view;
+    return;
+  }
+  control.view = view;
+  view->setParent(window->widget);
+  view->setGeometry(QRect(window->ClientOrigin(), window->reportedSize.expandedTo(QSize(0, 0))));
+  view->setContextMenuPolicy(Qt::NoContextMenu);  // its own menu would edit behind our back
+  view->setAcceptDrops(false);
+  view->installEventFilter(new tKeyRouter(control.handle, view));
+  view->show();
+}
+
+HWND control_parent(HWND control) {
+  auto window = find_window(control);
+  return window != nullptr ? window->parent : nullptr;
+}
+
+UINT control_id(HWND control) {
+  auto window = find_window(control);
+  return window != nullptr ? static_cast<UINT>(window->id) : 0;
+}
+
+void notify_parent(const tControl& control, WORD code) {
+  if (control.creating) return;
+  const HWND parent = control_parent(control.handle);
+  if (parent == nullptr) return;
+  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control_id(control.handle)), code),
+               reinterpret_cast<LPARAM>(control.handle));
+}
+
+bool forward_key(tControl& control, WPARAM virtualKey) {
+  const int qtKey = qt_key_of(virtualKey);
+  if (control.view == nullptr || qtKey == 0) return false;
+  QKeyEvent press(QEvent::KeyPress, qtKey, control.modifiers);
+  control.forwarding = true;
+  QCoreApplication::sendEvent(control.view, &press);
+  if (tControl* still = find_control(control.handle)) still->forwarding = false;
+  return true;
+}
+
+void apply_control_colors(tControl& control, UINT message) {
+  const HWND parent = control_parent(control.handle);
+  if (control.view == nullptr || parent == nullptr) return;
+  HDC dc = GetDC(control.handle);
+  if (dc == nullptr) return;
+  auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control.handle)));
+  const COLORREF text = GetTextColor(dc);
+  COLORREF back = GetBkColor(dc);
+  ReleaseDC(control.handle, dc);
+  if (tGdiRef object = find_object(brush); object && object->kind == tGdiObject::tKind::Brush) {
+    if (object->sysColor >= 0)
+      back = sys_color(object->sysColor);
+    else if (object->brushStyle == BS_SOLID)
+      back = object->color;
+  }
+  tControl* record = find_control(control.handle);
+  if (record == nullptr || record->view == nullptr) return;
+  const QRgb textRgb = to_qcolor(text).rgb();
+  const QRgb backRgb = to_qcolor(back).rgb();
+  if (record->colorsApplied && record->textColor == textRgb && record->backColor == backRgb) return;
+  record->colorsApplied = true;
+  record->textColor = textRgb;
+  record->backColor = backRgb;
+  QPalette palette = record->view->palette();
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Active, role, QColor(textRgb)), palette.setColor(QPalette::Inactive, role, QColor(textRgb));
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, QColor(backRgb));
+  record->view->setPalette(palette);
+  record->view->setAutoFillBackground(true);
+}
+
+LRESULT control_default(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      if (tControl* control = find_control(handle); control && control->view) {
+        if (auto window = find_window(handle))
+          control->view->setGeometry(QRect(window->ClientOrigin(), QSize(LOWORD(static_cast<uintptr_t>(lParam)),
+                                                                         HIWORD(static_cast<uintptr_t>(lParam)))));
+      }
+      return 0;
+    case WM_SETFOCUS:
+      if (tControl* control = find_control(handle); control && control->view)
+        control->view->setFocus(Qt::OtherFocusReason);
+      return 0;
+    case WM_NCDESTROY:
+      control_table().erase(handle);
+      return DefWindowProcA(handle, message, wParam, lParam);
+    default:
+      return DefWindowProcA(handle, message, wParam, lParam);
+  }
+}
+
+QString from_utf8(LPCSTR text) {
+  return text != nullptr ? QString::fromUtf8(text) : QString();
+}
+
+int copy_text(const std::string& text, LPSTR buffer, size_t bufferMax) {
+  if (buffer == nullptr || bufferMax == 0) return 0;
+  size_t length = std::min(text.size(), bufferMax - 1);
+  while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+    --length;
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
+
+QString strip_prefix(const QString& text) {
+  QString shown;
+  shown.reserve(text.size());
+  for (qsizetype index = 0; index < text.size(); ++index) {
+    if (text[index] == u'&') {
+      if (index + 1 < text.size() && text[index + 1] == u'&') {
+        shown += u'&';
+        ++index;
+      }
+      continue;
+    }
+    shown += text[index];
+  }
+  return shown;
+}
+
+void register_control_classes() {
+  static const tClassEntry kClasses[] = {
+      {WC_BUTTON, button_procedure, COLOR_BTNFACE},
+      {WC_STATIC, static_procedure, COLOR_BTNFACE},
+      {WC_EDIT, edit_procedure, COLOR_WINDOW},
+      {WC_LISTBOX, listbox_procedure, COLOR_WINDOW},
+  };
+  for (const tClassEntry& entry : kClasses) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    windowClass.lpfnWndProc = entry.procedure;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(entry.background + 1));
+    windowClass.lpszClassName = entry.name;
+    RegisterClassA(&windowClass);
+  }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Internals shared by the control sources: the record of one control, the routing of keys from
+// its Qt widget through the window procedure, and notification helpers. Holds Qt headers, so
+// only the layer's .cpp files include it.
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/win32/controls.h"
+#include "platform/win32/win_private.h"
+
+// One control window. Owned by the control table from WM_NCCREATE to WM_NCDESTROY; its view
+// (the Qt widget showing it, null for controls painted through WM_PAINT) is a child of the
+// window's widget and is deleted with the record.
+struct tControl {
+  HWND handle = nullptr;
+  QWidget* view = nullptr;
+  bool creating = true;                                // no notifications before WM_CREATE ends
+  bool forwarding = false;                             // our own key event is on its way to the view
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;    // of the key being routed
+  QRgb textColor = 0;                                  // last WM_CTLCOLOR* answer applied
+  QRgb backColor = 0;
+  bool colorsApplied = false;
+  virtual ~tControl();
+};
+
+tControl* find_control(HWND control);
+tControl& add_control(HWND control, std::unique_ptr<tControl> record);
+// Puts the view into the window's widget, filling its client area, and routes its keys.
+void attach_view(tControl& control, QWidget* view);
+// WM_COMMAND with the code to the parent; nothing while the control is being created.
+void notify_parent(const tControl& control, WORD code);
+HWND control_parent(HWND control);
+UINT control_id(HWND control);
+// Sends a key without a character (arrows, Home, Delete...) to the view as if typed.
+bool forward_key(tControl& control, WPARAM virtualKey);
+// Asks the parent for the control's colours and applies them to the view.
+void apply_control_colors(tControl& control, UINT message);
+// Handling shared by every control (size, focus, destruction), then DefWindowProcA.
+LRESULT control_default(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+QString from_utf8(LPCSTR text);
+// Copies UTF-8 text into a caller's buffer of bufferMax bytes with its NUL; returns the length.
+int copy_text(const std::string& text, LPSTR buffer, size_t bufferMax);
+// "&&" becomes "&", a single "&" goes (the mnemonic marker).
+QString strip_prefix(const QString& text);
+
+// The view of a control, null when it has none (for tests and painting).
+QWidget* control_view(HWND control);
+
+LRESULT button_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT static_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,32 @@
+#pragma once
+// Printing of our Win32-shaped layer: printer device contexts whose pages go to a PDF file.
+// Device units are 96 per inch, like every other context; the pages are rasterised at a higher
+// resolution before they reach the file. All GDI drawing calls work on a printer context.
+
+#include "platform/win32/gdi.h"
+
+struct DEVMODEA;  // accepted and ignored: every page is A4 portrait
+
+struct DOCINFOA {
+  int cbSize;
+  LPCSTR lpszDocName;
+  LPCSTR lpszOutput;  // the PDF file to write; null: the context's output, else the documents folder
+  LPCSTR lpszDatatype;
+  DWORD fwType;
+};
+using LPDOCINFOA = DOCINFOA*;
+
+using ABORTPROC = BOOL (*)(HDC dc, int error);
+
+inline constexpr int DT_RASPRINTER = 2;
+inline constexpr int SP_ERROR = -1;
+inline constexpr int SP_APPABORT = -2;
+
+// A printer context. output names the PDF file when StartDocA gives none.
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* mode);
+int StartDocA(HDC dc, const DOCINFOA* info);  // the job id (> 0), SP_ERROR on failure
+int StartPage(HDC dc);                        // > 0 on success; clears the page to white
+int EndPage(HDC dc);  // puts the page into the file, then asks the abort procedure
+int EndDoc(HDC dc);   // the file exists only once the document ended
+int AbortDoc(HDC dc);  // drops the document; no file is left behind
+int SetAbortProc(HDC dc, ABORTPROC procedure);

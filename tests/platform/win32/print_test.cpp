@@ -1,0 +1,170 @@
+// Printing to PDF: pages reach the file (counted and rendered back with poppler's tools), the
+// printer's page metrics, the abort procedure between pages, and jobs that fail or are dropped.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/platform/win32/win32_test_support.h"
+
+namespace {
+
+// Standard output of a poppler tool, or nothing when the tool is missing or fails.
+std::optional<std::string> run_tool(const char* tool, const QStringList& arguments) {
+  const QString program = QStandardPaths::findExecutable(tool);
+  if (program.isEmpty()) return std::nullopt;
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    return std::nullopt;
+  return process.readAllStandardOutput().toStdString();
+}
+
+bool have_tool(const char* tool) {
+  return !QStandardPaths::findExecutable(tool).isEmpty();
+}
+
+int abort_calls = 0;
+BOOL counting_abort_proc(HDC, int) {
+  ++abort_calls;
+  return TRUE;
+}
+BOOL cancelling_abort_proc(HDC, int) {
+  ++abort_calls;
+  return FALSE;
+}
+
+class PrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("win32_print_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    dc_ = CreateDCA(nullptr, "PDF", nullptr, nullptr);
+    ASSERT_NE(dc_, nullptr);
+    abort_calls = 0;
+  }
+  void TearDown() override {
+    DeleteDC(dc_);
+    std::filesystem::remove_all(folder_);
+  }
+  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  int Start(const std::string& path) {
+    DOCINFOA info{sizeof(DOCINFOA), "Diagram", path.c_str(), nullptr, 0};
+    return StartDocA(dc_, &info);
+  }
+
+  std::filesystem::path folder_;
+  HDC dc_ = nullptr;
+};
+
+TEST_F(PrintTest, TwoPagesReachThePdfWithTheirDrawing) {
+  const std::string file = Path("two.pdf");
+  ASSERT_GT(Start(file), 0);
+  ASSERT_EQ(SetAbortProc(dc_, counting_abort_proc), 1);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_GT(StartPage(dc_), 0);
+    RECT box{100, 100, 300, 200};
+    FillRect(dc_, &box, red);
+    TextOutA(dc_, 100, 300, page == 0 ? "First page" : "Second page", page == 0 ? 10 : 11);
+    ASSERT_GT(EndPage(dc_), 0);
+  }
+  DeleteObject(red);
+  EXPECT_EQ(abort_calls, 2);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "the file appears only when the document ends";
+  ASSERT_GT(EndDoc(dc_), 0);
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  if (!have_tool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed (Debian package poppler-utils)";
+  const auto info = run_tool("pdfinfo", {QString::fromStdString(file)});
+  ASSERT_TRUE(info.has_value());
+  EXPECT_NE(info->find("Pages:           2"), std::string::npos) << *info;
+  EXPECT_NE(info->find("Page size:       595"), std::string::npos) << *info;  // A4
+
+  // The second page rendered at 48 dots per inch: half our 96 device units.
+  ASSERT_TRUE(run_tool("pdftoppm", {"-r", "48", "-png", "-f", "2", "-l", "2", "-singlefile",
+                                    QString::fromStdString(file), QString::fromStdString(Path("page"))}));
+  const QImage page(QString::fromStdString(Path("page.png")));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.width(), 397);
+  const QColor inside = page.pixelColor(100, 75);
+  EXPECT_GT(inside.red(), 200);
+  EXPECT_LT(inside.green(), 60);
+  const auto near_white = [](const QColor& color) {
+    return color.red() > 245 && color.green() > 245 && color.blue() > 245;
+  };
+  EXPECT_TRUE(near_white(page.pixelColor(40, 40)));
+  EXPECT_TRUE(near_white(page.pixelColor(160, 75))) << "the fill stops at its right edge";
+  bool inked = false;  // the text, its top-left corner at (50, 150)
+  for (int y = 150; y < 160; ++y)
+    for (int x = 50; x < 100; ++x) inked = inked || page.pixelColor(x, y).lightness() < 128;
+  EXPECT_TRUE(inked) << "the text";
+}
+
+TEST_F(PrintTest, PageMetricsAreA4At96UnitsPerInch) {
+  struct tCase {
+    int index;
+    int expected;
+  };
+  const tCase cases[] = {
+      {TECHNOLOGY, DT_RASPRINTER}, {HORZRES, 794},        {VERTRES, 1123},       {LOGPIXELSX, 96},
+      {LOGPIXELSY, 96},            {PHYSICALWIDTH, 794},  {PHYSICALHEIGHT, 1123}, {PHYSICALOFFSETX, 0},
+      {PHYSICALOFFSETY, 0},        {HORZSIZE, 210},       {VERTSIZE, 297},
+  };
+  for (const tCase& c : cases) EXPECT_EQ(GetDeviceCaps(dc_, c.index), c.expected) << "index " << c.index;
+}
+
+TEST_F(PrintTest, DroppedOrCancelledJobsLeaveNoFile) {
+  const std::string dropped = Path("dropped.pdf");
+  ASSERT_GT(Start(dropped), 0);
+  ASSERT_GT(StartPage(dc_), 0);
+  ASSERT_GT(EndPage(dc_), 0);
+  EXPECT_GT(AbortDoc(dc_), 0);
+  EXPECT_FALSE(std::filesystem::exists(dropped));
+  EXPECT_EQ(EndDoc(dc_), SP_ERROR) << "no job runs after AbortDoc";
+
+  const std::string cancelled = Path("cancelled.pdf");
+  ASSERT_GT(Start(cancelled), 0);
+  SetAbortProc(dc_, cancelling_abort_proc);
+  ASSERT_GT(StartPage(dc_), 0);
+  EXPECT_EQ(EndPage(dc_), SP_APPABORT);
+  EXPECT_EQ(abort_calls, 1);
+  EXPECT_EQ(StartPage(dc_), SP_ERROR);
+  EXPECT_EQ(EndDoc(dc_), SP_ERROR);
+  EXPECT_FALSE(std::filesystem::exists(cancelled));
+}
+
+TEST_F(PrintTest, CallsOutOfOrderFail) {
+  EXPECT_EQ(StartPage(dc_), SP_ERROR) << "no document";
+  EXPECT_EQ(EndPage(dc_), SP_ERROR);
+  EXPECT_EQ(EndDoc(dc_), SP_ERROR);
+  EXPECT_EQ(AbortDoc(dc_), SP_ERROR);
+  EXPECT_EQ(Start(Path("missing/folder/x.pdf")), SP_ERROR) << "unwritable output";
+
+  ASSERT_GT(Start(Path("once.pdf")), 0);
+  EXPECT_EQ(Start(Path("twice.pdf")), SP_ERROR) << "one document at a time";
+  EXPECT_EQ(EndPage(dc_), SP_ERROR) << "no page open";
+
+  HDC memory = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(StartPage(memory), SP_ERROR) << "not a printer";
+  DeleteDC(memory);
+}
+
+TEST_F(PrintTest, EndDocFinishesAnOpenPage) {
+  const std::string file = Path("open.pdf");
+  ASSERT_GT(Start(file), 0);
+  ASSERT_GT(StartPage(dc_), 0);
+  ASSERT_GT(EndDoc(dc_), 0);
+  if (!have_tool("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed (Debian package poppler-utils)";
+  const auto info = run_tool("pdfinfo", {QString::fromStdString(file)});
+  ASSERT_TRUE(info.has_value());
+  EXPECT_NE(info->find("Pages:           1"), std::string::npos) << *info;
+}
+
+}  // namespace
