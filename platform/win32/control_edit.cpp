@@ -287,7 +287,8 @@ LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       const int outerEnd = to_outer(text, end);
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(outerStart);
       if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(outerEnd);
-      return MAKELONG(static_cast<WORD>(std::min(outerStart, 0xFFFF)), static_cast<WORD>(std::min(outerEnd, 0xFFFF)));
+      return MAKELONG(static_cast<WORD>(std::min(outerStart, 0xFFFF)),
+                      static_cast<WORD>(std::min(outerEnd, 0xFFFF)));
     }
     case EM_SETSEL: {
       // (0, -1) selects everything; a start of -1 removes the selection.

@@ -53,7 +53,8 @@ void show_selection(tListBox& box) {
   box.syncing = true;
   const QSignalBlocker block(box.list);
   for (int row = 0; row < static_cast<int>(box.items.size()); ++row)
-    if (QListWidgetItem* item = box.list->item(row)) item->setSelected(box.items[static_cast<size_t>(row)].selected);
+    if (QListWidgetItem* item = box.list->item(row))
+      item->setSelected(box.items[static_cast<size_t>(row)].selected);
   box.list->setCurrentRow(box.caret, QItemSelectionModel::NoUpdate);
   box.syncing = false;
   box.list->viewport()->update();
@@ -116,7 +117,8 @@ class tItemDelegate : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     tListBox* box = find_list(handle_);
-    if (box != nullptr && (style_of(handle_) & LBS_OWNERDRAWFIXED)) return {option.rect.width(), box->itemHeight};
+    if (box != nullptr && (style_of(handle_) & LBS_OWNERDRAWFIXED))
+      return {option.rect.width(), box->itemHeight};
     return QStyledItemDelegate::sizeHint(option, index);
   }
 
@@ -161,7 +163,8 @@ void make_view(tListBox& box) {
                          : (style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                      : QAbstractItemView::SingleSelection);
   list->setItemDelegate(new tItemDelegate(handle, list));
-  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [handle] { view_selection_changed(handle); });
+  QObject::connect(list, &QListWidget::itemSelectionChanged, list,
+                   [handle] { view_selection_changed(handle); });
   QObject::connect(list, &QListWidget::itemDoubleClicked, list, [handle] {
     if (tListBox* record = find_list(handle); record && (style_of(handle) & LBS_NOTIFY))
       notify_parent(*record, LBN_DBLCLK);
@@ -183,10 +186,9 @@ LRESULT insert_item(tListBox& box, int index, LPARAM value) {
     index = count;
     if ((style_of(box.handle) & LBS_SORT) && has_strings(box.handle)) {
       const std::string key = lower_ascii(item.text);
-      const auto place = std::upper_bound(box.items.begin(), box.items.end(), key,
-                                          [](const std::string& k, const tListItem& other) {
-                                            return k < lower_ascii(other.text);
-                                          });
+      const auto place = std::upper_bound(
+          box.items.begin(), box.items.end(), key,
+          [](const std::string& k, const tListItem& other) { return k < lower_ascii(other.text); });
       index = static_cast<int>(place - box.items.begin());
     }
   } else if (index == -1) {
@@ -211,7 +213,8 @@ LRESULT find_item(const tListBox& box, WPARAM start, LPARAM value, bool exact) {
   int from = static_cast<int>(static_cast<intptr_t>(start));
   from = from < 0 || from >= count ? 0 : from + 1;
   const bool strings = has_strings(box.handle);
-  const std::string key = strings && value != 0 ? lower_ascii(reinterpret_cast<LPCSTR>(value)) : std::string();
+  const std::string key =
+      strings && value != 0 ? lower_ascii(reinterpret_cast<LPCSTR>(value)) : std::string();
   if (strings && value == 0) return LB_ERR;
   for (int step = 0; step < count; ++step) {
     const int index = (from + step) % count;
@@ -312,13 +315,15 @@ LRESULT listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case LB_GETSELCOUNT:
       if (!multiple(handle)) return LB_ERR;
-      return std::count_if(box->items.begin(), box->items.end(), [](const tListItem& item) { return item.selected; });
+      return std::count_if(box->items.begin(), box->items.end(),
+                           [](const tListItem& item) { return item.selected; });
     case LB_GETSELITEMS: {
       if (!multiple(handle)) return LB_ERR;
       auto* out = reinterpret_cast<int*>(lParam);
       if (out == nullptr) return LB_ERR;
       int written = 0;
-      for (int row = 0; row < static_cast<int>(box->items.size()) && written < static_cast<int>(wParam); ++row)
+      for (int row = 0; row < static_cast<int>(box->items.size()) && written < static_cast<int>(wParam);
+           ++row)
         if (box->items[static_cast<size_t>(row)].selected) out[written++] = row;
       return written;
     }
@@ -404,7 +409,8 @@ LRESULT listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
       if (!has_strings(handle) || wParam < 0x20) return 0;
       const char32_t character = static_cast<char32_t>(wParam);
       const std::string prefix = QString::fromUcs4(&character, 1).toStdString();
-      const LRESULT found = find_item(*box, static_cast<WPARAM>(box->caret), reinterpret_cast<LPARAM>(prefix.c_str()), false);
+      const LRESULT found =
+          find_item(*box, static_cast<WPARAM>(box->caret), reinterpret_cast<LPARAM>(prefix.c_str()), false);
       if (found == LB_ERR) return 0;
       if (multiple(handle)) {
         box->caret = static_cast<int>(found);

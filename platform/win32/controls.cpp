@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/win32/controls_private.h"
+#include "platform/win32/gdi_private.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ struct tKeyPair {
 };
 // Keys the views act on themselves; keys that make characters go as WM_CHAR.
 constexpr tKeyPair kKeys[] = {
-    {Qt::Key_Left, VK_LEFT},       {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Up, VK_UP},
-    {Qt::Key_Down, VK_DOWN},       {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},
-    {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_Delete, VK_DELETE},
-    {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
-    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Space, VK_SPACE},     {Qt::Key_Shift, VK_SHIFT},   {Qt::Key_Control, VK_CONTROL},
+    {Qt::Key_Left, VK_LEFT},     {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Up, VK_UP},
+    {Qt::Key_Down, VK_DOWN},     {Qt::Key_Home, VK_HOME},      {Qt::Key_End, VK_END},
+    {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},  {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},   {Qt::Key_Shift, VK_SHIFT},    {Qt::Key_Control, VK_CONTROL},
     {Qt::Key_Alt, VK_MENU},
 };
 
@@ -97,7 +98,12 @@ struct tClassEntry {
 }  // namespace
 
 tControl::~tControl() {
-  delete view;
+  // The view may be inside one of its own signals (a parent destroying a button in BN_CLICKED).
+  if (view != nullptr) {
+    view->hide();
+    view->setParent(nullptr);
+    view->deleteLater();
+  }
 }
 
 tControl* find_control(HWND control) {
@@ -187,8 +193,10 @@ void apply_control_colors(tControl& control, UINT message) {
   record->backColor = backRgb;
   QPalette palette = record->view->palette();
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    palette.setColor(QPalette::Active, role, QColor(textRgb)), palette.setColor(QPalette::Inactive, role, QColor(textRgb));
-  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, QColor(backRgb));
+    palette.setColor(QPalette::Active, role, QColor(textRgb)),
+        palette.setColor(QPalette::Inactive, role, QColor(textRgb));
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    palette.setColor(role, QColor(backRgb));
   record->view->setPalette(palette);
   record->view->setAutoFillBackground(true);
 }
@@ -198,13 +206,31 @@ LRESULT control_default(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
       if (tControl* control = find_control(handle); control && control->view) {
         if (auto window = find_window(handle))
-          control->view->setGeometry(QRect(window->ClientOrigin(), QSize(LOWORD(static_cast<uintptr_t>(lParam)),
-                                                                         HIWORD(static_cast<uintptr_t>(lParam)))));
+          control->view->setGeometry(
+              QRect(window->ClientOrigin(),
+                    QSize(LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)))));
       }
       return 0;
     case WM_SETFOCUS:
       if (tControl* control = find_control(handle); control && control->view)
         control->view->setFocus(Qt::OtherFocusReason);
+      return 0;
+    case WM_SETFONT:
+      if (tControl* control = find_control(handle)) {
+        control->font = reinterpret_cast<HFONT>(wParam);
+        HDC dc = control->view != nullptr ? GetDC(handle) : nullptr;
+        if (dc != nullptr) {
+          HGDIOBJ previous = SelectObject(dc, control->font != nullptr ? static_cast<HGDIOBJ>(control->font)
+                                                                       : GetStockObject(SYSTEM_FONT));
+          if (tDeviceContext* context = find_dc(dc)) control->view->setFont(dc_font(*context));
+          SelectObject(dc, previous);
+          ReleaseDC(handle, dc);
+        }
+        if (LOWORD(static_cast<uintptr_t>(lParam)) != 0) InvalidateRect(handle, nullptr, TRUE);
+      }
+      return 0;
+    case WM_GETFONT:
+      if (tControl* control = find_control(handle)) return reinterpret_cast<LRESULT>(control->font);
       return 0;
     case WM_NCDESTROY:
       control_table().erase(handle);
@@ -246,10 +272,9 @@ QString strip_prefix(const QString& text) {
 
 void register_control_classes() {
   static const tClassEntry kClasses[] = {
-      {WC_BUTTON, button_procedure, COLOR_BTNFACE},
-      {WC_STATIC, static_procedure, COLOR_BTNFACE},
-      {WC_EDIT, edit_procedure, COLOR_WINDOW},
-      {WC_LISTBOX, listbox_procedure, COLOR_WINDOW},
+      {WC_BUTTON, button_procedure, COLOR_BTNFACE},    {WC_STATIC, static_procedure, COLOR_BTNFACE},
+      {WC_EDIT, edit_procedure, COLOR_WINDOW},         {WC_LISTBOX, listbox_procedure, COLOR_WINDOW},
+      {WC_COMBOBOX, combobox_procedure, COLOR_WINDOW},
   };
   for (const tClassEntry& entry : kClasses) {
     WNDCLASSA windowClass{};

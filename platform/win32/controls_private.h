@@ -14,16 +14,17 @@
 
 // One control window. Owned by the control table from WM_NCCREATE to WM_NCDESTROY; its view
 // (the Qt widget showing it, null for controls painted through WM_PAINT) is a child of the
-// window's widget and is deleted with the record.
+// window's widget; it is let go with the record and deleted once the current event is done.
 struct tControl {
   HWND handle = nullptr;
   QWidget* view = nullptr;
-  bool creating = true;                                // no notifications before WM_CREATE ends
-  bool forwarding = false;                             // our own key event is on its way to the view
-  Qt::KeyboardModifiers modifiers = Qt::NoModifier;    // of the key being routed
-  QRgb textColor = 0;                                  // last WM_CTLCOLOR* answer applied
+  bool creating = true;                              // no notifications before WM_CREATE ends
+  bool forwarding = false;                           // our own key event is on its way to the view
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;  // of the key being routed
+  QRgb textColor = 0;                                // last WM_CTLCOLOR* answer applied
   QRgb backColor = 0;
   bool colorsApplied = false;
+  HFONT font = nullptr;  // WM_SETFONT; null: the system font
   virtual ~tControl();
 };
 
@@ -47,6 +48,8 @@ int copy_text(const std::string& text, LPSTR buffer, size_t bufferMax);
 // "&&" becomes "&", a single "&" goes (the mnemonic marker).
 QString strip_prefix(const QString& text);
 
+// The Qt scroll bar (SB_HORZ, SB_VERT) of a window, null while it has none.
+QWidget* scroll_bar_widget(HWND window, int bar);
 // The view of a control, null when it has none (for tests and painting).
 QWidget* control_view(HWND control);
 
@@ -54,3 +57,4 @@ LRESULT button_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT static_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);

@@ -307,19 +307,18 @@ void fill_with_brush(tDeviceContext& dc, const QRect& deviceRect, HBRUSH brush) 
   auto object = find_object(brush);
   if (object == nullptr || object->kind != tGdiObject::tKind::Brush || brush_is_null(object.get())) return;
   const QBrush qtBrush = brush_of(dc, object.get());
+  const QPoint origin = to_device(dc, dc.state.brushOrg.x, dc.state.brushOrg.y);
+  if (QPaintDevice* recorder = dc.device ? dc.device->Recorder() : nullptr) {
+    QPainter copy(recorder);
+    copy.setBrushOrigin(origin);
+    copy.fillRect(deviceRect, qtBrush);
+  }
   const QRegion visible = dc_visible_region(dc) & deviceRect;
   if (visible.isEmpty()) return;
   QPainter painter(dc.Target());
   painter.setClipRegion(visible);
-  const QPoint origin = to_device(dc, dc.state.brushOrg.x, dc.state.brushOrg.y);
   painter.setBrushOrigin(origin);
   painter.fillRect(deviceRect, qtBrush);
-  if (QPaintDevice* recorder = dc.device ? dc.device->Recorder() : nullptr) {
-    QPainter copy(recorder);
-    copy.setClipRegion(visible);
-    copy.setBrushOrigin(origin);
-    copy.fillRect(deviceRect, qtBrush);
-  }
   dc.Changed(deviceRect);
 }
 

@@ -202,12 +202,12 @@ void dc_draw(tDeviceContext& dc, const QRect& bounds, const std::function<void(Q
   QImage* target = dc.Target();
   const QRegion visible = dc_visible_region(dc);
   const QRegion area = visible & bounds;
-  if (area.isEmpty() || dc.state.rop2 == R2_NOP) return;
-  if (QPaintDevice* recorder = dc.device ? dc.device->Recorder() : nullptr) {
-    QPainter painter(recorder);  // a recording keeps the figure, not the raster operation
-    painter.setClipRegion(area);
+  if (QPaintDevice* recorder = dc.device ? dc.device->Recorder() : nullptr;
+      recorder && dc.state.rop2 != R2_NOP) {
+    QPainter painter(recorder);  // a recording keeps the whole figure, not the raster operation
     paint(painter);
   }
+  if (area.isEmpty() || dc.state.rop2 == R2_NOP) return;
   if (dc.state.rop2 == R2_COPYPEN) {
     QPainter painter(target);
     painter.setClipRegion(area);
@@ -595,6 +595,12 @@ static BOOL blit(HDC destHandle, const QRect& destRect, HDC sourceHandle, QRect 
         line[x] = rop3_combine(index, patternLine ? patternLine[sx] : 0, s, line[x]);
       }
     }
+  }
+  if (QPaintDevice* recorder = dest->device ? dest->device->Recorder() : nullptr;
+      recorder && !area.isEmpty()) {
+    const QRect box = area.boundingRect();
+    QPainter painter(recorder);  // a recording keeps the pixels the blit produced
+    painter.drawImage(box.topLeft(), target->copy(box));
   }
   dest->Changed(area.boundingRect());
   return TRUE;

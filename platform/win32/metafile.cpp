@@ -88,11 +88,18 @@ U_COLORREF to_colorref(const QColor& color) {
 }
 
 U_POINTL to_pointl(const QPointF& point) {
-  return point32_set(static_cast<int32_t>(std::lround(point.x())), static_cast<int32_t>(std::lround(point.y())));
+  return point32_set(static_cast<int32_t>(std::lround(point.x())),
+                     static_cast<int32_t>(std::lround(point.y())));
 }
 
 U_RECTL to_rectl(const QRectF& rect) {
   return rectl_set(to_pointl(rect.topLeft()), to_pointl(rect.bottomRight()));
+}
+
+// The box of a GDI rectangle or ellipse that covers what Qt draws in rect: GDI leaves out the
+// right and bottom edges of the box.
+U_RECTL gdi_box(const QRectF& rect) {
+  return rectl_set(to_pointl(rect.topLeft()), to_pointl(rect.bottomRight() + QPointF(1, 1)));
 }
 
 // Turns QPainter calls into EMF records: pens, brushes and fonts become objects created and
@@ -125,7 +132,7 @@ class tEmfEngine : public QPaintEngine {
       }
       const QRectF mapped = transform.mapRect(rects[i]);
       Sync(true);
-      records_.Append(U_EMRRECTANGLE_set(to_rectl(mapped)));
+      records_.Append(U_EMRRECTANGLE_set(gdi_box(mapped)));
       records_.Include(mapped);
     }
   }
@@ -146,7 +153,7 @@ class tEmfEngine : public QPaintEngine {
     }
     const QRectF mapped = transform.mapRect(rect);
     Sync(true);
-    records_.Append(U_EMRELLIPSE_set(to_rectl(mapped)));
+    records_.Append(U_EMRELLIPSE_set(gdi_box(mapped)));
     records_.Include(mapped);
   }
 
@@ -193,8 +200,9 @@ class tEmfEngine : public QPaintEngine {
       records_.Append(U_EMRPOLYPOLYGON_set(to_rectl(box), static_cast<uint32_t>(counts.size()), counts.data(),
                                            static_cast<uint32_t>(points.size()), points.data()));
     } else {
-      records_.Append(U_EMRPOLYPOLYLINE_set(to_rectl(box), static_cast<uint32_t>(counts.size()), counts.data(),
-                                            static_cast<uint32_t>(points.size()), points.data()));
+      records_.Append(U_EMRPOLYPOLYLINE_set(to_rectl(box), static_cast<uint32_t>(counts.size()),
+                                            counts.data(), static_cast<uint32_t>(points.size()),
+                                            points.data()));
     }
     records_.Include(box);
   }
@@ -203,7 +211,8 @@ class tEmfEngine : public QPaintEngine {
     drawImage(rect, pixmap.toImage(), source, Qt::AutoColor);
   }
 
-  void drawImage(const QRectF& rect, const QImage& image, const QRectF& source, Qt::ImageConversionFlags) override {
+  void drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
+                 Qt::ImageConversionFlags) override {
     const QImage part = image.copy(source.toAlignedRect()).convertToFormat(QImage::Format_RGB32);
     if (part.isNull()) return;
     const QRectF mapped = painter()->deviceTransform().mapRect(rect);
@@ -213,8 +222,8 @@ class tEmfEngine : public QPaintEngine {
     for (int y = 0; y < height; ++y)  // bottom-up rows
       std::memcpy(pixels.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4,
                   part.constScanLine(y), static_cast<size_t>(width) * 4);
-    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(width, height, 1, 32, U_BI_RGB,
-                                                           static_cast<uint32_t>(pixels.size()), 3780, 3780, 0, 0);
+    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(
+        width, height, 1, 32, U_BI_RGB, static_cast<uint32_t>(pixels.size()), 3780, 3780, 0, 0);
     PU_BITMAPINFO info = bitmapinfo_set(header, nullptr);
     if (info == nullptr) return;
     const U_POINTL origin = to_pointl(mapped.topLeft());
@@ -234,8 +243,10 @@ class tEmfEngine : public QPaintEngine {
     const double scale = std::hypot(transform.m11(), transform.m12());
     const double angle = std::atan2(transform.m12(), transform.m11()) * 180.0 / M_PI;
     const QFont font = item.font();
-    const double pixels = (font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kDeviceDpi / 72.0) * scale;
-    SyncFont(font, static_cast<int32_t>(-std::lround(pixels)), static_cast<int32_t>(std::lround(-angle * 10)));
+    const double pixels =
+        (font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kDeviceDpi / 72.0) * scale;
+    SyncFont(font, static_cast<int32_t>(-std::lround(pixels)),
+             static_cast<int32_t>(std::lround(-angle * 10)));
     TextColor(painter()->pen().color());
     const QPointF origin = transform.map(point);
     const QFontMetricsF metrics(font);
@@ -243,8 +254,8 @@ class tEmfEngine : public QPaintEngine {
     for (const QChar c : text)
       advances.push_back(static_cast<uint32_t>(std::lround(metrics.horizontalAdvance(c) * scale)));
     std::u16string units(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-    const QRectF box = transform.mapRect(QRectF(point.x(), point.y() - metrics.ascent(),
-                                                metrics.horizontalAdvance(text), metrics.height()));
+    const QRectF box = transform.mapRect(
+        QRectF(point.x(), point.y() - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()));
     char* emrText = emrtext_set(to_pointl(origin), static_cast<U_NUM_STR>(units.size()), 2, units.data(), 0,
                                 rectl_set(point32_set(0, 0), point32_set(-1, -1)), advances.data());
     if (emrText == nullptr) return;
@@ -283,9 +294,12 @@ class tEmfEngine : public QPaintEngine {
         break;
       case Qt::CustomDashLine: {  // the dash patterns of the GDI pen styles
         const QList<qreal> pattern = pen.dashPattern();
-        if (pattern.size() == 4) style = U_PS_DASHDOT;
-        else if (pattern.size() >= 6) style = U_PS_DASHDOTDOT;
-        else if (!pattern.isEmpty()) style = pattern.first() > pattern.last() ? U_PS_DASH : U_PS_DOT;
+        if (pattern.size() == 4)
+          style = U_PS_DASHDOT;
+        else if (pattern.size() >= 6)
+          style = U_PS_DASHDOTDOT;
+        else if (!pattern.isEmpty())
+          style = pattern.first() > pattern.last() ? U_PS_DASH : U_PS_DOT;
         break;
       }
       default:
@@ -301,7 +315,8 @@ class tEmfEngine : public QPaintEngine {
     }
     uint32_t handle = 0;
     U_POINT penWidth{width, 0};
-    records_.Append(createpen_set(&handle, records_.Handles(), logpen_set(style, penWidth, to_colorref(color))));
+    records_.Append(
+        createpen_set(&handle, records_.Handles(), logpen_set(style, penWidth, to_colorref(color))));
     Replace(pen_, handle);
   }
 
@@ -321,24 +336,25 @@ class tEmfEngine : public QPaintEngine {
   }
 
   void SyncFont(const QFont& font, int32_t height, int32_t escapement) {
-    const QString key = font.family() + QChar(0) + QString::number(height) + QChar(0) + QString::number(escapement) +
-                        QChar(0) + QString::number(font.weight()) + (font.italic() ? "i" : "") +
-                        (font.underline() ? "u" : "") + (font.strikeOut() ? "s" : "");
+    const QString key = font.family() + QChar(0) + QString::number(height) + QChar(0) +
+                        QString::number(escapement) + QChar(0) + QString::number(font.weight()) +
+                        (font.italic() ? "i" : "") + (font.underline() ? "u" : "") +
+                        (font.strikeOut() ? "s" : "");
     if (fontKey_ == key) return;
     fontKey_ = key;
     std::array<uint16_t, U_LF_FACESIZE> face{};
     const QString family = font.family().left(U_LF_FACESIZE - 1);
     for (qsizetype i = 0; i < family.size(); ++i) face[static_cast<size_t>(i)] = family.at(i).unicode();
-    const U_LOGFONT logFont = logfont_set(height, 0, escapement, escapement, static_cast<int32_t>(font.weight()),
-                                          font.italic() ? 1 : 0, font.underline() ? 1 : 0, font.strikeOut() ? 1 : 0,
-                                          0, 0, 0, 0, 0, face.data());
+    const U_LOGFONT logFont = logfont_set(
+        height, 0, escapement, escapement, static_cast<int32_t>(font.weight()), font.italic() ? 1 : 0,
+        font.underline() ? 1 : 0, font.strikeOut() ? 1 : 0, 0, 0, 0, 0, 0, face.data());
     std::array<uint16_t, U_LF_FULLFACESIZE> fullName{};
     std::array<uint16_t, U_LF_FACESIZE> style{};
-    U_LOGFONT_PANOSE panose =
-        logfont_panose_set(logFont, fullName.data(), style.data(), 0, panose_set(0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    U_LOGFONT_PANOSE panose = logfont_panose_set(logFont, fullName.data(), style.data(), 0,
+                                                 panose_set(0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
     uint32_t handle = 0;
-    records_.Append(
-        extcreatefontindirectw_set(&handle, records_.Handles(), nullptr, reinterpret_cast<const char*>(&panose)));
+    records_.Append(extcreatefontindirectw_set(&handle, records_.Handles(), nullptr,
+                                               reinterpret_cast<const char*>(&panose)));
     Replace(font_, handle);
   }
 
@@ -357,7 +373,8 @@ class tEmfEngine : public QPaintEngine {
   // Selects handle in place of slot's object, which is deleted unless it is a stock object.
   void Replace(uint32_t& slot, uint32_t handle) {
     records_.Append(selectobject_set(handle, records_.Handles()));
-    if (slot != 0 && (slot & U_STOCK_OBJECT) == 0) records_.Append(deleteobject_set(&slot, records_.Handles()));
+    if (slot != 0 && (slot & U_STOCK_OBJECT) == 0)
+      records_.Append(deleteobject_set(&slot, records_.Handles()));
     slot = handle;
   }
 
@@ -377,7 +394,8 @@ class tEmfEngine : public QPaintEngine {
 // it. Owner: the device context. Invariant: frame_ is in hundredths of a millimetre.
 class tMetafileDevice : public tDcDevice, public QPaintDevice {
  public:
-  tMetafileDevice(QSize referencePixels, QSize referenceMm, const RECT* frame, QString file, std::u16string description)
+  tMetafileDevice(QSize referencePixels, QSize referenceMm, const RECT* frame, QString file,
+                  std::u16string description)
       : referencePixels_(referencePixels),
         referenceMm_(referenceMm),
         file_(std::move(file)),
@@ -387,8 +405,9 @@ class tMetafileDevice : public tDcDevice, public QPaintDevice {
     if (frame != nullptr) {
       frame_ = *frame;
       hasFrame_ = true;
-      size = QSize(static_cast<int>(std::max(frame->left, frame->right) * kDeviceDpi / 2540.0) + 1,
-                   static_cast<int>(std::max(frame->top, frame->bottom) * kDeviceDpi / 2540.0) + 1);
+      size = size.expandedTo(
+          QSize(static_cast<int>(std::max(frame->left, frame->right) * kDeviceDpi / 2540.0) + 1,
+                static_cast<int>(std::max(frame->top, frame->bottom) * kDeviceDpi / 2540.0) + 1));
     }
     size = size.boundedTo(QSize(kMaxSurface, kMaxSurface)).expandedTo(QSize(1, 1));
     surface_ = QImage(size, QImage::Format_RGB32);
@@ -422,9 +441,12 @@ class tMetafileDevice : public tDcDevice, public QPaintDevice {
       frame = {frame_.left, frame_.top, frame_.right, frame_.bottom};
     } else {
       const QRect bounds = records_.Bounds();
-      const auto toMm = [](int pixels) { return static_cast<int32_t>(std::lround(pixels * 2540.0 / kDeviceDpi)); };
+      const auto toMm = [](int pixels) {
+        return static_cast<int32_t>(std::lround(pixels * 2540.0 / kDeviceDpi));
+      };
       if (!bounds.isNull())
-        frame = {toMm(bounds.left()), toMm(bounds.top()), toMm(bounds.right() + 1), toMm(bounds.bottom() + 1)};
+        frame = {toMm(bounds.left()), toMm(bounds.top()), toMm(bounds.right() + 1),
+                 toMm(bounds.bottom() + 1)};
     }
     return records_.Finish(frame, sizel_set(referencePixels_.width(), referencePixels_.height()),
                            sizel_set(referenceMm_.width(), referenceMm_.height()), description_);
@@ -518,7 +540,8 @@ HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, LPCRECT frame, LPCSTR descrip
   if (reference == nullptr) ReleaseDC(nullptr, measured);
   if (pixels.isEmpty() || mm.isEmpty()) return nullptr;
   return make_device_dc(std::make_unique<tMetafileDevice>(
-      pixels, mm, frame, file != nullptr ? QString::fromLocal8Bit(file) : QString(), description_of(description)));
+      pixels, mm, frame, file != nullptr ? QString::fromLocal8Bit(file) : QString(),
+      description_of(description)));
 }
 
 HENHMETAFILE CloseEnhMetaFile(HDC handle) {

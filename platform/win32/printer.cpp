@@ -13,7 +13,6 @@
 namespace {
 
 constexpr double kDeviceDpi = 96.0;
-constexpr double kRasterScale = 3.0;  // pages are rasterised at 288 dots per inch
 constexpr double kPageWidthMm = 210.0;
 constexpr double kPageHeightMm = 297.0;
 
@@ -22,9 +21,8 @@ constexpr double kPageHeightMm = 297.0;
 class tPrinterDevice : public tDcDevice {
  public:
   explicit tPrinterDevice(QString output) : output_(std::move(output)) {
-    page_ = QImage(static_cast<int>(std::lround(Width() * kRasterScale)),
-                   static_cast<int>(std::lround(Height() * kRasterScale)), QImage::Format_RGB32);
-    page_.setDevicePixelRatio(kRasterScale);
+    // One pixel per device unit: blits, raster operations and pixel calls address it directly.
+    page_ = QImage(Width(), Height(), QImage::Format_RGB32);
     page_.fill(Qt::white);
   }
   ~tPrinterDevice() override { Abort(); }
@@ -62,15 +60,17 @@ class tPrinterDevice : public tDcDevice {
 
   int Start(const DOCINFOA* info) {
     if (Printing()) return SP_ERROR;
-    QString path = info != nullptr && info->lpszOutput != nullptr ? QString::fromLocal8Bit(info->lpszOutput) : output_;
+    QString path =
+        info != nullptr && info->lpszOutput != nullptr ? QString::fromLocal8Bit(info->lpszOutput) : output_;
     if (path.isEmpty()) path = DefaultPath(info != nullptr ? info->lpszDocName : nullptr);
     auto file = std::make_unique<QSaveFile>(path);
     if (!file->open(QIODevice::WriteOnly)) return SP_ERROR;
     writer_ = std::make_unique<QPdfWriter>(file.get());
     writer_->setPageSize(QPageSize(QPageSize::A4));
     writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer_->setResolution(static_cast<int>(kDeviceDpi * kRasterScale));
-    if (info != nullptr && info->lpszDocName != nullptr) writer_->setTitle(QString::fromLocal8Bit(info->lpszDocName));
+    writer_->setResolution(static_cast<int>(kDeviceDpi));
+    if (info != nullptr && info->lpszDocName != nullptr)
+      writer_->setTitle(QString::fromLocal8Bit(info->lpszDocName));
     file_ = std::move(file);
     pages_ = 0;
     pageOpen_ = false;
@@ -94,9 +94,7 @@ class tPrinterDevice : public tDcDevice {
       Abort();
       return SP_ERROR;
     }
-    QImage physical = page_;
-    physical.setDevicePixelRatio(1);
-    painter_.drawImage(QRect(QPoint(0, 0), physical.size()), physical);
+    painter_.drawImage(QRect(QPoint(0, 0), page_.size()), page_);
     ++pages_;
     pageOpen_ = false;
     if (abortProc_ != nullptr && !abortProc_(handle, 0)) {
@@ -164,7 +162,8 @@ tPrinterDevice* printer_of(HDC handle) {
 
 HDC CreateDCA(LPCSTR, LPCSTR, LPCSTR output, const DEVMODEA*) {
   win32_ensure_application();
-  return make_device_dc(std::make_unique<tPrinterDevice>(output != nullptr ? QString::fromLocal8Bit(output) : QString()));
+  return make_device_dc(
+      std::make_unique<tPrinterDevice>(output != nullptr ? QString::fromLocal8Bit(output) : QString()));
 }
 
 int StartDocA(HDC dc, const DOCINFOA* info) {

@@ -1,7 +1,7 @@
 #pragma once
 // Printing of our Win32-shaped layer: printer device contexts whose pages go to a PDF file.
-// Device units are 96 per inch, like every other context; the pages are rasterised at a higher
-// resolution before they reach the file. All GDI drawing calls work on a printer context.
+// Device units are 96 per inch, like every other context; each page reaches the file as a
+// raster of one pixel per unit. All GDI drawing calls work on a printer context.
 
 #include "platform/win32/gdi.h"
 
@@ -26,7 +26,7 @@ inline constexpr int SP_APPABORT = -2;
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* mode);
 int StartDocA(HDC dc, const DOCINFOA* info);  // the job id (> 0), SP_ERROR on failure
 int StartPage(HDC dc);                        // > 0 on success; clears the page to white
-int EndPage(HDC dc);  // puts the page into the file, then asks the abort procedure
-int EndDoc(HDC dc);   // the file exists only once the document ended
-int AbortDoc(HDC dc);  // drops the document; no file is left behind
+int EndPage(HDC dc);                          // puts the page into the file, then asks the abort procedure
+int EndDoc(HDC dc);                           // the file exists only once the document ended
+int AbortDoc(HDC dc);                         // drops the document; no file is left behind
 int SetAbortProc(HDC dc, ABORTPROC procedure);

@@ -184,7 +184,7 @@ struct tDeviceContext {
   tKind kind = tKind::Window;
   HDC handle = nullptr;
   std::shared_ptr<tWindow> window;
-  tGdiRef bitmap;  // memory contexts
+  tGdiRef bitmap;                     // memory contexts
   std::unique_ptr<tDcDevice> device;  // printer and metafile contexts
   tDcState state;
   std::vector<tDcState> saved;
@@ -269,7 +269,7 @@ void kill_window_timers(HWND window);
 void set_window_text_record(tWindow& window, LPCSTR text);
 // MDI: registers the MDICLIENT class when missing; puts a new MDI child into its client's area.
 void register_system_classes();
-// Registers the predefined control classes ("button", "static", "edit", "listbox").
+// Registers the predefined control classes ("button", "static", "edit", "listbox", "combobox").
 void register_control_classes();
 bool attach_mdi_child(tWindow& child, HWND client);
 void detach_mdi_child(tWindow& child);

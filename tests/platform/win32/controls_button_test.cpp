@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,15 @@ LRESULT parent_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     last_draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     ++draw_count;
     return TRUE;
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == 66) {
+    DestroyWindow(reinterpret_cast<HWND>(lParam));  // as a dialog closing on its button does
+    return 0;
+  }
+  if (message == WM_CTLCOLORSTATIC && GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == 99) {
+    static HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 255));
+    return reinterpret_cast<LRESULT>(red);
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -78,10 +88,26 @@ TEST_F(ButtonTest, CheckStatesFollowTheKind) {
       {"auto check box toggles back", BS_AUTOCHECKBOX, {{BM_CLICK, 0}, {BM_CLICK, 0}}, BST_UNCHECKED, 2},
       {"plain check box only notifies", BS_CHECKBOX, {{BM_CLICK, 0}}, BST_UNCHECKED, 1},
       {"auto three-state cycles", BS_AUTO3STATE, {{BM_CLICK, 0}, {BM_CLICK, 0}}, BST_INDETERMINATE, 2},
-      {"auto three-state wraps", BS_AUTO3STATE, {{BM_CLICK, 0}, {BM_CLICK, 0}, {BM_CLICK, 0}}, BST_UNCHECKED, 3},
-      {"three-state keeps indeterminate", BS_3STATE, {{BM_SETCHECK, BST_INDETERMINATE}}, BST_INDETERMINATE, 0},
-      {"two-state takes indeterminate as checked", BS_CHECKBOX, {{BM_SETCHECK, BST_INDETERMINATE}}, BST_CHECKED, 0},
-      {"push button has no check", BS_PUSHBUTTON, {{BM_SETCHECK, BST_CHECKED}, {BM_CLICK, 0}}, BST_UNCHECKED, 1},
+      {"auto three-state wraps",
+       BS_AUTO3STATE,
+       {{BM_CLICK, 0}, {BM_CLICK, 0}, {BM_CLICK, 0}},
+       BST_UNCHECKED,
+       3},
+      {"three-state keeps indeterminate",
+       BS_3STATE,
+       {{BM_SETCHECK, BST_INDETERMINATE}},
+       BST_INDETERMINATE,
+       0},
+      {"two-state takes indeterminate as checked",
+       BS_CHECKBOX,
+       {{BM_SETCHECK, BST_INDETERMINATE}},
+       BST_CHECKED,
+       0},
+      {"push button has no check",
+       BS_PUSHBUTTON,
+       {{BM_SETCHECK, BST_CHECKED}, {BM_CLICK, 0}},
+       BST_UNCHECKED,
+       1},
       {"radio set by message", BS_RADIOBUTTON, {{BM_SETCHECK, BST_CHECKED}}, BST_CHECKED, 0},
       {"auto radio stays checked", BS_AUTORADIOBUTTON, {{BM_CLICK, 0}, {BM_CLICK, 0}}, BST_CHECKED, 2},
       {"setting a check does not notify", BS_AUTOCHECKBOX, {{BM_SETCHECK, BST_CHECKED}}, BST_CHECKED, 0},
@@ -121,8 +147,20 @@ TEST_F(ButtonTest, ClicksFromWidgetKeysAndStateMessages) {
   SendMessageA(button, BM_CLICK, 0, 0);
   EXPECT_EQ(notifications(button).size(), 2u);
   // The notification carries the control id.
-  for (const tSeenMessage& seen : seen_messages())
-    if (seen.message == WM_COMMAND) EXPECT_EQ(LOWORD(seen.wParam), 7);
+  for (const tSeenMessage& seen : seen_messages()) {
+    if (seen.message == WM_COMMAND) {
+      EXPECT_EQ(LOWORD(seen.wParam), 7);
+    }
+  }
+}
+
+TEST_F(ButtonTest, ParentMayDestroyTheButtonItsClickReports) {
+  const HWND button = make_button(parent_, BS_PUSHBUTTON, 66);
+  auto* view = qobject_cast<QAbstractButton*>(control_view(button));
+  ASSERT_NE(view, nullptr);
+  view->click();
+  EXPECT_FALSE(IsWindow(button));
+  pump_messages();
 }
 
 TEST_F(ButtonTest, AutoRadioButtonsAreExclusiveWithinTheirGroup) {
@@ -178,6 +216,17 @@ TEST_F(ButtonTest, TextChangesReachTheWidget) {
   char name[16] = {};
   GetClassNameA(button, name, sizeof name);
   EXPECT_STREQ(name, "button");
+  // WM_SETFONT reaches the widget; WM_GETFONT gives the handle back.
+  LOGFONTA logFont{};
+  logFont.lfHeight = -30;
+  std::strcpy(logFont.lfFaceName, "Sans");
+  HFONT font = CreateFontIndirectA(&logFont);
+  const QFont before = view->font();
+  SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(button, WM_GETFONT, 0, 0)), font);
+  EXPECT_NE(view->font(), before);
+  DestroyWindow(button);
+  DeleteObject(font);
 }
 
 struct tStaticCase {
@@ -195,8 +244,8 @@ TEST_F(ButtonTest, StaticShowsItsTextAligned) {
   };
   for (const tStaticCase& test : cases) {
     SCOPED_TRACE(test.text);
-    const HWND label = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | test.style, 0, 0, 100, 20, parent_,
-                                       nullptr, nullptr, nullptr);
+    const HWND label = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | test.style, 0, 0, 100, 20,
+                                       parent_, nullptr, nullptr, nullptr);
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(SetWindowTextA(label, test.text));
     auto* view = qobject_cast<QLabel*>(control_view(label));
@@ -206,6 +255,21 @@ TEST_F(ButtonTest, StaticShowsItsTextAligned) {
     EXPECT_EQ(GetWindowTextLengthA(label), static_cast<int>(std::string(test.text).size()));
     DestroyWindow(label);
   }
+}
+
+TEST_F(ButtonTest, ParentChoosesTheColours) {
+  const HWND coloured = CreateWindowExA(0, "static", "x", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent_,
+                                        reinterpret_cast<HMENU>(99), nullptr, nullptr);
+  const HWND plain = CreateWindowExA(0, "static", "y", WS_CHILD | WS_VISIBLE, 0, 30, 50, 20, parent_,
+                                     reinterpret_cast<HMENU>(98), nullptr, nullptr);
+  ASSERT_NE(control_view(coloured), nullptr);
+  const QPalette palette = control_view(coloured)->palette();
+  EXPECT_EQ(palette.color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(palette.color(QPalette::WindowText), QColor(0, 0, 255));
+  // Unanswered, the system colours hold.
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(control_view(plain)->palette().color(QPalette::Window),
+            QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
 }
 
 }  // namespace

@@ -2,16 +2,14 @@
 // shell launcher (recorded), and a missing page told in a message box.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -20,16 +18,13 @@ namespace fs = std::filesystem;
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/dalvo-help-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    base_ = pattern;
+    ASSERT_FALSE(temp_.Path().empty());
+    base_ = temp_.Path();
     folder_ = base_ / "Help #1 & more";  // needs encoding in an address
-    fs::create_directories(folder_);
-    std::ofstream(folder_ / "dalvo.html") << "<html></html>";
-    std::ofstream(folder_ / "tools.htm") << "<html></html>";
-    opener_ = (base_ / "opener").string();
-    std::ofstream(opener_) << "#!/bin/sh\n";
-    chmod(opener_.c_str(), 0755);
+    temp_.MakeDir("Help #1 & more");
+    write_file(folder_ / "dalvo.html", "<html></html>");
+    write_file(folder_ / "tools.htm", "<html></html>");
+    opener_ = temp_.WriteScript("opener", "exit 0");
     win32_set_desktop_opener(opener_);
     win32_record_launches(true);
     win32_install_script({});
@@ -38,10 +33,10 @@ class HelpTest : public ::testing::Test {
     win32_remove_script();
     win32_record_launches(false);
     win32_set_desktop_opener("");
-    fs::remove_all(base_);
   }
   std::string Page(const char* name) const { return (folder_ / name).string(); }
 
+  tTempFolder temp_{"dalvo-help"};
   fs::path base_;
   fs::path folder_;
   std::string opener_;

@@ -21,7 +21,8 @@ std::optional<std::string> run_tool(const char* tool, const QStringList& argumen
   if (program.isEmpty()) return std::nullopt;
   QProcess process;
   process.start(program, arguments);
-  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0)
     return std::nullopt;
   return process.readAllStandardOutput().toStdString();
 }
@@ -68,14 +69,25 @@ TEST_F(PrintTest, TwoPagesReachThePdfWithTheirDrawing) {
   ASSERT_GT(Start(file), 0);
   ASSERT_EQ(SetAbortProc(dc_, counting_abort_proc), 1);
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+  HDC memory = CreateCompatibleDC(dc_);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc_, 40, 40);
+  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  RECT all{0, 0, 40, 40};
+  FillRect(memory, &all, green);
   for (int page = 0; page < 2; ++page) {
     ASSERT_GT(StartPage(dc_), 0);
     RECT box{100, 100, 300, 200};
     FillRect(dc_, &box, red);
     TextOutA(dc_, 100, 300, page == 0 ? "First page" : "Second page", page == 0 ? 10 : 11);
+    BitBlt(dc_, 400, 100, 40, 40, memory, 0, 0, SRCCOPY);
     ASSERT_GT(EndPage(dc_), 0);
   }
+  SelectObject(memory, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
   DeleteObject(red);
+  DeleteObject(green);
   EXPECT_EQ(abort_calls, 2);
   EXPECT_FALSE(std::filesystem::exists(file)) << "the file appears only when the document ends";
   ASSERT_GT(EndDoc(dc_), 0);
@@ -101,6 +113,9 @@ TEST_F(PrintTest, TwoPagesReachThePdfWithTheirDrawing) {
   };
   EXPECT_TRUE(near_white(page.pixelColor(40, 40)));
   EXPECT_TRUE(near_white(page.pixelColor(160, 75))) << "the fill stops at its right edge";
+  const QColor blitted = page.pixelColor(210, 60);  // the bitmap at (400, 100)
+  EXPECT_LT(blitted.red(), 60);
+  EXPECT_GT(blitted.green(), 120);
   bool inked = false;  // the text, its top-left corner at (50, 150)
   for (int y = 150; y < 160; ++y)
     for (int x = 50; x < 100; ++x) inked = inked || page.pixelColor(x, y).lightness() < 128;
@@ -113,9 +128,17 @@ TEST_F(PrintTest, PageMetricsAreA4At96UnitsPerInch) {
     int expected;
   };
   const tCase cases[] = {
-      {TECHNOLOGY, DT_RASPRINTER}, {HORZRES, 794},        {VERTRES, 1123},       {LOGPIXELSX, 96},
-      {LOGPIXELSY, 96},            {PHYSICALWIDTH, 794},  {PHYSICALHEIGHT, 1123}, {PHYSICALOFFSETX, 0},
-      {PHYSICALOFFSETY, 0},        {HORZSIZE, 210},       {VERTSIZE, 297},
+      {TECHNOLOGY, DT_RASPRINTER},
+      {HORZRES, 794},
+      {VERTRES, 1123},
+      {LOGPIXELSX, 96},
+      {LOGPIXELSY, 96},
+      {PHYSICALWIDTH, 794},
+      {PHYSICALHEIGHT, 1123},
+      {PHYSICALOFFSETX, 0},
+      {PHYSICALOFFSETY, 0},
+      {HORZSIZE, 210},
+      {VERTSIZE, 297},
   };
   for (const tCase& c : cases) EXPECT_EQ(GetDeviceCaps(dc_, c.index), c.expected) << "index " << c.index;
 }

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/platform/win32/win32_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -24,16 +24,15 @@ INT_PTR result_of(HINSTANCE result) {
 }
 
 void write_file(const fs::path& path, const std::string& text, bool executable) {
-  std::ofstream(path, std::ios::binary) << text;
+  ::write_file(path, text);
   if (executable) chmod(path.c_str(), 0755);
 }
 
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/dalvo-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(temp_.Path().empty());
+    folder_ = temp_.Path();
     opener_ = (folder_ / "opener").string();
     write_file(opener_, "#!/bin/sh\nexit 0\n", true);
     win32_set_desktop_opener(opener_);
@@ -42,8 +41,8 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     win32_record_launches(false);
     win32_set_desktop_opener("");
-    fs::remove_all(folder_);
   }
+  tTempFolder temp_{"dalvo-shell"};
   fs::path folder_;
   std::string opener_;
 };
@@ -181,10 +180,7 @@ TEST_F(ShellTest, ProgramReallyStartsWithItsArguments) {
   const fs::path out = folder_ / "out";
   for (int attempt = 0; attempt < 500 && !fs::exists(out); ++attempt)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::ifstream stream(out);
-  std::string text;
-  std::getline(stream, text);
-  EXPECT_EQ(text, "a b|c;d|");
+  EXPECT_EQ(read_file(out), "a b|c;d|");
 }
 
 }  // namespace

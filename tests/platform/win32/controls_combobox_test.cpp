@@ -1,0 +1,138 @@
+// Combo boxes: items, sorting, searching and item data, selection by message, by the user and
+// by typing, the edit text of a drop-down, and the list opening and closing.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <string>
+#include <vector>
+
+#include "platform/win32/controls_private.h"
+#include "tests/platform/win32/win32_test_support.h"
+
+namespace {
+
+std::vector<WORD> notifications(HWND control) {
+  std::vector<WORD> codes;
+  for (const tSeenMessage& seen : seen_messages())
+    if (seen.message == WM_COMMAND && reinterpret_cast<HWND>(seen.lParam) == control)
+      codes.push_back(HIWORD(seen.wParam));
+  return codes;
+}
+
+std::string text_of(HWND window) {
+  char buffer[128] = {};
+  GetWindowTextA(window, buffer, sizeof buffer);
+  return buffer;
+}
+
+class ComboBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent_ = make_recording_window(300, 200);
+    ASSERT_NE(parent_, nullptr);
+    seen_messages().clear();
+  }
+  void TearDown() override { DestroyWindow(parent_); }
+  HWND make_combo(DWORD style) {
+    const HWND combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | style, 5, 5, 150, 120,
+                                       parent_, reinterpret_cast<HMENU>(44), nullptr, nullptr);
+    EXPECT_NE(combo, nullptr);
+    return combo;
+  }
+  HWND parent_ = nullptr;
+};
+
+LRESULT add(HWND combo, const char* text) {
+  return SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+TEST_F(ComboBoxTest, ItemsSearchAndData) {
+  for (DWORD style : {CBS_DROPDOWNLIST, CBS_DROPDOWN | CBS_SORT}) {
+    SCOPED_TRACE(style);
+    const HWND combo = make_combo(style);
+    const bool sorted = (style & CBS_SORT) != 0;
+    EXPECT_EQ(add(combo, "Table"), 0);
+    EXPECT_EQ(add(combo, "index"), sorted ? 0 : 1);
+    EXPECT_EQ(add(combo, "Field"), sorted ? 0 : 2);
+    EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("view")), 1);
+    EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, 7, reinterpret_cast<LPARAM>("x")), CB_ERR);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);  // adding selects nothing
+    const LRESULT table =
+        SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("TABLE"));
+    ASSERT_NE(table, CB_ERR);
+    char text[16] = {};
+    EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(table), 0), 5);
+    EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(table), reinterpret_cast<LPARAM>(text)),
+              5);
+    EXPECT_STREQ(text, "Table");
+    EXPECT_EQ(
+        SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("in")),
+        SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("index")));
+    EXPECT_EQ(SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("q")),
+              CB_ERR);
+    EXPECT_EQ(SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(table), 77), CB_OKAY);
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(table), 0), 77);
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 9, 0), CB_ERR);
+    EXPECT_EQ(SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("tab")),
+              table);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), table);
+    EXPECT_EQ(text_of(combo), "Table");
+    EXPECT_EQ(SendMessageA(combo, CB_DELETESTRING, 0, 0), 3);
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_TRUE(notifications(combo).empty());
+    DestroyWindow(combo);
+  }
+}
+
+TEST_F(ComboBoxTest, SelectionNotifications) {
+  const HWND combo = make_combo(CBS_DROPDOWNLIST);
+  for (const char* text : {"one", "two", "three"}) add(combo, text);
+  EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 1, 0), 1);
+  EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 5, 0), CB_ERR);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_TRUE(notifications(combo).empty());
+  auto* view = qobject_cast<QComboBox*>(control_view(combo));
+  ASSERT_NE(view, nullptr);
+  view->setCurrentIndex(2);
+  emit view->activated(2);  // the user's choice
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+  SendMessageA(combo, WM_CHAR, 't', 1);  // type-ahead: the next item beginning with "t"
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(notifications(combo), (std::vector<WORD>{CBN_SELCHANGE, CBN_SELCHANGE}));
+  // A drop-down list takes only the text of an item.
+  EXPECT_EQ(SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("ONE")), TRUE);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("four")), CB_ERR);
+  seen_messages().clear();
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+  SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+  EXPECT_EQ(notifications(combo), (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP}));
+}
+
+TEST_F(ComboBoxTest, EditTextOfADropDown) {
+  const HWND combo = make_combo(CBS_DROPDOWN);
+  add(combo, "alpha");
+  EXPECT_EQ(text_of(combo), "");
+  SetWindowTextA(combo, "free text");
+  EXPECT_EQ(text_of(combo), "free text");
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_TRUE(notifications(combo).empty());
+  SendMessageA(combo, CB_LIMITTEXT, 11, 0);
+  for (char character : std::string("!?x")) SendMessageA(combo, WM_CHAR, static_cast<WPARAM>(character), 1);
+  EXPECT_EQ(text_of(combo), "free text!?");
+  auto* view = qobject_cast<QComboBox*>(control_view(combo));
+  ASSERT_NE(view, nullptr);
+  emit view->lineEdit()->textEdited("typed");
+  const std::vector<WORD> codes = notifications(combo);
+  ASSERT_GE(codes.size(), 2u);
+  EXPECT_EQ(codes.back(), CBN_EDITCHANGE);
+  EXPECT_EQ(SendMessageA(make_combo(CBS_DROPDOWNLIST), CB_LIMITTEXT, 5, 0), FALSE);
+}
+
+}  // namespace
