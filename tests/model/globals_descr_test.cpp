@@ -12,66 +12,33 @@
 
 namespace {
 
-using model_test::tModelEnvironment;
-
-class GlobalsDescr : public tModelEnvironment {
- protected:
-  void SetUp() override {
-    tModelEnvironment::SetUp();
-    dict.Reset(new tDataDict(ModelFolder("Orders").c_str()));
-    ASSERT_TRUE(dict->CreateTables(nullptr));
-    model.Reset(new tDataModel("Orders", dict.Get(), nullptr));
-  }
-  void TearDown() override {
-    model->ReleaseDescriptors();  // the cached descriptors hold the model
-    model.Reset(nullptr);
-    dict->Close();
-    dict.Reset(nullptr);
-    tModelEnvironment::TearDown();
-  }
-  void Store(const char* field, const char* value) {
-    tTableDescr* table = dict->GetTable(kDdGlb)->GetDescr();
-    tRef<tDescriptor> row(table->GetItem(table->First()));
-    ASSERT_TRUE(row->PutField(value, table->FieldNumber(field)));
-    table->Flush();
-  }
-  std::string Stored(const char* field) {
-    tTableDescr* table = dict->GetTable(kDdGlb)->GetDescr();
-    tRef<tDescriptor> row(table->GetItem(table->First()));
-    tString value;
-    row->GetField(value, table->FieldNumber(field));
-    return tString(value.Trim()).Str();
-  }
-
-  tRef<tDataDict> dict;
-  tRef<tDataModel> model;
-};
+using GlobalsDescr = model_test::tModelTablesEnvironment;
 
 TEST_F(GlobalsDescr, SnapshotOnlyReadIsNotWrittenBack) {
-  Store("CONNECT", "before");
+  StoreSetting("CONNECT", "before");
   {
     tRef<tGlobalsDescr> settings(new tGlobalsDescr(model.Get()));
     EXPECT_STREQ(settings->GetConnect().Str(), "before");
-    Store("CONNECT", "changed meanwhile");
+    StoreSetting("CONNECT", "changed meanwhile");
     EXPECT_FALSE(settings->Save());
   }
-  EXPECT_EQ(Stored("CONNECT"), "changed meanwhile");
+  EXPECT_EQ(StoredSetting("CONNECT"), "changed meanwhile");
 }
 
 TEST_F(GlobalsDescr, WrittenSnapshotReachesTheRecordWhenDestroyedOrSaved) {
   {
     tRef<tGlobalsDescr> settings(new tGlobalsDescr(model.Get()));
     ASSERT_TRUE(settings->PutField("ORACLE", settings->FindText("DBMS")));
-    EXPECT_EQ(Stored("DBMS"), "");  // not before the save
+    EXPECT_EQ(StoredSetting("DBMS"), "");  // not before the save
     EXPECT_STREQ(settings->GetDbms().Str(), "ORACLE");
   }
-  EXPECT_EQ(Stored("DBMS"), "ORACLE");
+  EXPECT_EQ(StoredSetting("DBMS"), "ORACLE");
 
   tRef<tGlobalsDescr> settings(new tGlobalsDescr(model.Get()));
   ASSERT_TRUE(settings->PutField("X7", settings->FindText("DALVO_VER")));
   EXPECT_TRUE(settings->Save());
   EXPECT_FALSE(settings->Changed());
-  EXPECT_EQ(Stored("DALVO_VER"), "X7");
+  EXPECT_EQ(StoredSetting("DALVO_VER"), "X7");
 }
 
 TEST_F(GlobalsDescr, TypedAccessors) {
@@ -88,16 +55,16 @@ TEST_F(GlobalsDescr, TypedAccessors) {
                          {"JET", "F", false, true, true},
                          {"ORACLE", "F", false, false, true}};
   for (const tCase& c : cases) {
-    Store("DBMS", c.dbms);
-    Store("AUTO_P_KEY", c.autoPKey);
+    StoreSetting("DBMS", c.dbms);
+    StoreSetting("AUTO_P_KEY", c.autoPKey);
     tRef<tGlobalsDescr> settings(new tGlobalsDescr(model.Get()));
     EXPECT_EQ(settings->IsVfp(), c.vfp) << c.dbms;
     EXPECT_EQ(settings->IsJet(), c.jet) << c.dbms;
     EXPECT_EQ(settings->IsAutoPKey(), c.autoPKeyResult) << c.dbms << "/" << c.autoPKey;
   }
-  Store("DBMS", "ORACLE   ");
-  Store("EXEC_DISC", "");
-  Store("MIGRATION", "M");
+  StoreSetting("DBMS", "ORACLE   ");
+  StoreSetting("EXEC_DISC", "");
+  StoreSetting("MIGRATION", "M");
   tRef<tGlobalsDescr> settings(new tGlobalsDescr(model.Get()));
   EXPECT_STREQ(settings->GetDbms().Str(), "ORACLE");
   EXPECT_STREQ(settings->GetVersion().Str(), "X8");
@@ -126,7 +93,7 @@ TEST_F(GlobalsDescr, SystemTypeComesFromTheDbmsDefinitions) {
   };
   for (const tCase& c :
        {tCase{"VFP", true, false}, tCase{"ORACLE", false, true}, tCase{"UNKNOWN", false, false}}) {
-    Store("DBMS", c.dbms);
+    StoreSetting("DBMS", c.dbms);
     tRef<tGlobalsDescr> settings(new tGlobalsDescr(model.Get()));
     EXPECT_EQ(settings->IsXbaseModel(), c.xbase) << c.dbms;
     EXPECT_EQ(settings->IsSqlModel(), c.sql) << c.dbms;

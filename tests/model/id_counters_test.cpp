@@ -10,42 +10,7 @@
 
 namespace {
 
-using model_test::tModelEnvironment;
-
-class IdCounters : public tModelEnvironment {
- protected:
-  void SetUp() override {
-    tModelEnvironment::SetUp();
-    dict.Reset(new tDataDict(ModelFolder("Orders").c_str()));
-    ASSERT_TRUE(dict->CreateTables(nullptr));
-    model.Reset(new tDataModel("Orders", dict.Get(), nullptr));
-  }
-  void TearDown() override {
-    model->ReleaseDescriptors();  // the cached descriptors hold the model
-    model.Reset(nullptr);
-    dict->Close();
-    dict.Reset(nullptr);
-    tModelEnvironment::TearDown();
-  }
-
-  // Writes a settings field straight into the DDGLB record.
-  void StoreSetting(const char* field, const char* value) {
-    tTableDescr* table = dict->GetTable(kDdGlb)->GetDescr();
-    tRef<tDescriptor> row(table->GetItem(table->First()));
-    ASSERT_TRUE(row->PutField(value, table->FieldNumber(field)));
-    table->Flush();
-  }
-  tTmpStr StoredSetting(const char* field) {
-    tTableDescr* table = dict->GetTable(kDdGlb)->GetDescr();
-    tRef<tDescriptor> row(table->GetItem(table->First()));
-    tString value;
-    row->GetField(value, table->FieldNumber(field));
-    return tString(value.Trim());
-  }
-
-  tRef<tDataDict> dict;
-  tRef<tDataModel> model;
-};
+using IdCounters = model_test::tModelTablesEnvironment;
 
 TEST_F(IdCounters, NewModelStartsEachKindAtItsBase) {
   EXPECT_EQ(model->NewId(ID_ENT), 100);
@@ -75,7 +40,7 @@ TEST_F(IdCounters, LoadTakesStoredValuesAndTurnsZeroIntoTheBase) {
 TEST_F(IdCounters, SaveWritesOnlyChangedCountersAndSurvivesAReload) {
   model->SaveIdCounters();  // the fields still hold 0: every counter is written once
   model->ReleaseDescriptors();
-  EXPECT_STREQ(StoredSetting("LAST_DOM").Str(), "900");
+  EXPECT_STREQ(StoredSetting("LAST_DOM").c_str(), "900");
 
   model->SaveIdCounters();
   EXPECT_FALSE(model->GetGlobalsDescr()->Changed());  // unchanged: nothing written
@@ -84,7 +49,7 @@ TEST_F(IdCounters, SaveWritesOnlyChangedCountersAndSurvivesAReload) {
   model->SaveIdCounters();
   EXPECT_TRUE(model->GetGlobalsDescr()->Changed());
   model->ReleaseDescriptors();
-  EXPECT_STREQ(StoredSetting("LAST_DOM").Str(), "901");
+  EXPECT_STREQ(StoredSetting("LAST_DOM").c_str(), "901");
 
   tRef<tDataModel> reopened(new tDataModel("Orders", dict.Get(), nullptr));
   reopened->LoadIdCounters();
@@ -109,8 +74,8 @@ TEST_F(IdCounters, SingleLetterSettings) {
   model->SetOnline(false);
   EXPECT_TRUE(model->IsPrimaryIndexOn());
   model->ReleaseDescriptors();
-  EXPECT_STREQ(StoredSetting("PRIM_INDEX").Str(), "T");
-  EXPECT_STREQ(StoredSetting("ONLINE").Str(), "F");
+  EXPECT_STREQ(StoredSetting("PRIM_INDEX").c_str(), "T");
+  EXPECT_STREQ(StoredSetting("ONLINE").c_str(), "F");
   EXPECT_TRUE(is_online_mode());
 }
 

@@ -276,4 +276,41 @@ class tModelEnvironment : public ::testing::Test {
   tScriptedMessageBoxes boxes;
 };
 
+// A model "Orders" with its 30 tables created in its folder, and its settings record (DDGLB)
+// read and written straight, past the descriptors under test.
+class tModelTablesEnvironment : public tModelEnvironment {
+ protected:
+  void SetUp() override {
+    tModelEnvironment::SetUp();
+    dict.Reset(new tDataDict(ModelFolder("Orders").c_str()));
+    ASSERT_TRUE(dict->CreateTables(nullptr));
+    model.Reset(new tDataModel("Orders", dict.Get(), nullptr));
+  }
+  void TearDown() override {
+    model->ReleaseDescriptors();  // the cached descriptors hold the model
+    model.Reset(nullptr);
+    dict->Close();
+    dict.Reset(nullptr);
+    tModelEnvironment::TearDown();
+  }
+
+  void StoreSetting(const char* field, const char* value) {
+    tTableDescr* table = dict->GetTable(kDdGlb)->GetDescr();
+    tRef<tDescriptor> row(table->GetItem(table->First()));
+    ASSERT_TRUE(row->PutField(value, table->FieldNumber(field)));
+    table->Flush();
+  }
+  // The stored value, trimmed.
+  std::string StoredSetting(const char* field) {
+    tTableDescr* table = dict->GetTable(kDdGlb)->GetDescr();
+    tRef<tDescriptor> row(table->GetItem(table->First()));
+    tString value;
+    row->GetField(value, table->FieldNumber(field));
+    return tString(value.Trim()).Str();
+  }
+
+  tRef<tDataDict> dict;
+  tRef<tDataModel> model;
+};
+
 }  // namespace model_test
