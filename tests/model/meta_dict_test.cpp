@@ -353,12 +353,12 @@ TEST_F(tMetaDictTest, FailedRestructureLeavesTheModelFolderAlone) {
   rows.push_back({"DDENT", 7, "M", "BROKEN", "Z", 3, 0, ""});  // a type no table can have
   MakeMeta(rows);
   MakeEntityTable(kEntityLayout, kEntityTags, model_.Path())->Close();
-  const std::string modelTable = meta_test::read_bytes(ModelFolder() + "DDENT.DBF");
+  const std::string modelTable = read_file(ModelFolder() + "DDENT.DBF");
   std::ofstream(ModelFolder() + "_DDENT") << "";
   tRef<tTableDescr> table = MakeEntityTable(kEntityLayout, kEntityTags);
   bool modified = false;
   EXPECT_FALSE(Entities()->CheckTable(table.Get(), modified, ModelFolder().c_str(), false));
-  EXPECT_EQ(meta_test::read_bytes(ModelFolder() + "DDENT.DBF"), modelTable);
+  EXPECT_EQ(read_file(ModelFolder() + "DDENT.DBF"), modelTable);
   EXPECT_TRUE(std::filesystem::exists(ModelFolder() + "_DDENT"));  // the next open tries again
   // The work copy is still the whole old table.
   ASSERT_TRUE(table->IsOpen() || table->Open(true));

@@ -179,10 +179,3 @@ class tMetaTest : public ::testing::Test {
 };
 
 }  // namespace meta_test
-
-namespace meta_test {
-// The shared whole-file read under the name the meta-dictionary tests call it by.
-inline std::string read_bytes(const std::string& path) {
-  return read_file(path);
-}
-}  // namespace meta_test
