@@ -37,26 +37,7 @@ LRESULT parent_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND make_parent() {
-  static const bool registered = [] {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = parent_procedure;
-    windowClass.lpszClassName = "ButtonTestParent";
-    return RegisterClassA(&windowClass) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowExA(0, "ButtonTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
-                         nullptr, nullptr);
-}
-
-// Notification codes the parent got from one control, in order.
-std::vector<WORD> notifications(HWND control) {
-  std::vector<WORD> codes;
-  for (const tSeenMessage& seen : seen_messages())
-    if (seen.message == WM_COMMAND && reinterpret_cast<HWND>(seen.lParam) == control)
-      codes.push_back(HIWORD(seen.wParam));
-  return codes;
-}
+HWND make_parent() { return make_parent_window("ButtonTestParent", parent_procedure, 300, 200); }
 
 HWND make_button(HWND parent, DWORD style, int id = 7, const char* text = "&Go") {
   return CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | style, 10, 10, 80, 24, parent,

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::vector<WORD> notifications(HWND control) {
-  std::vector<WORD> codes;
-  for (const tSeenMessage& seen : seen_messages())
-    if (seen.message == WM_COMMAND && reinterpret_cast<HWND>(seen.lParam) == control)
-      codes.push_back(HIWORD(seen.wParam));
-  return codes;
-}
 
 std::string text_of(HWND window) {
   char buffer[128] = {};

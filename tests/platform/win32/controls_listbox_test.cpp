@@ -39,25 +39,8 @@ LRESULT parent_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND make_parent() {
-  static const bool registered = [] {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = parent_procedure;
-    windowClass.lpszClassName = "ListTestParent";
-    return RegisterClassA(&windowClass) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowExA(0, "ListTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr,
-                         nullptr, nullptr);
-}
+HWND make_parent() { return make_parent_window("ListTestParent", parent_procedure, 300, 300); }
 
-std::vector<WORD> notifications(HWND control) {
-  std::vector<WORD> codes;
-  for (const tSeenMessage& seen : seen_messages())
-    if (seen.message == WM_COMMAND && reinterpret_cast<HWND>(seen.lParam) == control)
-      codes.push_back(HIWORD(seen.wParam));
-  return codes;
-}
 
 LRESULT add(HWND list, const char* text) {
   return SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -65,4 +67,24 @@ std::vector<UINT> messages_for(HWND window, const std::vector<UINT>& filter) {
         (filter.empty() || std::find(filter.begin(), filter.end(), seen.message) != filter.end()))
       numbers.push_back(seen.message);
   return numbers;
+}
+
+std::vector<WORD> notifications(HWND control) {
+  std::vector<WORD> codes;
+  for (const tSeenMessage& seen : seen_messages())
+    if (seen.message == WM_COMMAND && reinterpret_cast<HWND>(seen.lParam) == control)
+      codes.push_back(HIWORD(seen.wParam));
+  return codes;
+}
+
+HWND make_parent_window(const char* className, WNDPROC procedure, int width, int height) {
+  static std::set<std::string> registered;
+  if (registered.insert(className).second) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.lpszClassName = className;
+    EXPECT_NE(RegisterClassA(&windowClass), 0) << className;
+  }
+  return CreateWindowExA(0, className, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
+                         nullptr, nullptr);
 }

@@ -36,3 +36,9 @@ int pump_messages(int maxMessages = 1000);
 // Numbers of the messages recorded for one window, in order, keeping only those in `filter`
 // (empty: all).
 std::vector<UINT> messages_for(HWND window, const std::vector<UINT>& filter = {});
+
+// The notification codes of the WM_COMMAND messages recorded from one control, in order.
+std::vector<WORD> notifications(HWND control);
+
+// A visible top-level parent window of a class registered once under className with procedure.
+HWND make_parent_window(const char* className, WNDPROC procedure, int width, int height);
