@@ -132,7 +132,7 @@ bool tDataDict::BuildTables(tDataModelAgent* agent, bool open, bool forceLayoutC
   if (agent != nullptr) {
     agent->StartProgress(tString(tResStr(open ? IDS_OPEN_MODEL : IDS_CREATE_MODEL)).Concat(modelName));
   }
-  metaAgent->LoadFieldColumns();
+  metaAgent->BuildColumnCache();
   bool ok = true;
   for (int32_t index = 0; index < kDictTableCount && ok; ++index) {
     if (agent != nullptr) {
@@ -140,8 +140,8 @@ bool tDataDict::BuildTables(tDataModelAgent* agent, bool open, bool forceLayoutC
     }
     bool reported = false;
     tDictTable* table =
-        open ? metaAgent->OpenTable(index, modelFolder_, workFolder_, reported, forceLayoutCheck)
-             : metaAgent->CreateTable(index, workFolder_);
+        open ? metaAgent->OpenDictTable(index, modelFolder_, workFolder_, reported, forceLayoutCheck)
+             : metaAgent->CreateDictTable(index, workFolder_);
     last_error().Take();
     if (table == nullptr) {
       if (!reported) warn_cannot_open(kTableNames[index]);
@@ -170,7 +170,7 @@ bool tDataDict::OpenSharedTables() {
       return false;
     }
     if (tMetaDictAgent* metaAgent = meta_dict_agent())
-      metaAgent->CheckLayout(kDdDom, handle.Get(), modelFolder_, true);
+      metaAgent->CheckTableLayout(kDdDom, handle.Get(), modelFolder_, true);
     handle->CloseDescr();
     sharedTables[kSharedDefDom] = new_open_table(shared_table_path("DDDEFDOM"), true);
   }

@@ -48,9 +48,9 @@ class tModelLayoutAgent : public tFixtureMetaAgent {
                  {{"DDDBCID", "IDENTIFIER"}}};
   }
 
-  tDictTable* CreateTable(int32_t index, const tStr& folder) override {
+  tDictTable* CreateDictTable(int32_t index, const tStr& folder) override {
     if (index == failTable) return nullptr;
-    if (index != kDdGlb && extra.count(index) == 0) return tFixtureMetaAgent::CreateTable(index, folder);
+    if (index != kDdGlb && extra.count(index) == 0) return tFixtureMetaAgent::CreateDictTable(index, folder);
     tRef<tFieldsDescr> fields(new tFieldsDescr);
     tRef<tIndexesDescr> tags(new tIndexesDescr);
     if (index == kDdGlb) {

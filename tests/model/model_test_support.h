@@ -112,9 +112,9 @@ inline std::vector<tFieldSpec> settings_fields() {
 // identifier, a name and a number. Records what it was asked and can be told to fail a table.
 class tFixtureMetaAgent : public tMetaDictAgent {
  public:
-  void LoadFieldColumns() override { ++loads; }
+  void BuildColumnCache() override { ++loads; }
 
-  tDictTable* CreateTable(int32_t index, const tStr& folder) override {
+  tDictTable* CreateDictTable(int32_t index, const tStr& folder) override {
     if (index == failTable) return nullptr;
     tRef<tFieldsDescr> fields(new tFieldsDescr);
     tRef<tIndexesDescr> tags(new tIndexesDescr);
@@ -142,14 +142,14 @@ class tFixtureMetaAgent : public tMetaDictAgent {
     return table;
   }
 
-  tDictTable* OpenTable(int32_t index, const tStr& modelFolder, const tStr& workFolder, bool& reported,
+  tDictTable* OpenDictTable(int32_t index, const tStr& modelFolder, const tStr& workFolder, bool& reported,
                         bool force) override {
     forced = force;
     if (index == failTable) return nullptr;
     const tFileName dbf(tString(modelFolder).WithBackslash().Concat(dict_table_name(index)).Concat(".DBF"));
     if (!dbf.FileExists()) {
       missing.emplace_back(dict_table_name(index));
-      return CreateTable(index, workFolder);
+      return CreateDictTable(index, workFolder);
     }
     tDictTable* table = new tDictTable(modelFolder, dict_table_name(index));
     if (!table->CopyToWorkFolder(workFolder) || index == failLayout) {
@@ -160,14 +160,14 @@ class tFixtureMetaAgent : public tMetaDictAgent {
     return table;
   }
 
-  bool CheckLayout(int32_t layoutIndex, tDictTable* table, const tStr&, bool) override {
+  bool CheckTableLayout(int32_t layoutIndex, tDictTable* table, const tStr&, bool) override {
     layoutChecks.push_back({layoutIndex, table->Name().Str()});
     return true;
   }
 
   int32_t loads = 0;
-  int32_t failTable = -1;   // CreateTable and OpenTable give null for this index
-  int32_t failLayout = -1;  // OpenTable reports a failed layout check for this index
+  int32_t failTable = -1;   // CreateDictTable and OpenDictTable give null for this index
+  int32_t failLayout = -1;  // OpenDictTable reports a failed layout check for this index
   bool forced = false;
   std::vector<std::string> missing;
   std::vector<std::pair<int32_t, std::string>> layoutChecks;
