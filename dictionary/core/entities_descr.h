@@ -1,0 +1,48 @@
+#pragma once
+// tEntitiesDescr: the model's table of all entities (DDENT), with the finds by name, title and
+// source, the unique names and titles and the id/name list of the pickers.
+
+#include <cstdint>
+
+#include "dictionary/core/dalvo_table_descr.h"
+
+class tDataModel;
+class tEntityDescr;
+
+// All rows of the model's DDENT in identifier order (tag DDENTID, locked: SelectTag always
+// refuses). Made once per model (tDataModel::GetEntitiesDescr); holds the model by counted
+// reference. The id/name list is cached until ClearIdNameList, which every insert, delete,
+// rename and retitle of an entity runs.
+class tEntitiesDescr : public tDalvoTableDescr {
+ public:
+  static constexpr int32_t kClassId = 200020020;
+
+  explicit tEntitiesDescr(tDataModel* model);
+  ~tEntitiesDescr() override;
+  tEntitiesDescr(const tEntitiesDescr&) = delete;
+  tEntitiesDescr& operator=(const tEntitiesDescr&) = delete;
+  int32_t ClassId() const override { return kClassId; }
+
+  int32_t Append() override;                      // a blank row; -1 on failure
+  tDescriptor* GetItem(int32_t record) override;  // a new tEntityDescr; null for record < 0
+  bool SelectTag(const tStr& tagName) override;   // false while the own tag lock is set
+  // Exact, case-insensitive; trailing blanks do not matter. Record number or -1.
+  int32_t FindName(const tStr& name) override;
+
+  int32_t FindTitle(const tStr& title);
+  int32_t FindAttached(const tStr& connection, const tStr& sourceTable);
+  // A name no entity or view uses, cut to the DBMS's entity-name maximum.
+  tTmpStr UniqueDbmsName(const tStr& name, const tStr& dbms);
+  tTmpStr UniqueTitle(const tStr& title);
+  const tString& GetIdNameList();
+  void ClearIdNameList() { idNameList_ = tString(); }
+  void ApplyPrimaryIndexDefault();
+  void FillVfpTitles();
+
+  tDataModel* GetModel() const { return model_; }
+
+ private:
+  tDataModel* model_;  // counted reference
+  tString idNameList_;
+  bool ownTagLock_ = false;
+};
