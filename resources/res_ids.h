@@ -27,4 +27,7 @@ inline constexpr uint32_t IDS_CANNOT_SAVE_FILE = 30392;       // "Cannot save Fi
 inline constexpr uint32_t IDS_DBMS_NOT_SUPPORTED = 32436;     // "Dbms %s is not supported !!"
 inline constexpr uint32_t IDS_DBMS_FOXPRO = 37004;            // "FOXPRO"
 inline constexpr uint32_t IDS_DBMS_FALLBACK = 37009;          // "VFP", the DBMS of a model without a known one
+inline constexpr uint32_t IDS_CHOICE_NONE = 30268;           // "None", first entry of a choice list
+inline constexpr uint32_t IDS_META_VALUES = 37353;           // "META_VALUES", DDL template type of attribute choices
+inline constexpr uint32_t IDS_META_DEFAULT = 37354;          // "META_DEFAULT", DDL template type of attribute defaults
 // clang-format on
