@@ -12,6 +12,7 @@
 #include "model/globals.h"
 #include "model/model_commit.h"
 #include "model/model_open.h"
+#include "model/path_manager.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -128,6 +129,7 @@ tDataModel::tDataModel(const tStr& name, tDataDict* dict, tDataModelAgent* agent
 
 tDataModel::~tDataModel() {
   CloseDictionary();
+  DestroyPathManager();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,6 +194,7 @@ tDbmsesDescr* tDataModel::GetDbmsesDescr() {
 tTableDescr* tDataModel::GetSlot(int32_t slot) {
   if (!valid_slot(slot) || slot == kSlotGlobals || slot == kSlotDbmses) return nullptr;
   if (slots_[slot] != nullptr) return slots_[slot];
+  if (slot >= kSlotTriggers && slot <= kSlotProcTemplates) return slots_[slot] = MakeTemplateSlot(slot);
   const tSlotSource& source = kSlotSources[slot];
   tTableDescr* table = nullptr;
   if (source.table >= 0) {
@@ -356,6 +359,7 @@ tTmpStr tDataModel::ResolveDbms(const tStr& wanted) {
 
 bool tDataModel::IsChanged() {
   if (globalsDescr_ != nullptr && globalsDescr_->Changed()) return true;
+  if (pathManager_ != nullptr && pathManager_->IsChanged()) return true;
   return dict_ != nullptr && dict_->IsChanged();
 }
 
@@ -511,6 +515,7 @@ bool tDataModel::AfterOpen(bool commitAndRecord) {
   }
   if (convert_dbms_names(*this)) changed = true;
   if (GetSetting("DBMS") == tStr(tResStr(IDS_DBMS_VFP))) changed = true;
+  GetPathManager()->LoadPaths();
   if (changed && commitAndRecord && IsWritable()) Commit();
   return true;
 }
@@ -550,6 +555,7 @@ bool tDataModel::Commit() {
     return false;
   }
   SaveIdCounters();
+  if (pathManager_ != nullptr && pathManager_->IsChanged()) pathManager_->SaveChanges(false);
   if (globalsDescr_ != nullptr) globalsDescr_->Save();
   last_error().Take();
   if (!tFileName(folder).DirExists() && !tFileName::CreateDirTree(folder)) {

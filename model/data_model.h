@@ -14,6 +14,9 @@ class tTableDescr;
 class tDbmsesDescr;
 class tDataModelAgent;
 class tGlobalsDescr;
+class t1toManyDescr;
+class tPathManager;
+class tDdlsDescr;
 
 // The identifier kinds of a model, in counter order; the kind's number is its position.
 enum IdKind : int32_t {
@@ -272,6 +275,44 @@ class tDataModel : public tClassX {
   void SetChanged() { objectsChanged_ = true; }
   void ClearChanged() { objectsChanged_ = false; }
 
+  // ---- Model services: names and keywords (naming.cpp, keyword.cpp), template tables
+  // (trig_template.cpp, proc_template.cpp, ddl_template.cpp), scripts (script_services.cpp) and
+  // relationship paths (path_manager.cpp).
+  bool IsValidName(const tStr& name, const tStr& dbms, bool blanksAllowed);
+  bool IsKeyword(const tStr& name, bool onlyActive);
+  void SetKeywordActive(const tStr& name, bool active);
+  bool IsTclKeyword(const tStr& name);
+  t1toManyDescr* NewKeywordsDescr();  // the caller owns it
+  bool ConfirmKeyword(const tStr& name);
+  bool BumpVersion();
+  bool SetModelName(const tStr& name);
+  tTmpStr GetFreeTablesFolder();
+  // Slots 13 to 16 (the program-wide template tables), made by their own classes.
+  tTableDescr* MakeTemplateSlot(int32_t slot);
+  tDescriptor* GetTriggerElementById(int32_t id);
+  tDescriptor* GetProcTemplateById(int32_t id);
+  tDdlsDescr* NewDdlsDescr(const tStr& dbms);  // the caller owns it
+  tTmpStr GetDdlTemplate(const tStr& dbms, const tStr& object, const tStr& type, const tStr& property,
+                         const tStr& toDbms);
+  tTmpStr GetDdlCodeRun(const tStr& dbms, const tStr& object, const tStr& type, const tStr& property,
+                        const tStr& toDbms);
+  tTmpStr GetDdlOption(const tStr& dbms, const tStr& object, const tStr& toDbms);
+  bool HasDatabaseTemplate(const tStr& dbms, const tStr& toDbms);
+  bool IsDatabaseInherited(const tStr& dbms, const tStr& toDbms);
+  void LoadUserScripts();
+  tTmpStr ExpandPathMacros(const tStr& text);
+  bool PreviewScript(const tStr& script);
+  int32_t ShowGeneratedScript(const tStr& message, const tStr& labels, const tStr& fileName);
+  void EditFile(const tStr& fileName, void* ownerDialog, bool readOnly, void* sourceDoc);
+  bool UsesInternalEditor();
+  void SetLexerMarkers();
+  // The manager of the model's relationship paths, made on first use; owned by the model.
+  tPathManager* GetPathManager();
+  // The template engine's output of this model: the current output file name and the text
+  // collected while the name is "##^##".
+  tString outputFileName;
+  tString outputText;
+
   // Switches the descriptors read and write (set as the model object is made).
   bool fieldMatchingAllowed = false;
   bool askForeignIndex = true;
@@ -304,4 +345,6 @@ class tDataModel : public tClassX {
   bool isNew_ = false;
   bool created_ = false;
   bool objectsChanged_ = false;
+  tPathManager* pathManager_ = nullptr;  // owned; destroyed with the model
+  void DestroyPathManager();
 };

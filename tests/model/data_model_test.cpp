@@ -108,8 +108,7 @@ TEST_F(tDataModelTest, IndexesSlotFillsTheIndexMembersSlot) {
 TEST_F(tDataModelTest, SubsetSlotsStayEmpty) {
   tDataModel* model = Create("Orders", "ORACLE");
   ASSERT_NE(model, nullptr);
-  for (int32_t slot : {kSlotBaseDomains, kSlotTriggers, kSlotDdls, kSlotProcTemplates, kSlotRules,
-                       kSlotDefaults, kSlotTableSpaces, kSlotStorages}) {
+  for (int32_t slot : {kSlotBaseDomains, kSlotRules, kSlotDefaults, kSlotTableSpaces, kSlotStorages}) {
     EXPECT_EQ(model->GetSlot(slot), nullptr) << slot;
   }
   EXPECT_EQ(model->GetSlot(0), nullptr);

@@ -1,0 +1,166 @@
+#include "model/naming.h"
+
+#include <string>
+#include <string_view>
+
+#include "dictionary/core/globals_descr.h"
+#include "foundation/table_descr.h"
+#include "gui/res_str.h"
+#include "model/data_model.h"
+#include "model/dbms_descr.h"
+#include "model/globals.h"
+#include "platform/text/text_case.h"
+#include "platform/text/utf8.h"
+#include "resources/res_ids.h"
+
+namespace {
+
+// The code point at pos and its length in bytes (a stray byte counts as itself).
+std::size_t code_point_at(std::string_view text, std::size_t pos, char32_t& codePoint) {
+  const std::size_t used = utf8_decode(text, pos, codePoint);
+  if (used != 0) return used;
+  codePoint = static_cast<unsigned char>(text[pos]);
+  return 1;
+}
+
+// The start of the code point that ends just before pos.
+std::size_t previous_start(std::string_view text, std::size_t pos) {
+  std::size_t start = pos - 1;
+  while (start > 0 && pos - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return start;
+}
+
+// Bytes of text from pos that equal name without regard to case; 0 when they do not.
+std::size_t match_no_case(std::string_view text, std::size_t pos, std::string_view name) {
+  std::size_t textPos = pos;
+  std::size_t namePos = 0;
+  while (namePos < name.size()) {
+    if (textPos >= text.size()) return 0;
+    char32_t textChar = 0;
+    char32_t nameChar = 0;
+    const std::size_t textLength = code_point_at(text, textPos, textChar);
+    const std::size_t nameLength = code_point_at(name, namePos, nameChar);
+    if (char_upper(textChar) != char_upper(nameChar)) return 0;
+    textPos += textLength;
+    namePos += nameLength;
+  }
+  return textPos - pos;
+}
+
+bool is_name_char(char32_t codePoint, bool braceToo) {
+  return is_char_alnum(codePoint) || codePoint == U'_' || (braceToo && codePoint == U'}');
+}
+
+bool passes_boundary(std::string_view text, std::size_t pos, std::size_t length, int32_t mode) {
+  char32_t neighbour = 0;
+  switch (mode) {
+    case 0:
+      if (pos + length >= text.size()) return true;
+      code_point_at(text, pos + length, neighbour);
+      return !is_name_char(neighbour, false);
+    case 1:
+    case 2:
+      if (pos == 0) return true;
+      code_point_at(text, previous_start(text, pos), neighbour);
+      return !is_name_char(neighbour, mode == 2);
+    default:
+      return true;
+  }
+}
+
+// Catalog offsets of the captions from IDS_OBJECT_KIND_FIRST, in table order: index tables and
+// view fields share their parent's caption; 19 to 23 are not captions of tables.
+constexpr uint32_t kCaptionOffsets[] = {0,  1,  2,  3,  4,  5,  5,  6,  6,  7,  8,  9,  10, 11, 12,
+                                        13, 14, 15, 16, 17, 18, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+
+}  // namespace
+
+bool replace_identifier(tDataModel* model, const tStr& text, const tStr& oldName, const tStr& newName,
+                        tString& result, int32_t mode) {
+  (void)model;
+  result = "";
+  const std::string_view source(text.Str());
+  const std::string_view name(oldName.Str());
+  if (name.empty()) return false;
+  const bool anywhere = name.find('[') != std::string_view::npos;
+  std::string built;
+  bool replaced = false;
+  std::size_t copied = 0;
+  std::size_t pos = 0;
+  while (pos < source.size()) {
+    const std::size_t length = match_no_case(source, pos, name);
+    if (length == 0) {
+      char32_t ignored = 0;
+      pos += code_point_at(source, pos, ignored);
+      continue;
+    }
+    const bool replace = anywhere || passes_boundary(source, pos, length, mode);
+    built.append(source.substr(copied, pos - copied));
+    built.append(replace ? std::string_view(newName.Str()) : source.substr(pos, length));
+    replaced = replaced || replace;
+    pos += length;
+    copied = pos;
+  }
+  if (!replaced) return false;
+  built.append(source.substr(copied));
+  result = tString(built.c_str(), static_cast<int32_t>(built.size()));
+  return true;
+}
+
+tStringList& table_captions() {
+  static tStringList captions;
+  return captions;
+}
+
+void fill_table_captions() {
+  tStringList& captions = table_captions();
+  captions.RemoveAll();
+  for (uint32_t offset : kCaptionOffsets) captions.Add(tResStr(IDS_OBJECT_KIND_FIRST + offset));
+}
+
+// ---------------------------------------------------------------------------------------------
+// tDataModel: names, version, model name, free tables
+
+bool tDataModel::IsValidName(const tStr& name, const tStr& dbms, bool blanksAllowed) {
+  tDbmsesDescr* dbmses = GetDbmsesDescr();
+  const bool xBase = dbmses != nullptr && dbmses->IsXBase(dbms);
+  if (!xBase && !(tString(dbms) == tStr(tResStr(IDS_DBMS_VFP)))) {
+    const tString rule = dbmses != nullptr ? tString(dbmses->GetNameRule(dbms)) : tString();
+    return has_none_of(name, rule);
+  }
+  return is_valid_identifier(name, blanksAllowed);
+}
+
+bool tDataModel::BumpVersion() {
+  if (IsChanged()) {
+    const tString version = GetSetting("VERSION");
+    PutSetting("VERSION", tString(static_cast<long>(version.Trim().ToLong()) + 1));
+  }
+  if (tGlobalsDescr* settings = GetGlobalsDescr()) settings->Save();
+  return true;
+}
+
+bool tDataModel::SetModelName(const tStr& name) {
+  tGlobalsDescr* settings = GetGlobalsDescr();
+  return settings != nullptr && settings->PutField(name, settings->FindText("MODEL_NAME"));
+}
+
+tTmpStr tDataModel::GetFreeTablesFolder() {
+  tTableDescr* dbcs = GetDbcsDescr();
+  if (dbcs == nullptr) return tTmpStr();
+  const int32_t nameField = dbcs->FieldNumber("NAME");
+  const int32_t locationField = dbcs->FieldNumber("LOCATION");
+  for (int32_t record = dbcs->First(); record > 0; record = dbcs->Skip(record, 1)) {
+    tRef<tDescriptor> row(dbcs->GetItem(record));
+    tString name;
+    if (!row || !row->GetField(name, nameField)) continue;
+    if (tString(name.Trim()).Upper() != tStr("FREE TABLES")) continue;
+    tString location;
+    row->GetField(location, locationField);
+    tString folder = tString(tString(location.Trim()).Upper()).Trim();
+    if (!folder.IsEmpty()) folder.AddBackslash();
+    return tTmpStr(folder);
+  }
+  last_error().Take();
+  return tTmpStr();
+}

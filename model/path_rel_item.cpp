@@ -1,0 +1,24 @@
+#include "model/path_rel_item.h"
+
+#include "model/trig_template.h"
+
+tRelItem::tRelItem(tDescriptor* relation)
+    : identifier(record_long(relation, "IDENTIFIER")),
+      parentId(record_long(relation, "I_PARENT")),
+      childId(record_long(relation, "I_CHILD")) {
+  Refresh(relation);
+}
+
+void tRelItem::Refresh(tDescriptor* relation) {
+  title = record_text(relation, "TITLE");
+  phrase = record_text(relation, "PHRASE");
+  childPhrase = record_text(relation, "C_PHRASE");
+}
+
+tRelItem* tRelList::FindById(int32_t id) {
+  for (int32_t position = 1; position <= Count(); ++position) {
+    tRelItem* item = static_cast<tRelItem*>(*Slot(position));
+    if (item->identifier == id) return item;
+  }
+  return nullptr;
+}

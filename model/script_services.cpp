@@ -1,0 +1,246 @@
+#include "model/script_services.h"
+
+#include <string>
+#include <string_view>
+
+#include "foundation/file.h"
+#include "foundation/table_descr.h"
+#include "gui/message_box.h"
+#include "gui/res_str.h"
+#include "model/data_model.h"
+#include "model/dbms_descr.h"
+#include "model/globals.h"
+#include "model/meta_dict.h"
+#include "model/trig_template.h"
+#include "platform/text/text_case.h"
+#include "resources/res_ids.h"
+
+namespace {
+
+tTemplateEngine* installedEngine = nullptr;
+tScriptHost* installedHost = nullptr;
+
+constexpr int32_t kIniValueLimit = 255;
+
+// A settings-file switch of the default section ("on", "1", "yes", "true").
+bool setting_on(const char* key) {
+  if (installedHost == nullptr) return false;
+  const tString value = tString(tString(installedHost->ReadIniString("", key, "")).Trim()).Upper();
+  return value == tStr("ON") || value == tStr("1") || value == tStr("YES") || value == tStr("TRUE") ||
+         value == tStr("T") || value == tStr("Y");
+}
+
+// The text with the first occurrence of the macro (any case) replaced by the folder, a
+// separator appended unless the folder ends with one; the rest keeps its case.
+tTmpStr expand_macro(const tStr& text, const char* macro, const tStr& folder) {
+  const std::string source(text.Str());
+  const std::string upper = text_upper(source);
+  const std::size_t at = upper.find(macro);
+  // Upper-casing may change byte lengths outside ASCII; the macro is only replaced where the
+  // upper-cased copy lines up with the text.
+  if (at == std::string::npos || upper.size() != source.size()) return tTmpStr(text);
+  std::string replacement(folder.Str());
+  if (replacement.empty() || (replacement.back() != '\\' && replacement.back() != '/')) replacement += '\\';
+  std::string result =
+      source.substr(0, at) + replacement + source.substr(at + std::string_view(macro).size());
+  return tTmpStr(result.c_str());
+}
+
+// The meta dictionary's value list and default of a DDCOD attribute ("" when it has none).
+void script_attribute(const char* attribute, tString& values, tString& defaultValue) {
+  values = "";
+  defaultValue = "";
+  tTableDescr* ddm = tMetaTable::GetDdmTable();
+  if (ddm == nullptr) return;
+  tRef<tTableDescr> rows(new tTableDescr(ddm));
+  rows->SelectTag("");
+  for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
+    tRef<tDescriptor> row(rows->GetItem(record));
+    if (!(tString(record_text(row.Get(), "D_NAME")) == tStr("DDCOD")) ||
+        !(tString(record_text(row.Get(), "NAME")) == tStr(attribute)))
+      continue;
+    values = record_text(row.Get(), "VALUES");
+    defaultValue = record_text(row.Get(), "DEF_VALUE");
+    break;
+  }
+  last_error().Take();
+}
+
+// The code that a value list ("code|label|...") pairs with the label (compared upper-cased).
+tTmpStr value_code(const tStr& values, const tStr& label) {
+  const tStrStr list(values);
+  for (int field = 1; field + 1 <= list.Count(); field += 2) {
+    if (tString(tString(list.Field(field + 1)).Trim()).Upper() == tStr(label))
+      return tTmpStr(list.Field(field));
+  }
+  return tTmpStr();
+}
+
+// The record of the script titled so in the model's scripts, or -1.
+int32_t find_script_by_title(tTableDescr* scripts, const tStr& title) {
+  const tString wanted = tString(tString(title).Trim()).Upper();
+  for (int32_t record = scripts->First(); record > 0; record = scripts->Skip(record, 1)) {
+    tRef<tDescriptor> row(scripts->GetItem(record));
+    if (tString(record_text(row.Get(), "TITLE")).Upper() == wanted) return record;
+  }
+  last_error().Take();
+  return -1;
+}
+
+}  // namespace
+
+tTemplateEngine* template_engine() {
+  return installedEngine;
+}
+tTemplateEngine* set_template_engine(tTemplateEngine* engine) {
+  tTemplateEngine* previous = installedEngine;
+  installedEngine = engine;
+  return previous;
+}
+tScriptHost* script_host() {
+  return installedHost;
+}
+tScriptHost* set_script_host(tScriptHost* host) {
+  tScriptHost* previous = installedHost;
+  installedHost = host;
+  return previous;
+}
+
+tTmpStr append_char(const tStr& text, char character) {
+  const char piece[2] = {character, '\0'};
+  return tString(text).Concat(piece);
+}
+
+bool run_script_into_text(tDataModel* model, const tStr& script, const tStr& templateName,
+                          const std::function<void()>& onSuccess, bool* evaluated, bool* cleared) {
+  model->outputFileName = tResStr(IDS_OUTPUT_TO_TEXT);
+  tTemplateEngine* engine = installedEngine;
+  if (engine == nullptr || !engine->RunInitScript(model)) return false;
+  model->outputText = "";
+  const bool ok = engine->EvalScript(script, model);
+  if (ok) {
+    if (onSuccess) onSuccess();
+  } else {
+    tString message;
+    const tString result = engine->GetResult();
+    format_res_string(message, IDS_TEMPLATE_ERROR, templateName.Str(), engine->GetErrorLine(), result.Str());
+    show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, tResStr(IDS_PRODUCT_NAME), "%s", message.Str());
+  }
+  const bool clearedOk = engine->RunClearScript(model);
+  if (evaluated != nullptr) *evaluated = ok;
+  if (cleared != nullptr) *cleared = clearedOk;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// tDataModel
+
+tTmpStr tDataModel::ExpandPathMacros(const tStr& text) {
+  // Mended: the text keeps its case (a path shown to the user keeps its case); the macros are
+  // found in any case.
+  tString expanded = expand_macro(text, "@MODEL@", GetFolder());
+  tGlobals* globals = program_globals();
+  expanded =
+      expand_macro(expanded, "@DALVO@", globals != nullptr ? tString(globals->DataFolder()) : tString());
+  return tTmpStr(expanded);
+}
+
+void tDataModel::LoadUserScripts() {
+  if (installedHost == nullptr) return;
+  const tResStr section(IDS_TEMPLATES_SECTION);
+  const tStrStr keys(installedHost->GetIniKeys(section));
+  tTableDescr* scripts = GetScriptsDescr();
+  if (tString(keys.Trim()).IsEmpty() || scripts == nullptr) return;
+  const tString dbms = tString(tString(GetSetting("DBMS")).Trim()).Upper();
+  tString modeValues, modeDefault, actionValues, actionDefault;
+  script_attribute("MODE", modeValues, modeDefault);
+  script_attribute("ACTION", actionValues, actionDefault);
+  for (int keyNumber = 1; keyNumber <= keys.Count(); ++keyNumber) {
+    const tString title(keys.Field(keyNumber));
+    if (title.IsEmpty() || find_script_by_title(scripts, title) > 0) continue;
+    tStrStr value(tString(installedHost->ReadIniString(section, title, "")).Left(kIniValueLimit));
+    if (value.IsEmpty() || value.Str()[value.Length() - 1] != ',') value += ",";
+    const int fields = value.Count();
+    const tString filter = tString(tString(value.Field(1)).Trim()).Upper();
+    if (!filter.IsEmpty() && !(filter == dbms)) continue;
+    const int32_t record = scripts->Append();
+    if (record <= 0) continue;
+    tRef<tDescriptor> row(scripts->GetItem(record));
+    put_record_long(row.Get(), "IDENTIFIER", NewId(ID_COD));
+    put_record_text(row.Get(), "TITLE", title);
+    if (!modeDefault.IsEmpty()) put_record_text(row.Get(), "MODE", modeDefault);
+    if (!actionDefault.IsEmpty()) put_record_text(row.Get(), "ACTION", actionDefault);
+    if (fields >= 2) put_record_text(row.Get(), "TEMPLATE", ExpandPathMacros(tString(value.Field(2))));
+    if (fields >= 3) put_record_text(row.Get(), "SCRIPT", ExpandPathMacros(tString(value.Field(3))));
+    if (fields >= 4) {
+      const tString code = value_code(modeValues, tString(tString(value.Field(4)).Trim()).Upper());
+      if (!code.IsEmpty()) put_record_text(row.Get(), "MODE", code);
+    }
+    if (fields >= 5) {
+      const tString code = value_code(actionValues, tString(tString(value.Field(5)).Trim()).Upper());
+      if (!code.IsEmpty()) put_record_text(row.Get(), "ACTION", code);
+    }
+    row->Flush();
+    scripts->Flush();
+  }
+  last_error().Take();
+}
+
+bool tDataModel::PreviewScript(const tStr& script) {
+  bool cleared = false;
+  const bool started = run_script_into_text(
+      this, script, "",
+      [this] {
+        if (installedHost != nullptr)
+          installedHost->ShowTextWindow(tResStr(IDS_PREVIEW), outputText, true,
+                                        setting_on("SYNTAX_HIGHLIGHT"), nullptr);
+      },
+      nullptr, &cleared);
+  return started && cleared;
+}
+
+int32_t tDataModel::ShowGeneratedScript(const tStr& message, const tStr& labels, const tStr& fileName) {
+  tRef<tFile> file(new tFile(fileName));
+  if (file->Open(tFile::kRead | tFile::kShareRead | tFile::kShareWrite) && file->GetSize() == 0) {
+    file->Close();
+    show_message_box(nullptr, MB_OK, 1, MB_ICONINFORMATION, tResStr(IDS_PRODUCT_NAME), "%s",
+                     tResStr(IDS_SCRIPT_EMPTY).Str());
+    return 0;
+  }
+  file->Close();
+  last_error().Take();
+  // A file that cannot be opened is not reported as empty: the chosen action decides.
+  if (installedHost == nullptr) return 0;
+  return installedHost->AskWithButtons(tResStr(IDS_PRODUCT_NAME), message, labels);
+}
+
+bool tDataModel::UsesInternalEditor() {
+  const bool outsideEditor =
+      setting_on("use_external_editor") &&
+      !tString(tString(installedHost->ReadIniString("", "external_editor", "")).Trim()).IsEmpty();
+  return !outsideEditor && setting_on("SYNTAX_HIGHLIGHT");
+}
+
+void tDataModel::EditFile(const tStr& fileName, void* ownerDialog, bool readOnly, void* sourceDoc) {
+  if (installedHost == nullptr) return;
+  if (UsesInternalEditor()) {
+    installedHost->EditInFileWindow(this, fileName, ownerDialog, readOnly, sourceDoc);
+    return;
+  }
+  installedHost->OpenInEditor(fileName);
+}
+
+void tDataModel::SetLexerMarkers() {
+  tDbmsesDescr* dbmses = GetDbmsesDescr();
+  if (installedHost == nullptr || dbmses == nullptr) return;
+  tRef<tDbmsDescr> row(dbmses->GetDbmsDescr(GetSetting("DBMS")));
+  if (!row) return;
+  const tString lineComment = row->Text("CMNT_MARK");
+  const tString blockStart = row->Text("CMNT_BEGIN");
+  const tString blockEnd = row->Text("CMNT_END");
+  const tString quote = row->Text("STR_MARK");
+  if (!lineComment.IsEmpty()) installedHost->SetLineComment(this, lineComment);
+  if (!blockStart.IsEmpty()) installedHost->SetBlockCommentStart(this, blockStart);
+  if (!blockEnd.IsEmpty()) installedHost->SetBlockCommentEnd(this, blockEnd);
+  if (!quote.IsEmpty()) installedHost->SetStringQuote(this, quote.Str()[0]);
+}

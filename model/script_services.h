@@ -1,0 +1,70 @@
+#pragma once
+// The outside things the model's script services reach: the template engine (the one
+// interpreter of the program) and the main view's side of scripts (settings file, text window,
+// the text-and-buttons question, the file editors, the coloring of the model's DBMS code). Both
+// are installed by the layers that own them; until then nothing runs and nothing is shown.
+// Also the engine sequence shared by the script preview and the DDL script fragments.
+
+#include <cstdint>
+#include <functional>
+
+#include "foundation/string.h"
+
+class tDataModel;
+
+// The template engine as the model core uses it.
+class tTemplateEngine {
+ public:
+  virtual ~tTemplateEngine() = default;
+  // Loads the system scripts when needed and runs the start script for the model.
+  virtual bool RunInitScript(tDataModel* model) = 0;
+  // Evaluates the script with the model as the one template commands work on.
+  virtual bool EvalScript(const tStr& script, tDataModel* model) = 0;
+  virtual bool RunClearScript(tDataModel* model) = 0;
+  // The interpreter's result (after an error, the message) and its error line.
+  virtual tTmpStr GetResult() = 0;
+  virtual int32_t GetErrorLine() = 0;
+};
+tTemplateEngine* template_engine();
+tTemplateEngine* set_template_engine(tTemplateEngine* engine);  // returns the previous one
+
+// The main view's side of the script services.
+class tScriptHost {
+ public:
+  virtual ~tScriptHost() = default;
+  // Settings file: the key names of a section, each followed by "|"; a value (section "" is the
+  // default section).
+  virtual tTmpStr GetIniKeys(const tStr& section) = 0;
+  virtual tTmpStr ReadIniString(const tStr& section, const tStr& key, const tStr& defaultValue) = 0;
+  // Shows a text modally at the placement "notes_window"; highlighted in the source editor with
+  // the source document, or plain in a rich edit.
+  virtual void ShowTextWindow(const tStr& caption, const tStr& text, bool readOnly, bool highlighted,
+                              void* sourceDoc) = 0;
+  // The text-and-buttons dialog (caption the product name, first button default): the button
+  // pressed counted from 1, 0 when closed otherwise.
+  virtual int32_t AskWithButtons(const tStr& caption, const tStr& message, const tStr& labels) = 0;
+  // The program's own file editor, modal; false when it refused the file.
+  virtual bool EditInFileWindow(tDataModel* model, const tStr& fileName, void* ownerDialog, bool readOnly,
+                                void* sourceDoc) = 0;
+  // The outside editor (or the default one), not waited for.
+  virtual void OpenInEditor(const tStr& fileName) = 0;
+  // Markers of the lexer of the model's kind-0 source document.
+  virtual void SetLineComment(tDataModel* model, const tStr& mark) = 0;
+  virtual void SetBlockCommentStart(tDataModel* model, const tStr& mark) = 0;
+  virtual void SetBlockCommentEnd(tDataModel* model, const tStr& mark) = 0;
+  virtual void SetStringQuote(tDataModel* model, char quote) = 0;
+};
+tScriptHost* script_host();
+tScriptHost* set_script_host(tScriptHost* host);  // returns the previous one
+
+// Runs a script into the model's output text: output file name "##^##", start script, output
+// emptied, evaluation; on success onSuccess runs (the output text is in model->outputText), on
+// failure the warning 33004 names the template, the error line and the message; then the
+// clean-up script. False when no engine is installed or the start script failed (nothing else
+// ran then); otherwise true, with evaluated and cleared telling how the two runs went.
+bool run_script_into_text(tDataModel* model, const tStr& script, const tStr& templateName,
+                          const std::function<void()>& onSuccess, bool* evaluated = nullptr,
+                          bool* cleared = nullptr);
+
+// A copy of the text with one character appended.
+tTmpStr append_char(const tStr& text, char character);
