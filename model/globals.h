@@ -28,6 +28,10 @@ class tGlobals : public tClassX {
   ~tGlobals() override;
   int32_t ClassId() const override { return kClassId; }
 
+  // Makes the meta-dictionary agent (over the data folder's meta dictionary) and the models-list
+  // agent, and renumbers the meta dictionary's layouts when its tables are open. Called once by
+  // the application start; defined with the agents (agents/create_agents.cpp).
+  void CreateAgents();
   // Hands the two agents over (the application start makes them); either may be null.
   void SetAgents(tMetaDictAgent* metaDictAgent, tDataModelListAgent* modelsListAgent);
   tMetaDictAgent* GetMetaDictAgent() const { return metaDictAgent_; }

@@ -107,3 +107,33 @@ TEST_F(MetaDictAgentTest, ModelsOfSeveralSystemsReopenWithTheirSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CreateAgentsTest, ProgramFoldersMakeBothAgentsOverTheDataFolder) {
+  tTempFolder temp;
+  const std::string dataFolder = temp / "data";
+  std::error_code error;
+  std::filesystem::copy(DALVO_TABLES_DIR, dataFolder, std::filesystem::copy_options::recursive, error);
+  ASSERT_FALSE(error);
+  tRef<tGlobals> globals(new tGlobals(dataFolder.c_str(), ""));
+  globals->CreateAgents();
+  ASSERT_NE(globals->GetMetaDictAgent(), nullptr);
+  ASSERT_NE(globals->GetModelsListAgent(), nullptr);
+  ASSERT_NE(globals->GetMetaDictAgent()->GetMetaDict(), nullptr);
+  EXPECT_TRUE(globals->GetMetaDictAgent()->GetMetaDict()->IsOpen());
+  globals.Reset(nullptr);
+  model_test::clear_errors();
+}
+
+TEST(CreateAgentsTest, MissingMetaDictionaryLeavesItClosed) {
+  tTempFolder temp;
+  tRef<tGlobals> globals(new tGlobals(temp.Path().c_str(), ""));
+  globals->CreateAgents();
+  ASSERT_NE(globals->GetMetaDictAgent(), nullptr);
+  EXPECT_FALSE(globals->GetMetaDictAgent()->GetMetaDict()->IsOpen());
+  globals.Reset(nullptr);
+  model_test::clear_errors();
+}
+
+}  // namespace
