@@ -13,6 +13,7 @@ class tEntityFieldsDescr;
 class tEntityIndexesDescr;
 class tEntityLogViewsDescr;
 class tFieldDescr;
+class tIndexDescr;
 class tNumList;
 
 // The object through which the program reads and changes one entity. A composite of one
@@ -104,6 +105,9 @@ class tEntityDescr : public tObjDescr {
   // ---- Defined by the key and relationship code (primary index, surrogate key, DBMS change,
   // ---- rename: entity_keys.cpp, entity_dbms.cpp, entity_rename.cpp).
   bool RebuildPrimaryIndex();
+  bool DropPrimaryIndex();
+  // The adopted index (new, count 0: the caller takes the first reference), or null.
+  tIndexDescr* AdoptForeignIndex(tIndexDescr* index);
   bool AddSurrogateKey(bool clearKeys);
   bool ChangeDbms(const tStr& oldDbms, const tStr& newDbms);
   void RenameDerivedObjects(const tStr& oldName, const tStr& newName);

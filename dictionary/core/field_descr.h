@@ -122,6 +122,16 @@ class tFieldDescr : public tRecordDescr {
   bool Propagate();
   // Settles what refers to the field before its row is deleted; false stops the delete.
   bool BeforeDelete();
+  bool PropagateStep();
+  bool CanDelete();
+  bool Unify();
+  bool Unmigrate();
+  bool MigrateNewKey();
+  void RelinkObjectKey();
+  bool CheckKeyRelations();
+  void UpdateRelationKinds(bool nowKey);
+  void RemoveFromIndexes();
+  void RemoveViewFields();
   // ---- End of the block defined elsewhere.
 
  private:

@@ -1,0 +1,142 @@
+#include "dictionary/core/relations_descr.h"
+
+#include <algorithm>
+
+#include "agents/data_model_agent.h"
+#include "dictionary/core/globals_descr.h"
+#include "dictionary/core/relation_descr.h"
+#include "dictionary/core/relation_support.h"
+#include "model/data_model.h"
+#include "model/dbms_descr.h"
+#include "model/naming.h"
+
+namespace {
+
+int32_t decimal_digits(int32_t value) {
+  int32_t digits = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+}  // namespace
+
+tRelationsDescr::tRelationsDescr(tDataModel* model, int32_t parentEntityId)
+    : tDalvoTableDescr(model_table(model, kDictRel), parentEntityId == 0 ? "DDRELID" : "DDRELPID", "I_PARENT",
+                       parentEntityId),
+      model_(model),
+      keyId_(parentEntityId) {
+  if (model_ != nullptr) model_->AddRef();
+  if (parentEntityId == 0) UseBaseFilter();
+  tagLocked = true;
+}
+
+tRelationsDescr::tRelationsDescr(int32_t childEntityId, tDataModel* model)
+    : tDalvoTableDescr(model_table(model, kDictRel), "DDRELCID", "I_CHILD", childEntityId),
+      model_(model),
+      keyId_(childEntityId),
+      byParent_(false) {
+  if (model_ != nullptr) model_->AddRef();
+  tagLocked = true;
+}
+
+tRelationsDescr::tRelationsDescr(tDataModel* model, int32_t subCatId, tBySubCat)
+    : tDalvoTableDescr(model_table(model, kDictRel), "DDRELSID", "I_SUBCAT", subCatId),
+      model_(model),
+      keyId_(subCatId),
+      byParent_(false) {
+  if (model_ != nullptr) model_->AddRef();
+  tagLocked = true;
+}
+
+tRelationsDescr::~tRelationsDescr() {
+  if (model_ != nullptr) model_->Release();
+}
+
+tDescriptor* tRelationsDescr::GetItem(int32_t record) {
+  return record < 0 ? nullptr : new tRelationDescr(record, model_);
+}
+
+bool tRelationsDescr::SelectTag(const tStr& tagName) {
+  return tDalvoTableDescr::SelectTag(tagName);
+}
+
+int32_t tRelationsDescr::FindName(const tStr& name) {
+  const tString wanted = tString(tString(name).Trim()).Upper();
+  int32_t record = -1;
+  if (InKeyMode() && !byParent_) {
+    // The name tag is keyed by parent; a set of one child or sub-category is walked instead.
+    for (int32_t at = First(); at > 0; at = Skip(at, 1)) {
+      tRef<tDescriptor> row(new tRecordDescr(this, at));
+      if (tString(field_text(row.Get(), "NAME")).Upper() == wanted) return at;
+    }
+    return -1;
+  }
+  tXbTag* previousTag = GetTag();
+  const bool previousLock = tagLocked;
+  tagLocked = false;
+  if (tTableDescr::SelectTag(InKeyMode() ? "DDRELCNA" : "DDRELNAM")) record = SeekText(tString(name).Upper());
+  SetTag(previousTag);
+  tagLocked = previousLock;
+  if (record <= 0) return record == 0 ? 0 : -1;
+  tRef<tDescriptor> row(new tRecordDescr(this, record));
+  return tString(field_text(row.Get(), "NAME")).Upper() == wanted ? record : -1;
+}
+
+tTmpStr tRelationsDescr::UniqueDbmsName(const tStr& name, const tStr& dbms) {
+  tDbmsesDescr* dbmses = model_ != nullptr ? model_->GetDbmsesDescr() : nullptr;
+  tGlobalsDescr* settings = model_ != nullptr ? model_->GetGlobalsDescr() : nullptr;
+  int32_t longest = 0;
+  if (dbmses != nullptr) longest = dbmses->GetEntNameLen(dbms);
+  // Constraint names are not kept apart from relationship names here: the name is tested
+  // against the model's relationships whatever FK_IS_CONS says.
+  (void)settings;
+  tString candidate(name);
+  for (int32_t counter = 0; FindName(candidate) > 0 && counter <= 999; ++counter) {
+    const tString number(static_cast<long>(counter));
+    int32_t keep = tString(name).Length();
+    // A maximum of 0 means no limit; a cut never leaves less than one character.
+    if (longest > 0) keep = std::max<int32_t>(1, std::min(keep, longest - decimal_digits(counter)));
+    candidate = tString(tString(name).Left(keep)).Concat(number);
+  }
+  return tTmpStr(candidate);
+}
+
+void tRelationsDescr::RenameEntityInJoins(const tStr& oldName, const tStr& newName) {
+  tString oldQualifier(oldName);
+  tString newQualifier(newName);
+  tGlobalsDescr* settings = model_ != nullptr ? model_->GetGlobalsDescr() : nullptr;
+  if (settings != nullptr && settings->IsJet()) {
+    oldQualifier = tString("[").Concat(tString(oldQualifier.Trim())).Concat("]");
+    newQualifier = tString("[").Concat(tString(newQualifier.Trim())).Concat("]");
+  }
+  oldQualifier += ".";
+  newQualifier += ".";
+  for (int32_t record = First(); record > 0; record = Skip(record, 1)) {
+    tRef<tDescriptor> row(new tRecordDescr(this, record));
+    if (field_text(row.Get(), "NORMAL") != tStr("F")) continue;
+    const tString join = field_text(row.Get(), "SQL_JOIN");
+    tString replaced;
+    if (replace_identifier(model_, join, oldQualifier, newQualifier, replaced, 1))
+      put_field_text(row.Get(), "SQL_JOIN", replaced);
+  }
+}
+
+void tRelationsDescr::QueueKeyIndexes() {
+  tDataModelAgent* agent = model_ != nullptr ? model_->GetAgent() : nullptr;
+  if (agent == nullptr) return;
+  for (int32_t record = First(); record > 0; record = Skip(record, 1)) {
+    tRef<tDescriptor> row(new tRecordDescr(this, record));
+    if (field_text(row.Get(), "NORMAL") == tStr("F")) continue;
+    const int32_t foreignIndex = field_long(row.Get(), "I_F_INDEX");
+    if (field_text(row.Get(), "E_K_CHILD").IsEmpty() && foreignIndex != 0)
+      agent->AddPendingIndex(foreignIndex);
+    if (field_text(row.Get(), "E_K_PAREN").IsEmpty()) {
+      tRef<tDescriptor> parent(model_->GetEntityById(field_long(row.Get(), "I_PARENT")));
+      const int32_t primary = field_long(parent.Get(), "I_INDEX");
+      if (primary != 0) agent->AddPendingIndex(primary);
+    }
+  }
+}
