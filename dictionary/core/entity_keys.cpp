@@ -289,7 +289,10 @@ bool tEntityDescr::AddSurrogateKey(bool clearKeys) {
   }
   field->MarkAdded();
   field.Reset(nullptr);
-  PutField("T", FindText("NUMBASED"));
+  // Written past the entity's own write: its commit would take the new switch for a request
+  // to make a surrogate key and make a second one.
+  put_field_text(GetRecord(), "NUMBASED", "T");
+  if (GetAgent() != nullptr) GetAgent()->OnEntityChanged(GetId());
   tRef<tRelationsDescr> relations(new tRelationsDescr(GetId(), model));
   for (int32_t at = relations->First(); at > 0; at = relations->Skip(at, 1)) {
     tRef<tRelationDescr> relation(new tRelationDescr(at, model));
