@@ -125,7 +125,15 @@ bool tDataModel::IsValidName(const tStr& name, const tStr& dbms, bool blanksAllo
   tDbmsesDescr* dbmses = GetDbmsesDescr();
   const bool xBase = dbmses != nullptr && dbmses->IsXBase(dbms);
   if (!xBase && !(tString(dbms) == tStr(tResStr(IDS_DBMS_VFP)))) {
-    const tString rule = dbmses != nullptr ? tString(dbmses->GetNameRule(dbms)) : tString();
+    // The rule is read without its leading blanks: a blank is one of the characters a rule may
+    // forbid, and the stored ones begin with it.
+    tString rule;
+    if (dbmses != nullptr) {
+      tRef<tDbmsDescr> row(dbmses->GetDbmsDescr(dbms));
+      tString stored;
+      if (row && row->GetField(stored, row->FindText("NAME_RULE"))) rule = stored.TrimRight();
+      last_error().Take();
+    }
     return has_none_of(name, rule);
   }
   return is_valid_identifier(name, blanksAllowed);

@@ -1,0 +1,187 @@
+// Name services of the model: naming rules per DBMS, reserved words and the leave to use one,
+// whole-word identifier replacement, the version counter, the model name, the folder of the
+// free tables and the table captions.
+
+#include "model/naming.h"
+
+#include <string>
+#include <vector>
+
+#include "dictionary/core/globals_descr.h"
+#include "foundation/one_to_many_descr.h"
+#include "tests/model/path_test_support.h"
+
+namespace {
+
+using path_test::append_values;
+
+class NamingTest : public installed_model::tInstalledModelEnvironment {
+ protected:
+  void SetUp() override {
+    tInstalledModelEnvironment::SetUp();
+    CreateModel("Shop", "ORACLE");
+  }
+  static std::string Text(const tStr& text) { return text.Str(); }
+};
+
+TEST_F(NamingTest, NamesFollowTheIdentifierRuleOfXBaseAndTheCharacterRuleOfOthers) {
+  struct tCase {
+    const char* dbms;
+    const char* name;
+    bool blanks;
+    bool valid;
+  };
+  const tCase cases[] = {
+      {"VFP", "Order", false, true},
+      {"VFP", "1Order", false, false},
+      {"VFP", "Or der", false, false},
+      {"VFP", "Or der", true, true},
+      {"VFP", "Order ", false, true},
+      {"FOXPRO", "Or-der", false, false},
+      {"VFP", "", false, false},
+      {"VFP", "   ", true, false},
+      {"ORACLE", "ORDER_LINE", false, true},
+      {"ORACLE", "ORDER LINE", true, false},
+      {"ORACLE", "ORDER-LINE", false, false},
+      {"ORACLE", "1ORDER", false, true},
+      {"ORACLE", "  ", false, false},
+      {"NO SUCH DBMS", "any thing-at.all", false, true},
+      {"NO SUCH DBMS", " \t", false, false},
+  };
+  for (const tCase& one : cases) {
+    EXPECT_EQ(model->IsValidName(one.name, one.dbms, one.blanks), one.valid)
+        << one.dbms << " '" << one.name << "' blanks " << one.blanks;
+  }
+}
+
+TEST_F(NamingTest, KeywordsAreFoundInLowerCaseAndWholeOnly) {
+  tTableDescr* words = tDataDict::GetSharedTable(kSharedKeywords);
+  append_values(words, {{"DBMS", "ORACLE"}, {"KEYWORD", "ORDERX"}});
+  append_values(words, {{"DBMS", "TCL"}, {"KEYWORD", "zzproc"}});
+  EXPECT_TRUE(model->IsKeyword("Select", false));
+  EXPECT_TRUE(model->IsKeyword("SELECT", true));
+  EXPECT_FALSE(model->IsKeyword("sel", false));     // a word that merely starts so is no keyword
+  EXPECT_FALSE(model->IsKeyword("orderx", false));  // stored in capitals: never found
+  EXPECT_FALSE(model->IsKeyword("zzproc", false));  // the template language's word
+  EXPECT_TRUE(model->IsTclKeyword("ZZPROC"));
+  EXPECT_FALSE(model->IsTclKeyword("select"));
+  tRef<t1toManyDescr> oracleWords(model->NewKeywordsDescr());
+  ASSERT_TRUE(oracleWords);
+  int32_t count = 0;
+  for (int32_t record = oracleWords->First(); record > 0; record = oracleWords->Skip(record, 1)) {
+    tRef<tDescriptor> row(oracleWords->GetItem(record));
+    EXPECT_EQ(Text(record_text(row.Get(), "DBMS")), "ORACLE");
+    ++count;
+  }
+  EXPECT_GT(count, 100);
+}
+
+TEST_F(NamingTest, ConfirmingAKeywordAsksAndCanStopTheWarning) {
+  {
+    tScriptedMessageBoxes answers({IDNO});
+    EXPECT_FALSE(model->ConfirmKeyword("select"));
+    ASSERT_EQ(answers.Shown().size(), 1u);
+    EXPECT_EQ(answers.Shown()[0].text, "'select' is an ORACLE Key Word.\nUse it anyway ?");
+    EXPECT_EQ(answers.Shown()[0].defaultButton, 2);
+  }
+  {
+    tScriptedMessageBoxes answers({IDYES, IDNO});
+    EXPECT_TRUE(model->ConfirmKeyword("select"));
+    ASSERT_EQ(answers.Shown().size(), 2u);
+    EXPECT_EQ(answers.Shown()[1].text, "Stop warning about 'select' Key Word ?");
+    EXPECT_EQ(answers.Shown()[1].defaultButton, 1);
+    EXPECT_TRUE(model->IsKeyword("select", true));
+  }
+  {
+    tScriptedMessageBoxes answers({IDYES, IDYES});
+    EXPECT_TRUE(model->ConfirmKeyword("select"));
+    EXPECT_EQ(answers.Shown().size(), 2u);
+  }
+  EXPECT_FALSE(model->IsKeyword("select", true));
+  EXPECT_TRUE(model->IsKeyword("select", false));  // what the lexer asks
+  tScriptedMessageBoxes none;
+  EXPECT_TRUE(model->ConfirmKeyword("select"));
+  EXPECT_TRUE(none.Shown().empty());
+  model->SetKeywordActive("select", true);
+  EXPECT_TRUE(model->IsKeyword("select", true));
+  EXPECT_TRUE(model->ConfirmKeyword("not_a_keyword"));
+}
+
+TEST(ReplaceIdentifierTest, ReplacesWholeWordsByTheMode) {
+  struct tCase {
+    const char* text;
+    const char* oldName;
+    const char* newName;
+    int32_t mode;
+    bool replaced;
+    const char* result;
+  };
+  const tCase cases[] = {
+      {"CUST_ID = Cust.Id", "CUST", "CLIENT", 0, true, "CUST_ID = CLIENT.Id"},
+      {"cust_x + Cust", "CUST", "Client", 0, true, "cust_x + Client"},  // kept letters stay
+      {"X.ID + VALID", "ID", "KEY", 1, true, "X.KEY + VALID"},
+      {"{x}ID + _ID + ID", "ID", "KEY", 2, true, "{x}ID + _ID + KEY"},
+      {"{x}ID", "ID", "KEY", 1, true, "{x}KEY"},
+      {"a[Order Id]b [ORDER ID]", "[order id]", "[No]", 0, true, "a[No]b [No]"},
+      {"VALID_ID", "ID", "KEY", 3, true, "VALKEY_KEY"},
+      {"CUSTOMER", "CUST", "CLIENT", 0, false, ""},
+      {"ÄRGER.x + xärger", "ärger", "Zorn", 1, true, "Zorn.x + xärger"},
+      {"", "ID", "KEY", 0, false, ""},
+  };
+  for (const tCase& one : cases) {
+    tString result("stale");
+    EXPECT_EQ(replace_identifier(nullptr, one.text, one.oldName, one.newName, result, one.mode), one.replaced)
+        << one.text;
+    if (one.replaced) EXPECT_EQ(std::string(result.Str()), one.result) << one.text;
+  }
+}
+
+TEST_F(NamingTest, VersionRisesOnlyForAChangedModelButTheSettingsAreSavedAlways) {
+  ASSERT_TRUE(model->Commit());
+  model->PutSetting("VERSION", "7");
+  model->GetGlobalsDescr()->Save();
+  ASSERT_TRUE(model->Commit());
+  ASSERT_FALSE(model->IsChanged());
+  EXPECT_TRUE(model->BumpVersion());
+  EXPECT_EQ(Text(model->GetSetting("VERSION")), "7");
+
+  model->PutSetting("MODEL_NAME", "Shop2");  // a change
+  EXPECT_TRUE(model->BumpVersion());
+  EXPECT_EQ(Text(model->GetSetting("VERSION")), "8");
+  EXPECT_FALSE(model->GetGlobalsDescr()->Changed());
+  EXPECT_TRUE(model->SetModelName("Renamed"));
+  EXPECT_EQ(Text(model->GetSetting("MODEL_NAME")), "Renamed");
+}
+
+TEST_F(NamingTest, FreeTablesFolderIsTheLocationOfTheirContainer) {
+  EXPECT_EQ(Text(model->GetFreeTablesFolder()), "");
+  tTableDescr* dbcs = model->GetDataDict()->GetTable(24)->GetDescr();
+  append_values(dbcs, {{"IDENTIFIER", "1"}, {"NAME", "SALES"}, {"LOCATION", "x:\\sales"}});
+  EXPECT_EQ(Text(model->GetFreeTablesFolder()), "");
+  append_values(dbcs, {{"IDENTIFIER", "2"}, {"NAME", "Free Tables"}, {"LOCATION", " c:\\data\\free "}});
+  EXPECT_EQ(Text(model->GetFreeTablesFolder()), "C:\\DATA\\FREE\\");
+}
+
+TEST_F(NamingTest, TableCaptionsFollowTheTableOrder) {
+  fill_table_captions();
+  tStringList& captions = table_captions();
+  ASSERT_EQ(captions.Count(), 30);
+  const std::pair<int32_t, const char*> expected[] = {
+      {1, "Model Attributes"},
+      {6, "Indexes"},
+      {7, "Indexes"},
+      {8, "Views"},
+      {9, "Views"},
+      {10, "Paths"},
+      {21, "Constraints"},
+      {22, "Delphi Data Modules"},
+      {26, "User Types"},
+      {30, "Archive"},
+  };
+  for (const auto& [position, text] : expected)
+    EXPECT_EQ(std::string(captions.At(position)->Str()), text) << position;
+  fill_table_captions();
+  EXPECT_EQ(captions.Count(), 30);
+}
+
+}  // namespace
