@@ -1,0 +1,168 @@
+// Key-change propagation down a chain of migrated keys: a chain of 125, 250 and 500 entities in
+// which each child's key is migrated from its parent through an identifying relationship. A
+// rename of the root's key field runs the propagation through every entity of the chain; its
+// cost should grow linearly with the chain.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "agents/data_model_list_agent.h"
+#include "agents/meta_dict_agent.h"
+#include "dictionary/core/field_descr.h"
+#include "dictionary/core/relation_support.h"
+#include "foundation/code_base.h"
+#include "foundation/record_descr.h"
+#include "foundation/table_descr.h"
+#include "gui/gui.h"
+#include "gui/message_box.h"
+#include "model/data_dict.h"
+#include "model/data_model.h"
+#include "model/dict_table.h"
+#include "model/globals.h"
+#include "model/meta_report.h"
+
+namespace {
+
+// Model table positions written here.
+constexpr int32_t kEntityTable = 1;
+constexpr int32_t kFieldTable = 2;
+constexpr int32_t kRelationTable = 3;
+constexpr int32_t kLinkTable = 10;
+
+class tQuietReport : public tMetaReport {
+ public:
+  void Line(const tStr&) override {}
+};
+
+void put(tTableDescr* table, int32_t record, const char* field, const std::string& value) {
+  tRef<tDescriptor> row(new tRecordDescr(table, record));
+  row->PutField(tStr(value.c_str()), table->FieldNumber(field));
+}
+
+// The program environment on the installed tables in a temporary data folder.
+class tBenchEnvironment {
+ public:
+  tBenchEnvironment() {
+    root_ = std::filesystem::temp_directory_path() / ("dalvo-keys-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root_ / "work");
+    std::filesystem::copy(DALVO_TABLES_DIR, root_ / "data", std::filesystem::copy_options::recursive);
+    tCodeBase::Instance()->Init();
+    tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY);
+    set_meta_report(&report_);
+    globals_.Reset(new tGlobals((root_ / "data").c_str(), (root_ / "work").c_str()));
+    metaAgent_.Reset(new tMetaDictAgent((root_ / "data").c_str()));
+    listAgent_.Reset(new tDataModelListAgent);
+    globals_->SetAgents(metaAgent_.Get(), listAgent_.Get());
+    set_program_globals(globals_.Get());
+  }
+  ~tBenchEnvironment() {
+    tDataDict::ReleaseSharedTables();
+    set_program_globals(nullptr);
+    globals_.Reset(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  // A new model holding the chain: entity k has one key field ROOT_ID migrated from entity k-1.
+  tDataModel* MakeChain(int32_t length) {
+    const std::string name = "Chain" + std::to_string(length);
+    const std::string folder = (root_ / "data" / name).string();
+    std::filesystem::create_directories(folder);
+    tDataModel* model = new tDataModel(nullptr);
+    model->AddRef();
+    if (!model->Create(name.c_str(), folder.c_str(), false, "ORACLE")) {
+      std::fprintf(stderr, "cannot create the chain model\n");
+      std::exit(1);
+    }
+    model->PutSetting("PRIM_INDEX", "F");
+    model->PutSetting("FRGN_INDEX", "F");
+    tTableDescr* entities = model->GetDataDict()->GetTable(kEntityTable)->GetDescr();
+    tTableDescr* fields = model->GetDataDict()->GetTable(kFieldTable)->GetDescr();
+    tTableDescr* relations = model->GetDataDict()->GetTable(kRelationTable)->GetDescr();
+    tTableDescr* links = model->GetDataDict()->GetTable(kLinkTable)->GetDescr();
+    for (int32_t position = 1; position <= length; ++position) {
+      const std::string id = std::to_string(position);
+      int32_t record = entities->Append();
+      put(entities, record, "IDENTIFIER", id);
+      put(entities, record, "NAME", "E" + id);
+      put(entities, record, "PRIM_INDEX", "N");
+      record = fields->Append();
+      put(fields, record, "IDENTIFIER", id);
+      put(fields, record, "I_ENTITY", id);
+      put(fields, record, "NUMBER", "1");
+      put(fields, record, "NAME", "ROOT_ID");
+      put(fields, record, "TYPE", "N");
+      put(fields, record, "LEN", "5");
+      put(fields, record, "P_KEY", "T");
+      put(fields, record, "LOGICAL", "F");
+      if (position == 1) continue;
+      const std::string parent = std::to_string(position - 1);
+      record = relations->Append();
+      put(relations, record, "IDENTIFIER", id);
+      put(relations, record, "I_PARENT", parent);
+      put(relations, record, "I_CHILD", id);
+      put(relations, record, "TYPE", "2");
+      put(relations, record, "NORMAL", "T");
+      put(relations, record, "FRGN_INDEX", "N");
+      record = links->Append();
+      put(links, record, "I_FIELD", id);
+      put(links, record, "I_PARENT", parent);
+      put(links, record, "I_RELATION", id);
+      put(links, record, "I_ANCESTOR", "1");
+      put(links, record, "P_KEY", "T");
+    }
+    for (tTableDescr* table : {entities, fields, relations, links}) table->Flush();
+    return model;
+  }
+
+ private:
+  std::filesystem::path root_;
+  tQuietReport report_;
+  tScriptedMessageBoxes boxes_;
+  tRef<tGlobals> globals_;
+  tRef<tMetaDictAgent> metaAgent_;
+  tRef<tDataModelListAgent> listAgent_;
+};
+
+tBenchEnvironment& environment() {
+  static tBenchEnvironment instance;
+  return instance;
+}
+
+// Renames the root key back and forth; every rename reaches the last entity of the chain.
+void BM_RootKeyRename(benchmark::State& state) {
+  const int32_t length = static_cast<int32_t>(state.range(0));
+  tRef<tDataModel> model(environment().MakeChain(length));
+  model->Release();  // MakeChain's reference; the holder keeps the model
+  int32_t round = 0;
+  for (auto _ : state) {
+    const std::string name = (++round % 2 == 1) ? "ROOT_KEY" : "ROOT_ID";
+    tRef<tFieldDescr> root(new_field_by_id(model.Get(), 1));
+    root->PutField(name.c_str(), root->Column("NAME"));
+    root.Reset(nullptr);  // the release propagates the change
+    state.PauseTiming();
+    tRef<tFieldDescr> last(new_field_by_id(model.Get(), length));
+    if (last->GetName() != tStr(name.c_str())) {
+      state.SkipWithError("the rename did not reach the end of the chain");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(length);
+  model->Close();
+}
+
+}  // namespace
+
+BENCHMARK(BM_RootKeyRename)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Complexity(benchmark::oN);
+BENCHMARK_MAIN();
