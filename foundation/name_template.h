@@ -1,8 +1,11 @@
 #pragma once
 // apply_name_template: the one substitution of the name templates and defaults kept as data
 // (DBMS name patterns, field-name templates, attribute defaults): "%" followed by a known letter
-// becomes that letter's text. Never a printf format.
+// becomes that letter's text. Never a printf format. unique_counted_name: a name made free by a
+// counter at its end.
 
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -20,3 +23,10 @@ struct tNamePlaceholder {
 tTmpStr apply_name_template(const tStr& pattern, std::initializer_list<tNamePlaceholder> placeholders);
 // True when the template holds "%<letter>".
 bool name_template_has(const tStr& pattern, char letter);
+
+// A name not yet taken: the given name when it is free; else the first candidate, k = 0, 1, 2 ...
+// lastCounter, that is free, each being the base cut to (maximum - digits of k) characters and
+// followed by k. After lastCounter the last candidate is answered even when it is taken. A
+// maximum of 0 or less means no limit; a cut never leaves less than one character of the base.
+tTmpStr unique_counted_name(const tStr& given, const tStr& base, int32_t maximum,
+                            const std::function<bool(const tStr&)>& taken, int32_t lastCounter = 999);

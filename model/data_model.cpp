@@ -1,6 +1,11 @@
 #include "model/data_model.h"
 
 #include "agents/data_model_agent.h"
+#include "dictionary/core/entities_descr.h"
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/indexes_descr.h"
+#include "dictionary/objects/base_domain_descr.h"
+#include "dictionary/objects/domain_descr.h"
 #include "dictionary/core/globals_descr.h"
 #include "foundation/file_name.h"
 #include "foundation/table_descr.h"
@@ -203,8 +208,15 @@ tTableDescr* tDataModel::GetSlot(int32_t slot) {
   } else if (source.shared > 0) {
     table = tDataDict::GetSharedTable(source.shared);
   }
+  if (table == nullptr && slot != kSlotBaseDomains) return nullptr;
+  tTableDescr* clone = MakeOwnClassSlot(slot);
+  if (clone != nullptr) {
+    clone->AddRef();
+    slots_[slot] = clone;
+    return clone;
+  }
   if (table == nullptr) return nullptr;
-  tTableDescr* clone = new tTableDescr(table);
+  clone = new tTableDescr(table);
   clone->AddRef();
   // A table without the tag keeps record order; lookups on it then find nothing.
   if (!clone->SelectTag(source.tag)) last_error().Take();
@@ -212,9 +224,70 @@ tTableDescr* tDataModel::GetSlot(int32_t slot) {
   return clone;
 }
 
-tTableDescr* tDataModel::GetIndexesDescr() {
+tTableDescr* tDataModel::MakeOwnClassSlot(int32_t slot) {
+  switch (slot) {
+    case kSlotEntities:
+      return new tEntitiesDescr(this);
+    case kSlotFields:
+      return new tEntityFieldsDescr(this, 0);
+    case kSlotIndexes:
+      return new tEntityIndexesDescr(this, 0);
+    case kSlotDomains:
+      return new tDomainsDescr(this, 0);
+    case kSlotBaseDomains:
+      return GetDefDomainsTable() != nullptr ? new tBaseDomainsDescr(this) : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+tEntitiesDescr* tDataModel::GetEntitiesDescr() {
+  return static_cast<tEntitiesDescr*>(GetSlot(kSlotEntities));
+}
+
+tEntityFieldsDescr* tDataModel::GetFieldsDescr() {
+  return static_cast<tEntityFieldsDescr*>(GetSlot(kSlotFields));
+}
+
+tEntityIndexesDescr* tDataModel::GetIndexesDescr() {
   if (slots_[kSlotIndexes] == nullptr && slots_[kSlotIndexFields] == nullptr) GetSlot(kSlotIndexFields);
-  return GetSlot(kSlotIndexes);
+  return static_cast<tEntityIndexesDescr*>(GetSlot(kSlotIndexes));
+}
+
+tDomainsDescr* tDataModel::GetDomainsDescr() {
+  return static_cast<tDomainsDescr*>(GetSlot(kSlotDomains));
+}
+
+tBaseDomainsDescr* tDataModel::GetBaseDomainsDescr() {
+  return static_cast<tBaseDomainsDescr*>(GetSlot(kSlotBaseDomains));
+}
+
+tEntityFieldsDescr* tDataModel::NewEntityFieldsDescr(int32_t entityId) {
+  return HasTable(kDdFld) ? new tEntityFieldsDescr(this, entityId) : nullptr;
+}
+
+tEntityFieldsDescr* tDataModel::NewDomainFieldsDescr(int32_t domainId) {
+  return HasTable(kDdFld) ? new tEntityFieldsDescr(domainId, this) : nullptr;
+}
+
+tEntityFieldsDescr* tDataModel::NewRuleFieldsDescr(int32_t ruleId) {
+  return HasTable(kDdFld) ? new tEntityFieldsDescr(true, this, ruleId) : nullptr;
+}
+
+tEntityFieldsDescr* tDataModel::NewDefaultFieldsDescr(int32_t defaultId) {
+  return HasTable(kDdFld) ? new tEntityFieldsDescr(false, this, defaultId) : nullptr;
+}
+
+tEntityFieldsDescr* tDataModel::NewSequenceFieldsDescr(int32_t sequenceId) {
+  return HasTable(kDdFld) ? new tEntityFieldsDescr(this, tEntityFieldsDescr::tSequenceKey{sequenceId}) : nullptr;
+}
+
+tEntityIndexesDescr* tDataModel::NewEntityIndexesDescr(int32_t entityId) {
+  return HasTable(kSlotSources[kSlotIndexes].table) ? new tEntityIndexesDescr(this, entityId) : nullptr;
+}
+
+bool tDataModel::HasTable(int32_t index) const {
+  return dict_ != nullptr && dict_->GetTable(index) != nullptr;
 }
 
 tTableDescr* tDataModel::GetDefDomainsTable() const {
@@ -241,20 +314,31 @@ tDescriptor* tDataModel::FindById(int32_t slot, int32_t id, const char* tag) {
 }
 
 int32_t tDataModel::FindDomainRecord(int32_t id) {
-  if (id >= kFirstBaseTypeId) return -1;  // the base types' slot is not built yet
-  tTableDescr* domains = GetDomainsDescr();
+  tTableDescr* domains = id >= kFirstBaseTypeId ? static_cast<tTableDescr*>(GetBaseDomainsDescr())
+                                                : static_cast<tTableDescr*>(GetDomainsDescr());
   if (domains == nullptr) return -1;
   tXbTag* previous = domains->GetTag();
   int32_t record = -1;
-  if (domains->SelectTag("DDDOMID")) record = domains->SeekNumber(static_cast<double>(id));
-  domains->SetTag(previous);
+  if (id >= kFirstBaseTypeId) {
+    // The category filter is dropped for the seek and put back.
+    tXbFilter* filter = domains->SetFilter(nullptr);
+    if (domains->tTableDescr::SelectTag("DDDOMID")) record = domains->tTableDescr::SeekNumber(static_cast<double>(id));
+    domains->SetTag(previous);
+    domains->SetFilter(filter);
+  } else {
+    if (domains->tTableDescr::SelectTag("DDDOMID")) record = domains->tTableDescr::SeekNumber(static_cast<double>(id));
+    domains->SetTag(previous);
+  }
   last_error().Take();
   return record;
 }
 
 tDescriptor* tDataModel::GetDomainById(int32_t id) {
+  if (id <= 0) return nullptr;
   const int32_t record = FindDomainRecord(id);
-  return record > 0 ? GetDomainsDescr()->GetItem(record) : nullptr;
+  if (record <= 0) return nullptr;
+  if (id >= kFirstBaseTypeId) return GetBaseDomainsDescr()->GetItem(record);
+  return GetDomainsDescr()->GetItem(record);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -437,6 +521,8 @@ bool tDataModel::Create(const tStr& name, const tStr& folder, bool numBased, con
   created_ = true;
   objectsChanged_ = true;
   isNew_ = true;
+  if (tDomainsDescr* domains = GetDomainsDescr()) domains->ImportGlobalDomains();
+  GetBaseDomainsDescr();
   if (chosen == tStr(tResStr(IDS_DBMS_VFP))) add_default_container(*this);
   return true;
 }
@@ -515,6 +601,9 @@ bool tDataModel::AfterOpen(bool commitAndRecord) {
   }
   if (convert_dbms_names(*this)) changed = true;
   if (GetSetting("DBMS") == tStr(tResStr(IDS_DBMS_VFP))) changed = true;
+  if (tDomainsDescr* domains = GetDomainsDescr()) domains->ImportGlobalDomains();
+  if (tEntityIndexesDescr* indexes = GetIndexesDescr()) indexes->RepairBrokenIndexes();
+  GetBaseDomainsDescr();
   GetPathManager()->LoadPaths();
   if (changed && commitAndRecord && IsWritable()) Commit();
   return true;

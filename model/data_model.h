@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#include "dictionary/core/entities_descr.h"
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/indexes_descr.h"
+#include "dictionary/objects/domain_descr.h"
 #include "foundation/class_x.h"
 #include "foundation/string.h"
 
@@ -14,6 +18,11 @@ class tTableDescr;
 class tDbmsesDescr;
 class tDataModelAgent;
 class tGlobalsDescr;
+class tEntitiesDescr;
+class tEntityFieldsDescr;
+class tEntityIndexesDescr;
+class tDomainsDescr;
+class tBaseDomainsDescr;
 class t1toManyDescr;
 class tPathManager;
 class tDdlsDescr;
@@ -175,22 +184,22 @@ class tDataModel : public tClassX {
   // caller; null when the slot cannot be made (no open table, or no class for it yet).
   tGlobalsDescr* GetGlobalsDescr();
   tDbmsesDescr* GetDbmsesDescr();
-  tTableDescr* GetEntitiesDescr() { return GetSlot(kSlotEntities); }
+  tEntitiesDescr* GetEntitiesDescr();
   tTableDescr* GetLogViewsDescr() { return GetSlot(kSlotLogViews); }
   tTableDescr* GetVFieldsDescr() { return GetSlot(kSlotVFields); }
   tTableDescr* GetRelationsDescr() { return GetSlot(kSlotRelations); }
-  tTableDescr* GetFieldsDescr() { return GetSlot(kSlotFields); }
-  tTableDescr* GetIndexesDescr();
+  tEntityFieldsDescr* GetFieldsDescr();
+  tEntityIndexesDescr* GetIndexesDescr();
   tTableDescr* GetIndexFieldsDescr() { return GetSlot(kSlotIndexFields); }
   tTableDescr* GetSubCatsDescr() { return GetSlot(kSlotSubCats); }
   tTableDescr* GetSecondVFieldsDescr() { return GetSlot(kSlotSecondVFields); }
   tTableDescr* GetUniFieldsDescr() { return GetSlot(kSlotUniFields); }
-  tTableDescr* GetBaseDomainsDescr() { return GetSlot(kSlotBaseDomains); }
+  tBaseDomainsDescr* GetBaseDomainsDescr();
   tTableDescr* GetTriggersDescr() { return GetSlot(kSlotTriggers); }
   tTableDescr* GetDdlsDescr() { return GetSlot(kSlotDdls); }
   tTableDescr* GetTrigTemplatesDescr() { return GetSlot(kSlotTrigTemplates); }
   tTableDescr* GetProcTemplatesDescr() { return GetSlot(kSlotProcTemplates); }
-  tTableDescr* GetDomainsDescr() { return GetSlot(kSlotDomains); }
+  tDomainsDescr* GetDomainsDescr();
   tTableDescr* GetConnectionsDescr() { return GetSlot(kSlotConnections); }
   tTableDescr* GetScriptsDescr() { return GetSlot(kSlotScripts); }
   tTableDescr* GetObjectsTypeDescr() { return GetSlot(kSlotObjectsType); }
@@ -239,9 +248,16 @@ class tDataModel : public tClassX {
   tDescriptor* GetConnectionById(int32_t id) { return FindById(kSlotConnections, id, "DDCONID"); }
   tDescriptor* GetScriptById(int32_t id) { return FindById(kSlotScripts, id, "DDCODID"); }
   tDescriptor* GetObjectTypeById(int32_t id) { return FindById(kSlotObjectsType, id, "DDOBJID"); }
-  // Identifiers from 90000 on are the base types (their slot is not built yet: null).
+  // Identifiers from 90000 on are the base types of the program-wide domain table.
   tDescriptor* GetDomainById(int32_t id);
   int32_t FindDomainRecord(int32_t id);
+  // New keyed sets of fields and indexes (count 0; the caller takes the first reference).
+  tEntityFieldsDescr* NewEntityFieldsDescr(int32_t entityId);
+  tEntityFieldsDescr* NewDomainFieldsDescr(int32_t domainId);
+  tEntityFieldsDescr* NewRuleFieldsDescr(int32_t ruleId);
+  tEntityFieldsDescr* NewDefaultFieldsDescr(int32_t defaultId);
+  tEntityFieldsDescr* NewSequenceFieldsDescr(int32_t sequenceId);
+  tEntityIndexesDescr* NewEntityIndexesDescr(int32_t entityId);
   // Empties the slots over the model's own tables; those over program-wide tables stay.
   void ReleaseDescriptors();
 
@@ -326,6 +342,9 @@ class tDataModel : public tClassX {
   // fallback DBMS; an empty name takes the application's default first.
   tTmpStr ResolveDbms(const tStr& wanted);
   tDescriptor* FindById(int32_t slot, int32_t id, const char* tag);
+  // The descriptor of a slot whose own class the dictionary offers; null for the other slots.
+  tTableDescr* MakeOwnClassSlot(int32_t slot);
+  bool HasTable(int32_t index) const;
   void EmptySlot(int32_t slot);
   // Lets go of a dictionary that Close left behind; false while one is open.
   bool DropClosedDictionary();

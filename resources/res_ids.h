@@ -69,4 +69,12 @@ inline constexpr uint32_t IDS_UNIFY_WITH = 30420;                    // "Unify '
 inline constexpr uint32_t IDS_PI_NOT_DELETABLE = 30408;       // "The Primary Index cannot be deleted ... Constraint."
 inline constexpr uint32_t IDS_DBMS_DBASE = 37006;             // "DBASE"
 inline constexpr uint32_t IDS_DBMS_CLIPPER = 37007;           // "CLIPPER"
+inline constexpr uint32_t IDS_LOADING_TYPES = 30266;         // "Loading Types"
+inline constexpr uint32_t IDS_FREE_TABLE_LONG_NAMES = 30505;  // "There are field names exceeding 10 characters ..."
+inline constexpr uint32_t IDS_TYPE_UDT = 32080;               // "UDT"
+inline constexpr uint32_t IDS_SELECT_ALTERNATE_DOMAIN = 32103;  // "Before deleting a Domain you must select ..."
+inline constexpr uint32_t IDS_DELETE_GLOBAL_DOMAIN = 32109;   // "Delete the Domain from the Global Domains as well ?"
+inline constexpr uint32_t IDS_NO_MORE_IDENTIFIERS = 38001;    // "No more identifiers are left for new %s ..."
+inline constexpr uint32_t IDS_ENTITY_NAME_EXISTS = 32101;     // "Entity named '%s' already exists in the Model"
+inline constexpr uint32_t IDS_VIEW_NAME_EXISTS = 32205;       // "View named '%s' already exists in the Model"
 // clang-format on

@@ -9,6 +9,9 @@
 class tDataModel;
 class tEntityDescr;
 
+// The record of the model's view of that name (V_NAME, trimmed and upper-cased), or -1.
+int32_t find_view_by_name(tDataModel* model, const tStr& name);
+
 // All rows of the model's DDENT in identifier order (tag DDENTID, locked: SelectTag always
 // refuses). Made once per model (tDataModel::GetEntitiesDescr); holds the model by counted
 // reference. The id/name list is cached until ClearIdNameList, which every insert, delete,

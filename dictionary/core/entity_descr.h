@@ -16,6 +16,16 @@ class tFieldDescr;
 class tIndexDescr;
 class tNumList;
 
+// Message boxes of the dictionary descriptors (captioned "Dalvo", no owner): information,
+// warning, and a Yes/No question (true for Yes) with the given default button (1 or 2).
+void dictionary_info(const tStr& text);
+void dictionary_warning(const tStr& text);
+bool dictionary_ask(const tStr& text, int32_t defaultButton);
+// True when the model's counter of the kind can still give an identifier not above the limit
+// (99999 for the 5-character keys); otherwise tells the user and answers false.
+bool identifier_available(tDataModel* model, int32_t kind, int32_t limit);
+inline constexpr int32_t kIdentifierKeyLimit = 99999;
+
 // The object through which the program reads and changes one entity. A composite of one
 // component, the entity's own DDENT record; holds its model by counted reference. Built over a
 // stored row (by tEntitiesDescr::GetItem or tDataModel::GetEntityById) or as a new entity that

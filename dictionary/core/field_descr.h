@@ -156,6 +156,10 @@ class tFieldDescr : public tRecordDescr {
   bool propagation_ = true;
 };
 
+// The element names of an attribute path (element identifiers each followed by "|") joined by
+// "."; unknown elements are left out.
+tTmpStr attribute_path_name(tDataModel* model, const tStr& path);
+
 // The template with every "%s" replaced by the parent entity name, then "%c" by the child entity
 // name, then "%p" by the key field name.
 tTmpStr format_fk_name(const tStr& pattern, const tStr& parentEntity, const tStr& childEntity,

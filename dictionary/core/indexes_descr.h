@@ -44,6 +44,7 @@ class tEntityIndexesDescr : public tDalvoTableDescr {
   tDataModel* GetModel() const { return model_; }
 
  private:
+  void Init();
   // Seeks the key on the name tag (entity or all-indexes form) with tag and lock put back.
   int32_t SeekOnNameTag(const tStr& key);
 

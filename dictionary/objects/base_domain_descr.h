@@ -33,6 +33,12 @@ class tTypeObj : public tClassX {
 };
 using pTypeObj_tCollect = tCollectOf<tTypeObj>;
 
+// Inserts the type before the first one of a larger identifier (equal ones after those there),
+// so that the list stays in ascending identifier order.
+void insert_type_sorted(pTypeObj_tCollect& list, tTypeObj* type);
+// Binary search of a list in ascending identifier order; null when the id is not there.
+tTypeObj* find_type_sorted(pTypeObj_tCollect& list, int32_t id);
+
 // The base types of one database system with its ready-made choice lists ("%ld\t%s\t" entries)
 // and its default type.
 class tDbmsTypeObj : public tClassX {

@@ -5,6 +5,7 @@
 // global domains.
 
 #include <cstdint>
+#include <functional>
 
 #include "dictionary/core/dalvo_table_descr.h"
 #include "dictionary/objects/base_domain_descr.h"
@@ -19,6 +20,16 @@ inline constexpr int32_t BASE_TYPE_ID_LIMIT = 89999;
 inline bool is_base_type_id(int32_t id) {
   return id > BASE_TYPE_ID_LIMIT;
 }
+
+// The choice of an alternate domain before a domain is deleted: offered the names (each with its
+// identifier, in offer order), answers true (OK) with the 1-based position of the chosen one, or
+// false (Cancel). Installed by the dialogs layer, or by a test; none installed answers Cancel.
+using tAlternateDomainChooser = std::function<bool(const tStringList& names, int32_t& chosen)>;
+tAlternateDomainChooser set_alternate_domain_chooser(tAlternateDomainChooser chooser);
+
+// DISP_TYPE-style pattern with its successive "%d" replaced by the length and then the
+// decimals; any other "%" stays as written (the pattern is data, never a printf format).
+tTmpStr format_type_pattern(const tStr& pattern, int32_t length, int32_t decimals);
 
 // One row of DDDOM (constructor (model, record)) or of DDDEFDOM (constructor (record, model)).
 // Holds its model by counted reference. Getters trim; DBMS, TYPE, S_NAME and PH_NAME are

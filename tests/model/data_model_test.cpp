@@ -108,7 +108,8 @@ TEST_F(tDataModelTest, IndexesSlotFillsTheIndexMembersSlot) {
 TEST_F(tDataModelTest, SubsetSlotsStayEmpty) {
   tDataModel* model = Create("Orders", "ORACLE");
   ASSERT_NE(model, nullptr);
-  for (int32_t slot : {kSlotBaseDomains, kSlotRules, kSlotDefaults, kSlotTableSpaces, kSlotStorages}) {
+  EXPECT_NE(model->GetSlot(kSlotBaseDomains), nullptr);  // the base types have their own class
+  for (int32_t slot : {kSlotRules, kSlotDefaults, kSlotTableSpaces, kSlotStorages}) {
     EXPECT_EQ(model->GetSlot(slot), nullptr) << slot;
   }
   EXPECT_EQ(model->GetSlot(0), nullptr);
