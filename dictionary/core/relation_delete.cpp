@@ -13,6 +13,7 @@
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_cat.h"
 #include "model/data_model.h"
+#include "model/path_manager.h"
 
 bool tRelationDescr::RemoveMigratedKeys() {
   tDataModel* model = GetModel();
@@ -84,6 +85,7 @@ bool tRelationDescr::Delete() {
   tDataModel* model = GetModel();
   if (model == nullptr || record_ <= 0) return false;
   if (!RemoveMigratedKeys()) return false;
+  if (tPathManager* paths = model->GetPathManager()) paths->RemoveRelation(identifier_);
   const int32_t subCatId = GetSubCatId();
   const int32_t parentId = GetParentId();
   const int32_t childId = GetChildId();

@@ -16,6 +16,7 @@
 #include "gui/res_str.h"
 #include "model/data_model.h"
 #include "model/meta_record_descr.h"
+#include "model/path_manager.h"
 #include "resources/res_ids.h"
 
 tRelationDescr::tRelationDescr(int32_t record, tDataModel* model) : tObjDescr(5, model), record_(record) {
@@ -145,6 +146,9 @@ bool tRelationDescr::PutFieldLong(int32_t value, int32_t handle) {
 }
 
 bool tRelationDescr::Commit() {
+  if (GetModel() != nullptr && record_ > 0) {
+    if (tPathManager* paths = GetModel()->GetPathManager()) paths->OnRelationChanged(this);
+  }
   tRef<tEntityDescr> child(NewChild());
   if (child && child->IsNumberBased()) typeInUse_ = '1';
   if (typeInUse_ == storedType_) {

@@ -16,6 +16,7 @@
 #include "dictionary/core/relations_descr.h"
 #include "gui/res_str.h"
 #include "model/data_model.h"
+#include "model/path_manager.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -123,6 +124,7 @@ bool tRelationDescr::Create(bool withMigration) {
   savedFrgnIndex_ = 0;
   storedType_ = typeInUse_;
   if (!withMigration || MigrateKeys()) {
+    if (tPathManager* paths = model->GetPathManager()) paths->AddRelation(this);
     if (GetAgent() != nullptr) GetAgent()->OnRelationCreated(identifier_);
     if (tErdAgent* erd = erd_agent_of(model))
       erd->OnRelationAdded(identifier_, GetParentId(), GetChildId(), GetTitle());

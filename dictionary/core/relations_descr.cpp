@@ -9,6 +9,7 @@
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/naming.h"
+#include "model/trig_template.h"
 
 namespace {
 
@@ -137,6 +138,65 @@ void tRelationsDescr::QueueKeyIndexes() {
       tRef<tDescriptor> parent(model_->GetEntityById(field_long(row.Get(), "I_PARENT")));
       const int32_t primary = field_long(parent.Get(), "I_INDEX");
       if (primary != 0) agent->AddPendingIndex(primary);
+    }
+  }
+}
+
+namespace {
+
+// The trigger-template field and the rule field of each event of the trigger elements.
+struct tRiEvent {
+  const char* templateField;
+  const char* ruleField;
+  int32_t event;
+};
+constexpr tRiEvent kRiEvents[] = {{"I_DELETE", "E_DEL_RULE", 0},
+                                  {"I_UPDATE_P", "E_UPD_RULE", 2},
+                                  {"I_INSERT", "E_INS_RULE", 1},
+                                  {"I_UPDATE_C", "E_UPDC_RUL", 3}};
+
+}  // namespace
+
+void tRelationsDescr::ConvertRiTemplateIds() {
+  tTableDescr* templates = model_ != nullptr ? model_->GetTrigTemplatesDescr() : nullptr;
+  if (templates == nullptr) return;
+  tRef<tTableDescr> walk(new tTableDescr(templates));
+  for (int32_t at = walk->First(); at > 0; at = walk->Skip(at, 1)) {
+    tRef<tDescriptor> row(new tRecordDescr(walk.Get(), at));
+    const int32_t user = field_long(row.Get(), "USER");
+    if (user <= 1) continue;
+    const int32_t templateId = field_long(row.Get(), "IDENTIFIER");
+    for (int32_t record = First(); record > 0; record = Skip(record, 1)) {
+      tRef<tDescriptor> relation(new tRecordDescr(this, record));
+      for (const tRiEvent& event : kRiEvents) {
+        if (field_long(relation.Get(), event.templateField) == user)
+          put_field_long(relation.Get(), event.templateField, templateId);
+      }
+    }
+  }
+}
+
+void tRelationsDescr::FixRiTemplates() {
+  if (model_ == nullptr) return;
+  auto* elements = dynamic_cast<tTriggersDescr*>(model_->GetTriggersDescr());
+  tGlobalsDescr* settings = model_->GetGlobalsDescr();
+  const tString dbms = settings != nullptr ? tString(settings->GetDbms()).Upper() : tString();
+  for (int32_t record = First(); record > 0; record = Skip(record, 1)) {
+    tRef<tDescriptor> relation(new tRecordDescr(this, record));
+    for (const tRiEvent& event : kRiEvents) {
+      const int32_t templateId = field_long(relation.Get(), event.templateField);
+      if (templateId < 1) continue;
+      tRef<tDescriptor> used(model_->GetTrigTemplateById(templateId));
+      if (!used) continue;
+      tRef<tDescriptor> element(model_->GetTriggerElementById(field_long(used.Get(), "I_ELEMENT")));
+      if (!element) continue;
+      const char rule = field_letter(relation.Get(), event.ruleField);
+      const int32_t wanted = elements != nullptr ? elements->GetRiElementId(event.event, rule) : -1;
+      const bool fits = tString(field_text(element.Get(), "DB")).Upper() == dbms &&
+                        field_long(element.Get(), "IDENTIFIER") == wanted;
+      if (fits) continue;
+      tRef<tDescriptor> target(wanted > 0 ? model_->GetTriggerElementById(wanted) : nullptr);
+      if (target) put_field_long(relation.Get(), event.templateField, field_long(target.Get(), "DEF_TEM_ID"));
     }
   }
 }
