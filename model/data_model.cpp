@@ -4,6 +4,10 @@
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/indexes_descr.h"
+#include "dictionary/core/fk_link.h"
+#include "dictionary/core/index_member.h"
+#include "dictionary/core/relations_descr.h"
+#include "dictionary/core/sub_cat.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "dictionary/core/globals_descr.h"
@@ -236,8 +240,57 @@ tTableDescr* tDataModel::MakeOwnClassSlot(int32_t slot) {
       return new tDomainsDescr(this, 0);
     case kSlotBaseDomains:
       return GetDefDomainsTable() != nullptr ? new tBaseDomainsDescr(this) : nullptr;
+    case kSlotRelations:
+      return HasTable(3) ? new tRelationsDescr(this, 0) : nullptr;
+    case kSlotSubCats:
+      return HasTable(4) ? new tSubCatsDescr(this, 0) : nullptr;
+    case kSlotUniFields:
+      return HasTable(10) ? new tUniFieldsDescr(this, 0) : nullptr;
+    case kSlotIndexFields:
+      return HasTable(6) ? new tIndexFieldsDescr(this, 0) : nullptr;
     default:
       return nullptr;
+  }
+}
+
+tRelationsDescr* tDataModel::NewParentRelationsDescr(int32_t entityId) {
+  return HasTable(3) ? new tRelationsDescr(this, entityId) : nullptr;
+}
+
+tRelationsDescr* tDataModel::NewChildRelationsDescr(int32_t entityId) {
+  return HasTable(3) ? new tRelationsDescr(entityId, this) : nullptr;
+}
+
+tRelationsDescr* tDataModel::NewSubCatRelationsDescr(int32_t subCatId) {
+  return HasTable(3) ? new tRelationsDescr(this, subCatId, tRelationsDescr::kBySubCat) : nullptr;
+}
+
+tSubCatsDescr* tDataModel::NewEntitySubCatsDescr(int32_t entityId) {
+  return HasTable(4) ? new tSubCatsDescr(this, entityId) : nullptr;
+}
+
+tUniFieldsDescr* tDataModel::NewFieldUniFieldsDescr(int32_t fieldId) {
+  return HasTable(10) ? new tUniFieldsDescr(this, fieldId) : nullptr;
+}
+
+tUniFieldsDescr* tDataModel::NewParentUniFieldsDescr(int32_t parentFieldId) {
+  return HasTable(10) ? new tUniFieldsDescr(this, parentFieldId, tUniFieldsDescr::kByParent) : nullptr;
+}
+
+tUniFieldsDescr* tDataModel::NewRelationUniFieldsDescr(int32_t relationId) {
+  return HasTable(10) ? new tUniFieldsDescr(relationId, this) : nullptr;
+}
+
+tIndexFieldsDescr* tDataModel::NewFieldIndexFieldsDescr(int32_t fieldId) {
+  return HasTable(6) ? new tIndexFieldsDescr(fieldId, this) : nullptr;
+}
+
+void tDataModel::GetChildFieldIds(int32_t fieldId, tNumList& ids) {
+  tRef<tUniFieldsDescr> links(NewParentUniFieldsDescr(fieldId));
+  if (!links) return;
+  for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) {
+    tRef<tUniFieldDescr> link(new tUniFieldDescr(this, record));
+    ids.Push(link->GetFieldId());
   }
 }
 

@@ -16,6 +16,11 @@ class tDataDict;
 class tDescriptor;
 class tTableDescr;
 class tDbmsesDescr;
+class tRelationsDescr;
+class tSubCatsDescr;
+class tUniFieldsDescr;
+class tIndexFieldsDescr;
+class tNumList;
 class tDataModelAgent;
 class tGlobalsDescr;
 class tEntitiesDescr;
@@ -258,6 +263,17 @@ class tDataModel : public tClassX {
   tEntityFieldsDescr* NewDefaultFieldsDescr(int32_t defaultId);
   tEntityFieldsDescr* NewSequenceFieldsDescr(int32_t sequenceId);
   tEntityIndexesDescr* NewEntityIndexesDescr(int32_t entityId);
+  // Relationships, sub-categories, foreign-key links and index members (new, count 0).
+  tRelationsDescr* NewParentRelationsDescr(int32_t entityId);
+  tRelationsDescr* NewChildRelationsDescr(int32_t entityId);
+  tRelationsDescr* NewSubCatRelationsDescr(int32_t subCatId);
+  tSubCatsDescr* NewEntitySubCatsDescr(int32_t entityId);
+  tUniFieldsDescr* NewFieldUniFieldsDescr(int32_t fieldId);
+  tUniFieldsDescr* NewParentUniFieldsDescr(int32_t parentFieldId);
+  tUniFieldsDescr* NewRelationUniFieldsDescr(int32_t relationId);
+  tIndexFieldsDescr* NewFieldIndexFieldsDescr(int32_t fieldId);
+  // The fields migrated directly from the field, in the order of its links.
+  void GetChildFieldIds(int32_t fieldId, tNumList& ids);
   // Empties the slots over the model's own tables; those over program-wide tables stay.
   void ReleaseDescriptors();
 
