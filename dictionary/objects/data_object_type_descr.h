@@ -34,7 +34,7 @@ enum : int32_t { kElemAttribute = 1, kElemProcedure = 2, kElemFunction = 3 };
 // The choice of a replacement type for the users of a type being deleted (the "Alternate
 // Domain" dialog): the position (0-based) chosen among the names, or -1 when cancelled. The
 // program installs the dialog; without one the choice is cancelled.
-using tAlternateTypeChooser = std::function<int32_t(const tStringList& names)>;
+using tAlternateTypeChooser = std::function<int32_t(tStringList& names)>;
 tAlternateTypeChooser set_alternate_type_chooser(tAlternateTypeChooser chooser);
 
 // Does an attribute id path ("12|34|") hold the element as a whole component? lastComponent

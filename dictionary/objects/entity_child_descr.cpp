@@ -100,10 +100,6 @@ char text_letter(const tStr& text) {
   return text.IsEmpty() ? ' ' : text.Str()[0];
 }
 
-char object_letter(tDescriptor* record, const char* field) {
-  return text_letter(object_text(record, field));
-}
-
 bool put_object_text(tDescriptor* record, const char* field, const tStr& value) {
   if (record == nullptr) return false;
   const int32_t handle = record->FindText(field);

@@ -73,8 +73,7 @@ tDescriptor* new_entity_component(tDataModel* model, int32_t record, int32_t ent
 // any other component and for negative handles.
 tDescriptor* new_entity_child_item(tRefDescr* composite, int32_t handle, const char* ownTable);
 
-// The first character of the trimmed field (of the text), a blank when it is empty.
-char object_letter(tDescriptor* record, const char* field);
+// The first character of the text, a blank when it is empty.
 char text_letter(const tStr& text);
 // Writes by field name; false when the record is null, has no such field or refuses the value.
 bool put_object_text(tDescriptor* record, const char* field, const tStr& value);
