@@ -86,6 +86,8 @@ bool tRelationDescr::Create(bool withMigration) {
     show_warning_text(tResStr(IDS_CIRCULARITY));
     return false;
   }
+  // Identifiers are stored in 5 digits: one past the limit is refused, never cut.
+  if (!identifier_available(model, ID_REL, kIdentifierKeyLimit)) return false;
   identifier_ = model->NewId(ID_REL);
   record_ = relations->Append();
   if (record_ <= 0) {

@@ -4,6 +4,7 @@
 
 #include "agents/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
+#include "dictionary/core/entity_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
@@ -154,7 +155,7 @@ void tSubCatDescr::Forget() {
 bool tSubCatDescr::Insert() {
   tDataModel* model = GetModel();
   tTableDescr* all = model != nullptr ? model->GetSubCatsDescr() : nullptr;
-  if (all == nullptr) return false;
+  if (all == nullptr || !identifier_available(model, ID_SUB, kIdentifierKeyLimit)) return false;
   identifier_ = model->NewId(ID_SUB);
   record_ = all->Append();
   if (record_ <= 0) {

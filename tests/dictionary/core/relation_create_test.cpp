@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/core/sub_cat.h"
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace relation_test {
@@ -234,6 +235,30 @@ TEST_F(RelationCreate, FindNameCountsOnlyWholeNames) {
   EXPECT_GT(byChild->FindName("ORDERS_X"), 0);
   tRef<tRelationsDescr> otherParent(new tRelationsDescr(model.Get(), orders));
   EXPECT_EQ(otherParent->FindName("ORDERS_X"), -1);
+}
+
+}  // namespace
+}  // namespace relation_test
+
+namespace relation_test {
+namespace {
+
+TEST_F(RelationCreate, IdentifiersBeyondTheFiveDigitKeysAreRefusedNotCut) {
+  const int32_t customer = AddKeyedEntity("CUSTOMER", {"CUST_ID"});
+  const int32_t orders = AddKeyedEntity("ORDERS", {"ORDER_NO"});
+  model->PutSetting(id_counter_field(ID_REL), "100000");
+  model->LoadIdCounters();
+  ASSERT_EQ(model->PeekId(ID_REL), 100000);
+  const size_t shown = boxes.Shown().size();
+  EXPECT_EQ(Relate(customer, orders, '1'), 0);
+  EXPECT_EQ(RowCount(kRel), 0);
+  EXPECT_EQ(FieldsOf(orders), (std::vector<std::string>{"ORDER_NO*"}));
+  EXPECT_EQ(boxes.Shown().size(), shown + 1);
+  model->PutSetting(id_counter_field(ID_SUB), "100000");
+  model->LoadIdCounters();
+  tRef<tSubCatDescr> subCat(new tSubCatDescr(model.Get(), customer, tSubCatDescr::kNewOf));
+  EXPECT_FALSE(subCat->Insert());
+  EXPECT_EQ(RowCount(kSub), 0);
 }
 
 }  // namespace
