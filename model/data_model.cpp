@@ -10,6 +10,14 @@
 #include "dictionary/core/sub_cat.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
+#include "dictionary/objects/connection_descr.h"
+#include "dictionary/objects/dbc_descr.h"
+#include "dictionary/objects/meta_default_descr.h"
+#include "dictionary/objects/object_type_descr.h"
+#include "dictionary/objects/procedure_descr.h"
+#include "dictionary/objects/script_descr.h"
+#include "dictionary/objects/sequence_descr.h"
+#include "dictionary/objects/table_space_descr.h"
 #include "dictionary/core/globals_descr.h"
 #include "foundation/file_name.h"
 #include "foundation/table_descr.h"
@@ -72,8 +80,8 @@ constexpr tSlotSource kSlotSources[kSlotCount + 1] = {
     kNoSource,                      // 26: defaults only
     {20, 0, "DDCNTID"},             // 27
     {16, 0, "DDTRGID"},             // 28
-    kNoSource,                      // 29: table spaces only
-    kNoSource,                      // 30: storages only
+    {18, 0, "DDTSPTYP"},            // 29: table spaces only
+    {18, 0, "DDTSPTYP"},            // 30: storages only
     {18, 0, "DDTSPID"},             // 31
     {24, 0, "DDDBCID"},             // 32
     {25, 0, "DDOTPID"},             // 33
@@ -240,6 +248,26 @@ tTableDescr* tDataModel::MakeOwnClassSlot(int32_t slot) {
       return new tDomainsDescr(this, 0);
     case kSlotBaseDomains:
       return GetDefDomainsTable() != nullptr ? new tBaseDomainsDescr(this) : nullptr;
+    case kSlotConnections:
+      return new tConectionsDescr(this);
+    case kSlotScripts:
+      return new tScriptsDescr(this);
+    case kSlotObjectsType:
+      return new tObjectsTypeDescr(this, 0);
+    case kSlotProcedures:
+      return new tProceduresDescr(this);
+    case kSlotTableSpaces:
+      return new tTspsDescr(this, "P");
+    case kSlotStorages:
+      return new tTspsDescr(this, "G");
+    case kSlotTsps:
+      return new tTspsDescr(this, "");
+    case kSlotDbcs:
+      return new tDbcsDescr(this);
+    case kSlotMetaDefaults:
+      return new tMetaDefaultsDescr(this);
+    case kSlotSequences:
+      return new tSequencesDescr(this);
     case kSlotRelations:
       return HasTable(3) ? new tRelationsDescr(this, 0) : nullptr;
     case kSlotSubCats:
@@ -313,6 +341,14 @@ tDomainsDescr* tDataModel::GetDomainsDescr() {
 
 tBaseDomainsDescr* tDataModel::GetBaseDomainsDescr() {
   return static_cast<tBaseDomainsDescr*>(GetSlot(kSlotBaseDomains));
+}
+
+tMetaDefaultsDescr* tDataModel::GetMetaDefaultsDescr() {
+  return static_cast<tMetaDefaultsDescr*>(GetSlot(kSlotMetaDefaults));
+}
+
+tSequencesDescr* tDataModel::GetSequencesDescr() {
+  return static_cast<tSequencesDescr*>(GetSlot(kSlotSequences));
 }
 
 tEntityFieldsDescr* tDataModel::NewEntityFieldsDescr(int32_t entityId) {
@@ -576,6 +612,7 @@ bool tDataModel::Create(const tStr& name, const tStr& folder, bool numBased, con
   isNew_ = true;
   if (tDomainsDescr* domains = GetDomainsDescr()) domains->ImportGlobalDomains();
   GetBaseDomainsDescr();
+  if (tMetaDefaultsDescr* defaults = GetMetaDefaultsDescr()) defaults->LoadDefaults();
   if (chosen == tStr(tResStr(IDS_DBMS_VFP))) add_default_container(*this);
   return true;
 }
@@ -657,6 +694,7 @@ bool tDataModel::AfterOpen(bool commitAndRecord) {
   if (tDomainsDescr* domains = GetDomainsDescr()) domains->ImportGlobalDomains();
   if (tEntityIndexesDescr* indexes = GetIndexesDescr()) indexes->RepairBrokenIndexes();
   GetBaseDomainsDescr();
+  if (tMetaDefaultsDescr* defaults = GetMetaDefaultsDescr()) defaults->LoadDefaults();
   GetPathManager()->LoadPaths();
   if (changed && commitAndRecord && IsWritable()) Commit();
   return true;

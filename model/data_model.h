@@ -31,6 +31,8 @@ class tBaseDomainsDescr;
 class t1toManyDescr;
 class tPathManager;
 class tDdlsDescr;
+class tMetaDefaultsDescr;
+class tSequencesDescr;
 
 // The identifier kinds of a model, in counter order; the kind's number is its position.
 enum IdKind : int32_t {
@@ -221,8 +223,8 @@ class tDataModel : public tClassX {
   tTableDescr* GetDbcsDescr() { return GetSlot(kSlotDbcs); }
   tTableDescr* GetDataObjectsTypeDescr() { return GetSlot(kSlotDataObjectsType); }
   tTableDescr* GetDataObjectsTypeElDescr() { return GetSlot(kSlotDataObjectsTypeEl); }
-  tTableDescr* GetMetaDefaultsDescr() { return GetSlot(kSlotMetaDefaults); }
-  tTableDescr* GetSequencesDescr() { return GetSlot(kSlotSequences); }
+  tMetaDefaultsDescr* GetMetaDefaultsDescr();
+  tSequencesDescr* GetSequencesDescr();
   // The descriptor in a slot (1..36), made on first use.
   tTableDescr* GetSlot(int32_t slot);
   // True when the slot holds a descriptor (without making one).

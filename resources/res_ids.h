@@ -77,4 +77,5 @@ inline constexpr uint32_t IDS_DELETE_GLOBAL_DOMAIN = 32109;   // "Delete the Dom
 inline constexpr uint32_t IDS_NO_MORE_IDENTIFIERS = 38001;    // "No more identifiers are left for new %s ..."
 inline constexpr uint32_t IDS_ENTITY_NAME_EXISTS = 32101;     // "Entity named '%s' already exists in the Model"
 inline constexpr uint32_t IDS_VIEW_NAME_EXISTS = 32205;       // "View named '%s' already exists in the Model"
+inline constexpr uint32_t IDS_CHOICE_DEFAULT = 30281;        // "Default", first entry of the container choice list
 // clang-format on

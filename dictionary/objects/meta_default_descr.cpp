@@ -3,6 +3,7 @@
 #include "gui/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
+#include "model/ddl_template.h"
 #include "model/dbms_descr.h"
 #include "model/meta_dict.h"
 #include "resources/res_ids.h"
@@ -87,6 +88,11 @@ void tMetaDefaultsDescr::LoadDefaults() {
   const tString metaColumn = dbmses != nullptr ? dbmses->GetMetaField(dbms) : tTmpStr();
   const tResStr defaultType(IDS_META_DEFAULT);
   const tResStr valuesType(IDS_META_VALUES);
+  // One template set of the DBMS for the whole load, apart from the model's cached one.
+  tRef<tDdlsDescr> templates(model_->NewDdlsDescr(dbms));
+  const auto template_text = [&](const tStr& object, const tStr& type, const tStr& property) {
+    return templates ? templates->GetCode(object, type, property, "") : tTmpStr();
+  };
 
   tRef<tTableDescr> rows(new tTableDescr(ddm));  // DDM's own tag order
   for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
@@ -100,7 +106,7 @@ void tMetaDefaultsDescr::LoadDefaults() {
     if (table.Compare("DDGLB") == 0 || table.Compare("DDDEF") == 0 || table.Compare("DDCOD") == 0) continue;
     tString attribute;
     meta->GetField(attribute, meta->FindText("NAME"));
-    tString defaultValue = model_->GetDdlTemplate(dbms, table, defaultType, attribute, "");
+    tString defaultValue = template_text(table, defaultType, attribute);
     if (tString(defaultValue.Trim()).IsEmpty()) defaultValue = object_text(meta.Get(), "DEF_VALUE");
     if (tString(defaultValue.Trim()).IsEmpty()) continue;
 
@@ -127,7 +133,7 @@ void tMetaDefaultsDescr::LoadDefaults() {
       }
     }
     tRef<tDescriptor> row(GetItem(existing));
-    tString values = model_->GetDdlTemplate(dbms, table, valuesType, attribute, "");
+    tString values = template_text(table, valuesType, attribute);
     if (tString(values.Trim()).IsEmpty()) meta->GetField(values, meta->FindText("VALUES"));
     put_if_changed(row.Get(), "VALUES", values);
     put_if_changed(row.Get(), "FREE_VALUE", object_text(meta.Get(), "FREE_VALUE"));

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Width of the parent keys of the dictionary tags (identifiers right-aligned in 5).
-constexpr int kParentKeyWidth = 5;
 // Candidates UniqueDbmsName makes before it gives up.
 constexpr int32_t kMaxNameCandidates = 1000;
 
@@ -59,6 +57,11 @@ tTmpStr object_owner(tDescriptor* record, tDataModel* model) {
   return model->GetSetting("OWNER");
 }
 
+char object_letter(tDescriptor* record, const char* field) {
+  const char letter = first_letter(record, field);
+  return letter == '\0' ? ' ' : letter;
+}
+
 bool object_flag(tDescriptor* record, const char* field) {
   return first_letter(record, field) == 'T';
 }
@@ -75,7 +78,7 @@ int32_t object_long(tDescriptor* record, const char* field) {
 
 int32_t find_object_name(tTableDescr* set, const char* tagName, const tStr& name, const char* nameField,
                          const tStr& keyPrefix) {
-  if (set == nullptr) return -1;
+  if (set == nullptr || tagName == nullptr || *tagName == '\0') return -1;
   tXbTag* previous = set->GetTag();
   const tString key = tString(tString(name).Trim()).Upper();
   int32_t found = -1;
@@ -173,20 +176,36 @@ void clear_object_references(tDataModel* model, int32_t index, const char* field
 // tObjectTableDescr
 
 tObjectTableDescr::tObjectTableDescr(tDataModel* model, int32_t tableIndex, const char* tagName,
-                                     const char* nameTag)
-    : tDalvoTableDescr(object_table_of(model, tableIndex), tagName, "", 0), model_(model), nameTag_(nameTag) {
+                                     const char* nameTag, const char* nameField)
+    : tDalvoTableDescr(object_table_of(model, tableIndex), tagName, "", 0),
+      model_(model),
+      nameTag_(nameTag),
+      nameField_(nameField) {
   UseBaseFilter();
   if (model_ != nullptr) model_->AddRef();
 }
 
 tObjectTableDescr::tObjectTableDescr(tDataModel* model, int32_t tableIndex, const char* parentTag,
                                      const char* keyField, int32_t parentId, const char* idTag,
-                                     const char* nameTag)
+                                     const char* nameTag, const char* nameField)
     : tDalvoTableDescr(object_table_of(model, tableIndex), parentId == 0 ? idTag : parentTag, keyField,
-                       tString(static_cast<long>(parentId), kParentKeyWidth)),
+                       parentId),
       model_(model),
-      nameTag_(nameTag) {
+      nameTag_(nameTag),
+      nameField_(nameField) {
   if (parentId == 0) UseBaseFilter();
+  if (model_ != nullptr) model_->AddRef();
+}
+
+tObjectTableDescr::tObjectTableDescr(tDataModel* model, int32_t tableIndex, const char* parentTag,
+                                     const char* keyField, const tStr& code, const char* idTag,
+                                     const char* nameTag, const char* nameField)
+    : tDalvoTableDescr(object_table_of(model, tableIndex), code.IsEmpty() ? idTag : parentTag, keyField,
+                       code),
+      model_(model),
+      nameTag_(nameTag),
+      nameField_(nameField) {
+  if (code.IsEmpty()) UseBaseFilter();
   if (model_ != nullptr) model_->AddRef();
 }
 
@@ -195,7 +214,7 @@ tObjectTableDescr::~tObjectTableDescr() {
 }
 
 int32_t tObjectTableDescr::FindName(const tStr& name) {
-  return find_object_name(this, nameTag_, name, "NAME");
+  return find_object_name(this, nameTag_, name, nameField_);
 }
 
 tTmpStr tObjectTableDescr::UniqueDbmsName(const tStr& name, const tStr& dbms) {
@@ -210,7 +229,7 @@ int32_t tObjectTableDescr::AppendObject(const tObjectAppend& how) {
 }
 
 const tString& tObjectTableDescr::GetIdNameList() {
-  if (idNameList_.IsEmpty()) idNameList_ = build_id_name_list(this, "NAME");
+  if (idNameList_.IsEmpty()) idNameList_ = build_id_name_list(this, nameField_);
   return idNameList_;
 }
 

@@ -44,6 +44,8 @@ tTmpStr object_upper_text(tDescriptor* record, const char* field);
 tTmpStr object_physical_name(tDescriptor* record, const char* nameField);
 // The trimmed OWNER, or the model's OWNER setting when it is empty.
 tTmpStr object_owner(tDescriptor* record, tDataModel* model);
+// The first character of the trimmed text; a blank when it is empty.
+char object_letter(tDescriptor* record, const char* field);
 // A logical: true only when the text begins with "T".
 bool object_flag(tDescriptor* record, const char* field);
 // A logical that is true unless the text begins with "F".
@@ -54,8 +56,9 @@ int32_t object_long(tDescriptor* record, const char* field);
 // ---- Table operations.
 
 // The record of the set whose trimmed, upper-cased name field equals the trimmed, upper-cased
-// name, sought exactly on the tag with that key (keyPrefix, the parent key of a keyed tag, goes
-// first); -1 when none. The set's tag is the same afterwards, also when nothing was found.
+// name, sought exactly on the tag with that key (a keyed set puts its parent key first; a
+// keyPrefix goes first beside it); -1 when none. The set's tag is the same afterwards, also when
+// nothing was found.
 int32_t find_object_name(tTableDescr* set, const char* tagName, const tStr& name, const char* nameField,
                          const tStr& keyPrefix = tStr());
 
@@ -95,17 +98,24 @@ void clear_object_references(tDataModel* model, int32_t index, const char* field
 // class id of its own.
 class tObjectTableDescr : public tDalvoTableDescr {
  public:
-  // Every row of the table in the tag's order (no parent key).
-  tObjectTableDescr(tDataModel* model, int32_t tableIndex, const char* tagName, const char* nameTag);
-  // The rows of one parent: key field holds the parent id right-aligned in 5; parent id 0 falls
-  // back to every row in the order of idTag.
+  // Every row of the table in the tag's order (no parent key). Names are sought on nameTag
+  // ("" when the table has none) and compared with nameField.
+  tObjectTableDescr(tDataModel* model, int32_t tableIndex, const char* tagName, const char* nameTag,
+                    const char* nameField = "NAME");
+  // The rows of one parent: key field holds the parent id right-aligned in its width; parent id 0
+  // falls back to every row in the order of idTag.
   tObjectTableDescr(tDataModel* model, int32_t tableIndex, const char* parentTag, const char* keyField,
-                    int32_t parentId, const char* idTag, const char* nameTag);
+                    int32_t parentId, const char* idTag, const char* nameTag, const char* nameField = "NAME");
+  // The rows of one code (TYPE, CATEGORY ...): key field holds the text as given; an empty code
+  // falls back to every row in the order of idTag.
+  tObjectTableDescr(tDataModel* model, int32_t tableIndex, const char* parentTag, const char* keyField,
+                    const tStr& code, const char* idTag, const char* nameTag, const char* nameField = "NAME");
   ~tObjectTableDescr() override;
   tObjectTableDescr(const tObjectTableDescr&) = delete;
   tObjectTableDescr& operator=(const tObjectTableDescr&) = delete;
 
-  // Exact, case-insensitive, blanks around the name do not count. Record number or -1.
+  // Exact, case-insensitive, blanks around the name do not count; in a keyed set the parent key
+  // goes before the name in the seek. Record number or -1.
   int32_t FindName(const tStr& name) override;
   // A name not yet used, cut to the DBMS's longest table name.
   tTmpStr UniqueDbmsName(const tStr& name, const tStr& dbms);
@@ -118,11 +128,13 @@ class tObjectTableDescr : public tDalvoTableDescr {
   // The base append (with the parent key), then defaults, NUMBER and IDENTIFIER as told.
   int32_t AppendObject(const tObjectAppend& how);
   const char* NameTag() const { return nameTag_; }
+  const char* NameField() const { return nameField_; }
 
  private:
   tDataModel* model_;    // counted reference
   const char* nameTag_;  // "" when the table has no name tag
-  tString idNameList_;   // empty until first asked for
+  const char* nameField_;
+  tString idNameList_;  // empty until first asked for
 };
 
 // The record class of the family: one row of a model table, read at its record number on every
@@ -150,6 +162,7 @@ class tObjectRecordDescr : public tRecordDescr {
   tTmpStr PhysicalName(const char* nameField = "NAME") { return object_physical_name(this, nameField); }
   tTmpStr Owner() { return object_owner(this, model_); }
   bool Flag(const char* field) { return object_flag(this, field); }
+  char Letter(const char* field) { return object_letter(this, field); }
   int32_t Long(const char* field) { return object_long(this, field); }
   // True when `field` is the field named `name`.
   bool IsField(int32_t field, const char* name) { return field > 0 && field == FindText(name); }

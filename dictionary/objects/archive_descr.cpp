@@ -1,0 +1,15 @@
+#include "dictionary/objects/archive_descr.h"
+
+tArchiveDescr::tArchiveDescr(tDataModel* model, int32_t record)
+    : tObjectRecordDescr(model, kObjTableDdArc, record) {}
+
+tArchivesDescr::tArchivesDescr(tDataModel* model)
+    : tObjectTableDescr(model, kObjTableDdArc, "DDARCNAM", "DDARCNAM", "FILE") {}
+
+tDescriptor* tArchivesDescr::GetItem(int32_t record) {
+  return record < 0 ? nullptr : new tArchiveDescr(GetModel(), record);
+}
+
+int32_t tArchivesDescr::Append() {
+  return AppendObject({});
+}
