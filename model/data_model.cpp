@@ -10,6 +10,12 @@
 #include "dictionary/core/sub_cat.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
+#include "dictionary/objects/alternate_descr.h"
+#include "dictionary/objects/check_descr.h"
+#include "dictionary/objects/constraint_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
+#include "dictionary/objects/log_view_descr.h"
+#include "dictionary/objects/vfield_descr.h"
 #include "dictionary/objects/connection_descr.h"
 #include "dictionary/objects/dbc_descr.h"
 #include "dictionary/objects/meta_default_descr.h"
@@ -76,8 +82,8 @@ constexpr tSlotSource kSlotSources[kSlotCount + 1] = {
     {19, 0, "DDAKID"},              // 22
     {17, 0, "DDPRCID"},             // 23
     {15, 0, "DDCHKID"},             // 24
-    kNoSource,                      // 25: rules only
-    kNoSource,                      // 26: defaults only
+    {15, 0, "DDCHKTYP"},            // 25: rules only
+    {15, 0, "DDCHKTYP"},            // 26: defaults only
     {20, 0, "DDCNTID"},             // 27
     {16, 0, "DDTRGID"},             // 28
     {18, 0, "DDTSPTYP"},            // 29: table spaces only
@@ -268,6 +274,27 @@ tTableDescr* tDataModel::MakeOwnClassSlot(int32_t slot) {
       return new tMetaDefaultsDescr(this);
     case kSlotSequences:
       return new tSequencesDescr(this);
+    case kSlotEntTriggers:
+      return new tEntTriggersDescr(this, 0);
+    case kSlotLogViews:
+      return new tEntityLogViewsDescr(this, 0);
+    case kSlotDataObjectsType:
+      return new tDataObjectsTypeDescr(this, false);
+    case kSlotDataObjectsTypeEl:
+      return new tDataObjectsTypeElDescr(this, 0);
+    case kSlotVFields:
+    case kSlotSecondVFields:
+      return new tVFieldsDescr(this, nullptr, 0);
+    case kSlotAlternates:
+      return new tAlternatesDescr(this, 0);
+    case kSlotConstraints:
+      return new tConstraintsDescr(this, 0);
+    case kSlotChecks:
+      return new tChecksDescr(this, "");
+    case kSlotRules:
+      return new tChecksDescr(this, "C");
+    case kSlotDefaults:
+      return new tChecksDescr(this, "D");
     case kSlotRelations:
       return HasTable(3) ? new tRelationsDescr(this, 0) : nullptr;
     case kSlotSubCats:
@@ -320,6 +347,83 @@ void tDataModel::GetChildFieldIds(int32_t fieldId, tNumList& ids) {
     tRef<tUniFieldDescr> link(new tUniFieldDescr(this, record));
     ids.Push(link->GetFieldId());
   }
+}
+
+tEntTriggersDescr* tDataModel::GetEntTriggersDescr() {
+  return static_cast<tEntTriggersDescr*>(GetSlot(kSlotEntTriggers));
+}
+
+tAlternatesDescr* tDataModel::GetAlternatesDescr() {
+  return static_cast<tAlternatesDescr*>(GetSlot(kSlotAlternates));
+}
+
+tConstraintsDescr* tDataModel::GetConstraintsDescr() {
+  return static_cast<tConstraintsDescr*>(GetSlot(kSlotConstraints));
+}
+
+tChecksDescr* tDataModel::GetChecksDescr() {
+  return static_cast<tChecksDescr*>(GetSlot(kSlotChecks));
+}
+
+tChecksDescr* tDataModel::GetRulesDescr() {
+  return static_cast<tChecksDescr*>(GetSlot(kSlotRules));
+}
+
+tChecksDescr* tDataModel::GetDefaultsDescr() {
+  return static_cast<tChecksDescr*>(GetSlot(kSlotDefaults));
+}
+
+tEntityLogViewsDescr* tDataModel::GetLogViewsDescr() {
+  return static_cast<tEntityLogViewsDescr*>(GetSlot(kSlotLogViews));
+}
+
+tVFieldsDescr* tDataModel::GetVFieldsDescr() {
+  return static_cast<tVFieldsDescr*>(GetSlot(kSlotVFields));
+}
+
+tVFieldsDescr* tDataModel::GetSecondVFieldsDescr() {
+  return static_cast<tVFieldsDescr*>(GetSlot(kSlotSecondVFields));
+}
+
+tDataObjectsTypeDescr* tDataModel::GetDataObjectsTypeDescr() {
+  return static_cast<tDataObjectsTypeDescr*>(GetSlot(kSlotDataObjectsType));
+}
+
+tDataObjectsTypeElDescr* tDataModel::GetDataObjectsTypeElDescr() {
+  return static_cast<tDataObjectsTypeElDescr*>(GetSlot(kSlotDataObjectsTypeEl));
+}
+
+tDataObjectsTypeElDescr* tDataModel::NewObjectTypeElsDescr(int32_t typeId) {
+  return HasTable(kSlotSources[kSlotDataObjectsTypeEl].table) ? new tDataObjectsTypeElDescr(this, typeId) : nullptr;
+}
+
+tEntityLogViewsDescr* tDataModel::NewEntityLogViewsDescr(int32_t entityId) {
+  return HasTable(kSlotSources[kSlotLogViews].table) ? new tEntityLogViewsDescr(this, entityId) : nullptr;
+}
+
+tVFieldsDescr* tDataModel::NewFieldVFieldsDescr(int32_t fieldId) {
+  return HasTable(kSlotSources[kSlotVFields].table) ? new tVFieldsDescr(this, tVFieldsDescr::tKey::kField, fieldId)
+                                                    : nullptr;
+}
+
+tVFieldsDescr* tDataModel::NewViewFieldsDescr(int32_t viewId, tClassX* logView) {
+  return HasTable(kSlotSources[kSlotVFields].table) ? new tVFieldsDescr(this, logView, viewId) : nullptr;
+}
+
+tEntTriggersDescr* tDataModel::NewEntityTriggersDescr(int32_t entityId) {
+  return HasTable(kSlotSources[kSlotEntTriggers].table) ? new tEntTriggersDescr(this, entityId) : nullptr;
+}
+
+tAlternatesDescr* tDataModel::NewEntityAlternatesDescr(int32_t entityId) {
+  return HasTable(kSlotSources[kSlotAlternates].table) ? new tAlternatesDescr(this, entityId) : nullptr;
+}
+
+tConstraintsDescr* tDataModel::NewEntityConstraintsDescr(int32_t entityId) {
+  return HasTable(kSlotSources[kSlotConstraints].table) ? new tConstraintsDescr(this, entityId) : nullptr;
+}
+
+tConstraintsDescr* tDataModel::NewFieldConstraintsDescr(int32_t fieldId) {
+  return HasTable(kSlotSources[kSlotConstraints].table) ? new tConstraintsDescr(fieldId, this) : nullptr;
 }
 
 tEntitiesDescr* tDataModel::GetEntitiesDescr() {

@@ -9,6 +9,14 @@
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/objects/domain_descr.h"
+#include "dictionary/objects/alternate_descr.h"
+#include "dictionary/objects/check_descr.h"
+#include "dictionary/objects/constraint_descr.h"
+#include "dictionary/objects/data_object_type_descr.h"
+#include "dictionary/objects/data_object_type_el_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
+#include "dictionary/objects/log_view_descr.h"
+#include "dictionary/objects/vfield_descr.h"
 #include "foundation/class_x.h"
 #include "foundation/string.h"
 
@@ -31,6 +39,12 @@ class tBaseDomainsDescr;
 class t1toManyDescr;
 class tPathManager;
 class tDdlsDescr;
+class tAlternatesDescr;
+class tChecksDescr;
+class tConstraintsDescr;
+class tEntTriggersDescr;
+class tEntityLogViewsDescr;
+class tVFieldsDescr;
 class tMetaDefaultsDescr;
 class tSequencesDescr;
 
@@ -192,14 +206,14 @@ class tDataModel : public tClassX {
   tGlobalsDescr* GetGlobalsDescr();
   tDbmsesDescr* GetDbmsesDescr();
   tEntitiesDescr* GetEntitiesDescr();
-  tTableDescr* GetLogViewsDescr() { return GetSlot(kSlotLogViews); }
-  tTableDescr* GetVFieldsDescr() { return GetSlot(kSlotVFields); }
+  tEntityLogViewsDescr* GetLogViewsDescr();
+  tVFieldsDescr* GetVFieldsDescr();
   tTableDescr* GetRelationsDescr() { return GetSlot(kSlotRelations); }
   tEntityFieldsDescr* GetFieldsDescr();
   tEntityIndexesDescr* GetIndexesDescr();
   tTableDescr* GetIndexFieldsDescr() { return GetSlot(kSlotIndexFields); }
   tTableDescr* GetSubCatsDescr() { return GetSlot(kSlotSubCats); }
-  tTableDescr* GetSecondVFieldsDescr() { return GetSlot(kSlotSecondVFields); }
+  tVFieldsDescr* GetSecondVFieldsDescr();
   tTableDescr* GetUniFieldsDescr() { return GetSlot(kSlotUniFields); }
   tBaseDomainsDescr* GetBaseDomainsDescr();
   tTableDescr* GetTriggersDescr() { return GetSlot(kSlotTriggers); }
@@ -210,19 +224,19 @@ class tDataModel : public tClassX {
   tTableDescr* GetConnectionsDescr() { return GetSlot(kSlotConnections); }
   tTableDescr* GetScriptsDescr() { return GetSlot(kSlotScripts); }
   tTableDescr* GetObjectsTypeDescr() { return GetSlot(kSlotObjectsType); }
-  tTableDescr* GetAlternatesDescr() { return GetSlot(kSlotAlternates); }
+  tAlternatesDescr* GetAlternatesDescr();
   tTableDescr* GetProceduresDescr() { return GetSlot(kSlotProcedures); }
-  tTableDescr* GetChecksDescr() { return GetSlot(kSlotChecks); }
-  tTableDescr* GetRulesDescr() { return GetSlot(kSlotRules); }
-  tTableDescr* GetDefaultsDescr() { return GetSlot(kSlotDefaults); }
-  tTableDescr* GetConstraintsDescr() { return GetSlot(kSlotConstraints); }
-  tTableDescr* GetEntTriggersDescr() { return GetSlot(kSlotEntTriggers); }
+  tChecksDescr* GetChecksDescr();
+  tChecksDescr* GetRulesDescr();
+  tChecksDescr* GetDefaultsDescr();
+  tConstraintsDescr* GetConstraintsDescr();
+  tEntTriggersDescr* GetEntTriggersDescr();
   tTableDescr* GetTableSpacesDescr() { return GetSlot(kSlotTableSpaces); }
   tTableDescr* GetStoragesDescr() { return GetSlot(kSlotStorages); }
   tTableDescr* GetTspsDescr() { return GetSlot(kSlotTsps); }
   tTableDescr* GetDbcsDescr() { return GetSlot(kSlotDbcs); }
-  tTableDescr* GetDataObjectsTypeDescr() { return GetSlot(kSlotDataObjectsType); }
-  tTableDescr* GetDataObjectsTypeElDescr() { return GetSlot(kSlotDataObjectsTypeEl); }
+  tDataObjectsTypeDescr* GetDataObjectsTypeDescr();
+  tDataObjectsTypeElDescr* GetDataObjectsTypeElDescr();
   tMetaDefaultsDescr* GetMetaDefaultsDescr();
   tSequencesDescr* GetSequencesDescr();
   // The descriptor in a slot (1..36), made on first use.
@@ -265,6 +279,15 @@ class tDataModel : public tClassX {
   tEntityFieldsDescr* NewDefaultFieldsDescr(int32_t defaultId);
   tEntityFieldsDescr* NewSequenceFieldsDescr(int32_t sequenceId);
   tEntityIndexesDescr* NewEntityIndexesDescr(int32_t entityId);
+  tEntTriggersDescr* NewEntityTriggersDescr(int32_t entityId);
+  tAlternatesDescr* NewEntityAlternatesDescr(int32_t entityId);
+  tConstraintsDescr* NewEntityConstraintsDescr(int32_t entityId);
+  tConstraintsDescr* NewFieldConstraintsDescr(int32_t fieldId);
+  tEntityLogViewsDescr* NewEntityLogViewsDescr(int32_t entityId);
+  tVFieldsDescr* NewFieldVFieldsDescr(int32_t fieldId);
+  // The columns of a view, bound to the logical view object given (none when null).
+  tVFieldsDescr* NewViewFieldsDescr(int32_t viewId, tClassX* logView);
+  tDataObjectsTypeElDescr* NewObjectTypeElsDescr(int32_t typeId);
   // Relationships, sub-categories, foreign-key links and index members (new, count 0).
   tRelationsDescr* NewParentRelationsDescr(int32_t entityId);
   tRelationsDescr* NewChildRelationsDescr(int32_t entityId);

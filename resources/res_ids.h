@@ -78,4 +78,10 @@ inline constexpr uint32_t IDS_NO_MORE_IDENTIFIERS = 38001;    // "No more identi
 inline constexpr uint32_t IDS_ENTITY_NAME_EXISTS = 32101;     // "Entity named '%s' already exists in the Model"
 inline constexpr uint32_t IDS_VIEW_NAME_EXISTS = 32205;       // "View named '%s' already exists in the Model"
 inline constexpr uint32_t IDS_CHOICE_DEFAULT = 30281;        // "Default", first entry of the container choice list
+inline constexpr uint32_t IDS_AUTO_TRIGGER_NAME = 32450;      // "T_%s_%s", event and entity name
+inline constexpr uint32_t IDS_LABEL_VIEW = 31808;             // "View"
+inline constexpr uint32_t IDS_LABEL_FIELD = 31809;            // "Field"
+inline constexpr uint32_t IDS_LABEL_FIELD_ENTITY = 31810;     // "Field Entity"
+inline constexpr uint32_t IDS_SELECT_ALTERNATE_TYPE = 32075;  // "Before deleting an object  you must select ..."
+inline constexpr uint32_t IDS_DELETING_RELATIONSHIP = 30823;  // "Deleteing relationship '%s' (%d)"
 // clang-format on
