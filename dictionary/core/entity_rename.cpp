@@ -9,9 +9,12 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
 #include "foundation/name_template.h"
+#include "gui/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -26,6 +29,13 @@ tTmpStr cut_for(bool freeTable, const tString& name) {
 void rename_index(tIndexDescr* index, const tString& newName) {
   if (index->GetTitle() == tStr(index->GetName())) index->PutField(newName, index->FindText("TITLE"));
   index->PutField(newName, index->FindText("NAME"));
+}
+
+// A trigger's name made from its event and the entity name by the catalog's pattern.
+tTmpStr trigger_name(const tStr& event, const tStr& entityName) {
+  tString name;
+  format_res_string(name, IDS_AUTO_TRIGGER_NAME, event.Str(), entityName.Str());
+  return tTmpStr(name);
 }
 
 // The field takes the new name; its title (the name when it has none) follows when it equals it.
@@ -103,6 +113,21 @@ void tEntityDescr::RenameDerivedObjects(const tStr& oldName, const tStr& newName
     const tString keyName = renamedKey ? renamedKey->GetName() : tTmpStr();
     rename_field(carried.Get(),
                  cut_for(freeTable, format_fk_name(fkTemplate, after, child->GetName(), keyName)));
+  }
+
+  {
+    tRef<tEntTriggersDescr> triggers(new tEntTriggersDescr(model, GetId()));
+    for (int32_t record = GetId() != 0 ? triggers->First() : -1; record > 0;
+         record = triggers->Skip(record, 1)) {
+      tRef<tEntTriggerDescr> trigger(new tEntTriggerDescr(model, record));
+      const tString event = trigger->GetEvent();
+      const tString name = field_text(trigger.Get(), "NAME");
+      if (name != tStr(trigger_name(event, before))) continue;
+      const tString renamed = trigger_name(event, after);
+      if (field_text(trigger.Get(), "TITLE") == tStr(name))
+        trigger->PutField(renamed, trigger->FindText("TITLE"));
+      trigger->PutField(renamed, trigger->FindText("NAME"));
+    }
   }
 
   if (!name_template_has(fkTemplate, 'c')) return;

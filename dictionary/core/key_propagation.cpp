@@ -17,8 +17,11 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/base_domain_descr.h"
+#include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/domain_descr.h"
+#include "dictionary/objects/vfield_descr.h"
 #include "gui/message_box.h"
 #include "gui/res_str.h"
 #include "model/data_model.h"
@@ -113,6 +116,21 @@ void queue_index(tDataModel* model, int32_t indexId) {
   if (model->GetAgent() != nullptr) model->GetAgent()->AddPendingIndex(indexId);
 }
 
+// Deletes the rows of the set from the first on; a row that cannot be deleted ends the loop.
+void delete_all(tTableDescr* set) {
+  int32_t previous = -1;
+  for (int32_t record = set->First(); record > 0; record = set->First()) {
+    if (record == previous || !set->DeleteAt(record)) return;
+    previous = record;
+  }
+}
+
+void remove_from_alternate_keys(tDataModel* model, int32_t entityId, int32_t fieldId) {
+  if (entityId == 0) return;
+  tRef<tAlternatesDescr> alternates(new tAlternatesDescr(model, entityId));
+  alternates->RemoveFieldFromKeys(fieldId);
+}
+
 }  // namespace
 
 bool tFieldDescr::Propagate() {
@@ -138,6 +156,7 @@ bool tFieldDescr::PropagateStep() {
   }
   if (IsChanged(Column("LOGICAL")) && !IsPhysical()) {
     RemoveFromIndexes();
+    remove_from_alternate_keys(model, GetEntityId(), id);
     tDbmsesDescr* dbmses = model->GetDbmsesDescr();
     if (dbmses != nullptr && !dbmses->SupportsVirtual(GetEntityDbms())) RemoveViewFields();
   }
@@ -283,6 +302,24 @@ bool tFieldDescr::PropagateStep() {
       result = child->PropagateStep() && result;
       path.Remove(childId);
     }
+    // Carry the changed columns over to the view columns made from this field.
+    tRef<tVFieldsDescr> viewFields(new tVFieldsDescr(model, tVFieldsDescr::tKey::kField, id));
+    for (int32_t record = viewFields->First(); record > 0; record = viewFields->Skip(record, 1)) {
+      tRef<tDescriptor> viewField(new tRecordDescr(viewFields.Get(), record));
+      for (int32_t column = 1; column <= columns; ++column) {
+        if (!IsChanged(column)) continue;
+        const int32_t target = viewField->FindText(ItemText(column));
+        if (target <= 0) continue;
+        const int32_t mode =
+            meta != nullptr ? meta->GetViewFieldInheritMode(target) : tMetaDictAgent::kInheritDefault;
+        if (mode == tMetaDictAgent::kInheritNever) continue;
+        tString value;
+        viewField->GetField(value, target);
+        if (mode == tMetaDictAgent::kInheritDefault && tString(value.Trim()) != previous_text(this, column))
+          continue;
+        viewField->PutField(current[column], target);
+      }
+    }
   }
 
   if (model->immediateIndexUpkeep) {
@@ -300,6 +337,8 @@ bool tFieldDescr::PropagateStep() {
         tRef<tEntityDescr> parent(relation ? new_entity_by_id(model, relation->GetParentId()) : nullptr);
         if (parent) queue_index(model, parent->GetPrimaryIndexId());
       }
+      tRef<tVFieldsDescr> viewFields(new tVFieldsDescr(model, tVFieldsDescr::tKey::kField, id));
+      viewFields->ReplaceName(previous_text(this, Column("NAME")), GetName(), false);
       if (IsKey()) {
         tRef<tEntityDescr> entity(NewEntityDescr());
         if (entity) queue_index(model, entity->GetPrimaryIndexId());
@@ -434,7 +473,8 @@ void tFieldDescr::RemoveFromIndexes() {
 }
 
 void tFieldDescr::RemoveViewFields() {
-  // View fields belong to the view tables; nothing is kept here for them yet.
+  tRef<tVFieldsDescr> viewFields(new tVFieldsDescr(model_, tVFieldsDescr::tKey::kField, GetId()));
+  delete_all(viewFields.Get());
 }
 
 bool tFieldDescr::CanDelete() {
@@ -463,6 +503,11 @@ bool tFieldDescr::BeforeDelete() {
   RemoveViewFields();
   tRef<tUniFieldsDescr> links(new tUniFieldsDescr(model_, 0));
   links->DeleteFieldLinks(GetId());
+  {
+    tRef<tConstraintsDescr> constraints(new tConstraintsDescr(GetId(), model_));
+    delete_all(constraints.Get());
+  }
+  remove_from_alternate_keys(model_, GetEntityId(), GetId());
   tRef<tEntityDescr> entity(NewEntityDescr());
   if (entity && tSubStr(entity->FieldText("ID_PAR_FLD")).ToLong() == GetId())
     put_field_text(entity->GetRecord(), "ID_PAR_FLD", "");

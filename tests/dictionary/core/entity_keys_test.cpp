@@ -165,5 +165,39 @@ TEST_F(EntityKeys, ARenameCarriesOverToTheNamesStillMadeFromTheOldName) {
   EXPECT_EQ(Text(kSlotIndexes, PrimaryOf(other), "NAME"), "MY_OWN");
 }
 
+TEST_F(EntityKeys, TriggersNamedAfterTheEntityFollowItsRename) {
+  CreateKeyModel("ORACLE");
+  const int32_t customer = AddKeyedEntity("CUSTOMER", {"CUST_ID"});
+  struct tCase {
+    const char* name;
+    const char* title;
+    const char* renamed;
+    const char* retitled;
+  };
+  const tCase cases[] = {
+      {"T_BI_CUSTOMER", "T_BI_CUSTOMER", "T_BI_CLIENT", "T_BI_CLIENT"},
+      {"T_AD_CUSTOMER", "", "T_AD_CLIENT", ""},
+      {"AUDIT_ROWS", "AUDIT_ROWS", "AUDIT_ROWS", "AUDIT_ROWS"},
+  };
+  for (const tCase& test : cases) {
+    AddRow(kTrg, {{"IDENTIFIER", std::to_string(model->NewId(ID_TRG))},
+                  {"I_ENTITY", std::to_string(customer)},
+                  {"NAME", test.name},
+                  {"TITLE", test.title},
+                  {"EVENT", std::string(test.name).substr(2, 2)}});
+  }
+  Put(kSlotEntities, customer, "NAME", "CLIENT");
+  {
+    tRef<tEntityDescr> record(new_entity_by_id(model.Get(), customer));
+    record->RenameDerivedObjects("CUSTOMER", "CLIENT");
+  }
+  for (size_t position = 0; position < 3; ++position) {
+    SCOPED_TRACE(cases[position].name);
+    const int32_t row = static_cast<int32_t>(position) + 1;
+    EXPECT_EQ(RowText(kTrg, row, "NAME"), cases[position].renamed);
+    EXPECT_EQ(RowText(kTrg, row, "TITLE"), cases[position].retitled);
+  }
+}
+
 }  // namespace
 }  // namespace relation_test

@@ -110,6 +110,20 @@ TEST_F(KeyPropagation, DeletionsThatWouldBreakKeysAreRefusedWithTheirReason) {
   EXPECT_TRUE(plain->CanDelete());
 }
 
+TEST_F(KeyPropagation, DeletingAKeyFieldTakesItsCopiesAndMembershipsAlong) {
+  const int32_t root = FieldId(region, "REGION_ID");
+  const int32_t primary = Number(kSlotEntities, region, "I_INDEX");
+  ASSERT_EQ(MembersOf(primary), (std::vector<std::string>{"REGION_ID"}));
+  tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(region));
+  ASSERT_TRUE(fields->DeleteAt(record_of_id(model.Get(), kSlotFields, root)));
+  keys->UpdatePendingIndexes();
+  EXPECT_EQ(FieldsOf(region), (std::vector<std::string>{}));
+  EXPECT_EQ(FieldsOf(store), (std::vector<std::string>{"STORE_NO*"}));
+  EXPECT_EQ(FieldsOf(shelf), (std::vector<std::string>{"SHELF_NO*", "STORE_NO*"}));
+  EXPECT_EQ(LinkCount(upper), 0);
+  EXPECT_EQ(LinkCount(lower), 1);
+}
+
 TEST_F(KeyPropagation, ATwiceMigratedKeyIsUnifiedIntoOneField) {
   // A second identifying way from REGION into SHELF gives SHELF a second copy of REGION_ID.
   const int32_t direct = Relate(region, shelf, '2');

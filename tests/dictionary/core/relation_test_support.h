@@ -67,7 +67,7 @@ class tKeyAgent : public tErdNoticeAgent {
 };
 
 // Model table positions the helpers write to.
-enum : int32_t { kEnt = 1, kFld = 2, kRel = 3, kSub = 4, kIdx = 5, kIbr = 6, kFk = 10 };
+enum : int32_t { kEnt = 1, kFld = 2, kRel = 3, kSub = 4, kIdx = 5, kIbr = 6, kFk = 10, kTrg = 16 };
 
 class tRelationModelTest : public installed_model::tInstalledModelEnvironment {
  protected:
@@ -117,6 +117,11 @@ class tRelationModelTest : public installed_model::tInstalledModelEnvironment {
     }
     row->Flush();
     return record;
+  }
+
+  std::string RowText(int32_t index, int32_t record, const char* field) {
+    tRef<tDescriptor> row(new tRecordDescr(Table(index), record));
+    return field_text(row.Get(), field).Str();
   }
 
   // A stored entity; its identifier.
