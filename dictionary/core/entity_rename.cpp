@@ -10,6 +10,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
+#include "dictionary/objects/procedure_descr.h"
 #include "foundation/name_template.h"
 #include "gui/res_str.h"
 #include "model/data_model.h"
@@ -127,6 +128,25 @@ void tEntityDescr::RenameDerivedObjects(const tStr& oldName, const tStr& newName
       if (field_text(trigger.Get(), "TITLE") == tStr(name))
         trigger->PutField(renamed, trigger->FindText("TITLE"));
       trigger->PutField(renamed, trigger->FindText("NAME"));
+    }
+  }
+
+  {
+    tRef<tProceduresDescr> procedures(new tProceduresDescr(model, GetId()));
+    for (int32_t record = GetId() != 0 ? procedures->First() : -1; record > 0;
+         record = procedures->Skip(record, 1)) {
+      tRef<tProcedureDescr> procedure(new tProcedureDescr(model, record));
+      if (procedure->GetTemplateId() == 0) continue;
+      tRef<tDescriptor> made(model->GetProcTemplateById(procedure->GetTemplateId()));
+      const tString pattern = made ? tString(field_text(made.Get(), "PROC_NAME")) : tString();
+      // A pattern with more than one placeholder reads as empty: nothing is renamed by it.
+      if (pattern.IsEmpty() || pattern.FindChar('%', pattern.FindChar('%') + 1) >= 0) continue;
+      const tString name = field_text(procedure.Get(), "NAME");
+      if (name != tStr(fill_name_template(pattern, before))) continue;
+      const tString renamed = fill_name_template(pattern, after);
+      if (field_text(procedure.Get(), "TITLE") == tStr(name))
+        procedure->PutField(renamed, procedure->FindText("TITLE"));
+      procedure->PutField(renamed, procedure->FindText("NAME"));
     }
   }
 

@@ -12,6 +12,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_cat.h"
+#include "dictionary/objects/delphi_descr.h"
 #include "model/data_model.h"
 #include "model/path_manager.h"
 
@@ -81,6 +82,35 @@ void tRelationDescr::Normalize() {
   if (parent) parent->RebuildPrimaryIndex();
 }
 
+namespace {
+
+// Delphi entries whose relationship path runs through the relationship lose it: tables their
+// master link, lookup fields their whole entry.
+void clear_delphi_paths(tDataModel* model, int32_t relationId) {
+  {
+    tRef<tDelphiTablesDescr> tables(new tDelphiTablesDescr(model, 0));
+    for (int32_t record = tables->First(); record > 0; record = tables->Skip(record, 1)) {
+      tRef<tDelphiTableDescr> table(new tDelphiTableDescr(model, record));
+      if (table->GetMasterId() < 1) continue;
+      tRef<tNumList> path(table->GetRelList());
+      if (!path || !path->Contains(relationId)) continue;
+      put_field_long(table.Get(), "I_MASTER", 0);
+      put_field_text(table.Get(), "REL_LIST", "");
+    }
+  }
+  std::vector<int32_t> lookups;
+  tRef<tDelphiFieldsDescr> fields(new tDelphiFieldsDescr(model, 0));
+  for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
+    tRef<tDelphiFieldDescr> field(new tDelphiFieldDescr(model, record));
+    if (field->GetLookupId() < 1) continue;
+    tRef<tNumList> path(field->GetRelList());
+    if (path && path->Contains(relationId)) lookups.push_back(record);
+  }
+  for (int32_t record : lookups) fields->DeleteAt(record);
+}
+
+}  // namespace
+
 bool tRelationDescr::Delete() {
   tDataModel* model = GetModel();
   if (model == nullptr || record_ <= 0) return false;
@@ -102,6 +132,7 @@ bool tRelationDescr::Delete() {
       if (subCat->GetRecordNumber() > 0) subCat->Delete();
     }
   }
+  clear_delphi_paths(model, identifier_);
   changed_ = false;
   if (deleted) {
     if (tErdAgent* erd = erd_agent_of(model)) erd->OnRelationDeleted(identifier_, parentId, childId);

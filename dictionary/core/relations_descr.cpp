@@ -6,6 +6,7 @@
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/objects/constraint_descr.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/naming.h"
@@ -91,11 +92,18 @@ tTmpStr tRelationsDescr::UniqueDbmsName(const tStr& name, const tStr& dbms) {
   tGlobalsDescr* settings = model_ != nullptr ? model_->GetGlobalsDescr() : nullptr;
   int32_t longest = 0;
   if (dbmses != nullptr) longest = dbmses->GetEntNameLen(dbms);
-  // Constraint names are not kept apart from relationship names here: the name is tested
-  // against the model's relationships whatever FK_IS_CONS says.
-  (void)settings;
+  // Where foreign keys are constraints, their names share the constraints' name space.
+  bool constraintNames = false;
+  if (dbmses != nullptr && settings != nullptr) {
+    tRef<tDbmsDescr> own(dbmses->GetDbmsDescr(settings->GetDbms()));
+    constraintNames = own && own->Flag("FK_IS_CONS");
+  }
+  tRef<tConstraintsDescr> constraints(constraintNames ? new tConstraintsDescr(model_, 0) : nullptr);
+  const auto taken = [&](const tStr& candidate) {
+    return constraints ? !constraints->IsNameFree(candidate, dbms) : FindName(candidate) > 0;
+  };
   tString candidate(name);
-  for (int32_t counter = 0; FindName(candidate) > 0 && counter <= 999; ++counter) {
+  for (int32_t counter = 0; taken(candidate) && counter <= 999; ++counter) {
     const tString number(static_cast<long>(counter));
     int32_t keep = tString(name).Length();
     // A maximum of 0 means no limit; a cut never leaves less than one character.

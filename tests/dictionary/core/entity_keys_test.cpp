@@ -165,6 +165,44 @@ TEST_F(EntityKeys, ARenameCarriesOverToTheNamesStillMadeFromTheOldName) {
   EXPECT_EQ(Text(kSlotIndexes, PrimaryOf(other), "NAME"), "MY_OWN");
 }
 
+TEST_F(EntityKeys, ProceduresMadeFromATemplateFollowARename) {
+  CreateKeyModel("ORACLE");
+  tTableDescr* templates = model->GetProcTemplatesDescr();
+  ASSERT_NE(templates, nullptr);
+  const int32_t entity = AddKeyedEntity("CUSTOMER", {"CUST_ID"});
+  struct tCase {
+    const char* pattern;
+    const char* name;
+    const char* renamed;
+  };
+  const tCase cases[] = {
+      {"SP_%s_INS", "SP_CUSTOMER_INS", "SP_CLIENT_INS"},
+      {"SP_%s_INS", "MY_PROC", "MY_PROC"},
+      {"SP_%s_%s", "SP_CUSTOMER_%s", "SP_CUSTOMER_%s"},  // two placeholders: never renamed
+  };
+  int32_t templateId = 9000;
+  for (const tCase& test : cases) {
+    const int32_t row = templates->Append();
+    tRef<tDescriptor> made(new tRecordDescr(templates, row));
+    put_field_long(made.Get(), "IDENTIFIER", ++templateId);
+    put_field_text(made.Get(), "PROC_NAME", test.pattern);
+    made->Flush();
+    AddRow(kPrc, {{"IDENTIFIER", std::to_string(model->NewId(ID_PRC))},
+                  {"I_ENTITY", std::to_string(entity)},
+                  {"I_TEMPLATE", std::to_string(templateId)},
+                  {"NAME", test.name}});
+  }
+  Put(kSlotEntities, entity, "NAME", "CLIENT");
+  {
+    tRef<tEntityDescr> record(new_entity_by_id(model.Get(), entity));
+    record->RenameDerivedObjects("CUSTOMER", "CLIENT");
+  }
+  for (size_t position = 0; position < 3; ++position) {
+    SCOPED_TRACE(cases[position].name);
+    EXPECT_EQ(RowText(kPrc, static_cast<int32_t>(position) + 1, "NAME"), cases[position].renamed);
+  }
+}
+
 TEST_F(EntityKeys, TriggersNamedAfterTheEntityFollowItsRename) {
   CreateKeyModel("ORACLE");
   const int32_t customer = AddKeyedEntity("CUSTOMER", {"CUST_ID"});

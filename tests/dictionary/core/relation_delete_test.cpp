@@ -186,6 +186,24 @@ TEST_F(RelationDelete, DenormalizingDropsTheKeysAndTheForeignIndexAndNormalizing
   EXPECT_EQ(Text(kSlotRelations, relation, "E_K_CHILD"), "CUSTOMER->CUST_ID");
 }
 
+TEST_F(RelationDelete, DelphiEntriesThatRunThroughTheRelationshipLoseIt) {
+  const int32_t customer = AddKeyedEntity("CUSTOMER", {"CUST_ID"});
+  const int32_t orders = AddKeyedEntity("ORDERS", {"ORDER_NO"});
+  const int32_t relation = Relate(customer, orders, '1');
+  const std::string through = std::to_string(relation) + "|";
+  const std::string elsewhere = std::to_string(relation + 50) + "|";
+  const int32_t detail = AddRow(kPtq, {{"IDENTIFIER", "1"}, {"I_MASTER", "7"}, {"REL_LIST", through}});
+  const int32_t other = AddRow(kPtq, {{"IDENTIFIER", "2"}, {"I_MASTER", "7"}, {"REL_LIST", elsewhere}});
+  AddRow(kPfl, {{"IDENTIFIER", "11"}, {"I_TABLE", "1"}, {"I_LOOKUP", "3"}, {"REL_LIST", through}});
+  AddRow(kPfl, {{"IDENTIFIER", "12"}, {"I_TABLE", "1"}, {"I_LOOKUP", "3"}, {"REL_LIST", elsewhere}});
+  AddRow(kPfl, {{"IDENTIFIER", "13"}, {"I_TABLE", "1"}, {"I_LOOKUP", "0"}, {"REL_LIST", through}});
+  EXPECT_TRUE(DeleteRelation(relation));
+  EXPECT_EQ(RowText(kPtq, detail, "I_MASTER"), "0");
+  EXPECT_EQ(RowText(kPtq, detail, "REL_LIST"), "");
+  EXPECT_EQ(RowText(kPtq, other, "I_MASTER"), "7");
+  EXPECT_EQ(RowCount(kPfl), 2);
+}
+
 TEST_F(RelationDelete, ClearingAForeignIndexThatIsAlsoThePrimaryIndexKeepsIt) {
   const int32_t customer = AddKeyedEntity("CUSTOMER", {"CUST_ID"});
   const int32_t orders = AddKeyedEntity("ORDERS", {"ORDER_NO"});

@@ -67,7 +67,19 @@ class tKeyAgent : public tErdNoticeAgent {
 };
 
 // Model table positions the helpers write to.
-enum : int32_t { kEnt = 1, kFld = 2, kRel = 3, kSub = 4, kIdx = 5, kIbr = 6, kFk = 10, kTrg = 16 };
+enum : int32_t {
+  kEnt = 1,
+  kFld = 2,
+  kRel = 3,
+  kSub = 4,
+  kIdx = 5,
+  kIbr = 6,
+  kFk = 10,
+  kTrg = 16,
+  kPrc = 17,
+  kPtq = 22,
+  kPfl = 23
+};
 
 class tRelationModelTest : public installed_model::tInstalledModelEnvironment {
  protected:
