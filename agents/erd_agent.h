@@ -61,8 +61,18 @@ class tErdAgent : public tDataModelAgent {
   bool IsEmbeddedRefreshRequested() const { return embeddedRefresh_; }
   void ClearEmbeddedRefresh() { embeddedRefresh_ = false; }
 
+  // The sub-model counter: handed out by NewSubmodelNumber, which then raises it by one; the
+  // sub-model list raises it past the numbers it reads.
+  int32_t NewSubmodelNumber() { return submodelCounter_++; }
+  int32_t GetSubmodelCounter() const { return submodelCounter_; }
+  void SetSubmodelCounter(int32_t counter) { submodelCounter_ = counter; }
+  // The diagram file of a display: the model's working folder, "\", the display id and ".erd";
+  // "" here, where the agent knows no folder.
+  virtual tTmpStr GetDisplayFile(const tStr& /*displayId*/) { return tTmpStr(); }
+
  private:
   bool embeddedRefresh_ = false;
+  int32_t submodelCounter_ = 32768;
 };
 
 // The agent of the model when it is a tErdAgent; null otherwise (no model, no agent, or an agent
