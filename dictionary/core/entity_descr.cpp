@@ -8,6 +8,7 @@
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/objects/log_view_descr.h"
 #include "foundation/num_list.h"
 #include "foundation/record_descr.h"
 #include "gui/message_box.h"
@@ -15,6 +16,8 @@
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/meta_record_descr.h"
+#include "model/path.h"
+#include "model/path_manager.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -23,13 +26,6 @@ constexpr int32_t kAncestorDepthLimit = 8;
 
 tTmpStr upper_trimmed(const tStr& text) {
   return tString(tString(text).Trim()).Upper();
-}
-
-// The text after the first "." (the owner prefix taken off), or the whole text.
-tTmpStr strip_owner_prefix(const tStr& text) {
-  const tString value(text);
-  const int32_t dot = value.FindChar('.');
-  return dot >= 0 ? tTmpStr(tString(value.Mid(dot + 1))) : tTmpStr(value);
 }
 
 bool is_dbms(const tStr& dbms, uint32_t textId) {
@@ -47,28 +43,6 @@ tTmpStr container_text(tDataModel* model, int32_t containerId, const char* field
 
 bool is_free_tables_container(tDataModel* model, int32_t containerId) {
   return upper_trimmed(container_text(model, containerId, "NAME")) == tStr("FREE TABLES");
-}
-
-// LOCATION of the model's "FREE TABLES" container, upper-cased, trimmed and closed by "\".
-tTmpStr free_tables_location(tDataModel* model) {
-  tTableDescr* containers = model->GetDbcsDescr();
-  if (containers == nullptr) return tTmpStr();
-  tRef<tTableDescr> walk(new tTableDescr(containers));
-  const int32_t nameField = walk->FieldNumber("NAME");
-  const int32_t locationField = walk->FieldNumber("LOCATION");
-  for (int32_t record = walk->First(); record > 0; record = walk->Skip(record, 1)) {
-    tRef<tDescriptor> row(walk->GetItem(record));
-    tString name;
-    if (!row || !row->GetField(name, nameField) || !(upper_trimmed(name) == tStr("FREE TABLES"))) continue;
-    tString location;
-    row->GetField(location, locationField);
-    tString result = upper_trimmed(location);
-    if (!result.IsEmpty() && result.Str()[result.Length() - 1] != '\\') result = result.Concat("\\");
-    last_error().Take();
-    return result;
-  }
-  last_error().Take();
-  return tTmpStr();
 }
 
 }  // namespace
@@ -187,6 +161,10 @@ tEntityIndexesDescr* tEntityDescr::NewIndexesDescr() {
   return GetModel()->NewEntityIndexesDescr(identifier_);
 }
 
+tEntityLogViewsDescr* tEntityDescr::NewViewsDescr() {
+  return new tEntityLogViewsDescr(GetModel(), identifier_);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading
 
@@ -282,7 +260,7 @@ tTmpStr tEntityDescr::GetOwner() {
 
 tTmpStr tEntityDescr::GetLocation() {
   const tString location = FieldText("LOCATION");
-  if (location.IsEmpty()) return free_tables_location(GetModel());
+  if (location.IsEmpty()) return GetModel()->GetFreeTablesFolder();
   tString result = upper_trimmed(location);
   if (!result.IsEmpty() && result.Str()[result.Length() - 1] != '\\') result = result.Concat("\\");
   return result;
@@ -518,6 +496,7 @@ bool tEntityDescr::Commit() {
   tDataModel* model = GetModel();
   RebuildPrimaryIndex();
   CommitRelations();
+  model->GetPathManager()->OnEntityChanged(this);
   auto letter_of = [this](int32_t handle) {
     tString value;
     if (record_ == nullptr || handle <= 0 || !record_->GetField(value, handle)) return ' ';

@@ -301,19 +301,17 @@ int32_t tDomainDescr::FindInGlobalDomains() {
 bool tDomainDescr::DeleteFromGlobalDomains() {
   tTableDescr* root = model_->GetDefDomainsTable();
   if (root == nullptr) return true;
-  tRef<tTableDescr> global(new tTableDescr(root));
-  if (!global->SelectTag("DDDOMNAM")) {
-    last_error().Take();
-    return true;
-  }
-  const int32_t record = global->SeekText(upper_trimmed(GetName()));
-  last_error().Take();
+  // Mended: a seek by name alone can land on a base type or on another system's global domain
+  // of that name and delete it; only the model system's global domain is offered for deletion.
+  const int32_t record = FindInGlobalDomains();
   if (record <= 0) return true;
   if (!dictionary_ask(tResStr(IDS_DELETE_GLOBAL_DOMAIN), 1)) return true;
+  tRef<tTableDescr> global(new tTableDescr(root));
   if (!global->LockWait(0.25f, 15)) return false;
-  global->DeleteAt(record);
+  const bool deleted = global->DeleteAt(record);
   global->Unlock();
-  return true;
+  last_error().Take();
+  return deleted;
 }
 
 bool tDomainDescr::ReassignFields() {

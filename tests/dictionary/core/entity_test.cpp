@@ -257,3 +257,98 @@ TEST_F(EntityWrites, MovingAVfpEntityWithLongFieldNamesToFreeTablesIsRefused) {
 
 }  // namespace
 }  // namespace entity_test
+
+namespace entity_test {
+namespace {
+
+class EntityContainers : public tEntityModelTest {
+ protected:
+  void SetUp() override {
+    tEntityModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    CreateNoticeModel("VFP");
+  }
+};
+
+TEST_F(EntityContainers, LocationComesFromTheEntityOrTheFreeTablesContainer) {
+  // A VFP model may have made its free-table container already.
+  int32_t container = RecordOf(kDbc, "NAME", "FREE TABLES");
+  if (container < 0) {
+    container = AddRow(kDbc, {{"IDENTIFIER", std::to_string(model->NewId(ID_DBC))}, {"NAME", "Free Tables"}});
+  }
+  PutRow(kDbc, container, "LOCATION", "c:\\data\\free");
+  const int32_t freeId = std::stoi(RowText(kDbc, container, "IDENTIFIER"));
+  const int32_t own = AddEntity("ITEMS", {{"LOCATION", " d:\\stock "}, {"I_DBC", std::to_string(freeId)}});
+  const int32_t shared = AddEntity("PARTS");
+  tRef<tEntityDescr> items(Entity(own));
+  EXPECT_EQ(std::string(items->GetLocation().Str()), "D:\\STOCK\\");
+  EXPECT_TRUE(items->IsFreeTable());
+  tRef<tEntityDescr> parts(Entity(shared));
+  EXPECT_EQ(std::string(parts->GetLocation().Str()), "C:\\DATA\\FREE\\");
+  model->PutSetting("I_DBCDEF", std::to_string(freeId).c_str());
+  EXPECT_TRUE(parts->IsFreeTable());  // no container of its own: the model's default
+}
+
+TEST_F(EntityContainers, SurrogateKeyFieldIsTheFirstKeyOfANumberBasedEntity) {
+  const int32_t numbered = AddEntity("ORDERS", {{"NUMBASED", "T"}});
+  const int32_t plain = AddEntity("ITEMS");
+  AddField(numbered, "NOTE");
+  const int32_t key = AddField(numbered, "ORDER_ID", {{"P_KEY", "T"}});
+  AddField(numbered, "SECOND", {{"P_KEY", "T"}});
+  AddField(plain, "CODE", {{"P_KEY", "T"}});
+  tRef<tEntityDescr> orders(Entity(numbered));
+  tRef<tFieldDescr> surrogate(orders->GetSurrogateKeyField());
+  ASSERT_TRUE(surrogate);
+  EXPECT_EQ(surrogate->GetId(), key);
+  tRef<tEntityDescr> items(Entity(plain));
+  EXPECT_EQ(items->GetSurrogateKeyField(), nullptr);
+}
+
+class EntityPasses : public tEntityModelTest {
+ protected:
+  void SetUp() override {
+    tEntityModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    CreateNoticeModel("ORACLE");
+  }
+};
+
+TEST_F(EntityPasses, PrimaryIndexDefaultReachesOnlyTheEntitiesThatTakeIt) {
+  const int32_t following = AddEntity("A", {{"PRIM_INDEX", "D"}});
+  const int32_t fixed = AddEntity("B", {{"PRIM_INDEX", "Y"}});
+  notices->notices.clear();
+  model->GetEntitiesDescr()->ApplyPrimaryIndexDefault();
+  EXPECT_TRUE(notices->Saw("EntityChanged " + std::to_string(following)));
+  EXPECT_FALSE(notices->Saw("EntityChanged " + std::to_string(fixed)));
+  EXPECT_TRUE(notices->Saw("ApplyChanges 0"));
+  EXPECT_EQ(RowText(kEnt, RecordOf(kEnt, "NAME", "A"), "PRIM_INDEX"), "D");
+}
+
+TEST_F(EntityPasses, VfpTitlesAreFilledFromTheTitles) {
+  AddEntity("A", {{"TITLE", "Alpha"}});
+  AddEntity("B", {{"VFP_TITLE", "Kept"}});
+  AddEntity("C");
+  model->GetEntitiesDescr()->FillVfpTitles();
+  EXPECT_EQ(Column(kEnt, "VFP_TITLE"), (std::vector<std::string>{"Alpha", "Kept", "C"}));
+}
+
+TEST_F(EntityPasses, BrokenIndexesBuiltFromTheirKeyAreRepaired) {
+  const int32_t id = AddEntity("A");
+  AddField(id, "CODE");
+  AddRow(kIdx, {{"IDENTIFIER", "401"},
+                {"I_ENTITY", std::to_string(id)},
+                {"NAME", "BROKEN"},
+                {"IDX_BREAK", "T"},
+                {"EXP_BUILD", "T"},
+                {"INDEX_KEY", "CODE"}});
+  AddRow(kIdx, {{"IDENTIFIER", "402"},
+                {"I_ENTITY", std::to_string(id)},
+                {"NAME", "MANUAL"},
+                {"IDX_BREAK", "T"},
+                {"EXP_BUILD", "F"}});
+  model->GetIndexesDescr()->RepairBrokenIndexes();
+  EXPECT_EQ(Column(kIdx, "IDX_BREAK"), (std::vector<std::string>{"F", "T"}));
+}
+
+}  // namespace
+}  // namespace entity_test

@@ -270,3 +270,47 @@ TEST_F(FieldRecord, NameTemplateAndDescriptions) {
 
 }  // namespace
 }  // namespace entity_test
+
+namespace entity_test {
+namespace {
+
+class FieldTypes : public FieldTable {};
+
+TEST_F(FieldTypes, ElementFieldTakesTheElementsTypeAndAUniqueName) {
+  AddRow(kOtl, {{"IDENTIFIER", "2401"}, {"NAME", "STREET"}, {"I_TYPE", "90101"}, {"LEN", "40"}});
+  AddRow(kOtl, {{"IDENTIFIER", "2402"}, {"NAME", "LOST"}, {"I_TYPE", "4711"}});
+  AddField(entity, "STREET");
+  tRef<tEntityFieldsDescr> fields(Fields(entity));
+  const size_t before = Column(kFld, "IDENTIFIER").size();
+  EXPECT_EQ(fields->AddElementField(2402), nullptr);  // its type is unknown: nothing appended
+  EXPECT_EQ(fields->AddElementField(9999), nullptr);
+  EXPECT_EQ(Column(kFld, "IDENTIFIER").size(), before);
+  tRef<tFieldDescr> field(fields->AddElementField(2401));
+  ASSERT_TRUE(field);
+  EXPECT_EQ(std::string(field->GetName().Str()), "STREET0");
+  EXPECT_EQ(field->GetDomainId(), 90101);
+  EXPECT_EQ(field->GetLen(), 40);
+  EXPECT_EQ(std::string(field->GetType().Str()), "C");
+}
+
+TEST_F(FieldTypes, MappingToASystemWithoutTheTypeChangesNothing) {
+  const int32_t id = AddField(entity, "CODE", {{"I_DOMAIN", "90101"}, {"I_TYPE", "90101"}, {"LEN", "9"}});
+  tRef<tFieldDescr> field(Field(id));
+  EXPECT_TRUE(field->MapDomainToDbms("ORACLE", " oracle", -1));
+  EXPECT_FALSE(field->MapDomainToDbms("ORACLE", "NO SUCH SYSTEM", -1));
+  EXPECT_FALSE(field->MapDomainToDbms("ORACLE", "JET", 4711));
+  EXPECT_EQ(field->GetTypeId(), 90101);
+  EXPECT_TRUE(field->MapDomainToDbms("ORACLE", "JET", -1));
+  EXPECT_EQ(field->GetDomainId(), 90001);
+  EXPECT_EQ(field->GetLen(), 9);
+}
+
+TEST_F(FieldTypes, ForeignKeyNameTemplatesAreNeverFormats) {
+  EXPECT_EQ(std::string(format_fk_name("%p_%s_%c", "ORDERS", "LINES", "ID").Str()), "ID_ORDERS_LINES");
+  // Unknown placeholders stay, and replaced texts are not read again.
+  EXPECT_EQ(std::string(format_fk_name("%n%x%%d%", "%c", "LINES", "%s").Str()), "%n%x%%d%");
+  EXPECT_EQ(std::string(format_fk_name("%s-%p", "%c", "LINES", "%s").Str()), "%c-%s");
+}
+
+}  // namespace
+}  // namespace entity_test

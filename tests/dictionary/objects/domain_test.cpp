@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "tests/dictionary/core/entity_test_support.h"
@@ -188,6 +190,61 @@ TEST_F(Domains, FieldCreationStopsAtTheLimitOfTheKeys) {
   EXPECT_TRUE(Column(kFld, "IDENTIFIER").empty());
   EXPECT_EQ(Boxes(),
             (std::vector<std::string>{"No more identifiers are left for new Fields in this Model."}));
+}
+
+}  // namespace
+}  // namespace entity_test
+
+namespace entity_test {
+namespace {
+
+class GlobalDomains : public tEntityModelTest {};
+
+// The name alone is not enough: SQL SERVER has a base type "money", and JET a global MONEY.
+TEST_F(GlobalDomains, DeletionFromTheGlobalDomainsAsksFirstAndTakesOnlyTheSystemsOwn) {
+  model_test::append_row(dataFolder + "/DDDEFDOM",
+                         {{"IDENTIFIER", "4"}, {"CATEGORY", "1"}, {"DBMS", "JET"}, {"D_NAME", "MONEY"}});
+  model_test::append_row(dataFolder + "/DDDEFDOM",
+                         {{"IDENTIFIER", "5"}, {"CATEGORY", "1"}, {"DBMS", "ORACLE"}, {"D_NAME", "MONEY"}});
+  CreateNoticeModel("ORACLE");
+  const int32_t id = model->NewId(ID_DOM);
+  AddRow(kDom, {{"IDENTIFIER", std::to_string(id)}, {"D_NAME", "Money"}, {"CATEGORY", "1"}});
+  const int32_t free = model->NewId(ID_DOM);
+  AddRow(kDom, {{"IDENTIFIER", std::to_string(free)}, {"D_NAME", "LOCAL"}, {"CATEGORY", "1"}});
+  // The rows named MONEY in any case, as "<category> <dbms>".
+  auto money_rows = [this]() {
+    std::vector<std::string> rows;
+    tRef<tTableDescr> table(new tTableDescr(model->GetDefDomainsTable()));
+    table->SelectTag("");
+    table->HideDeleted(true);
+    for (int32_t record = table->First(); record > 0; record = table->Skip(record, 1)) {
+      tRef<tDescriptor> row(new tRecordDescr(table.Get(), record));
+      if (tString(Text(row.Get(), "D_NAME").c_str()).Upper() == tStr("MONEY"))
+        rows.push_back(Text(row.Get(), "CATEGORY") + " " + Text(row.Get(), "DBMS"));
+    }
+    return rows;
+  };
+  const std::vector<std::string> before = money_rows();
+  ASSERT_NE(std::find(before.begin(), before.end(), "0 SQL SERVER"), before.end());
+  tRef<tDomainDescr> local(static_cast<tDomainDescr*>(model->GetDomainById(free)));
+  EXPECT_TRUE(local->DeleteFromGlobalDomains());  // not there: no question
+  EXPECT_TRUE(Boxes().empty());
+  tRef<tDomainDescr> money(static_cast<tDomainDescr*>(model->GetDomainById(id)));
+  {
+    tScriptedMessageBoxes answers({IDNO});
+    EXPECT_TRUE(money->DeleteFromGlobalDomains());
+    ASSERT_EQ(answers.Shown().size(), 1u);
+    EXPECT_EQ(answers.Shown()[0].text, "Delete the Domain from the Global Domains as well ?");
+  }
+  EXPECT_EQ(money_rows(), before);
+  {
+    tScriptedMessageBoxes answers({IDYES});
+    EXPECT_TRUE(money->DeleteFromGlobalDomains());
+  }
+  std::vector<std::string> expected = before;
+  expected.erase(std::find(expected.begin(), expected.end(), "1 ORACLE"));
+  EXPECT_EQ(money_rows(), expected);  // the base types and JET's global domain stay
+  EXPECT_EQ(money->FindInGlobalDomains(), -1);
 }
 
 }  // namespace
