@@ -17,6 +17,7 @@
 #include "gui/res_str.h"
 #include "model/data_model.h"
 #include "model/path_manager.h"
+#include "model/trig_template.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -42,6 +43,16 @@ std::vector<tString> list_items(const tStr& list) {
 // The attribute paths of an object-typed key field (PK_O_ATTR: paths each ended by "/").
 std::vector<tString> key_paths(tFieldDescr* field) {
   return list_items(field->GetPkObjAttr());
+}
+
+// Whether the model's database system implements the rule of the event declaratively: an "I"
+// rule with the flag always does; otherwise the trigger element of the rule decides.
+bool is_declarative_rule(tDataModel* model, int32_t event, char rule, bool flag) {
+  if (rule == 'I' && flag) return true;
+  auto* elements = dynamic_cast<tTriggersDescr*>(model->GetTriggersDescr());
+  const int32_t elementId = elements != nullptr ? elements->GetRiElementId(event, rule) : -1;
+  tRef<tDescriptor> element(elementId > 0 ? model->GetTriggerElementById(elementId) : nullptr);
+  return element && field_is_true(element.Get(), "DECLARATIV");
 }
 
 int32_t matched_child(const std::vector<tFieldMatch>& rows, int32_t parentFieldId, const tStr& path) {
@@ -118,6 +129,10 @@ bool tRelationDescr::Create(bool withMigration) {
   PutOwn("INHERITED", "F");
   PutOwn("DECL_UPD", "Y");
   PutOwn("DECL_DEL", "Y");
+  if (IsDeclareFk()) {
+    if (!is_declarative_rule(model, 0, first_letter(OwnText("E_DEL_RULE")), true)) PutOwn("E_DEL_RULE", "R");
+    if (!is_declarative_rule(model, 2, first_letter(OwnText("E_UPD_RULE")), true)) PutOwn("E_UPD_RULE", "R");
+  }
   if (newSubCatId_ != 0) {
     PutOwnLong("I_SUBCAT", newSubCatId_);
     PutOwn("CARDINAL", "2");
