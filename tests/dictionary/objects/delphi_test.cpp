@@ -62,6 +62,8 @@ TEST_F(DelphiTest, DeletingAModuleDeletesItsSubtreeAndTheLookupsIntoIt) {
   const int32_t lookup = AddField(keptEntry, target);  // looks up in the doomed module
   const int32_t plain = AddField(keptEntry);
 
+  PutRow(kObjTableDdPdm, RecordOf(kObjTableDdPdm, "DDPDMID", kept), "NAME", "dmOrders");
+  EXPECT_EQ(modules->FindName("DMORDERS"), RecordOf(kObjTableDdPdm, "DDPDMID", kept));
   ASSERT_TRUE(modules->DeleteAt(RecordOf(kObjTableDdPdm, "DDPDMID", doomed)));
   EXPECT_EQ(Ids(kObjTableDdPdm), (std::vector<int32_t>{kept}));
   EXPECT_EQ(Ids(kObjTableDdPtq), (std::vector<int32_t>{keptEntry}));
@@ -119,6 +121,12 @@ TEST_F(DelphiTest, FieldEntriesAreNumberedRenumberedAndOrdered) {
   EXPECT_EQ(number(a), "3");
   EXPECT_EQ(std::string(fields->TagName().Str()), tag);
   EXPECT_EQ(Names(fields.Get()).size(), 2U);  // back in its entry
+
+  PutRow(kObjTableDdPfl, RecordOf(kObjTableDdPfl, "DDPFLID", a), "NAME", "Total");
+  EXPECT_EQ(fields->FindName(" TOTAL "), RecordOf(kObjTableDdPfl, "DDPFLID", a));
+  EXPECT_EQ(all->FindName("TOTAL"), -1);
+  tRef<tDelphiFieldsDescr> otherEntry(new tDelphiFieldsDescr(model.Get(), entry + 1));
+  EXPECT_EQ(otherEntry->FindName("TOTAL"), -1);
 }
 
 TEST_F(DelphiTest, AddEntryNamesAfterThePatternsAndMakesNamesUnique) {

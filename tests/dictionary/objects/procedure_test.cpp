@@ -2,6 +2,7 @@
 // template code and the steps that bring older models up to date.
 
 #include "dictionary/objects/procedure_descr.h"
+#include "model/data_dict.h"
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
@@ -104,6 +105,23 @@ TEST_F(ProceduresTest, NewProceduresGetNumbersAfterTheHighest) {
   All()->NumberNewProcedures();
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"A:5", "B:6", "C:4"}));
   EXPECT_EQ(std::string(All()->TagName().Str()), tag);
+}
+
+TEST_F(ProceduresTest, TemplatesGiveTheCodeAndCarryOverTheirIdentifiers) {
+  CloseNoticeModel();
+  tDataDict::ReleaseSharedTables();
+  model_test::append_row(
+      dataFolder + "/ddprtmpl",
+      {{"IDENTIFIER", "90"}, {"DBMS", "ORACLE"}, {"NAME", "Audit"}, {"CODE", " -- audit "}, {"USER", "12"}});
+  CreateNoticeModel("ORACLE");
+  const int32_t carried = All()->Append();
+  const int32_t other = All()->Append();
+  PutRow(kObjTableDdPrc, carried, "I_TEMPLATE", "12");
+  PutRow(kObjTableDdPrc, other, "I_TEMPLATE", "13");
+  All()->RemapTemplateIds();
+  EXPECT_EQ(Procedure(carried)->GetTemplateId(), 90);
+  EXPECT_EQ(Procedure(other)->GetTemplateId(), 13);
+  EXPECT_EQ(std::string(Procedure(carried)->GetTemplateText().Str()), " -- audit ");
 }
 
 }  // namespace
