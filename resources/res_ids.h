@@ -84,4 +84,6 @@ inline constexpr uint32_t IDS_LABEL_FIELD = 31809;            // "Field"
 inline constexpr uint32_t IDS_LABEL_FIELD_ENTITY = 31810;     // "Field Entity"
 inline constexpr uint32_t IDS_SELECT_ALTERNATE_TYPE = 32075;  // "Before deleting an object  you must select ..."
 inline constexpr uint32_t IDS_DELETING_RELATIONSHIP = 30823;  // "Deleteing relationship '%s' (%d)"
+inline constexpr uint32_t IDS_DELETE_RELATION_FAILED = 30211;  // "Delete Relationship Failed"
+inline constexpr uint32_t IDS_DELETE_SUBCAT_FAILED = 30212;    // "Delete Sub-category Failed"
 // clang-format on

@@ -147,13 +147,17 @@ int32_t delete_matching_rows(tTableDescr* set, const std::function<bool(tDescrip
   return deleted;
 }
 
-bool delete_all_rows(tTableDescr* set) {
+bool remove_all_rows(tTableDescr* set, const std::function<bool(int32_t record)>& remove) {
   if (set == nullptr) return true;
   for (int32_t record = set->First(); record > 0;) {
-    if (!set->DeleteAt(record)) return false;
+    if (!remove(record)) return false;
     const int32_t next = set->First();
     if (next == record) return false;  // a row that stays in the set would be taken again
     record = next;
   }
   return true;
+}
+
+bool delete_all_rows(tTableDescr* set) {
+  return remove_all_rows(set, [set](int32_t record) { return set->DeleteAt(record); });
 }

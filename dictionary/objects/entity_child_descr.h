@@ -91,6 +91,9 @@ void show_name_warning(uint32_t messageId, const tStr& text);
 // again from the first row until a scan finds none. A row that cannot be deleted ends the work
 // (it would be found first again). The number of rows deleted.
 int32_t delete_matching_rows(tTableDescr* set, const std::function<bool(tDescriptor* row)>& accept);
-// Deletes the set's first row until the set is empty; false when a row cannot be deleted (the
-// rest of the set is then left as it is).
+// Takes the set's first row again and again through remove (which answers whether it went)
+// until the set is empty. A row that stays first ends the walk, so a failed removal cannot make
+// it repeat; the answer is then false.
+bool remove_all_rows(tTableDescr* set, const std::function<bool(int32_t record)>& remove);
+// The same through the set's DeleteAt.
 bool delete_all_rows(tTableDescr* set);

@@ -3,6 +3,7 @@
 #include "agents/data_model_agent.h"
 #include "agents/erd_agent.h"
 #include "dictionary/core/entities_descr.h"
+#include "dictionary/objects/delphi_descr.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "dictionary/objects/vfield_descr.h"
@@ -276,8 +277,7 @@ void tEntityLogViewsDescr::DeleteView(int32_t viewId) {
   }
   tRef<tVFieldsDescr> columns(model_->NewViewFieldsDescr(viewId, nullptr));
   delete_all_rows(columns.Get());
-  tRef<tDalvoTableDescr> delphiEntries(
-      new tDalvoTableDescr(object_table_of(model_, kObjTableDdPtq), "DDPTQTAB", "I_ENTITY", viewId));
+  tRef<tDelphiTablesDescr> delphiEntries(new tDelphiTablesDescr(model_, tDelphiEntityKey{viewId}));
   delete_matching_rows(delphiEntries.Get(),
                        [](tDescriptor* entry) { return object_long(entry, "TYPE") == kDelphiQuery; });
   bool deleted = false;

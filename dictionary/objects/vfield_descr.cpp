@@ -3,6 +3,7 @@
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/objects/delphi_descr.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/object_table.h"
@@ -349,8 +350,7 @@ bool tVFieldsDescr::DeleteAt(int32_t record) {
   if (identifier > 0) {
     tRef<tVFieldsDescr> showing(new tVFieldsDescr(model_, tKey::kVField, identifier));
     delete_all_rows(showing.Get());
-    tRef<tDalvoTableDescr> delphiFields(
-        new tDalvoTableDescr(object_table_of(model_, kObjTableDdPfl), "DDPFLFLD", "I_FIELD", identifier));
+    tRef<tDelphiFieldsDescr> delphiFields(new tDelphiFieldsDescr(identifier, model_));
     tTableDescr* delphiEntries = object_table_of(model_, kObjTableDdPtq);
     delete_matching_rows(delphiFields.Get(), [&](tDescriptor* delphiField) {
       if (delphiEntries == nullptr) return false;
