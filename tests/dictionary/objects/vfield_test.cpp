@@ -6,6 +6,7 @@
 
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/vfield_descr.h"
+#include "foundation/num_list.h"
 #include "tests/dictionary/objects/dict_object_fixture.h"
 
 namespace dict_object_test {
@@ -141,6 +142,35 @@ TEST_F(tVFieldTest, SourceTextNamesTheEntityFieldOrTheOtherViewsColumn) {
   tRef<tVFieldDescr> bound(new tVFieldDescr(model.Get(), logView.Get(), RecordOf(direct)));
   ASSERT_TRUE(bound->GetField(text, tVFieldDescr::kPathDescrHandle));
   EXPECT_EQ(std::string(text.Str()), "This CUSTOMER");
+}
+
+TEST_F(tVFieldTest, AColumnInheritsTheShownFieldsInheritedAttributesButNotItsName) {
+  const int32_t city = AddField(customer, "CITY", {{"TITLE", "Town"}, {"LEN", "20"}, {"IMPORTED", "T"}});
+  const int32_t columnId =
+      AddColumn(view, "C_CITY", {{"I_ENTITY", std::to_string(customer)}, {"I_FIELD", std::to_string(city)}});
+  tRef<tVFieldDescr> column(static_cast<tVFieldDescr*>(model->GetVFieldById(columnId)));
+  column->InheritFromField();
+  const int32_t record = RecordOf(columnId);
+  EXPECT_EQ(RowText(kVel, record, "TITLE"), "Town");
+  EXPECT_EQ(RowText(kVel, record, "LEN"), "20");
+  EXPECT_EQ(RowText(kVel, record, "NAME"), "C_CITY");
+}
+
+TEST_F(tVFieldTest, TheViewListsTheEntitiesOfItsOwnColumnsOnce) {
+  const int32_t orders = AddEntity("ORDERS");
+  AddColumn(view, "A", {{"I_ENTITY", std::to_string(customer)}});
+  AddColumn(view, "B", {{"I_ENTITY", std::to_string(orders)}});
+  AddColumn(view, "C", {{"I_ENTITY", std::to_string(orders)}});
+  AddColumn(view, "SHOWN", {{"I_ENTITY", "999"}, {"I_VFIELD", "1"}});
+  tRef<tLogViewDescr> descr(static_cast<tLogViewDescr*>(model->GetLogViewById(view)));
+  tRef<tNumList> all(descr->GetFieldEntityIds(false));
+  ASSERT_EQ(all->Count(), 2);
+  EXPECT_EQ(all->Get(0), customer);
+  EXPECT_EQ(all->Get(1), orders);
+  tRef<tNumList> throughPaths(descr->GetFieldEntityIds(true));
+  EXPECT_EQ(throughPaths->Count(), 0);
+  tRef<tNumList> relations(descr->GetPathIds());
+  EXPECT_EQ(relations->Count(), 0);
 }
 
 }  // namespace
