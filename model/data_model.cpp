@@ -714,6 +714,8 @@ bool tDataModel::Create(const tStr& name, const tStr& folder, bool numBased, con
   created_ = true;
   objectsChanged_ = true;
   isNew_ = true;
+  LoadUserScripts();
+  SetLexerMarkers();
   if (tDomainsDescr* domains = GetDomainsDescr()) domains->ImportGlobalDomains();
   GetBaseDomainsDescr();
   if (tMetaDefaultsDescr* defaults = GetMetaDefaultsDescr()) defaults->LoadDefaults();
@@ -761,6 +763,7 @@ bool tDataModel::OpenTheTables(const tStr& folder, int32_t mode, bool forceLayou
   readOnly_ = !writable;
   LoadIdCounters();
   if (dict_->NeedsReindex()) ReindexTables(true);
+  GetPathManager()->LoadPaths();
   created_ = false;
   objectsChanged_ = false;
   isNew_ = false;
@@ -799,8 +802,9 @@ bool tDataModel::AfterOpen(bool commitAndRecord) {
   if (tEntityIndexesDescr* indexes = GetIndexesDescr()) indexes->RepairBrokenIndexes();
   GetBaseDomainsDescr();
   if (tMetaDefaultsDescr* defaults = GetMetaDefaultsDescr()) defaults->LoadDefaults();
-  GetPathManager()->LoadPaths();
+  LoadUserScripts();
   if (changed && commitAndRecord && IsWritable()) Commit();
+  SetLexerMarkers();
   return true;
 }
 

@@ -31,6 +31,9 @@ class tIndexFieldsDescr;
 class tNumList;
 class tDataModelAgent;
 class tGlobalsDescr;
+class t1toManyDescr;
+class tPathManager;
+class tDdlsDescr;
 class tEntitiesDescr;
 class tEntityFieldsDescr;
 class tEntityIndexesDescr;
@@ -344,6 +347,10 @@ class tDataModel : public tClassX {
   bool BumpVersion();
   bool SetModelName(const tStr& name);
   tTmpStr GetFreeTablesFolder();
+  // Moves every foreign-key link of field A to field B, then deletes A (unifying two key fields).
+  void MergeFieldLinks(int32_t fieldA, int32_t fieldB);
+  // Adds the missing automatic triggers to the entities of a model of a SQL system.
+  void AddAutoTriggersOnOpen();
   // Slots 13 to 16 (the program-wide template tables), made by their own classes.
   tTableDescr* MakeTemplateSlot(int32_t slot);
   tDescriptor* GetTriggerElementById(int32_t id);
@@ -365,6 +372,16 @@ class tDataModel : public tClassX {
   void SetLexerMarkers();
   // The manager of the model's relationship paths, made on first use; owned by the model.
   tPathManager* GetPathManager();
+  // Integrity checks of one entity (integrity.cpp): 3 nothing found, 1 warnings only, 0 errors;
+  // every finding is reported through the model agent.
+  int32_t CheckEntityFields(int32_t entityId);
+  int32_t CheckEntityRelations(int32_t entityId);
+  int32_t CheckEntityIndexes(int32_t entityId, bool redundancyIsError);
+  int32_t CheckEntityViews(int32_t entityId);
+  int32_t CheckView(const tStr& entityCaption, tDescriptor* view);
+  // Whether the rule letter of the event (0 delete, 2 update) can be declared: I and R always,
+  // others when the model's trigger element of that rule is declarative.
+  bool CanDeclareRule(int32_t event, char rule);
   // The template engine's output of this model: the current output file name and the text
   // collected while the name is "##^##".
   tString outputFileName;

@@ -2,13 +2,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dictionary/core/fk_link.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/globals.h"
+#include "model/trig_template.h"
 #include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
 #include "resources/res_ids.h"
@@ -171,4 +175,57 @@ tTmpStr tDataModel::GetFreeTablesFolder() {
   }
   last_error().Take();
   return tTmpStr();
+}
+
+// ---------------------------------------------------------------------------------------------
+// tDataModel: foreign-key links moved between fields, automatic triggers
+
+void tDataModel::MergeFieldLinks(int32_t fieldA, int32_t fieldB) {
+  tTableDescr* fields = GetFieldsDescr();
+  if (fields == nullptr) return;
+  const int32_t recordA = fields->SeekNumber(static_cast<double>(fieldA));
+  last_error().Take();
+  // The links are collected first: rewriting I_FIELD moves a link out of the key range walked.
+  std::vector<int32_t> links;
+  tRef<tUniFieldsDescr> ofA(NewFieldUniFieldsDescr(fieldA));
+  if (ofA) {
+    for (int32_t record = ofA->First(); record > 0; record = ofA->Skip(record, 1)) links.push_back(record);
+  }
+  last_error().Take();
+  tTableDescr* linkTable = ofA ? ofA.Get() : nullptr;
+  bool primaryKey = false;
+  for (int32_t record : links) {
+    tRef<tDescriptor> link(linkTable->GetItem(record));
+    put_record_long(link.Get(), "I_FIELD", fieldB);
+    primaryKey = primaryKey || *tString(record_text(link.Get(), "P_KEY")).Str() == 'T';
+    link->Flush();
+  }
+  if (linkTable != nullptr) linkTable->Flush();
+  if (recordA > 0) fields->DeleteAt(recordA);
+  if (primaryKey) {
+    tRef<tDescriptor> b(GetFieldById(fieldB));
+    put_record_text(b.Get(), "P_KEY", "T");
+    if (b) b->Flush();
+  }
+  last_error().Take();
+}
+
+void tDataModel::AddAutoTriggersOnOpen() {
+  tDbmsesDescr* dbmses = GetDbmsesDescr();
+  tRef<tDbmsDescr> row(dbmses != nullptr ? dbmses->GetDbmsDescr(GetSetting("DBMS")) : nullptr);
+  if (!row || !(row->Text("DBMS_TYPE") == tStr(tResStr(IDS_DBMS_TYPE_SQL)))) return;
+  const bool beforeAndAfter = row->Text("BA_TRIG") == tStr("T");
+  tTableDescr* entities = GetEntitiesDescr();
+  if (entities == nullptr) return;
+  std::vector<int32_t> ids;
+  for (int32_t record = entities->First(); record > 0; record = entities->Skip(record, 1)) {
+    tRef<tDescriptor> entity(entities->GetItem(record));
+    if (*tString(record_text(entity.Get(), "ATTACHED")).Str() != 'T')
+      ids.push_back(record_long(entity.Get(), "IDENTIFIER"));
+  }
+  last_error().Take();
+  for (int32_t id : ids) {
+    tRef<tEntTriggersDescr> triggers(NewEntityTriggersDescr(id));
+    if (triggers) triggers->AddAutoTriggers(beforeAndAfter, true);
+  }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "dictionary/core/relation_support.h"
 #include "foundation/one_to_many_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/message_box.h"
@@ -29,12 +30,6 @@ tPathSearchPrompt* installedPrompt = nullptr;
 
 tPathModelSource& source() {
   return installedSource != nullptr ? *installedSource : default_source();
-}
-
-tTableDescr* model_table_at(tDataModel* model, int32_t index) {
-  tDataDict* dict = model != nullptr ? model->GetDataDict() : nullptr;
-  tDictTable* table = dict != nullptr ? dict->GetTable(index) : nullptr;
-  return table != nullptr ? table->GetDescr() : nullptr;
 }
 
 // Every live record of the table in the tag's order (record order for "").
@@ -78,15 +73,15 @@ int32_t digits_of(int32_t number) {
 // The default model source
 
 void tPathModelSource::ForEachEntity(tDataModel* model, const std::function<void(tDescriptor*)>& visit) {
-  for_each_record(model_table_at(model, kEntityTable), "DDENTID", visit);
+  for_each_record(model_table(model, kEntityTable), "DDENTID", visit);
 }
 
 void tPathModelSource::ForEachRelation(tDataModel* model, const std::function<void(tDescriptor*)>& visit) {
-  for_each_record(model_table_at(model, kRelationTable), "DDRELID", visit);
+  for_each_record(model_table(model, kRelationTable), "DDRELID", visit);
 }
 
 tDescriptor* tPathModelSource::GetEntity(tDataModel* model, int32_t entityId) {
-  tTableDescr* table = model_table_at(model, kEntityTable);
+  tTableDescr* table = model_table(model, kEntityTable);
   if (table == nullptr || entityId == 0) return nullptr;
   tRef<tTableDescr> rows(new tTableDescr(table));
   int32_t record = -1;
@@ -98,7 +93,7 @@ tDescriptor* tPathModelSource::GetEntity(tDataModel* model, int32_t entityId) {
 void tPathModelSource::RelationsOf(tDataModel* model, int32_t entityId, bool parentSide,
                                    std::vector<tPathRelation>& out) {
   out.clear();
-  tTableDescr* table = model_table_at(model, kRelationTable);
+  tTableDescr* table = model_table(model, kRelationTable);
   if (table == nullptr) return;
   const tString key(static_cast<long>(entityId), 5);
   tRef<t1toManyDescr> rows(new t1toManyDescr(table, parentSide ? "DDRELPID" : "DDRELCID",
@@ -113,7 +108,7 @@ void tPathModelSource::RelationsOf(tDataModel* model, int32_t entityId, bool par
 }
 
 void tPathModelSource::DeletePathViewFields(tDataModel* model, int32_t pathId) {
-  tTableDescr* table = model_table_at(model, kViewFieldTable);
+  tTableDescr* table = model_table(model, kViewFieldTable);
   if (table == nullptr || pathId == 0) return;
   tRef<tTableDescr> rows(new tTableDescr(table));
   rows->SelectTag("");

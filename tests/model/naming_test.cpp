@@ -132,7 +132,9 @@ TEST(ReplaceIdentifierTest, ReplacesWholeWordsByTheMode) {
     tString result("stale");
     EXPECT_EQ(replace_identifier(nullptr, one.text, one.oldName, one.newName, result, one.mode), one.replaced)
         << one.text;
-    if (one.replaced) EXPECT_EQ(std::string(result.Str()), one.result) << one.text;
+    if (one.replaced) {
+      EXPECT_EQ(std::string(result.Str()), one.result) << one.text;
+    }
   }
 }
 
@@ -182,6 +184,57 @@ TEST_F(NamingTest, TableCaptionsFollowTheTableOrder) {
     EXPECT_EQ(std::string(captions.At(position)->Str()), text) << position;
   fill_table_captions();
   EXPECT_EQ(captions.Count(), 30);
+}
+
+}  // namespace
+
+namespace {
+
+class FieldLinkAndTriggerTest : public NamingTest {
+ protected:
+  void Add(int32_t table, const std::vector<std::pair<const char*, std::string>>& values) {
+    append_values(model->GetDataDict()->GetTable(table)->GetDescr(), values);
+  }
+  std::vector<std::string> Column(int32_t table, const char* field) {
+    std::vector<std::string> values;
+    tRef<tTableDescr> rows(new tTableDescr(model->GetDataDict()->GetTable(table)->GetDescr()));
+    rows->SelectTag("");
+    rows->HideDeleted(true);
+    for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
+      tRef<tDescriptor> row(rows->GetItem(record));
+      values.emplace_back(record_text(row.Get(), field).Str());
+    }
+    return values;
+  }
+};
+
+TEST_F(FieldLinkAndTriggerTest, MergingMovesEveryLinkOfTheFieldAndCarriesThePrimaryKeyMark) {
+  Add(1, {{"IDENTIFIER", "1"}, {"NAME", "ORDERS"}});
+  Add(2, {{"IDENTIFIER", "11"}, {"I_ENTITY", "1"}, {"NAME", "CUST_A"}, {"NUMBER", "1"}});
+  Add(2, {{"IDENTIFIER", "12"}, {"I_ENTITY", "1"}, {"NAME", "CUST_B"}, {"NUMBER", "2"}});
+  Add(10, {{"I_FIELD", "11"}, {"I_PARENT", "91"}, {"I_RELATION", "71"}, {"P_KEY", "F"}});
+  Add(10, {{"I_FIELD", "11"}, {"I_PARENT", "92"}, {"I_RELATION", "72"}, {"P_KEY", "T"}});
+  Add(10, {{"I_FIELD", "13"}, {"I_PARENT", "93"}, {"I_RELATION", "73"}, {"P_KEY", "F"}});
+  model->MergeFieldLinks(11, 12);
+  EXPECT_EQ(Column(10, "I_FIELD"), (std::vector<std::string>{"12", "12", "13"}));
+  EXPECT_EQ(Column(2, "NAME"), (std::vector<std::string>{"CUST_B"}));
+  EXPECT_EQ(Column(2, "P_KEY"), (std::vector<std::string>{"T"}));
+}
+
+TEST_F(FieldLinkAndTriggerTest, AutomaticTriggersAreAddedOnceToEntitiesOfSqlModels) {
+  Add(1, {{"IDENTIFIER", "1"}, {"NAME", "ORDERS"}});
+  Add(1, {{"IDENTIFIER", "2"}, {"NAME", "LINKED"}, {"ATTACHED", "T"}});
+  model->AddAutoTriggersOnOpen();
+  const std::vector<std::string> entities = Column(16, "I_ENTITY");
+  ASSERT_FALSE(entities.empty());
+  for (const std::string& entity : entities) EXPECT_EQ(entity, "1");
+  model->AddAutoTriggersOnOpen();
+  EXPECT_EQ(Column(16, "I_ENTITY").size(), entities.size());  // only missing ones are added
+
+  CreateModel("Dbf", "FOXPRO");  // an xBase system
+  Add(1, {{"IDENTIFIER", "1"}, {"NAME", "ORDERS"}});
+  model->AddAutoTriggersOnOpen();
+  EXPECT_TRUE(Column(16, "I_ENTITY").empty());
 }
 
 }  // namespace

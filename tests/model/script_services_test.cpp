@@ -130,12 +130,12 @@ TEST_F(ScriptServicesTest, UserScriptEntriesAreAddedOnceForTheirDbms) {
   };
   model->LoadUserScripts();
   const std::string modelFolder = Folder(model->GetFolder().Str());
-  const std::string dataFolder = Folder(globals->DataFolder().Str());
+  const std::string dataDir = Folder(globals->DataFolder().Str());
   std::map<std::string, std::string> scripts = Scripts();
   EXPECT_EQ(scripts.count("Elsewhere"), 0u);
   ASSERT_EQ(scripts.count("Orders"), 1u);
   // Mended: the expanded names keep the case the user wrote.
-  EXPECT_EQ(scripts["Orders"], modelFolder + "orders.tpl|" + dataFolder + "out\\Orders.sql|O|");
+  EXPECT_EQ(scripts["Orders"], modelFolder + "orders.tpl|" + dataDir + "out\\Orders.sql|O|");
   EXPECT_EQ(scripts["Only Db"], "||O|");
   EXPECT_EQ(scripts["Nothing"], "||O|");
   EXPECT_EQ(scripts["Append"], "a.tpl|a.sql|A|");
@@ -147,7 +147,7 @@ TEST_F(ScriptServicesTest, UserScriptEntriesAreAddedOnceForTheirDbms) {
 
 TEST_F(ScriptServicesTest, PathMacrosAreExpandedOnceInAnyCase) {
   const std::string modelFolder = Folder(model->GetFolder().Str());
-  const std::string dataFolder = Folder(globals->DataFolder().Str());
+  const std::string dataDir = Folder(globals->DataFolder().Str());
   struct tCase {
     const char* text;
     std::string expanded;
@@ -155,7 +155,7 @@ TEST_F(ScriptServicesTest, PathMacrosAreExpandedOnceInAnyCase) {
   const tCase cases[] = {
       {"@model@Orders.TPL", modelFolder + "Orders.TPL"},
       {"@MODEL@a;@MODEL@b", modelFolder + "a;@MODEL@b"},
-      {"@Dalvo@t\\x.tcl", dataFolder + "t\\x.tcl"},
+      {"@Dalvo@t\\x.tcl", dataDir + "t\\x.tcl"},
       {"plain\\Name.sql", "plain\\Name.sql"},
   };
   for (const tCase& one : cases)
@@ -230,6 +230,8 @@ TEST_F(ScriptServicesTest, FilesOpenInTheOwnEditorOnlyWithHighlightingAndNoOutsi
 }
 
 TEST_F(ScriptServicesTest, TheCodeLexerTakesTheMarkersOfTheModelsDbms) {
+  EXPECT_EQ(host.markers.size(), 4u);  // the create set them already
+  host.markers.clear();
   model->SetLexerMarkers();
   EXPECT_EQ(host.markers, (std::vector<std::string>{"line --", "begin /*", "end */", "quote '"}));
   EXPECT_EQ(std::string(append_char("ab", 'c').Str()), "abc");

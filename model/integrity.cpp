@@ -1,0 +1,355 @@
+// tDataModel: the integrity checks of one entity: its fields, the relationships it is the parent
+// of, its indexes and alternate keys, and its logical views. They only read the model.
+
+#include "model/integrity.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "agents/data_model_agent.h"
+#include "dictionary/core/globals_descr.h"
+#include "dictionary/core/relation_support.h"
+#include "foundation/one_to_many_descr.h"
+#include "foundation/table_descr.h"
+#include "gui/res_str.h"
+#include "model/data_dict.h"
+#include "model/data_model.h"
+#include "model/dbms_descr.h"
+#include "model/dict_table.h"
+#include "model/globals.h"
+#include "model/trig_template.h"
+#include "resources/res_ids.h"
+
+namespace {
+
+constexpr int32_t kEntityTable = 1;
+constexpr int32_t kFieldTable = 2;
+constexpr int32_t kRelationTable = 3;
+constexpr int32_t kIndexTable = 5;
+constexpr int32_t kIndexMemberTable = 6;
+constexpr int32_t kViewTable = 7;
+constexpr int32_t kViewFieldTable = 8;
+constexpr int32_t kLinkTable = 10;
+constexpr int32_t kAlternateTable = 19;
+
+// Every live record whose key field holds the identifier, in the tag's order.
+void for_each_child(tDataModel* model, int32_t tableIndex, const char* tag, const char* keyField, int32_t id,
+                    const std::function<void(tDescriptor*)>& visit) {
+  tTableDescr* table = model_table(model, tableIndex);
+  if (table == nullptr) return;
+  tRef<t1toManyDescr> rows(new t1toManyDescr(table, tag, keyField, id));
+  rows->HideDeleted(true);
+  for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
+    tRef<tDescriptor> row(rows->GetItem(record));
+    if (row) visit(row.Get());
+  }
+  last_error().Take();
+}
+
+// The record of the identifier (a new descriptor held by the caller), or null.
+tDescriptor* record_by_id(tDataModel* model, int32_t tableIndex, const char* tag, int32_t id) {
+  tTableDescr* table = model_table(model, tableIndex);
+  if (table == nullptr || id == 0) return nullptr;
+  tRef<tTableDescr> rows(new tTableDescr(table));
+  int32_t record = -1;
+  if (rows->SelectTag(tag)) record = rows->SeekNumber(static_cast<double>(id));
+  last_error().Take();
+  return record > 0 ? rows->GetItem(record) : nullptr;
+}
+
+bool is_true(tDescriptor* record, const char* field) {
+  return *tString(record_text(record, field)).Str() == 'T';
+}
+
+tTmpStr upper(const tStr& text) {
+  return tString(text).Upper();
+}
+
+void sort_upper(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return std::string(upper(a.c_str()).Str()) < std::string(upper(b.c_str()).Str());
+  });
+}
+
+bool same_upper(const std::string& a, const std::string& b) {
+  return upper(a.c_str()) == tStr(upper(b.c_str()));
+}
+
+bool is_ascii_letter(char character) {
+  return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z');
+}
+
+bool is_name_char(char character) {
+  return is_ascii_letter(character) || (character >= '0' && character <= '9') || character == '_';
+}
+
+// The findings of one check: each goes to the model agent's reporter, and the code follows.
+class tFindings {
+ public:
+  explicit tFindings(tDataModel* model) : agent_(model->GetAgent()) {}
+
+  void Report(uint32_t number, const tStr& name, const tStr& text = "") {
+    if (agent_ != nullptr) agent_->ReportIntegrity(number, name, text);
+    Count(number);
+  }
+  void Report2(uint32_t number, const tStr& name, const tStr& text, const tStr& text2) {
+    if (agent_ != nullptr) agent_->ReportIntegrity2(number, name, text, text2);
+    Count(number);
+  }
+  int32_t Code() const { return code_; }
+
+ private:
+  void Count(uint32_t number) {
+    const bool warning = std::string(tResStr(number).Str()).rfind("WARNING", 0) == 0;
+    code_ = warning ? (code_ & kIntegrityWarnings) : kIntegrityErrors;
+  }
+
+  tDataModelAgent* agent_;
+  int32_t code_ = kIntegrityClean;
+};
+
+// What the checks need of an entity.
+struct tEntityFacts {
+  bool found = false;
+  tString dbms;     // the entity's own, else the model's
+  tString caption;  // TITLE under VFP, else NAME
+  tString title;
+};
+
+tEntityFacts entity_facts(tDataModel* model, int32_t entityId) {
+  tEntityFacts facts;
+  tRef<tDescriptor> entity(record_by_id(model, kEntityTable, "DDENTID", entityId));
+  if (!entity) return facts;
+  facts.found = true;
+  facts.dbms = upper(record_text(entity.Get(), "DBMS"));
+  if (facts.dbms.IsEmpty()) facts.dbms = upper(model->GetSetting("DBMS"));
+  facts.title = record_text(entity.Get(), "TITLE");
+  const bool vfp = facts.dbms == tStr(tResStr(IDS_DBMS_VFP));
+  facts.caption = vfp ? facts.title : tString(record_text(entity.Get(), "NAME"));
+  return facts;
+}
+
+tTmpStr entity_caption(tDataModel* model, int32_t entityId) {
+  return entity_facts(model, entityId).caption;
+}
+
+// A per-object switch: "Y" or "T" yes, "D" the model setting's letter decides.
+bool switch_or_model(tDataModel* model, char letter, const char* setting) {
+  if (letter == 'D') letter = *tString(model->GetSetting(setting)).Str();
+  return letter == 'Y' || letter == 'T';
+}
+
+// The fields of the index's members.
+std::vector<int32_t> member_fields(tDataModel* model, int32_t indexId) {
+  std::vector<int32_t> fields;
+  for_each_child(model, kIndexMemberTable, "DDIBRIDX", "I_INDEX", indexId,
+                 [&](tDescriptor* member) { fields.push_back(record_long(member, "I_FIELD")); });
+  return fields;
+}
+
+}  // namespace
+
+tTmpStr key_identifiers(const tStr& text) {
+  const std::string key(text.Str());
+  std::string out;
+  std::size_t at = 0;
+  while (true) {
+    while (at < key.size() && !is_ascii_letter(key[at])) ++at;
+    if (at >= key.size()) {
+      out += ' ';
+      break;
+    }
+    const std::size_t start = at;
+    while (at < key.size() && is_name_char(key[at])) ++at;
+    if (at >= key.size() || key[at] != '(') out += key.substr(start, at - start) + " ";
+    if (at >= key.size()) break;
+    ++at;  // the character after the identifier
+  }
+  return tTmpStr(out.c_str());
+}
+
+bool tDataModel::CanDeclareRule(int32_t event, char rule) {
+  if (rule == 'I' || rule == 'R') return true;
+  auto* elements = static_cast<tTriggersDescr*>(GetTriggersDescr());
+  if (elements == nullptr) return false;
+  const int32_t elementId = elements->GetRiElementId(event, rule);
+  tRef<tTriggerDescr> element(elementId > 0 ? static_cast<tTriggerDescr*>(GetTriggerElementById(elementId))
+                                            : nullptr);
+  return element && element->IsDeclarative();
+}
+
+int32_t tDataModel::CheckEntityFields(int32_t entityId) {
+  tFindings findings(this);
+  const tEntityFacts entity = entity_facts(this, entityId);
+  if (entity.dbms == tStr(tResStr(IDS_DBMS_VFP)) && !is_valid_identifier(entity.title, true))
+    findings.Report(IDS_INTEGRITY_ENTITY_NAME, entity.title);
+  int32_t counters = 0;
+  std::vector<std::string> names;
+  for_each_child(this, kFieldTable, "DDFLDENN", "I_ENTITY", entityId, [&](tDescriptor* field) {
+    if (is_true(field, "COUNTER") && ++counters == 2) findings.Report(IDS_INTEGRITY_COUNTERS, entity.caption);
+    if (is_true(field, "P_KEY") && is_true(field, "IS_OBJECT") &&
+        tString(record_text(field, "PK_O_ATTR")).IsEmpty())
+      findings.Report(IDS_INTEGRITY_NO_PK_ATTRS, entity.caption, record_text(field, "NAME"));
+    names.emplace_back(record_text(field, "NAME").Str());
+  });
+  if (names.empty()) findings.Report(IDS_INTEGRITY_NO_FIELDS, entity.caption);
+  sort_upper(names);
+  for (std::size_t index = 0; index + 1 < names.size(); ++index) {
+    if (same_upper(names[index], names[index + 1]))
+      findings.Report(IDS_INTEGRITY_DUP_FIELD, entity.caption, names[index].c_str());
+  }
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckEntityRelations(int32_t entityId) {
+  tFindings findings(this);
+  tGlobalsDescr* settings = GetGlobalsDescr();
+  const bool xBaseModel = settings != nullptr && settings->IsXbaseModel();
+  for_each_child(this, kRelationTable, "DDRELPID", "I_PARENT", entityId, [&](tDescriptor* relation) {
+    const tString title = record_text(relation, "TITLE");
+    if (*tString(record_text(relation, "NORMAL")).Str() == 'F') {
+      if (xBaseModel && tString(record_text(relation, "E_K_CHILD")).IsEmpty())
+        findings.Report(IDS_INTEGRITY_EMPTY_REL_KEY, tResStr(IDS_WORD_CHILD), title);
+      if (xBaseModel && tString(record_text(relation, "E_K_PAREN")).IsEmpty())
+        findings.Report(IDS_INTEGRITY_EMPTY_REL_KEY, tResStr(IDS_WORD_PARENT), title);
+      if (tString(record_text(relation, "SQL_JOIN")).IsEmpty())
+        findings.Report(IDS_INTEGRITY_EMPTY_JOIN, title);
+    }
+    const char deleteRule = *tString(record_text(relation, "E_DEL_RULE")).Str();
+    const char updateRule = *tString(record_text(relation, "E_UPD_RULE")).Str();
+    if (deleteRule == 'N' || updateRule == 'N') {
+      bool reported = false;
+      for_each_child(
+          this, kLinkTable, "DDFKRFL", "I_RELATION", record_long(relation, "IDENTIFIER"),
+          [&](tDescriptor* link) {
+            if (reported) return;
+            tRef<tDescriptor> field(record_by_id(this, kFieldTable, "DDFLDID", record_long(link, "I_FIELD")));
+            if (!field || tString(record_text(field.Get(), "NULL")) == tStr("T")) return;
+            reported = true;
+            findings.Report2(IDS_INTEGRITY_NOT_NULLABLE, title, entity_caption(this, entityId),
+                             entity_caption(this, record_long(relation, "I_CHILD")));
+          });
+    }
+    if (switch_or_model(this, *tString(record_text(relation, "DECLARE_FK")).Str(), "FRGN_CODE") &&
+        (!CanDeclareRule(0, deleteRule) || !CanDeclareRule(2, updateRule)))
+      findings.Report(IDS_INTEGRITY_NOT_DECLARATIVE, title);
+  });
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckEntityIndexes(int32_t entityId, bool redundancyIsError) {
+  struct tIndexKey {
+    std::string listed;
+    std::string composed;
+    int32_t id;
+  };
+  tFindings findings(this);
+  const tEntityFacts entity = entity_facts(this, entityId);
+  tDbmsesDescr* systems = GetDbmsesDescr();
+  const bool xBaseEntity = systems != nullptr && systems->IsXBase(entity.dbms);
+  std::vector<tIndexKey> keys;
+  int32_t clusters = 0;
+  for_each_child(this, kIndexTable, "DDIDXENN", "I_ENTITY", entityId, [&](tDescriptor* index) {
+    std::string listed = record_text(index, "NAME").Str();
+    const std::string tag = record_text(index, "TAG").Str();
+    if (xBaseEntity && !tag.empty()) listed += "." + tag;
+    std::string composed = record_text(index, "CONDITION").Str();
+    composed += '\1';
+    composed += tString(record_text(index, "TYPE")) == tStr("U") ? '1' : '0';
+    composed += '\2';
+    composed += is_true(index, "DESCENDING") ? '1' : '0';
+    composed += '\3';
+    composed += record_text(index, "INDEX_KEY").Str();
+    keys.push_back({listed, composed, record_long(index, "IDENTIFIER")});
+    if (is_true(index, "CLUSTER")) ++clusters;
+  });
+  tGlobalsDescr* settings = GetGlobalsDescr();
+  if (settings != nullptr && settings->IsXbaseModel()) {
+    std::vector<std::string> names;
+    for (const tIndexKey& key : keys) names.push_back(key.listed);
+    sort_upper(names);
+    const tString dbms = entity.dbms;
+    const bool dbfFamily =
+        dbms == tStr("DBASE") || dbms == tStr("FOXPRO") || dbms == tStr(tResStr(IDS_DBMS_VFP));
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      const std::string name = upper(names[index].c_str()).Str();
+      if (name.find('.') != std::string::npos && !dbfFamily) {
+        findings.Report(IDS_INTEGRITY_NO_TAGS, entity.caption, names[index].c_str());
+      } else if (index + 1 < names.size()) {
+        const std::string next = upper(names[index + 1].c_str()).Str();
+        const std::size_t dot = next.find('.');
+        if (name.find('.') == std::string::npos && dot != std::string::npos && name == next.substr(0, dot))
+          findings.Report(IDS_INTEGRITY_EMPTY_TAG, entity.caption, names[index].c_str());
+        else if (name == next)
+          findings.Report(IDS_INTEGRITY_DUP_INDEX, entity.caption, names[index].c_str());
+      }
+    }
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const tIndexKey& a, const tIndexKey& b) {
+    return std::string(upper(a.composed.c_str()).Str()) < std::string(upper(b.composed.c_str()).Str());
+  });
+  for (std::size_t index = 0; index < keys.size(); ++index) {
+    const tIndexKey& key = keys[index];
+    if (key.composed.back() == '\3') {
+      findings.Report(IDS_INTEGRITY_EMPTY_KEY, entity.caption, key.listed.c_str());
+      continue;
+    }
+    if (index + 1 >= keys.size()) continue;
+    const tIndexKey& next = keys[index + 1];
+    if (next.composed.compare(0, key.composed.size(), key.composed) == 0) {
+      const std::vector<int32_t> inner = member_fields(this, key.id);
+      const std::vector<int32_t> outer = member_fields(this, next.id);
+      const bool contained = std::all_of(inner.begin(), inner.end(), [&](int32_t field) {
+        return std::find(outer.begin(), outer.end(), field) != outer.end();
+      });
+      if (contained) {
+        findings.Report2(redundancyIsError ? IDS_INTEGRITY_REDUNDANT : IDS_INTEGRITY_REDUNDANT_WARN,
+                         entity.caption, key.listed.c_str(), next.listed.c_str());
+      }
+      continue;
+    }
+    const std::string inner = key_identifiers(key.composed.c_str()).Str();
+    const std::string outer = key_identifiers(next.composed.c_str()).Str();
+    if (outer.compare(0, inner.size(), inner) == 0)
+      findings.Report2(IDS_INTEGRITY_MAYBE_REDUNDANT, entity.caption, key.listed.c_str(),
+                       next.listed.c_str());
+  }
+  if (clusters < 2) {
+    for_each_child(this, kAlternateTable, "DDAKENT", "I_ENTITY", entityId, [&](tDescriptor* alternate) {
+      if (is_true(alternate, "CLUSTER")) ++clusters;
+    });
+  }
+  if (clusters >= 2) findings.Report(IDS_INTEGRITY_CLUSTERS, entity.caption);
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckEntityViews(int32_t entityId) {
+  int32_t code = kIntegrityClean;
+  const tString caption = entity_caption(this, entityId);
+  for_each_child(this, kViewTable, "DDLVWENN", "I_ENTITY", entityId, [&](tDescriptor* view) {
+    if (*tString(record_text(view, "AUTO_SQL")).Str() != 'F') code &= CheckView(caption, view);
+  });
+  return code;
+}
+
+int32_t tDataModel::CheckView(const tStr& entityCaption, tDescriptor* view) {
+  tFindings findings(this);
+  const tString viewName = record_text(view, "V_NAME");
+  std::vector<std::string> names;
+  for_each_child(
+      this, kViewFieldTable, "DDVELVWN", "I_VIEW", record_long(view, "IDENTIFIER"), [&](tDescriptor* item) {
+        if (record_long(item, "I_FIELD") == 0 && record_long(item, "I_VFIELD") == 0 &&
+            tString(record_text(item, "EXPR")).IsEmpty())
+          findings.Report2(IDS_INTEGRITY_EMPTY_EXPR, entityCaption, viewName, record_text(item, "NAME"));
+        if (record_long(item, "NUMBER") != 0) names.emplace_back(record_text(item, "NAME").Str());
+      });
+  if (names.empty()) findings.Report(IDS_INTEGRITY_VIEW_NO_FIELDS, entityCaption, viewName);
+  sort_upper(names);
+  for (std::size_t index = 0; index + 1 < names.size(); ++index) {
+    if (same_upper(names[index], names[index + 1]))
+      findings.Report2(IDS_INTEGRITY_DUP_VIEW_ITEM, entityCaption, viewName, names[index + 1].c_str());
+  }
+  return findings.Code();
+}
