@@ -352,3 +352,74 @@ TEST_F(EntityPasses, BrokenIndexesBuiltFromTheirKeyAreRepaired) {
 
 }  // namespace
 }  // namespace entity_test
+
+namespace entity_test {
+namespace {
+
+class EntityCommitKeys : public tEntityModelTest {
+ protected:
+  void SetUp() override {
+    tEntityModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    CreateNoticeModel("ORACLE");
+  }
+  // The primary indexes (P_INDEX "T") of the entity.
+  std::vector<std::string> PrimaryIndexes(int32_t entityId) {
+    std::vector<std::string> ids;
+    const std::vector<std::string> entities = Column(kIdx, "I_ENTITY");
+    const std::vector<std::string> primary = Column(kIdx, "P_INDEX");
+    const std::vector<std::string> identifiers = Column(kIdx, "IDENTIFIER");
+    tRef<tTableDescr> rows(new tTableDescr(Table(kIdx)));
+    rows->SelectTag("");
+    rows->HideDeleted(true);
+    for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
+      const size_t at = static_cast<size_t>(record - 1);
+      if (entities[at] == std::to_string(entityId) && primary[at] == "T") ids.push_back(identifiers[at]);
+    }
+    return ids;
+  }
+};
+
+TEST_F(EntityCommitKeys, CommitKeepsThePrimaryIndexTheEntityWants) {
+  const int32_t id = AddEntity("CUSTOMER", {{"PRIM_INDEX", "Y"}});
+  AddField(id, "CODE", {{"P_KEY", "T"}});
+  {
+    tRef<tEntityDescr> entity(Entity(id));
+    EXPECT_TRUE(Put(entity.Get(), "TITLE", "Customers"));
+  }  // released: the commit runs
+  const std::vector<std::string> primary = PrimaryIndexes(id);
+  ASSERT_EQ(primary.size(), 1u);
+  tRef<tEntityDescr> entity(Entity(id));
+  EXPECT_EQ(std::to_string(entity->GetPrimaryIndexId()), primary[0]);
+  EXPECT_TRUE(Put(entity.Get(), "PRIM_INDEX", "N"));
+  EXPECT_TRUE(entity->Flush());
+  EXPECT_TRUE(PrimaryIndexes(id).empty());
+  EXPECT_EQ(entity->GetPrimaryIndexId(), 0);
+}
+
+TEST_F(EntityCommitKeys, BecomingNumberBasedAddsOneSurrogateKey) {
+  const int32_t id = AddEntity("CUSTOMER", {{"NUMBASED", "F"}});
+  AddField(id, "CODE", {{"P_KEY", "T"}});
+  tRef<tEntityDescr> entity(Entity(id));
+  EXPECT_TRUE(Put(entity.Get(), "NUMBASED", "T"));
+  EXPECT_TRUE(entity->Flush());
+  auto keys = [&]() {
+    std::vector<std::string> names;
+    tRef<tEntityFieldsDescr> fields(entity->NewFieldsDescr());
+    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
+      tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+      if (field->IsKey()) names.emplace_back(field->GetName().Str());
+    }
+    return names;
+  };
+  const std::vector<std::string> afterFirst = keys();
+  ASSERT_EQ(afterFirst.size(), 1u);
+  EXPECT_NE(afterFirst[0], "CODE");
+  // A later write and commit through the same object adds no second surrogate key.
+  EXPECT_TRUE(Put(entity.Get(), "TITLE", "Customers"));
+  EXPECT_TRUE(entity->Flush());
+  EXPECT_EQ(keys(), afterFirst);
+}
+
+}  // namespace
+}  // namespace entity_test

@@ -305,6 +305,19 @@ TEST_F(FieldTypes, MappingToASystemWithoutTheTypeChangesNothing) {
   EXPECT_EQ(field->GetLen(), 9);
 }
 
+TEST_F(FieldTypes, ObjectTypedFieldsHaveNoEditableSize) {
+  const int32_t id = AddField(entity, "HOME", {{"I_DOMAIN", "90101"}, {"I_TYPE", "90101"}, {"LEN", "20"}});
+  tRef<tFieldDescr> field(Field(id));
+  EXPECT_TRUE(field->IsLenEditable());  // VARCHAR2 takes a length
+  field->ResetToUdt();
+  EXPECT_TRUE(field->IsObject());
+  EXPECT_EQ(std::string(field->GetType().Str()), "UDT");
+  EXPECT_EQ(field->GetTypeId(), 0);
+  EXPECT_EQ(field->GetLen(), 0);
+  EXPECT_FALSE(field->IsLenEditable());
+  EXPECT_FALSE(field->IsDecEditable());
+}
+
 TEST_F(FieldTypes, ForeignKeyNameTemplatesAreNeverFormats) {
   EXPECT_EQ(std::string(format_fk_name("%p_%s_%c", "ORDERS", "LINES", "ID").Str()), "ID_ORDERS_LINES");
   // Unknown placeholders stay, and replaced texts are not read again.
