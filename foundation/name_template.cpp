@@ -32,19 +32,39 @@ bool name_template_has(const tStr& pattern, char letter) {
   return false;
 }
 
+tTmpStr cut_to_bytes(const tStr& text, int32_t bytes) {
+  const std::string value = text.Str();
+  if (bytes < 0) bytes = 0;
+  if (static_cast<int32_t>(value.size()) <= bytes) return tTmpStr(value.c_str());
+  size_t end = static_cast<size_t>(bytes);
+  // Back off over continuation bytes to the start of the character that would be split.
+  while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+  return tTmpStr(value.substr(0, end).c_str());
+}
+
+namespace {
+
+tTmpStr first_character(const tStr& text) {
+  const std::string value = text.Str();
+  size_t end = value.empty() ? 0 : 1;
+  while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) ++end;
+  return tTmpStr(value.substr(0, end).c_str());
+}
+
+}  // namespace
+
 tTmpStr unique_counted_name(const tStr& given, const tStr& base, int32_t maximum,
                             const std::function<bool(const tStr&)>& taken, int32_t lastCounter) {
   tString candidate(given);
   const tString stem(base);
   for (int32_t counter = 0; counter <= lastCounter && taken(candidate); ++counter) {
     const std::string digits = std::to_string(counter);
-    int32_t keep = stem.Length();
+    tString kept = stem;
     if (maximum > 0) {
-      keep = maximum - static_cast<int32_t>(digits.size());
-      if (keep < 1) keep = 1;
-      if (keep > stem.Length()) keep = stem.Length();
+      kept = cut_to_bytes(stem, maximum - static_cast<int32_t>(digits.size()));
+      if (kept.IsEmpty()) kept = first_character(stem);  // a cut never empties the base
     }
-    candidate = tString(stem.Left(keep)).Concat(digits.c_str());
+    candidate = kept.Concat(digits.c_str());
   }
   return candidate;
 }

@@ -24,9 +24,14 @@ tTmpStr apply_name_template(const tStr& pattern, std::initializer_list<tNamePlac
 // True when the template holds "%<letter>".
 bool name_template_has(const tStr& pattern, char letter);
 
+// The text cut to at most `bytes` bytes without splitting a UTF-8 character; the text itself when
+// it is not longer.
+tTmpStr cut_to_bytes(const tStr& text, int32_t bytes);
+
 // A name not yet taken: the given name when it is free; else the first candidate, k = 0, 1, 2 ...
 // lastCounter, that is free, each being the base cut to (maximum - digits of k) characters and
 // followed by k. After lastCounter the last candidate is answered even when it is taken. A
-// maximum of 0 or less means no limit; a cut never leaves less than one character of the base.
+// maximum of 0 or less means no limit; a cut keeps at least one character of the base and never
+// splits a UTF-8 character.
 tTmpStr unique_counted_name(const tStr& given, const tStr& base, int32_t maximum,
                             const std::function<bool(const tStr&)>& taken, int32_t lastCounter = 999);

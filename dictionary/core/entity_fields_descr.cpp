@@ -257,7 +257,7 @@ tFieldDescr* tEntityFieldsDescr::AddMigratedField(tFieldDescr* parentField) {
                                childEntity ? childEntity->GetName() : tTmpStr(), parent->GetName());
   }
   const int32_t maximum = dbmses != nullptr ? dbmses->GetFieldNameLen(namingDbms) : 0;
-  if (maximum > 0 && newName.Length() > maximum) newName = tString(newName.Left(maximum));
+  if (maximum > 0) newName = cut_to_bytes(newName, maximum);
   newName = UniqueDbmsName(newName, namingDbms);
   field->PutField(newName, field->Column("NAME"));
   field->PutField(newName, field->Column("TITLE"));

@@ -193,10 +193,10 @@ bool tFieldDescr::PutField(const tStr& text, int32_t column) {
         const tString childName = child ? tString(child->GetName()) : tString();
         const bool cut = child && child->IsFreeTable();
         tString generated = format_fk_name(pattern, entityName, childName, oldName);
-        if (cut && generated.Length() > 10) generated = tString(generated.Left(10));
+        if (cut) generated = cut_to_bytes(generated, 10);
         if (!(migrated->GetName() == generated)) continue;
         tString renamed = format_fk_name(pattern, entityName, childName, newName);
-        if (cut && renamed.Length() > 10) renamed = tString(renamed.Left(10));
+        if (cut) renamed = cut_to_bytes(renamed, 10);
         if (migrated->GetTitle() == migrated->GetName())
           migrated->PutField(renamed, migrated->FindText("TITLE"));
         migrated->PutField(renamed, migrated->FindText("NAME"));

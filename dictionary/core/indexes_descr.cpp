@@ -167,9 +167,8 @@ tTmpStr tEntityIndexesDescr::UniqueTag(const tStr& name, const tStr& tag) {
   tString candidate(tag);
   for (int32_t counter = 0; counter <= 99 && FindNameAndTag(name, candidate) > 0; ++counter) {
     const std::string digits = std::to_string(counter);
-    int32_t keep = 10 - static_cast<int32_t>(digits.size());
-    if (keep > candidate.Length()) keep = candidate.Length();
-    candidate = tString(candidate.Left(keep)).Concat(digits.c_str());
+    candidate =
+        tString(cut_to_bytes(candidate, 10 - static_cast<int32_t>(digits.size()))).Concat(digits.c_str());
   }
   return candidate;
 }

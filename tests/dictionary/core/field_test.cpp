@@ -5,6 +5,7 @@
 
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
+#include "foundation/name_template.h"
 #include "tests/dictionary/core/entity_test_support.h"
 
 namespace entity_test {
@@ -323,6 +324,24 @@ TEST_F(FieldTypes, ForeignKeyNameTemplatesAreNeverFormats) {
   // Unknown placeholders stay, and replaced texts are not read again.
   EXPECT_EQ(std::string(format_fk_name("%n%x%%d%", "%c", "LINES", "%s").Str()), "%n%x%%d%");
   EXPECT_EQ(std::string(format_fk_name("%s-%p", "%c", "LINES", "%s").Str()), "%c-%s");
+}
+
+}  // namespace
+}  // namespace entity_test
+
+namespace entity_test {
+namespace {
+
+TEST(NameCuts, CountedNamesNeverSplitACharacter) {
+  auto taken = [](const tStr& candidate) { return std::string(candidate.Str()) == "ÄÖÜ"; };
+  // "ÄÖÜ" is 6 bytes; a maximum of 4 leaves room for 3 bytes before the digit: one character.
+  EXPECT_EQ(std::string(unique_counted_name("ÄÖÜ", "ÄÖÜ", 4, taken).Str()), "Ä0");
+  EXPECT_EQ(std::string(unique_counted_name("ÄÖÜ", "ÄÖÜ", 1, taken).Str()), "Ä0");
+  EXPECT_EQ(std::string(unique_counted_name("ÄÖÜ", "ÄÖÜ", 0, taken).Str()), "ÄÖÜ0");
+  EXPECT_EQ(std::string(cut_to_bytes("ÄÖÜ", 3).Str()), "Ä");
+  EXPECT_EQ(std::string(cut_to_bytes("AB", 5).Str()), "AB");
+  auto always = [](const tStr&) { return true; };
+  EXPECT_EQ(std::string(unique_counted_name("NAME", "NAME", 0, always).Str()), "NAME999");
 }
 
 }  // namespace
