@@ -5,6 +5,7 @@
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/objects/object_table.h"
+#include "foundation/name_template.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/message_box.h"
@@ -49,25 +50,7 @@ tTmpStr id_key(int32_t id) {
 }
 
 tTmpStr fill_name_template(const tStr& pattern, const tStr& name) {
-  const char* text = pattern.Str();
-  tString result;
-  bool filled = false;
-  for (int32_t position = 0; text[position] != '\0'; ++position) {
-    const char character = text[position];
-    const char next = text[position + 1];
-    if (character == '%' && next == '%') {
-      result += "%";
-      ++position;
-    } else if (character == '%' && (next == 's' || next == 'S') && !filled) {
-      result += name;
-      filled = true;
-      ++position;
-    } else {
-      const char single[2] = {character, '\0'};
-      result += single;
-    }
-  }
-  return tTmpStr(result);
+  return apply_name_template(pattern, {{'s', name.Str()}, {'S', name.Str()}});
 }
 
 void collect_field_longs(tDescriptor* descr, const char* fieldName, tNumList& list, int32_t maximum) {

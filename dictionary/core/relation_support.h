@@ -42,9 +42,8 @@ bool put_field_long(tDescriptor* record, const char* name, int32_t value);
 // An identifier as a key text: decimal, right-aligned with blanks to 5 characters.
 tTmpStr id_key(int32_t id);
 
-// A name template filled with a name: the first "%s" (or "%S") becomes the name and "%%" a
-// single "%"; every other character, other "%" sequences included, stays as written. Templates
-// come from data that users may edit, so they are never handed to printf.
+// A name template filled with a name: "%s" (or "%S") becomes the name, every other character
+// stays as written. Templates come from data that users may edit, so they never reach printf.
 tTmpStr fill_name_template(const tStr& pattern, const tStr& name);
 
 // Walks the descriptor from First with Skip and pushes the named field of every item, read as a

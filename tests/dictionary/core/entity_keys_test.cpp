@@ -76,25 +76,28 @@ TEST_F(EntityKeys, NoPrimaryIndexWantedDropsOwnAndKeepsForeignOnes) {
 
 TEST_F(EntityKeys, ASurrogateKeyIsMadeFromTheNumeratorOfTheDatabaseSystem) {
   struct tCase {
-    const char* numerator;
+    const char* dbms;
+    const char* keyName;
     const char* name;
+    const char* generated;  // the flag an auto-increment key gets
   };
   const tCase cases[] = {
-      {"%s_ID,INTEGER,10,0,T", "ORDERS_ID"},
-      {"KEY_%d,INTEGER,10,0,T", "KEY_%d"},
+      {"ORACLE", "%s_ID", "ORDERS_ID", "COUNTER"},
+      {"ORACLE", "KEY_%d", "KEY_%d", "COUNTER"},  // not a name placeholder: used as written
+      {"FIREBIRD", "%s_ID", "ORDERS_ID", "GENERATOR"},
   };
   for (const tCase& test : cases) {
-    SCOPED_TRACE(test.numerator);
+    SCOPED_TRACE(std::string(test.dbms) + " " + test.keyName);
     tDbmsesDescr::ReleaseProgramData();
-    CreateKeyModel();
+    CreateKeyModel(test.dbms);
     tDbmsesDescr* dbmses = model->GetDbmsesDescr();
     ASSERT_NE(dbmses, nullptr);
-    tDbmsObj* oracle = dbmses->FindDbmsObj("ORACLE");
-    ASSERT_NE(oracle, nullptr);
-    oracle->numPkName = tString(test.numerator).Left(tString(test.numerator).FindChar(','));
-    oracle->numDomain = "INTEGER";
-    oracle->numLength = 10;
-    oracle->numAutoIncrement = 1;
+    tDbmsObj* system = dbmses->FindDbmsObj(test.dbms);
+    ASSERT_NE(system, nullptr);
+    system->numPkName = test.keyName;
+    system->numDomain = "INTEGER";
+    system->numLength = 10;
+    system->numAutoIncrement = 1;
     const int32_t customer = AddKeyedEntity("CUSTOMER", {"CUST_ID"});
     const int32_t orders = AddKeyedEntity("ORDERS", {"ORDER_NO"});
     const int32_t relation = Relate(customer, orders, '2');
@@ -106,7 +109,7 @@ TEST_F(EntityKeys, ASurrogateKeyIsMadeFromTheNumeratorOfTheDatabaseSystem) {
     const int32_t key = FieldId(orders, test.name);
     ASSERT_GT(key, 0);
     EXPECT_EQ(Text(kSlotFields, key, "P_KEY"), "T");
-    EXPECT_EQ(Text(kSlotFields, key, "COUNTER"), "T");
+    EXPECT_EQ(Text(kSlotFields, key, test.generated), "T");
     EXPECT_EQ(Text(kSlotFields, FieldId(orders, "ORDER_NO"), "P_KEY"), "F");
     EXPECT_EQ(Text(kSlotEntities, orders, "NUMBASED"), "T");
     // Exactly one surrogate key, even after the entity's own commit.
