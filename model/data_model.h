@@ -379,6 +379,17 @@ class tDataModel : public tClassX {
   int32_t CheckEntityIndexes(int32_t entityId, bool redundancyIsError);
   int32_t CheckEntityViews(int32_t entityId);
   int32_t CheckView(const tStr& entityCaption, tDescriptor* view);
+  // Model-wide integrity checks (integrity.cpp), with the same codes.
+  int32_t CheckDefaultsCode();
+  int32_t CheckRulesCode();
+  int32_t CheckProceduresCode();
+  int32_t CheckConstraintNames();
+  int32_t CheckAlternateKeys();
+  int32_t CheckTriggerNames();
+  int32_t CheckIndexNames();
+  int32_t CheckRelationNames();
+  int32_t CheckConnections();
+  int32_t CheckDataObjectTypes();
   // Whether the rule letter of the event (0 delete, 2 update) can be declared: I and R always,
   // others when the model's trigger element of that rule is declarative.
   bool CanDeclareRule(int32_t event, char rule);

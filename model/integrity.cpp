@@ -353,3 +353,235 @@ int32_t tDataModel::CheckView(const tStr& entityCaption, tDescriptor* view) {
   }
   return findings.Code();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Model-wide checks
+
+namespace {
+
+constexpr int32_t kConnectionTable = 13;
+constexpr int32_t kCheckTable = 15;
+constexpr int32_t kTriggerTable = 16;
+constexpr int32_t kProcedureTable = 17;
+constexpr int32_t kConstraintTable = 20;
+constexpr int32_t kContainerTable = 24;
+constexpr int32_t kObjectTypeTable = 25;
+constexpr int32_t kObjectElementTable = 26;
+
+// Every live record of a model table in the tag's order.
+void for_each_row(tDataModel* model, int32_t tableIndex, const char* tag,
+                  const std::function<void(tDescriptor*)>& visit) {
+  tTableDescr* table = model_table(model, tableIndex);
+  if (table == nullptr) return;
+  tRef<tTableDescr> rows(new tTableDescr(table));
+  if (!rows->SelectTag(tag)) rows->SelectTag("");
+  rows->HideDeleted(true);
+  for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
+    tRef<tDescriptor> row(rows->GetItem(record));
+    if (row) visit(row.Get());
+  }
+  last_error().Take();
+}
+
+// A name-uniqueness flag of the model's DBMS definition; without a definition, whenMissing.
+bool dbms_flag(tDataModel* model, const char* column, bool whenMissing) {
+  tDbmsesDescr* dbmses = model->GetDbmsesDescr();
+  tRef<tDbmsDescr> row(dbmses != nullptr ? dbmses->GetDbmsDescr(model->GetSetting("DBMS")) : nullptr);
+  return row ? row->Flag(column) : whenMissing;
+}
+
+// One row of a name run.
+struct tNamedRow {
+  std::string key;   // NAME trimmed and upper-cased
+  std::string name;  // NAME trimmed, as stored
+  int32_t entity;
+  bool emptyPart;  // the row's own part that must not be empty (code, key list) is empty
+};
+
+// Walks the rows in order; a run of rows with R's key (and R's entity when perEntity) gives one
+// report about the first duplicate; emptyPart is tested for the first row of a run only.
+void report_name_runs(
+    const std::vector<tNamedRow>& rows, bool perEntity,
+    const std::function<void(const tNamedRow& first, const tNamedRow& duplicate)>& duplicate,
+    const std::function<void(const tNamedRow& row)>& empty) {
+  std::size_t at = 0;
+  while (at < rows.size()) {
+    const tNamedRow& first = rows[at];
+    std::size_t next = at + 1;
+    const auto same = [&](const tNamedRow& other) {
+      return other.key == first.key && (!perEntity || other.entity == first.entity);
+    };
+    if (next < rows.size() && same(rows[next])) duplicate(first, rows[next]);
+    while (next < rows.size() && same(rows[next])) ++next;
+    if (first.emptyPart && empty) empty(first);
+    at = next;
+  }
+}
+
+std::vector<tNamedRow> named_rows(tDataModel* model, int32_t tableIndex, const char* tag,
+                                  const char* partField,
+                                  const std::function<bool(tDescriptor*)>& skip = nullptr) {
+  std::vector<tNamedRow> rows;
+  for_each_row(model, tableIndex, tag, [&](tDescriptor* row) {
+    if (skip && skip(row)) return;
+    const std::string name = record_text(row, "NAME").Str();
+    const bool emptyPart = partField != nullptr && tString(record_text(row, partField)).IsEmpty();
+    rows.push_back({upper(name.c_str()).Str(), name, record_long(row, "I_ENTITY"), emptyPart});
+  });
+  return rows;
+}
+
+}  // namespace
+
+int32_t tDataModel::CheckDefaultsCode() {
+  tFindings findings(this);
+  tGlobalsDescr* settings = GetGlobalsDescr();
+  if (settings == nullptr || !settings->IsSqlModel()) return findings.Code();
+  for_each_row(this, kCheckTable, "DDCHKID", [&](tDescriptor* row) {
+    if (tString(record_text(row, "TYPE")) == tStr("D") && tString(record_text(row, "CODE")).IsEmpty())
+      findings.Report(IDS_INTEGRITY_DEFAULT_CODE, record_text(row, "NAME"));
+  });
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckRulesCode() {
+  tFindings findings(this);
+  for_each_row(this, kCheckTable, "DDCHKID", [&](tDescriptor* row) {
+    if (tString(record_text(row, "TYPE")) == tStr("C") && tString(record_text(row, "CODE")).IsEmpty())
+      findings.Report(IDS_INTEGRITY_RULE_CODE, record_text(row, "NAME"));
+  });
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckProceduresCode() {
+  tFindings findings(this);
+  for_each_row(this, kProcedureTable, "DDPRCID", [&](tDescriptor* row) {
+    if (*tString(record_text(row, "ACTION")).Str() == 'C' && tString(record_text(row, "CODE")).IsEmpty())
+      findings.Report(IDS_INTEGRITY_PROCEDURE_CODE, record_text(row, "NAME"));
+  });
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckConstraintNames() {
+  tFindings findings(this);
+  const bool perEntity = dbms_flag(this, "CST_U_TAB", false);
+  report_name_runs(
+      named_rows(this, kConstraintTable, perEntity ? "DDCNTENT" : "DDCNTNAM", "CODE"), perEntity,
+      [&](const tNamedRow& first, const tNamedRow& duplicate) {
+        if (perEntity)
+          findings.Report(IDS_INTEGRITY_CONSTRAINT_IN_ENTITY, duplicate.name.c_str(),
+                          entity_caption(this, first.entity));
+        else
+          findings.Report(IDS_INTEGRITY_CONSTRAINT_IN_MODEL, duplicate.name.c_str());
+      },
+      [&](const tNamedRow& row) { findings.Report(IDS_INTEGRITY_CONSTRAINT_CODE, row.name.c_str()); });
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckAlternateKeys() {
+  tFindings findings(this);
+  const bool perEntity = dbms_flag(this, "AK_U_TAB", false);
+  report_name_runs(
+      named_rows(this, kAlternateTable, perEntity ? "DDAKENT" : "DDAKNAME", "COL_LIST"), perEntity,
+      [&](const tNamedRow& first, const tNamedRow& duplicate) {
+        if (perEntity)
+          findings.Report(IDS_INTEGRITY_AK_IN_ENTITY, duplicate.name.c_str(),
+                          entity_caption(this, first.entity));
+        else
+          findings.Report(IDS_INTEGRITY_AK_IN_MODEL, duplicate.name.c_str());
+      },
+      [&](const tNamedRow& row) { findings.Report(IDS_INTEGRITY_AK_KEY_LIST, row.name.c_str()); });
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckTriggerNames() {
+  tFindings findings(this);
+  const bool perEntity = dbms_flag(this, "TRG_U_TAB", false);
+  report_name_runs(
+      named_rows(this, kTriggerTable, perEntity ? "DDTRGENT" : "DDTRGNAM", nullptr), perEntity,
+      [&](const tNamedRow& first, const tNamedRow& duplicate) {
+        if (perEntity)
+          findings.Report(IDS_INTEGRITY_TRIGGER_IN_ENTITY, duplicate.name.c_str(),
+                          entity_caption(this, first.entity));
+        else
+          findings.Report(IDS_INTEGRITY_TRIGGER_IN_MODEL, duplicate.name.c_str());
+      },
+      nullptr);
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckIndexNames() {
+  tFindings findings(this);
+  const bool perEntity = dbms_flag(this, "IND_U_TAB", true);
+  const bool primaryIsConstraint = dbms_flag(this, "PK_IS_CONS", false);
+  const auto skipPrimary = [&](tDescriptor* row) { return primaryIsConstraint && is_true(row, "P_INDEX"); };
+  report_name_runs(
+      named_rows(this, kIndexTable, perEntity ? "DDIDXNAM" : "DDIDXNMT", nullptr, skipPrimary), perEntity,
+      [&](const tNamedRow& first, const tNamedRow&) {
+        if (perEntity)
+          findings.Report(IDS_INTEGRITY_DUP_INDEX, entity_caption(this, first.entity), first.key.c_str());
+        else
+          findings.Report(IDS_INTEGRITY_INDEX_IN_MODEL, first.key.c_str());
+      },
+      nullptr);
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckRelationNames() {
+  tFindings findings(this);
+  if (!dbms_flag(this, "REL_U", false)) return findings.Code();
+  report_name_runs(
+      named_rows(this, kRelationTable, "DDRELNAM", nullptr), false,
+      [&](const tNamedRow&, const tNamedRow& duplicate) {
+        findings.Report(IDS_INTEGRITY_RELATION_NAME, duplicate.name.c_str());
+      },
+      nullptr);
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckConnections() {
+  struct tConnection {
+    std::string name;  // CON_NAME trimmed
+    int32_t container;
+  };
+  tFindings findings(this);
+  const int32_t viewsContainer = tString(GetSetting("I_VIEWSDBC")).Trim().ToLong();
+  std::vector<tConnection> connections;
+  for_each_row(this, kConnectionTable, "DDCONID", [&](tDescriptor* row) {
+    const int32_t container = record_long(row, "I_DBC");
+    connections.push_back({record_text(row, "CON_NAME").Str(), container == 0 ? viewsContainer : container});
+  });
+  std::vector<std::string> reported;
+  for (std::size_t index = 0; index < connections.size(); ++index) {
+    const tConnection& connection = connections[index];
+    bool used = false;
+    for (std::size_t other = 0; other < connections.size() && !used; ++other)
+      used = other != index && connections[other].container == connection.container &&
+             same_upper(connections[other].name, connection.name);
+    if (!used) continue;
+    tRef<tDescriptor> container(record_by_id(this, kContainerTable, "DDDBCID", connection.container));
+    const std::string containerName = container ? record_text(container.Get(), "NAME").Str() : "";
+    const std::string pair = connection.name + "\\" + containerName;
+    if (std::find(reported.begin(), reported.end(), pair) != reported.end()) continue;
+    reported.push_back(pair);
+    findings.Report(IDS_INTEGRITY_CONNECTION_NAME, connection.name.c_str(), containerName.c_str());
+  }
+  return findings.Code();
+}
+
+int32_t tDataModel::CheckDataObjectTypes() {
+  tFindings findings(this);
+  for_each_row(this, kObjectTypeTable, "DDOTPID", [&](tDescriptor* type) {
+    const char kind = *tString(record_text(type, "OBJ_TYPE")).Str();
+    if (kind == 'A' || kind == 'T') return;
+    const tString typeName = record_text(type, "NAME");
+    for_each_child(
+        this, kObjectElementTable, "DDOTLOBJ", "I_OBJECT", record_long(type, "IDENTIFIER"),
+        [&](tDescriptor* element) {
+          const char elementKind = *tString(record_text(element, "ELEM_TYPE")).Str();
+          if ((elementKind == 'F' || elementKind == 'P') && tString(record_text(element, "SPEC")).IsEmpty())
+            findings.Report(IDS_INTEGRITY_METHOD_SPEC, typeName, record_text(element, "NAME"));
+        });
+  });
+  return findings.Code();
+}

@@ -244,3 +244,118 @@ TEST(KeyIdentifiersTest, KeepsTheIdentifiersThatAreNoFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int32_t kConnectionsTable = 13;
+constexpr int32_t kChecksTable = 15;
+constexpr int32_t kProceduresTable = 17;
+constexpr int32_t kConstraintsTable = 20;
+constexpr int32_t kContainersTable = 24;
+constexpr int32_t kObjectTypesTable = 25;
+constexpr int32_t kObjectElementsTable = 26;
+
+class ModelIntegrityTest : public IntegrityTest {
+ protected:
+  // Sets a one-letter column of the model DBMS's definition row.
+  void SetDbmsFlag(const char* column, const char* value) {
+    tTableDescr* dbms = tDataDict::GetSharedTable(kSharedDbms);
+    const std::string wanted = model->GetSetting("DBMS").Str();
+    for (int32_t record = dbms->First(); record > 0; record = dbms->Skip(record, 1)) {
+      tRef<tDescriptor> row(dbms->GetItem(record));
+      if (std::string(record_text(row.Get(), "DB").Str()) != wanted) continue;
+      ASSERT_TRUE(put_record_text(row.Get(), column, value)) << column;
+      row->Flush();
+    }
+    dbms->Flush();
+  }
+};
+
+TEST_F(ModelIntegrityTest, ConstraintRunsGiveOneLineAndOnlyTheFirstRowsCodeCounts) {
+  AddEntity(1, "ORDERS");
+  AddEntity(2, "LINES");
+  SetDbmsFlag("CST_U_TAB", "T");
+  Add(kConstraintsTable, {{"IDENTIFIER", "1"}, {"I_ENTITY", "1"}, {"NAME", "PK_ORDERS"}, {"CODE", "x"}});
+  Add(kConstraintsTable, {{"IDENTIFIER", "2"}, {"I_ENTITY", "1"}, {"NAME", "pk_orders"}});
+  Add(kConstraintsTable, {{"IDENTIFIER", "3"}, {"I_ENTITY", "1"}, {"NAME", "PK_Orders"}, {"CODE", "x"}});
+  Add(kConstraintsTable, {{"IDENTIFIER", "4"}, {"I_ENTITY", "2"}, {"NAME", "PK_ORDERS"}});
+  EXPECT_EQ(model->CheckConstraintNames(), kIntegrityErrors);
+  // The run in ORDERS names its second row as stored; LINES' own constraint has no code.
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"30726:pk_orders:ORDERS", "30724:PK_ORDERS:"}));
+  SetDbmsFlag("CST_U_TAB", "F");
+  EXPECT_EQ(model->CheckConstraintNames(), kIntegrityErrors);
+  const std::vector<std::string> reports = Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("30727:", 0), 0u);
+}
+
+TEST_F(ModelIntegrityTest, IndexRelationshipAndTriggerNamesFollowTheDbmsFlags) {
+  AddEntity(1, "ORDERS");
+  AddIndex(1, 101, "BY_NO", "NO", {{"P_INDEX", "T"}});
+  AddIndex(1, 102, "by_no", "NO2");
+  SetDbmsFlag("IND_U_TAB", "T");
+  SetDbmsFlag("PK_IS_CONS", "T");
+  EXPECT_EQ(model->CheckIndexNames(), kIntegrityClean);
+  SetDbmsFlag("PK_IS_CONS", "F");
+  EXPECT_EQ(model->CheckIndexNames(), kIntegrityErrors);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"30603:ORDERS:BY_NO"}));
+
+  Add(kRelations, {{"IDENTIFIER", "10"}, {"NAME", "R1"}, {"I_PARENT", "1"}, {"I_CHILD", "1"}});
+  Add(kRelations, {{"IDENTIFIER", "11"}, {"NAME", "r1"}, {"I_PARENT", "1"}, {"I_CHILD", "1"}});
+  SetDbmsFlag("REL_U", "F");
+  EXPECT_EQ(model->CheckRelationNames(), kIntegrityClean);
+  SetDbmsFlag("REL_U", "T");
+  EXPECT_EQ(model->CheckRelationNames(), kIntegrityErrors);
+  const std::vector<std::string> relationReports = Reports();
+  ASSERT_EQ(relationReports.size(), 1u);
+  EXPECT_EQ(relationReports[0].rfind("30733:", 0), 0u);
+
+  Add(16, {{"IDENTIFIER", "1"}, {"I_ENTITY", "1"}, {"NAME", "T_INS"}});
+  Add(16, {{"IDENTIFIER", "2"}, {"I_ENTITY", "1"}, {"NAME", "T_INS"}});
+  EXPECT_EQ(model->CheckTriggerNames(), kIntegrityErrors);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"30731:T_INS:"}));
+}
+
+TEST_F(ModelIntegrityTest, CodeChecksAndAlternateKeys) {
+  Add(kChecksTable, {{"IDENTIFIER", "1"}, {"TYPE", "D"}, {"NAME", "NO_DEFAULT"}});
+  Add(kChecksTable, {{"IDENTIFIER", "2"}, {"TYPE", "C"}, {"NAME", "NO_RULE"}});
+  Add(kChecksTable, {{"IDENTIFIER", "3"}, {"TYPE", "C"}, {"NAME", "RULE"}, {"CODE", "x > 0"}});
+  Add(kProceduresTable, {{"IDENTIFIER", "1"}, {"NAME", "P_EMPTY"}, {"ACTION", "C"}});
+  Add(kProceduresTable, {{"IDENTIFIER", "2"}, {"NAME", "P_TEMPLATE"}, {"ACTION", "T"}});
+  EXPECT_EQ(model->CheckDefaultsCode(), kIntegrityErrors);
+  EXPECT_EQ(model->CheckRulesCode(), kIntegrityErrors);
+  EXPECT_EQ(model->CheckProceduresCode(), kIntegrityErrors);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"30721:NO_DEFAULT:", "30722:NO_RULE:", "30723:P_EMPTY:"}));
+  Add(kAlternates, {{"IDENTIFIER", "1"}, {"I_ENTITY", "1"}, {"NAME", "AK_A"}});
+  Add(kAlternates, {{"IDENTIFIER", "2"}, {"I_ENTITY", "1"}, {"NAME", "AK_B"}, {"COL_LIST", "A,B"}});
+  EXPECT_EQ(model->CheckAlternateKeys(), kIntegrityErrors);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"30725:AK_A:"}));
+
+  CreateModel("Free", "VFP");  // not a SQL system: defaults are not checked, rules are
+  Add(kChecksTable, {{"IDENTIFIER", "1"}, {"TYPE", "D"}, {"NAME", "NO_DEFAULT"}});
+  Add(kChecksTable, {{"IDENTIFIER", "2"}, {"TYPE", "C"}, {"NAME", "NO_RULE"}});
+  EXPECT_EQ(model->CheckDefaultsCode(), kIntegrityClean);
+  EXPECT_EQ(model->CheckRulesCode(), kIntegrityErrors);
+}
+
+TEST_F(ModelIntegrityTest, ConnectionsAreUniquePerContainerAndMethodsNeedASpec) {
+  Add(kContainersTable, {{"IDENTIFIER", "1"}, {"NAME", "SALES_DB"}});
+  Add(kContainersTable, {{"IDENTIFIER", "2"}, {"NAME", "STOCK_DB"}});
+  Add(kConnectionsTable, {{"IDENTIFIER", "1"}, {"CON_NAME", "SALES"}, {"I_DBC", "1"}});
+  Add(kConnectionsTable, {{"IDENTIFIER", "2"}, {"CON_NAME", "sales"}, {"I_DBC", "1"}});
+  Add(kConnectionsTable, {{"IDENTIFIER", "3"}, {"CON_NAME", "SALES"}, {"I_DBC", "2"}});
+  EXPECT_EQ(model->CheckConnections(), kIntegrityErrors);
+  const std::vector<std::string> reports = Reports();
+  // Each spelling in its container is a pair of its own.
+  EXPECT_EQ(reports, (std::vector<std::string>{"30735:SALES:SALES_DB", "30735:sales:SALES_DB"}));
+
+  Add(kObjectTypesTable, {{"IDENTIFIER", "1"}, {"NAME", "ADDRESS"}, {"OBJ_TYPE", "O"}});
+  Add(kObjectTypesTable, {{"IDENTIFIER", "2"}, {"NAME", "LIST"}, {"OBJ_TYPE", "A"}});
+  Add(kObjectElementsTable, {{"IDENTIFIER", "1"}, {"I_OBJECT", "1"}, {"NAME", "FORMAT"}, {"ELEM_TYPE", "F"}});
+  Add(kObjectElementsTable, {{"IDENTIFIER", "2"}, {"I_OBJECT", "1"}, {"NAME", "STREET"}, {"ELEM_TYPE", "A"}});
+  Add(kObjectElementsTable, {{"IDENTIFIER", "3"}, {"I_OBJECT", "2"}, {"NAME", "COUNT"}, {"ELEM_TYPE", "P"}});
+  EXPECT_EQ(model->CheckDataObjectTypes(), kIntegrityErrors);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"30737:ADDRESS:FORMAT"}));
+}
+
+}  // namespace
