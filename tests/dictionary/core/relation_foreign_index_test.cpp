@@ -105,6 +105,18 @@ TEST_F(ForeignIndex, AnIdentifyingRelationshipReusesThePrimaryIndexThatCoversIts
   EXPECT_EQ(MembersOf(foreign), (std::vector<std::string>{"CUST_ID"}));
 }
 
+TEST_F(ForeignIndex, APrimaryIndexOfExactlyTheForeignKeyServesAsForeignIndex) {
+  // A child whose whole key is the migrated one: its primary index is reused, not offered.
+  const int32_t line = AddKeyedEntity("LINE", {});
+  const int32_t relation = Relate(customer, line, '2');
+  ASSERT_GT(relation, 0);
+  const int32_t primary = Number(kSlotEntities, line, "I_INDEX");
+  ASSERT_GT(primary, 0);
+  EXPECT_EQ(Number(kSlotRelations, relation, "I_F_INDEX"), primary);
+  EXPECT_EQ(MembersOf(primary), (std::vector<std::string>{"CUST_ID"}));
+  EXPECT_EQ(Number(kSlotIndexes, primary, "I_RELATION"), relation);
+}
+
 TEST_F(ForeignIndex, ANonIdentifyingRelationshipWithoutCandidatesGetsANewIndex) {
   const int32_t before = RowCount(kIdx);
   const int32_t relation = RelateMatched('1');
