@@ -111,6 +111,7 @@ TEST_F(MetaDictAgentTest, ModelsOfSeveralSystemsReopenWithTheirSettings) {
 namespace {
 
 TEST(CreateAgentsTest, ProgramFoldersMakeBothAgentsOverTheDataFolder) {
+  model_test::clear_errors();  // the engine context, as the application start makes it
   tTempFolder temp;
   const std::string dataFolder = temp / "data";
   std::error_code error;
@@ -127,6 +128,7 @@ TEST(CreateAgentsTest, ProgramFoldersMakeBothAgentsOverTheDataFolder) {
 }
 
 TEST(CreateAgentsTest, MissingMetaDictionaryLeavesItClosed) {
+  model_test::clear_errors();
   tTempFolder temp;
   tRef<tGlobals> globals(new tGlobals(temp.Path().c_str(), ""));
   globals->CreateAgents();
