@@ -15,6 +15,7 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/objects/data_object_type_el_descr.h"
 #include "gui/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
@@ -59,20 +60,8 @@ class tMemberRecordHolder : public tIndexMemberRecord {
 
 // The element names of an attribute path ("12|15|") joined by ".".
 tTmpStr attr_path_name(tDataModel* model, const tStr& path) {
-  tString names;
-  tString item;
-  for (const char* cursor = path.Str(); *cursor != '\0'; ++cursor) {
-    if (*cursor != '|') {
-      const char single[2] = {*cursor, '\0'};
-      item += single;
-      continue;
-    }
-    tRef<tDescriptor> element(model->GetDataObjectTypeElById(tSubStr(item).ToLong()));
-    if (!names.IsEmpty()) names += ".";
-    names += field_text(element.Get(), "NAME");
-    item = "";
-  }
-  return tTmpStr(names);
+  tRef<tDataObjectsTypeElDescr> elements(new tDataObjectsTypeElDescr(model, 0));
+  return elements->GetAttrPathName(path);
 }
 
 // Moves the element from one list to the other.
