@@ -130,6 +130,31 @@ TEST_F(RelationRecord, AChangedForeignIndexSwitchMatchesTheIndexAgain) {
   EXPECT_EQ(Number(kSlotRelations, relation, "I_F_INDEX"), 777);
 }
 
+TEST_F(RelationRecord, TurningTheModelSettingOnGivesDefaultRelationshipsTheirForeignIndex) {
+  CreateKeyModel();
+  model->PutSetting("FRGN_INDEX", "F");
+  model->PutSetting("SEP_PI_FI", "T");
+  customer = AddKeyedEntity("CUSTOMER", {"CUST_ID"});
+  orders = AddKeyedEntity("ORDERS", {"ORDER_NO"});
+  const int32_t following = Relate(customer, orders, '1');
+  const int32_t refusing = Relate(customer, orders, '1');
+  Put(kSlotRelations, refusing, "FRGN_INDEX", "N");
+  ASSERT_EQ(Number(kSlotRelations, following, "I_F_INDEX"), 0);
+  model->PutSetting("FRGN_INDEX", "T");
+  tRef<tRelationsDescr> all(new tRelationsDescr(model.Get(), 0));
+  all->RematchDefaultForeignIndexes();
+  const int32_t foreign = Number(kSlotRelations, following, "I_F_INDEX");
+  ASSERT_GT(foreign, 0);
+  EXPECT_EQ(MembersOf(foreign), (std::vector<std::string>{"CUST_ID"}));
+  EXPECT_EQ(Text(kSlotRelations, following, "FRGN_INDEX"), "D");
+  EXPECT_EQ(Number(kSlotRelations, refusing, "I_F_INDEX"), 0);
+  // An older Jet model's blank switches become "D" and find their indexes the same way.
+  Put(kSlotRelations, refusing, "FRGN_INDEX", "");
+  all->UpgradeForeignIndexes();
+  EXPECT_EQ(Text(kSlotRelations, refusing, "FRGN_INDEX"), "D");
+  EXPECT_GT(Number(kSlotRelations, refusing, "I_F_INDEX"), 0);
+}
+
 TEST_F(RelationRecord, TemplateIdentifiersOfOlderModelsAreConverted) {
   tTableDescr* templates = model->GetTrigTemplatesDescr();
   ASSERT_NE(templates, nullptr);
