@@ -371,16 +371,7 @@ constexpr int32_t kObjectElementTable = 26;
 // Every live record of a model table in the tag's order.
 void for_each_row(tDataModel* model, int32_t tableIndex, const char* tag,
                   const std::function<void(tDescriptor*)>& visit) {
-  tTableDescr* table = model_table(model, tableIndex);
-  if (table == nullptr) return;
-  tRef<tTableDescr> rows(new tTableDescr(table));
-  if (!rows->SelectTag(tag)) rows->SelectTag("");
-  rows->HideDeleted(true);
-  for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
-    tRef<tDescriptor> row(rows->GetItem(record));
-    if (row) visit(row.Get());
-  }
-  last_error().Take();
+  for_each_table_record(model_table(model, tableIndex), tag, visit);
 }
 
 // A name-uniqueness flag of the model's DBMS definition; without a definition, whenMissing.
@@ -462,52 +453,53 @@ int32_t tDataModel::CheckProceduresCode() {
   return findings.Code();
 }
 
-int32_t tDataModel::CheckConstraintNames() {
-  tFindings findings(this);
-  const bool perEntity = dbms_flag(this, "CST_U_TAB", false);
+namespace {
+
+// One of the name runs over a table: the DBMS flag says whether names need only be unique per
+// entity (tag and message of that case) or over the model; partMessage reports the first row of
+// a run whose partField is empty.
+struct tNameRun {
+  int32_t table;
+  const char* flag;
+  const char* entityTag;
+  const char* modelTag;
+  uint32_t entityMessage;
+  uint32_t modelMessage;
+  const char* partField;
+  uint32_t partMessage;
+};
+
+int32_t check_name_run(tDataModel* model, const tNameRun& run) {
+  tFindings findings(model);
+  const bool perEntity = dbms_flag(model, run.flag, false);
   report_name_runs(
-      named_rows(this, kConstraintTable, perEntity ? "DDCNTENT" : "DDCNTNAM", "CODE"), perEntity,
+      named_rows(model, run.table, perEntity ? run.entityTag : run.modelTag, run.partField), perEntity,
       [&](const tNamedRow& first, const tNamedRow& duplicate) {
         if (perEntity)
-          findings.Report(IDS_INTEGRITY_CONSTRAINT_IN_ENTITY, duplicate.name.c_str(),
-                          entity_caption(this, first.entity));
+          findings.Report(run.entityMessage, duplicate.name.c_str(), entity_caption(model, first.entity));
         else
-          findings.Report(IDS_INTEGRITY_CONSTRAINT_IN_MODEL, duplicate.name.c_str());
+          findings.Report(run.modelMessage, duplicate.name.c_str());
       },
-      [&](const tNamedRow& row) { findings.Report(IDS_INTEGRITY_CONSTRAINT_CODE, row.name.c_str()); });
+      [&](const tNamedRow& row) { findings.Report(run.partMessage, row.name.c_str()); });
   return findings.Code();
+}
+
+}  // namespace
+
+int32_t tDataModel::CheckConstraintNames() {
+  return check_name_run(
+      this, {kConstraintTable, "CST_U_TAB", "DDCNTENT", "DDCNTNAM", IDS_INTEGRITY_CONSTRAINT_IN_ENTITY,
+             IDS_INTEGRITY_CONSTRAINT_IN_MODEL, "CODE", IDS_INTEGRITY_CONSTRAINT_CODE});
 }
 
 int32_t tDataModel::CheckAlternateKeys() {
-  tFindings findings(this);
-  const bool perEntity = dbms_flag(this, "AK_U_TAB", false);
-  report_name_runs(
-      named_rows(this, kAlternateTable, perEntity ? "DDAKENT" : "DDAKNAME", "COL_LIST"), perEntity,
-      [&](const tNamedRow& first, const tNamedRow& duplicate) {
-        if (perEntity)
-          findings.Report(IDS_INTEGRITY_AK_IN_ENTITY, duplicate.name.c_str(),
-                          entity_caption(this, first.entity));
-        else
-          findings.Report(IDS_INTEGRITY_AK_IN_MODEL, duplicate.name.c_str());
-      },
-      [&](const tNamedRow& row) { findings.Report(IDS_INTEGRITY_AK_KEY_LIST, row.name.c_str()); });
-  return findings.Code();
+  return check_name_run(this, {kAlternateTable, "AK_U_TAB", "DDAKENT", "DDAKNAME", IDS_INTEGRITY_AK_IN_ENTITY,
+                               IDS_INTEGRITY_AK_IN_MODEL, "COL_LIST", IDS_INTEGRITY_AK_KEY_LIST});
 }
 
 int32_t tDataModel::CheckTriggerNames() {
-  tFindings findings(this);
-  const bool perEntity = dbms_flag(this, "TRG_U_TAB", false);
-  report_name_runs(
-      named_rows(this, kTriggerTable, perEntity ? "DDTRGENT" : "DDTRGNAM", nullptr), perEntity,
-      [&](const tNamedRow& first, const tNamedRow& duplicate) {
-        if (perEntity)
-          findings.Report(IDS_INTEGRITY_TRIGGER_IN_ENTITY, duplicate.name.c_str(),
-                          entity_caption(this, first.entity));
-        else
-          findings.Report(IDS_INTEGRITY_TRIGGER_IN_MODEL, duplicate.name.c_str());
-      },
-      nullptr);
-  return findings.Code();
+  return check_name_run(this, {kTriggerTable, "TRG_U_TAB", "DDTRGENT", "DDTRGNAM",
+                               IDS_INTEGRITY_TRIGGER_IN_ENTITY, IDS_INTEGRITY_TRIGGER_IN_MODEL, nullptr, 0});
 }
 
 int32_t tDataModel::CheckIndexNames() {

@@ -32,19 +32,6 @@ tPathModelSource& source() {
   return installedSource != nullptr ? *installedSource : default_source();
 }
 
-// Every live record of the table in the tag's order (record order for "").
-void for_each_record(tTableDescr* table, const char* tag, const std::function<void(tDescriptor*)>& visit) {
-  if (table == nullptr) return;
-  tRef<tTableDescr> rows(new tTableDescr(table));
-  if (!rows->SelectTag(tag)) rows->SelectTag("");
-  rows->HideDeleted(true);
-  for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
-    tRef<tDescriptor> row(rows->GetItem(record));
-    if (row) visit(row.Get());
-  }
-  last_error().Take();
-}
-
 // A DDPTH of the path layout: the fields that a path is read from and written to.
 bool has_path_layout(tTableDescr* table) {
   if (table == nullptr) return false;
@@ -73,11 +60,11 @@ int32_t digits_of(int32_t number) {
 // The default model source
 
 void tPathModelSource::ForEachEntity(tDataModel* model, const std::function<void(tDescriptor*)>& visit) {
-  for_each_record(model_table(model, kEntityTable), "DDENTID", visit);
+  for_each_table_record(model_table(model, kEntityTable), "DDENTID", visit);
 }
 
 void tPathModelSource::ForEachRelation(tDataModel* model, const std::function<void(tDescriptor*)>& visit) {
-  for_each_record(model_table(model, kRelationTable), "DDRELID", visit);
+  for_each_table_record(model_table(model, kRelationTable), "DDRELID", visit);
 }
 
 tDescriptor* tPathModelSource::GetEntity(tDataModel* model, int32_t entityId) {
@@ -211,8 +198,9 @@ bool tPathManager::LoadPaths() {
   tTableDescr* table = path_table(model_);
   std::vector<int32_t> rows;
   if (!has_path_layout(table)) return true;  // rows of another layout are no paths: left alone
-  for_each_record(table, "DDPTHID",
-                  [&rows](tDescriptor* row) { rows.push_back(static_cast<tRecordDescr*>(row)->Record()); });
+  for_each_table_record(table, "DDPTHID", [&rows](tDescriptor* row) {
+    rows.push_back(static_cast<tRecordDescr*>(row)->Record());
+  });
   for (int32_t rowNumber : rows) {
     tRef<tPath> path(new tPath(model_, rowNumber));
     if (path->IsValid(model_) && path->identifier > 0) {
@@ -247,7 +235,7 @@ void tPathManager::SaveChanges(bool flag) {
     if (path->row > 0) keptRows.Push(path->row);
   }
   std::vector<int32_t> stale;
-  for_each_record(table, "", [&](tDescriptor* row) {
+  for_each_table_record(table, "", [&](tDescriptor* row) {
     const int32_t record = static_cast<tRecordDescr*>(row)->Record();
     if (!keptRows.Contains(record)) stale.push_back(record);
   });

@@ -63,6 +63,19 @@ bool put_record_long(tDescriptor* record, const char* name, int32_t value) {
   return record != nullptr && record->PutFieldLong(value, record->FindText(name));
 }
 
+void for_each_table_record(tTableDescr* table, const char* tag,
+                           const std::function<void(tDescriptor*)>& visit) {
+  if (table == nullptr) return;
+  tRef<tTableDescr> rows(new tTableDescr(table));
+  if (!rows->SelectTag(tag)) rows->SelectTag("");
+  rows->HideDeleted(true);
+  for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
+    tRef<tDescriptor> row(rows->GetItem(record));
+    if (row) visit(row.Get());
+  }
+  last_error().Take();
+}
+
 int32_t append_with_global_id(tDataModel* model, tTableDescr* allRows, tTableDescr* target, const char* idTag,
                               const char* counter, const std::function<int32_t()>& append) {
   tRef<tTableDescr> hold(allRows);

@@ -17,6 +17,10 @@ tTmpStr record_text(tDescriptor* record, const char* name);
 int32_t record_long(tDescriptor* record, const char* name);
 bool put_record_text(tDescriptor* record, const char* name, const tStr& value);
 bool put_record_long(tDescriptor* record, const char* name, int32_t value);
+// Visits every live record of the table (a clone walks it, so the table keeps its tag) in the
+// tag's order, record order when the tag is "" or missing.
+void for_each_table_record(tTableDescr* table, const char* tag,
+                           const std::function<void(tDescriptor*)>& visit);
 
 // Appends a row to a program-wide template table under its table lock: the new IDENTIFIER goes
 // above both the GLOBIDS counter and the highest identifier in the table (idTag order), and the
