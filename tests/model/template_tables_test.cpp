@@ -83,6 +83,22 @@ TEST_F(TemplateTablesTest, NewTemplatesGoAboveBothTheCounterAndTheHighestIdentif
   }
 }
 
+TEST_F(TemplateTablesTest, AnotherHolderOfTheTableLockKeepsNewTemplatesOut) {
+  SetCounter("LAST_TRIG", 10);
+  // Another copy of the program: its own open of the table, holding the table lock.
+  tRef<tTableDescr> other(new tTableDescr((dataFolder + "/ddtempl").c_str(), true, true));
+  ASSERT_TRUE(other->IsOpen());
+  ASSERT_TRUE(other->Lock());
+  tRef<tTrigTemplatesDescr> set(new tTrigTemplatesDescr(model.Get(), 7));
+  EXPECT_EQ(set->Append(), -1);  // after 16 attempts, 250 ms apart
+  EXPECT_EQ(set->First(), -1);
+  EXPECT_EQ(Counter("LAST_TRIG"), 10);
+  other->Unlock();
+  EXPECT_GT(set->Append(), 0);
+  EXPECT_EQ(Counter("LAST_TRIG"), 11);
+  other->Close();
+}
+
 TEST_F(TemplateTablesTest, RuleLettersMapToTheElementsOfTheModelsDbms) {
   AddShared(kSharedTrgElm, {{"IDENTIFIER", "1004"}, {"DB", "ORACLE"}, {"T_ELEMENT", "4"}});
   AddShared(kSharedTrgElm, {{"IDENTIFIER", "1035"}, {"DB", "ORACLE"}, {"T_ELEMENT", "35"}});
