@@ -389,10 +389,10 @@ bool tPathManager::AddPath(tPath* path, int32_t firstEnd) {
   if (path == nullptr || FindSamePath(path->relations, path->firstEnd, path->secondEnd, nullptr) != nullptr)
     return false;
   if (path->identifier == -1) return false;
-  if (path->identifier == 0) path->identifier = NextPathId();
   tPathEnt* first = GetEntityNode(firstEnd != 0 ? firstEnd : path->firstEnd);
   tPathEnt* second = GetEntityNode(path->secondEnd);
   if (first == nullptr || second == nullptr) return false;  // an end without an entity record
+  if (path->identifier == 0) path->identifier = NextPathId();
   paths_.Add(path);
   if (path->parentAlias.IsEmpty())
     path->SetParentAlias(MakeUniqueAlias(AliasBase(first), second->identifier));

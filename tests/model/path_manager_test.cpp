@@ -159,6 +159,9 @@ TEST_F(KnownPathTest, AddPathNumbersAndNamesThePathAndRefusesTheSamePathAgain) {
   invalid->identifier = -1;
   EXPECT_FALSE(manager->AddPath(invalid.Get(), 0));
 
+  tRef<tPath> nowhere(new tPath(ids({42}), 1, 77));  // no entity 77
+  EXPECT_FALSE(manager->AddPath(nowhere.Get(), 0));
+  EXPECT_EQ(nowhere->identifier, 0);
   tRef<tPath> second(new tPath(ids({42}), 1, 2));
   ASSERT_TRUE(manager->AddPath(second.Get(), 0));
   EXPECT_EQ(second->identifier, 2);  // the last path's IDENTIFIER plus 1
