@@ -94,6 +94,9 @@ class IndexSet : public tEntityModelTest {
 };
 
 TEST_F(IndexSet, AppendNumbersAfterTheHighestAndDeleteRenumbers) {
+  const int32_t other = AddEntity("ITEMS");
+  AddRow(kIdx,
+         {{"IDENTIFIER", "900"}, {"I_ENTITY", std::to_string(other)}, {"NAME", "BY_CODE"}, {"NUMBER", "9"}});
   AddIndex("FIRST", "1");
   AddIndex("SECOND", "4");
   tRef<tEntityIndexesDescr> indexes(model->NewEntityIndexesDescr(entity));

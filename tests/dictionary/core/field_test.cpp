@@ -24,6 +24,8 @@ class FieldTable : public tEntityModelTest {
 };
 
 TEST_F(FieldTable, AppendGivesNumberIdentifierAndTheSystemsDefaultType) {
+  const int32_t other = AddEntity("OTHER");
+  for (int number = 1; number <= 7; ++number) AddField(other, "F" + std::to_string(number));
   tRef<tEntityFieldsDescr> fields(Fields(entity));
   const int32_t firstId = model->PeekId(ID_FLD);
   const int32_t first = fields->Append();
