@@ -15,6 +15,7 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/objects/data_object_type_descr.h"
 #include "dictionary/objects/data_object_type_el_descr.h"
 #include "gui/res_str.h"
 #include "model/data_model.h"
@@ -653,10 +654,16 @@ tIndexFieldSource* tIndexDescr::GetField(int32_t position) {
 }
 
 bool tIndexDescr::GetAttrPaths(int32_t position, tStringList& paths, tStringList& names) {
-  (void)position;
-  (void)paths;
-  (void)names;
-  return false;
+  LoadSiteFields();
+  if (position < 1 || position > siteFieldIds_.Count()) return false;
+  tRef<tFieldDescr> field(new tFieldDescr(model_, static_cast<int32_t>(siteFieldIds_.Get(position - 1))));
+  tDescriptor* found = model_->GetDataObjectTypeById(field->GetDomainId());
+  auto* type = dynamic_cast<tDataObjectTypeDescr*>(found);
+  tRef<tDescriptor> hold(found);
+  if (type == nullptr) return false;
+  type->CollectAttrPaths(paths, true, "");
+  for (int32_t item = 1; item <= paths.Count(); ++item) names.Add(attr_path_name(model_, *paths.At(item)));
+  return true;
 }
 
 bool tIndexDescr::IsForeignKeyField(int32_t fieldId, int32_t relationId) {
