@@ -6,6 +6,7 @@
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "foundation/name_template.h"
+#include "foundation/num_list.h"
 #include "tests/dictionary/core/entity_test_support.h"
 
 namespace entity_test {
@@ -319,6 +320,33 @@ TEST_F(FieldTypes, ObjectTypedFieldsHaveNoEditableSize) {
   EXPECT_EQ(field->GetLen(), 0);
   EXPECT_FALSE(field->IsLenEditable());
   EXPECT_FALSE(field->IsDecEditable());
+}
+
+TEST_F(FieldTypes, AttributeNamesAndLinksOfObjectKeys) {
+  AddRow(kOtl, {{"IDENTIFIER", "2401"}, {"NAME", "E1"}});
+  AddRow(kOtl, {{"IDENTIFIER", "2402"}, {"NAME", "E2"}});
+  const int32_t key = AddField(
+      entity, "K", {{"P_KEY", "T"}, {"IS_OBJECT", "T"}, {"PK_O_ATTR", " 2401|/ 2402| 9999| 2401|/"}});
+  const int32_t child = AddEntity("ORDERS");
+  const int32_t migrated = AddField(child, "K");
+  AddRow(kFk, {{"I_FIELD", std::to_string(migrated)},
+               {"I_PARENT", std::to_string(key)},
+               {"I_RELATION", "201"},
+               {"OBJ_ATTR", " 2401|/"}});
+  AddRow(kFk,
+         {{"I_FIELD", std::to_string(migrated)}, {"I_PARENT", std::to_string(key)}, {"I_RELATION", "202"}});
+  tRef<tFieldDescr> field(Field(key));
+  EXPECT_EQ(std::string(field->GetObjAttrNames(false).Str()), "E1,E2.E1");  // the unknown element is left out
+  EXPECT_EQ(std::string(field->GetObjAttrNames(true).Str()), "K.E1,K.E2.E1");
+  EXPECT_FALSE(field->IsMigrated());
+  tRef<tFieldDescr> copy(Field(migrated));
+  EXPECT_TRUE(copy->IsMigrated());
+  tNumList relations(false);
+  copy->GetRelationIds(relations);
+  ASSERT_EQ(relations.Count(), 2);
+  EXPECT_EQ(relations.Get(0) + relations.Get(1), 201 + 202);
+  EXPECT_EQ(copy->GetParentFieldId(202), key);
+  EXPECT_EQ(copy->GetParentFieldId(203), 0);
 }
 
 TEST_F(FieldTypes, ForeignKeyNameTemplatesAreNeverFormats) {
