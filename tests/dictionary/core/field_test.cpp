@@ -349,6 +349,30 @@ TEST_F(FieldTypes, AttributeNamesAndLinksOfObjectKeys) {
   EXPECT_EQ(copy->GetParentFieldId(203), 0);
 }
 
+TEST_F(FieldTypes, LogicalForeignKeyFieldsTurnTheirRelationshipIntoADescribedJoin) {
+  const int32_t parent = AddEntity("ORDERS");
+  const int32_t keyA = AddField(parent, "A", {{"P_KEY", "T"}});
+  const int32_t keyB = AddField(parent, "B", {{"P_KEY", "T"}});
+  const int32_t relation = AddRelation(parent, entity);
+  const int32_t relationRecord = RecordOf(kRel, "IDENTIFIER", std::to_string(relation));
+  PutRow(kRel, relationRecord, "NORMAL", "T");
+  const int32_t a = AddField(entity, "A");
+  const int32_t b = AddField(entity, "B", {{"LOGICAL", "T"}});
+  for (const auto& [child, key] : {std::pair{a, keyA}, std::pair{b, keyB}}) {
+    AddRow(kFk, {{"I_FIELD", std::to_string(child)},
+                 {"I_PARENT", std::to_string(key)},
+                 {"I_RELATION", std::to_string(relation)}});
+  }
+  tRef<tFieldDescr> first(Field(a));
+  first->UpdateRelationsForLogical(true);
+  EXPECT_EQ(RowText(kRel, relationRecord, "NORMAL"), "F");
+  first->UpdateRelationsForLogical(false);  // B is still logical: the join stays described
+  EXPECT_EQ(RowText(kRel, relationRecord, "NORMAL"), "F");
+  PutRow(kFld, RecordOf(kFld, "IDENTIFIER", std::to_string(b)), "LOGICAL", "F");
+  first->UpdateRelationsForLogical(false);
+  EXPECT_EQ(RowText(kRel, relationRecord, "NORMAL"), "T");
+}
+
 TEST_F(FieldTypes, ForeignKeyNameTemplatesAreNeverFormats) {
   EXPECT_EQ(std::string(format_fk_name("%p_%s_%c", "ORDERS", "LINES", "ID").Str()), "ID_ORDERS_LINES");
   // Unknown placeholders stay, and replaced texts are not read again.
