@@ -115,7 +115,9 @@ bool put_object_long(tDescriptor* record, const char* field, int32_t value) {
 int32_t find_object_name_unkeyed(tTableDescr* set, const char* tagName, const tStr& name,
                                  const char* nameField) {
   if (set == nullptr) return -1;
-  tXbFilter* keyFilter = set->SetFilter(nullptr);
+  // Every row of the table, deleted ones still hidden, for the seek; then the set's own filter.
+  tXbFilter* keyFilter = set->ActiveFilter();
+  set->UseBaseFilter();
   const int32_t record = find_object_name(set, tagName, name, nameField);
   set->SetFilter(keyFilter);
   return record;

@@ -244,7 +244,6 @@ tTableDescr* tEntityLogViewsDescr::GetSiblings(int32_t /*record*/) {
 int32_t tEntityLogViewsDescr::Append() {
   // NUMBER runs across all views: the key filter is set aside while the highest is read.
   tXbFilter* keyFilter = SetFilter(nullptr);
-  HideDeleted(true);
   const int32_t highest = tString(GetLastFieldValue("DDLVWNUM", "NUMBER", true)).Trim().ToLong();
   SetFilter(keyFilter);
   const int32_t record = tDalvoTableDescr::Append();

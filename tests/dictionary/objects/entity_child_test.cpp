@@ -7,6 +7,7 @@
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
+#include "dictionary/objects/entity_child_descr.h"
 #include "tests/dictionary/objects/dict_object_fixture.h"
 
 namespace dict_object_test {
@@ -266,6 +267,37 @@ TEST_F(tEntityChildTest, AFieldsConstraintsAreFoundByName) {
   tRef<tConstraintDescr> constraint(static_cast<tConstraintDescr*>(ofField->GetItem(record)));
   EXPECT_TRUE(constraint->IsDlpTypeC());
   EXPECT_EQ(object_text(constraint.Get(), "Entity->NAME").Str(), std::string("CUSTOMER"));
+}
+
+// A set whose deletions fail, or answer true and leave the row in place.
+class tStubbornSet : public tTableDescr {
+ public:
+  tStubbornSet(tTableDescr* table, bool answer) : tTableDescr(table), answer_(answer) {}
+  bool DeleteAt(int32_t) override {
+    ++attempts;
+    return answer_;
+  }
+  int32_t attempts = 0;
+
+ private:
+  bool answer_;
+};
+
+// The deletion loops end when a row does not go, whatever the deletion answers.
+TEST_F(tEntityChildTest, DeletionLoopsEndWhenARowStays) {
+  AddRow(kTrg, {{"IDENTIFIER", "1"}, {"NAME", "A"}});
+  AddRow(kTrg, {{"IDENTIFIER", "2"}, {"NAME", "B"}});
+  for (bool answer : {false, true}) {
+    SCOPED_TRACE(answer);
+    tRef<tStubbornSet> set(new tStubbornSet(Table(kTrg), answer));
+    set->SelectTag("");
+    EXPECT_FALSE(delete_all_rows(set.Get()));
+    EXPECT_EQ(set->attempts, 1);
+    set->attempts = 0;
+    EXPECT_EQ(delete_matching_rows(set.Get(), [](tDescriptor*) { return true; }), answer ? 1 : 0);
+    EXPECT_LE(set->attempts, 2);
+  }
+  EXPECT_EQ(RowCount(kTrg), 2);
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ TEST_F(tLogViewTest, RenameIsRefusedForAnotherViewsNameOrAnEntityTitle) {
   EXPECT_EQ(view->GetViewName().Str(), std::string("v_one"));
   EXPECT_TRUE(TakeNotices().empty());
   EXPECT_TRUE(view->PutField("CUSTOMER", name)) << "an entity's name that is not a title";
+
+  const int32_t gone = AddView(customer, "V_GONE", 3);
+  model->GetLogViewsDescr()->DeleteView(gone);
+  tRef<tEntityLogViewsDescr> ofCustomer(model->NewEntityLogViewsDescr(customer));
+  EXPECT_EQ(ofCustomer->FindName("V_GONE"), -1) << "a deleted view keeps no name";
+  EXPECT_TRUE(view->PutField("V_GONE", name));
 }
 
 TEST_F(tLogViewTest, NumbersRunAcrossAllViewsOfTheModel) {
