@@ -373,6 +373,27 @@ TEST_F(FieldTypes, LogicalForeignKeyFieldsTurnTheirRelationshipIntoADescribedJoi
   EXPECT_EQ(RowText(kRel, relationRecord, "NORMAL"), "T");
 }
 
+TEST_F(FieldTypes, AncestorIsTheFirstLinksAncestorUnlessItIsTheFieldItself) {
+  const int32_t root = AddField(entity, "ROOT", {{"P_KEY", "T"}});
+  const int32_t child = AddEntity("ORDERS");
+  const int32_t migrated = AddField(child, "ROOT");
+  const int32_t self = AddField(child, "SELF");
+  AddRow(kFk, {{"I_FIELD", std::to_string(migrated)},
+               {"I_PARENT", std::to_string(root)},
+               {"I_RELATION", "201"},
+               {"I_ANCESTOR", std::to_string(root)}});
+  AddRow(kFk, {{"I_FIELD", std::to_string(self)},
+               {"I_PARENT", std::to_string(root)},
+               {"I_RELATION", "202"},
+               {"I_ANCESTOR", std::to_string(self)}});
+  tRef<tFieldDescr> field(Field(migrated));
+  EXPECT_EQ(field->GetAncestorId(), root);
+  tRef<tFieldDescr> own(Field(self));
+  EXPECT_EQ(own->GetAncestorId(), 0);
+  tRef<tFieldDescr> top(Field(root));
+  EXPECT_EQ(top->GetAncestorId(), 0);
+}
+
 TEST_F(FieldTypes, ForeignKeyNameTemplatesAreNeverFormats) {
   EXPECT_EQ(std::string(format_fk_name("%p_%s_%c", "ORDERS", "LINES", "ID").Str()), "ID_ORDERS_LINES");
   // Unknown placeholders stay, and replaced texts are not read again.
