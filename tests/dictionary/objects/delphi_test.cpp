@@ -5,6 +5,8 @@
 #include "dictionary/objects/delphi_text.h"
 #include "foundation/collect.h"
 #include "foundation/num_list.h"
+#include "model/data_dict.h"
+#include "model/dbms_descr.h"
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
@@ -183,6 +185,34 @@ TEST_F(DelphiTest, MissingFieldsAreAddedOnceAndLogicalOnesOnlyWithVirtualFields)
                    row->GetEffectiveName().Str());
   }
   EXPECT_EQ(made, (std::vector<std::string>{"401:1:ID"}));  // ORACLE has no virtual fields
+}
+
+TEST_F(DelphiTest, LogicalFieldsGetEntriesWhereTheDbmsAllowsVirtualFields) {
+  CloseNoticeModel();
+  tDataDict::ReleaseSharedTables();
+  {
+    tRef<tTableDescr> dbmses(new tTableDescr((dataFolder + "/dddbms").c_str(), true, true));
+    for (int32_t record = dbmses->First(); record > 0; record = dbmses->Skip(record, 1)) {
+      tRef<tDescriptor> row(dbmses->GetItem(record));
+      if (object_text(row.Get(), "DB").Compare("ORACLE") == 0) ASSERT_TRUE(Put(row.Get(), "S_VIRTUAL", "T"));
+    }
+    dbmses->Flush();
+    dbmses->Close();
+  }
+  tDbmsesDescr::ReleaseProgramData();
+  CreateNoticeModel("ORACLE");
+  AddRow(kDdFld, {{"IDENTIFIER", "401"}, {"I_ENTITY", "101"}, {"NUMBER", "1"}, {"NAME", "ID"}});
+  AddRow(kDdFld,
+         {{"IDENTIFIER", "402"}, {"I_ENTITY", "101"}, {"NUMBER", "2"}, {"NAME", "TOTAL"}, {"LOGICAL", "T"}});
+  tRef<tDelphiTablesDescr> entries(new tDelphiTablesDescr(model.Get(), 1));
+  tString name;
+  tRef<tDelphiTableDescr> entry(
+      static_cast<tDelphiTableDescr*>(entries->GetItem(entries->AddEntry("ORDERS", 101, name, false))));
+  entry->AddMissingFields();
+  tRef<tDelphiFieldsDescr> fields(entry->GetFields());
+  EXPECT_EQ(Names(fields.Get()).size(), 2U);
+  CloseNoticeModel();
+  tDbmsesDescr::ReleaseProgramData();  // the next test reads its own definitions
 }
 
 TEST_F(DelphiTest, QueryFieldEntriesComeFromTheViewFields) {
