@@ -349,6 +349,10 @@ class tDataModel : public tClassX {
   tTmpStr GetFreeTablesFolder();
   // Moves every foreign-key link of field A to field B, then deletes A (unifying two key fields).
   void MergeFieldLinks(int32_t fieldA, int32_t fieldB);
+  // Gives the field's link in one relationship a field of its own (a copy in the same entity).
+  void SplitFieldLink(int32_t fieldId, int32_t relationId);
+  // The DDFK link of a child field within a relationship, any parent field (no holder), or null.
+  tDescriptor* FindFieldRelationLink(int32_t fieldId, int32_t relationId);
   // Adds the missing automatic triggers to the entities of a model of a SQL system.
   void AddAutoTriggersOnOpen();
   // Slots 13 to 16 (the program-wide template tables), made by their own classes.

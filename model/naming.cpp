@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/fk_link.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
@@ -228,4 +229,62 @@ void tDataModel::AddAutoTriggersOnOpen() {
     tRef<tEntTriggersDescr> triggers(NewEntityTriggersDescr(id));
     if (triggers) triggers->AddAutoTriggers(beforeAndAfter, true);
   }
+}
+
+tDescriptor* tDataModel::FindFieldRelationLink(int32_t fieldId, int32_t relationId) {
+  tRef<tUniFieldsDescr> links(NewFieldUniFieldsDescr(fieldId));
+  if (!links) return nullptr;
+  // Walked rather than sought: the link may have any parent field, which leads its key.
+  for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) {
+    tDescriptor* link = links->GetItem(record);
+    if (record_long(link, "I_RELATION") == relationId) return link;  // no holder: the caller's
+    tRef<tDescriptor> discard(link);
+  }
+  last_error().Take();
+  return nullptr;
+}
+
+void tDataModel::SplitFieldLink(int32_t fieldId, int32_t relationId) {
+  tRef<tDescriptor> field(GetFieldById(fieldId));
+  if (!field) return;
+  const int32_t entityId = record_long(field.Get(), "I_ENTITY");
+  tRef<tEntityFieldsDescr> fields(NewEntityFieldsDescr(entityId));
+  const int32_t copyRecord = fields ? fields->Append() : -1;
+  if (copyRecord <= 0) return;
+  tRef<tDescriptor> copy(fields->GetItem(copyRecord));
+  // The copy takes the field's values but keeps the identifier and number its append gave it.
+  const int32_t copyId = record_long(copy.Get(), "IDENTIFIER");
+  const int32_t copyNumber = record_long(copy.Get(), "NUMBER");
+  field->CopyFieldsTo(copy.Get());
+  put_record_long(copy.Get(), "IDENTIFIER", copyId);
+  put_record_long(copy.Get(), "NUMBER", copyNumber);
+  put_record_long(copy.Get(), "I_ENTITY", entityId);
+  tRef<tDescriptor> link(FindFieldRelationLink(fieldId, relationId));
+  const bool keyLink = link && *tString(record_text(link.Get(), "P_KEY")).Str() == 'T';
+  bool movedKey = false;
+  if (keyLink) {
+    // Every other link of the field moves to the copy; the relationship's own link stays.
+    std::vector<int32_t> others;
+    tRef<tUniFieldsDescr> links(NewFieldUniFieldsDescr(fieldId));
+    if (links) {
+      for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) {
+        tRef<tDescriptor> other(links->GetItem(record));
+        if (record_long(other.Get(), "I_RELATION") != relationId) others.push_back(record);
+      }
+      for (int32_t record : others) {
+        tRef<tDescriptor> other(links->GetItem(record));
+        movedKey = movedKey || *tString(record_text(other.Get(), "P_KEY")).Str() == 'T';
+        put_record_long(other.Get(), "I_FIELD", copyId);
+        other->Flush();
+      }
+      links->Flush();
+    }
+  } else if (link) {
+    put_record_long(link.Get(), "I_FIELD", copyId);
+    link->Flush();
+  }
+  put_record_text(copy.Get(), "P_KEY", movedKey ? "T" : "F");
+  copy->Flush();
+  fields->Flush();
+  last_error().Take();
 }

@@ -221,6 +221,40 @@ TEST_F(FieldLinkAndTriggerTest, MergingMovesEveryLinkOfTheFieldAndCarriesThePrim
   EXPECT_EQ(Column(2, "P_KEY"), (std::vector<std::string>{"T"}));
 }
 
+TEST_F(FieldLinkAndTriggerTest, SplittingGivesOneRelationshipsLinkAFieldOfItsOwn) {
+  struct tCase {
+    const char* relation;    // the relationship whose link is split off
+    const char* linkFields;  // I_FIELD of the links of relationships 71, 72, 73 afterwards
+    const char* copyKey;     // P_KEY of the copy
+  };
+  // Link 72 is a key link: splitting it moves the others to the copy instead.
+  const tCase cases[] = {{"71", "new,11,11", "F"}, {"72", "new,11,new", "F"}, {"73", "11,11,new", "F"}};
+  for (const tCase& one : cases) {
+    CreateModel("Split", "ORACLE");
+    Add(1, {{"IDENTIFIER", "1"}, {"NAME", "ORDERS"}});
+    Add(2, {{"IDENTIFIER", "11"}, {"I_ENTITY", "1"}, {"NAME", "CUST_ID"}, {"NUMBER", "1"}, {"P_KEY", "T"}});
+    Add(10, {{"I_FIELD", "11"}, {"I_PARENT", "91"}, {"I_RELATION", "71"}, {"P_KEY", "F"}});
+    Add(10, {{"I_FIELD", "11"}, {"I_PARENT", "92"}, {"I_RELATION", "72"}, {"P_KEY", "T"}});
+    Add(10, {{"I_FIELD", "11"}, {"I_PARENT", "93"}, {"I_RELATION", "73"}, {"P_KEY", "F"}});
+    tRef<tDescriptor> found(model->FindFieldRelationLink(11, 73));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(Text(record_text(found.Get(), "I_PARENT")), "93");
+    found.Reset(nullptr);
+    model->SplitFieldLink(11, std::stoi(one.relation));
+    const std::vector<std::string> ids = Column(2, "IDENTIFIER");
+    ASSERT_EQ(ids.size(), 2u) << one.relation;
+    const std::string copyId = ids[1];
+    EXPECT_EQ(Column(2, "NAME"), (std::vector<std::string>{"CUST_ID", "CUST_ID"}));
+    EXPECT_EQ(Column(2, "P_KEY")[1], one.copyKey);
+    std::string expected = one.linkFields;
+    for (std::size_t at = expected.find("new"); at != std::string::npos; at = expected.find("new"))
+      expected.replace(at, 3, copyId);
+    std::string actual;
+    for (const std::string& value : Column(10, "I_FIELD")) actual += (actual.empty() ? "" : ",") + value;
+    EXPECT_EQ(actual, expected) << "split of " << one.relation;
+  }
+}
+
 TEST_F(FieldLinkAndTriggerTest, AutomaticTriggersAreAddedOnceToEntitiesOfSqlModels) {
   Add(1, {{"IDENTIFIER", "1"}, {"NAME", "ORDERS"}});
   Add(1, {{"IDENTIFIER", "2"}, {"NAME", "LINKED"}, {"ATTACHED", "T"}});
