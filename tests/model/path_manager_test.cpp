@@ -228,6 +228,14 @@ TEST_F(KnownPathTest, PathsSurviveCommitAndReopenAndAStalePathGoesWithItsViewFie
   EXPECT_EQ(rels(loaded), "42|");
   EXPECT_EQ(loaded->childAlias, tStr("L2"));
   EXPECT_EQ(loaded->parentAlias, tStr("Orders"));
+  // An alias changed on a stored path makes the model changed and is saved in the path's row.
+  loaded->SetParentAlias("Head");
+  EXPECT_TRUE(model->IsChanged());
+  ASSERT_NO_FATAL_FAILURE(ReopenModel());
+  manager = model->GetPathManager();
+  ASSERT_NE(manager->FindPath(2), nullptr);
+  EXPECT_EQ(manager->FindPath(2)->parentAlias, tStr("Head"));
+  EXPECT_EQ(Column(kPathTable, "IDENTIFIER").size(), 2u);
 
   // Relationship 41 goes behind the model's back; path 1 is dropped at the next open.
   AddViewField(600, 1);
