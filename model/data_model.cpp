@@ -770,44 +770,6 @@ bool tDataModel::OpenTheTables(const tStr& folder, int32_t mode, bool forceLayou
   return true;
 }
 
-bool tDataModel::AfterOpen(bool commitAndRecord) {
-  tString dbms = GetSetting("DBMS");
-  if (dbms.IsEmpty()) {
-    dbms = ResolveDbms("");
-    PutSetting("DBMS", dbms);
-  }
-  if (!is_supported_dbms(dbms)) {
-    tString message;
-    format_res_string(message, IDS_DBMS_NOT_SUPPORTED, dbms.Str());
-    show_warning(message);
-    return false;
-  }
-  bool changed = false;
-  // The steps below work on the tables; those that need the object descriptors of the
-  // dictionary (domains, scripts, indexes, triggers) join when those exist.
-  const tString modelName = tString(name_.Trim()).Upper();
-  if (tString(GetSetting("MODEL_NAME")).Upper() != modelName) {
-    PutSetting("MODEL_NAME", modelName);
-    changed = true;
-  }
-  const tString version = GetSetting("DALVO_VER");
-  if (version != tStr(kCurrentVersion)) {
-    upgrade_dictionary(*this, version);
-    PutSetting("DALVO_VER", kCurrentVersion);
-    changed = true;
-  }
-  if (convert_dbms_names(*this)) changed = true;
-  if (GetSetting("DBMS") == tStr(tResStr(IDS_DBMS_VFP))) changed = true;
-  if (tDomainsDescr* domains = GetDomainsDescr()) domains->ImportGlobalDomains();
-  if (tEntityIndexesDescr* indexes = GetIndexesDescr()) indexes->RepairBrokenIndexes();
-  GetBaseDomainsDescr();
-  if (tMetaDefaultsDescr* defaults = GetMetaDefaultsDescr()) defaults->LoadDefaults();
-  LoadUserScripts();
-  if (changed && commitAndRecord && IsWritable()) Commit();
-  SetLexerMarkers();
-  return true;
-}
-
 bool tDataModel::Rename(const tStr& newName) {
   // The name becomes the model folder's name below the data folder.
   if (!is_valid_model_name(newName)) {

@@ -179,6 +179,14 @@ class tDataModel : public tClassX {
   // The model folder becomes the data folder's folder of the new name, written whole at the next
   // commit. A name that cannot be a folder name is refused with a message.
   bool Rename(const tStr& newName);
+  // Open-time work also run by commands (model_open_steps.cpp, update_indexes.cpp,
+  // model_purge.cpp): foreign and primary indexes brought in line with the settings and every
+  // index queued for rebuilding; the hand-off table TO_DELETE of the folder ("" the work folder)
+  // applied, its files deleted on request; object-attribute references of key fields and index
+  // members dropped where the data object type no longer has them.
+  bool UpdateIndexes();
+  void PurgeDeleted(const tStr& folder, bool deleteFile);
+  void UpdatePkObjAttrs();
 
   const tString& GetName() const { return name_; }
   tTmpStr GetFolder() const;

@@ -5,6 +5,11 @@
 #include <system_error>
 
 #include "agents/data_model_list_agent.h"
+#include "dictionary/core/entities_descr.h"
+#include "dictionary/core/globals_descr.h"
+#include "dictionary/core/relations_descr.h"
+#include "dictionary/objects/dbc_descr.h"
+#include "dictionary/objects/procedure_descr.h"
 #include "foundation/descriptor.h"
 #include "foundation/file_name.h"
 #include "foundation/table_descr.h"
@@ -100,6 +105,15 @@ bool is_vfp(tDataModel& model) {
   return model.GetSetting("DBMS") == tStr(vfp_name());
 }
 
+}  // namespace
+
+void put_dbms_name(tDataModel& model, const tStr& dbms) {
+  if (tGlobalsDescr* settings = model.GetGlobalsDescr())
+    settings->PutPlainField(dbms, settings->FindText("DBMS"));
+}
+
+namespace {
+
 tTmpStr folder_of(tDataModel& model) {
   return tString(model.GetFolder());
 }
@@ -135,6 +149,20 @@ void append_container(tDataModel& model, const tStr& storedProcedures, bool gene
 
 tTmpStr default_stored_procedures(tDataModel& model) {
   return tString(folder_of(model)).WithBackslash().Concat(model.GetName()).Concat(".PRG");
+}
+
+void step_x55(tDataModel& model) {
+  if (is_vfp(model)) {
+    if (tEntitiesDescr* entities = model.GetEntitiesDescr()) entities->FillVfpTitles();
+  }
+  // Trigger and procedure templates were referred to by their former USER numbers.
+  if (auto* relations = static_cast<tRelationsDescr*>(model.GetRelationsDescr()))
+    relations->ConvertRiTemplateIds();
+  if (auto* procedures = static_cast<tProceduresDescr*>(model.GetProceduresDescr())) {
+    procedures->NumberNewProcedures();
+    procedures->RemapTemplateIds();
+  }
+  last_error().Take();
 }
 
 void step_x6(tDataModel& model) {
@@ -244,8 +272,7 @@ std::vector<std::string> upgrade_steps_for(const tStr& version) {
 std::vector<std::string> upgrade_dictionary(tDataModel& model, const tStr& version) {
   const std::vector<std::string> steps = upgrade_steps_for(version);
   for (const std::string& step : steps) {
-    // X55 renumbers template references through the relationship and procedure descriptors,
-    // which carry it out once they exist.
+    if (step == "X55") step_x55(model);
     if (step == "X6") step_x6(model);
     if (step == "X61") step_x61(model);
     if (step == "X7") step_x7(model);
@@ -256,42 +283,44 @@ std::vector<std::string> upgrade_dictionary(tDataModel& model, const tStr& versi
   return steps;
 }
 
-bool convert_dbms_names(tDataModel& model) {
+bool convert_foxpro_model(tDataModel& model) {
   const tString dbms = model.GetSetting("DBMS");
-  if (dbms == tStr(tResStr(IDS_DBMS_FOXPRO))) {
-    model.PutSetting("DBMS", vfp_name());
-    tRows entities(model, kTableEntities);
-    entities.ForEach([&](tDescriptor* row) {
-      if (!entities.Text(row, "DBMS").IsEmpty()) return false;
-      entities.Put(row, "DBMS", dbms);
-      return true;
-    });
+  if (dbms != tStr(tResStr(IDS_DBMS_FOXPRO))) return false;
+  put_dbms_name(model, vfp_name());
+  tRows entities(model, kTableEntities);
+  entities.ForEach([&](tDescriptor* row) {
+    if (!entities.Text(row, "DBMS").IsEmpty()) return false;
+    entities.Put(row, "DBMS", dbms);
     return true;
-  }
-  if (dbms == tStr(kInterbaseOld)) {
-    model.PutSetting("DBMS", kInterbaseNew);
-    tGlobals* globals = program_globals();
-    tDataModelListAgent* listAgent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
-    tDataModelList* list = listAgent != nullptr ? listAgent->GetModelList() : nullptr;
-    if (list != nullptr && list->Catalog() != nullptr && model.IsWritable()) {
-      const int32_t record = list->FindModel(model.GetName());
-      if (record > 0) {
-        tRef<tDescriptor> row(list->Catalog()->GetItem(record));
-        if (row) {
-          row->PutField(kInterbaseNew, list->Catalog()->FieldNumber("DBMS"));
-          row->Flush();
-        }
-        list->Catalog()->Flush();
+  });
+  return true;
+}
+
+bool convert_interbase_model(tDataModel& model) {
+  if (model.GetSetting("DBMS") != tStr(kInterbaseOld)) return false;
+  put_dbms_name(model, kInterbaseNew);
+  tGlobals* globals = program_globals();
+  tDataModelListAgent* listAgent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelList* list = listAgent != nullptr ? listAgent->GetModelList() : nullptr;
+  if (list != nullptr && list->Catalog() != nullptr && model.IsWritable()) {
+    const int32_t record = list->FindModel(model.GetName());
+    if (record > 0) {
+      tRef<tDescriptor> row(list->Catalog()->GetItem(record));
+      if (row) {
+        row->PutField(kInterbaseNew, list->Catalog()->FieldNumber("DBMS"));
+        row->Flush();
       }
-      last_error().Take();
+      list->Catalog()->Flush();
     }
-    return true;
+    last_error().Take();
   }
-  return false;
+  return true;
 }
 
 void add_default_container(tDataModel& model) {
   append_container(model, default_stored_procedures(model), false, false);
+  if (auto* containers = static_cast<tDbcsDescr*>(model.GetDbcsDescr())) containers->EnsureFreeTables(false);
+  last_error().Take();
 }
 
 bool run_model_hook(const tStr& program, const tStr& dataFolder, const tStr& modelName, const char* verb) {

@@ -123,4 +123,9 @@ inline constexpr uint32_t IDS_INTEGRITY_INDEX_IN_MODEL = 30732;  // "ERROR: Inde
 inline constexpr uint32_t IDS_INTEGRITY_RELATION_NAME = 30733;   // "ERROR: Relationship Name %s is duplicated in Model"
 inline constexpr uint32_t IDS_INTEGRITY_CONNECTION_NAME = 30735;  // "ERROR: Connection Name %s is duplicated in Dbc %s"
 inline constexpr uint32_t IDS_INTEGRITY_METHOD_SPEC = 30737;   // "ERROR: In User Defined Type %s: Method %s has an empty spec"
+inline constexpr uint32_t IDS_UPDATING_INDEXES = 30263;      // "Updating Indexes"
+inline constexpr uint32_t IDS_FOREIGN_INDEXES = 30264;       // "Foreign Indexes"
+inline constexpr uint32_t IDS_PRIMARY_INDEXES = 30265;       // "Primary Indexes"
+inline constexpr uint32_t IDS_OBJECT_TYPE_FIELD = 31691;     // "Field", O_TYPE of a hand-off row
+inline constexpr uint32_t IDS_OBJECT_TYPE_INDEX = 31692;     // "Index", O_TYPE of a hand-off row
 // clang-format on

@@ -1,5 +1,8 @@
 #include "dictionary/core/globals_descr.h"
 
+#include "dictionary/core/entities_descr.h"
+#include "dictionary/core/entity_descr.h"
+#include "dictionary/core/relations_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/res_str.h"
 #include "model/data_dict.h"
@@ -48,9 +51,25 @@ tDescriptor* tGlobalsDescr::GetItem(int32_t handle) {
 }
 
 bool tGlobalsDescr::PutField(const tStr& text, int32_t handle) {
-  // Writing DBMS, PRIM_INDEX or FRGN_INDEX has consequences for the model's entities and
-  // relationships; their table objects carry them out once they exist.
-  return tStrDescr::PutField(text, handle);
+  if (model_ != nullptr && handle > 0 && handle == FindText("DBMS")) {
+    const tString previous = GetDbms();
+    if (tEntitiesDescr* entities = model_->GetEntitiesDescr()) {
+      for (int32_t record = entities->First(); record > 0; record = entities->Skip(record, 1)) {
+        tRef<tEntityDescr> entity(new tEntityDescr(record, model_));
+        if (entity->FieldText("DBMS").IsEmpty()) entity->ChangeDbms(previous, text);
+      }
+      last_error().Take();
+    }
+  }
+  if (!tStrDescr::PutField(text, handle)) return false;
+  if (model_ == nullptr || handle <= 0) return true;
+  if (handle == FindText("PRIM_INDEX")) {
+    if (tEntitiesDescr* entities = model_->GetEntitiesDescr()) entities->ApplyPrimaryIndexDefault();
+  } else if (handle == FindText("FRGN_INDEX")) {
+    if (auto* relations = static_cast<tRelationsDescr*>(model_->GetRelationsDescr()))
+      relations->RematchDefaultForeignIndexes();
+  }
+  return true;
 }
 
 tTmpStr tGlobalsDescr::Text(const char* name) {

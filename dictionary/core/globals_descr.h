@@ -23,7 +23,13 @@ class tGlobalsDescr : public tStrDescr {
   bool Save();
   // The meta-dictionary description of setting n (null for n below 1).
   tDescriptor* GetItem(int32_t handle) override;
+  // A write of DBMS moves the entities that follow the model's system (no DBMS of their own) to
+  // the new one; PRIM_INDEX and FRGN_INDEX re-evaluate the entities and relationships that take
+  // the model's default ("D").
   bool PutField(const tStr& text, int32_t handle) override;
+  // Writes the value alone, without those consequences: the renames of a retired DBMS name and
+  // the first DBMS of a model that had none.
+  bool PutPlainField(const tStr& text, int32_t handle) { return tStrDescr::PutField(text, handle); }
 
   tTmpStr GetDbms();
   tTmpStr GetConnect();

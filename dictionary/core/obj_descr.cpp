@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dictionary/objects/meta_default_descr.h"
 #include "model/data_model.h"
 #include "platform/xbase/table.h"
 
@@ -68,7 +69,7 @@ void clear_record_defaults_cache() {
   cache.image.shrink_to_fit();
 }
 
-void fill_record_defaults(tDescriptor* record, tDataModel* /*model*/, tXbTable* table) {
+void fill_record_defaults(tDescriptor* record, tDataModel* model, tXbTable* table) {
   if (record == nullptr) return;
   tDefaultsCache& cache = defaults_cache();
   if (table != nullptr && table == cache.table && !cache.image.empty() &&
@@ -85,7 +86,10 @@ void fill_record_defaults(tDescriptor* record, tDataModel* /*model*/, tXbTable* 
   int32_t defValueItem = -1;
   int32_t categoryItem = -1;
   int32_t typeItem = -1;
+  int32_t nameItem = -1;
+  int32_t tableItem = -1;
   bool itemsLooked = false;
+  tMetaDefaultsDescr* attributeDefaults = model != nullptr ? model->GetMetaDefaultsDescr() : nullptr;
   for (int32_t field = record->First(); field > 0 && field < 1024; field = record->Skip(field, 1)) {
     tRef<tDescriptor> meta(record->GetItem(field));
     if (!meta) continue;
@@ -93,6 +97,8 @@ void fill_record_defaults(tDescriptor* record, tDataModel* /*model*/, tXbTable* 
       defValueItem = meta->FindText("DEF_VALUE");
       categoryItem = meta->FindText("CATEGORY");
       typeItem = meta->FindText("TYPE");
+      nameItem = meta->FindText("NAME");
+      tableItem = meta->FindText("D_NAME");
       itemsLooked = true;
     }
     char category = ' ';
@@ -100,9 +106,15 @@ void fill_record_defaults(tDescriptor* record, tDataModel* /*model*/, tXbTable* 
     char type = ' ';
     tString stored;
     if (!meta->GetChar(type, typeItem) || !meta->GetField(stored, defValueItem)) continue;
-    // The model's attribute defaults (by D_NAME and NAME) come in here once their table object
-    // exists; until then the meta dictionary's default stands.
     tString value = stored.Trim();
+    tString attribute;
+    tString tableName;
+    if (attributeDefaults != nullptr && meta->GetField(attribute, nameItem) &&
+        meta->GetField(tableName, tableItem)) {
+      tRef<tMetaDefaultDescr> own(
+          attributeDefaults->FindDefault(tString(tableName.Trim()), tString(attribute.Trim())));
+      if (own) value = own->GetDefValue();
+    }
     if (value.IsEmpty() && category == 'U') {
       if (type == 'N') value = "0";
       if (type == 'L') value = "F";

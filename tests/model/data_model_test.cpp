@@ -42,7 +42,7 @@ TEST_P(tCreateTest, ChoosesTheDbmsAndFillsTheSettings) {
 
   const std::vector<std::string> names = Column(model, 24, "NAME");
   if (c.container) {
-    ASSERT_EQ(names, std::vector<std::string>{"Orders"});
+    ASSERT_EQ(names, (std::vector<std::string>{"Orders", "FREE TABLES"}));
     const std::string storedProcedures = Column(model, 24, "STORPROC").at(0);
     EXPECT_EQ(storedProcedures, FolderOf("Orders") + "\\Orders.PRG");
     const std::string id = Column(model, 24, "IDENTIFIER").at(0);
@@ -105,13 +105,16 @@ TEST_F(tDataModelTest, IndexesSlotFillsTheIndexMembersSlot) {
   EXPECT_EQ(model->GetIndexesDescr(), indexes);
 }
 
-TEST_F(tDataModelTest, SubsetSlotsStayEmpty) {
+TEST_F(tDataModelTest, SubsetSlotsHoldTheirOwnDescriptors) {
   tDataModel* model = Create("Orders", "ORACLE");
   ASSERT_NE(model, nullptr);
   EXPECT_NE(model->GetSlot(kSlotBaseDomains), nullptr);  // the base types have their own class
+  // Rules and defaults, table spaces and storages are subsets of one table, each a slot of its own.
   for (int32_t slot : {kSlotRules, kSlotDefaults, kSlotTableSpaces, kSlotStorages}) {
-    EXPECT_EQ(model->GetSlot(slot), nullptr) << slot;
+    EXPECT_NE(model->GetSlot(slot), nullptr) << slot;
   }
+  EXPECT_NE(model->GetSlot(kSlotRules), model->GetSlot(kSlotDefaults));
+  EXPECT_NE(model->GetSlot(kSlotTableSpaces), model->GetSlot(kSlotStorages));
   EXPECT_EQ(model->GetSlot(0), nullptr);
   EXPECT_EQ(model->GetSlot(kSlotCount + 1), nullptr);
 }

@@ -1,4 +1,5 @@
-// The settings snapshot of a model: write-back rules and the typed accessors.
+// The settings snapshot of a model: write-back rules, the typed accessors and the consequences of
+// the DBMS and index settings.
 
 #include "dictionary/core/globals_descr.h"
 
@@ -8,6 +9,7 @@
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
+#include "tests/dictionary/core/relation_test_support.h"
 #include "tests/model/model_test_support.h"
 
 namespace {
@@ -103,3 +105,53 @@ TEST_F(GlobalsDescr, SystemTypeComesFromTheDbmsDefinitions) {
 }
 
 }  // namespace
+
+// Writes of DBMS, PRIM_INDEX and FRGN_INDEX reach the objects that take the model's setting.
+class SettingsCascade : public relation_test::tRelationModelTest {
+ protected:
+  void Write(const char* field, const char* value) {
+    tGlobalsDescr* settings = model->GetGlobalsDescr();
+    ASSERT_TRUE(settings->PutField(value, settings->FindText(field))) << field;
+  }
+};
+
+TEST_F(SettingsCascade, DbmsWriteMovesOnlyTheEntitiesWithoutADbmsOfTheirOwn) {
+  CreateKeyModel("ORACLE");
+  const int32_t following = AddEntity("CUSTOMER", {{"TITLE", "Customers"}});
+  const int32_t own = AddEntity("ORDERS", {{"TITLE", "Orders"}, {"DBMS", "ORACLE"}});
+  Write("DBMS", "VFP");
+  EXPECT_STREQ(model->GetGlobalsDescr()->GetDbms().Str(), "VFP");
+  // Moving to "VFP" gives an entity its VFP title.
+  EXPECT_EQ(Text(kSlotEntities, following, "VFP_TITLE"), "Customers");
+  EXPECT_EQ(Text(kSlotEntities, own, "VFP_TITLE"), "");
+  EXPECT_EQ(Text(kSlotEntities, own, "DBMS"), "ORACLE");
+}
+
+TEST_F(SettingsCascade, PrimaryIndexWriteReevaluatesOnlyEntitiesOnTheModelDefault) {
+  CreateKeyModel("ORACLE");
+  model->PutSetting("PRIM_INDEX", "F");
+  const int32_t byDefault = AddEntity("CUSTOMER", {{"PRIM_INDEX", "D"}});
+  const int32_t refusing = AddEntity("ORDERS", {{"PRIM_INDEX", "N"}});
+  AddField(byDefault, "CUST_ID", true);
+  AddField(refusing, "ORDER_ID", true);
+  Write("PRIM_INDEX", "T");
+  keys->UpdatePendingIndexes();
+  EXPECT_GT(Number(kSlotEntities, byDefault, "I_INDEX"), 0);
+  EXPECT_EQ(Text(kSlotEntities, byDefault, "PRIM_INDEX"), "D");
+  EXPECT_EQ(Number(kSlotEntities, refusing, "I_INDEX"), 0);
+}
+
+TEST_F(SettingsCascade, ForeignIndexWriteMatchesRelationshipsOnTheModelDefault) {
+  CreateKeyModel("ORACLE");
+  model->PutSetting("FRGN_INDEX", "F");
+  const int32_t customer = AddKeyedEntity("CUSTOMER", {"CUST_ID"});
+  const int32_t orders = AddKeyedEntity("ORDERS", {"ORDER_ID"});
+  const int32_t relation = Relate(customer, orders, '2');
+  ASSERT_GT(relation, 0);
+  Put(kSlotRelations, relation, "FRGN_INDEX", "D");
+  ASSERT_EQ(Number(kSlotRelations, relation, "I_F_INDEX"), 0);
+  Write("FRGN_INDEX", "T");
+  keys->UpdatePendingIndexes();
+  EXPECT_GT(Number(kSlotRelations, relation, "I_F_INDEX"), 0);
+  EXPECT_EQ(Text(kSlotRelations, relation, "FRGN_INDEX"), "D");
+}

@@ -93,10 +93,14 @@ TEST_F(tOpenTest, OlderVfpLayoutIsUpgradedAndCommitted) {
   EXPECT_EQ(std::string(model->GetSetting("DALVO_VER").Str()), "X8");
   // X6: the container of an older "VFP" model, with the old RI code whose file is there.
   EXPECT_EQ(std::string(model->GetSetting("UPD_VIEWS").Str()), "F");
-  EXPECT_EQ(Column(model, 24, "NAME"), std::vector<std::string>{"Old"});
-  EXPECT_EQ(Column(model, 24, "STORPROC"), std::vector<std::string>{script});
-  EXPECT_EQ(Column(model, 24, "GEN_RI"), std::vector<std::string>{"T"});
-  EXPECT_EQ(Column(model, 24, "LOCATION"), std::vector<std::string>{"c:\\data"});
+  // The free-tables container follows it (the bare fixture tables cannot seek it by name).
+  const std::vector<std::string> containers = Column(model, 24, "NAME");
+  ASSERT_GE(containers.size(), 2u);
+  EXPECT_EQ(containers[0], "Old");
+  EXPECT_EQ(containers[1], "FREE TABLES");
+  EXPECT_EQ(Column(model, 24, "STORPROC").at(0), script);
+  EXPECT_EQ(Column(model, 24, "GEN_RI").at(0), "T");
+  EXPECT_EQ(Column(model, 24, "LOCATION").at(0), "c:\\data");
   EXPECT_EQ(std::string(model->GetSetting("I_DBCDEF").Str()), Column(model, 24, "IDENTIFIER").at(0));
   // X61: views numbered in identifier order.
   EXPECT_EQ(Column(model, 7, "NUMBER"), (std::vector<std::string>{"3", "1", "2"}));
