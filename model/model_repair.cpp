@@ -1,0 +1,446 @@
+#include "model/model_repair.h"
+
+#include <algorithm>
+
+#include "agents/data_model_list_agent.h"
+#include "foundation/code_base.h"
+#include "foundation/file_name.h"
+#include "foundation/num_list.h"
+#include "foundation/record_descr.h"
+#include "foundation/table_descr.h"
+#include "gui/res_str.h"
+#include "model/data_dict.h"
+#include "model/data_model_list.h"
+#include "model/globals.h"
+#include "model/meta_report.h"
+#include "platform/os/file_ops.h"
+#include "resources/res_ids.h"
+
+namespace {
+
+const char* const kTableNames[tModelRepair::kTableCount] = {
+    "DDGLB", "DDENT", "DDFLD", "DDIDX", "DDIBR", "DDREL", "DDFK",  "DDAK",  "DDCHK", "DDCNT",
+    "DDCOD", "DDCON", "DDDOM", "DDOBJ", "DDPTH", "DDPRC", "DDSUB", "DDTRG", "DDTSP", "DDVEW",
+    "DDVEL", "DDDBC", "DDOTP", "DDOTL", "DDSEQ", "DDPDM", "DDPTQ", "DDPFL"};
+
+struct tCounterRow {
+  int32_t table;
+  const char* counter;
+  uint32_t label;
+};
+
+const tCounterRow kCounters[] = {
+    {tModelRepair::kEnt, "LAST_ENT", IDS_REPAIR_LABEL_ENTITIES},
+    {tModelRepair::kFld, "LAST_FLD", IDS_REPAIR_LABEL_FIELDS},
+    {tModelRepair::kIdx, "LAST_IDX", IDS_REPAIR_LABEL_INDEXES},
+    {tModelRepair::kRel, "LAST_REL", IDS_REPAIR_LABEL_RELATIONSHIPS},
+    {tModelRepair::kSub, "LAST_SUB", IDS_REPAIR_LABEL_SUBCATS},
+    {tModelRepair::kAk, "LAST_AK", IDS_REPAIR_LABEL_AKS},
+    {tModelRepair::kChk, "LAST_CHECK", IDS_REPAIR_LABEL_CHECKS},
+    {tModelRepair::kCnt, "LAST_CNT", IDS_REPAIR_LABEL_CONSTRAINTS},
+    {tModelRepair::kCon, "LAST_CON", IDS_REPAIR_LABEL_CONNECTIONS},
+    {tModelRepair::kDom, "LAST_DOM", IDS_REPAIR_LABEL_DOMAINS},
+    {tModelRepair::kTrg, "LAST_TRG", IDS_REPAIR_LABEL_TRIGGERS},
+    {tModelRepair::kPrc, "LAST_PRC", IDS_REPAIR_LABEL_PROCEDURES},
+    {tModelRepair::kTsp, "LAST_TSP", IDS_REPAIR_LABEL_STORAGE},
+    {tModelRepair::kVew, "LAST_ENTV", IDS_REPAIR_LABEL_VIEWS},
+    {tModelRepair::kVel, "LAST_VFLD", IDS_REPAIR_LABEL_VIEWS},
+    {tModelRepair::kObj, "LAST_OBJ", IDS_REPAIR_LABEL_OBJECTS},
+    {tModelRepair::kCod, "LAST_COD", IDS_REPAIR_LABEL_SCRIPTS},
+    {tModelRepair::kDbc, "LAST_DBC", IDS_REPAIR_LABEL_DBCS},
+    {tModelRepair::kOtp, "LAST_DOTYP", IDS_REPAIR_LABEL_USER_TYPES},
+    {tModelRepair::kOtl, "LAST_DOTYL", IDS_REPAIR_LABEL_ELEMENTS},
+    {tModelRepair::kSeq, "LAST_SEQ", IDS_REPAIR_LABEL_SEQUENCES},
+    {tModelRepair::kPdm, "LAST_DELDM", IDS_REPAIR_LABEL_DELPHI_MODULES},
+    {tModelRepair::kPtq, "LAST_DELTQ", IDS_REPAIR_LABEL_DELPHI_TABLES},
+    {tModelRepair::kPfl, "LAST_DELFL", IDS_REPAIR_LABEL_DELPHI_TABLES},
+};
+
+struct tDuplicateRow {
+  int32_t table;
+  uint32_t plural;
+  uint32_t singular;
+};
+
+const tDuplicateRow kDuplicates[] = {
+    {tModelRepair::kEnt, IDS_REPAIR_LABEL_ENTITIES, IDS_REPAIR_LABEL_ENTITY},
+    {tModelRepair::kFld, IDS_REPAIR_LABEL_FIELDS, IDS_REPAIR_LABEL_FIELD},
+    {tModelRepair::kIdx, IDS_REPAIR_LABEL_INDEXES, IDS_REPAIR_LABEL_INDEX},
+    {tModelRepair::kRel, IDS_REPAIR_LABEL_RELATIONSHIPS, IDS_REPAIR_LABEL_RELATIONSHIP},
+    {tModelRepair::kSub, IDS_REPAIR_LABEL_SUBCATS, IDS_REPAIR_LABEL_SUBCAT},
+    {tModelRepair::kAk, IDS_REPAIR_LABEL_AKS, IDS_REPAIR_LABEL_AK},
+    {tModelRepair::kChk, IDS_REPAIR_LABEL_CHECKS, IDS_REPAIR_LABEL_CHECK},
+    {tModelRepair::kCnt, IDS_REPAIR_LABEL_CONSTRAINTS, IDS_REPAIR_LABEL_CONSTRAINT},
+    {tModelRepair::kCon, IDS_REPAIR_LABEL_CONNECTIONS, IDS_REPAIR_LABEL_CONNECTION},
+    {tModelRepair::kDom, IDS_REPAIR_LABEL_DOMAINS, IDS_REPAIR_LABEL_DOMAIN},
+    {tModelRepair::kTrg, IDS_REPAIR_LABEL_TRIGGERS, IDS_REPAIR_LABEL_TRIGGER},
+    {tModelRepair::kPth, IDS_REPAIR_LABEL_PATHS, IDS_REPAIR_LABEL_PATH},
+    {tModelRepair::kPrc, IDS_REPAIR_LABEL_PROCEDURES, IDS_REPAIR_LABEL_PROCEDURE},
+    {tModelRepair::kTsp, IDS_REPAIR_LABEL_STORAGE, IDS_REPAIR_LABEL_STORAGE_ONE},
+    {tModelRepair::kVew, IDS_REPAIR_LABEL_VIEWS, IDS_REPAIR_LABEL_VIEW},
+    {tModelRepair::kVel, IDS_REPAIR_LABEL_VIEWS, IDS_REPAIR_LABEL_VIEW},
+    {tModelRepair::kObj, IDS_REPAIR_LABEL_OBJECTS, IDS_REPAIR_LABEL_OBJECT},
+    {tModelRepair::kCod, IDS_REPAIR_LABEL_SCRIPTS, IDS_REPAIR_LABEL_SCRIPT},
+    {tModelRepair::kDbc, IDS_REPAIR_LABEL_DBCS, IDS_REPAIR_LABEL_DBCS},
+    {tModelRepair::kOtp, IDS_REPAIR_LABEL_USER_TYPES, IDS_REPAIR_LABEL_USER_TYPES},
+    {tModelRepair::kOtl, IDS_REPAIR_LABEL_ELEMENTS, IDS_REPAIR_LABEL_ELEMENTS},
+    {tModelRepair::kSeq, IDS_REPAIR_LABEL_SEQUENCES, IDS_REPAIR_LABEL_SEQUENCES},
+    {tModelRepair::kPdm, IDS_REPAIR_LABEL_DELPHI_MODULES, IDS_REPAIR_LABEL_DELPHI_MODULE},
+    {tModelRepair::kPtq, IDS_REPAIR_LABEL_DELPHI_TABLES, IDS_REPAIR_LABEL_DELPHI_TABLE},
+    {tModelRepair::kPfl, IDS_REPAIR_LABEL_DELPHI_TABLES, IDS_REPAIR_LABEL_DELPHI_TABLE},
+};
+
+tDataModelList* model_list() {
+  tGlobals* globals = program_globals();
+  tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  return agent != nullptr ? agent->GetModelList() : nullptr;
+}
+
+bool model_open_here(const tStr& name) {
+  tGlobals* globals = program_globals();
+  tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  return agent != nullptr && agent->FindAgent(name) != nullptr;
+}
+
+}  // namespace
+
+int32_t tModelRepair::ReadLong(tRecordDescr& record, const char* field) {
+  int32_t value = 0;
+  const int32_t number = record.Table()->FieldNumber(field);
+  if (number <= 0 || !record.GetFieldLong(value, number)) value = 0;
+  return value;
+}
+
+tString tModelRepair::ReadText(tRecordDescr& record, const char* field, bool trimmed) {
+  tString value;
+  const int32_t number = record.Table()->FieldNumber(field);
+  if (number <= 0 || !record.GetField(value, number)) return tString();
+  return trimmed ? tString(value.Trim()) : value;
+}
+
+void tModelRepair::WriteText(tRecordDescr& record, const char* field, const tStr& text) {
+  const int32_t number = record.Table()->FieldNumber(field);
+  if (number > 0) record.PutField(text, number);
+}
+
+void tModelRepair::WriteLong(tRecordDescr& record, const char* field, int32_t value) {
+  const int32_t number = record.Table()->FieldNumber(field);
+  if (number > 0) record.PutFieldLong(value, number);
+}
+
+const char* tModelRepair::TableName(int32_t table) {
+  return table >= 0 && table < kTableCount ? kTableNames[table] : "";
+}
+
+tModelRepair::tModelRepair(const tStr& name, const tStr& folder, tMetaReport* log)
+    : name_(name), folder_(tString(folder).WithBackslash()), log_(log) {
+  lineFormat_ = tResStr(IDS_REPAIR_LINE_FORMAT);
+}
+
+tModelRepair::~tModelRepair() = default;
+
+void tModelRepair::Line(const tStr& text) {
+  if (log_ != nullptr) {
+    log_->Line(text);
+  } else {
+    meta_report_line(text);
+  }
+}
+
+void tModelRepair::Finding(uint32_t message, int32_t value, const tStr& name) {
+  tString text;
+  format_res_string(text, message, value, name);
+  Line(text);
+}
+
+void tModelRepair::Fixed(bool emptyLine) {
+  Line(tResStr(IDS_REPAIR_FIXED));
+  if (emptyLine) Line("");
+}
+
+void tModelRepair::Progress(uint32_t label, const tStr& name, int32_t record, tTableDescr* table) {
+  if (progress_ == nullptr) return;
+  const tString labelText{tResStr(label)};
+  tString message;
+  format_res_string(message, IDS_REPAIR_LINE_FORMAT, labelText, name);
+  progress_->SetMessage(message);
+  const int32_t last = table->Count();
+  progress_->SetPercent(last > 0 ? record * 100 / last : 0);
+}
+
+bool tModelRepair::Run(bool fix, bool lock) {
+  tFileName globals(tString(folder_).Concat("DDGLB").Concat(".dbf"));
+  if (!globals.FileExists()) {
+    tString message;
+    format_res_string(message, IDS_REPAIR_NO_MODEL_FILES, folder_, name_);
+    meta_report_warning(message);
+    return false;
+  }
+  tDataModelList* list = model_list();
+  if (model_open_here(name_) || (lock && (list == nullptr || !list->Lock(name_)))) {
+    tString message;
+    format_res_string(message, IDS_REPAIR_MODEL_OPEN, name_);
+    meta_report_warning(message);
+    return false;
+  }
+  tString failed;
+  if (!OpenTables(failed)) {
+    tString message;
+    format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE, failed);
+    meta_report_warning(message);
+    CloseTables();
+    if (lock) list->Unlock(name_);
+    last_error().Take();
+    return false;
+  }
+  fix_ = fix;
+  if (progress_ != nullptr) {
+    tString caption;
+    format_res_string(caption, IDS_REPAIR_CAPTION, name_);
+    progress_->Show(caption);
+  }
+
+  tTableDescr* glb = tables_[kGlb];
+  const int32_t first = glb->First();
+  if (first > 0) {
+    settings_ = static_cast<tRecordDescr*>(glb->GetItem(first));
+    if (settings_ != nullptr) {
+      settings_->AddRef();
+      dbms_ = ReadText(*settings_, "DBMS");
+    }
+  }
+  OpenDefaultDomains();
+  defaultTypeId_ = 0;
+
+  CheckCounters();
+  CheckDuplicateIds();
+  CheckFields();
+  CheckSubCategories();
+  CheckRelations();
+  CheckIndexes();
+  CheckIndexMembers();
+  CheckRelations();
+  CheckSubCategoriesWithoutRelation();
+  CheckAlternateKeys();
+  CheckForeignKeys();
+  CheckConstraints();
+  CheckDomains();
+  CheckProcedures();
+  CheckTriggers();
+  CheckViews();
+  CheckViewElements();
+  CheckDelphiTables();
+  CheckDelphiFields();
+  CheckConnections();
+  CheckUserTypes();
+  CheckTypeElements();
+  CheckEntities();
+
+  if (defaultDomains_ != nullptr) defaultDomains_->Release();
+  defaultDomains_ = nullptr;
+  PackTables();
+  if (progress_ != nullptr) progress_->Hide();
+
+  if (settings_ != nullptr) {
+    WriteText(*settings_, "FIXED", "T");
+    settings_->Release();
+    settings_ = nullptr;
+  }
+  CloseTables();
+  if (lock) list->Unlock(name_);
+  delete_file(tString(folder_).Concat("MODEL.OPN").Str());
+  last_error().Take();
+  return true;
+}
+
+bool tModelRepair::OpenDefaultDomains() {
+  defaultDomains_ = tDataDict::GetSharedTable(kSharedDefDom);
+  if (defaultDomains_ != nullptr) {
+    defaultDomains_->AddRef();
+    return true;
+  }
+  tGlobals* globals = program_globals();
+  if (globals == nullptr) return false;
+  defaultDomains_ =
+      new tTableDescr(tString(globals->DataFolder()).WithBackslash().Concat("DDDEFDOM"), true, true);
+  defaultDomains_->AddRef();
+  if (defaultDomains_->IsOpen()) return true;
+  defaultDomains_->Release();
+  defaultDomains_ = nullptr;
+  last_error().Take();
+  return false;
+}
+
+bool tModelRepair::OpenTables(tString& failed) {
+  for (int32_t index = 0; index < kTableCount; ++index) {
+    tTableDescr* table = new tTableDescr(tString(folder_).Concat(kTableNames[index]), true, true);
+    table->AddRef();
+    if (!table->IsOpen()) {
+      table->Release();
+      if (index < kRequiredCount) {
+        failed = kTableNames[index];
+        return false;
+      }
+      continue;
+    }
+    if (index != kGlb) table->Reindex();
+    // Records deleted by a pass are gone for the passes after it.
+    table->HideDeleted(true);
+    tables_[index] = table;
+  }
+  last_error().Take();
+  return true;
+}
+
+void tModelRepair::CloseTables() {
+  for (tTableDescr*& table : tables_) {
+    if (table == nullptr) continue;
+    table->Flush();
+    table->Release();
+    table = nullptr;
+  }
+}
+
+void tModelRepair::PackTables() {
+  if (progress_ != nullptr) progress_->SetMessage(tResStr(IDS_REPAIR_PACKING));
+  for (int32_t index = 1; index < kTableCount; ++index) {
+    if (progress_ != nullptr) progress_->SetPercent(index * 100 / kTableCount);
+    if (tables_[index] != nullptr) tables_[index]->Pack();
+  }
+}
+
+void tModelRepair::CheckCounters() {
+  if (settings_ == nullptr) return;
+  for (const tCounterRow& row : kCounters) {
+    if (tables_[row.table] != nullptr) CheckCounter(tables_[row.table], row.label, row.counter);
+  }
+}
+
+void tModelRepair::CheckCounter(tTableDescr* table, uint32_t label, const char* counter) {
+  const tString labelText{tResStr(label)};
+  if (progress_ != nullptr) {
+    tString message;
+    format_res_string(message, IDS_REPAIR_COUNTER, labelText);
+    progress_->SetMessage(message);
+  }
+  int32_t highest = 0;
+  for (int32_t record = table->First(); record > 0; record = table->Skip(record, 1)) {
+    tRef<tRecordDescr> row(static_cast<tRecordDescr*>(table->GetItem(record)));
+    if (row) highest = std::max(highest, ReadLong(*row, "IDENTIFIER"));
+  }
+  const int32_t current = ReadLong(*settings_, counter);
+  if (highest < current) return;
+  tString message;
+  format_res_string(message, IDS_REPAIR_COUNTER_STALE, labelText, current, highest);
+  Line(message);
+  if (fix_) {
+    WriteLong(*settings_, counter, highest + 1);
+    Fixed(false);
+  }
+  Line("");
+}
+
+void tModelRepair::CheckDuplicateIds() {
+  for (const tDuplicateRow& row : kDuplicates) {
+    if (tables_[row.table] != nullptr) CheckDuplicateIdsOf(tables_[row.table], row.plural, row.singular);
+  }
+}
+
+void tModelRepair::CheckDuplicateIdsOf(tTableDescr* table, uint32_t plural, uint32_t singular) {
+  const tString singularText{tResStr(singular)};
+  tString message;
+  format_res_string(message, IDS_REPAIR_DUPLICATES, tString(tResStr(plural)));
+  tNumList seen(true);
+  table->SelectTag("");
+  const int32_t last = table->Count();
+  int32_t handled = 0;
+  for (int32_t record = table->First(); record > 0;) {
+    const int32_t next = table->Skip(record, 1);
+    tRef<tRecordDescr> row(static_cast<tRecordDescr*>(table->GetItem(record)));
+    if (row) {
+      const int32_t id = ReadLong(*row, "IDENTIFIER");
+      const tString name = ReadText(*row, "NAME");
+      if (progress_ != nullptr) {
+        progress_->SetMessage(message);
+        progress_->SetPercent(last > 0 ? handled * 100 / last : 0);
+      }
+      if (!seen.Push(id)) {
+        tString finding;
+        format_res_string(finding, IDS_REPAIR_DUPLICATE_ID, id, singularText, name);
+        Line(finding);
+        if (fix_) {
+          table->DeleteAt(record);
+          Fixed(false);
+        }
+        Line("");
+      }
+    }
+    ++handled;
+    record = next;
+  }
+}
+
+bool tModelRepair::HasKey(tTableDescr* table, const tStr& tagName, int32_t number) {
+  if (table == nullptr) return false;
+  const tString saved(table->TagName());
+  table->SelectTag(tagName);
+  const bool found = table->SeekNumber(number) > 0;
+  table->SelectTag(saved);
+  return found;
+}
+
+bool tModelRepair::CheckReference(tRecordDescr& record, const tStr& field, const tStr& name,
+                                  tTableDescr* target, const tStr& tagName, uint32_t message) {
+  const int32_t value = ReadLong(record, field.Str());
+  // A reference into an optional table the folder lacks cannot be sought: left alone.
+  if (value <= 0 || target == nullptr || HasKey(target, tagName, value)) return true;
+  Finding(message, value, name);
+  if (fix_) {
+    WriteLong(record, field.Str(), 0);
+    Fixed();
+  }
+  return false;
+}
+
+bool tModelRepair::CheckOwner(tRecordDescr& record, const tStr& field, const tStr& name, tTableDescr* target,
+                              const tStr& tagName, tTableDescr* own, uint32_t message) {
+  const int32_t value = ReadLong(record, field.Str());
+  if (HasKey(target, tagName, value)) return false;
+  Finding(message, value, name);
+  if (fix_) {
+    own->DeleteAt(record.Record());
+    Fixed();
+  }
+  return true;
+}
+
+int32_t tModelRepair::DefaultTypeId() {
+  if (defaultTypeId_ != 0 || defaultDomains_ == nullptr) return defaultTypeId_;
+  for (int32_t record = defaultDomains_->First(); record > 0; record = defaultDomains_->Skip(record, 1)) {
+    tRef<tRecordDescr> row(static_cast<tRecordDescr*>(defaultDomains_->GetItem(record)));
+    if (!row) continue;
+    if (ReadText(*row, "DBMS") == dbms_ &&
+        ReadText(*row, "DEFAULT_TY").Left(1).Compare(tSubStr(tStr("T"))) == 0) {
+      defaultTypeId_ = ReadLong(*row, "IDENTIFIER");
+      break;
+    }
+  }
+  return defaultTypeId_;
+}
+
+int32_t tModelRepair::FindAncestorField(int32_t field) {
+  tTableDescr* keys = tables_[kFk];
+  int32_t result = field;
+  if (keys == nullptr) return result;
+  for (int32_t steps = 0;;) {
+    const int32_t record = keys->SeekText(tString(field, 5));
+    if (record <= 0) return result;
+    tRef<tRecordDescr> row(static_cast<tRecordDescr*>(keys->GetItem(record)));
+    if (!row) return result;
+    const int32_t ancestor = ReadLong(*row, "I_ANCESTOR");
+    if (ancestor != 0) return ancestor;
+    field = ReadLong(*row, "I_PARENT");
+    result = field;
+    if (++steps > 50) return result;
+  }
+}

@@ -1,0 +1,150 @@
+#pragma once
+// tModelRepair: checks and mends the dictionary tables of a model that is not open, working on
+// the tables of the model folder itself; tRepairProgress: where a run shows its progress.
+
+#include <cstdint>
+
+#include "foundation/class_x.h"
+#include "foundation/string.h"
+
+class tMetaReport;
+class tRecordDescr;
+class tTableDescr;
+
+// The progress window of a repair run. Until the application's progress dialog exists, a run
+// reports through this seam; the default does nothing.
+// Owner: the caller of tModelRepair::SetProgress, which keeps it alive during the run.
+class tRepairProgress {
+ public:
+  virtual ~tRepairProgress() = default;
+  virtual void Show(const tStr& caption) { (void)caption; }  // created, centred and shown
+  virtual void SetMessage(const tStr& text) { (void)text; }
+  virtual void SetPercent(int32_t percent) { (void)percent; }  // clamped to 0..100 by the window
+  virtual void Hide() {}                                       // hidden and destroyed
+};
+
+// One repair run over one model folder: identifier counters, duplicate identifiers, the
+// references of every object table, then packing. Findings are report lines; when fixing, each
+// is mended and followed by "Fixed...".
+// Owner: its maker (the models-list agent), which runs it once and releases it.
+// Invariants: outside Run only the strings and the report pointer are held; during Run the open
+// tables, DDDEFDOM and the settings record are counted references given back before Run returns.
+class tModelRepair : public tClassX {
+ public:
+  // The 28 tables a run opens: the first 21 are required, the rest optional.
+  enum tTable : int32_t {
+    kGlb,
+    kEnt,
+    kFld,
+    kIdx,
+    kIbr,
+    kRel,
+    kFk,
+    kAk,
+    kChk,
+    kCnt,
+    kCod,
+    kCon,
+    kDom,
+    kObj,
+    kPth,
+    kPrc,
+    kSub,
+    kTrg,
+    kTsp,
+    kVew,
+    kVel,
+    kDbc,
+    kOtp,
+    kOtl,
+    kSeq,
+    kPdm,
+    kPtq,
+    kPfl,
+    kTableCount
+  };
+  static constexpr int32_t kRequiredCount = 21;
+  static const char* TableName(int32_t table);
+
+  // log receives the report lines (null: the messages-window seam); not counted.
+  tModelRepair(const tStr& name, const tStr& folder, tMetaReport* log);
+  ~tModelRepair() override;
+  tModelRepair(const tModelRepair&) = delete;
+  tModelRepair& operator=(const tModelRepair&) = delete;
+
+  void SetProgress(tRepairProgress* progress) { progress_ = progress; }
+  // One run; true when it went through (whatever it found), false when it could not start.
+  bool Run(bool fix, bool lock);
+
+  // Operations of the passes.
+  bool HasKey(tTableDescr* table, const tStr& tagName, int32_t number);
+  bool CheckReference(tRecordDescr& record, const tStr& field, const tStr& name, tTableDescr* target,
+                      const tStr& tagName, uint32_t message);
+  // True when the owner is missing (the record is deleted when fixing).
+  bool CheckOwner(tRecordDescr& record, const tStr& field, const tStr& name, tTableDescr* target,
+                  const tStr& tagName, tTableDescr* own, uint32_t message);
+  int32_t DefaultTypeId();
+  int32_t FindAncestorField(int32_t field);
+
+  const tString& Folder() const { return folder_; }
+
+  // Field access by name: 0 or "" (trimmed) when the field is missing.
+  static int32_t ReadLong(tRecordDescr& record, const char* field);
+  static tString ReadText(tRecordDescr& record, const char* field, bool trimmed = true);
+  static void WriteText(tRecordDescr& record, const char* field, const tStr& text);
+  static void WriteLong(tRecordDescr& record, const char* field, int32_t value);
+
+ private:
+  bool OpenTables(tString& failed);
+  void CheckCounters();
+  void CheckCounter(tTableDescr* table, uint32_t label, const char* counter);
+  void CheckDuplicateIds();
+  void CheckDuplicateIdsOf(tTableDescr* table, uint32_t plural, uint32_t singular);
+  void PackTables();
+  void CloseTables();
+  bool OpenDefaultDomains();
+
+  // The passes, in the order of a run.
+  void CheckFields();
+  void CheckSubCategories();
+  void CheckRelations();
+  void CheckIndexes();
+  void CheckIndexMembers();
+  void CheckSubCategoriesWithoutRelation();
+  void CheckAlternateKeys();
+  void CheckForeignKeys();
+  void CheckConstraints();
+  void CheckDomains();
+  void CheckProcedures();
+  void CheckTriggers();
+  void CheckViews();
+  void CheckViewElements();
+  void CheckDelphiTables();
+  void CheckDelphiFields();
+  void CheckConnections();
+  void CheckUserTypes();
+  void CheckTypeElements();
+  void CheckEntities();
+
+  // Report lines and progress.
+  void Line(const tStr& text);
+  void Finding(uint32_t message, int32_t value, const tStr& name);
+  void Fixed(bool emptyLine = true);
+  void Progress(uint32_t label, const tStr& name, int32_t record, tTableDescr* table);
+  // A reference that may be replaced by the default type (user-defined types of fields, types
+  // and type elements).
+  void ReplaceTypeReference(tRecordDescr& record, const char* field, int32_t value, const tStr& name,
+                            uint32_t message);
+
+  tString name_;
+  tString folder_;      // ends in "\"
+  tString lineFormat_;  // "Checking %s %s"
+  bool fix_ = true;
+  tRepairProgress* progress_ = nullptr;  // not counted
+  tMetaReport* log_ = nullptr;           // not counted
+  tTableDescr* tables_[kTableCount] = {};
+  tTableDescr* defaultDomains_ = nullptr;
+  tRecordDescr* settings_ = nullptr;
+  tString dbms_;
+  int32_t defaultTypeId_ = 0;
+};
