@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dictionary/objects/base_domain_descr.h"
 #include "model/data_model.h"
 #include "model/globals.h"
 
@@ -331,6 +332,14 @@ tTmpStr tDbmsesDescr::MapTypeName(const tStr& source, const tStr& typeName, cons
     return parse_type_length(value, length, decimals);
   }
   return tString();
+}
+
+int32_t tDbmsesDescr::MapType(const tStr& source, const tStr& typeName, const tStr& target, int32_t& length,
+                              int32_t& decimals) {
+  length = -1;
+  decimals = -1;
+  tBaseDomainsDescr* baseTypes = model_ != nullptr ? model_->GetBaseDomainsDescr() : nullptr;
+  return baseTypes != nullptr ? baseTypes->MapType(source, typeName, target, length, decimals) : 0;
 }
 
 #define DBMS_GETTER(Type, Name, Expression, Fallback) \

@@ -148,6 +148,10 @@ class tDbmsesDescr : public tTableDescr {
   // model's base types turn the text into a base type.
   tTmpStr MapTypeName(const tStr& source, const tStr& typeName, const tStr& target, int32_t& length,
                       int32_t& decimals);
+  // The IDENTIFIER of the target DBMS's base type of that text (the model's base types), with
+  // length and decimals as MapTypeName gives them; 0 when there is none.
+  int32_t MapType(const tStr& source, const tStr& typeName, const tStr& target, int32_t& length,
+                  int32_t& decimals);
 
   int32_t GetFieldNameLen(const tStr& name);
   int32_t GetIndexNameLen(const tStr& name);

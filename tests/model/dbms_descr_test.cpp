@@ -7,11 +7,13 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/code_base.h"
 #include "foundation/structure_descr.h"
 #include "platform/xbase/context.h"
+#include "tests/dictionary/core/relation_test_support.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -261,6 +263,30 @@ TEST(tDbmsNames, FamilyTests) {
   for (const auto& test : cases) {
     EXPECT_EQ(is_interbase_family(test.name), test.interbase) << test.name;
     EXPECT_EQ(is_mysql(test.name), test.mysql) << test.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The type mapping into a base type, on a model of the installed tables.
+class tDbmsBaseTypeTest : public relation_test::tRelationModelTest {};
+
+TEST_F(tDbmsBaseTypeTest, MapsATypeToTheTargetsBaseType) {
+  CreateKeyModel("ORACLE");
+  tDbmsesDescr* dbmses = model->GetDbmsesDescr();
+  ASSERT_NE(dbmses, nullptr);
+  int32_t length = 0;
+  int32_t decimals = 0;
+  const int32_t number = dbmses->MapType("JET", " numeric ", "ORACLE", length, decimals);
+  ASSERT_GT(number, 0);
+  EXPECT_STREQ(tBaseDomainsDescr::GetTypeName(number).Str(), "NUMBER(,)");
+  EXPECT_EQ(length, -1);  // the target keeps the source's length
+  for (const auto& [source, type, target] : std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"JET", "NO_SUCH_COLUMN", "ORACLE"}, {"NOPE", "NUMERIC", "ORACLE"}, {"JET", "NUMERIC", "NOPE"}}) {
+    EXPECT_EQ(dbmses->MapType(source, type, target, length, decimals), 0)
+        << source << " " << type << " " << target;
   }
 }
 
