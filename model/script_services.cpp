@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/objects/script_descr.h"
 #include "foundation/file.h"
 #include "foundation/table_descr.h"
 #include "gui/message_box.h"
@@ -44,47 +45,6 @@ tTmpStr expand_macro(const tStr& text, const char* macro, const tStr& folder) {
   std::string result =
       source.substr(0, at) + replacement + source.substr(at + std::string_view(macro).size());
   return tTmpStr(result.c_str());
-}
-
-// The meta dictionary's value list and default of a DDCOD attribute ("" when it has none).
-void script_attribute(const char* attribute, tString& values, tString& defaultValue) {
-  values = "";
-  defaultValue = "";
-  tTableDescr* ddm = tMetaTable::GetDdmTable();
-  if (ddm == nullptr) return;
-  tRef<tTableDescr> rows(new tTableDescr(ddm));
-  rows->SelectTag("");
-  for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
-    tRef<tDescriptor> row(rows->GetItem(record));
-    if (!(tString(record_text(row.Get(), "D_NAME")) == tStr("DDCOD")) ||
-        !(tString(record_text(row.Get(), "NAME")) == tStr(attribute)))
-      continue;
-    values = record_text(row.Get(), "VALUES");
-    defaultValue = record_text(row.Get(), "DEF_VALUE");
-    break;
-  }
-  last_error().Take();
-}
-
-// The code that a value list ("code|label|...") pairs with the label (compared upper-cased).
-tTmpStr value_code(const tStr& values, const tStr& label) {
-  const tStrStr list(values);
-  for (int field = 1; field + 1 <= list.Count(); field += 2) {
-    if (tString(tString(list.Field(field + 1)).Trim()).Upper() == tStr(label))
-      return tTmpStr(list.Field(field));
-  }
-  return tTmpStr();
-}
-
-// The record of the script titled so in the model's scripts, or -1.
-int32_t find_script_by_title(tTableDescr* scripts, const tStr& title) {
-  const tString wanted = tString(tString(title).Trim()).Upper();
-  for (int32_t record = scripts->First(); record > 0; record = scripts->Skip(record, 1)) {
-    tRef<tDescriptor> row(scripts->GetItem(record));
-    if (tString(record_text(row.Get(), "TITLE")).Upper() == wanted) return record;
-  }
-  last_error().Take();
-  return -1;
 }
 
 }  // namespace
@@ -149,15 +109,12 @@ void tDataModel::LoadUserScripts() {
   if (installedHost == nullptr) return;
   const tResStr section(IDS_TEMPLATES_SECTION);
   const tStrStr keys(installedHost->GetIniKeys(section));
-  tTableDescr* scripts = GetScriptsDescr();
+  auto* scripts = static_cast<tScriptsDescr*>(GetScriptsDescr());
   if (tString(keys.Trim()).IsEmpty() || scripts == nullptr) return;
   const tString dbms = tString(tString(GetSetting("DBMS")).Trim()).Upper();
-  tString modeValues, modeDefault, actionValues, actionDefault;
-  script_attribute("MODE", modeValues, modeDefault);
-  script_attribute("ACTION", actionValues, actionDefault);
   for (int keyNumber = 1; keyNumber <= keys.Count(); ++keyNumber) {
     const tString title(keys.Field(keyNumber));
-    if (title.IsEmpty() || find_script_by_title(scripts, title) > 0) continue;
+    if (title.IsEmpty() || scripts->FindByTitle(title) > 0) continue;
     tStrStr value(tString(installedHost->ReadIniString(section, title, "")).Left(kIniValueLimit));
     if (value.IsEmpty() || value.Str()[value.Length() - 1] != ',') value += ",";
     const int fields = value.Count();
@@ -165,20 +122,15 @@ void tDataModel::LoadUserScripts() {
     if (!filter.IsEmpty() && !(filter == dbms)) continue;
     const int32_t record = scripts->Append();
     if (record <= 0) continue;
-    tRef<tDescriptor> row(scripts->GetItem(record));
-    put_record_long(row.Get(), "IDENTIFIER", NewId(ID_COD));
+    tRef<tScriptDescr> row(static_cast<tScriptDescr*>(scripts->GetItem(record)));
     put_record_text(row.Get(), "TITLE", title);
-    if (!modeDefault.IsEmpty()) put_record_text(row.Get(), "MODE", modeDefault);
-    if (!actionDefault.IsEmpty()) put_record_text(row.Get(), "ACTION", actionDefault);
     if (fields >= 2) put_record_text(row.Get(), "TEMPLATE", ExpandPathMacros(tString(value.Field(2))));
     if (fields >= 3) put_record_text(row.Get(), "SCRIPT", ExpandPathMacros(tString(value.Field(3))));
-    if (fields >= 4) {
-      const tString code = value_code(modeValues, tString(tString(value.Field(4)).Trim()).Upper());
-      if (!code.IsEmpty()) put_record_text(row.Get(), "MODE", code);
-    }
-    if (fields >= 5) {
-      const tString code = value_code(actionValues, tString(tString(value.Field(5)).Trim()).Upper());
-      if (!code.IsEmpty()) put_record_text(row.Get(), "ACTION", code);
+    const char* const coded[] = {"MODE", "ACTION"};
+    for (int index = 0; index < 2 && fields >= 4 + index; ++index) {
+      const tString label = tString(tString(value.Field(4 + index)).Trim()).Upper();
+      const tString code = row->GetValueCode(coded[index], label);
+      if (!code.IsEmpty()) put_record_text(row.Get(), coded[index], code);
     }
     row->Flush();
     scripts->Flush();
