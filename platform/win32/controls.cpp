@@ -157,6 +157,16 @@ void notify_parent(const tControl& control, WORD code) {
                reinterpret_cast<LPARAM>(control.handle));
 }
 
+LRESULT notify_parent_nm(const tControl& control, UINT code, NMHDR& header) {
+  header.hwndFrom = control.handle;
+  header.idFrom = control_id(control.handle);
+  header.code = code;
+  if (control.creating) return 0;
+  const HWND parent = control_parent(control.handle);
+  if (parent == nullptr) return 0;
+  return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
 bool forward_key(tControl& control, WPARAM virtualKey) {
   const int qtKey = qt_key_of(virtualKey);
   if (control.view == nullptr || qtKey == 0) return false;
