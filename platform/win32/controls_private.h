@@ -61,3 +61,4 @@ LRESULT static_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
