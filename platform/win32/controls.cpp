@@ -295,4 +295,5 @@ void register_control_classes() {
     windowClass.lpszClassName = entry.name;
     RegisterClassA(&windowClass);
   }
+  register_common_control_classes();
 }

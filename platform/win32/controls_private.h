@@ -61,4 +61,6 @@ LRESULT static_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+// The toolbar, tooltip, status bar, header, progress bar and tab control classes.
+void register_common_control_classes();
 LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
