@@ -469,7 +469,9 @@ LRESULT tooltip_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-      hide(handle);  // the mouse on the tip itself
+      // The mouse on the tip itself ends a watched tool's tip; a tracking tip is placed by its
+      // owner, often right under the mouse, and stays.
+      if (tip->shown >= 0 && !(tip->tools[static_cast<size_t>(tip->shown)].flags & TTF_TRACK)) hide(handle);
       return 0;
     case WM_PAINT:
       paint(handle);

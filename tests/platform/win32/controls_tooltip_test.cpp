@@ -78,11 +78,15 @@ TEST_F(ToolTipTest, AWatchedToolShowsItsTipUntilClicked) {
   TOOLINFOA current{};
   EXPECT_TRUE(SendMessageA(tip_, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&current)));
   EXPECT_EQ(current.uId, reinterpret_cast<UINT_PTR>(tool_));
+  SendMessageA(tip_, WM_MOUSEMOVE, 0, at_point(2, 2));  // the mouse over the tip itself
+  EXPECT_FALSE(shown());
+  SendMessageA(tool_, WM_MOUSEMOVE, 0, at_point(6, 5));
+  EXPECT_TRUE(shown());
   SendMessageA(tool_, WM_LBUTTONDOWN, MK_LBUTTON, at_point(5, 5));
   EXPECT_FALSE(shown());
   EXPECT_FALSE(SendMessageA(tip_, TTM_GETCURRENTTOOLA, 0, 0));
   // Shown and popped tips are told to the window that holds the tool.
-  EXPECT_EQ(notice_codes(tip_), (std::vector<UINT>{TTN_SHOW, TTN_POP}));
+  EXPECT_EQ(notice_codes(tip_), (std::vector<UINT>{TTN_SHOW, TTN_POP, TTN_SHOW, TTN_POP}));
 }
 
 TEST_F(ToolTipTest, CallbackTextsAreAskedForEachTimeTheTipShows) {
@@ -138,6 +142,8 @@ TEST_F(ToolTipTest, TrackingTipsShowOnlyWhenTheOwnerSaysSo) {
   SendMessageA(tip_, TTM_RELAYEVENT, 0, 0);
   MSG move{watched, WM_MOUSEMOVE, 0, at_point(1, 1), 0, {0, 0}};
   SendMessageA(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+  EXPECT_TRUE(shown());
+  SendMessageA(tip_, WM_MOUSEMOVE, 0, at_point(2, 2));  // the mouse over the tip itself
   EXPECT_TRUE(shown());
   SendMessageA(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
   EXPECT_FALSE(shown());
