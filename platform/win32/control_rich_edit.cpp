@@ -795,7 +795,10 @@ LRESULT rich_edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
         replace_selection(*edit, QString());
         return 0;
       }
-      forward_key(*edit, wParam);
+      // Keys that make characters act through WM_CHAR only.
+      if (wParam != VK_BACK && wParam != VK_TAB && wParam != VK_RETURN && wParam != VK_ESCAPE &&
+          wParam != VK_SPACE)
+        forward_key(*edit, wParam);
       return 0;
     case WM_KEYUP:
       return 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -401,6 +402,23 @@ TEST_F(RichEditTest, SubclassSeesKeysAndMouseFirst) {
   EXPECT_EQ(text_of(edit), "ab\r\n\tc");
   QTextEdit* view = view_of(edit);
   ASSERT_NE(view, nullptr);
+  // Keys pressed on the view go the same way, and a key that makes a character acts once.
+  struct tKey {
+    int key;
+    const char* text;
+  };
+  for (const tKey& press : std::vector<tKey>{{Qt::Key_X, "x"},
+                                             {Qt::Key_D, "d"},
+                                             {Qt::Key_Return, "\r"},
+                                             {Qt::Key_Tab, "\t"},
+                                             {Qt::Key_E, "e"},
+                                             {Qt::Key_Backspace, "\b"},
+                                             {Qt::Key_Left, ""},
+                                             {Qt::Key_Backspace, "\b"}}) {
+    QKeyEvent event(QEvent::KeyPress, press.key, Qt::NoModifier, QString::fromLatin1(press.text));
+    QCoreApplication::sendEvent(view, &event);
+  }
+  EXPECT_EQ(text_of(edit), "ab\r\n\tcd\t");  // the last Backspace took the line break
   subclass_saw.clear();
   QWidget* viewport = view->viewport();
   QMouseEvent right(QEvent::MouseButtonPress, QPointF(12, 7), viewport->mapToGlobal(QPointF(12, 7)),
