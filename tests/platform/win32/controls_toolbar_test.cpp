@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <string>
 #include <vector>
 
+#include "platform/win32/win_private.h"
 #include "tests/platform/win32/common_controls_test_support.h"
 
 namespace {
@@ -167,6 +170,22 @@ TEST_F(ToolBarTest, ClicksSendTheCommandToTheParent) {
   EXPECT_EQ(SendMessageA(bar, TB_ISBUTTONCHECKED, 104, 0), TRUE);
   click_button(bar, 5);
   EXPECT_EQ(SendMessageA(bar, TB_ISBUTTONCHECKED, 104, 0), TRUE);
+}
+
+TEST_F(ToolBarTest, TheUsersClickArrivesThroughTheMessageQueue) {
+  const HWND bar = make_bar();
+  add(bar, {button(0, 100), button(1, 101)});
+  auto window = find_window(bar);
+  ASSERT_TRUE(window && window->widget);
+  const RECT second = rect_of(bar, 1);
+  const QPointF point((second.left + second.right) / 2.0, (second.top + second.bottom) / 2.0);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, point, window->widget->mapToGlobal(point), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->widget, &event);
+    pump_messages();
+  }
+  EXPECT_EQ(commands(), std::vector<WPARAM>{MAKEWPARAM(101, 0)});
 }
 
 WNDPROC original_bar_procedure = nullptr;
