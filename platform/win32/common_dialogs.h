@@ -195,11 +195,10 @@ inline constexpr WORD REGULAR_FONTTYPE = 0x0400;
 inline constexpr WORD SCREEN_FONTTYPE = 0x2000;
 
 // Fills lpLogFont (a 96-dpi character height, negative), iPointSize and nFontType; with
-// CF_EFFECTS also underline, strike-out and rgbColors (the Qt dialog has no colour choice: the
-// colour given stays). CF_FIXEDPITCHONLY lists fixed-pitch faces only, CF_SCALABLEONLY and
-// CF_TTONLY scalable ones. Without lpLogFont the dialog fails (CDERR_INITIALIZATION).
-// Script: texts[0] the face; numbers: point size in tenths, weight, italic, underline,
-// strike-out, colour (each optional; a missing one keeps the initial value).
+// CF_EFFECTS also underline, strike-out and rgbColors (chosen through a "Color..." button). CF_FIXEDPITCHONLY
+// lists fixed-pitch faces only, CF_SCALABLEONLY and CF_TTONLY scalable ones. Without lpLogFont the dialog
+// fails (CDERR_INITIALIZATION). Script: texts[0] the face; numbers: point size in tenths, weight, italic,
+// underline, strike-out, colour (each optional; a missing one keeps the initial value).
 BOOL ChooseFontA(LPCHOOSEFONTA dialog);
 
 // ---- Find and replace ---------------------------------------------------------------------
@@ -299,6 +298,7 @@ struct DEVMODEA {
   DWORD dmPanningHeight;
 };
 using LPDEVMODEA = DEVMODEA*;
+static_assert(sizeof(DEVMODEA) == 156, "the device mode keeps its standard size");
 inline constexpr DWORD DM_ORIENTATION = 0x00000001;
 inline constexpr DWORD DM_PAPERSIZE = 0x00000002;
 inline constexpr DWORD DM_COPIES = 0x00000100;
@@ -315,6 +315,7 @@ struct DEVNAMES {
   WORD wDefault;
 };
 using LPDEVNAMES = DEVNAMES*;
+static_assert(sizeof(DEVNAMES) == 8, "the names follow the four words");
 inline constexpr WORD DN_DEFAULTPRN = 0x0001;
 
 // The one printer the layer offers: pages go to a PDF file (printer.h).

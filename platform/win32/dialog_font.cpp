@@ -1,8 +1,11 @@
 // ChooseFontA over QFontDialog. Sizes are points at 96 pixels per inch, like every font of the
 // layer, so a chosen font creates the same font again.
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QPushButton>
 #include <cmath>
 #include <cstring>
 
@@ -94,7 +97,20 @@ BOOL ChooseFontA(LPCHOOSEFONTA dialog) {
   QFontDialog box(initial.font);
   box.setOptions(options);
   box.setWindowTitle("Font");
+  // Qt's dialog has no colour choice of its own: with effects a button opens the colour dialog.
+  QColor colour = to_qcolor(dialog->rgbColors & 0x00FFFFFFu);
+  if (dialog->Flags & CF_EFFECTS) {
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+      QPushButton* pick = buttons->addButton("&Color...", QDialogButtonBox::ActionRole);
+      QObject::connect(pick, &QPushButton::clicked, &box, [&box, &colour] {
+        const QColor chosen =
+            QColorDialog::getColor(colour, &box, "Color", QColorDialog::DontUseNativeDialog);
+        if (chosen.isValid()) colour = chosen;
+      });
+    }
+  }
   if (run_modal_dialog(box, dialog->hwndOwner) != QDialog::Accepted) return FALSE;
+  if (dialog->Flags & CF_EFFECTS) dialog->rgbColors = from_qrgb(colour.rgb());
   const QFont chosen = box.selectedFont();
   // The caller's face stays when it is the one chosen (a Windows face drawn with its stand-in).
   std::string face = chosen.family().toStdString();

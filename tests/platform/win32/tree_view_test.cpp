@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/win32/common_controls_tree.h"
+#include "platform/win32/controls_private.h"
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
 
@@ -454,6 +458,33 @@ TEST_F(TreeViewTest, MouseReachesTheSubclassFirstThenSelectsClicksAndDrags) {
   click(WM_LBUTTONDOWN, button);
   EXPECT_EQ(state_of(root) & TVIS_EXPANDED, 0u);
   EXPECT_EQ(next(nullptr, TVGN_CARET), nullptr);
+}
+
+TEST_F(TreeViewTest, WidgetMouseEventsArriveAsMessagesAndScrollingMovesTheFirstVisible) {
+  std::vector<HTREEITEM> items;
+  for (int index = 0; index < 40; ++index) items.push_back(add(("item " + std::to_string(index)).c_str()));
+  EXPECT_EQ(next(nullptr, TVGN_FIRSTVISIBLE), items[0]);
+  const int shown = static_cast<int>(SendMessageA(tree_, TVM_GETVISIBLECOUNT, 0, 0));
+  EXPECT_EQ(shown, 250 / static_cast<int>(SendMessageA(tree_, TVM_GETITEMHEIGHT, 0, 0)));
+  EXPECT_TRUE(SendMessageA(tree_, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(items[20])));
+  EXPECT_EQ(next(nullptr, TVGN_FIRSTVISIBLE), items[20]);
+  EXPECT_EQ(next(nullptr, TVGN_CARET), nullptr);  // scrolling selects nothing
+
+  // A press on the widget reaches the tree as WM_LBUTTONDOWN at the item's place.
+  RECT text{};
+  ASSERT_TRUE(item_rect(items[21], true, text));
+  auto* view = qobject_cast<QAbstractScrollArea*>(control_view(tree_));
+  ASSERT_NE(view, nullptr);
+  const QPointF local(text.left + 4, text.top + 4);
+  const QPointF global = view->viewport()->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(view->viewport(), &press);
+  QCoreApplication::sendEvent(view->viewport(), &release);
+  pump_messages();
+  EXPECT_EQ(next(nullptr, TVGN_CARET), items[21]);
+  EXPECT_EQ(codes({NM_CLICK}).size(), 1u);
 }
 
 TEST_F(TreeViewTest, CustomDrawLetsTheParentChangeTheFontOfTopLevelItems) {
