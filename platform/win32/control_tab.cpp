@@ -67,7 +67,8 @@ int band_height(HWND handle, const tTabControl& tabs) {
   return kBandTop + tabs.rows * tab_height(handle, tabs);
 }
 
-// Places the tabs in rows from the top and keeps the tooltip's tool rectangles in step.
+// Places the tabs in rows from the top, the row of the selected tab last, next to the page (the
+// rows turn round so that their order stays), and keeps the tooltip's tool rectangles in step.
 void layout(HWND handle) {
   tTabControl* tabs = find_tabs(handle);
   if (tabs == nullptr) return;
@@ -78,17 +79,24 @@ void layout(HWND handle) {
   const int left = kSelectedGrow;
   int x = left;
   int row = 0;
+  std::vector<int> rowOf;
   for (tTab& tab : tabs->tabs) {
     const int width = tab_width(handle, *tabs, tab);
     if (multiLine && x > left && x + width > client.right - kSelectedGrow) {
       ++row;
       x = left;
     }
-    const int top = kBandTop + row * height;
-    tab.rect = RECT{x, top, x + width, top + height};
+    rowOf.push_back(row);
+    tab.rect = RECT{x, 0, x + width, height};
     x += width;
   }
   tabs->rows = row + 1;
+  const int selectedRow =
+      valid(*tabs, tabs->selection) ? rowOf[static_cast<size_t>(tabs->selection)] : tabs->rows - 1;
+  for (size_t index = 0; index < tabs->tabs.size(); ++index) {
+    const int shown = (rowOf[index] + tabs->rows - 1 - selectedRow) % tabs->rows;
+    OffsetRect(&tabs->tabs[index].rect, 0, kBandTop + shown * height);
+  }
   if (tabs->ownTooltip && tabs->tooltip != nullptr) {
     const std::vector<tTab> copy = tabs->tabs;
     for (size_t index = 0; index < copy.size(); ++index)
@@ -149,7 +157,7 @@ void select_by_user(HWND handle, int index) {
   tabs = find_tabs(handle);
   if (tabs == nullptr || !valid(*tabs, index)) return;
   tabs->selection = tabs->focus = index;
-  InvalidateRect(handle, nullptr, TRUE);
+  layout(handle);
   notify(handle, TCN_SELCHANGE);
 }
 
@@ -323,7 +331,7 @@ LRESULT tab_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!valid(*tabs, index)) return -1;
       const int previous = tabs->selection;
       tabs->selection = tabs->focus = static_cast<int>(index);
-      InvalidateRect(handle, nullptr, TRUE);
+      layout(handle);
       return previous;
     }
     case TCM_GETCURFOCUS:

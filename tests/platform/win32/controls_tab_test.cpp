@@ -161,6 +161,17 @@ TEST_F(TabTest, MultiLineTabsWrapIntoRowsAndLowerThePage) {
   SendMessageA(multi, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&multiPage));
   const int rowHeight = tab_rect(multi, 0).bottom - tab_rect(multi, 0).top;
   EXPECT_EQ(multiPage.top - singlePage.top, (rows - 1) * rowHeight);
+  // The selected tab's row lies next to the page; the rows turn round to bring it there.
+  auto bottom_row = [&](int index) { return tab_rect(multi, index).bottom == multiPage.top - 2; };
+  EXPECT_TRUE(bottom_row(0));
+  const int last = static_cast<int>(titles.size()) - 1;
+  EXPECT_FALSE(bottom_row(last));
+  click_tab(multi, last);
+  ASSERT_EQ(selection(multi), last);
+  EXPECT_TRUE(bottom_row(last));
+  EXPECT_FALSE(bottom_row(0));
+  SendMessageA(multi, TCM_SETCURSEL, 0, 0);
+  EXPECT_TRUE(bottom_row(0));
 }
 
 TEST_F(TabTest, OwnerDrawnTabsAreDrawnByTheParent) {
