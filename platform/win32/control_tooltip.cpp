@@ -112,15 +112,20 @@ bool still_watched(const tToolTip& tip, HWND window) {
   });
 }
 
+// A string of a module given as MAKEINTRESOURCEA(id); empty when there is none.
+std::string resource_text(HINSTANCE module, LPCSTR id) {
+  char buffer[512] = {};
+  if (LoadStringA(module, static_cast<UINT>(reinterpret_cast<uintptr_t>(id)), buffer, sizeof buffer) <= 0)
+    return {};
+  return buffer;
+}
+
 // The tool's text, asking its window for a callback text.
 std::string tool_text(HWND handle, int index) {
   tToolTip* tip = find_tip(handle);
   if (tip == nullptr || index < 0 || index >= static_cast<int>(tip->tools.size())) return {};
   tTool tool = tip->tools[static_cast<size_t>(index)];
-  if (!tool.callback) {
-    if (IS_INTRESOURCE(tool.text.c_str())) return {};
-    return tool.text;
-  }
+  if (!tool.callback) return tool.text;
   NMTTDISPINFOA request{};
   request.hdr.hwndFrom = handle;
   request.hdr.idFrom = tool.id;
@@ -134,10 +139,7 @@ std::string tool_text(HWND handle, int index) {
   if (request.lpszText == nullptr || request.lpszText == LPSTR_TEXTCALLBACKA) {
     text.clear();
   } else if (IS_INTRESOURCE(request.lpszText)) {
-    char buffer[512] = {};
-    if (LoadStringA(request.hinst, static_cast<UINT>(reinterpret_cast<uintptr_t>(request.lpszText)), buffer,
-                    sizeof buffer) > 0)
-      text = buffer;
+    text = resource_text(request.hinst, request.lpszText);
   } else if (request.lpszText == request.szText) {
     text.assign(request.szText, strnlen(request.szText, sizeof request.szText));
   } else {
@@ -256,14 +258,7 @@ void store_tool(tTool& tool, const TOOLINFOA& info) {
   tool.callback = info.lpszText == LPSTR_TEXTCALLBACKA;
   tool.text.clear();
   if (!tool.callback && info.lpszText != nullptr) {
-    if (IS_INTRESOURCE(info.lpszText)) {
-      char buffer[512] = {};
-      if (LoadStringA(info.hinst, static_cast<UINT>(reinterpret_cast<uintptr_t>(info.lpszText)), buffer,
-                      sizeof buffer) > 0)
-        tool.text = buffer;
-    } else {
-      tool.text = info.lpszText;
-    }
+    tool.text = IS_INTRESOURCE(info.lpszText) ? resource_text(info.hinst, info.lpszText) : info.lpszText;
   }
 }
 
