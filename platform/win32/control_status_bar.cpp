@@ -168,8 +168,7 @@ LRESULT status_bar_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lP
       InvalidateRect(handle, nullptr, TRUE);
       return DefWindowProcA(handle, message, wParam, lParam);
     case SB_SETTEXTA: {
-      // In simple mode every text goes to the simple text.
-      tPart* part = bar->simple ? &bar->simpleText : part_of(*bar, wParam);
+      tPart* part = part_of(*bar, wParam);
       if (part == nullptr) return FALSE;
       part->kind = wParam & 0xFF00;
       part->data = lParam;
@@ -179,7 +178,7 @@ LRESULT status_bar_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lP
     }
     case SB_GETTEXTA:
     case SB_GETTEXTLENGTHA: {
-      tPart* part = bar->simple ? &bar->simpleText : part_of(*bar, wParam);
+      tPart* part = part_of(*bar, wParam);
       if (part == nullptr) return 0;
       if (part->kind & SBT_OWNERDRAW) return part->data;
       // The caller's buffer must hold the length + 1 bytes.

@@ -161,7 +161,9 @@ void select_by_user(HWND handle, int index) {
   notify(handle, TCN_SELCHANGE);
 }
 
-void draw_tab(HWND handle, HDC dc, const tTabControl& tabs, const tTab& tab, int index) {
+// Draws one tab from the live record; the parent's WM_DRAWITEM comes last, as it may change it.
+void draw_tab(HWND handle, HDC dc, const tTabControl& tabs, int index) {
+  const tTab tab = tabs.tabs[static_cast<size_t>(index)];
   const RECT rect = drawn_rect(tabs, index);
   const bool selected = index == tabs.selection;
   if (style_of(handle) & TCS_OWNERDRAWFIXED) {
@@ -219,15 +221,14 @@ void paint(HWND handle) {
     HGDIOBJ previous = SelectObject(dc, control_font(handle));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    // Copies: an owner-drawing parent may change the tabs. The selected tab comes last, over
-    // its neighbours.
-    const tTabControl snapshot = *tabs;
-    for (int index = 0; index < static_cast<int>(snapshot.tabs.size()); ++index)
-      if (index != snapshot.selection)
-        draw_tab(handle, dc, snapshot, snapshot.tabs[static_cast<size_t>(index)], index);
-    if (valid(snapshot, snapshot.selection))
-      draw_tab(handle, dc, snapshot, snapshot.tabs[static_cast<size_t>(snapshot.selection)],
-               snapshot.selection);
+    // The selected tab comes last, over its neighbours.
+    std::vector<int> order;
+    for (int index = 0; index < static_cast<int>(tabs->tabs.size()); ++index)
+      if (index != tabs->selection) order.push_back(index);
+    if (valid(*tabs, tabs->selection)) order.push_back(tabs->selection);
+    for (int index : order)
+      if (tTabControl* live = find_tabs(handle); live && valid(*live, index))
+        draw_tab(handle, dc, *live, index);
     SelectObject(dc, previous);
   }
   EndPaint(handle, &ps);

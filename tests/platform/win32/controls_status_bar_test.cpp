@@ -56,18 +56,27 @@ TEST_F(StatusBarTest, KeepsToTheParentsFootUnlessToldNotTo) {
   EXPECT_EQ(rect.right - rect.left, 50);
 }
 
-TEST_F(StatusBarTest, SimpleModeKeepsItsOwnTextWhateverPartIsGiven) {
+TEST_F(StatusBarTest, SimpleModeShowsItsOwnTextAndKeepsThePartsTexts) {
   const HWND bar = make_bar();
   int edges[] = {100, 200, -1};
   ASSERT_TRUE(SendMessageA(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges)));
   ASSERT_TRUE(SendMessageA(bar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("Line 4")));
   SendMessageA(bar, SB_SIMPLE, TRUE, 0);
   EXPECT_TRUE(SendMessageA(bar, SB_ISSIMPLE, 0, 0));
-  ASSERT_TRUE(SendMessageA(bar, SB_SETTEXTA, 2, reinterpret_cast<LPARAM>("Saving...")));
-  EXPECT_EQ(text_of(bar, 0), "Saving...");
+  ASSERT_TRUE(SendMessageA(bar, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>("Saving...")));
+  ASSERT_TRUE(SendMessageA(bar, SB_SETTEXTA, 2, reinterpret_cast<LPARAM>("INS")));  // kept for later
+  RECT simple{};
+  RECT client{};
+  ASSERT_TRUE(SendMessageA(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&simple)));
+  GetClientRect(bar, &client);
+  EXPECT_EQ(simple.left, 0);
+  EXPECT_EQ(simple.right, client.right);  // one text across the whole width
+  EXPECT_EQ(text_of(bar, SB_SIMPLEID), "Saving...");
   SendMessageA(bar, SB_SIMPLE, FALSE, 0);
+  EXPECT_FALSE(SendMessageA(bar, SB_ISSIMPLE, 0, 0));
   EXPECT_EQ(text_of(bar, 1), "Line 4");
-  EXPECT_EQ(text_of(bar, 2), "");
+  EXPECT_EQ(text_of(bar, 2), "INS");
+  EXPECT_EQ(text_of(bar, 0), "");
   EXPECT_EQ(text_of(bar, SB_SIMPLEID), "Saving...");
 }
 
