@@ -233,10 +233,22 @@ TEST_F(ToolBarTest, ImagesComeFromTheImageListsByState) {
   const RECT second = rect_of(bar, 1);
   EXPECT_EQ(GetPixel(dc, (first.left + first.right) / 2, (first.top + first.bottom) / 2), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(dc, (second.left + second.right) / 2, (second.top + second.bottom) / 2), RGB(0, 0, 255));
+  // Under the mouse an enabled button shows its hot image; a disabled one does not light up.
+  HIMAGELIST hot = solid_list(RGB(0, 255, 0));
+  SendMessageA(bar, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(hot));
+  SendMessageA(bar, WM_MOUSEMOVE, 0, at_point(first.left + 2, first.top + 2));
+  EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), 0);
+  UpdateWindow(bar);
+  EXPECT_EQ(GetPixel(dc, (first.left + first.right) / 2, (first.top + first.bottom) / 2), RGB(0, 255, 0));
+  SendMessageA(bar, WM_MOUSEMOVE, 0, at_point(second.left + 2, second.top + 2));
+  EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), -1);
+  UpdateWindow(bar);
+  EXPECT_EQ(GetPixel(dc, (first.left + first.right) / 2, (first.top + first.bottom) / 2), RGB(255, 0, 0));
   ReleaseDC(bar, dc);
   DestroyWindow(bar);
   ImageList_Destroy(normal);
   ImageList_Destroy(disabled);
+  ImageList_Destroy(hot);
 }
 
 TEST_F(ToolBarTest, TooltipTextsComeFromTheParentByCommand) {
