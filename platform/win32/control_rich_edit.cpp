@@ -431,13 +431,38 @@ void replace_selection(tRichEdit& edit, QString text, bool undoable = true) {
   if (cut) notify_parent(edit, EN_MAXTEXT);
 }
 
-// The document changed: a change of the text (not of formats alone) is reported.
-void contents_changed(HWND handle) {
+// The plain text of [from, from + count) of the document, "\n" between paragraphs.
+QString plain_range(QTextDocument* document, int from, int count) {
+  QTextCursor cursor(document);
+  cursor.setPosition(from);
+  cursor.setPosition(from + count, QTextCursor::KeepAnchor);
+  QString text = cursor.selectedText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
+}
+
+// The document changed: the copy of its text follows, and a change of the text (not of formats
+// alone) is reported. Only the changed range is read, so appending stays linear.
+void contents_change(HWND handle, int position, int removed, int added) {
   tRichEdit* edit = find_rich(handle);
   if (edit == nullptr || edit->view == nullptr) return;
-  QString now = document_of(*edit)->toPlainText();
-  if (now == edit->text) return;
-  edit->text = std::move(now);
+  QTextDocument* document = document_of(*edit);
+  const int length = document->characterCount() - 1;  // without the closing paragraph mark
+  const int before = text_length(*edit);
+  // The closing paragraph mark can be part of the reported range: keep to the texts.
+  position = std::clamp(position, 0, before);
+  removed = std::clamp(removed, 0, before - position);
+  added = length - (before - removed);
+  if (added < 0 || position + added > length) {
+    QString now = plain_range(document, 0, length);
+    if (now == edit->text) return;
+    edit->text = std::move(now);
+  } else {
+    QString part = plain_range(document, position, added);
+    if (removed == added && QStringView(edit->text).mid(position, removed) == part) return;
+    edit->text.replace(position, removed, part);
+  }
   if (edit->creating) return;
   if (!edit->settingText) edit->modified = true;
   const DWORD mask = edit->eventMask;
@@ -693,8 +718,10 @@ void make_view(tRichEdit& edit, const QString& text) {
   document->setPlainText(inner_text(text));
   document->clearUndoRedoStacks();
   view->moveCursor(QTextCursor::Start);
-  edit.text = document->toPlainText();
-  QObject::connect(document, &QTextDocument::contentsChanged, view, [handle] { contents_changed(handle); });
+  edit.text = plain_range(document, 0, document->characterCount() - 1);
+  QObject::connect(
+      document, &QTextDocument::contentsChange, view,
+      [handle](int position, int removed, int added) { contents_change(handle, position, removed, added); });
 }
 
 bool can_undo(const tRichEdit& edit) {
