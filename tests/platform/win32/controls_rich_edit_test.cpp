@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,37 @@ TEST_F(RichEditTest, VersionsCountParagraphBreaksDifferently) {
     EXPECT_EQ(selection_of(edit).cpMin, c.cStart + 2);
     DestroyWindow(edit);
   }
+}
+
+TEST_F(RichEditTest, TextFollowsEveryKindOfEdit) {
+  // The control's text (WM_GETTEXT, ranges, find) must stay what the view shows.
+  const HWND edit = make_rich(RICHEDIT_CLASSA, "one\r\ntwo\r\nthree");
+  QTextEdit* view = view_of(edit);
+  ASSERT_NE(view, nullptr);
+  CHARFORMATA bold = char_format(CFM_BOLD, CFE_BOLD, 0, 0, "");
+  const std::vector<std::function<void()>> steps = {
+      [&] { set_selection(edit, 2, 6); },
+      [&] { SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("X\r\nY")); },
+      [&] { SendMessageA(edit, EM_SETSEL, 0, -1); },
+      [&] { SendMessageA(edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&bold)); },
+      [&] { type(edit, "\b"); },
+      [&] { SendMessageA(edit, EM_UNDO, 0, 0); },
+      [&] { SendMessageA(edit, EM_UNDO, 0, 0); },
+      [&] { SendMessageA(edit, EM_REDO, 0, 0); },
+      [&] { set_selection(edit, 1, 1); },
+      [&] { type(edit, "ab\rc"); },
+      [&] { SetWindowTextA(edit, "fresh\r\n\r\nend"); },
+      [&] { set_selection(edit, 5, 7); },
+      [&] { type(edit, "\b"); },
+  };
+  for (size_t index = 0; index < steps.size(); ++index) {
+    SCOPED_TRACE(index);
+    steps[index]();
+    QString shown = view->toPlainText();
+    shown.replace(u'\n', QStringLiteral("\r\n"));
+    EXPECT_EQ(text_of(edit), shown.toStdString());
+  }
+  EXPECT_EQ(text_of(edit), "freshend");
 }
 
 TEST_F(RichEditTest, TextRangeNeverWritesPastTheRangeSize) {
