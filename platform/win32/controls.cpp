@@ -48,6 +48,22 @@ int qt_key_of(WPARAM virtualKey) {
   return 0;
 }
 
+// The key state (GetKeyState) follows keys that reach a control straight from its view, as it
+// follows the keys taken from the queue: the modifiers as Qt reports them, and the key itself.
+void note_routed_key(HWND handle, UINT message, WPARAM virtualKey, Qt::KeyboardModifiers modifiers) {
+  auto note = [handle](UINT kind, WPARAM key) {
+    MSG record{};
+    record.hwnd = handle;
+    record.message = kind;
+    record.wParam = key;
+    note_key_message(record);
+  };
+  note((modifiers & Qt::ShiftModifier) ? WM_KEYDOWN : WM_KEYUP, VK_SHIFT);
+  note((modifiers & Qt::ControlModifier) ? WM_KEYDOWN : WM_KEYUP, VK_CONTROL);
+  note((modifiers & Qt::AltModifier) ? WM_KEYDOWN : WM_KEYUP, VK_MENU);
+  if (virtualKey != 0) note(message, virtualKey);
+}
+
 // Turns the view's key presses into WM_KEYDOWN / WM_CHAR / WM_KEYUP sent to the control's
 // current procedure, and keeps the layer's focus in step with Qt's.
 class tKeyRouter : public QObject {
@@ -66,6 +82,8 @@ class tKeyRouter : public QObject {
         const HWND handle = control_;
         control->modifiers = key->modifiers();
         const WPARAM virtualKey = virtual_key_of(key->key());
+        note_routed_key(handle, event->type() == QEvent::KeyRelease ? WM_KEYUP : WM_KEYDOWN, virtualKey,
+                        key->modifiers());
         if (event->type() == QEvent::KeyRelease) {
           if (virtualKey != 0 && !key->isAutoRepeat()) SendMessageA(handle, WM_KEYUP, virtualKey, 0);
         } else {

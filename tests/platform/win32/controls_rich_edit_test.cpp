@@ -422,6 +422,10 @@ LRESULT watching_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return 0;
   }
   if (message == WM_LBUTTONDOWN) subclass_saw.push_back(message);
+  if (message == WM_KEYDOWN && wParam == 'F' && GetKeyState(VK_CONTROL) < 0) {
+    subclass_saw.push_back(0xF);  // Ctrl+F, as the find command takes it
+    return 0;
+  }
   return CallWindowProcA(rich_original, window, message, wParam, lParam);
 }
 
@@ -451,6 +455,18 @@ TEST_F(RichEditTest, SubclassSeesKeysAndMouseFirst) {
     QCoreApplication::sendEvent(view, &event);
   }
   EXPECT_EQ(text_of(edit), "ab\r\n\tcd\t");  // the last Backspace took the line break
+  // The key state follows keys pressed on the view, so Ctrl+F can be told from F.
+  subclass_saw.clear();
+  QKeyEvent control(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06"));
+  QCoreApplication::sendEvent(view, &control);
+  QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &controlUp);
+  EXPECT_EQ(subclass_saw, (std::vector<UINT>{0xF}));
+  EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+  QKeyEvent plain(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"));
+  QCoreApplication::sendEvent(view, &plain);
+  EXPECT_EQ(subclass_saw.size(), 1u);
+  EXPECT_EQ(text_of(edit), "ab\r\n\tcdf\t");  // typed before the tab, where the caret was
   subclass_saw.clear();
   QWidget* viewport = view->viewport();
   QMouseEvent right(QEvent::MouseButtonPress, QPointF(12, 7), viewport->mapToGlobal(QPointF(12, 7)),
