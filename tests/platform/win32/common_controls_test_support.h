@@ -22,6 +22,7 @@ struct tNoticeParent {
   std::vector<tNotice> notices;
   std::map<UINT, LRESULT> answers;           // code -> what the parent answers
   std::map<UINT_PTR, std::string> tipTexts;  // tooltip identifier -> text copied into szText
+  bool tipByPointer = false;                 // answer by pointing lpszText at the text instead
   std::vector<DRAWITEMSTRUCT> draws;
   std::vector<WPARAM> commands;  // wParam of WM_COMMAND
 };
@@ -45,7 +46,10 @@ inline LRESULT notice_parent_procedure(HWND window, UINT message, WPARAM wParam,
     if (header->code == TTN_NEEDTEXTA) {
       auto* request = reinterpret_cast<NMTTDISPINFOA*>(lParam);
       auto text = state.tipTexts.find(header->idFrom);
-      if (text != state.tipTexts.end()) text->second.copy(request->szText, sizeof request->szText - 1);
+      if (text != state.tipTexts.end() && state.tipByPointer)
+        request->lpszText = const_cast<LPSTR>(text->second.c_str());
+      else if (text != state.tipTexts.end())
+        text->second.copy(request->szText, sizeof request->szText - 1);
     }
     auto answer = state.answers.find(header->code);
     return answer != state.answers.end() ? answer->second : 0;

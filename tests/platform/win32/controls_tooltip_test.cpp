@@ -108,6 +108,13 @@ TEST_F(ToolTipTest, CallbackTextsAreAskedForEachTimeTheTipShows) {
       EXPECT_EQ(notice.id, id);
     }
   EXPECT_EQ(asked.size(), 2u);
+  // A text longer than the request's own buffer comes by pointer.
+  SendMessageA(tip_, TTM_POP, 0, 0);
+  notice_parent().tipByPointer = true;
+  notice_parent().tipTexts[id] = std::string(120, 'x') + "end";
+  SendMessageA(tool_, WM_MOUSELEAVE, 0, 0);
+  SendMessageA(tool_, WM_MOUSEMOVE, 0, at_point(5, 5));
+  EXPECT_EQ(window_text(tip_), notice_parent().tipTexts[id]);
   // No text, no tip.
   SendMessageA(tip_, TTM_POP, 0, 0);
   notice_parent().tipTexts.clear();
