@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/common_controls_private.h"
+#include "platform/win32/dialog_message.h"
 
 namespace {
 
@@ -427,7 +428,7 @@ LRESULT tab_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_GETDLGCODE:
-      return 0x0001;  // DLGC_WANTARROWS
+      return DLGC_WANTARROWS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       InvalidateRect(handle, nullptr, FALSE);
