@@ -184,13 +184,14 @@ HWND open_window(LPFINDREPLACEA record, bool replace) {
              optionsTop + 24, 170);
   if (!replace) {
     add_option(window, flags, FR_HIDEUPDOWN, FR_NOUPDOWN, 0, FR_ID_UP, "&Up", 184, optionsTop, 40,
-               BS_AUTORADIOBUTTON);
+               BS_AUTORADIOBUTTON | WS_GROUP);
     add_option(window, flags, FR_HIDEUPDOWN, FR_NOUPDOWN, FR_DOWN, FR_ID_DOWN, "&Down", 228, optionsTop, 56,
                BS_AUTORADIOBUTTON);
     if (!(flags & FR_HIDEUPDOWN) && !(flags & FR_DOWN))
       SendMessageA(GetDlgItem(window, FR_ID_UP), BM_SETCHECK, BST_CHECKED, 0);
   }
-  add_control(window, WC_BUTTON, "&Find Next", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 272, 10, 84, 24);
+  add_control(window, WC_BUTTON, "&Find Next", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDOK, 272, 10, 84,
+              24);
   int next = 38;
   if (replace) {
     add_control(window, WC_BUTTON, "&Replace", BS_PUSHBUTTON | WS_TABSTOP, FR_ID_REPLACE, 272, next, 84, 24);

@@ -340,6 +340,23 @@ TEST_F(FindReplaceTest, FindWindowReportsItsChoicesToTheOwner) {
   EXPECT_FALSE(IsWindow(find));
 }
 
+TEST_F(FindReplaceTest, TheDialogKeyboardDrivesTheFindWindow) {
+  record_.Flags = FR_DOWN;
+  const HWND find = FindTextA(&record_);
+  ASSERT_NE(find, nullptr);
+  const HWND edit = GetDlgItem(find, FR_ID_FINDWHAT);
+  EXPECT_EQ(GetFocus(), edit);
+  MSG enter{edit, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageA(find, &enter));  // Enter: the default button, Find Next
+  ASSERT_EQ(find_reports.size(), 1u);
+  EXPECT_EQ(find_reports[0].flags & (FR_FINDNEXT | FR_DOWN), FR_FINDNEXT | FR_DOWN);
+  MSG escape{edit, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageA(find, &escape));  // Escape: Cancel, the window closes
+  ASSERT_EQ(find_reports.size(), 2u);
+  EXPECT_NE(find_reports[1].flags & FR_DIALOGTERM, 0u);
+  EXPECT_FALSE(IsWindow(find));
+}
+
 TEST_F(FindReplaceTest, ReplaceWindowAndItsLimits) {
   record_.Flags = FR_HIDEUPDOWN;
   const HWND replace = ReplaceTextA(&record_);
