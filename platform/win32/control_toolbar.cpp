@@ -516,6 +516,19 @@ LRESULT toolbar_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
       layout(handle);
       return result;
     }
+    case WM_ERASEBKGND:
+      // A transparent bar shows what its parent paints behind it (a rebar band's gradient).
+      if (const HWND parent = control_parent(handle); parent && (style_of(handle) & TBSTYLE_TRANSPARENT)) {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        POINT origin{0, 0};
+        MapWindowPoints(handle, parent, &origin, 1);
+        POINT previous{0, 0};
+        OffsetViewportOrgEx(dc, -origin.x, -origin.y, &previous);
+        const LRESULT erased = SendMessageA(parent, WM_ERASEBKGND, wParam, 0);
+        SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+        if (erased != 0) return erased;
+      }
+      return control_default(handle, message, wParam, lParam);
     case WM_PAINT:
       paint(handle);
       return 0;

@@ -25,6 +25,7 @@ struct tNoticeParent {
   bool tipByPointer = false;                 // answer by pointing lpszText at the text instead
   std::vector<DRAWITEMSTRUCT> draws;
   std::vector<WPARAM> commands;  // wParam of WM_COMMAND
+  int eraseSplit = -1;           // >= 0: WM_ERASEBKGND paints red left of this x, blue right of it
 };
 
 inline tNoticeParent& notice_parent() {
@@ -55,6 +56,19 @@ inline LRESULT notice_parent_procedure(HWND window, UINT message, WPARAM wParam,
     return answer != state.answers.end() ? answer->second : 0;
   }
   if (message == WM_COMMAND) state.commands.push_back(wParam);
+  if (message == WM_ERASEBKGND && state.eraseSplit >= 0) {
+    RECT client{};
+    GetClientRect(window, &client);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    const RECT left{0, 0, state.eraseSplit, client.bottom};
+    const RECT right{state.eraseSplit, 0, client.right, client.bottom};
+    FillRect(reinterpret_cast<HDC>(wParam), &left, red);
+    FillRect(reinterpret_cast<HDC>(wParam), &right, blue);
+    DeleteObject(red);
+    DeleteObject(blue);
+    return TRUE;
+  }
   if (message == WM_DRAWITEM) {
     state.draws.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     return TRUE;

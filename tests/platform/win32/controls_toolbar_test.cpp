@@ -251,6 +251,26 @@ TEST_F(ToolBarTest, ImagesComeFromTheImageListsByState) {
   ImageList_Destroy(hot);
 }
 
+TEST_F(ToolBarTest, ATransparentBarShowsItsParentsBackgroundInPlace) {
+  notice_parent().eraseSplit = 100;
+  const HWND plain = make_bar();
+  const HWND transparent =
+      make_bar(TBSTYLE_FLAT | TBSTYLE_TRANSPARENT | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN);
+  MoveWindow(transparent, 40, 50, 200, 30, TRUE);
+  for (HWND bar : {plain, transparent}) {
+    InvalidateRect(bar, nullptr, TRUE);
+    UpdateWindow(bar);
+  }
+  HDC dc = GetDC(transparent);
+  EXPECT_EQ(GetPixel(dc, 50, 20), RGB(255, 0, 0));  // parent x 90
+  EXPECT_EQ(GetPixel(dc, 70, 20), RGB(0, 0, 255));  // parent x 110
+  ReleaseDC(transparent, dc);
+  dc = GetDC(plain);
+  EXPECT_EQ(GetPixel(dc, 150, 20), GetSysColor(COLOR_BTNFACE));
+  ReleaseDC(plain, dc);
+  notice_parent().eraseSplit = -1;
+}
+
 TEST_F(ToolBarTest, TooltipTextsComeFromTheParentByCommand) {
   EXPECT_EQ(SendMessageA(make_bar(), TB_GETTOOLTIPS, 0, 0), 0);  // only with the style
   const HWND bar =
