@@ -2,7 +2,7 @@
 // column's right edge. Items live in the record; the control draws them in WM_PAINT.
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/win32/common_controls_private.h"

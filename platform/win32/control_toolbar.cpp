@@ -403,8 +403,7 @@ LRESULT toolbar_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case TB_HITTEST: {
       auto* point = reinterpret_cast<const POINT*>(lParam);
       if (point == nullptr) return -1;
-      const int hit = hit_test(*bar, *point);
-      return hit >= 0 ? hit : -1 - static_cast<LRESULT>(bar->buttons.empty() ? 0 : bar->buttons.size() - 1);
+      return hit_test(*bar, *point);
     }
     case TB_ENABLEBUTTON:
       return set_state_bit(*bar, wParam, TBSTATE_ENABLED, LOWORD(static_cast<uintptr_t>(lParam)) != 0);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <vector>
 
