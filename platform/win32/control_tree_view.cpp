@@ -16,6 +16,7 @@
 
 #include "platform/win32/common_controls_tree.h"
 #include "platform/win32/controls_private.h"
+#include "platform/win32/dialog_message.h"
 #include "platform/win32/gdi_private.h"
 
 namespace {
@@ -788,6 +789,11 @@ void key_down(tTree& tree, WPARAM key) {
       else if (!caret->children.empty())
         target = caret->children.front();
       break;
+    case VK_RETURN: {
+      NMHDR header{};
+      notify_parent_nm(*still, NM_RETURN, header);
+      return;
+    }
     case VK_ADD:
     case VK_SUBTRACT:
       if (caret != nullptr)
@@ -1017,6 +1023,8 @@ LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
     case WM_KEYDOWN:
       key_down(*tree, wParam);
       return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYUP:
     case WM_CHAR:
       return 0;

@@ -15,6 +15,7 @@
 
 #include "platform/win32/common_controls_tree.h"
 #include "platform/win32/controls_private.h"
+#include "platform/win32/dialog_message.h"
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
 
@@ -58,7 +59,8 @@ LRESULT parent_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return CDRF_DODEFAULT;
   }
   if (header->code != NM_CLICK && header->code != NM_DBLCLK && header->code != NM_RCLICK &&
-      header->code != NM_SETFOCUS && header->code != NM_KILLFOCUS && header->code != TVN_KEYDOWN) {
+      header->code != NM_RETURN && header->code != NM_SETFOCUS && header->code != NM_KILLFOCUS &&
+      header->code != TVN_KEYDOWN) {
     const auto* tree = reinterpret_cast<const NMTREEVIEWA*>(lParam);
     entry.action = tree->action;
     entry.oldItem = tree->itemOld.hItem;
@@ -328,6 +330,10 @@ TEST_F(TreeViewTest, SelectionNotifiesMovesAndMayBeRefused) {
   EXPECT_EQ(heard.back().newItem, first);
   SendMessageA(tree_, WM_KEYDOWN, VK_LEFT, 0);  // a child without children goes to its parent
   EXPECT_EQ(next(nullptr, TVGN_CARET), root);
+  // In a dialog the tree keeps its arrow keys.
+  MSG down{tree_, WM_KEYDOWN, VK_DOWN, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageA(parent_, &down));
+  EXPECT_EQ(next(nullptr, TVGN_CARET), first);
 
   // Collapsing over the selection moves it to the collapsed item.
   select(second);
