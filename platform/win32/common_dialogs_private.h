@@ -18,8 +18,9 @@ void set_dialog_error(DWORD error);
 int run_modal_dialog(QDialog& dialog, HWND owner);
 // A caller's text (UTF-8; null: empty).
 QString text_of(LPCSTR text);
-// A path as the program may have built it ("\" separators, a drive prefix) in Linux form.
-QString native_path(const std::string& path);
+// A path as the program may have built it ("\" separators, a drive prefix, any case) as the
+// native path of what it names on disk.
+QString dialog_path(const std::string& path);
 // Copies text with its NUL into a buffer of bufferMax bytes when it fits; FALSE otherwise.
 bool copy_if_fits(const std::string& text, LPSTR buffer, size_t bufferMax);
 

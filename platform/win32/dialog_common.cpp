@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <cstring>
 
+#include "platform/os/path.h"
 #include "platform/win32/common_dialogs_private.h"
 #include "platform/win32/win_private.h"
 
@@ -45,11 +46,8 @@ QString text_of(LPCSTR text) {
   return text != nullptr ? QString::fromUtf8(text) : QString();
 }
 
-QString native_path(const std::string& path) {
-  QString result = QString::fromUtf8(path.c_str());
-  result.replace(u'\\', u'/');
-  if (result.size() >= 2 && result[1] == u':' && result[0].isLetter()) result.remove(0, 2);
-  return result;
+QString dialog_path(const std::string& path) {
+  return QString::fromStdString(resolve_path(path));
 }
 
 bool copy_if_fits(const std::string& text, LPSTR buffer, size_t bufferMax) {

@@ -122,7 +122,7 @@ BOOL run_file_dialog(LPOPENFILENAMEA dialog, bool save) {
                             answer)) {
     if (answer.result == 0 || answer.texts.empty()) return FALSE;
     std::vector<std::string> paths;
-    for (const std::string& path : answer.texts) paths.push_back(native_path(path).toStdString());
+    for (const std::string& path : answer.texts) paths.push_back(dialog_path(path).toStdString());
     if (!multiple) paths.resize(1);
     if (!answer.numbers.empty()) dialog->nFilterIndex = static_cast<DWORD>(answer.numbers.front());
     return hand_back(*dialog, paths, multiple);
@@ -144,9 +144,9 @@ BOOL run_file_dialog(LPOPENFILENAMEA dialog, bool save) {
     box.setNameFilters(names);
     box.selectNameFilter(names[std::clamp(givenIndex, 1, static_cast<int>(names.size())) - 1]);
   }
-  const QString initialPath = native_path(initial);
+  const QString initialPath = dialog_path(initial);
   QString folder =
-      dialog->lpstrInitialDir != nullptr ? native_path(dialog->lpstrInitialDir) : QDir::currentPath();
+      dialog->lpstrInitialDir != nullptr ? dialog_path(dialog->lpstrInitialDir) : QDir::currentPath();
   if (initialPath.contains(u'/')) folder = QFileInfo(initialPath).path();
   box.setDirectory(folder);
   if (!initialPath.isEmpty() && !initialPath.contains(u'*') && !initialPath.contains(u'?'))
@@ -189,7 +189,7 @@ PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA browse) {
   tScriptedAnswer answer;
   if (win32_scripted_dialog("SHBrowseForFolder", title, "", browse->ulFlags, answer)) {
     if (answer.result == 0 || answer.texts.empty()) return nullptr;
-    chosen = native_path(answer.texts.front()).toStdString();
+    chosen = dialog_path(answer.texts.front()).toStdString();
   } else {
     win32_ensure_application();
     QFileDialog box;
