@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "platform/win32/common_dialogs.h"
@@ -21,6 +22,9 @@ QString text_of(LPCSTR text);
 // A path as the program may have built it ("\" separators, a drive prefix, any case) as the
 // native path of what it names on disk.
 QString dialog_path(const std::string& path);
+// A filter list of OPENFILENAMEA ("Text Files (*.txt)\0*.txt;*.doc\0...\0\0") as Qt's name
+// filters, in order: each name with its patterns in parentheses.
+QStringList file_name_filters(LPCSTR list);
 // Copies text with its NUL into a buffer of bufferMax bytes when it fits; FALSE otherwise.
 bool copy_if_fits(const std::string& text, LPSTR buffer, size_t bufferMax);
 

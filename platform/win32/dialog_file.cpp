@@ -27,25 +27,6 @@ std::set<const ITEMIDLIST*>& item_lists() {
   return lists;
 }
 
-// "Text Files (*.txt)\0*.txt;*.doc\0\0" as Qt name filters, in order.
-QStringList parse_filters(LPCSTR list) {
-  QStringList filters;
-  if (list == nullptr) return filters;
-  while (*list != '\0') {
-    QString name = QString::fromUtf8(list);
-    list += std::strlen(list) + 1;
-    if (*list == '\0') break;  // a name without patterns ends the list
-    QString patterns = QString::fromUtf8(list);
-    list += std::strlen(list) + 1;
-    patterns.replace(u';', u' ');
-    // A name that shows its patterns already keeps its text; Qt reads the last parentheses.
-    const qsizetype open = name.lastIndexOf(u'(');
-    if (name.endsWith(u')') && open >= 0) name = name.left(open).trimmed();
-    filters.push_back(name + " (" + patterns.simplified() + ")");
-  }
-  return filters;
-}
-
 // Characters no file name may hold (wildcards are allowed: they filter the list).
 bool valid_file_name(const std::string& name) {
   for (unsigned char c : name)
@@ -113,7 +94,7 @@ BOOL run_file_dialog(LPOPENFILENAMEA dialog, bool save) {
     return FALSE;
   }
   const bool multiple = !save && (dialog->Flags & OFN_ALLOWMULTISELECT);
-  const QStringList names = parse_filters(dialog->lpstrFilter);
+  const QStringList names = file_name_filters(dialog->lpstrFilter);
   const int givenIndex = dialog->nFilterIndex > 0 ? static_cast<int>(dialog->nFilterIndex) : 1;
 
   tScriptedAnswer answer;
@@ -173,6 +154,25 @@ BOOL run_file_dialog(LPOPENFILENAMEA dialog, bool save) {
 }
 
 }  // namespace
+
+QStringList file_name_filters(LPCSTR list) {
+  QStringList filters;
+  if (list == nullptr) return filters;
+  while (*list != '\0') {
+    QString name = QString::fromUtf8(list);
+    list += std::strlen(list) + 1;
+    if (*list == '\0') break;  // a name without patterns ends the list
+    QString patterns = QString::fromUtf8(list);
+    list += std::strlen(list) + 1;
+    patterns.replace(u';', u' ');
+    // Parentheses that end the name (mostly its patterns) give way to the patterns themselves,
+    // which Qt reads from the last parentheses.
+    const qsizetype open = name.lastIndexOf(u'(');
+    if (name.endsWith(u')') && open >= 0) name = name.left(open).trimmed();
+    filters.push_back(name + " (" + patterns.simplified() + ")");
+  }
+  return filters;
+}
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog) {
   return run_file_dialog(dialog, false);

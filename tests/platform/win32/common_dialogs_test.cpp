@@ -107,6 +107,14 @@ TEST_F(CommonDialogsTest, OpenFileNamesComeBackInTheSystemForms) {
   }
 }
 
+TEST_F(CommonDialogsTest, FilterListsBecomeQtNameFilters) {
+  EXPECT_EQ(file_name_filters("Printer Files (*.prn)\0*.prn\0All Files (*.*)\0*.*\0"),
+            (QStringList{"Printer Files (*.prn)", "All Files (*.*)"}));
+  EXPECT_EQ(file_name_filters("Scripts\0*.sql;*.tcl\0"), (QStringList{"Scripts (*.sql *.tcl)"}));
+  EXPECT_EQ(file_name_filters("Odd\0"), QStringList{});  // a name without patterns ends the list
+  EXPECT_EQ(file_name_filters(nullptr), QStringList{});
+}
+
 TEST_F(CommonDialogsTest, OpenFileRefusesAnInvalidInitialNameAndCancelsCleanly) {
   win32_install_script({{"GetOpenFileName", 1, "", {"/m/x.sql"}, {}}, {"ChooseColor", 1, "", {}, {0}}});
   char buffer[512] = "bad|name";
