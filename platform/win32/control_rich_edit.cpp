@@ -552,15 +552,20 @@ int average_width(const tRichEdit& edit) {
   return std::max(1, QFontMetrics(document_of(edit)->defaultFont()).averageCharWidth());
 }
 
-void scroll_vertically(tRichEdit& edit, WORD code) {
-  QScrollBar* bar = edit.view->verticalScrollBar();
+// A scroll code on one bar (the horizontal codes have the numbers of the vertical ones): a line
+// is a laid-out line down the text and an average character across it.
+void scroll_by_code(tRichEdit& edit, bool vertical, WORD code) {
+  QScrollBar* bar = vertical ? edit.view->verticalScrollBar() : edit.view->horizontalScrollBar();
   switch (code) {
     case SB_LINEUP:
-      scroll_to_line(edit, first_visible_line(edit) - 1);
+    case SB_LINEDOWN: {
+      const int step = code == SB_LINEUP ? -1 : 1;
+      if (vertical)
+        scroll_to_line(edit, first_visible_line(edit) + step);
+      else
+        bar->setValue(bar->value() + step * average_width(edit));
       break;
-    case SB_LINEDOWN:
-      scroll_to_line(edit, first_visible_line(edit) + 1);
-      break;
+    }
     case SB_PAGEUP:
       bar->triggerAction(QAbstractSlider::SliderPageStepSub);
       break;
@@ -571,32 +576,6 @@ void scroll_vertically(tRichEdit& edit, WORD code) {
       bar->setValue(bar->minimum());
       break;
     case SB_BOTTOM:
-      bar->setValue(bar->maximum());
-      break;
-    default:
-      break;
-  }
-}
-
-void scroll_horizontally(tRichEdit& edit, WORD code) {
-  QScrollBar* bar = edit.view->horizontalScrollBar();
-  switch (code) {
-    case SB_LINELEFT:
-      bar->setValue(bar->value() - average_width(edit));
-      break;
-    case SB_LINERIGHT:
-      bar->setValue(bar->value() + average_width(edit));
-      break;
-    case SB_PAGELEFT:
-      bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-      break;
-    case SB_PAGERIGHT:
-      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-      break;
-    case SB_LEFT:
-      bar->setValue(bar->minimum());
-      break;
-    case SB_RIGHT:
       bar->setValue(bar->maximum());
       break;
     default:
@@ -1058,14 +1037,14 @@ LRESULT rich_edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
     }
     case EM_SCROLL: {
       const int before = first_visible_line(*edit);
-      scroll_vertically(*edit, LOWORD(wParam));
+      scroll_by_code(*edit, true, LOWORD(wParam));
       return MAKELONG(static_cast<WORD>(first_visible_line(*edit) - before), TRUE);
     }
     case WM_VSCROLL:
-      scroll_vertically(*edit, LOWORD(wParam));
+      scroll_by_code(*edit, true, LOWORD(wParam));
       return 0;
     case WM_HSCROLL:
-      scroll_horizontally(*edit, LOWORD(wParam));
+      scroll_by_code(*edit, false, LOWORD(wParam));
       return 0;
     case EM_SETMARGINS: {
       const WORD left = LOWORD(static_cast<uintptr_t>(lParam));

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <cstring>
@@ -515,6 +516,18 @@ TEST_F(RichEditTest, ScrollingByLines) {
   EXPECT_GT(last, 40);
   SendMessageA(edit, EM_LINESCROLL, 0, 100);  // no further than the end
   EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), last);
+  // Across: a step is an average character, SB_LEFT goes back to the start.
+  QScrollBar* across = view_of(edit)->horizontalScrollBar();
+  SendMessageA(edit, EM_SETSEL, 0, 0);
+  SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(std::string(400, 'w').c_str()));
+  SendMessageA(edit, WM_HSCROLL, SB_LEFT, 0);
+  SendMessageA(edit, WM_HSCROLL, SB_LINERIGHT, 0);
+  const int step = across->value();
+  EXPECT_GT(step, 0);
+  SendMessageA(edit, EM_LINESCROLL, 2, 0);
+  EXPECT_EQ(across->value(), 3 * step);
+  SendMessageA(edit, WM_HSCROLL, SB_LEFT, 0);
+  EXPECT_EQ(across->value(), 0);
   SendMessageA(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(3, 0));
   EXPECT_EQ(SendMessageA(edit, EM_GETMARGINS, 0, 0), MAKELONG(3, 0));
 }
