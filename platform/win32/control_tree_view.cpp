@@ -577,6 +577,54 @@ class tTreeWidget : public QTreeWidget {
     QTreeWidget::paintEvent(event);
   }
 
+  // The indentation left of an item: dotted lines to its parent and siblings (TVS_HASLINES) and
+  // a plus or minus box on items with children (TVS_HASBUTTONS), one column per level.
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
+    tTree* tree = find_tree(handle_);
+    if (tree == nullptr || rect.width() <= 0) return;
+    tTreeItem* item = item_of(*tree, reinterpret_cast<HTREEITEM>(index.data(Qt::UserRole).value<quintptr>()));
+    if (item == nullptr) return;
+    const DWORD style = style_of(handle_);
+    const COLORREF back = tree->backColor != CLR_NONE ? tree->backColor : GetSysColor(COLOR_WINDOW);
+    painter->fillRect(rect, to_qcolor(back));
+    std::vector<const tTreeItem*> chain;  // the item's column last
+    for (const tTreeItem* up = item; up != nullptr; up = up->parent) chain.insert(chain.begin(), up);
+    if (!(style & TVS_LINESATROOT)) chain.erase(chain.begin());
+    const int indent = indentation();
+    const int left = rect.right() + 1 - static_cast<int>(chain.size()) * indent;
+    const int middleY = rect.top() + rect.height() / 2;
+    const auto has_next = [tree](const tTreeItem* of) {
+      const std::vector<tTreeItem*>& siblings = siblings_of(*tree, of->parent);
+      return !siblings.empty() && siblings.back() != of;
+    };
+    painter->save();
+    painter->setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+    for (size_t column = 0; column < chain.size(); ++column) {
+      const tTreeItem* at = chain[column];
+      const int middleX = left + static_cast<int>(column) * indent + indent / 2;
+      if (!(style & TVS_HASLINES)) continue;
+      if (at != item) {
+        if (has_next(at)) painter->drawLine(middleX, rect.top(), middleX, rect.bottom());
+        continue;
+      }
+      const bool first = item->parent == nullptr && !tree->roots.empty() && tree->roots.front() == item;
+      painter->drawLine(middleX, first ? middleY : rect.top(), middleX,
+                        has_next(item) ? rect.bottom() : middleY);
+      painter->drawLine(middleX, middleY, left + static_cast<int>(column + 1) * indent - 1, middleY);
+    }
+    if ((style & TVS_HASBUTTONS) && has_button(*item) && !chain.empty() && chain.back() == item) {
+      const int middleX = left + static_cast<int>(chain.size() - 1) * indent + indent / 2;
+      const QRect box(middleX - 4, middleY - 4, 8, 8);
+      painter->setPen(QPen(QColor(128, 128, 128), 1));
+      painter->fillRect(box, Qt::white);
+      painter->drawRect(box);
+      painter->setPen(QPen(QColor(0, 0, 0), 1));
+      painter->drawLine(middleX - 2, middleY, middleX + 2, middleY);
+      if (!(item->state & TVIS_EXPANDED)) painter->drawLine(middleX, middleY - 2, middleX, middleY + 2);
+    }
+    painter->restore();
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != viewport()) return false;
     switch (event->type()) {

@@ -538,6 +538,53 @@ TEST_F(TreeViewTest, CustomDrawLetsTheParentChangeTheFontOfTopLevelItems) {
   bold_font = nullptr;
 }
 
+TEST_F(TreeViewTest, ButtonsAndLinesFollowTheStyles) {
+  struct tCase {
+    DWORD style;
+    bool rootButton;   // the minus box left of the expanded root
+    bool childButton;  // the plus box left of its collapsed child
+    bool line;         // the dotted line from the child's sibling to its parent's line
+  };
+  const std::vector<tCase> cases = {
+      {TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, true, true, true},
+      {TVS_HASBUTTONS | TVS_HASLINES, false, true, true},
+      {TVS_HASLINES | TVS_LINESATROOT, false, false, true},
+      {TVS_HASBUTTONS | TVS_LINESATROOT, true, true, false},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.style);
+    DestroyWindow(tree_);
+    tree_ = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | test.style, 0, 0, 250, 250, parent_,
+                            reinterpret_cast<HMENU>(41), nullptr, nullptr);
+    const HTREEITEM root = add("Root");
+    const HTREEITEM child = add("Child", root);
+    add("Grandchild", child);
+    const HTREEITEM sibling = add("Sibling", root);
+    expand(root, TVE_EXPAND);
+    const std::string path = testing::TempDir() + "/tree_lines.png";
+    ASSERT_TRUE(win32_grab_window(parent_, path.c_str()));
+    const QImage image(QString::fromStdString(path));
+    const int indent = static_cast<int>(SendMessageA(tree_, TVM_GETINDENT, 0, 0));
+    const auto centre_of_button = [&](HTREEITEM item) {
+      RECT text{};
+      EXPECT_TRUE(item_rect(item, true, text));
+      return QPoint(text.left - indent + indent / 2, (text.top + text.bottom) / 2);  // no images: cell = text
+    };
+    const auto grey_below = [&](QPoint at, int level) {
+      return image.valid(at) && qGray(image.pixel(at)) < level;
+    };
+    const auto dark = [&](QPoint at) { return grey_below(at, 64); };
+    EXPECT_EQ(dark(centre_of_button(root)), test.rootButton);
+    EXPECT_EQ(dark(centre_of_button(child)), test.childButton);
+    // The sibling's own column: its horizontal line runs right of the centre.
+    const QPoint siblingCentre = centre_of_button(sibling);
+    const bool line = grey_below(siblingCentre + QPoint(3, 0), 200) ||
+                      grey_below(siblingCentre + QPoint(4, 0), 200) ||
+                      grey_below(siblingCentre + QPoint(5, 0), 200);
+    EXPECT_EQ(line, test.line);
+  }
+}
+
 TEST_F(TreeViewTest, DragImageFollowsTheHotSpot) {
   SendMessageA(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(image_list({RGB(0, 0, 255)})));
   const HTREEITEM item = add("Entity");
