@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
@@ -855,6 +856,25 @@ void key_down(tTree& tree, WPARAM key) {
     select_item(*still, target, TVC_BYKEYBOARD);
 }
 
+// A typed character selects the next shown item whose text begins with it, wrapping round.
+void type_ahead(tTree& tree, WPARAM character) {
+  if (character < 0x20 || character == 0x7F) return;
+  const char32_t typed = static_cast<char32_t>(character);
+  const std::string prefix = lower_ascii(QString::fromUcs4(&typed, 1).toStdString());
+  std::vector<tTreeItem*> shown;
+  visible_items(tree.roots, shown);
+  if (shown.empty()) return;
+  const auto at = std::find(shown.begin(), shown.end(), tree.caret);
+  const size_t start = at == shown.end() ? 0 : static_cast<size_t>(at - shown.begin()) + 1;
+  for (size_t step = 0; step < shown.size(); ++step) {
+    tTreeItem* candidate = shown[(start + step) % shown.size()];
+    if (lower_ascii(candidate->text).compare(0, prefix.size(), prefix) == 0) {
+      select_item(tree, candidate, TVC_BYKEYBOARD);
+      return;
+    }
+  }
+}
+
 POINT point_of(LPARAM lParam) {
   return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
@@ -1040,6 +1060,12 @@ LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
       COLORREF& slot = message == TVM_SETBKCOLOR ? tree->backColor : tree->textColor;
       const COLORREF previous = slot;
       slot = static_cast<COLORREF>(lParam);
+      if (message == TVM_SETBKCOLOR && tree->tree != nullptr) {
+        // Below the last item too.
+        QPalette palette = tree->tree->palette();
+        palette.setColor(QPalette::Base, to_qcolor(slot != CLR_NONE ? slot : GetSysColor(COLOR_WINDOW)));
+        tree->tree->setPalette(palette);
+      }
       repaint(*tree);
       return static_cast<LRESULT>(static_cast<int32_t>(previous));
     }
@@ -1073,8 +1099,10 @@ LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_KEYUP:
     case WM_CHAR:
+      type_ahead(*tree, wParam);
+      return 0;
+    case WM_KEYUP:
       return 0;
     case WM_SETFOCUS: {
       control_default(handle, message, wParam, lParam);

@@ -330,6 +330,13 @@ TEST_F(TreeViewTest, SelectionNotifiesMovesAndMayBeRefused) {
   EXPECT_EQ(heard.back().newItem, first);
   SendMessageA(tree_, WM_KEYDOWN, VK_LEFT, 0);  // a child without children goes to its parent
   EXPECT_EQ(next(nullptr, TVGN_CARET), root);
+  // A typed letter goes to the next item that begins with it, wrapping round.
+  SendMessageA(tree_, WM_CHAR, 's', 0);
+  EXPECT_EQ(next(nullptr, TVGN_CARET), second);
+  SendMessageA(tree_, WM_CHAR, 'R', 0);
+  EXPECT_EQ(next(nullptr, TVGN_CARET), root);
+  SendMessageA(tree_, WM_CHAR, 'x', 0);
+  EXPECT_EQ(next(nullptr, TVGN_CARET), root);
   // In a dialog the tree keeps its arrow keys.
   MSG down{tree_, WM_KEYDOWN, VK_DOWN, 0, 0, {0, 0}};
   EXPECT_TRUE(IsDialogMessageA(parent_, &down));
