@@ -203,6 +203,7 @@ QRect text_rect(tTree& tree, const tTreeItem& item, const QRect& cell) {
 }
 
 bool select_item(tTree& tree, tTreeItem* item, UINT cause);
+void delete_item(tTree& tree, HTREEITEM handle);
 
 // Expands, collapses or toggles. Notifies the parent when the user asks (byUser) or the item has
 // never been expanded, as the system's tree does; the parent may refuse (FALSE).
@@ -231,9 +232,11 @@ BOOL expand_item(tTree& tree, HTREEITEM handle, UINT action, bool byUser) {
   }
   if (reset) {
     item->state &= ~TVIS_EXPANDEDONCE;
-    while (!item->children.empty())
-      SendMessageA(window, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item->children.back()->handle));
-    if ((still = find_tree(window)) == nullptr || (item = item_of(*still, handle)) == nullptr) return TRUE;
+    // A deletion handler may delete more, the item itself or the tree.
+    while ((still = find_tree(window)) != nullptr && (item = item_of(*still, handle)) != nullptr &&
+           !item->children.empty())
+      delete_item(*still, item->children.back()->handle);
+    if (still == nullptr || item == nullptr) return TRUE;
   }
   show_item(*still, *item);
   repaint(*still);
