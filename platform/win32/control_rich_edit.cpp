@@ -935,6 +935,27 @@ LRESULT rich_edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
       part.replace(u'\n', edit->version >= 2 ? QStringLiteral("\r") : QStringLiteral("\r\n"));
       return copy_text(part.toStdString(), range->lpstrText, static_cast<size_t>(room) + 1);
     }
+    case EM_GETTEXTEX: {
+      auto request = reinterpret_cast<const GETTEXTEX*>(wParam);
+      auto buffer = reinterpret_cast<LPSTR>(lParam);
+      if (request == nullptr || buffer == nullptr || request->cb == 0) return 0;
+      int start = 0;
+      int end = text_length(*edit);
+      if (request->flags & GT_SELECTION) selection(*edit, start, end);
+      QString part = edit->text.mid(start, end - start);
+      const bool crlf = (request->flags & GT_USECRLF) || edit->version < 2;
+      part.replace(u'\n', crlf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
+      return copy_text(part.toStdString(), buffer, request->cb);
+    }
+    case EM_GETTEXTLENGTHEX: {
+      auto request = reinterpret_cast<const GETTEXTLENGTHEX*>(wParam);
+      const DWORD flags = request != nullptr ? request->flags : GTL_DEFAULT;
+      const bool crlf = (flags & GTL_USECRLF) || edit->version < 2;
+      QString all = edit->text;
+      if (crlf) all.replace(u'\n', QStringLiteral("\r\n"));
+      return (flags & GTL_NUMBYTES) ? static_cast<LRESULT>(all.toUtf8().size())
+                                    : static_cast<LRESULT>(all.size());
+    }
     case EM_FINDTEXT:
     case EM_FINDTEXTEX: {
       auto find = reinterpret_cast<FINDTEXTA*>(lParam);

@@ -51,6 +51,8 @@ inline constexpr UINT EM_GETTEXTRANGE = WM_USER + 75;   // lParam TEXTRANGEA*
 inline constexpr UINT EM_FINDTEXTEX = WM_USER + 79;     // as EM_FINDTEXT with FINDTEXTEXA*
 inline constexpr UINT EM_REDO = WM_USER + 84;
 inline constexpr UINT EM_CANREDO = WM_USER + 85;
+inline constexpr UINT EM_GETTEXTEX = WM_USER + 94;        // wParam GETTEXTEX*, lParam the buffer
+inline constexpr UINT EM_GETTEXTLENGTHEX = WM_USER + 95;  // wParam GETTEXTLENGTHEX*
 
 // EM_FINDTEXT flags are those of the find dialog: FR_DOWN (1), FR_WHOLEWORD (2), FR_MATCHCASE (4).
 
@@ -90,10 +92,37 @@ struct CHARRANGE {
 
 // EM_GETTEXTRANGE copies the UTF-8 text of chrg into lpstrText with a NUL and returns its byte
 // count. The buffer is taken to hold cpMax - cpMin + 1 bytes, as on Windows: a text whose UTF-8
-// form is longer is cut there at a character boundary.
+// form is longer is cut there at a character boundary (EM_GETTEXTEX takes a buffer size).
 struct TEXTRANGEA {
   CHARRANGE chrg;
   LPSTR lpstrText;
+};
+
+// EM_GETTEXTEX copies the whole text, or with GT_SELECTION the selected text, as UTF-8 into a
+// buffer of cb bytes (cut at a character boundary, with its NUL) and returns the bytes copied;
+// paragraph breaks are "\r", or "\r\n" with GT_USECRLF (always in version 1). The code page
+// is taken as UTF-8 whatever it says. EM_GETTEXTLENGTHEX gives the length of the whole text in
+// characters, or in bytes of that UTF-8 form with GTL_NUMBYTES (a buffer of that + 1 holds it).
+inline constexpr DWORD GT_DEFAULT = 0;
+inline constexpr DWORD GT_USECRLF = 1;
+inline constexpr DWORD GT_SELECTION = 2;
+inline constexpr DWORD GTL_DEFAULT = 0;
+inline constexpr DWORD GTL_USECRLF = 1;
+inline constexpr DWORD GTL_PRECISE = 2;
+inline constexpr DWORD GTL_NUMCHARS = 8;
+inline constexpr DWORD GTL_NUMBYTES = 16;
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_UTF8 = 65001;
+struct GETTEXTEX {
+  DWORD cb;
+  DWORD flags;
+  UINT codepage;
+  LPCSTR lpDefaultChar;
+  BOOL* lpUsedDefChar;
+};
+struct GETTEXTLENGTHEX {
+  DWORD flags;
+  UINT codepage;
 };
 
 // EM_FINDTEXT(EX) looks for lpstrText inside chrg and returns the position of the match, -1

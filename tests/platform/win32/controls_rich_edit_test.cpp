@@ -192,6 +192,33 @@ TEST_F(RichEditTest, TextRangeNeverWritesPastTheRangeSize) {
   EXPECT_EQ(SendMessageA(edit, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)), 3);
   EXPECT_STREQ(buffer, "\xC3\xA9t");  // 4 bytes of room: cut before the second "é"
   EXPECT_EQ(buffer[4], '#');
+  // EM_GETTEXTEX takes the buffer's size, so the whole selection can be read.
+  set_selection(edit, 3, 3);  // the caret at the end
+  SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("\r\nx"));
+  GETTEXTLENGTHEX bytes{GTL_NUMBYTES | GTL_USECRLF, CP_UTF8};
+  EXPECT_EQ(SendMessageA(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&bytes), 0), 8);
+  GETTEXTLENGTHEX characters{GTL_NUMCHARS, CP_UTF8};
+  EXPECT_EQ(SendMessageA(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&characters), 0), 5);
+  set_selection(edit, 0, 4);
+  struct tCase {
+    DWORD flags;
+    DWORD size;
+    const char* expected;
+  };
+  for (const tCase& c : std::vector<tCase>{{GT_SELECTION, 16, "\xC3\xA9t\xC3\xA9\r"},
+                                           {GT_SELECTION | GT_USECRLF, 16, "\xC3\xA9t\xC3\xA9\r\n"},
+                                           {GT_DEFAULT, 16, "\xC3\xA9t\xC3\xA9\rx"},
+                                           {GT_SELECTION, 5, "\xC3\xA9t"}}) {
+    SCOPED_TRACE(c.flags);
+    std::memset(buffer, '#', sizeof buffer);
+    std::vector<char> text(c.size + 1, '#');
+    GETTEXTEX request{c.size, c.flags, CP_UTF8, nullptr, nullptr};
+    EXPECT_EQ(SendMessageA(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&request),
+                           reinterpret_cast<LPARAM>(text.data())),
+              static_cast<LRESULT>(std::strlen(c.expected)));
+    EXPECT_STREQ(text.data(), c.expected);
+    EXPECT_EQ(text[c.size], '#');
+  }
 }
 
 TEST_F(RichEditTest, FindTextFromATableOfCases) {
