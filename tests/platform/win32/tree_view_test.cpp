@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,10 @@ struct tHeard {
 };
 
 std::vector<tHeard> heard;
-UINT refuse_code = 0;            // the parent answers TRUE to this notification
-LRESULT custom_draw_answer = 0;  // to the pre-paint stage
-HFONT bold_font = nullptr;       // selected into the DC of top-level items when set
+std::function<void(const NMHDR&)> on_notify;  // runs inside the notification when set
+UINT refuse_code = 0;                         // the parent answers TRUE to this notification
+LRESULT custom_draw_answer = 0;               // to the pre-paint stage
+HFONT bold_font = nullptr;                    // selected into the DC of top-level items when set
 
 LRESULT parent_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_NOTIFY) return DefWindowProcA(window, message, wParam, lParam);
@@ -69,6 +71,7 @@ LRESULT parent_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     entry.point = tree->ptDrag;
   }
   heard.push_back(entry);
+  if (on_notify) on_notify(*header);
   return header->code == refuse_code ? TRUE : FALSE;
 }
 
@@ -95,6 +98,7 @@ class TreeViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     heard.clear();
+    on_notify = nullptr;
     refuse_code = 0;
     custom_draw_answer = 0;
     bold_font = nullptr;
@@ -298,6 +302,49 @@ TEST_F(TreeViewTest, ExpansionNotifiesAndMayBeRefused) {
   EXPECT_EQ(next(root, TVGN_CHILD), nullptr);
   EXPECT_EQ(state_of(root) & TVIS_EXPANDEDONCE, 0u);
   (void)child;
+}
+
+TEST_F(TreeViewTest, BranchesFillWhenExpandingAndEmptyWhenCollapsed) {
+  // The lazy branch: a button without children, filled by the expanding handler and emptied
+  // after each collapse, as the model tree does.
+  TVINSERTSTRUCTA insert{};
+  insert.hParent = TVI_ROOT;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_CHILDREN;
+  insert.item.pszText = const_cast<LPSTR>("Entities");
+  insert.item.cChildren = 1;
+  const auto folder =
+      reinterpret_cast<HTREEITEM>(SendMessageA(tree_, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+  int fills = 0;
+  on_notify = [&](const NMHDR& header) {
+    const auto& change = reinterpret_cast<const NMTREEVIEWA&>(header);
+    if (header.code == TVN_ITEMEXPANDINGA && change.action == TVE_EXPAND) {
+      ++fills;
+      add("CUSTOMER", folder);
+      add("ORDERS", folder);
+    }
+    if (header.code == TVN_ITEMEXPANDEDA && change.action == TVE_COLLAPSE)
+      while (HTREEITEM child = next(folder, TVGN_CHILD))
+        SendMessageA(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
+  };
+  ASSERT_TRUE(expand(folder, TVE_EXPAND));
+  EXPECT_EQ(children_of(folder), (std::vector<std::string>{"CUSTOMER", "ORDERS"}));
+  RECT rect{};
+  EXPECT_TRUE(item_rect(next(folder, TVGN_CHILD), true, rect));  // shown
+  select(folder);
+  SendMessageA(tree_, WM_KEYDOWN, VK_LEFT, 0);  // the user collapses
+  EXPECT_TRUE(children_of(folder).empty());
+  SendMessageA(tree_, WM_KEYDOWN, VK_RIGHT, 0);  // and expands again: filled anew
+  EXPECT_EQ(fills, 2);
+  EXPECT_EQ(children_of(folder).size(), 2u);
+  EXPECT_NE(state_of(folder) & TVIS_EXPANDED, 0u);
+
+  // A parent that destroys the tree while it reports a selection leaves nothing behind.
+  on_notify = [&](const NMHDR& header) {
+    if (header.code == TVN_SELCHANGEDA) DestroyWindow(tree_);
+  };
+  select(next(folder, TVGN_CHILD));
+  EXPECT_FALSE(IsWindow(tree_));
 }
 
 TEST_F(TreeViewTest, SelectionNotifiesMovesAndMayBeRefused) {
