@@ -403,7 +403,8 @@ void get_para_format(const tRichEdit& edit, PARAFORMAT& out) {
 // Replaces the selection, cut to the length limit (EN_MAXTEXT when cut). Text inserted at the
 // caret takes the pending format when there is one.
 void replace_selection(tRichEdit& edit, QString text, bool undoable = true) {
-  const DWORD style = style_of(edit.handle);
+  const HWND handle = edit.handle;  // the parent may destroy the control while it is told of the change
+  const DWORD style = style_of(handle);
   text = inner_text(text);
   if (!(style & ES_MULTILINE)) text.replace(u'\n', u' ');
   int start = 0;
@@ -422,13 +423,13 @@ void replace_selection(tRichEdit& edit, QString text, bool undoable = true) {
       cursor.insertText(text, edit.pending);
     else
       cursor.insertText(text);
-    if (tRichEdit* still = find_rich(edit.handle)) {
-      still->hasPending = false;
-      still->view->setTextCursor(cursor);
-      if (!undoable) document_of(*still)->clearUndoRedoStacks();
-    }
+    tRichEdit* still = find_rich(handle);
+    if (still == nullptr) return;
+    still->hasPending = false;
+    still->view->setTextCursor(cursor);
+    if (!undoable) document_of(*still)->clearUndoRedoStacks();
   }
-  if (cut) notify_parent(edit, EN_MAXTEXT);
+  if (tRichEdit* still = find_rich(handle); still && cut) notify_parent(*still, EN_MAXTEXT);
 }
 
 // The plain text of [from, from + count) of the document, "\n" between paragraphs.

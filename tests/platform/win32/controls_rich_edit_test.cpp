@@ -438,6 +438,32 @@ TEST_F(RichEditTest, NotificationsFollowTheEventMask) {
   EXPECT_TRUE(notifications(edit).empty());
 }
 
+WORD destroyOn = 0;  // the notification on which the parent destroys the control
+LRESULT destroying_parent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == destroyOn) DestroyWindow(reinterpret_cast<HWND>(lParam));
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(RichEditTest, ParentMayDestroyTheControlWhileTold) {
+  const HWND parent = make_parent_window("TestRichDestroyer", destroying_parent, 300, 200);
+  struct tCase {
+    WORD code;
+    const char* typed;
+  };
+  for (const tCase& c : std::vector<tCase>{{EN_UPDATE, "a"}, {EN_CHANGE, "a"}, {EN_MAXTEXT, "abc"}}) {
+    SCOPED_TRACE(c.code);
+    destroyOn = c.code;
+    const HWND edit = CreateWindowExA(0, RICHEDIT_CLASSA, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 100,
+                                      50, parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageA(edit, EM_EXLIMITTEXT, 0, 1);
+    type(edit, c.typed);
+    EXPECT_FALSE(IsWindow(edit));
+  }
+  destroyOn = 0;
+  DestroyWindow(parent);
+}
+
 WNDPROC rich_original = nullptr;
 std::vector<UINT> subclass_saw;
 
