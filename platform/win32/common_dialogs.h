@@ -104,7 +104,7 @@ using PCIDLIST_ABSOLUTE = const ITEMIDLIST*;
 using BFFCALLBACK = int (*)(HWND, UINT, LPARAM, LPARAM);
 struct BROWSEINFOA {
   HWND hwndOwner;
-  PCIDLIST_ABSOLUTE pidlRoot;  // null: the whole file system
+  PCIDLIST_ABSOLUTE pidlRoot;  // not used: the whole file system is offered
   LPSTR pszDisplayName;        // MAX_PATH bytes: receives the chosen folder's own name
   LPCSTR lpszTitle;
   UINT ulFlags;
