@@ -427,14 +427,20 @@ tTreeItem* next_item(tTree& tree, tTreeItem* item, WPARAM relation) {
       if (relation == TVGN_NEXT) return at + 1 != siblings.end() ? *(at + 1) : nullptr;
       return at != siblings.begin() ? *(at - 1) : nullptr;
     }
-    case TVGN_NEXTVISIBLE:
+    case TVGN_NEXTVISIBLE: {
+      // Walked through the structure, so that stepping through a large tree stays linear.
+      if (!visible(*item)) return nullptr;
+      if (expanded(*item) && !item->children.empty()) return item->children.front();
+      for (tTreeItem* at = item; at != nullptr; at = at->parent)
+        if (tTreeItem* sibling = next_item(tree, at, TVGN_NEXT)) return sibling;
+      return nullptr;
+    }
     case TVGN_PREVIOUSVISIBLE: {
       if (!visible(*item)) return nullptr;
-      std::vector<tTreeItem*> shown;
-      visible_items(tree.roots, shown);
-      auto at = std::find(shown.begin(), shown.end(), item);
-      if (relation == TVGN_NEXTVISIBLE) return at + 1 != shown.end() ? *(at + 1) : nullptr;
-      return at != shown.begin() ? *(at - 1) : nullptr;
+      tTreeItem* before = next_item(tree, item, TVGN_PREVIOUS);
+      if (before == nullptr) return item->parent;
+      while (expanded(*before) && !before->children.empty()) before = before->children.back();
+      return before;
     }
     default:
       return nullptr;

@@ -230,6 +230,28 @@ TEST_F(TreeViewTest, InsertPlacesItemsAndNavigationFollowsThem) {
   EXPECT_EQ(children_of(top), (std::vector<std::string>{"Apple", "fig", "pear"}));
 }
 
+TEST_F(TreeViewTest, VisibleOrderRunsThroughExpandedBranchesOnly) {
+  const HTREEITEM a = add("A");
+  add("A1", a);
+  const HTREEITEM a2 = add("A2", a);
+  add("A2a", a2);
+  const HTREEITEM b = add("B");
+  const HTREEITEM b1 = add("B1", b);
+  const HTREEITEM c = add("C");
+  expand(a, TVE_EXPAND);
+  expand(a2, TVE_EXPAND);
+  std::vector<std::string> forward;
+  for (HTREEITEM item = a; item != nullptr; item = next(item, TVGN_NEXTVISIBLE))
+    forward.push_back(text_of(item));
+  EXPECT_EQ(forward, (std::vector<std::string>{"A", "A1", "A2", "A2a", "B", "C"}));
+  std::vector<std::string> backward;
+  for (HTREEITEM item = c; item != nullptr; item = next(item, TVGN_PREVIOUSVISIBLE))
+    backward.push_back(text_of(item));
+  EXPECT_EQ(backward, (std::vector<std::string>{"C", "B", "A2a", "A2", "A1", "A"}));
+  EXPECT_EQ(next(b1, TVGN_NEXTVISIBLE), nullptr);  // inside a collapsed item
+  EXPECT_EQ(next(nullptr, TVGN_LASTVISIBLE), c);
+}
+
 TEST_F(TreeViewTest, ItemFieldsAreReadAndChanged) {
   const HTREEITEM item = add("Entities", TVI_ROOT, TVI_LAST, 77);
   TVITEMA change{};
