@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/text/text_case.h"
 #include "platform/win32/common_controls_tree.h"
 #include "platform/win32/controls_private.h"
 #include "platform/win32/dialog_message.h"
@@ -310,11 +311,13 @@ LRESULT insert_item(tTree& tree, const TVINSERTSTRUCTA* insert) {
   if (insert->hInsertAfter == TVI_FIRST) {
     position = 0;
   } else if (insert->hInsertAfter == TVI_SORT) {
-    const std::string key = lower_ascii(record->text);
-    position = static_cast<size_t>(
-        std::find_if(siblings.begin(), siblings.end(),
-                     [&key](const tTreeItem* other) { return lower_ascii(other->text) > key; }) -
-        siblings.begin());
+    // Siblings that came in sorted stay sorted, so a binary search finds the place.
+    const std::string& key = record->text;
+    position = static_cast<size_t>(std::upper_bound(siblings.begin(), siblings.end(), key,
+                                                    [](const std::string& text, const tTreeItem* other) {
+                                                      return text_compare_nocase(text, other->text) < 0;
+                                                    }) -
+                                   siblings.begin());
   } else if (insert->hInsertAfter != TVI_LAST && insert->hInsertAfter != TVI_ROOT) {
     auto after = std::find_if(siblings.begin(), siblings.end(),
                               [&](const tTreeItem* other) { return other->handle == insert->hInsertAfter; });
@@ -869,7 +872,7 @@ void key_down(tTree& tree, WPARAM key) {
 void type_ahead(tTree& tree, WPARAM character) {
   if (character < 0x20 || character == 0x7F) return;
   const char32_t typed = static_cast<char32_t>(character);
-  const std::string prefix = lower_ascii(QString::fromUcs4(&typed, 1).toStdString());
+  const std::string prefix = QString::fromUcs4(&typed, 1).toStdString();
   std::vector<tTreeItem*> shown;
   visible_items(tree.roots, shown);
   if (shown.empty()) return;
@@ -877,7 +880,7 @@ void type_ahead(tTree& tree, WPARAM character) {
   const size_t start = at == shown.end() ? 0 : static_cast<size_t>(at - shown.begin()) + 1;
   for (size_t step = 0; step < shown.size(); ++step) {
     tTreeItem* candidate = shown[(start + step) % shown.size()];
-    if (lower_ascii(candidate->text).compare(0, prefix.size(), prefix) == 0) {
+    if (text_compare_nocase(std::string_view(candidate->text).substr(0, prefix.size()), prefix) == 0) {
       select_item(tree, candidate, TVC_BYKEYBOARD);
       return;
     }
@@ -1005,7 +1008,7 @@ LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
       if (parentHandle != nullptr && parentHandle != TVI_ROOT && parent == nullptr) return FALSE;
       std::function<void(std::vector<tTreeItem*>&)> sort = [&](std::vector<tTreeItem*>& level) {
         std::stable_sort(level.begin(), level.end(), [](const tTreeItem* a, const tTreeItem* b) {
-          return lower_ascii(a->text) < lower_ascii(b->text);
+          return text_compare_nocase(a->text, b->text) < 0;
         });
         if (wParam != 0)
           for (tTreeItem* child : level) sort(child->children);
