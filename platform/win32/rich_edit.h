@@ -128,7 +128,9 @@ struct GETTEXTLENGTHEX {
 // EM_FINDTEXT(EX) looks for lpstrText inside chrg and returns the position of the match, -1
 // when none. With FR_DOWN the search runs forwards from cpMin and the match must end by cpMax;
 // without it (version 2) the search runs backwards from cpMin to cpMax and finds the match that
-// starts nearest before cpMin. EX also gives the match's range in chrgText.
+// starts nearest at or before cpMin (and not before cpMax). Without FR_MATCHCASE case is
+// ignored; with FR_WHOLEWORD a match has no letter, digit or "_" on either side. EX also gives
+// the match's range in chrgText.
 struct FINDTEXTA {
   CHARRANGE chrg;
   LPCSTR lpstrText;
