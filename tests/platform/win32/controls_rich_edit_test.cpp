@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -436,6 +438,35 @@ TEST_F(RichEditTest, NotificationsFollowTheEventMask) {
   seen_messages().clear();
   SetWindowTextA(edit, "quiet");
   EXPECT_TRUE(notifications(edit).empty());
+}
+
+TEST_F(RichEditTest, ClipboardReadOnlyAndBackground) {
+  const HWND edit = make_rich(RICHEDIT_CLASSA, "ab\r\ncd");
+  // Copy gives the clipboard "\r\n" line breaks; paste takes them back as one paragraph break.
+  set_selection(edit, 1, 4);
+  SendMessageA(edit, WM_COPY, 0, 0);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "b\r\nc");
+  EXPECT_TRUE(SendMessageA(edit, EM_CANPASTE, 0, 0));
+  set_selection(edit, 5, 5);
+  SendMessageA(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(text_of(edit), "ab\r\ncdb\r\nc");
+  EXPECT_EQ(SendMessageA(edit, EM_GETLINECOUNT, 0, 0), 3);
+  // Read-only: the user's edits are refused, the program's replacement is not.
+  EXPECT_TRUE(SendMessageA(edit, EM_SETREADONLY, TRUE, 0));
+  EXPECT_NE(GetWindowLongPtrA(edit, GWL_STYLE) & ES_READONLY, 0);
+  set_selection(edit, 0, 1);
+  type(edit, "x\b");
+  SendMessageA(edit, WM_CUT, 0, 0);
+  SendMessageA(edit, WM_PASTE, 0, 0);
+  SendMessageA(edit, WM_CLEAR, 0, 0);
+  EXPECT_EQ(text_of(edit), "ab\r\ncdb\r\nc");
+  SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("A"));
+  EXPECT_EQ(text_of(edit), "Ab\r\ncdb\r\nc");
+  // The background colour answers the previous one.
+  EXPECT_EQ(SendMessageA(edit, EM_SETBKGNDCOLOR, 0, RGB(1, 2, 3)),
+            static_cast<LRESULT>(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(view_of(edit)->palette().color(QPalette::Base), QColor(1, 2, 3));
+  EXPECT_EQ(SendMessageA(edit, EM_SETBKGNDCOLOR, 1, 0), static_cast<LRESULT>(RGB(1, 2, 3)));
 }
 
 WORD destroyOn = 0;  // the notification on which the parent destroys the control
