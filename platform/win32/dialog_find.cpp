@@ -183,9 +183,9 @@ HWND open_window(LPFINDREPLACEA record, bool replace) {
   add_option(window, flags, FR_HIDEMATCHCASE, FR_NOMATCHCASE, FR_MATCHCASE, FR_ID_MATCHCASE, "Match &case", 8,
              optionsTop + 24, 170);
   if (!replace) {
-    add_option(window, flags, FR_HIDEUPDOWN, FR_NOUPDOWN, 0, FR_ID_UP, "&Up", 184, optionsTop, 40,
+    add_option(window, flags, FR_HIDEUPDOWN, FR_NOUPDOWN, 0, FR_ID_UP, "&Up", 162, optionsTop, 46,
                BS_AUTORADIOBUTTON | WS_GROUP);
-    add_option(window, flags, FR_HIDEUPDOWN, FR_NOUPDOWN, FR_DOWN, FR_ID_DOWN, "&Down", 228, optionsTop, 56,
+    add_option(window, flags, FR_HIDEUPDOWN, FR_NOUPDOWN, FR_DOWN, FR_ID_DOWN, "&Down", 210, optionsTop, 58,
                BS_AUTORADIOBUTTON);
     if (!(flags & FR_HIDEUPDOWN) && !(flags & FR_DOWN))
       SendMessageA(GetDlgItem(window, FR_ID_UP), BM_SETCHECK, BST_CHECKED, 0);

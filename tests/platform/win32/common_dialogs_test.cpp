@@ -365,6 +365,20 @@ TEST_F(FindReplaceTest, TheDialogKeyboardDrivesTheFindWindow) {
   EXPECT_FALSE(IsWindow(find));
 }
 
+TEST_F(FindReplaceTest, TheLoopRunsWithTheFindWindowBesideItsOwner) {
+  const HWND find = FindTextA(&record_);
+  ASSERT_NE(find, nullptr);
+  // Two top-level windows once passed the activation to each other without end.
+  EXPECT_LT(pump_messages(), 1000);
+  SetActiveWindow(owner_);
+  EXPECT_LT(pump_messages(), 1000);
+  EXPECT_EQ(GetActiveWindow(), owner_);
+  SetActiveWindow(find);
+  EXPECT_LT(pump_messages(), 1000);
+  EXPECT_EQ(GetActiveWindow(), find);
+  EXPECT_TRUE(IsWindow(find));
+}
+
 TEST_F(FindReplaceTest, ReplaceWindowAndItsLimits) {
   record_.Flags = FR_HIDEUPDOWN;
   const HWND replace = ReplaceTextA(&record_);
