@@ -529,7 +529,12 @@ void paint_item(tTree& tree, tTreeItem& item, QPainter& painter, const QRect& ce
       ImageList_Draw(still->images, index, dc, 0, (cell.height() - imageSize.cy) / 2, ILD_TRANSPARENT);
     }
     const QRect text = text_rect(*still, *alive, QRect(0, 0, cell.width(), cell.height()));
-    RECT textArea{text.left(), 0, text.left() + text.width(), cell.height()};
+    // Measured in the font now selected: the parent may have chosen another one.
+    SIZE drawn{0, 0};
+    GetTextExtentPoint32A(dc, alive->text.c_str(), static_cast<int>(alive->text.size()), &drawn);
+    RECT textArea{text.left(), 0,
+                  text.left() + std::max(text.width(), static_cast<int>(drawn.cx) + 2 * kTextPadding),
+                  cell.height()};
     if (highlighted) {
       HBRUSH brush = CreateSolidBrush(draw.clrTextBk);
       FillRect(dc, &textArea, brush);
