@@ -316,6 +316,13 @@ TEST_F(TreeViewTest, ExpansionNotifiesAndMayBeRefused) {
   EXPECT_EQ(heard.back().action, TVE_COLLAPSE);
   EXPECT_EQ(state_of(root) & TVIS_EXPANDED, 0u);
 
+  // The parent may refuse a collapse as well.
+  expand(root, TVE_EXPAND);
+  refuse_code = TVN_ITEMEXPANDINGA;
+  SendMessageA(tree_, WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_NE(state_of(root) & TVIS_EXPANDED, 0u);
+  refuse_code = 0;
+
   // A collapse with reset removes the children (each reported) and forgets the expansion.
   expand(root, TVE_EXPAND);
   heard.clear();
