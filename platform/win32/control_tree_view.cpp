@@ -184,6 +184,11 @@ void show_item(tTree& tree, tTreeItem& item) {
   if (item.view->isExpanded() != expanded(item)) item.view->setExpanded(expanded(item));
 }
 
+void show_branch(tTree& tree, tTreeItem& item) {
+  show_item(tree, item);
+  for (tTreeItem* child : item.children) show_branch(tree, *child);
+}
+
 void repaint(tTree& tree) {
   if (tree.tree != nullptr) tree.tree->viewport()->update();
 }
@@ -1037,7 +1042,7 @@ LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPar
                   holder->addChild(child->view);
                 else
                   tree->tree->addTopLevelItem(child->view);
-                show_item(*tree, *child);
+                show_branch(*tree, *child);  // a moved widget item forgets the expansion below it
                 if (wParam != 0) reorder(child->view, child->children);
               }
             };

@@ -226,8 +226,17 @@ TEST_F(TreeViewTest, InsertPlacesItemsAndNavigationFollowsThem) {
   // Sorting the children afterwards.
   const HTREEITEM top = add("top");
   for (const char* text : {"pear", "Apple", "fig"}) add(text, top);
+  const HTREEITEM pear = next(top, TVGN_CHILD);
+  const HTREEITEM seed = add("seed", pear);
+  const HTREEITEM pip = add("pip", seed);
+  expand(top, TVE_EXPAND);
+  expand(pear, TVE_EXPAND);
+  expand(seed, TVE_EXPAND);
   EXPECT_TRUE(SendMessageA(tree_, TVM_SORTCHILDREN, 0, reinterpret_cast<LPARAM>(top)));
   EXPECT_EQ(children_of(top), (std::vector<std::string>{"Apple", "fig", "pear"}));
+  RECT rect{};
+  EXPECT_TRUE(item_rect(pip, true, rect));  // still shown two levels below its moved ancestor
+  EXPECT_EQ(next(next(top, TVGN_CHILD), TVGN_NEXTVISIBLE), next(next(top, TVGN_CHILD), TVGN_NEXT));
 }
 
 TEST_F(TreeViewTest, VisibleOrderRunsThroughExpandedBranchesOnly) {
