@@ -1,7 +1,7 @@
 #pragma once
 // The test seam of the Win32-shaped layer: a script of answers for modal interaction (message
-// boxes, common dialogs; modal dialogs and prompts as they come), the record of every exchange, and window
-// grabs to PNG. For tests only; the program never installs a script.
+// boxes, common dialogs; modal dialogs and prompts as they come), the record of every exchange,
+// and window grabs to PNG. For tests only; the program never installs a script.
 
 #include <string>
 #include <vector>
@@ -46,8 +46,8 @@ bool win32_scripted_answer(const std::string& kind, const std::string& caption, 
                            UINT flags, int cancelResult, const std::vector<int>& allowed, int& result);
 
 // Used by the common dialogs: true when the script answers. answer is the script's next
-// answer, or a cancelling one (result 0) when none is left or the next is of another kind
-// (recorded as a mismatch).
+// answer, or a cancelling one (result 0) when none is left or the next is of another kind or
+// expects another text (recorded as a mismatch).
 bool win32_scripted_dialog(const std::string& kind, const std::string& caption, const std::string& text,
                            UINT flags, tScriptedAnswer& answer);
 // Records an exchange that takes no answer (a modeless dialog opening) while a script is installed.
