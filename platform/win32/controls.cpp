@@ -48,6 +48,22 @@ int qt_key_of(WPARAM virtualKey) {
   return 0;
 }
 
+// The key state (GetKeyState) follows keys that reach a control straight from its view, as it
+// follows the keys taken from the queue: the modifiers as Qt reports them, and the key itself.
+void note_routed_key(HWND handle, UINT message, WPARAM virtualKey, Qt::KeyboardModifiers modifiers) {
+  auto note = [handle](UINT kind, WPARAM key) {
+    MSG record{};
+    record.hwnd = handle;
+    record.message = kind;
+    record.wParam = key;
+    note_key_message(record);
+  };
+  note((modifiers & Qt::ShiftModifier) ? WM_KEYDOWN : WM_KEYUP, VK_SHIFT);
+  note((modifiers & Qt::ControlModifier) ? WM_KEYDOWN : WM_KEYUP, VK_CONTROL);
+  note((modifiers & Qt::AltModifier) ? WM_KEYDOWN : WM_KEYUP, VK_MENU);
+  if (virtualKey != 0) note(message, virtualKey);
+}
+
 // Turns the view's key presses into WM_KEYDOWN / WM_CHAR / WM_KEYUP sent to the control's
 // current procedure, and keeps the layer's focus in step with Qt's.
 class tKeyRouter : public QObject {
@@ -66,6 +82,8 @@ class tKeyRouter : public QObject {
         const HWND handle = control_;
         control->modifiers = key->modifiers();
         const WPARAM virtualKey = virtual_key_of(key->key());
+        note_routed_key(handle, event->type() == QEvent::KeyRelease ? WM_KEYUP : WM_KEYDOWN, virtualKey,
+                        key->modifiers());
         if (event->type() == QEvent::KeyRelease) {
           if (virtualKey != 0 && !key->isAutoRepeat()) SendMessageA(handle, WM_KEYUP, virtualKey, 0);
         } else {
@@ -155,6 +173,16 @@ void notify_parent(const tControl& control, WORD code) {
   if (parent == nullptr) return;
   SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control_id(control.handle)), code),
                reinterpret_cast<LPARAM>(control.handle));
+}
+
+LRESULT notify_parent_nm(const tControl& control, UINT code, NMHDR& header) {
+  header.hwndFrom = control.handle;
+  header.idFrom = control_id(control.handle);
+  header.code = code;
+  if (control.creating) return 0;
+  const HWND parent = control_parent(control.handle);
+  if (parent == nullptr) return 0;
+  return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
 bool forward_key(tControl& control, WPARAM virtualKey) {
@@ -275,6 +303,7 @@ void register_control_classes() {
       {WC_BUTTON, button_procedure, COLOR_BTNFACE},    {WC_STATIC, static_procedure, COLOR_BTNFACE},
       {WC_EDIT, edit_procedure, COLOR_WINDOW},         {WC_LISTBOX, listbox_procedure, COLOR_WINDOW},
       {WC_COMBOBOX, combobox_procedure, COLOR_WINDOW},
+      {"SysTreeView32", treeview_procedure, COLOR_WINDOW},
   };
   for (const tClassEntry& entry : kClasses) {
     WNDCLASSA windowClass{};
@@ -284,4 +313,5 @@ void register_control_classes() {
     windowClass.lpszClassName = entry.name;
     RegisterClassA(&windowClass);
   }
+  register_common_control_classes();
 }

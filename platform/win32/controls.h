@@ -208,6 +208,61 @@ inline constexpr WORD CBN_SELENDOK = 9;
 
 inline constexpr const char* WC_COMBOBOX = "combobox";
 
+// WM_NOTIFY, shared by the common controls: the header every notification record starts with,
+// the codes all of them send, and custom drawing.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+using LPNMHDR = NMHDR*;
+inline constexpr UINT NM_FIRST = 0;
+inline constexpr UINT NM_OUTOFMEMORY = NM_FIRST - 1;
+inline constexpr UINT NM_CLICK = NM_FIRST - 2;
+inline constexpr UINT NM_DBLCLK = NM_FIRST - 3;
+inline constexpr UINT NM_RETURN = NM_FIRST - 4;
+inline constexpr UINT NM_RCLICK = NM_FIRST - 5;
+inline constexpr UINT NM_RDBLCLK = NM_FIRST - 6;
+inline constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
+inline constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
+inline constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
+
+struct NMCUSTOMDRAW {
+  NMHDR hdr;
+  DWORD dwDrawStage;
+  HDC hdc;
+  RECT rc;
+  DWORD_PTR dwItemSpec;
+  UINT uItemState;
+  LPARAM lItemlParam;
+};
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
+inline constexpr DWORD CDDS_PREPAINT = 0x00000001;
+inline constexpr DWORD CDDS_POSTPAINT = 0x00000002;
+inline constexpr DWORD CDDS_PREERASE = 0x00000003;
+inline constexpr DWORD CDDS_POSTERASE = 0x00000004;
+inline constexpr DWORD CDDS_ITEM = 0x00010000;
+inline constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+inline constexpr DWORD CDDS_ITEMPOSTPAINT = CDDS_ITEM | CDDS_POSTPAINT;
+inline constexpr LRESULT CDRF_DODEFAULT = 0x00000000;
+inline constexpr LRESULT CDRF_NEWFONT = 0x00000002;
+inline constexpr LRESULT CDRF_SKIPDEFAULT = 0x00000004;
+inline constexpr LRESULT CDRF_NOTIFYPOSTPAINT = 0x00000010;
+inline constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x00000020;
+inline constexpr LRESULT CDRF_NOTIFYPOSTERASE = 0x00000040;
+inline constexpr UINT CDIS_SELECTED = 0x0001;
+inline constexpr UINT CDIS_GRAYED = 0x0002;
+inline constexpr UINT CDIS_DISABLED = 0x0004;
+inline constexpr UINT CDIS_CHECKED = 0x0008;
+inline constexpr UINT CDIS_FOCUS = 0x0010;
+inline constexpr UINT CDIS_DEFAULT = 0x0020;
+inline constexpr UINT CDIS_HOT = 0x0040;
+
+// Messages every common control takes.
+inline constexpr UINT CCM_FIRST = 0x2000;
+inline constexpr UINT CCM_SETVERSION = CCM_FIRST + 0x7;
+inline constexpr UINT CCM_GETVERSION = CCM_FIRST + 0x8;
+
 // Scroll bars of a window with WS_HSCROLL / WS_VSCROLL. They lie over the edge of the client
 // area. The user's actions reach the window as WM_HSCROLL / WM_VSCROLL with an SB_ code (the
 // position in the high word for SB_THUMBTRACK and SB_THUMBPOSITION); the position moves only

@@ -34,6 +34,9 @@ tControl& add_control(HWND control, std::unique_ptr<tControl> record);
 void attach_view(tControl& control, QWidget* view);
 // WM_COMMAND with the code to the parent; nothing while the control is being created.
 void notify_parent(const tControl& control, WORD code);
+// WM_NOTIFY to the parent: fills the header (sender, id, code) and returns the parent's answer;
+// 0 while the control is being created or has no parent.
+LRESULT notify_parent_nm(const tControl& control, UINT code, NMHDR& header);
 HWND control_parent(HWND control);
 UINT control_id(HWND control);
 // Sends a key without a character (arrows, Home, Delete...) to the view as if typed.
@@ -58,3 +61,6 @@ LRESULT static_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+// The toolbar, tooltip, status bar, header, progress bar and tab control classes.
+void register_common_control_classes();
+LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);

@@ -420,7 +420,10 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
 DWORD GetTabbedTextExtentA(HDC dc, LPCSTR text, int length, int tabCount, const INT* tabStops);
 BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
 int GetTextFaceA(HDC dc, int bufferMax, LPSTR buffer);
+// Extra space (logical units) after each character of the text that follows, kept by the
+// context (SaveDC too); measuring includes it. Returns the previous value, 0x80000000 on failure.
 int SetTextCharacterExtra(HDC dc, int extra);
+int GetTextCharacterExtra(HDC dc);
 
 // Blits. Raster operations apply bit by bit to the red, green and blue bytes.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop);

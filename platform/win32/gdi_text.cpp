@@ -197,9 +197,8 @@ QString strip_prefixes(const QString& text, int& underlineIndex) {
   return result;
 }
 
-}  // namespace
-
-QFont dc_font(const tDeviceContext& dc) {
+// The selected font at the context's scale, without the context's character extra.
+QFont scaled_font(const tDeviceContext& dc) {
   tGdiObject* object = dc.state.font.get();
   const double scale = font_scale(dc);
   const LOGFONTA& logFont = object->logFont;
@@ -237,6 +236,16 @@ QFont dc_font(const tDeviceContext& dc) {
   }
   object->qtFont = font;
   object->fontPixels = wanted;
+  return font;
+}
+
+}  // namespace
+
+QFont dc_font(const tDeviceContext& dc) {
+  QFont font = scaled_font(dc);
+  // The character extra widens every advance: measuring and drawing see the same spacing.
+  if (dc.state.charExtra != 0)
+    font.setLetterSpacing(QFont::AbsoluteSpacing, dc.state.charExtra * std::abs(dc_mapping(dc.state).scaleX));
   return font;
 }
 
@@ -319,8 +328,17 @@ int GetTextFaceA(HDC handle, int bufferMax, LPSTR buffer) {
   return length;
 }
 
-int SetTextCharacterExtra(HDC handle, int) {
-  return find_dc(handle) ? 0 : static_cast<int>(0x80000000u);  // extra spacing is not kept
+int SetTextCharacterExtra(HDC handle, int extra) {
+  tDeviceContext* dc = find_dc(handle);
+  if (dc == nullptr) return static_cast<int>(0x80000000u);
+  const int previous = dc->state.charExtra;
+  dc->state.charExtra = extra;
+  return previous;
+}
+
+int GetTextCharacterExtra(HDC handle) {
+  tDeviceContext* dc = find_dc(handle);
+  return dc != nullptr ? dc->state.charExtra : static_cast<int>(0x80000000u);
 }
 
 BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int length, LPSIZE size) {
@@ -443,21 +461,28 @@ DWORD GetTabbedTextExtentA(HDC dc, LPCSTR text, int length, int tabCount, const 
 int DrawTextExA(HDC handle, LPSTR text, int length, LPRECT rect, UINT format, DRAWTEXTPARAMS* params) {
   auto dc = find_dc(handle);
   if (dc == nullptr || rect == nullptr || text == nullptr) return 0;
+  // Tab stops every tabChars average characters: from DRAWTEXTPARAMS when given, else from the
+  // high byte of the format with DT_TABSTOP, which then holds no other flags. With a record
+  // the flags of that byte (DT_NOCLIP, DT_CALCRECT, DT_NOPREFIX ...) keep their meaning.
   int tabChars = 8;
-  if (format & DT_TABSTOP) {
+  if (params != nullptr) {
+    if (params->iTabLength > 0) tabChars = params->iTabLength;
+  } else if (format & DT_TABSTOP) {
     tabChars = static_cast<int>((format >> 8) & 0xFF);
     format &= ~0xFF00u;
   }
-  if (params != nullptr && params->iTabLength > 0) tabChars = params->iTabLength;
+  const UINT sourceLength = static_cast<UINT>(length < 0 ? std::strlen(text) : static_cast<size_t>(length));
   const QFont font = dc_font(*dc);
   const QFontMetricsF metrics(font);
   const tTextMetrics textMetrics = metrics_of(font, dc->state.font.get());
   const tDcMapping mapping = dc_mapping(dc->state);
   QRect area = to_device_rect(*dc, *rect);
   const double scaleX = std::abs(mapping.scaleX);
-  if (params != nullptr)
-    area.adjust(static_cast<int>(params->iLeftMargin * scaleX), 0,
-                -static_cast<int>(params->iRightMargin * scaleX), 0);
+  // Margins are logical units inside the rectangle.
+  const int leftMargin = params != nullptr ? params->iLeftMargin : 0;
+  const int rightMargin = params != nullptr ? params->iRightMargin : 0;
+  area.adjust(static_cast<int>(std::lround(leftMargin * scaleX)), 0,
+              -static_cast<int>(std::lround(rightMargin * scaleX)), 0);
   const double lineHeight =
       textMetrics.height + ((format & DT_EXTERNALLEADING) ? textMetrics.externalLeading : 0);
   const double tabWidth = (format & DT_EXPANDTABS) ? std::max(1, tabChars) * textMetrics.averageWidth : 0;
@@ -548,9 +573,9 @@ int DrawTextExA(HDC handle, LPSTR text, int length, LPRECT rect, UINT format, DR
   }
   const double scaleY = std::abs(mapping.scaleY);
   if (format & DT_CALCRECT) {
-    rect->right = rect->left + static_cast<LONG>(std::ceil(widest / scaleX));
+    rect->right = rect->left + leftMargin + static_cast<LONG>(std::ceil(widest / scaleX)) + rightMargin;
     rect->bottom = rect->top + static_cast<LONG>(std::lround(totalHeight / scaleY));
-    if (params != nullptr) params->uiLengthDrawn = static_cast<UINT>(all.size());
+    if (params != nullptr) params->uiLengthDrawn = sourceLength;
     return static_cast<int>(std::lround(totalHeight / scaleY));
   }
   const QRect bounds = (format & DT_NOCLIP) ? QRect(QPoint(0, 0), dc->Target()->size()) : area;
@@ -571,7 +596,7 @@ int DrawTextExA(HDC handle, LPSTR text, int length, LPRECT rect, UINT format, DR
     draw_runs(*dc, runs, std::round(x), std::round(y), lineWidth, bounds, lineUnderline);
     y += lineHeight;
   }
-  if (params != nullptr) params->uiLengthDrawn = static_cast<UINT>(all.size());
+  if (params != nullptr) params->uiLengthDrawn = sourceLength;
   const double drawnBottom = (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE)
                                  ? (top - area.top()) + totalHeight
                                  : totalHeight;

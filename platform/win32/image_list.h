@@ -36,3 +36,9 @@ COLORREF ImageList_GetBkColor(HIMAGELIST list);
 // is masked and either ILD_TRANSPARENT is given or the list has no background colour; else they
 // take the background colour.
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
+
+// A list of the module's bitmap resource (IMAGE_BITMAP only, resource.h) cut into images cx wide
+// (0: as wide as the bitmap is high), masked by the colour unless it is CLR_NONE (CLR_DEFAULT:
+// the colour of the upper left pixel). Null when the bitmap cannot be loaded.
+HIMAGELIST ImageList_LoadImageA(HINSTANCE module, LPCSTR name, int cx, int grow, COLORREF mask, UINT type,
+                                UINT flags);

@@ -99,6 +99,29 @@ bool win32_scripted_answer(const std::string& kind, const std::string& caption, 
   return true;
 }
 
+bool win32_scripted_dialog(const std::string& kind, const std::string& caption, const std::string& text,
+                           UINT flags, tScriptedAnswer& answer) {
+  auto& state = script();
+  if (!state.installed) return false;
+  tModalExchange exchange{kind, caption, text, flags, 0, false, false};
+  answer = tScriptedAnswer{kind, 0, {}, {}, {}};
+  if (state.next < state.answers.size()) {
+    const tScriptedAnswer& next = state.answers[state.next++];
+    exchange.scripted = true;
+    if (next.kind != kind || (!next.expectText.empty() && next.expectText != text))
+      exchange.mismatch = true;
+    else
+      answer = next;
+  }
+  exchange.result = answer.result;
+  state.exchanges.push_back(exchange);
+  return true;
+}
+
+void win32_record_exchange(const tModalExchange& exchange) {
+  if (script().installed) script().exchanges.push_back(exchange);
+}
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const std::vector<tButton> buttons = buttons_of(type);
   if (buttons.empty()) return 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32/resource_table.h"
+#include "platform/win32/rich_edit.h"
 
 // A loaded library behind a module handle: the dlopen handle, the resource table it exports and
 // the number of LoadLibraryA calls not yet matched by FreeLibrary. Owned by the module list.
@@ -19,6 +20,7 @@ struct HINSTANCE__ {
   std::string fileName;                   // library_file_name of the name it was loaded by
   uint32_t references = 0;
   bool isProgram = false;
+  bool builtIn = false;  // a system library the layer itself stands for: nothing to dlopen
 };
 
 namespace {
@@ -76,6 +78,24 @@ HINSTANCE__* program_module_locked() {
   return program;
 }
 
+// System libraries whose content is part of the layer, by the shared-object name they map to.
+struct tBuiltInLibrary {
+  const char* fileName;
+  void (*load)();
+};
+constexpr tBuiltInLibrary kBuiltInLibraries[] = {
+    {"libriched20.so", [] { register_rich_edit_class(2); }},
+    {"libriched32.so", [] { register_rich_edit_class(1); }},
+};
+
+const tBuiltInLibrary* built_in_library(const std::string& file) {
+  const size_t slash = file.rfind('/');
+  const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+  for (const tBuiltInLibrary& library : kBuiltInLibraries)
+    if (base == library.fileName) return &library;
+  return nullptr;
+}
+
 HINSTANCE__* find_by_library_locked(void* library) {
   for (auto& module : module_list())
     if (module->library == library) return module.get();
@@ -121,6 +141,29 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     candidates.push_back(file);  // no slash: dlopen searches the library path only
   }
 
+  if (const tBuiltInLibrary* builtIn = built_in_library(file)) {
+    const size_t slash = file.rfind('/');
+    const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    {
+      std::lock_guard<std::mutex> lock(module_mutex());
+      program_module_locked();
+      for (auto& module : module_list())
+        if (module->builtIn && module->fileName == base) {
+          ++module->references;
+          return module.get();
+        }
+    }
+    builtIn->load();  // registers window classes: outside the lock
+    std::lock_guard<std::mutex> lock(module_mutex());
+    auto module = std::make_unique<HINSTANCE__>();
+    module->fileName = base;
+    module->references = 1;
+    module->builtIn = true;
+    HINSTANCE__* raw = module.get();
+    module_list().push_back(std::move(module));
+    return raw;
+  }
+
   std::lock_guard<std::mutex> lock(module_mutex());
   program_module_locked();
   for (const std::string& candidate : candidates) {
@@ -151,7 +194,7 @@ BOOL FreeLibrary(HMODULE module) {
       std::find_if(modules.begin(), modules.end(), [module](auto& entry) { return entry.get() == module; });
   if (found == modules.end()) return FALSE;
   if (module->isProgram) return TRUE;
-  dlclose(module->library);
+  if (!module->builtIn) dlclose(module->library);
   if (--module->references == 0) modules.erase(found);
   return TRUE;
 }
@@ -163,6 +206,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     std::lock_guard<std::mutex> lock(module_mutex());
     library = module ? module->library : program_module_locked()->library;
   }
+  // A built-in library exports nothing (a null handle would search every library).
   if (!library) return nullptr;
   return reinterpret_cast<FARPROC>(dlsym(library, procName));
 }

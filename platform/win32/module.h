@@ -3,7 +3,9 @@
 // GetModuleHandleA over dlopen. A bare name such as "dalvor32" or "DALVOR32.DLL" stands for the
 // shared object "libdalvor32.so", looked for beside the running program first, then in the
 // library search path (never in the current folder). A module handle stays valid until as many
-// FreeLibrary calls as LoadLibraryA calls have been made for it.
+// FreeLibrary calls as LoadLibraryA calls have been made for it. The rich edit libraries
+// "RICHED20.DLL" and "RICHED32.DLL" (with any folder) are part of the layer: loading one
+// registers its window class (rich_edit.h) and opens no file.
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // The test seam of the Win32-shaped layer: a script of answers for modal interaction (message
-// boxes now, modal dialogs and prompts as they come), the record of every exchange, and window
-// grabs to PNG. For tests only; the program never installs a script.
+// boxes, common dialogs; modal dialogs and prompts as they come), the record of every exchange,
+// and window grabs to PNG. For tests only; the program never installs a script.
 
 #include <string>
 #include <vector>
@@ -10,10 +10,14 @@
 
 // One answer: the result the modal call returns, and optionally the text it must show (empty:
 // any text), so that a script fails loudly when the program asks something else.
+// Common dialogs take what the user would have entered from texts and numbers, as their
+// declarations say (common_dialogs.h); result 0 cancels them.
 struct tScriptedAnswer {
-  std::string kind;  // "MessageBox" ...
+  std::string kind;  // "MessageBox", "GetOpenFileName", "ChooseColor" ...
   int result = 0;
   std::string expectText;
+  std::vector<std::string> texts{};  // dialog answers: file names, a folder, a face name ...
+  std::vector<int32_t> numbers{};    // dialog answers: a colour, copies, margins ...
 };
 
 // One modal exchange as it happened.
@@ -40,6 +44,14 @@ const std::vector<tModalExchange>& win32_exchanges();
 // Used by the layer's modal calls: true when the script answers (result set).
 bool win32_scripted_answer(const std::string& kind, const std::string& caption, const std::string& text,
                            UINT flags, int cancelResult, const std::vector<int>& allowed, int& result);
+
+// Used by the common dialogs: true when the script answers. answer is the script's next
+// answer, or a cancelling one (result 0) when none is left or the next is of another kind or
+// expects another text (recorded as a mismatch).
+bool win32_scripted_dialog(const std::string& kind, const std::string& caption, const std::string& text,
+                           UINT flags, tScriptedAnswer& answer);
+// Records an exchange that takes no answer (a modeless dialog opening) while a script is installed.
+void win32_record_exchange(const tModalExchange& exchange);
 
 // Renders the window with its children as shown and writes it as PNG. FALSE on failure.
 BOOL win32_grab_window(HWND window, const char* pngPath);

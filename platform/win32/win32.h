@@ -3,7 +3,11 @@
 // boxes and the resource loading. Declarations only; no Qt header comes with it.
 
 #include "platform/win32/clipboard.h"
+#include "platform/win32/common_controls_tree.h"
+#include "platform/win32/common_dialogs.h"
+#include "platform/win32/common_controls.h"
 #include "platform/win32/controls.h"
+#include "platform/win32/dialog_message.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/global_memory.h"
 #include "platform/win32/help.h"

@@ -161,6 +161,7 @@ struct tDcState {
   COLORREF textColor = RGB(0, 0, 0);
   int rop2 = R2_COPYPEN;
   UINT textAlign = TA_LEFT | TA_TOP;
+  int charExtra = 0;  // SetTextCharacterExtra: logical units after each character
   int polyFillMode = ALTERNATE;
   int stretchMode = BLACKONWHITE;
   bool hasClip = false;

@@ -1035,7 +1035,9 @@ HWND SetActiveWindow(HWND handle) {
     SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(root));
   if (root != nullptr) {
     if (auto window = find_window(root)) {
-      window->widget->activateWindow();
+      // Asking Qt again for the window it is activating now makes two top-level windows hand
+      // the activation back and forth for ever.
+      if (!window->widget->isActiveWindow()) window->widget->activateWindow();
     }
     SendMessageA(root, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
   }

@@ -257,8 +257,8 @@ inline constexpr WORD IDC_APPSTARTING_ID = 32650;
 #define IDC_APPSTARTING MAKEINTRESOURCEA(IDC_APPSTARTING_ID)
 inline constexpr WORD IDI_APPLICATION_ID = 32512;
 #define IDI_APPLICATION MAKEINTRESOURCEA(IDI_APPLICATION_ID)
-// A null module and a standard number give a standard cursor; named cursors of a module are
-// not loaded (null).
+// A null module and a standard number give a standard cursor or icon; a module's cursor or
+// icon resource (resource.h) gives its image nearest to 32 x 32.
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
 HICON LoadIconA(HINSTANCE module, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);  // shape over the window under the mouse; the previous one

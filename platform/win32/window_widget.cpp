@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/resource_private.h"
 #include "platform/win32/win_private.h"
 
 namespace {
@@ -467,14 +468,14 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) {
-  if (module != nullptr || !IS_INTRESOURCE(name)) return nullptr;
+  if (module != nullptr || !IS_INTRESOURCE(name)) return load_module_icon(module, name, true);
   const auto id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
   if (id < IDC_ARROW_ID || id > IDC_APPSTARTING_ID) return nullptr;
   return reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(id));
 }
 
 HICON LoadIconA(HINSTANCE module, LPCSTR name) {
-  if (module != nullptr || !IS_INTRESOURCE(name)) return nullptr;
+  if (module != nullptr || !IS_INTRESOURCE(name)) return load_module_icon(module, name, false);
   const auto id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
   if (id < 32512 || id > 32517) return nullptr;
   return reinterpret_cast<HICON>(static_cast<uintptr_t>(id));
@@ -486,8 +487,11 @@ HCURSOR SetCursor(HCURSOR cursor) {
   state.cursor = cursor;
   HWND over = state.capture != nullptr ? state.capture : state.hoverWindow;
   if (auto window = find_window(over); window && window->widget) {
+    QCursor loaded;
     if (cursor == nullptr)
       window->widget->setCursor(Qt::BlankCursor);
+    else if (loaded_cursor(cursor, loaded))
+      window->widget->setCursor(loaded);
     else
       window->widget->setCursor(cursor_shape(cursor));
   }

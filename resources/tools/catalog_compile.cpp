@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -38,7 +39,7 @@ struct tDialogControl {
   std::u16string text;
 };
 
-// One named resource (so far only dialog templates), serialised once its last line is read.
+// One named resource: a dialog template (serialised once its last line is read) or an image.
 struct tCatalogNamed {
   uint32_t type = 0;
   std::string name;  // upper case
@@ -312,6 +313,87 @@ void serialise_dialog(tCatalogNamed& named) {
   }
 }
 
+// Resource types of whole icon and cursor files (the group types of the standard table).
+constexpr uint32_t kGroupCursorType = 12;
+constexpr uint32_t kGroupIconType = 14;
+constexpr size_t kMaxImageBytes = 16u << 20;
+
+uint32_t read_le(const std::vector<unsigned char>& data, size_t offset, size_t bytes) {
+  uint32_t value = 0;
+  for (size_t index = 0; index < bytes; ++index)
+    value |= static_cast<uint32_t>(data[offset + index]) << (8 * index);
+  return value;
+}
+
+// A resource name as the loader looks it up: "#<decimal>" for a number, upper case for a text.
+std::string resource_name(std::string name) {
+  if (name.empty()) throw tCatalogError{"resource name is empty"};
+  if (name[0] == '#') {
+    const std::string digits = name.substr(1);
+    if (digits.empty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+        std::stoul(digits) > 0xFFFF)
+      throw tCatalogError{"a numbered name is '#' and a number up to 65535"};
+    return "#" + std::to_string(std::stoul(digits));
+  }
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return name;
+}
+
+std::vector<unsigned char> read_file(const std::string& path) {
+  std::ifstream input(path, std::ios::binary);
+  if (!input) throw tCatalogError{"cannot open '" + path + "'"};
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+  if (data.size() > kMaxImageBytes) throw tCatalogError{"'" + path + "' is larger than 16 MB"};
+  return data;
+}
+
+// A BMP file becomes what a bitmap resource holds: the file without its 14-byte file header.
+std::vector<unsigned char> bitmap_resource(const std::vector<unsigned char>& file, const std::string& path) {
+  if (file.size() < 14 + 40 || file[0] != 'B' || file[1] != 'M' || read_le(file, 14, 4) < 40 ||
+      read_le(file, 14, 4) > file.size() - 14)
+    throw tCatalogError{"'" + path + "' is not a BMP file"};
+  return std::vector<unsigned char>(file.begin() + 14, file.end());
+}
+
+// An icon or cursor file is kept whole, once its directory is known to lie inside the file.
+void check_icon_file(const std::vector<unsigned char>& file, uint32_t kind, const std::string& path) {
+  const char* what = kind == 1 ? "an icon (.ico) file" : "a cursor (.cur) file";
+  if (file.size() < 6 || read_le(file, 0, 2) != 0 || read_le(file, 2, 2) != kind || read_le(file, 4, 2) == 0)
+    throw tCatalogError{"'" + path + "' is not " + what};
+  const size_t count = read_le(file, 4, 2);
+  if (file.size() < 6 + 16 * count) throw tCatalogError{"'" + path + "' is cut short"};
+  for (size_t entry = 0; entry < count; ++entry) {
+    const size_t size = read_le(file, 6 + 16 * entry + 8, 4);
+    const size_t offset = read_le(file, 6 + 16 * entry + 12, 4);
+    if (size == 0 || offset > file.size() || size > file.size() - offset)
+      throw tCatalogError{"'" + path + "': image " + std::to_string(entry + 1) + " lies outside the file"};
+  }
+}
+
+// bitmap|icon|cursor "<name>" "<file>": the file is found beside the catalog unless its path is
+// absolute.
+tCatalogNamed parse_image(tLineReader& reader, const std::string& keyword, const std::string& folder) {
+  tCatalogNamed named;
+  reader.SkipBlanks();
+  named.name = resource_name(reader.Quoted());
+  reader.SkipBlanks();
+  std::string path = reader.Quoted();
+  if (path.empty()) throw tCatalogError{"file name is empty"};
+  if (path[0] != '/') path = folder + path;
+  const std::vector<unsigned char> file = read_file(path);
+  if (keyword == "bitmap") {
+    named.type = RT_BITMAP_ID;
+    named.data = bitmap_resource(file, path);
+  } else {
+    const uint32_t kind = keyword == "icon" ? 1 : 2;
+    check_icon_file(file, kind, path);
+    named.type = kind == 1 ? kGroupIconType : kGroupCursorType;
+    named.data = file;
+  }
+  return named;
+}
+
 // Escapes a text for a C++ string literal: printable ASCII as is, everything else in octal.
 std::string cpp_literal(std::string_view text) {
   std::string out = "\"";
@@ -343,6 +425,8 @@ bool read_catalog(const std::string& fileName, tCatalog& catalog) {
     std::fprintf(stderr, "%s: error: cannot open the catalog\n", fileName.c_str());
     return false;
   }
+  const size_t slash = fileName.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
   std::string line;
   int lineNumber = 0;
   while (std::getline(input, line)) {
@@ -385,15 +469,24 @@ bool read_catalog(const std::string& fileName, tCatalog& catalog) {
         serialise_dialog(dialog);
         continue;
       }
-      if (keyword != "dialog")
-        throw tCatalogError{"expected a string id, 'dialog' or a comment, found '" + keyword + "'"};
-      tCatalogNamed named = parse_dialog(reader);
-      serialise_dialog(named);
+      const bool image = keyword == "bitmap" || keyword == "icon" || keyword == "cursor";
+      if (keyword != "dialog" && !image)
+        throw tCatalogError{
+            "expected a string id, 'dialog', 'bitmap', 'icon', 'cursor' or a comment, found '" + keyword +
+            "'"};
+      tCatalogNamed named;
+      if (image) {
+        named = parse_image(reader, keyword, folder);
+      } else {
+        named = parse_dialog(reader);
+        serialise_dialog(named);
+      }
       named.where = where;
       reader.ExpectEnd();
       for (const tCatalogNamed& other : catalog.named) {
         if (other.type == named.type && other.name == named.name) {
-          throw tCatalogError{"dialog \"" + named.name + "\" is already defined at " + other.where};
+          throw tCatalogError{(image ? keyword : std::string("dialog")) + " \"" + named.name +
+                              "\" is already defined at " + other.where};
         }
       }
       catalog.named.push_back(std::move(named));

@@ -1,0 +1,383 @@
+// PrintDlgA and PageSetupDlgA. The layer has one printer, which writes PDF (printer.h): the
+// dialogs choose copies, the page range and margins for it, hand back its device mode and names,
+// and make its printer context.
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
+#include <cstring>
+
+#include "platform/win32/common_dialogs_private.h"
+#include "platform/win32/gdi_private.h"
+#include "platform/win32/printer.h"
+#include "platform/win32/test_seam.h"
+
+namespace {
+
+constexpr double kPaperWidthMm = 210.0;  // A4 portrait, as the printer layer writes it
+constexpr double kPaperHeightMm = 297.0;
+
+bool in_millimetres(DWORD flags) {
+  return (flags & PSD_INHUNDREDTHSOFMILLIMETERS) != 0 && !(flags & PSD_INTHOUSANDTHSOFINCHES);
+}
+
+// The paper in the dialog's margin units.
+POINT paper_size(DWORD flags) {
+  if (in_millimetres(flags))
+    return {static_cast<LONG>(kPaperWidthMm * 100), static_cast<LONG>(kPaperHeightMm * 100)};
+  return {static_cast<LONG>(std::lround(kPaperWidthMm / 25.4 * 1000)),
+          static_cast<LONG>(std::lround(kPaperHeightMm / 25.4 * 1000))};
+}
+
+HDC make_printer_dc(HGLOBAL devMode) {
+  auto* mode = static_cast<const DEVMODEA*>(GlobalLock(devMode));
+  HDC dc = CreateDCA(kPdfPrinterDriver, kPdfPrinterDevice, nullptr, mode);
+  if (mode != nullptr) GlobalUnlock(devMode);
+  return dc;
+}
+
+// The choices of the print dialog.
+struct tPrintChoice {
+  int copies = 1;
+  DWORD flags = 0;  // PD_SELECTION, PD_PAGENUMS, PD_COLLATE, PD_PRINTTOFILE
+  int fromPage = 0;
+  int toPage = 0;
+};
+constexpr DWORD kChoiceFlags = PD_SELECTION | PD_PAGENUMS | PD_COLLATE | PD_PRINTTOFILE;
+
+bool ask_print(const PRINTDLGA& dialog, tPrintChoice& choice) {
+  win32_ensure_application();
+  QDialog box;
+  box.setWindowTitle((dialog.Flags & PD_PRINTSETUP) ? "Print Setup" : "Print");
+  auto* layout = new QVBoxLayout(&box);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  form->addRow("Printer:", new QLabel(QString("%1 on %2").arg(kPdfPrinterDevice, kPdfPrinterPort)));
+  auto* copies = new QSpinBox;
+  copies->setRange(1, 9999);
+  copies->setValue(choice.copies);
+  form->addRow("Number of &copies:", copies);
+  auto* collate = new QCheckBox("C&ollate");
+  collate->setChecked(choice.flags & PD_COLLATE);
+  form->addRow(QString(), collate);
+  auto* all = new QRadioButton("&All");
+  auto* selection = new QRadioButton("S&election");
+  auto* pages = new QRadioButton("&Pages");
+  auto* from = new QSpinBox;
+  auto* to = new QSpinBox;
+  const int lowest = dialog.nMinPage > 0 ? dialog.nMinPage : 1;
+  const int highest = dialog.nMaxPage >= lowest ? dialog.nMaxPage : 9999;
+  for (QSpinBox* page : {from, to}) page->setRange(lowest, highest);
+  from->setValue(std::clamp(choice.fromPage, lowest, highest));
+  to->setValue(std::clamp(choice.toPage, lowest, highest));
+  selection->setEnabled(!(dialog.Flags & PD_NOSELECTION));
+  pages->setEnabled(!(dialog.Flags & PD_NOPAGENUMS));
+  from->setEnabled(pages->isEnabled());
+  to->setEnabled(pages->isEnabled());
+  (choice.flags & PD_SELECTION ? selection : choice.flags & PD_PAGENUMS ? pages : all)->setChecked(true);
+  if (!(dialog.Flags & PD_PRINTSETUP)) {
+    form->addRow("Print range:", all);
+    form->addRow(QString(), selection);
+    form->addRow(pages, from);
+    form->addRow("to:", to);
+  }
+  auto* toFile = new QCheckBox("Print to fi&le");
+  toFile->setChecked(choice.flags & PD_PRINTTOFILE);
+  toFile->setEnabled(!(dialog.Flags & PD_DISABLEPRINTTOFILE));
+  if (!(dialog.Flags & PD_HIDEPRINTTOFILE)) form->addRow(QString(), toFile);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (run_modal_dialog(box, dialog.hwndOwner) != QDialog::Accepted) return false;
+  choice.copies = copies->value();
+  choice.flags = (collate->isChecked() ? PD_COLLATE : 0) | (toFile->isChecked() ? PD_PRINTTOFILE : 0) |
+                 (selection->isChecked() ? PD_SELECTION : 0) | (pages->isChecked() ? PD_PAGENUMS : 0);
+  choice.fromPage = from->value();
+  choice.toPage = to->value();
+  return true;
+}
+
+// The sample page of the page set-up dialog, drawn from the margins the user has entered.
+class tSampleWidget : public QWidget {
+ public:
+  explicit tSampleWidget(PAGESETUPDLGA& dialog) : dialog_(dialog) { setMinimumSize(150, 190); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(0, 0, page_setup_sample(dialog_, width(), height()));
+  }
+
+ private:
+  PAGESETUPDLGA& dialog_;
+};
+
+bool ask_margins(PAGESETUPDLGA& dialog, RECT& margins, const RECT& minimum) {
+  win32_ensure_application();
+  const bool millimetres = in_millimetres(dialog.Flags);
+  const double scale = millimetres ? 100.0 : 1000.0;  // units per shown unit
+  const POINT paper = paper_size(dialog.Flags);
+  PAGESETUPDLGA shown = dialog;
+  shown.rtMargin = margins;
+  QDialog box;
+  box.setWindowTitle("Page Setup");
+  auto* layout = new QVBoxLayout(&box);
+  auto* sample = new tSampleWidget(shown);
+  layout->addWidget(sample);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  form->addRow("Paper:", new QLabel("A4, portrait"));
+  struct tEdge {
+    const char* label;
+    LONG RECT::*side;
+    LONG RECT::*opposite;
+    LONG extent;
+  };
+  const tEdge edges[] = {{"&Left:", &RECT::left, &RECT::right, paper.x},
+                         {"&Right:", &RECT::right, &RECT::left, paper.x},
+                         {"&Top:", &RECT::top, &RECT::bottom, paper.y},
+                         {"&Bottom:", &RECT::bottom, &RECT::top, paper.y}};
+  std::vector<QDoubleSpinBox*> spins;
+  for (const tEdge& edge : edges) {
+    auto* spin = new QDoubleSpinBox;
+    spin->setDecimals(millimetres ? 1 : 2);
+    spin->setSuffix(millimetres ? " mm" : " in");
+    spin->setRange(minimum.*(edge.side) / scale, edge.extent / scale / 2);
+    spin->setValue(margins.*(edge.side) / scale);
+    spin->setEnabled(!(dialog.Flags & PSD_DISABLEMARGINS));
+    QObject::connect(spin, &QDoubleSpinBox::valueChanged, sample,
+                     [&shown, &edge, sample, scale](double value) {
+                       shown.rtMargin.*(edge.side) = static_cast<LONG>(std::lround(value * scale));
+                       sample->update();
+                     });
+    form->addRow(edge.label, spin);
+    spins.push_back(spin);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (run_modal_dialog(box, dialog.hwndOwner) != QDialog::Accepted) return false;
+  margins = shown.rtMargin;
+  return true;
+}
+
+}  // namespace
+
+HGLOBAL fill_dev_mode(HGLOBAL block, SHORT copies) {
+  if (block == nullptr || !win32_is_global_block(block) || GlobalSize(block) < sizeof(DEVMODEA))
+    block = GlobalAlloc(GHND, sizeof(DEVMODEA));
+  auto* mode = static_cast<DEVMODEA*>(GlobalLock(block));
+  if (mode == nullptr) return block;
+  std::memset(mode, 0, sizeof *mode);
+  std::memcpy(mode->dmDeviceName, kPdfPrinterDevice, std::strlen(kPdfPrinterDevice));
+  mode->dmSpecVersion = 0x0401;
+  mode->dmSize = sizeof(DEVMODEA);
+  mode->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLLATE;
+  mode->dmOrientation = DMORIENT_PORTRAIT;
+  mode->dmPaperSize = DMPAPER_A4;
+  mode->dmPaperWidth = static_cast<SHORT>(kPaperWidthMm * 10);
+  mode->dmPaperLength = static_cast<SHORT>(kPaperHeightMm * 10);
+  mode->dmScale = 100;
+  mode->dmCopies = std::max<SHORT>(copies, 1);
+  mode->dmLogPixels = 96;
+  GlobalUnlock(block);
+  return block;
+}
+
+HGLOBAL make_dev_names(HGLOBAL previous) {
+  if (previous != nullptr && win32_is_global_block(previous)) GlobalFree(previous);
+  const std::string driver = kPdfPrinterDriver;
+  const std::string device = kPdfPrinterDevice;
+  const std::string port = kPdfPrinterPort;
+  const size_t size = sizeof(DEVNAMES) + driver.size() + device.size() + port.size() + 3;
+  HGLOBAL block = GlobalAlloc(GHND, size);
+  auto* bytes = static_cast<char*>(GlobalLock(block));
+  if (bytes == nullptr) return block;
+  DEVNAMES names{};
+  size_t at = sizeof(DEVNAMES);
+  for (const auto& [text, offset] :
+       {std::pair{&driver, &names.wDriverOffset}, std::pair{&device, &names.wDeviceOffset},
+        std::pair{&port, &names.wOutputOffset}}) {
+    *offset = static_cast<WORD>(at);
+    std::memcpy(bytes + at, text->c_str(), text->size() + 1);
+    at += text->size() + 1;
+  }
+  names.wDefault = DN_DEFAULTPRN;
+  std::memcpy(bytes, &names, sizeof names);
+  GlobalUnlock(block);
+  return block;
+}
+
+QImage page_setup_sample(const PAGESETUPDLGA& dialog, int width, int height) {
+  width = std::max(width, 20);
+  height = std::max(height, 20);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+  // The page fits the sample with 5 pixels to spare; margins scale with it.
+  const POINT paper = paper_size(dialog.Flags);
+  const double fit = std::min((width - 10.0) / paper.x, (height - 10.0) / paper.y);
+  const int pageWidth = static_cast<int>(paper.x * fit);
+  const int pageHeight = static_cast<int>(paper.y * fit);
+  RECT page{(width - pageWidth) / 2, (height - pageHeight) / 2, 0, 0};
+  page.right = page.left + pageWidth;
+  page.bottom = page.top + pageHeight;
+  const auto inset = [&](const RECT& margins) {
+    return RECT{page.left + static_cast<LONG>(margins.left * fit),
+                page.top + static_cast<LONG>(margins.top * fit),
+                page.right - static_cast<LONG>(margins.right * fit),
+                page.bottom - static_cast<LONG>(margins.bottom * fit)};
+  };
+  const RECT marginRect = inset(dialog.rtMargin);
+  const RECT minimumRect = inset((dialog.Flags & PSD_MINMARGINS) ? dialog.rtMinMargin : RECT{0, 0, 0, 0});
+  LPPAGEPAINTHOOK hook = (dialog.Flags & PSD_ENABLEPAGEPAINTHOOK) ? dialog.lpfnPagePaintHook : nullptr;
+  const auto ask = [&](UINT message, const RECT& rect) {
+    RECT copy = rect;
+    return hook != nullptr &&
+           hook(nullptr, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&copy)) != 0;
+  };
+  const bool painting = !(dialog.Flags & PSD_DISABLEPAGEPAINTING);
+  PAGESETUPDLGA copy = dialog;
+  const bool stop = hook != nullptr && hook(nullptr, WM_PSD_PAGESETUPDLG, MAKEWPARAM(DMPAPER_A4, 0),
+                                            reinterpret_cast<LPARAM>(&copy)) != 0;
+  if (!stop) {
+    if (!ask(WM_PSD_FULLPAGERECT, page)) {
+      SelectObject(dc, GetStockObject(WHITE_BRUSH));
+      SelectObject(dc, GetStockObject(BLACK_PEN));
+      Rectangle(dc, page.left, page.top, page.right, page.bottom);
+    }
+    ask(WM_PSD_MINMARGINRECT, minimumRect);
+    if (!ask(WM_PSD_MARGINRECT, marginRect) && painting) {
+      HPEN dotted = CreatePen(PS_DOT, 1, RGB(128, 128, 128));
+      HGDIOBJ oldPen = SelectObject(dc, dotted);
+      SelectObject(dc, GetStockObject(NULL_BRUSH));
+      Rectangle(dc, marginRect.left, marginRect.top, marginRect.right, marginRect.bottom);
+      SelectObject(dc, oldPen);
+      DeleteObject(dotted);
+    }
+    if (!ask(WM_PSD_GREEKTEXTRECT, marginRect) && painting) {
+      // Lines of grey standing for text.
+      for (LONG y = marginRect.top + 3; y + 2 < marginRect.bottom; y += 5) {
+        RECT line{marginRect.left + 2, y, marginRect.right - 2, y + 2};
+        if (line.right > line.left) FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+      }
+    }
+  }
+  QImage image;
+  if (tGdiRef object = find_object(bitmap)) image = object->image.copy();
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return image;
+}
+
+namespace {
+
+// The default printer's records, given only into empty handles as the system does.
+bool give_defaults(HGLOBAL& devMode, HGLOBAL& devNames) {
+  if (devMode != nullptr || devNames != nullptr) {
+    set_dialog_error(CDERR_INITIALIZATION);
+    return false;
+  }
+  devMode = fill_dev_mode(nullptr, 1);
+  devNames = make_dev_names(nullptr);
+  return true;
+}
+
+}  // namespace
+
+BOOL PrintDlgA(LPPRINTDLGA dialog) {
+  set_dialog_error(0);
+  if (dialog == nullptr) {
+    set_dialog_error(CDERR_INITIALIZATION);
+    return FALSE;
+  }
+  if (dialog->Flags & PD_RETURNDEFAULT) {
+    if (!give_defaults(dialog->hDevMode, dialog->hDevNames)) return FALSE;
+    if (dialog->Flags & (PD_RETURNDC | PD_RETURNIC)) dialog->hDC = make_printer_dc(dialog->hDevMode);
+    return TRUE;
+  }
+  tPrintChoice choice;
+  choice.copies = std::max<int>(dialog->nCopies, 1);
+  choice.flags = dialog->Flags & kChoiceFlags;
+  choice.fromPage = dialog->nFromPage;
+  choice.toPage = dialog->nToPage;
+  tScriptedAnswer answer;
+  if (win32_scripted_dialog("PrintDlg", "", "", dialog->Flags, answer)) {
+    if (answer.result == 0) return FALSE;
+    const auto number = [&answer](size_t index, int otherwise) {
+      return index < answer.numbers.size() ? static_cast<int>(answer.numbers[index]) : otherwise;
+    };
+    choice.copies = std::max(number(0, choice.copies), 1);
+    choice.flags = static_cast<DWORD>(number(1, static_cast<int>(choice.flags))) & kChoiceFlags;
+    choice.fromPage = number(2, choice.fromPage);
+    choice.toPage = number(3, choice.toPage);
+  } else if (!ask_print(*dialog, choice)) {
+    return FALSE;
+  }
+  if (dialog->Flags & PD_NOSELECTION) choice.flags &= ~PD_SELECTION;
+  if (dialog->Flags & PD_NOPAGENUMS) choice.flags &= ~PD_PAGENUMS;
+  if (dialog->Flags & PD_DISABLEPRINTTOFILE) choice.flags &= ~PD_PRINTTOFILE;
+  dialog->Flags = (dialog->Flags & ~kChoiceFlags) | choice.flags;
+  const bool copiesInMode = (dialog->Flags & PD_USEDEVMODECOPIESANDCOLLATE) != 0;
+  dialog->nCopies = static_cast<WORD>(copiesInMode ? 1 : std::min(choice.copies, 0xFFFF));
+  if (choice.flags & PD_PAGENUMS) {
+    dialog->nFromPage = static_cast<WORD>(std::max(choice.fromPage, 0));
+    dialog->nToPage = static_cast<WORD>(std::max(choice.toPage, choice.fromPage));
+  }
+  dialog->hDevMode =
+      fill_dev_mode(dialog->hDevMode, static_cast<SHORT>(copiesInMode ? std::min(choice.copies, 0x7FFF) : 1));
+  dialog->hDevNames = make_dev_names(dialog->hDevNames);
+  if (dialog->Flags & (PD_RETURNDC | PD_RETURNIC)) dialog->hDC = make_printer_dc(dialog->hDevMode);
+  return TRUE;
+}
+
+BOOL PageSetupDlgA(LPPAGESETUPDLGA dialog) {
+  set_dialog_error(0);
+  if (dialog == nullptr) {
+    set_dialog_error(CDERR_INITIALIZATION);
+    return FALSE;
+  }
+  const POINT paper = paper_size(dialog->Flags);
+  const LONG inch = in_millimetres(dialog->Flags) ? 2540 : 1000;
+  if (dialog->Flags & PSD_RETURNDEFAULT) {
+    if (!give_defaults(dialog->hDevMode, dialog->hDevNames)) return FALSE;
+    dialog->ptPaperSize = paper;
+    return TRUE;
+  }
+  const RECT minimum = (dialog->Flags & PSD_MINMARGINS) ? dialog->rtMinMargin : RECT{0, 0, 0, 0};
+  RECT margins = (dialog->Flags & PSD_MARGINS) ? dialog->rtMargin : RECT{inch, inch, inch, inch};
+  tScriptedAnswer answer;
+  if (win32_scripted_dialog("PageSetupDlg", "", "", dialog->Flags, answer)) {
+    if (answer.result == 0) return FALSE;
+    LONG* sides[] = {&margins.left, &margins.top, &margins.right, &margins.bottom};
+    for (size_t index = 0; index < 4 && index < answer.numbers.size(); ++index)
+      *sides[index] = answer.numbers[index];
+  } else if (!ask_margins(*dialog, margins, minimum)) {
+    return FALSE;
+  }
+  // Margins stay inside the paper and outside the minimum ones.
+  const auto keep = [](LONG value, LONG lowest, LONG highest) {
+    return std::max(lowest, std::min(value, highest));
+  };
+  margins.left = keep(margins.left, minimum.left, paper.x / 2);
+  margins.right = keep(margins.right, minimum.right, paper.x / 2);
+  margins.top = keep(margins.top, minimum.top, paper.y / 2);
+  margins.bottom = keep(margins.bottom, minimum.bottom, paper.y / 2);
+  dialog->rtMargin = margins;
+  dialog->ptPaperSize = paper;
+  dialog->hDevMode = fill_dev_mode(dialog->hDevMode, 1);
+  dialog->hDevNames = make_dev_names(dialog->hDevNames);
+  return TRUE;
+}
