@@ -176,8 +176,12 @@ bool tModelRepair::Run(bool fix, bool lock) {
     meta_report_warning(message);
     return false;
   }
+  // The tables are worked on in place, so the run always holds the model's lock: the caller's
+  // when it has it already, else one taken here (whatever lock says) and given back at the end.
+  (void)lock;
   tDataModelList* list = model_list();
-  if (model_open_here(name_) || (lock && (list == nullptr || !list->Lock(name_)))) {
+  const bool heldByCaller = list != nullptr && list->IsLocked(name_);
+  if (model_open_here(name_) || list == nullptr || (!heldByCaller && !list->Lock(name_))) {
     tString message;
     format_res_string(message, IDS_REPAIR_MODEL_OPEN, name_);
     meta_report_warning(message);
@@ -189,7 +193,7 @@ bool tModelRepair::Run(bool fix, bool lock) {
     format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE, failed);
     meta_report_warning(message);
     CloseTables();
-    if (lock) list->Unlock(name_);
+    if (!heldByCaller) list->Unlock(name_);
     last_error().Take();
     return false;
   }
@@ -247,7 +251,7 @@ bool tModelRepair::Run(bool fix, bool lock) {
     settings_ = nullptr;
   }
   CloseTables();
-  if (lock) list->Unlock(name_);
+  if (!heldByCaller) list->Unlock(name_);
   delete_file(tString(folder_).Concat("MODEL.OPN").Str());
   last_error().Take();
   return true;

@@ -73,7 +73,10 @@ class tModelRepair : public tClassX {
   tModelRepair& operator=(const tModelRepair&) = delete;
 
   void SetProgress(tRepairProgress* progress) { progress_ = progress; }
-  // One run; true when it went through (whatever it found), false when it could not start.
+  // One run; true when it went through (whatever it found), false when it could not start. The
+  // run holds the model's lock in the catalog of models whether or not lock asks for it: a lock
+  // the caller holds is kept, one taken by the run is given back; a model locked by another copy
+  // is refused.
   bool Run(bool fix, bool lock);
 
   // Operations of the passes.

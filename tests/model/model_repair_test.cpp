@@ -36,6 +36,7 @@ class ModelRepairTest : public installed_model::tInstalledModelEnvironment {
     folder = model->GetFolder().Str();
     ASSERT_TRUE(model->Commit());
     CloseModel();
+    listAgent->SetModelList(new tDataModelList(dataFolder.c_str()));
     model_test::clear_errors();
   }
 
@@ -208,21 +209,38 @@ TEST_F(ModelRepairTest, RefusesFoldersItCannotWorkOn) {
   EXPECT_EQ(boxes.Shown()[1].text, "Model files not found in Directory " + folder + "\\ of Model Orders");
 }
 
-TEST_F(ModelRepairTest, WithLockingAModelLockedElsewhereIsRefused) {
-  listAgent->SetModelList(new tDataModelList(dataFolder.c_str()));
+TEST_F(ModelRepairTest, AModelLockedByAnotherCopyIsRefused) {
+  tDataModelList* list = listAgent->GetModelList();
   tRef<tDataModelList> otherCopy(new tDataModelList(dataFolder.c_str()));
   ASSERT_TRUE(otherCopy->Lock("Orders"));
-  EXPECT_FALSE(Repair(true, true));
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text, "Model Orders is already open.\nCannot check it's integrity");
-  EXPECT_FALSE(listAgent->GetModelList()->IsLocked("Orders"));
-  EXPECT_TRUE(Repair(true, false));
-  EXPECT_EQ(boxes.Shown().size(), 1u);
-
+  // Without locking too: the tables are worked on in place.
+  for (bool lock : {true, false}) {
+    SCOPED_TRACE(lock ? "locking" : "not locking");
+    const size_t shown = boxes.Shown().size();
+    EXPECT_FALSE(Repair(true, lock));
+    ASSERT_EQ(boxes.Shown().size(), shown + 1);
+    EXPECT_EQ(boxes.Shown().back().text, "Model Orders is already open.\nCannot check it's integrity");
+    EXPECT_FALSE(list->IsLocked("Orders"));
+    EXPECT_TRUE(progress.captions.empty());
+  }
   ASSERT_TRUE(otherCopy->Unlock("Orders"));
+
+  // A model this program has open is refused whatever the lock files say.
+  tRef<model_test::tRecordingAgent> openHere(new model_test::tRecordingAgent("ORDERS"));
+  listAgent->Agents().Add(openHere.Get());
+  EXPECT_FALSE(Repair(true, true));
+  EXPECT_EQ(boxes.Shown().back().text, "Model Orders is already open.\nCannot check it's integrity");
+  EXPECT_FALSE(list->IsLocked("Orders"));
+  listAgent->Agents().RemoveAt(listAgent->Agents().IndexOf(openHere.Get()));
+
+  // A lock the run took is given back; one the caller holds is kept.
   EXPECT_TRUE(Repair(true, true));
-  EXPECT_FALSE(listAgent->GetModelList()->IsLocked("Orders"));  // given back at the end
-  EXPECT_TRUE(otherCopy->Lock("Orders"));
+  EXPECT_FALSE(list->IsLocked("Orders"));
+  ASSERT_TRUE(list->Lock("Orders"));
+  EXPECT_TRUE(Repair(true, true));
+  EXPECT_TRUE(Repair(true, false));
+  EXPECT_TRUE(list->IsLocked("Orders"));
+  EXPECT_FALSE(otherCopy->Lock("Orders"));
 }
 
 TEST_F(ModelRepairDamageTest, MissingOptionalTablesAreNoFailure) {
