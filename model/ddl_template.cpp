@@ -46,7 +46,7 @@ int32_t tDdlsDescr::FindTemplate(const tStr& object, const tStr& type, const tSt
   if (record > 0) {
     tRef<tDescriptor> row(GetItem(record));
     const auto same = [&](const char* field, const tStr& wanted) {
-      return tString(record_text(row.Get(), field)).Upper() == tStr(tString(tString(wanted).Trim()).Upper());
+      return tString(field_text(row.Get(), field)).Upper() == tStr(tString(tString(wanted).Trim()).Upper());
     };
     if (!same("OBJECT", object) || !same("TYPE", type) || !same("PROPERTY", property) ||
         !same("TO_DBMS", target))

@@ -57,15 +57,15 @@ class tDdlDescr : public tRecordDescr {
   tDdlDescr(tTableDescr* table, int32_t record) : tRecordDescr(table, record) {}
   tDescriptor* GetItem(int32_t) override { return nullptr; }
 
-  tTmpStr GetCode() { return record_text(this, "CODE"); }
-  tTmpStr GetUserCode() { return record_text(this, "USER_CODE"); }
+  tTmpStr GetCode() { return field_text(this, "CODE"); }
+  tTmpStr GetUserCode() { return field_text(this, "USER_CODE"); }
   // USER_CODE when ACTION is 0 and USER "T", else CODE.
   tTmpStr GetEffectiveCode();
-  tTmpStr GetObject() { return record_text(this, "OBJECT"); }
-  tTmpStr GetType() { return record_text(this, "TYPE"); }
-  tTmpStr GetProperty() { return record_text(this, "PROPERTY"); }
-  int32_t GetAction() { return record_long(this, "ACTION"); }
-  int32_t GetXAction() { return record_long(this, "X_ACTION"); }
-  bool IsUserCode() { return *tString(record_text(this, "USER")).Str() == 'T'; }
-  bool IsBuildFk() { return *tString(record_text(this, "BUILD_FK")).Str() == 'T'; }
+  tTmpStr GetObject() { return field_text(this, "OBJECT"); }
+  tTmpStr GetType() { return field_text(this, "TYPE"); }
+  tTmpStr GetProperty() { return field_text(this, "PROPERTY"); }
+  int32_t GetAction() { return field_long(this, "ACTION"); }
+  int32_t GetXAction() { return field_long(this, "X_ACTION"); }
+  bool IsUserCode() { return *tString(field_text(this, "USER")).Str() == 'T'; }
+  bool IsBuildFk() { return *tString(field_text(this, "BUILD_FK")).Str() == 'T'; }
 };

@@ -60,7 +60,7 @@ tDescriptor* record_by_id(tDataModel* model, int32_t tableIndex, const char* tag
 }
 
 bool is_true(tDescriptor* record, const char* field) {
-  return *tString(record_text(record, field)).Str() == 'T';
+  return *tString(field_text(record, field)).Str() == 'T';
 }
 
 tTmpStr upper(const tStr& text) {
@@ -123,11 +123,11 @@ tEntityFacts entity_facts(tDataModel* model, int32_t entityId) {
   tRef<tDescriptor> entity(record_by_id(model, kEntityTable, "DDENTID", entityId));
   if (!entity) return facts;
   facts.found = true;
-  facts.dbms = upper(record_text(entity.Get(), "DBMS"));
+  facts.dbms = upper(field_text(entity.Get(), "DBMS"));
   if (facts.dbms.IsEmpty()) facts.dbms = upper(model->GetSetting("DBMS"));
-  facts.title = record_text(entity.Get(), "TITLE");
+  facts.title = field_text(entity.Get(), "TITLE");
   const bool vfp = facts.dbms == tStr(tResStr(IDS_DBMS_VFP));
-  facts.caption = vfp ? facts.title : tString(record_text(entity.Get(), "NAME"));
+  facts.caption = vfp ? facts.title : tString(field_text(entity.Get(), "NAME"));
   return facts;
 }
 
@@ -145,7 +145,7 @@ bool switch_or_model(tDataModel* model, char letter, const char* setting) {
 std::vector<int32_t> member_fields(tDataModel* model, int32_t indexId) {
   std::vector<int32_t> fields;
   for_each_child(model, kIndexMemberTable, "DDIBRIDX", "I_INDEX", indexId,
-                 [&](tDescriptor* member) { fields.push_back(record_long(member, "I_FIELD")); });
+                 [&](tDescriptor* member) { fields.push_back(field_long(member, "I_FIELD")); });
   return fields;
 }
 
@@ -190,9 +190,9 @@ int32_t tDataModel::CheckEntityFields(int32_t entityId) {
   for_each_child(this, kFieldTable, "DDFLDENN", "I_ENTITY", entityId, [&](tDescriptor* field) {
     if (is_true(field, "COUNTER") && ++counters == 2) findings.Report(IDS_INTEGRITY_COUNTERS, entity.caption);
     if (is_true(field, "P_KEY") && is_true(field, "IS_OBJECT") &&
-        tString(record_text(field, "PK_O_ATTR")).IsEmpty())
-      findings.Report(IDS_INTEGRITY_NO_PK_ATTRS, entity.caption, record_text(field, "NAME"));
-    names.emplace_back(record_text(field, "NAME").Str());
+        tString(field_text(field, "PK_O_ATTR")).IsEmpty())
+      findings.Report(IDS_INTEGRITY_NO_PK_ATTRS, entity.caption, field_text(field, "NAME"));
+    names.emplace_back(field_text(field, "NAME").Str());
   });
   if (names.empty()) findings.Report(IDS_INTEGRITY_NO_FIELDS, entity.caption);
   sort_upper(names);
@@ -208,31 +208,31 @@ int32_t tDataModel::CheckEntityRelations(int32_t entityId) {
   tGlobalsDescr* settings = GetGlobalsDescr();
   const bool xBaseModel = settings != nullptr && settings->IsXbaseModel();
   for_each_child(this, kRelationTable, "DDRELPID", "I_PARENT", entityId, [&](tDescriptor* relation) {
-    const tString title = record_text(relation, "TITLE");
-    if (*tString(record_text(relation, "NORMAL")).Str() == 'F') {
-      if (xBaseModel && tString(record_text(relation, "E_K_CHILD")).IsEmpty())
+    const tString title = field_text(relation, "TITLE");
+    if (*tString(field_text(relation, "NORMAL")).Str() == 'F') {
+      if (xBaseModel && tString(field_text(relation, "E_K_CHILD")).IsEmpty())
         findings.Report(IDS_INTEGRITY_EMPTY_REL_KEY, tResStr(IDS_WORD_CHILD), title);
-      if (xBaseModel && tString(record_text(relation, "E_K_PAREN")).IsEmpty())
+      if (xBaseModel && tString(field_text(relation, "E_K_PAREN")).IsEmpty())
         findings.Report(IDS_INTEGRITY_EMPTY_REL_KEY, tResStr(IDS_WORD_PARENT), title);
-      if (tString(record_text(relation, "SQL_JOIN")).IsEmpty())
+      if (tString(field_text(relation, "SQL_JOIN")).IsEmpty())
         findings.Report(IDS_INTEGRITY_EMPTY_JOIN, title);
     }
-    const char deleteRule = *tString(record_text(relation, "E_DEL_RULE")).Str();
-    const char updateRule = *tString(record_text(relation, "E_UPD_RULE")).Str();
+    const char deleteRule = *tString(field_text(relation, "E_DEL_RULE")).Str();
+    const char updateRule = *tString(field_text(relation, "E_UPD_RULE")).Str();
     if (deleteRule == 'N' || updateRule == 'N') {
       bool reported = false;
       for_each_child(
-          this, kLinkTable, "DDFKRFL", "I_RELATION", record_long(relation, "IDENTIFIER"),
+          this, kLinkTable, "DDFKRFL", "I_RELATION", field_long(relation, "IDENTIFIER"),
           [&](tDescriptor* link) {
             if (reported) return;
-            tRef<tDescriptor> field(record_by_id(this, kFieldTable, "DDFLDID", record_long(link, "I_FIELD")));
-            if (!field || tString(record_text(field.Get(), "NULL")) == tStr("T")) return;
+            tRef<tDescriptor> field(record_by_id(this, kFieldTable, "DDFLDID", field_long(link, "I_FIELD")));
+            if (!field || tString(field_text(field.Get(), "NULL")) == tStr("T")) return;
             reported = true;
             findings.Report2(IDS_INTEGRITY_NOT_NULLABLE, title, entity_caption(this, entityId),
-                             entity_caption(this, record_long(relation, "I_CHILD")));
+                             entity_caption(this, field_long(relation, "I_CHILD")));
           });
     }
-    if (switch_or_model(this, *tString(record_text(relation, "DECLARE_FK")).Str(), "FRGN_CODE") &&
+    if (switch_or_model(this, *tString(field_text(relation, "DECLARE_FK")).Str(), "FRGN_CODE") &&
         (!CanDeclareRule(0, deleteRule) || !CanDeclareRule(2, updateRule)))
       findings.Report(IDS_INTEGRITY_NOT_DECLARATIVE, title);
   });
@@ -252,17 +252,17 @@ int32_t tDataModel::CheckEntityIndexes(int32_t entityId, bool redundancyIsError)
   std::vector<tIndexKey> keys;
   int32_t clusters = 0;
   for_each_child(this, kIndexTable, "DDIDXENN", "I_ENTITY", entityId, [&](tDescriptor* index) {
-    std::string listed = record_text(index, "NAME").Str();
-    const std::string tag = record_text(index, "TAG").Str();
+    std::string listed = field_text(index, "NAME").Str();
+    const std::string tag = field_text(index, "TAG").Str();
     if (xBaseEntity && !tag.empty()) listed += "." + tag;
-    std::string composed = record_text(index, "CONDITION").Str();
+    std::string composed = field_text(index, "CONDITION").Str();
     composed += '\1';
-    composed += tString(record_text(index, "TYPE")) == tStr("U") ? '1' : '0';
+    composed += tString(field_text(index, "TYPE")) == tStr("U") ? '1' : '0';
     composed += '\2';
     composed += is_true(index, "DESCENDING") ? '1' : '0';
     composed += '\3';
-    composed += record_text(index, "INDEX_KEY").Str();
-    keys.push_back({listed, composed, record_long(index, "IDENTIFIER")});
+    composed += field_text(index, "INDEX_KEY").Str();
+    keys.push_back({listed, composed, field_long(index, "IDENTIFIER")});
     if (is_true(index, "CLUSTER")) ++clusters;
   });
   tGlobalsDescr* settings = GetGlobalsDescr();
@@ -329,21 +329,21 @@ int32_t tDataModel::CheckEntityViews(int32_t entityId) {
   int32_t code = kIntegrityClean;
   const tString caption = entity_caption(this, entityId);
   for_each_child(this, kViewTable, "DDLVWENN", "I_ENTITY", entityId, [&](tDescriptor* view) {
-    if (*tString(record_text(view, "AUTO_SQL")).Str() != 'F') code &= CheckView(caption, view);
+    if (*tString(field_text(view, "AUTO_SQL")).Str() != 'F') code &= CheckView(caption, view);
   });
   return code;
 }
 
 int32_t tDataModel::CheckView(const tStr& entityCaption, tDescriptor* view) {
   tFindings findings(this);
-  const tString viewName = record_text(view, "V_NAME");
+  const tString viewName = field_text(view, "V_NAME");
   std::vector<std::string> names;
   for_each_child(
-      this, kViewFieldTable, "DDVELVWN", "I_VIEW", record_long(view, "IDENTIFIER"), [&](tDescriptor* item) {
-        if (record_long(item, "I_FIELD") == 0 && record_long(item, "I_VFIELD") == 0 &&
-            tString(record_text(item, "EXPR")).IsEmpty())
-          findings.Report2(IDS_INTEGRITY_EMPTY_EXPR, entityCaption, viewName, record_text(item, "NAME"));
-        if (record_long(item, "NUMBER") != 0) names.emplace_back(record_text(item, "NAME").Str());
+      this, kViewFieldTable, "DDVELVWN", "I_VIEW", field_long(view, "IDENTIFIER"), [&](tDescriptor* item) {
+        if (field_long(item, "I_FIELD") == 0 && field_long(item, "I_VFIELD") == 0 &&
+            tString(field_text(item, "EXPR")).IsEmpty())
+          findings.Report2(IDS_INTEGRITY_EMPTY_EXPR, entityCaption, viewName, field_text(item, "NAME"));
+        if (field_long(item, "NUMBER") != 0) names.emplace_back(field_text(item, "NAME").Str());
       });
   if (names.empty()) findings.Report(IDS_INTEGRITY_VIEW_NO_FIELDS, entityCaption, viewName);
   sort_upper(names);
@@ -415,9 +415,9 @@ std::vector<tNamedRow> named_rows(tDataModel* model, int32_t tableIndex, const c
   std::vector<tNamedRow> rows;
   for_each_row(model, tableIndex, tag, [&](tDescriptor* row) {
     if (skip && skip(row)) return;
-    const std::string name = record_text(row, "NAME").Str();
-    const bool emptyPart = partField != nullptr && tString(record_text(row, partField)).IsEmpty();
-    rows.push_back({upper(name.c_str()).Str(), name, record_long(row, "I_ENTITY"), emptyPart});
+    const std::string name = field_text(row, "NAME").Str();
+    const bool emptyPart = partField != nullptr && tString(field_text(row, partField)).IsEmpty();
+    rows.push_back({upper(name.c_str()).Str(), name, field_long(row, "I_ENTITY"), emptyPart});
   });
   return rows;
 }
@@ -429,8 +429,8 @@ int32_t tDataModel::CheckDefaultsCode() {
   tGlobalsDescr* settings = GetGlobalsDescr();
   if (settings == nullptr || !settings->IsSqlModel()) return findings.Code();
   for_each_row(this, kCheckTable, "DDCHKID", [&](tDescriptor* row) {
-    if (tString(record_text(row, "TYPE")) == tStr("D") && tString(record_text(row, "CODE")).IsEmpty())
-      findings.Report(IDS_INTEGRITY_DEFAULT_CODE, record_text(row, "NAME"));
+    if (tString(field_text(row, "TYPE")) == tStr("D") && tString(field_text(row, "CODE")).IsEmpty())
+      findings.Report(IDS_INTEGRITY_DEFAULT_CODE, field_text(row, "NAME"));
   });
   return findings.Code();
 }
@@ -438,8 +438,8 @@ int32_t tDataModel::CheckDefaultsCode() {
 int32_t tDataModel::CheckRulesCode() {
   tFindings findings(this);
   for_each_row(this, kCheckTable, "DDCHKID", [&](tDescriptor* row) {
-    if (tString(record_text(row, "TYPE")) == tStr("C") && tString(record_text(row, "CODE")).IsEmpty())
-      findings.Report(IDS_INTEGRITY_RULE_CODE, record_text(row, "NAME"));
+    if (tString(field_text(row, "TYPE")) == tStr("C") && tString(field_text(row, "CODE")).IsEmpty())
+      findings.Report(IDS_INTEGRITY_RULE_CODE, field_text(row, "NAME"));
   });
   return findings.Code();
 }
@@ -447,8 +447,8 @@ int32_t tDataModel::CheckRulesCode() {
 int32_t tDataModel::CheckProceduresCode() {
   tFindings findings(this);
   for_each_row(this, kProcedureTable, "DDPRCID", [&](tDescriptor* row) {
-    if (*tString(record_text(row, "ACTION")).Str() == 'C' && tString(record_text(row, "CODE")).IsEmpty())
-      findings.Report(IDS_INTEGRITY_PROCEDURE_CODE, record_text(row, "NAME"));
+    if (*tString(field_text(row, "ACTION")).Str() == 'C' && tString(field_text(row, "CODE")).IsEmpty())
+      findings.Report(IDS_INTEGRITY_PROCEDURE_CODE, field_text(row, "NAME"));
   });
   return findings.Code();
 }
@@ -540,8 +540,8 @@ int32_t tDataModel::CheckConnections() {
   const int32_t viewsContainer = tString(GetSetting("I_VIEWSDBC")).Trim().ToLong();
   std::vector<tConnection> connections;
   for_each_row(this, kConnectionTable, "DDCONID", [&](tDescriptor* row) {
-    const int32_t container = record_long(row, "I_DBC");
-    connections.push_back({record_text(row, "CON_NAME").Str(), container == 0 ? viewsContainer : container});
+    const int32_t container = field_long(row, "I_DBC");
+    connections.push_back({field_text(row, "CON_NAME").Str(), container == 0 ? viewsContainer : container});
   });
   std::vector<std::string> reported;
   for (std::size_t index = 0; index < connections.size(); ++index) {
@@ -552,7 +552,7 @@ int32_t tDataModel::CheckConnections() {
              same_upper(connections[other].name, connection.name);
     if (!used) continue;
     tRef<tDescriptor> container(record_by_id(this, kContainerTable, "DDDBCID", connection.container));
-    const std::string containerName = container ? record_text(container.Get(), "NAME").Str() : "";
+    const std::string containerName = container ? field_text(container.Get(), "NAME").Str() : "";
     const std::string pair = connection.name + "\\" + containerName;
     if (std::find(reported.begin(), reported.end(), pair) != reported.end()) continue;
     reported.push_back(pair);
@@ -564,15 +564,15 @@ int32_t tDataModel::CheckConnections() {
 int32_t tDataModel::CheckDataObjectTypes() {
   tFindings findings(this);
   for_each_row(this, kObjectTypeTable, "DDOTPID", [&](tDescriptor* type) {
-    const char kind = *tString(record_text(type, "OBJ_TYPE")).Str();
+    const char kind = *tString(field_text(type, "OBJ_TYPE")).Str();
     if (kind == 'A' || kind == 'T') return;
-    const tString typeName = record_text(type, "NAME");
+    const tString typeName = field_text(type, "NAME");
     for_each_child(
-        this, kObjectElementTable, "DDOTLOBJ", "I_OBJECT", record_long(type, "IDENTIFIER"),
+        this, kObjectElementTable, "DDOTLOBJ", "I_OBJECT", field_long(type, "IDENTIFIER"),
         [&](tDescriptor* element) {
-          const char elementKind = *tString(record_text(element, "ELEM_TYPE")).Str();
-          if ((elementKind == 'F' || elementKind == 'P') && tString(record_text(element, "SPEC")).IsEmpty())
-            findings.Report(IDS_INTEGRITY_METHOD_SPEC, typeName, record_text(element, "NAME"));
+          const char elementKind = *tString(field_text(element, "ELEM_TYPE")).Str();
+          if ((elementKind == 'F' || elementKind == 'P') && tString(field_text(element, "SPEC")).IsEmpty())
+            findings.Report(IDS_INTEGRITY_METHOD_SPEC, typeName, field_text(element, "NAME"));
         });
   });
   return findings.Code();

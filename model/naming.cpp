@@ -197,15 +197,15 @@ void tDataModel::MergeFieldLinks(int32_t fieldA, int32_t fieldB) {
   bool primaryKey = false;
   for (int32_t record : links) {
     tRef<tDescriptor> link(linkTable->GetItem(record));
-    put_record_long(link.Get(), "I_FIELD", fieldB);
-    primaryKey = primaryKey || *tString(record_text(link.Get(), "P_KEY")).Str() == 'T';
+    put_field_long(link.Get(), "I_FIELD", fieldB);
+    primaryKey = primaryKey || *tString(field_text(link.Get(), "P_KEY")).Str() == 'T';
     link->Flush();
   }
   if (linkTable != nullptr) linkTable->Flush();
   if (recordA > 0) fields->DeleteAt(recordA);
   if (primaryKey) {
     tRef<tDescriptor> b(GetFieldById(fieldB));
-    put_record_text(b.Get(), "P_KEY", "T");
+    put_field_text(b.Get(), "P_KEY", "T");
     if (b) b->Flush();
   }
   last_error().Take();
@@ -221,8 +221,8 @@ void tDataModel::AddAutoTriggersOnOpen() {
   std::vector<int32_t> ids;
   for (int32_t record = entities->First(); record > 0; record = entities->Skip(record, 1)) {
     tRef<tDescriptor> entity(entities->GetItem(record));
-    if (*tString(record_text(entity.Get(), "ATTACHED")).Str() != 'T')
-      ids.push_back(record_long(entity.Get(), "IDENTIFIER"));
+    if (*tString(field_text(entity.Get(), "ATTACHED")).Str() != 'T')
+      ids.push_back(field_long(entity.Get(), "IDENTIFIER"));
   }
   last_error().Take();
   for (int32_t id : ids) {
@@ -237,7 +237,7 @@ tDescriptor* tDataModel::FindFieldRelationLink(int32_t fieldId, int32_t relation
   // Walked rather than sought: the link may have any parent field, which leads its key.
   for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) {
     tDescriptor* link = links->GetItem(record);
-    if (record_long(link, "I_RELATION") == relationId) return link;  // no holder: the caller's
+    if (field_long(link, "I_RELATION") == relationId) return link;  // no holder: the caller's
     tRef<tDescriptor> discard(link);
   }
   last_error().Take();
@@ -247,20 +247,20 @@ tDescriptor* tDataModel::FindFieldRelationLink(int32_t fieldId, int32_t relation
 void tDataModel::SplitFieldLink(int32_t fieldId, int32_t relationId) {
   tRef<tDescriptor> field(GetFieldById(fieldId));
   if (!field) return;
-  const int32_t entityId = record_long(field.Get(), "I_ENTITY");
+  const int32_t entityId = field_long(field.Get(), "I_ENTITY");
   tRef<tEntityFieldsDescr> fields(NewEntityFieldsDescr(entityId));
   const int32_t copyRecord = fields ? fields->Append() : -1;
   if (copyRecord <= 0) return;
   tRef<tDescriptor> copy(fields->GetItem(copyRecord));
   // The copy takes the field's values but keeps the identifier and number its append gave it.
-  const int32_t copyId = record_long(copy.Get(), "IDENTIFIER");
-  const int32_t copyNumber = record_long(copy.Get(), "NUMBER");
+  const int32_t copyId = field_long(copy.Get(), "IDENTIFIER");
+  const int32_t copyNumber = field_long(copy.Get(), "NUMBER");
   field->CopyFieldsTo(copy.Get());
-  put_record_long(copy.Get(), "IDENTIFIER", copyId);
-  put_record_long(copy.Get(), "NUMBER", copyNumber);
-  put_record_long(copy.Get(), "I_ENTITY", entityId);
+  put_field_long(copy.Get(), "IDENTIFIER", copyId);
+  put_field_long(copy.Get(), "NUMBER", copyNumber);
+  put_field_long(copy.Get(), "I_ENTITY", entityId);
   tRef<tDescriptor> link(FindFieldRelationLink(fieldId, relationId));
-  const bool keyLink = link && *tString(record_text(link.Get(), "P_KEY")).Str() == 'T';
+  const bool keyLink = link && *tString(field_text(link.Get(), "P_KEY")).Str() == 'T';
   bool movedKey = false;
   if (keyLink) {
     // Every other link of the field moves to the copy; the relationship's own link stays.
@@ -269,21 +269,21 @@ void tDataModel::SplitFieldLink(int32_t fieldId, int32_t relationId) {
     if (links) {
       for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) {
         tRef<tDescriptor> other(links->GetItem(record));
-        if (record_long(other.Get(), "I_RELATION") != relationId) others.push_back(record);
+        if (field_long(other.Get(), "I_RELATION") != relationId) others.push_back(record);
       }
       for (int32_t record : others) {
         tRef<tDescriptor> other(links->GetItem(record));
-        movedKey = movedKey || *tString(record_text(other.Get(), "P_KEY")).Str() == 'T';
-        put_record_long(other.Get(), "I_FIELD", copyId);
+        movedKey = movedKey || *tString(field_text(other.Get(), "P_KEY")).Str() == 'T';
+        put_field_long(other.Get(), "I_FIELD", copyId);
         other->Flush();
       }
       links->Flush();
     }
   } else if (link) {
-    put_record_long(link.Get(), "I_FIELD", copyId);
+    put_field_long(link.Get(), "I_FIELD", copyId);
     link->Flush();
   }
-  put_record_text(copy.Get(), "P_KEY", movedKey ? "T" : "F");
+  put_field_text(copy.Get(), "P_KEY", movedKey ? "T" : "F");
   copy->Flush();
   fields->Flush();
   last_error().Take();

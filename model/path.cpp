@@ -65,13 +65,13 @@ tPath::tPath(tDataModel* model, int32_t rowNumber) : row(rowNumber) {
   tTableDescr* table = path_table(model);
   if (table == nullptr) return;
   tRef<tDescriptor> record(table->GetItem(rowNumber));
-  identifier = record_long(record.Get(), "IDENTIFIER");
-  firstEnd = record_long(record.Get(), "I_PARENT");
-  secondEnd = record_long(record.Get(), "I_CHILD");
-  childAlias = record_text(record.Get(), "C_ALIAS");
-  parentAlias = record_text(record.Get(), "P_ALIAS");
-  tStrStr list(record_text(record.Get(), "SRELS_LIST"));
-  if (list.IsEmpty()) list = record_text(record.Get(), "RELS_LIST");
+  identifier = field_long(record.Get(), "IDENTIFIER");
+  firstEnd = field_long(record.Get(), "I_PARENT");
+  secondEnd = field_long(record.Get(), "I_CHILD");
+  childAlias = field_text(record.Get(), "C_ALIAS");
+  parentAlias = field_text(record.Get(), "P_ALIAS");
+  tStrStr list(field_text(record.Get(), "SRELS_LIST"));
+  if (list.IsEmpty()) list = field_text(record.Get(), "RELS_LIST");
   for (int field = 1; field <= list.Count(); ++field) relations.Push(list.Field(field).ToLong());
 }
 
@@ -115,14 +115,14 @@ bool tPath::Save(tDataModel* model) {
     return false;
   }
   tRef<tDescriptor> record(table->GetItem(row));
-  put_record_long(record.Get(), "IDENTIFIER", identifier);
-  put_record_long(record.Get(), "I_PARENT", firstEnd);
-  put_record_long(record.Get(), "I_CHILD", secondEnd);
-  put_record_text(record.Get(), "P_ALIAS", parentAlias);
-  put_record_text(record.Get(), "C_ALIAS", childAlias);
+  put_field_long(record.Get(), "IDENTIFIER", identifier);
+  put_field_long(record.Get(), "I_PARENT", firstEnd);
+  put_field_long(record.Get(), "I_CHILD", secondEnd);
+  put_field_text(record.Get(), "P_ALIAS", parentAlias);
+  put_field_text(record.Get(), "C_ALIAS", childAlias);
   if (newRow) {
     const tString list = RelationListText();
-    put_record_text(record.Get(), list.Length() <= kShortListWidth ? "SRELS_LIST" : "RELS_LIST", list);
+    put_field_text(record.Get(), list.Length() <= kShortListWidth ? "SRELS_LIST" : "RELS_LIST", list);
   }
   record->Flush();
   table->Flush();

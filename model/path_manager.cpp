@@ -88,8 +88,8 @@ void tPathModelSource::RelationsOf(tDataModel* model, int32_t entityId, bool par
   rows->HideDeleted(true);
   for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
     tRef<tDescriptor> row(rows->GetItem(record));
-    out.push_back({record_long(row.Get(), "IDENTIFIER"), record_long(row.Get(), "I_PARENT"),
-                   record_long(row.Get(), "I_CHILD")});
+    out.push_back({field_long(row.Get(), "IDENTIFIER"), field_long(row.Get(), "I_PARENT"),
+                   field_long(row.Get(), "I_CHILD")});
   }
   last_error().Take();
 }
@@ -146,11 +146,11 @@ tPathEnt::tPathEnt(int32_t id, const tStr& entityName, const tStr& entityTitle, 
 }
 
 void tPathEnt::Refresh(tDescriptor* entity) {
-  identifier = record_long(entity, "IDENTIFIER");
-  name = record_text(entity, "NAME");
-  title = record_text(entity, "TITLE");
+  identifier = field_long(entity, "IDENTIFIER");
+  name = field_text(entity, "NAME");
+  title = field_text(entity, "TITLE");
   if (title.IsEmpty()) title = name;
-  primaryIndex = record_long(entity, "I_INDEX");
+  primaryIndex = field_long(entity, "I_INDEX");
 }
 
 tPathEnt* tPathEntList::FindById(int32_t id) {
@@ -183,7 +183,7 @@ void tPathManager::DestroyAll() {
 }
 
 int32_t tPathManager::record_id(tDescriptor* record) {
-  return record_long(record, "IDENTIFIER");
+  return field_long(record, "IDENTIFIER");
 }
 
 bool tPathManager::LoadPaths() {

@@ -3,16 +3,16 @@
 #include "model/trig_template.h"
 
 tRelItem::tRelItem(tDescriptor* relation)
-    : identifier(record_long(relation, "IDENTIFIER")),
-      parentId(record_long(relation, "I_PARENT")),
-      childId(record_long(relation, "I_CHILD")) {
+    : identifier(field_long(relation, "IDENTIFIER")),
+      parentId(field_long(relation, "I_PARENT")),
+      childId(field_long(relation, "I_CHILD")) {
   Refresh(relation);
 }
 
 void tRelItem::Refresh(tDescriptor* relation) {
-  title = record_text(relation, "TITLE");
-  phrase = record_text(relation, "PHRASE");
-  childPhrase = record_text(relation, "C_PHRASE");
+  title = field_text(relation, "TITLE");
+  phrase = field_text(relation, "PHRASE");
+  childPhrase = field_text(relation, "C_PHRASE");
 }
 
 tRelItem* tRelList::FindById(int32_t id) {

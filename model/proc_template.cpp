@@ -45,7 +45,7 @@ bool tProcTemplateDescr::PutField(const tStr& text, int32_t field) {
 }
 
 tTmpStr tProcTemplateDescr::GetProcName() {
-  const tString name = record_text(this, "PROC_NAME");
+  const tString name = field_text(this, "PROC_NAME");
   int32_t percents = 0;
   for (const char* at = name.Str(); *at != '\0'; ++at) percents += *at == '%' ? 1 : 0;
   return percents >= 2 ? tTmpStr() : tTmpStr(name);

@@ -46,10 +46,10 @@ class tProcTemplateDescr : public tRecordDescr {
   // A NAME written empties the choice list of the model's cached set.
   bool PutField(const tStr& text, int32_t field) override;
 
-  int32_t GetId() { return record_long(this, "IDENTIFIER"); }
-  tTmpStr GetName() { return record_text(this, "NAME"); }
+  int32_t GetId() { return field_long(this, "IDENTIFIER"); }
+  tTmpStr GetName() { return field_text(this, "NAME"); }
   bool SetName(const tStr& name) { return PutField(name, FindText("NAME")); }
-  tTmpStr GetCode() { return record_text(this, "CODE"); }
+  tTmpStr GetCode() { return field_text(this, "CODE"); }
   bool SetCode(const tStr& code) { return PutField(code, FindText("CODE")); }
   // PROC_NAME trimmed; "" when it holds two or more "%".
   tTmpStr GetProcName();

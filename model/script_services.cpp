@@ -123,14 +123,14 @@ void tDataModel::LoadUserScripts() {
     const int32_t record = scripts->Append();
     if (record <= 0) continue;
     tRef<tScriptDescr> row(static_cast<tScriptDescr*>(scripts->GetItem(record)));
-    put_record_text(row.Get(), "TITLE", title);
-    if (fields >= 2) put_record_text(row.Get(), "TEMPLATE", ExpandPathMacros(tString(value.Field(2))));
-    if (fields >= 3) put_record_text(row.Get(), "SCRIPT", ExpandPathMacros(tString(value.Field(3))));
+    put_field_text(row.Get(), "TITLE", title);
+    if (fields >= 2) put_field_text(row.Get(), "TEMPLATE", ExpandPathMacros(tString(value.Field(2))));
+    if (fields >= 3) put_field_text(row.Get(), "SCRIPT", ExpandPathMacros(tString(value.Field(3))));
     const char* const coded[] = {"MODE", "ACTION"};
     for (int index = 0; index < 2 && fields >= 4 + index; ++index) {
       const tString label = tString(tString(value.Field(4 + index)).Trim()).Upper();
       const tString code = row->GetValueCode(coded[index], label);
-      if (!code.IsEmpty()) put_record_text(row.Get(), coded[index], code);
+      if (!code.IsEmpty()) put_field_text(row.Get(), coded[index], code);
     }
     row->Flush();
     scripts->Flush();

@@ -37,32 +37,6 @@ const char* relation_template_field(int32_t elementNumber) {
 
 }  // namespace
 
-tTmpStr record_text(tDescriptor* record, const char* name) {
-  tString value;
-  if (record == nullptr || !record->GetField(value, record->FindText(name))) {
-    last_error().Take();
-    return tTmpStr();
-  }
-  return tTmpStr(value.Trim());
-}
-
-int32_t record_long(tDescriptor* record, const char* name) {
-  int32_t value = 0;
-  if (record == nullptr || !record->GetFieldLong(value, record->FindText(name))) {
-    last_error().Take();
-    return 0;
-  }
-  return value;
-}
-
-bool put_record_text(tDescriptor* record, const char* name, const tStr& value) {
-  return record != nullptr && record->PutField(value, record->FindText(name));
-}
-
-bool put_record_long(tDescriptor* record, const char* name, int32_t value) {
-  return record != nullptr && record->PutFieldLong(value, record->FindText(name));
-}
-
 void for_each_table_record(tTableDescr* table, const char* tag,
                            const std::function<void(tDescriptor*)>& visit) {
   if (table == nullptr) return;
@@ -90,7 +64,7 @@ int32_t append_with_global_id(tDataModel* model, tTableDescr* allRows, tTableDes
   const int32_t record = append();
   if (record > 0) {
     tRef<tDescriptor> row(target->GetItem(record));
-    put_record_long(row.Get(), "IDENTIFIER", next);
+    put_field_long(row.Get(), "IDENTIFIER", next);
     target->Flush();
     dict->WriteGlobalId(counter, next);
   }
@@ -105,9 +79,9 @@ tTmpStr build_id_name_list(tTableDescr* set) {
   list += "|";
   for (int32_t record = set->First(); record > 0; record = set->Skip(record, 1)) {
     tRef<tDescriptor> row(set->GetItem(record));
-    list += tString(static_cast<long>(record_long(row.Get(), "IDENTIFIER")), 5);
+    list += tString(static_cast<long>(field_long(row.Get(), "IDENTIFIER")), 5);
     list += "|";
-    list += record_text(row.Get(), "NAME");
+    list += field_text(row.Get(), "NAME");
     list += "|";
   }
   last_error().Take();
@@ -118,7 +92,7 @@ int32_t find_template_by_name(tTableDescr* set, const tStr& name) {
   const tString wanted = tString(name).Upper();
   for (int32_t record = set->First(); record > 0; record = set->Skip(record, 1)) {
     tRef<tDescriptor> row(set->GetItem(record));
-    if (tString(record_text(row.Get(), "NAME")).Upper() == wanted) return record;
+    if (tString(field_text(row.Get(), "NAME")).Upper() == wanted) return record;
   }
   last_error().Take();
   return -1;
@@ -139,7 +113,7 @@ tDescriptor* tTriggersDescr::GetItem(int32_t record) {
 int32_t tTriggersDescr::FindElementId(int32_t elementNumber) {
   for (int32_t record = First(); record > 0; record = Skip(record, 1)) {
     tRef<tDescriptor> row(GetItem(record));
-    if (record_long(row.Get(), "T_ELEMENT") == elementNumber) return record_long(row.Get(), "IDENTIFIER");
+    if (field_long(row.Get(), "T_ELEMENT") == elementNumber) return field_long(row.Get(), "IDENTIFIER");
   }
   last_error().Take();
   return -1;
@@ -162,13 +136,13 @@ int32_t tTriggersDescr::GetRiElementId(int32_t ruleKind, char ruleLetter) {
 tDescriptor* tTriggersDescr::GetCurrentTemplate(int32_t elementNumber) {
   const int32_t elementId = FindElementId(elementNumber);
   tRef<tDescriptor> element(elementId > 0 ? model_->GetTriggerElementById(elementId) : nullptr);
-  const int32_t templateId = element ? record_long(element.Get(), "CUR_TEM_ID") : 0;
+  const int32_t templateId = element ? field_long(element.Get(), "CUR_TEM_ID") : 0;
   return model_->GetTrigTemplateById(templateId);
 }
 
 tTmpStr tTriggersDescr::GetCurrentTemplateText(int32_t elementNumber) {
   tRef<tDescriptor> found(GetCurrentTemplate(elementNumber));
-  return found ? record_text(found.Get(), "TEMPLATE") : tTmpStr();
+  return found ? field_text(found.Get(), "TEMPLATE") : tTmpStr();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -200,17 +174,17 @@ bool tTrigTemplatesDescr::DeleteAt(int32_t record) {
   int32_t templateId = 0;
   {
     tRef<tDescriptor> row(GetItem(record));
-    elementId = record_long(row.Get(), "I_ELEMENT");
-    templateId = record_long(row.Get(), "IDENTIFIER");
+    elementId = field_long(row.Get(), "I_ELEMENT");
+    templateId = field_long(row.Get(), "IDENTIFIER");
   }
   if (!tDalvoTableDescr::DeleteAt(record)) return false;
   if (elementId == 0) return true;
   tRef<tDescriptor> element(model_->GetTriggerElementById(elementId));
   if (!element) return true;
-  if (record_long(element.Get(), "CUR_TEM_ID") == templateId)
-    put_record_long(element.Get(), "CUR_TEM_ID", record_long(element.Get(), "DEF_TEM_ID"));
+  if (field_long(element.Get(), "CUR_TEM_ID") == templateId)
+    put_field_long(element.Get(), "CUR_TEM_ID", field_long(element.Get(), "DEF_TEM_ID"));
   element->Flush();
-  const char* field = relation_template_field(record_long(element.Get(), "T_ELEMENT"));
+  const char* field = relation_template_field(field_long(element.Get(), "T_ELEMENT"));
   tTableDescr* relations = model_->GetRelationsDescr();
   if (field == nullptr || relations == nullptr) return true;
   const int32_t fieldNumber = relations->FieldNumber(field);
@@ -234,7 +208,7 @@ int32_t tTrigTemplatesDescr::GetFirstId() {
     return 0;
   }
   tRef<tDescriptor> row(GetItem(record));
-  return record_long(row.Get(), "IDENTIFIER");
+  return field_long(row.Get(), "IDENTIFIER");
 }
 
 int32_t tTrigTemplatesDescr::FindByName(const tStr& name) {

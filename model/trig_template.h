@@ -8,15 +8,11 @@
 #include <functional>
 
 #include "dictionary/core/dalvo_table_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "foundation/record_descr.h"
 
 class tDataModel;
 
-// Field access by name on a record (texts trimmed; 0 or "" when the field cannot be read).
-tTmpStr record_text(tDescriptor* record, const char* name);
-int32_t record_long(tDescriptor* record, const char* name);
-bool put_record_text(tDescriptor* record, const char* name, const tStr& value);
-bool put_record_long(tDescriptor* record, const char* name, int32_t value);
 // Visits every live record of the table (a clone walks it, so the table keeps its tag) in the
 // tag's order, record order when the tag is "" or missing.
 void for_each_table_record(tTableDescr* table, const char* tag,
@@ -62,15 +58,15 @@ class tTriggerDescr : public tRecordDescr {
   tTriggerDescr(tTableDescr* table, int32_t record) : tRecordDescr(table, record) {}
   tDescriptor* GetItem(int32_t) override { return nullptr; }
 
-  int32_t GetId() { return record_long(this, "IDENTIFIER"); }
-  int32_t GetElementNumber() { return record_long(this, "T_ELEMENT"); }
-  tTmpStr GetTrigger() { return record_text(this, "TRIGGER"); }
-  tTmpStr GetElement() { return record_text(this, "ELEMENT"); }
-  int32_t GetDefTemplateId() { return record_long(this, "DEF_TEM_ID"); }
-  bool SetDefTemplateId(int32_t id) { return put_record_long(this, "DEF_TEM_ID", id); }
-  int32_t GetCurTemplateId() { return record_long(this, "CUR_TEM_ID"); }
-  bool SetCurTemplateId(int32_t id) { return put_record_long(this, "CUR_TEM_ID", id); }
-  bool IsDeclarative() { return *tString(record_text(this, "DECLARATIV")).Str() == 'T'; }
+  int32_t GetId() { return field_long(this, "IDENTIFIER"); }
+  int32_t GetElementNumber() { return field_long(this, "T_ELEMENT"); }
+  tTmpStr GetTrigger() { return field_text(this, "TRIGGER"); }
+  tTmpStr GetElement() { return field_text(this, "ELEMENT"); }
+  int32_t GetDefTemplateId() { return field_long(this, "DEF_TEM_ID"); }
+  bool SetDefTemplateId(int32_t id) { return put_field_long(this, "DEF_TEM_ID", id); }
+  int32_t GetCurTemplateId() { return field_long(this, "CUR_TEM_ID"); }
+  bool SetCurTemplateId(int32_t id) { return put_field_long(this, "CUR_TEM_ID", id); }
+  bool IsDeclarative() { return *tString(field_text(this, "DECLARATIV")).Str() == 'T'; }
 };
 
 // The templates of one element (key field I_ELEMENT, tag DDTMPELM), or with element 0 all rows
@@ -104,12 +100,12 @@ class tTrigTemplateDescr : public tRecordDescr {
   tTrigTemplateDescr(tTableDescr* table, int32_t record) : tRecordDescr(table, record) {}
   tDescriptor* GetItem(int32_t) override { return nullptr; }
 
-  int32_t GetId() { return record_long(this, "IDENTIFIER"); }
-  int32_t GetElementId() { return record_long(this, "I_ELEMENT"); }
-  tTmpStr GetName() { return record_text(this, "NAME"); }
-  bool SetName(const tStr& name) { return put_record_text(this, "NAME", name); }
-  tTmpStr GetTemplate() { return record_text(this, "TEMPLATE"); }
-  bool SetTemplate(const tStr& text) { return put_record_text(this, "TEMPLATE", text); }
+  int32_t GetId() { return field_long(this, "IDENTIFIER"); }
+  int32_t GetElementId() { return field_long(this, "I_ELEMENT"); }
+  tTmpStr GetName() { return field_text(this, "NAME"); }
+  bool SetName(const tStr& name) { return put_field_text(this, "NAME", name); }
+  tTmpStr GetTemplate() { return field_text(this, "TEMPLATE"); }
+  bool SetTemplate(const tStr& text) { return put_field_text(this, "TEMPLATE", text); }
 };
 
 // The choice list of a template set: "0|None|", then "IDENTIFIER|NAME|" per row in set order.

@@ -263,8 +263,8 @@ class ModelIntegrityTest : public IntegrityTest {
     const std::string wanted = model->GetSetting("DBMS").Str();
     for (int32_t record = dbms->First(); record > 0; record = dbms->Skip(record, 1)) {
       tRef<tDescriptor> row(dbms->GetItem(record));
-      if (std::string(record_text(row.Get(), "DB").Str()) != wanted) continue;
-      ASSERT_TRUE(put_record_text(row.Get(), column, value)) << column;
+      if (std::string(field_text(row.Get(), "DB").Str()) != wanted) continue;
+      ASSERT_TRUE(put_field_text(row.Get(), column, value)) << column;
       row->Flush();
     }
     dbms->Flush();

@@ -70,7 +70,7 @@ TEST_F(NamingTest, KeywordsAreFoundInLowerCaseAndWholeOnly) {
   int32_t count = 0;
   for (int32_t record = oracleWords->First(); record > 0; record = oracleWords->Skip(record, 1)) {
     tRef<tDescriptor> row(oracleWords->GetItem(record));
-    EXPECT_EQ(Text(record_text(row.Get(), "DBMS")), "ORACLE");
+    EXPECT_EQ(Text(field_text(row.Get(), "DBMS")), "ORACLE");
     ++count;
   }
   EXPECT_GT(count, 100);
@@ -202,7 +202,7 @@ class FieldLinkAndTriggerTest : public NamingTest {
     rows->HideDeleted(true);
     for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
       tRef<tDescriptor> row(rows->GetItem(record));
-      values.emplace_back(record_text(row.Get(), field).Str());
+      values.emplace_back(field_text(row.Get(), field).Str());
     }
     return values;
   }
@@ -238,7 +238,7 @@ TEST_F(FieldLinkAndTriggerTest, SplittingGivesOneRelationshipsLinkAFieldOfItsOwn
     Add(10, {{"I_FIELD", "11"}, {"I_PARENT", "93"}, {"I_RELATION", "73"}, {"P_KEY", "F"}});
     tRef<tDescriptor> found(model->FindFieldRelationLink(11, 73));
     ASSERT_TRUE(found);
-    EXPECT_EQ(Text(record_text(found.Get(), "I_PARENT")), "93");
+    EXPECT_EQ(Text(field_text(found.Get(), "I_PARENT")), "93");
     found.Reset(nullptr);
     model->SplitFieldLink(11, std::stoi(one.relation));
     const std::vector<std::string> ids = Column(2, "IDENTIFIER");

@@ -281,8 +281,8 @@ TEST_F(KnownPathTest, GraphFollowsRelationshipAndEntityChanges) {
   manager->OnRelationChanged(relation.Get());  // unknown yet: added
   ASSERT_NE(manager->FindRelItem(43), nullptr);
   EXPECT_EQ(manager->FindRelItem(43)->title, tStr("Back"));
-  put_record_text(relation.Get(), "TITLE", "Renamed");
-  put_record_text(relation.Get(), "I_PARENT", "2");
+  put_field_text(relation.Get(), "TITLE", "Renamed");
+  put_field_text(relation.Get(), "I_PARENT", "2");
   manager->OnRelationChanged(relation.Get());
   EXPECT_EQ(manager->FindRelItem(43)->title, tStr("Renamed"));
   EXPECT_EQ(manager->FindRelItem(43)->parentId, 3);    // the ends stay

@@ -33,8 +33,8 @@ TEST_F(StoredPathTest, ListsUpToThirtyCharactersGoIntoTheShortField) {
     tRef<tPath> read = RoundTrip(path.Get());
     EXPECT_FALSE(path->changed);
     tRef<tDescriptor> row(Table(kPathTable)->GetItem(path->row));
-    EXPECT_EQ(std::string(record_text(row.Get(), "SRELS_LIST").Str()), one.shortList);
-    EXPECT_EQ(std::string(record_text(row.Get(), "RELS_LIST").Str()), one.longList);
+    EXPECT_EQ(std::string(field_text(row.Get(), "SRELS_LIST").Str()), one.shortList);
+    EXPECT_EQ(std::string(field_text(row.Get(), "RELS_LIST").Str()), one.longList);
     EXPECT_TRUE(read->relations.Equals(path->relations));
     EXPECT_EQ(read->identifier, 7);
     EXPECT_EQ(read->firstEnd, 1);
@@ -66,8 +66,8 @@ TEST_F(StoredPathTest, SavingAPathWithARowKeepsItsStoredListAndAliasMarksFollowR
   ASSERT_TRUE(path->Save(model.Get()));
   EXPECT_EQ(path->row, row);
   tRef<tDescriptor> stored(Table(kPathTable)->GetItem(row));
-  EXPECT_EQ(std::string(record_text(stored.Get(), "SRELS_LIST").Str()), "3|4|");
-  EXPECT_EQ(std::string(record_text(stored.Get(), "C_ALIAS").Str()), "Other");
+  EXPECT_EQ(std::string(field_text(stored.Get(), "SRELS_LIST").Str()), "3|4|");
+  EXPECT_EQ(std::string(field_text(stored.Get(), "C_ALIAS").Str()), "Other");
   path->SetChildAlias("Other");
   EXPECT_FALSE(path->changed);
 }

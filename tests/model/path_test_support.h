@@ -28,7 +28,7 @@ inline int32_t append_values(tTableDescr* table,
   const int32_t record = table->Append();
   tRef<tDescriptor> row(table->GetItem(record));
   for (const auto& [name, value] : values)
-    EXPECT_TRUE(put_record_text(row.Get(), name, value.c_str())) << name;
+    EXPECT_TRUE(put_field_text(row.Get(), name, value.c_str())) << name;
   row->Flush();
   table->Flush();
   return record;
@@ -83,7 +83,7 @@ class tPathModelTest : public installed_model::tInstalledModelEnvironment {
     rows->HideDeleted(true);
     for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
       tRef<tDescriptor> row(rows->GetItem(record));
-      values.emplace_back(tString(record_text(row.Get(), field)).Str());
+      values.emplace_back(tString(field_text(row.Get(), field)).Str());
     }
     return values;
   }

@@ -101,10 +101,9 @@ class ScriptServicesTest : public installed_model::tInstalledModelEnvironment {
     tTableDescr* table = model->GetDataDict()->GetTable(12)->GetDescr();
     for (int32_t record = table->First(); record > 0; record = table->Skip(record, 1)) {
       tRef<tDescriptor> row(table->GetItem(record));
-      all[record_text(row.Get(), "TITLE").Str()] = std::string(record_text(row.Get(), "TEMPLATE").Str()) +
-                                                   "|" + record_text(row.Get(), "SCRIPT").Str() + "|" +
-                                                   record_text(row.Get(), "MODE").Str() + "|" +
-                                                   record_text(row.Get(), "ACTION").Str();
+      all[field_text(row.Get(), "TITLE").Str()] =
+          std::string(field_text(row.Get(), "TEMPLATE").Str()) + "|" + field_text(row.Get(), "SCRIPT").Str() +
+          "|" + field_text(row.Get(), "MODE").Str() + "|" + field_text(row.Get(), "ACTION").Str();
     }
     return all;
   }

@@ -28,7 +28,7 @@ class TemplateTablesTest : public installed_model::tInstalledModelEnvironment {
   }
   static std::string SharedText(int32_t slot, int32_t record, const char* field) {
     tRef<tDescriptor> row(tDataDict::GetSharedTable(slot)->GetItem(record));
-    return record_text(row.Get(), field).Str();
+    return field_text(row.Get(), field).Str();
   }
   void SetCounter(const char* field, int32_t value) { model->GetDataDict()->WriteGlobalId(field, value); }
   int32_t Counter(const char* field) { return model->GetDataDict()->ReadGlobalId(field); }
@@ -37,15 +37,15 @@ class TemplateTablesTest : public installed_model::tInstalledModelEnvironment {
     tTableDescr* table = model->GetDataDict()->GetTable(3)->GetDescr();
     const int32_t record = table->Append();
     tRef<tDescriptor> row(table->GetItem(record));
-    put_record_long(row.Get(), "IDENTIFIER", id);
-    for (const auto& [name, value] : more) put_record_text(row.Get(), name, value.c_str());
+    put_field_long(row.Get(), "IDENTIFIER", id);
+    for (const auto& [name, value] : more) put_field_text(row.Get(), name, value.c_str());
     row->Flush();
     table->Flush();
     return record;
   }
   std::string RelationText(int32_t record, const char* field) {
     tRef<tDescriptor> row(model->GetDataDict()->GetTable(3)->GetDescr()->GetItem(record));
-    return record_text(row.Get(), field).Str();
+    return field_text(row.Get(), field).Str();
   }
 };
 
@@ -129,12 +129,12 @@ TEST_F(TemplateTablesTest, TheTemplateElementsMayComeFromTheDbmsThatTheDefinitio
   int32_t jet = -1;
   for (int32_t record = dbms->First(); record > 0; record = dbms->Skip(record, 1)) {
     tRef<tDescriptor> row(dbms->GetItem(record));
-    if (std::string(record_text(row.Get(), "DB").Str()) == "JET") jet = record;
+    if (std::string(field_text(row.Get(), "DB").Str()) == "JET") jet = record;
   }
   ASSERT_GT(jet, 0);
   {
     tRef<tDescriptor> row(dbms->GetItem(jet));
-    put_record_text(row.Get(), "T_TEMPL_DB", "ORACLE");
+    put_field_text(row.Get(), "T_TEMPL_DB", "ORACLE");
     row->Flush();
   }
   CreateModel("Access", "JET");
@@ -208,7 +208,7 @@ TEST_F(TemplateTablesTest, ProcedureTemplatesNumberAcrossAllSystems) {
   EXPECT_EQ(SharedText(kSharedPrTmpl, record, "DBMS"), "ORACLE");
   tRef<tDescriptor> byId(model->GetProcTemplateById(77));
   ASSERT_TRUE(byId);
-  EXPECT_EQ(std::string(record_text(byId.Get(), "NAME").Str()), "Elsewhere");
+  EXPECT_EQ(std::string(field_text(byId.Get(), "NAME").Str()), "Elsewhere");
   EXPECT_FALSE(tRef<tDescriptor>(model->GetProcTemplateById(12345)));
 }
 
@@ -304,7 +304,7 @@ TEST_F(DdlTemplateTest, ActionsChooseTheUsersCodeOrTheGenericRow) {
   tTableDescr* ddl = tDataDict::GetSharedTable(kSharedDdl);
   for (int32_t record = ddl->First(); record > 0; record = ddl->Skip(record, 1)) {
     tRef<tDescriptor> row(ddl->GetItem(record));
-    if (std::string(record_text(row.Get(), "USER").Str()) == "T") put_record_text(row.Get(), "USER", "F");
+    if (std::string(field_text(row.Get(), "USER").Str()) == "T") put_field_text(row.Get(), "USER", "F");
     row->Flush();
   }
   EXPECT_EQ(std::string(model->GetDdlCodeRun("ORACLE", "INDEX", "CREATE", "", "").Str()), "stock");
