@@ -10,6 +10,7 @@
 
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
+#include "model/integrity.h"
 #include "tests/support/installed_model.h"
 
 namespace {
@@ -76,6 +77,16 @@ class ModelRepairTest : public installed_model::tInstalledModelEnvironment {
     return value;
   }
 
+  // Every record of the table, deleted ones included.
+  int32_t RecordCount(const std::string& table) {
+    tRef<tTableDescr> descr(new tTableDescr(Path(table).c_str(), true, true));
+    descr->HideDeleted(false);
+    const int32_t count = descr->Count();
+    descr->Close();
+    model_test::clear_errors();
+    return count;
+  }
+
   std::string Settings(const char* field) {
     tRef<tTableDescr> descr(new tTableDescr(Path("DDGLB").c_str(), true, true));
     tRef<tRecordDescr> row(static_cast<tRecordDescr*>(descr->GetItem(descr->First())));
@@ -132,7 +143,11 @@ class ModelRepairDamageTest : public ModelRepairTest {
     for (const char* counter : kCounters) SetSettings(counter, "500");
     // One sound entity with its primary index and one field.
     Add("DDENT", {{"IDENTIFIER", "1"}, {"NAME", "CUSTOMER"}, {"I_INDEX", "5"}});
-    Add("DDIDX", {{"IDENTIFIER", "5"}, {"I_ENTITY", "1"}, {"NAME", "PK_CUSTOMER"}, {"P_INDEX", "T"}});
+    Add("DDIDX", {{"IDENTIFIER", "5"},
+                  {"I_ENTITY", "1"},
+                  {"NAME", "PK_CUSTOMER"},
+                  {"P_INDEX", "T"},
+                  {"INDEX_KEY", "3"}});
     Add("DDFLD",
         {{"IDENTIFIER", "3"}, {"I_ENTITY", "1"}, {"NAME", "ID"}, {"I_DOMAIN", "90001"}, {"I_TYPE", "90001"}});
     Add("DDIBR", {{"I_INDEX", "5"}, {"I_FIELD", "3"}});
@@ -273,6 +288,7 @@ TEST_F(ModelRepairDamageTest, LaterDuplicateIdentifiersAreReportedAndDeleted) {
             "Identifier '7' Of Entity SECOND is duplicated\nFixed...\n\n"
             "Identifier '7' Of Entity THIRD is duplicated\nFixed...\n\n");
   EXPECT_EQ(Ids("DDENT"), (std::vector<int32_t>{1, 7}));
+  EXPECT_EQ(RecordCount("DDENT"), 2);  // packed
   EXPECT_EQ(Value("DDENT", 7, "NAME"), "FIRST");
 }
 
@@ -466,6 +482,28 @@ TEST_F(ModelRepairDamageTest, BrokenReferencesAreReportedAndMended) {
     ASSERT_TRUE(Repair(false));
     EXPECT_EQ(Log(), "") << "second run";
   }
+}
+
+TEST_F(ModelRepairDamageTest, ARepairedModelPassesTheIntegrityCheck) {
+  Add("DDFLD", {{"IDENTIFIER", "3"}, {"I_ENTITY", "1"}, {"NAME", "ID_AGAIN"}, {"I_DOMAIN", "90001"}});
+  Add("DDFLD", {{"IDENTIFIER", "10"}, {"I_ENTITY", "99"}, {"NAME", "LOST"}, {"I_DOMAIN", "90001"}});
+  Add("DDIBR", {{"I_INDEX", "5"}, {"I_FIELD", "10"}});
+  Add("DDAK", {{"IDENTIFIER", "6"}, {"I_ENTITY", "1"}, {"NAME", "AK_ID"}, {"COL_LIST", "3|10|"}});
+  Add("DDAK", {{"IDENTIFIER", "6"}, {"I_ENTITY", "1"}, {"NAME", "AK_TWIN"}, {"COL_LIST", "3|"}});
+  Add("DDREL", {{"IDENTIFIER", "12"}, {"I_PARENT", "1"}, {"I_CHILD", "98"}, {"NAME", "R_LOST"}});
+  Add("DDIDX", {{"IDENTIFIER", "8"}, {"I_ENTITY", "1"}, {"NAME", "FI_LOST"}, {"I_RELATION", "12"}});
+  ASSERT_TRUE(Repair(true));
+  EXPECT_NE(Log(), "");
+
+  agent.Reset(new model_test::tRecordingAgent("Orders"));
+  model.Reset(new tDataModel(agent.Get()));
+  ASSERT_TRUE(model->Open("Orders", folder.c_str(), tDataModel::kOpenWritable, false, false));
+  EXPECT_NE(model->CheckEntityRelations(1), kIntegrityErrors);
+  EXPECT_NE(model->CheckEntityIndexes(1, false), kIntegrityErrors);
+  EXPECT_NE(model->CheckAlternateKeys(), kIntegrityErrors);
+  EXPECT_NE(model->CheckIndexNames(), kIntegrityErrors);
+  EXPECT_NE(model->CheckRelationNames(), kIntegrityErrors);
+  for (const std::string& line : agent->reports) ADD_FAILURE() << line;
 }
 
 TEST_F(ModelRepairDamageTest, WithoutADefaultTypeALostTypeBecomesZero) {
