@@ -48,6 +48,8 @@ class tConstraintsDescr;
 class tEntTriggersDescr;
 class tEntityLogViewsDescr;
 class tVFieldsDescr;
+class tProceduresDescr;
+class tObjectsTypeDescr;
 class tMetaDefaultsDescr;
 class tSequencesDescr;
 
@@ -283,6 +285,18 @@ class tDataModel : public tClassX {
   // Identifiers from 90000 on are the base types of the program-wide domain table.
   tDescriptor* GetDomainById(int32_t id);
   int32_t FindDomainRecord(int32_t id);
+  // More keyed sets and lookups (descriptor_cache.cpp): new descriptors the caller owns, null
+  // when the table is not open or nothing matches.
+  tProceduresDescr* NewEntityProceduresDescr(int32_t entityId);
+  tIndexFieldsDescr* NewIndexFieldsDescr(int32_t indexId);
+  tVFieldsDescr* NewPathVFieldsDescr(int32_t pathId);
+  tVFieldsDescr* NewEntityVFieldsDescr(int32_t entityId);
+  tObjectsTypeDescr* NewObjectsTypeDescr(int32_t type);
+  tEntityIndexesDescr* NewEntityIndexesByNameDescr(int32_t entityId);
+  tDescriptor* GetTspById(int32_t id);
+  tDescriptor* GetEntityPrimaryIndex(int32_t entityId);
+  // Appends the I_FIELD of every foreign-key link of the relationship.
+  void GetRelationLinkedFieldIds(int32_t relationId, tNumList& ids);
   // New keyed sets of fields and indexes (count 0; the caller takes the first reference).
   tEntityFieldsDescr* NewEntityFieldsDescr(int32_t entityId);
   tEntityFieldsDescr* NewDomainFieldsDescr(int32_t domainId);

@@ -48,22 +48,22 @@ tDataObjectTypeDescr* object_type_of(tDataModel& model, tDescriptor* field) {
   return objectType;
 }
 
-// The "|"-terminated entries of the list that are attribute paths of the type; `dropped` tells
-// whether any entry was left out.
+// The paths of a PK_O_ATTR text (each ended by "/", its element identifiers each by "|") that
+// are attribute paths of the type; `dropped` tells whether any path was left out.
 tTmpStr valid_attr_paths(tDataObjectTypeDescr* type, const tStr& list, bool& dropped) {
   tString kept;
   dropped = false;
   const std::string text(list.Str());
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('|', start);
+    size_t end = text.find('/', start);
     if (end == std::string::npos) end = text.size();
-    const tString entry = tString(text.substr(start, end - start).c_str()).Trim();
+    const tString path = tString(text.substr(start, end - start).c_str()).Trim();
     start = end + 1;
-    if (entry.IsEmpty()) continue;
-    if (type->IsAttrPathValid(entry)) {
-      kept += entry;
-      kept += "|";
+    if (path.IsEmpty()) continue;
+    if (type->IsAttrPathValid(path)) {
+      kept += path;
+      kept += "/";
     } else {
       dropped = true;
     }
@@ -118,6 +118,8 @@ void tDataModel::UpdatePkObjAttrs() {
       tRef<tDataObjectTypeDescr> type(object_type_of(*this, field.Get()));
       if (!type) continue;
       bool dropped = false;
+      // Paths end with "/" as the field record keeps them; splitting at "|" would take each
+      // element of a nested path for a path of its own and drop it.
       const tString kept = valid_attr_paths(type.Get(), attrs, dropped);
       if (dropped) field->PutField(kept, field->FindText("PK_O_ATTR"));
     }

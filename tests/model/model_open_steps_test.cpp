@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/core/index_member.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/dbc_descr.h"
 #include "tests/dictionary/core/relation_test_support.h"
@@ -17,12 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 using relation_test::kEnt;
 using relation_test::kFld;
+using relation_test::kIbr;
 using relation_test::kIdx;
 using relation_test::kPrc;
 using relation_test::kRel;
 using relation_test::tValues;
 
 constexpr int32_t kDom = 11;
+constexpr int32_t kOtp = 25;
+constexpr int32_t kOtl = 26;
 constexpr int32_t kDbc = 24;
 
 // Also remembers every index whose members it rebuilt.
@@ -117,6 +121,8 @@ TEST_F(tOpenStepsTest, FoxProModelGetsTheFreeTablesContainerWithTheModelLocation
   ASSERT_TRUE(Reopen());
   EXPECT_EQ(Setting("DBMS"), "VFP");
   EXPECT_EQ(Text(kSlotEntities, parts, "DBMS"), "FOXPRO");
+  // Its entities stay "FOXPRO" entities: they were not moved to "VFP" (no VFP title made).
+  EXPECT_EQ(Text(kSlotEntities, parts, "VFP_TITLE"), "");
   tRef<tDbcsDescr> containers(new tDbcsDescr(model.Get()));
   const int32_t record = containers->FindName(kFreeTablesName);
   ASSERT_GT(record, 0);
@@ -290,6 +296,54 @@ TEST_F(tOpenStepsTest, OlderVfpLayoutRunsTheTemplateAndNumberingStep) {
   EXPECT_EQ(Number(kSlotRelations, relation, "I_DELETE"), 5001);
   EXPECT_GT(Number(kSlotProcedures, 1700, "NUMBER"), 0);
   EXPECT_FALSE(model->IsChanged());
+}
+
+TEST_F(tOpenStepsTest, KeyAttributesAndIndexMembersLoseThePathsTheirTypeNoLongerHas) {
+  CreateKeyModel("ORACLE");
+  const auto add_type = [&](const std::string& name) {
+    const int32_t id = model->NewId(ID_DOTYP);
+    AddRow(kOtp, {{"IDENTIFIER", std::to_string(id)}, {"NAME", name}, {"NUMBER", std::to_string(id)}});
+    return id;
+  };
+  const auto add_attribute = [&](int32_t typeId, const std::string& name, int32_t objectType) {
+    const int32_t id = model->NewId(ID_DOTYL);
+    AddRow(kOtl, {{"IDENTIFIER", std::to_string(id)},
+                  {"I_OBJECT", std::to_string(typeId)},
+                  {"NUMBER", std::to_string(id)},
+                  {"NAME", name},
+                  {"IS_OBJECT", objectType > 0 ? "T" : "F"},
+                  {"I_TYPE", std::to_string(objectType > 0 ? objectType : 90001)}});
+    return std::to_string(id) + "|";
+  };
+  const int32_t person = add_type("PERSON");
+  const int32_t address = add_type("ADDRESS");
+  const std::string name = add_attribute(person, "NAME", 0);
+  const std::string home = add_attribute(person, "HOME", address);
+  const std::string city = add_attribute(address, "CITY", 0);
+  const std::string kept = home + city + "/" + name + "/";
+  const int32_t entity = AddEntity("PEOPLE");
+  const int32_t key =
+      AddField(entity, "WHO", true,
+               {{"IS_OBJECT", "T"}, {"I_DOMAIN", std::to_string(person)}, {"PK_O_ATTR", kept + city + "/"}});
+  const int32_t untouched = AddField(
+      entity, "ALSO", true, {{"IS_OBJECT", "T"}, {"I_DOMAIN", std::to_string(person)}, {"PK_O_ATTR", kept}});
+  AddRow(kIdx, {{"IDENTIFIER", "900"}, {"I_ENTITY", std::to_string(entity)}, {"NAME", "BYWHO"}});
+  AddRow(kIbr,
+         {{"I_INDEX", "900"}, {"I_FIELD", std::to_string(key)}, {"NUMBER", "1"}, {"OBJ_ATTR", home + city}});
+  AddRow(kIbr, {{"I_INDEX", "900"}, {"I_FIELD", std::to_string(key)}, {"NUMBER", "2"}, {"OBJ_ATTR", city}});
+
+  model->UpdatePkObjAttrs();
+  // CITY alone is no attribute of PERSON; the nested path HOME.CITY stays whole.
+  EXPECT_EQ(Text(kSlotFields, key, "PK_O_ATTR"), kept);
+  EXPECT_EQ(Text(kSlotFields, untouched, "PK_O_ATTR"), kept);
+  tRef<tIndexFieldsDescr> members(model->NewIndexFieldsDescr(900));
+  ASSERT_TRUE(members);
+  std::vector<std::string> paths;
+  for (int32_t record = members->First(); record > 0; record = members->Skip(record, 1)) {
+    tRef<tDescriptor> row(new tRecordDescr(members.Get(), record));
+    paths.emplace_back(field_text(row.Get(), "OBJ_ATTR").Str());
+  }
+  EXPECT_EQ(paths, std::vector<std::string>{home + city});
 }
 
 }  // namespace
