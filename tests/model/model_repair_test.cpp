@@ -214,6 +214,7 @@ TEST_F(ModelRepairTest, RefusesFoldersItCannotWorkOn) {
   EXPECT_EQ(boxes.Shown()[0].text.rfind("Cannot open Dictionary File: DDVEL.", 0), 0u)
       << boxes.Shown()[0].text;
   EXPECT_TRUE(std::filesystem::exists(marker));
+  EXPECT_FALSE(listAgent->GetModelList()->IsLocked("Orders"));  // the lock is given back
   EXPECT_TRUE(progress.captions.empty());
   EXPECT_EQ(Log(), "");
 
