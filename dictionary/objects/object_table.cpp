@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dictionary/core/entity_descr.h"
 #include "dictionary/core/obj_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/res_str.h"
@@ -135,6 +136,9 @@ tTmpStr build_id_name_list(tTableDescr* set, const char* nameField) {
 int32_t append_object_row(tTableDescr* set, tDataModel* model, const tObjectAppend& how,
                           const std::function<int32_t()>& baseAppend) {
   if (set == nullptr) return -1;
+  // Identifiers stand in 5-character keys: a counter past them is refused, never cut.
+  if (how.idKind >= 0 && model != nullptr && !identifier_available(model, how.idKind, kIdentifierKeyLimit))
+    return -1;
   int32_t number = 0;
   if (how.numberTag != nullptr) {
     tXbFilter* keyFilter = how.numberAcrossTable ? set->SetFilter(nullptr) : nullptr;

@@ -35,6 +35,16 @@ TEST_F(SequencesTest, AppendDrawsIdentifiersOfTheSequenceKind) {
   EXPECT_EQ(Names(model->GetSequencesDescr()), (std::vector<std::string>{"S_ORDER", "S_ITEM"}));
 }
 
+TEST_F(SequencesTest, IdentifiersBeyondTheFiveDigitKeysAreRefused) {
+  model->PutSetting(id_counter_field(ID_SEQ), "100000");
+  model->LoadIdCounters();
+  const size_t shown = boxes.Shown().size();
+  EXPECT_EQ(model->GetSequencesDescr()->Append(), -1);
+  EXPECT_EQ(model->GetSequencesDescr()->Count(), 0);
+  EXPECT_EQ(boxes.Shown().size(), shown + 1);
+  EXPECT_EQ(model->PeekId(ID_SEQ), 100000);
+}
+
 TEST_F(SequencesTest, GettersTrimAndFallBack) {
   const int32_t record = AddSequence("  s_order\t");
   model->PutSetting("OWNER", "  SCOTT ");
