@@ -507,6 +507,20 @@ TEST_F(ModelRepairDamageTest, ARepairedModelPassesTheIntegrityCheck) {
   for (const std::string& line : agent->reports) ADD_FAILURE() << line;
 }
 
+TEST_F(ModelRepairDamageTest, WithoutSettingsRecordOnlyTheCountersAreLeftOut) {
+  {
+    tRef<tTableDescr> settings(new tTableDescr(Path("DDGLB").c_str(), true, true));
+    ASSERT_TRUE(settings->DeleteAt(settings->First()));
+    ASSERT_TRUE(settings->Pack());
+    settings->Close();
+    model_test::clear_errors();
+  }
+  Add("DDFLD", {{"IDENTIFIER", "10"}, {"I_ENTITY", "99"}, {"NAME", "LOST"}});
+  ASSERT_TRUE(Repair(true));
+  EXPECT_EQ(Log(), "Cannot find Entity 99 of Field LOST\nFixed...\n\n");
+  EXPECT_EQ(RecordCount("DDGLB"), 0);
+}
+
 TEST_F(ModelRepairDamageTest, WithoutADefaultTypeALostTypeBecomesZero) {
   SetSettings("DBMS", "NOSUCH");
   Add("DDFLD",
