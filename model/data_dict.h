@@ -15,7 +15,38 @@ class tTableDescr;
 
 // Positions of the model's tables in the fixed order used throughout the program.
 inline constexpr int32_t kDictTableCount = 30;
-enum : int32_t { kDdGlb = 0, kDdEnt = 1, kDdFld = 2, kDdDom = 11 };
+enum : int32_t {
+  kDdGlb = 0,
+  kDdEnt = 1,
+  kDdFld = 2,
+  kDdRel = 3,
+  kDdSub = 4,
+  kDdIdx = 5,
+  kDdIbr = 6,
+  kDdVew = 7,
+  kDdVel = 8,
+  kDdPth = 9,
+  kDdFk = 10,
+  kDdDom = 11,
+  kDdCod = 12,
+  kDdCon = 13,
+  kDdObj = 14,
+  kDdChk = 15,
+  kDdTrg = 16,
+  kDdPrc = 17,
+  kDdTsp = 18,
+  kDdAk = 19,
+  kDdCnt = 20,
+  kDdPdm = 21,
+  kDdPtq = 22,
+  kDdPfl = 23,
+  kDdDbc = 24,
+  kDdOtp = 25,
+  kDdOtl = 26,
+  kDdDef = 27,
+  kDdSeq = 28,
+  kDdArc = 29,
+};
 // The base name of table index (0..29), "" outside.
 const char* dict_table_name(int32_t index);
 

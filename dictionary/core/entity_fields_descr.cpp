@@ -10,6 +10,7 @@
 #include "dictionary/core/obj_descr.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
+#include "dictionary/objects/object_table.h"
 #include "foundation/name_template.h"
 #include "gui/res_str.h"
 #include "model/data_dict.h"
@@ -28,17 +29,6 @@ tTmpStr upper_trimmed(const tStr& text) {
 
 tTableDescr* field_table(tDataModel* model) {
   return model->GetDataDict()->GetTable(kDdFld)->GetDescr();
-}
-
-tTmpStr record_text(tDescriptor* record, const char* name) {
-  tString value;
-  if (record == nullptr || !record->GetField(value, record->FindText(name))) return tTmpStr();
-  return tString(value.Trim());
-}
-
-int32_t record_long(tDescriptor* record, const char* name) {
-  int32_t value = 0;
-  return record != nullptr && record->GetFieldLong(value, record->FindText(name)) ? value : 0;
 }
 
 // The attribute paths of a PK_O_ATTR text, each ended by "/".
@@ -285,20 +275,20 @@ tFieldDescr* tEntityFieldsDescr::AddMigratedField(tFieldDescr* parentField) {
 tFieldDescr* tEntityFieldsDescr::AddElementField(int32_t elementId) {
   tRef<tDescriptor> element(elementId > 0 ? model_->GetDataObjectTypeElById(elementId) : nullptr);
   if (!element) return nullptr;
-  const int32_t typeId = record_long(element.Get(), "I_TYPE");
+  const int32_t typeId = object_long(element.Get(), "I_TYPE");
   tRef<tDomainDescr> type(typeId > 0 ? static_cast<tDomainDescr*>(model_->GetDomainById(typeId)) : nullptr);
   if (!type) return nullptr;
   const int32_t record = Append();
   if (record <= 0) return nullptr;
   auto* field = new tFieldDescr(model_, record);
   fill_record_defaults(field, model_, nullptr);
-  const tString name = UniqueDbmsName(record_text(element.Get(), "NAME"), field->GetEntityDbms());
+  const tString name = UniqueDbmsName(object_text(element.Get(), "NAME"), field->GetEntityDbms());
   field->PutField(name, field->Column("NAME"));
   field->PutField(name, field->Column("TITLE"));
   field->PutFieldLong(typeId, field->Column("I_DOMAIN"));
   field->PutFieldLong(typeId, field->Column("I_TYPE"));
-  field->PutFieldLong(record_long(element.Get(), "LEN"), field->Column("LEN"));
-  field->PutFieldLong(record_long(element.Get(), "DEC"), field->Column("DEC"));
+  field->PutFieldLong(object_long(element.Get(), "LEN"), field->Column("LEN"));
+  field->PutFieldLong(object_long(element.Get(), "DEC"), field->Column("DEC"));
   field->PutField(type->GetType(), field->Column("TYPE"));
   return field;
 }
@@ -327,7 +317,7 @@ tTmpStr tEntityFieldsDescr::GetKeyColumnList() {
 
 void tEntityFieldsDescr::MergeEnumValues(tFieldDescr* field, const tStr& values) {
   if (field == nullptr) return;
-  const tStrStr old(record_text(field, "ENUMTYPE"));
+  const tStrStr old(object_text(field, "ENUMTYPE"));
   const tStrStr wanted(values);
   std::string result;
   for (int32_t item = 1; item <= wanted.Count(); ++item) {

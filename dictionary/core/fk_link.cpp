@@ -5,6 +5,7 @@
 #include "agents/data_model_agent.h"
 #include "agents/erd_agent.h"
 #include "dictionary/core/relation_support.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 
 namespace {
@@ -30,7 +31,7 @@ void tell_relation_changed(tDataModel* model, int32_t relationId) {
 // tUniFieldDescr
 
 tUniFieldDescr::tUniFieldDescr(tDataModel* model, int32_t record)
-    : tRecordDescr(model_table(model, kDictFk), record) {}
+    : tRecordDescr(model_table(model, kDdFk), record) {}
 
 tUniFieldDescr::~tUniFieldDescr() = default;
 
@@ -57,18 +58,18 @@ tTmpStr tUniFieldDescr::GetObjAttr() {
 // tUniFieldsDescr
 
 tUniFieldsDescr::tUniFieldsDescr(tDataModel* model, int32_t childFieldId)
-    : t1toManyDescr(model_table(model, kDictFk), "DDFKFLD", "I_FIELD", childFieldId), model_(model) {
+    : t1toManyDescr(model_table(model, kDdFk), "DDFKFLD", "I_FIELD", childFieldId), model_(model) {
   if (model_ != nullptr) model_->AddRef();
   if (childFieldId == 0) UseBaseFilter();
 }
 
 tUniFieldsDescr::tUniFieldsDescr(tDataModel* model, int32_t parentFieldId, tByParent)
-    : t1toManyDescr(model_table(model, kDictFk), "DDFKPAR", "I_PARENT", parentFieldId), model_(model) {
+    : t1toManyDescr(model_table(model, kDdFk), "DDFKPAR", "I_PARENT", parentFieldId), model_(model) {
   if (model_ != nullptr) model_->AddRef();
 }
 
 tUniFieldsDescr::tUniFieldsDescr(int32_t relationId, tDataModel* model)
-    : t1toManyDescr(model_table(model, kDictFk), "DDFKRFL", "I_RELATION", relationId), model_(model) {
+    : t1toManyDescr(model_table(model, kDdFk), "DDFKRFL", "I_RELATION", relationId), model_(model) {
   if (model_ != nullptr) model_->AddRef();
 }
 
@@ -195,7 +196,7 @@ void tUniFieldsDescr::GetUnifiedFields(int32_t fieldId, tNumList& list) {
   const int32_t ancestor = GetAncestorOf(fieldId);
   const tString objAttr = GetFirstObjAttr(fieldId);
   tRef<t1toManyDescr> fields(
-      new t1toManyDescr(model_table(model_, kDictFld), "DDFLDENN", "I_ENTITY", entityId));
+      new t1toManyDescr(model_table(model_, kDdFld), "DDFLDENN", "I_ENTITY", entityId));
   for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
     tRef<tDescriptor> other(fields->GetItem(record));
     const int32_t otherId = field_long(other.Get(), "IDENTIFIER");

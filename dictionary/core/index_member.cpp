@@ -2,13 +2,14 @@
 
 #include "dictionary/core/relation_support.h"
 #include "foundation/table_descr.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 
 // ---------------------------------------------------------------------------------------------
 // tIndexFieldDescr
 
 tIndexFieldDescr::tIndexFieldDescr(tDataModel* model, int32_t record)
-    : tRecordDescr(model_table(model, kDictIbr), record), model_(model) {}
+    : tRecordDescr(model_table(model, kDdIbr), record), model_(model) {}
 
 tIndexFieldDescr::~tIndexFieldDescr() = default;
 
@@ -113,7 +114,7 @@ bool tIndexFieldDescr::WriteNumber(const char* column, int32_t value) {
 // tIndexFieldsDescr
 
 tIndexFieldsDescr::tIndexFieldsDescr(tDataModel* model, int32_t indexId)
-    : t1toManyDescr(model_table(model, kDictIbr), "DDIBRIDX", "I_INDEX", indexId),
+    : t1toManyDescr(model_table(model, kDdIbr), "DDIBRIDX", "I_INDEX", indexId),
       indexId_(indexId),
       model_(model) {
   if (model_ != nullptr) model_->AddRef();
@@ -124,7 +125,7 @@ tIndexFieldsDescr::tIndexFieldsDescr(tDataModel* model, int32_t indexId)
 }
 
 tIndexFieldsDescr::tIndexFieldsDescr(int32_t fieldId, tDataModel* model)
-    : t1toManyDescr(model_table(model, kDictIbr), "DDIBRFLD", "I_FIELD", fieldId), model_(model) {
+    : t1toManyDescr(model_table(model, kDdIbr), "DDIBRFLD", "I_FIELD", fieldId), model_(model) {
   if (model_ != nullptr) model_->AddRef();
 }
 

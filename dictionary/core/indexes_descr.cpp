@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kIndexTable = 5;           // DDIDX in the model's table order
 constexpr int32_t kIndexNameKeyWidth = 128;  // names are padded to this in the name-and-tag key
 
 tTmpStr upper_trimmed(const tStr& text) {
@@ -21,7 +20,7 @@ tTmpStr upper_trimmed(const tStr& text) {
 }
 
 tTableDescr* index_table(tDataModel* model) {
-  return model->GetDataDict()->GetTable(kIndexTable)->GetDescr();
+  return model->GetDataDict()->GetTable(kDdIdx)->GetDescr();
 }
 
 tTmpStr row_text(tTableDescr* table, int32_t record, const char* field) {

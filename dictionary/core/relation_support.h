@@ -1,7 +1,8 @@
 #pragma once
-// Helpers shared by the relationship, foreign-key link and index descriptors: fields of any
-// record or composite read and written by name, the model's tables by position, 5-character
-// identifier keys, name templates filled without printf, and collect_field_longs.
+// Helpers shared by the dictionary descriptors (relationships, foreign-key links, indexes, domains
+// and the objects of an entity): fields of any record or composite read and written by name, the
+// model's tables by position, 5-character identifier keys, name templates filled without printf,
+// and collect_field_longs.
 
 #include <cstdint>
 
@@ -11,17 +12,6 @@
 
 class tDataModel;
 class tTableDescr;
-
-// Positions of the model tables these descriptors open keyed sets over.
-enum : int32_t {
-  kDictEnt = 1,
-  kDictFld = 2,
-  kDictRel = 3,
-  kDictSub = 4,
-  kDictIdx = 5,
-  kDictIbr = 6,
-  kDictFk = 10,
-};
 
 // The model's open table at that position (its root descriptor), or null.
 tTableDescr* model_table(tDataModel* model, int32_t index);

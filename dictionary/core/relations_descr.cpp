@@ -7,6 +7,7 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/constraint_descr.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/naming.h"
@@ -26,7 +27,7 @@ int32_t decimal_digits(int32_t value) {
 }  // namespace
 
 tRelationsDescr::tRelationsDescr(tDataModel* model, int32_t parentEntityId)
-    : tDalvoTableDescr(model_table(model, kDictRel), parentEntityId == 0 ? "DDRELID" : "DDRELPID", "I_PARENT",
+    : tDalvoTableDescr(model_table(model, kDdRel), parentEntityId == 0 ? "DDRELID" : "DDRELPID", "I_PARENT",
                        parentEntityId),
       model_(model),
       keyId_(parentEntityId) {
@@ -36,7 +37,7 @@ tRelationsDescr::tRelationsDescr(tDataModel* model, int32_t parentEntityId)
 }
 
 tRelationsDescr::tRelationsDescr(int32_t childEntityId, tDataModel* model)
-    : tDalvoTableDescr(model_table(model, kDictRel), "DDRELCID", "I_CHILD", childEntityId),
+    : tDalvoTableDescr(model_table(model, kDdRel), "DDRELCID", "I_CHILD", childEntityId),
       model_(model),
       keyId_(childEntityId),
       byParent_(false) {
@@ -45,7 +46,7 @@ tRelationsDescr::tRelationsDescr(int32_t childEntityId, tDataModel* model)
 }
 
 tRelationsDescr::tRelationsDescr(tDataModel* model, int32_t subCatId, tBySubCat)
-    : tDalvoTableDescr(model_table(model, kDictRel), "DDRELSID", "I_SUBCAT", subCatId),
+    : tDalvoTableDescr(model_table(model, kDdRel), "DDRELSID", "I_SUBCAT", subCatId),
       model_(model),
       keyId_(subCatId),
       byParent_(false) {

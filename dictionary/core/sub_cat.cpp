@@ -9,6 +9,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
 #include "gui/res_str.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/meta_record_descr.h"
 #include "resources/res_ids.h"
@@ -17,8 +18,7 @@
 // tSubCatsDescr
 
 tSubCatsDescr::tSubCatsDescr(tDataModel* model, int32_t entityId)
-    : t1toManyDescr(model_table(model, kDictSub), entityId == 0 ? "DDSUBID" : "DDSUBPEN", "I_ENTITY",
-                    entityId),
+    : t1toManyDescr(model_table(model, kDdSub), entityId == 0 ? "DDSUBID" : "DDSUBPEN", "I_ENTITY", entityId),
       model_(model),
       entityId_(entityId) {
   if (model_ != nullptr) model_->AddRef();

@@ -1,9 +1,11 @@
 #include "dictionary/objects/alternate_descr.h"
 
 #include "agents/erd_agent.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "foundation/record_descr.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 
@@ -63,7 +65,7 @@ tTmpStr tAlternateDescr::GetColumnNames() {
 // tAlternatesDescr
 
 tAlternatesDescr::tAlternatesDescr(tDataModel* model, int32_t entityId)
-    : tObjectTableDescr(model, kTableDdAk, "DDAKENT", "I_ENTITY", entityId, "DDAKID",
+    : tObjectTableDescr(model, kDdAk, "DDAKENT", "I_ENTITY", entityId, "DDAKID",
                         entityId == 0 ? "DDAKNAME" : "DDAKENT") {}
 
 tDescriptor* tAlternatesDescr::GetItem(int32_t record) {
@@ -91,7 +93,7 @@ void tAlternatesDescr::RemoveFieldFromKeys(int32_t fieldId) {
     tRef<tRecordDescr> row(new tRecordDescr(this, record));
     bool removed = false;
     const tTmpStr kept = remove_list_item(object_text(row.Get(), "COL_LIST"), item, removed);
-    if (removed) put_object_text(row.Get(), "COL_LIST", kept);
+    if (removed) put_field_text(row.Get(), "COL_LIST", kept);
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include "agents/erd_agent.h"
 #include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "gui/res_str.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/meta_record_descr.h"
@@ -91,8 +93,7 @@ bool tCheckDescr::IsDefault() {
 // tChecksDescr
 
 tChecksDescr::tChecksDescr(tDataModel* model, const tStr& type)
-    : tDalvoTableDescr(object_table_of(model, kTableDdChk), type.IsEmpty() ? "DDCHKID" : "DDCHKTYP", "TYPE",
-                       type),
+    : tDalvoTableDescr(object_table_of(model, kDdChk), type.IsEmpty() ? "DDCHKID" : "DDCHKTYP", "TYPE", type),
       type_(type),
       model_(model) {
   if (model_ != nullptr) model_->AddRef();
@@ -115,7 +116,7 @@ int32_t tChecksDescr::Append() {
   const int32_t record = tDalvoTableDescr::Append();
   if (record <= 0 || model_ == nullptr) return record;
   tRef<tRecordDescr> row(new tRecordDescr(this, record));
-  put_object_long(row.Get(), "IDENTIFIER", model_->NewId(ID_CHECK));
+  put_field_long(row.Get(), "IDENTIFIER", model_->NewId(ID_CHECK));
   ClearIdNameList(IsRulesSet());
   // The model's list of the kind is the one the choice lists show; it must not keep a stale list.
   clear_model_list(model_, IsRulesSet());
@@ -135,7 +136,7 @@ bool tChecksDescr::DeleteAt(int32_t record) {
     // Each write takes the field out of the set; a field that keeps its reference ends the walk.
     for (int32_t field = users->First(); field > 0;) {
       tRef<tRecordDescr> row(new tRecordDescr(users.Get(), field));
-      if (!put_object_long(row.Get(), reference, 0)) break;
+      if (!put_field_long(row.Get(), reference, 0)) break;
       const int32_t next = users->First();
       if (next == field) break;
       field = next;

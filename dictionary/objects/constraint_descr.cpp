@@ -6,6 +6,7 @@
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "foundation/record_descr.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 
@@ -29,13 +30,12 @@ bool tConstraintDescr::IsDlpTypeC() {
 // tConstraintsDescr
 
 tConstraintsDescr::tConstraintsDescr(tDataModel* model, int32_t entityId)
-    : tObjectTableDescr(model, kTableDdCnt, "DDCNTENT", "I_ENTITY", entityId, "DDCNTID",
+    : tObjectTableDescr(model, kDdCnt, "DDCNTENT", "I_ENTITY", entityId, "DDCNTID",
                         entityId == 0 ? "DDCNTNAM" : "DDCNTENT"),
       entityId_(entityId) {}
 
 tConstraintsDescr::tConstraintsDescr(int32_t fieldId, tDataModel* model)
-    : tObjectTableDescr(model, kTableDdCnt, "DDCNTFLD", "I_FIELD", fieldId, "DDCNTID", "DDCNTNAM"),
-      entityId_(0) {}
+    : tObjectTableDescr(model, kDdCnt, "DDCNTFLD", "I_FIELD", fieldId, "DDCNTID", "DDCNTNAM"), entityId_(0) {}
 
 tDescriptor* tConstraintsDescr::GetItem(int32_t record) {
   return record < 0 ? nullptr : new tConstraintDescr(GetModel(), record);

@@ -8,6 +8,7 @@
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/indexes_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/data_object_type_el_descr.h"
 #include "dictionary/objects/domain_descr.h"
@@ -16,15 +17,11 @@
 #include "foundation/num_list.h"
 #include "gui/message_box.h"
 #include "gui/res_str.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 #include "resources/res_ids.h"
 
 namespace {
-
-// Model table positions of the foreign-key links and index members.
-constexpr int32_t kTableDdFld = 2;
-constexpr int32_t kTableDdFk = 10;
-constexpr int32_t kTableDdIbr = 6;
 
 // How a path (or list of paths) holds an element.
 enum tPathUse { kNotHeld = 0, kHeldInside = 1, kHeldLast = 2 };
@@ -90,7 +87,7 @@ bool attr_path_holds(const tStr& path, int32_t elementId, bool& lastComponent) {
 // tDataObjectTypeDescr
 
 tDataObjectTypeDescr::tDataObjectTypeDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kTableDdOtp, record) {}
+    : tObjectRecordDescr(model, kDdOtp, record) {}
 
 bool tDataObjectTypeDescr::PutField(const tStr& text, int32_t field) {
   if (!tObjectRecordDescr::PutField(text, field)) return false;
@@ -171,15 +168,15 @@ void tDataObjectTypeDescr::RetypeUser(tDescriptor* user, int32_t newType, bool i
                                       tDomainDescr* domain) {
   if (user == nullptr) return;
   if (isObject) {
-    put_object_long(user, "I_TYPE", newType);
-    put_object_text(user, "IS_OBJECT", "T");
-    put_object_long(user, "LEN", 0);
-    put_object_long(user, "DEC", 0);
+    put_field_long(user, "I_TYPE", newType);
+    put_field_text(user, "IS_OBJECT", "T");
+    put_field_long(user, "LEN", 0);
+    put_field_long(user, "DEC", 0);
   } else if (domain != nullptr) {
-    put_object_long(user, "I_TYPE", domain->GetIdentifier());
-    put_object_text(user, "IS_OBJECT", "F");
-    put_object_long(user, "LEN", domain->IsLenEditable() ? domain->GetLen() : 0);
-    put_object_long(user, "DEC", domain->IsDecEditable() ? domain->GetDec() : 0);
+    put_field_long(user, "I_TYPE", domain->GetIdentifier());
+    put_field_text(user, "IS_OBJECT", "F");
+    put_field_long(user, "LEN", domain->IsLenEditable() ? domain->GetLen() : 0);
+    put_field_long(user, "DEC", domain->IsDecEditable() ? domain->GetDec() : 0);
   }
 }
 
@@ -206,14 +203,14 @@ void tDataObjectTypeDescr::RetypeFields(int32_t typeRef, bool& changed) {
     auto* field = dynamic_cast<tFieldDescr*>(record.Get());
     if (field == nullptr) continue;
     if (toObject) {
-      put_object_text(field, "IS_OBJECT", "T");
+      put_field_text(field, "IS_OBJECT", "T");
       field->ResetToUdt();
     } else {
-      put_object_text(field, "IS_OBJECT", "F");
+      put_field_text(field, "IS_OBJECT", "F");
       field->ApplyDomainRecord(domain);
     }
-    put_object_text(field, "PK_O_ATTR", "");
-    put_object_long(field, "I_DOMAIN", newType);
+    put_field_text(field, "PK_O_ATTR", "");
+    put_field_long(field, "I_DOMAIN", newType);
     if (agent != nullptr) agent->OnEntityChanged(object_long(field, "I_ENTITY"));
     field->Flush();
     changed = true;
@@ -316,7 +313,7 @@ bool tDataObjectTypeDescr::IsAttrPathValid(const tStr& path) {
 // tDataObjectsTypeDescr
 
 tDataObjectsTypeDescr::tDataObjectsTypeDescr(tDataModel* model, bool numberOrder)
-    : tObjectTableDescr(model, kTableDdOtp, numberOrder ? "DDOTPNUM" : "DDOTPID", "DDOTPNAM") {}
+    : tObjectTableDescr(model, kDdOtp, numberOrder ? "DDOTPNUM" : "DDOTPID", "DDOTPNAM") {}
 
 tDescriptor* tDataObjectsTypeDescr::GetItem(int32_t record) {
   return record < 0 ? nullptr : new tDataObjectTypeDescr(GetModel(), record);
@@ -418,7 +415,7 @@ int32_t tDataObjectsTypeDescr::FindElementUse(const tNumList& elementIds, bool c
   // Uses only as a last component are told by flags, so that several such uses still give one
   // of the codes 2, 4 and 6.
   int32_t result = 0;
-  tRef<tTableDescr> links(new_all_rows(model, kTableDdFk));
+  tRef<tTableDescr> links(new_all_rows(model, kDdFk));
   for (int32_t record = links ? links->First() : -1; record > 0; record = links->Skip(record, 1)) {
     tRef<tRecordDescr> link(new tRecordDescr(links.Get(), record));
     const tTmpStr path = object_text(link.Get(), "OBJ_ATTR");
@@ -431,7 +428,7 @@ int32_t tDataObjectsTypeDescr::FindElementUse(const tNumList& elementIds, bool c
     }
   }
   if (!checkKeys) return result;
-  tRef<tTableDescr> fields(new_all_rows(model, kTableDdFld));
+  tRef<tTableDescr> fields(new_all_rows(model, kDdFld));
   for (int32_t record = fields ? fields->First() : -1; record > 0; record = fields->Skip(record, 1)) {
     tRef<tRecordDescr> field(new tRecordDescr(fields.Get(), record));
     if (!object_flag(field.Get(), "P_KEY")) continue;
@@ -453,7 +450,7 @@ int32_t tDataObjectsTypeDescr::FindElementUse(const tNumList& elementIds, bool c
 void tDataObjectsTypeDescr::RemoveElementsFromIndexes(const tNumList& elementIds, bool deleteMembers,
                                                       int32_t typeId) {
   tDataModel* model = GetModel();
-  tTableDescr* memberTable = object_table_of(model, kTableDdIbr);
+  tTableDescr* memberTable = object_table_of(model, kDdIbr);
   tEntityIndexesDescr* indexes = model->GetIndexesDescr();
   if (memberTable == nullptr || indexes == nullptr) return;
   std::vector<int32_t> marked;

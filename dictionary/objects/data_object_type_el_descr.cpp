@@ -3,13 +3,14 @@
 #include "dictionary/objects/data_object_type_descr.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "foundation/num_list.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 
 // ---------------------------------------------------------------------------------------------
 // tDataObjectTypeElDescr
 
 tDataObjectTypeElDescr::tDataObjectTypeElDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kTableDdOtl, record) {}
+    : tObjectRecordDescr(model, kDdOtl, record) {}
 
 int32_t tDataObjectTypeElDescr::GetElemType() {
   switch (object_letter(this, "ELEM_TYPE")) {
@@ -32,11 +33,11 @@ tTmpStr tDataObjectTypeElDescr::GetSpec() {
 // tDataObjectsTypeElDescr
 
 tDataObjectsTypeElDescr::tDataObjectsTypeElDescr(tDataModel* model, int32_t typeId)
-    : tObjectTableDescr(model, kTableDdOtl, "DDOTLOBJ", "I_OBJECT", typeId, "DDOTLID", "DDOTLOBN"),
+    : tObjectTableDescr(model, kDdOtl, "DDOTLOBJ", "I_OBJECT", typeId, "DDOTLID", "DDOTLOBN"),
       typeId_(typeId) {}
 
 tDataObjectsTypeElDescr::tDataObjectsTypeElDescr(int32_t typeId, tDataModel* model)
-    : tObjectTableDescr(model, kTableDdOtl, "DDOTLOBJ", "DDOTLOBN"), typeId_(typeId), filtered_(true) {
+    : tObjectTableDescr(model, kDdOtl, "DDOTLOBJ", "DDOTLOBN"), typeId_(typeId), filtered_(true) {
   tRef<tDescriptor> type(model != nullptr ? model->GetDataObjectTypeById(typeId) : nullptr);
   auto* record = dynamic_cast<tDataObjectTypeDescr*>(type.Get());
   types_ = record != nullptr ? record->GetTypeChain() : new tNumList(true);

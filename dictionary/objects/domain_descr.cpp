@@ -7,6 +7,7 @@
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "foundation/name_template.h"
 #include "foundation/num_list.h"
 #include "gui/res_str.h"
@@ -49,14 +50,6 @@ tTableDescr* model_domain_table(tDataModel* model) {
 
 tTmpStr id_name_entry(int32_t id, const tStr& name) {
   return format_string("%ld\t%s\t", static_cast<long>(id), tString(tString(name).Trim()).Str());
-}
-
-bool put_text(tDescriptor* record, const char* name, const tStr& value) {
-  return record->PutField(value, record->FindText(name));
-}
-
-bool put_long(tDescriptor* record, const char* name, int32_t value) {
-  return record->PutFieldLong(value, record->FindText(name));
 }
 
 const char* letter_of(bool on) {
@@ -245,35 +238,35 @@ bool tDomainDescr::ConvertToDbms(const tStr& targetDbms) {
   const bool targetDecEditable = target->IsDecEditable();
   if (length == -1 && !targetLenEditable) length = target->GetLen();
   if (decimals == -1 && !targetDecEditable) decimals = target->GetDec();
-  put_text(this, "TYPE", target->GetType());
-  put_long(this, "I_TYPE", target->GetIdentifier());
-  if (length != -1) put_long(this, "LEN", length);
-  if (decimals != -1) put_long(this, "DEC", decimals);
-  put_text(this, "DBMS", targetDbms);
-  if (!targetLenEditable) put_text(this, "EDIT_LEN", "F");
-  if (!targetDecEditable) put_text(this, "EDIT_DEC", "F");
-  put_text(this, "GEN_TYPE", target->Text("GEN_TYPE"));
-  put_text(this, "INDEXABLE", letter_of(target->IsIndexable()));
-  put_long(this, "MAX_LEN", target->GetMaxLen());
+  put_field_text(this, "TYPE", target->GetType());
+  put_field_long(this, "I_TYPE", target->GetIdentifier());
+  if (length != -1) put_field_long(this, "LEN", length);
+  if (decimals != -1) put_field_long(this, "DEC", decimals);
+  put_field_text(this, "DBMS", targetDbms);
+  if (!targetLenEditable) put_field_text(this, "EDIT_LEN", "F");
+  if (!targetDecEditable) put_field_text(this, "EDIT_DEC", "F");
+  put_field_text(this, "GEN_TYPE", target->Text("GEN_TYPE"));
+  put_field_text(this, "INDEXABLE", letter_of(target->IsIndexable()));
+  put_field_long(this, "MAX_LEN", target->GetMaxLen());
   return true;
 }
 
 bool tDomainDescr::CopyTypeFrom(int32_t domainId) {
   tRef<tDomainDescr> source(static_cast<tDomainDescr*>(model_->GetDomainById(domainId)));
   if (!source) return false;
-  put_text(this, "TYPE", source->GetType());
-  put_long(this, "I_TYPE", source->GetIdentifier());
+  put_field_text(this, "TYPE", source->GetType());
+  put_field_long(this, "I_TYPE", source->GetIdentifier());
   if (!source->IsLenEditable()) {
-    put_long(this, "LEN", source->GetLen());
-    put_text(this, "EDIT_LEN", "F");
+    put_field_long(this, "LEN", source->GetLen());
+    put_field_text(this, "EDIT_LEN", "F");
   }
   if (!source->IsDecEditable()) {
-    put_long(this, "DEC", source->GetDec());
-    put_text(this, "EDIT_DEC", "F");
+    put_field_long(this, "DEC", source->GetDec());
+    put_field_text(this, "EDIT_DEC", "F");
   }
-  put_text(this, "GEN_TYPE", source->GetGenType());
-  put_text(this, "INDEXABLE", letter_of(source->IsIndexable()));
-  put_long(this, "MAX_LEN", source->GetMaxLen());
+  put_field_text(this, "GEN_TYPE", source->GetGenType());
+  put_field_text(this, "INDEXABLE", letter_of(source->IsIndexable()));
+  put_field_long(this, "MAX_LEN", source->GetMaxLen());
   return true;
 }
 
@@ -417,25 +410,25 @@ int32_t tDomainsDescr::Append() {
   const int32_t record = tDalvoTableDescr::Append();
   if (record <= 0) return -1;
   tRef<tDomainDescr> domain(new tDomainDescr(model_, record));
-  put_long(domain.Get(), "IDENTIFIER", model_->NewId(ID_DOM));
+  put_field_long(domain.Get(), "IDENTIFIER", model_->NewId(ID_DOM));
   tGlobalsDescr* settings = model_->GetGlobalsDescr();
   const tString dbms = settings != nullptr ? tString(settings->GetDbms()) : tString();
-  put_text(domain.Get(), "DBMS", dbms);
+  put_field_text(domain.Get(), "DBMS", dbms);
   BaseTypes();  // makes sure the base types are loaded
   const int32_t typeId = tBaseDomainsDescr::GetDefaultTypeId(dbms);
-  put_long(domain.Get(), "I_TYPE", typeId);
+  put_field_long(domain.Get(), "I_TYPE", typeId);
   tRef<tDomainDescr> base(typeId > 0 ? static_cast<tDomainDescr*>(model_->GetDomainById(typeId)) : nullptr);
   if (base) {
-    put_long(domain.Get(), "LEN", base->GetLen());
-    put_long(domain.Get(), "DEC", base->GetDec());
-    put_text(domain.Get(), "TYPE", base->GetType());
-    put_text(domain.Get(), "GEN_TYPE", base->GetGenType());
-    put_text(domain.Get(), "INDEXABLE", letter_of(base->IsIndexable()));
-    put_long(domain.Get(), "MAX_LEN", base->GetMaxLen());
+    put_field_long(domain.Get(), "LEN", base->GetLen());
+    put_field_long(domain.Get(), "DEC", base->GetDec());
+    put_field_text(domain.Get(), "TYPE", base->GetType());
+    put_field_text(domain.Get(), "GEN_TYPE", base->GetGenType());
+    put_field_text(domain.Get(), "INDEXABLE", letter_of(base->IsIndexable()));
+    put_field_long(domain.Get(), "MAX_LEN", base->GetMaxLen());
   }
-  put_text(domain.Get(), "EDIT_LEN", "F");
-  put_text(domain.Get(), "EDIT_DEC", "F");
-  put_text(domain.Get(), "CATEGORY", "1");
+  put_field_text(domain.Get(), "EDIT_LEN", "F");
+  put_field_text(domain.Get(), "EDIT_DEC", "F");
+  put_field_text(domain.Get(), "CATEGORY", "1");
   ClearCache();
   return record;
 }
@@ -578,9 +571,9 @@ int32_t tDomainsDescr::ImportGlobalDomain(tDomainDescr* globalDomain) {
     if (target > 0) domain->tRecordDescr::PutField(value, target);
   }
   const int32_t id = model_->NewId(ID_DOM);
-  put_long(domain.Get(), "IDENTIFIER", id);
+  put_field_long(domain.Get(), "IDENTIFIER", id);
   const tString dbms = upper_trimmed(domain->GetDbms());
-  if (!(current_dbms_name(dbms) == dbms)) put_text(domain.Get(), "DBMS", current_dbms_name(dbms));
+  if (!(current_dbms_name(dbms) == dbms)) put_field_text(domain.Get(), "DBMS", current_dbms_name(dbms));
   ClearCache();
   return id;
 }
@@ -609,7 +602,8 @@ bool tDomainsDescr::ImportGlobalDomains() {
     const char* global_letter = domain->FindInGlobalDomains() > 0 ? "T" : "F";
     tString stored;
     domain->GetField(stored, domain->FindText("GLOBAL"));
-    if (!(tString(stored.Trim()) == tStr(global_letter))) put_text(domain.Get(), "GLOBAL", global_letter);
+    if (!(tString(stored.Trim()) == tStr(global_letter)))
+      put_field_text(domain.Get(), "GLOBAL", global_letter);
   }
   SetTag(previous);
   clear_db_error();

@@ -1,7 +1,9 @@
 #include "dictionary/objects/ent_trigger_descr.h"
 
 #include "agents/erd_agent.h"
+#include "dictionary/core/relation_support.h"
 #include "gui/res_str.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "resources/res_ids.h"
@@ -47,7 +49,7 @@ tTmpStr tEntTriggerDescr::GetTemplateText() {
 // tEntTriggersDescr
 
 tEntTriggersDescr::tEntTriggersDescr(tDataModel* model, int32_t entityId)
-    : tObjectTableDescr(model, kTableDdTrg, "DDTRGENT", "I_ENTITY", entityId, "DDTRGID",
+    : tObjectTableDescr(model, kDdTrg, "DDTRGENT", "I_ENTITY", entityId, "DDTRGID",
                         entityId == 0 ? "DDTRGNAM" : "DDTRGENT") {}
 
 tDescriptor* tEntTriggersDescr::GetItem(int32_t record) {
@@ -83,18 +85,18 @@ void tEntTriggersDescr::AddAutoTrigger(const tStr& event, bool automatic, bool o
   if (namePart.IsEmpty()) namePart = tString(static_cast<long>(trigger->GetIdentifier()), 5);
   tString name;
   format_res_string(name, IDS_AUTO_TRIGGER_NAME, event.Str(), namePart.Str());
-  put_object_text(row, "NAME", name);
-  put_object_text(row, "TITLE", name);
+  put_field_text(row, "NAME", name);
+  put_field_text(row, "TITLE", name);
   if (!event.IsEmpty()) {
-    put_object_text(row, "EVENT", event);
-    put_object_text(row, "ACTION", "X");
+    put_field_text(row, "EVENT", event);
+    put_field_text(row, "ACTION", "X");
   } else {
     tDbmsesDescr* dbmses = GetModel()->GetDbmsesDescr();
     tRef<tDbmsDescr> definition(dbmses != nullptr ? dbmses->GetDbmsDescr(GetModel()->GetSetting("DBMS"))
                                                   : nullptr);
-    put_object_text(row, "EVENT", definition && definition->Flag("BA_TRIG") ? "BI" : "I");
+    put_field_text(row, "EVENT", definition && definition->Flag("BA_TRIG") ? "BI" : "I");
   }
-  if (automatic) put_object_text(row, "AUTO_TRIG", "T");
+  if (automatic) put_field_text(row, "AUTO_TRIG", "T");
   trigger->Flush();
 }
 

@@ -96,22 +96,6 @@ tDescriptor* new_entity_child_item(tRefDescr* composite, int32_t handle, const c
   return nullptr;
 }
 
-char text_letter(const tStr& text) {
-  return text.IsEmpty() ? ' ' : text.Str()[0];
-}
-
-bool put_object_text(tDescriptor* record, const char* field, const tStr& value) {
-  if (record == nullptr) return false;
-  const int32_t handle = record->FindText(field);
-  return handle >= 0 && record->PutField(value, handle);
-}
-
-bool put_object_long(tDescriptor* record, const char* field, int32_t value) {
-  if (record == nullptr) return false;
-  const int32_t handle = record->FindText(field);
-  return handle >= 0 && record->PutFieldLong(value, handle);
-}
-
 int32_t find_object_name_unkeyed(tTableDescr* set, const char* tagName, const tStr& name,
                                  const char* nameField) {
   if (set == nullptr) return -1;

@@ -2,8 +2,8 @@
 // Helpers of the dictionary objects that belong to an entity or a view (triggers, alternate
 // keys, constraints, views, view columns, data object types) beside the shared pattern of the
 // object tables: the entity component of their composites and the meta records of its fields,
-// letters and writes by field name, the name seek that passes a set's parent key by, the
-// warnings of refused names, and the deletion loops that always end.
+// the name seek that passes a set's parent key by, the warnings of refused names, and the
+// deletion loops that always end.
 
 #include <cstdint>
 #include <functional>
@@ -14,18 +14,6 @@
 class tDataModel;
 class tDescriptor;
 class tTableDescr;
-
-// Positions of the model tables these object tables are built over.
-enum : int32_t {
-  kTableDdVew = 7,
-  kTableDdVel = 8,
-  kTableDdChk = 15,
-  kTableDdTrg = 16,
-  kTableDdAk = 19,
-  kTableDdCnt = 20,
-  kTableDdOtp = 25,
-  kTableDdOtl = 26,
-};
 
 // The record classes of the objects that belong to one entity: a composite of the object's own
 // row (component 0, no label) and its entity (component 1, label "Entity->"). Holds its model by
@@ -72,12 +60,6 @@ tDescriptor* new_entity_component(tDataModel* model, int32_t record, int32_t ent
 // field number 0), component 1 a DDENT field named with the composite's label for it; null for
 // any other component and for negative handles.
 tDescriptor* new_entity_child_item(tRefDescr* composite, int32_t handle, const char* ownTable);
-
-// The first character of the text, a blank when it is empty.
-char text_letter(const tStr& text);
-// Writes by field name; false when the record is null, has no such field or refuses the value.
-bool put_object_text(tDescriptor* record, const char* field, const tStr& value);
-bool put_object_long(tDescriptor* record, const char* field, int32_t value);
 
 // The name seek of the shared pattern on a tag that does not begin with the set's parent key:
 // the key filter is set aside for the seek and put back.

@@ -3,6 +3,7 @@
 #include "agents/data_model_agent.h"
 #include "agents/erd_agent.h"
 #include "dictionary/core/entities_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/delphi_descr.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "dictionary/objects/object_table.h"
@@ -11,6 +12,7 @@
 #include "foundation/one_to_many_descr.h"
 #include "foundation/record_descr.h"
 #include "gui/res_str.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/meta_record_descr.h"
 #include "model/path.h"
@@ -152,7 +154,7 @@ bool tLogViewDescr::IsRemote() {
 
 bool tLogViewDescr::TriggerFlag(const char* name) {
   char letter = object_letter(GetComponent(0), name);
-  if (letter == 'D' && GetModel() != nullptr) letter = text_letter(GetModel()->GetSetting(name));
+  if (letter == 'D' && GetModel() != nullptr) letter = first_letter(GetModel()->GetSetting(name));
   return letter == 'T';
 }
 
@@ -209,15 +211,15 @@ tNumList* tLogViewDescr::GetPathIds() {
 // tEntityLogViewsDescr
 
 tEntityLogViewsDescr::tEntityLogViewsDescr(tDataModel* model, int32_t entityId)
-    : tDalvoTableDescr(object_table_of(model, kTableDdVew), entityId == 0 ? "DDLVWID" : "DDLVWENN",
-                       "I_ENTITY", entityId),
+    : tDalvoTableDescr(object_table_of(model, kDdVew), entityId == 0 ? "DDLVWID" : "DDLVWENN", "I_ENTITY",
+                       entityId),
       model_(model) {
   if (model_ != nullptr) model_->AddRef();
   if (entityId == 0) UseBaseFilter();
 }
 
 tEntityLogViewsDescr::tEntityLogViewsDescr(tDataModel* model)
-    : tDalvoTableDescr(object_table_of(model, kTableDdVew), "DDLVWNUM", "I_ENTITY", 0),
+    : tDalvoTableDescr(object_table_of(model, kDdVew), "DDLVWNUM", "I_ENTITY", 0),
       model_(model),
       numberOrder_(true) {
   if (model_ != nullptr) model_->AddRef();
@@ -249,8 +251,8 @@ int32_t tEntityLogViewsDescr::Append() {
   const int32_t record = tDalvoTableDescr::Append();
   if (record <= 0 || model_ == nullptr) return record;
   tRef<tRecordDescr> row(new tRecordDescr(this, record));
-  put_object_long(row.Get(), "IDENTIFIER", model_->NewId(ID_ENTV));
-  put_object_long(row.Get(), "NUMBER", highest + 1);
+  put_field_long(row.Get(), "IDENTIFIER", model_->NewId(ID_ENTV));
+  put_field_long(row.Get(), "NUMBER", highest + 1);
   return record;
 }
 
@@ -309,6 +311,6 @@ void tEntityLogViewsDescr::ReplaceNameInJoins(const tStr& oldName, const tStr& n
     for (int32_t at = marked.Find(oldItem); at >= 0; at = marked.Find(oldItem, at + newItem.Length() - 1)) {
       marked = tString(marked.Left(at)).Concat(newItem).ConcatSub(marked.Mid(at + oldItem.Length()));
     }
-    put_object_text(row.Get(), "JOINS_TYPE", tString(marked.Mid(1)));
+    put_field_text(row.Get(), "JOINS_TYPE", tString(marked.Mid(1)));
   }
 }

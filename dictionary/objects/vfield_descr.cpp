@@ -3,12 +3,14 @@
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/delphi_descr.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "foundation/record_descr.h"
 #include "gui/res_str.h"
+#include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/meta_record_descr.h"
@@ -248,8 +250,8 @@ void tVFieldDescr::InheritFromField() {
     if (meta == nullptr || meta->Record() < 1) break;
     const tTmpStr name = ItemText(handle);
     if (name == tStr("NAME")) continue;
-    const char category = text_letter(meta->Column("CATEGORY"));
-    const char inherit = text_letter(meta->Column("INHERIT"));
+    const char category = first_letter(meta->Column("CATEGORY"));
+    const char inherit = first_letter(meta->Column("INHERIT"));
     if ((category != 'M' && category != 'U') || (inherit != 'S' && inherit != 'A')) continue;
     const int32_t source = field->FindText(name);
     tString value;
@@ -261,7 +263,7 @@ void tVFieldDescr::InheritFromField() {
 // tVFieldsDescr
 
 tVFieldsDescr::tVFieldsDescr(tDataModel* model, tClassX* logView, int32_t viewId)
-    : tDalvoTableDescr(object_table_of(model, kTableDdVel), viewId == 0 ? "DDVELID" : "DDVELVWN", "I_VIEW",
+    : tDalvoTableDescr(object_table_of(model, kDdVel), viewId == 0 ? "DDVELID" : "DDVELVWN", "I_VIEW",
                        viewId),
       model_(model),
       logView_(logView),
@@ -275,7 +277,7 @@ tVFieldsDescr::tVFieldsDescr(tDataModel* model, tClassX* logView, int32_t viewId
 }
 
 tVFieldsDescr::tVFieldsDescr(tDataModel* model, tKey key, int32_t id)
-    : tDalvoTableDescr(object_table_of(model, kTableDdVel), key_tag(key), key_field(key), id),
+    : tDalvoTableDescr(object_table_of(model, kDdVel), key_tag(key), key_field(key), id),
       model_(model),
       logView_(nullptr) {
   if (model_ != nullptr) model_->AddRef();
@@ -283,7 +285,7 @@ tVFieldsDescr::tVFieldsDescr(tDataModel* model, tKey key, int32_t id)
 
 tVFieldsDescr::tVFieldsDescr(tDataModel* model, tClassX* logView, const tStr& tagName, const tStr& from,
                              const tStr& to)
-    : tDalvoTableDescr(object_table_of(model, kTableDdVel), tagName, "I_VIEW", from, to),
+    : tDalvoTableDescr(object_table_of(model, kDdVel), tagName, "I_VIEW", from, to),
       model_(model),
       logView_(logView) {
   if (model_ != nullptr) model_->AddRef();
@@ -309,9 +311,9 @@ int32_t tVFieldsDescr::Append() {
   if (record <= 0 || model_ == nullptr) return record;
   tRef<tRecordDescr> row(new tRecordDescr(this, record));
   const int32_t identifier = model_->NewId(ID_VFLD);
-  put_object_long(row.Get(), "IDENTIFIER", identifier);
-  for (const char* place : {"NUMBER", "ORDER", "GROUP"}) put_object_long(row.Get(), place, 0);
-  put_object_text(row.Get(), "NAME", tString("vfield").Concat(tString(static_cast<long>(identifier))));
+  put_field_long(row.Get(), "IDENTIFIER", identifier);
+  for (const char* place : {"NUMBER", "ORDER", "GROUP"}) put_field_long(row.Get(), place, 0);
+  put_field_text(row.Get(), "NAME", tString("vfield").Concat(tString(static_cast<long>(identifier))));
   return record;
 }
 
@@ -333,17 +335,17 @@ bool tVFieldsDescr::DeleteAt(int32_t record) {
     // order, so the remaining places keep their sequence.
     if (hadOrder) {
       tRef<tDalvoTableDescr> ordered(
-          new tDalvoTableDescr(object_table_of(model_, kTableDdVel), "DDVELORD", "I_VIEW", viewId));
+          new tDalvoTableDescr(object_table_of(model_, kDdVel), "DDVELORD", "I_VIEW", viewId));
       ordered->Renumber(ordered->FieldNumber("ORDER"), -1, -1);
     }
     if (hadGroup) {
       tRef<tDalvoTableDescr> grouped(
-          new tDalvoTableDescr(object_table_of(model_, kTableDdVel), "DDVELGRP", "I_VIEW", viewId));
+          new tDalvoTableDescr(object_table_of(model_, kDdVel), "DDVELGRP", "I_VIEW", viewId));
       grouped->Renumber(grouped->FieldNumber("GROUP"), -1, -1);
     }
     if (hadNumber) {
       tRef<tDalvoTableDescr> selected(
-          new tDalvoTableDescr(object_table_of(model_, kTableDdVel), "DDVELVWN", "I_VIEW", viewId));
+          new tDalvoTableDescr(object_table_of(model_, kDdVel), "DDVELVWN", "I_VIEW", viewId));
       selected->Renumber(selected->FieldNumber("NUMBER"), -1, -1);
     }
   }
