@@ -38,17 +38,19 @@ tTmpStr cache_form(const tStr& value) {
 
 }  // namespace
 
-tTmpStr attribute_path_name(tDataModel* model, const tStr& path) {
+tTmpStr attribute_path_name(tDataModel* model, const tStr& path, bool dotAfterUnknownFirst) {
   std::string result;
+  if (model == nullptr) return tTmpStr();
   const tString text(path);
   int32_t start = 0;
   for (int32_t bar = text.FindChar('|'); bar >= 0; start = bar + 1, bar = text.FindChar('|', start)) {
+    const bool first = start == 0;
     const int32_t id = tSubStr(text.Mid(start, bar - start)).ToLong();
     tRef<tDescriptor> element(id > 0 ? model->GetDataObjectTypeElById(id) : nullptr);
     if (!element) continue;
     tString name;
     element->GetField(name, element->FindText("NAME"));
-    if (!result.empty()) result += ".";
+    if (dotAfterUnknownFirst ? !first : !result.empty()) result += ".";
     result += tString(name.Trim()).Str();
   }
   return tTmpStr(result.c_str());

@@ -157,8 +157,9 @@ class tFieldDescr : public tRecordDescr {
 };
 
 // The element names of an attribute path (element identifiers each followed by "|") joined by
-// "."; unknown elements are left out.
-tTmpStr attribute_path_name(tDataModel* model, const tStr& path);
+// "."; unknown elements are left out. With dotAfterUnknownFirst an unknown first element still
+// leaves the dot before the second (".ZIP"), as the index members show it. "" without a model.
+tTmpStr attribute_path_name(tDataModel* model, const tStr& path, bool dotAfterUnknownFirst = false);
 
 // The template with every "%s" replaced by the parent entity name, then "%c" by the child entity
 // name, then "%p" by the key field name.

@@ -16,7 +16,6 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
-#include "dictionary/objects/data_object_type_el_descr.h"
 #include "gui/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
@@ -58,12 +57,6 @@ class tMemberRecordHolder : public tIndexMemberRecord {
  private:
   tRef<tIndexFieldDescr> member_;
 };
-
-// The element names of an attribute path ("12|15|") joined by ".".
-tTmpStr attr_path_name(tDataModel* model, const tStr& path) {
-  tRef<tDataObjectsTypeElDescr> elements(new tDataObjectsTypeElDescr(model, 0));
-  return elements->GetAttrPathName(path);
-}
 
 // Moves the element from one list to the other.
 void move_element(tIndexFieldList& from, tIndexFieldList& to, tIndexField* element) {
@@ -447,7 +440,8 @@ int32_t tIndexDescr::RebuildMembers() {
         const tStrStr paths(field->GetPkObjAttr());
         for (int32_t item = 1; item <= paths.Count(); ++item) {
           const tString path = tString(paths.Field(item)).Concat("|");
-          tRef<tIndexField> element(new tIndexField(source.get(), path, attr_path_name(model_, path)));
+          tRef<tIndexField> element(
+              new tIndexField(source.get(), path, attribute_path_name(model_, path, true)));
           primaryList.Add(element.Get());
         }
       } else {
@@ -484,8 +478,8 @@ int32_t tIndexDescr::RebuildMembers() {
     if ((!primary && !relation) || relation || imported) {
       tRef<tFieldDescr> field(new_field_by_id(model_, fieldId));
       std::unique_ptr<tIndexFieldSource> source = field ? make_index_field_source(field.Get()) : nullptr;
-      tRef<tIndexField> element(
-          new tIndexField(source.get(), attr, attr.IsEmpty() ? tTmpStr() : attr_path_name(model_, attr)));
+      tRef<tIndexField> element(new tIndexField(
+          source.get(), attr, attr.IsEmpty() ? tTmpStr() : attribute_path_name(model_, attr, true)));
       element->LoadFrom(*member);
       element->SetMemberRecord(record);
       others.Add(element.Get());
@@ -662,7 +656,8 @@ bool tIndexDescr::GetAttrPaths(int32_t position, tStringList& paths, tStringList
   tRef<tDescriptor> hold(found);
   if (type == nullptr) return false;
   type->CollectAttrPaths(paths, true, "");
-  for (int32_t item = 1; item <= paths.Count(); ++item) names.Add(attr_path_name(model_, *paths.At(item)));
+  for (int32_t item = 1; item <= paths.Count(); ++item)
+    names.Add(attribute_path_name(model_, *paths.At(item), true));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "dictionary/objects/data_object_type_el_descr.h"
 
+#include "dictionary/core/field_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "foundation/num_list.h"
@@ -101,15 +102,5 @@ int32_t tDataObjectsTypeElDescr::FindName(const tStr& name) {
 }
 
 tTmpStr tDataObjectsTypeElDescr::GetAttrPathName(const tStr& path) {
-  const tStrStr components(path);
-  tString shown;
-  for (int n = 1; n <= components.Count(); ++n) {
-    tDataModel* model = GetModel();
-    tRef<tDescriptor> element(model != nullptr ? model->GetDataObjectTypeElById(components.Field(n).ToLong())
-                                               : nullptr);
-    if (!element) continue;
-    if (n > 1) shown += ".";
-    shown += object_text(element.Get(), "NAME");
-  }
-  return tTmpStr(shown);
+  return attribute_path_name(GetModel(), path, true);
 }
