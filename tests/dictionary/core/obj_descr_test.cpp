@@ -1,4 +1,5 @@
-// The record-defaults fill and its cache of one table's filled record image.
+// The record-defaults fill, with the model's attribute defaults, and its cache of one table's
+// filled record image.
 
 #include "dictionary/core/obj_descr.h"
 
@@ -8,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/objects/meta_default_descr.h"
 #include "foundation/code_base.h"
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
 #include "model/data_model.h"
 #include "platform/xbase/table.h"
+#include "tests/dictionary/core/relation_test_support.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -190,6 +193,34 @@ TEST_F(FillRecordDefaults, ObjectHoldsItsModelAndFillsItsFirstComponent) {
   EXPECT_EQ(Value(object->GetComponent(0), "NAME"), "Ent_7");
   object.Reset(nullptr);
   EXPECT_EQ(model->RefCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The model's attribute defaults (DDDEF) stand in for the meta dictionary's.
+class tModelAttributeDefaults : public relation_test::tRelationModelTest {};
+
+TEST_F(tModelAttributeDefaults, ReplaceTheMetaDictionaryDefault) {
+  CreateKeyModel("ORACLE");
+  tMetaDefaultsDescr* defaults = model->GetMetaDefaultsDescr();
+  ASSERT_NE(defaults, nullptr);
+  {
+    tRef<tMetaDefaultDescr> own(defaults->FindDefault("DDENT", "PRIM_INDEX"));
+    ASSERT_TRUE(own) << "the attribute defaults hold the entity's primary-index choice";
+    EXPECT_STREQ(own->GetDefValue().Str(), "D");
+    ASSERT_TRUE(own->PutField("N", own->FindText("DEF_VALUE")));
+    own->Flush();
+  }
+  tEntitiesDescr* entities = model->GetEntitiesDescr();
+  for (const bool withModel : {false, true}) {
+    const int32_t record = entities->Append();
+    ASSERT_GT(record, 0);
+    tRef<tDescriptor> entity(entities->GetItem(record));
+    fill_record_defaults(entity.Get(), withModel ? model.Get() : nullptr, nullptr);
+    EXPECT_EQ(RowText(relation_test::kEnt, record, "PRIM_INDEX"), withModel ? "N" : "D") << withModel;
+  }
 }
 
 }  // namespace
