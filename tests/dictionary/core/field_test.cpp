@@ -322,6 +322,31 @@ TEST_F(FieldTypes, ObjectTypedFieldsHaveNoEditableSize) {
   EXPECT_FALSE(field->IsDecEditable());
 }
 
+// Unknown elements are left out; the index-member form keeps the dot after an unknown first one.
+TEST_F(FieldTypes, AttributePathNamesSkipUnknownElements) {
+  AddRow(kOtl, {{"IDENTIFIER", "2401"}, {"NAME", "E1"}});
+  AddRow(kOtl, {{"IDENTIFIER", "2402"}, {"NAME", " E2 "}});
+  struct tCase {
+    const char* path;
+    const char* plain;
+    const char* dotted;
+  };
+  const tCase cases[] = {
+      {" 2401| 2402|", "E1.E2", "E1.E2"},
+      {" 9999| 2402|", "E2", ".E2"},
+      {" 2401| 9999| 2402|", "E1.E2", "E1.E2"},
+      {" 2401| 2402", "E1", "E1"},  // a last element without its bar does not count
+      {"", "", ""},
+  };
+  for (const tCase& example : cases) {
+    EXPECT_EQ(std::string(attribute_path_name(model.Get(), example.path).Str()), example.plain)
+        << example.path;
+    EXPECT_EQ(std::string(attribute_path_name(model.Get(), example.path, true).Str()), example.dotted)
+        << example.path;
+  }
+  EXPECT_EQ(std::string(attribute_path_name(nullptr, " 2401|").Str()), "");
+}
+
 TEST_F(FieldTypes, AttributeNamesAndLinksOfObjectKeys) {
   AddRow(kOtl, {{"IDENTIFIER", "2401"}, {"NAME", "E1"}});
   AddRow(kOtl, {{"IDENTIFIER", "2402"}, {"NAME", "E2"}});
