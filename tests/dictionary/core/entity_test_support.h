@@ -24,11 +24,11 @@
 #include "model/data_dict.h"
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
-#include "tests/support/installed_model.h"
+#include "tests/support/model_rows.h"
 
 namespace entity_test {
 
-using tValues = std::vector<std::pair<const char*, std::string>>;
+using namespace model_rows;
 
 // Records the notices as "<what> <id> [<more>]".
 class tEntityNoticeAgent : public tErdAgent {
@@ -107,34 +107,17 @@ class tMapDbmsSettings : public tDbmsSettings {
   std::map<std::string, std::string> values;
 };
 
-// Model table positions the helpers write to.
-enum : int32_t {
-  kEnt = 1,
-  kFld = 2,
-  kRel = 3,
-  kIdx = 5,
-  kVew = 7,
-  kFk = 10,
-  kDom = 11,
-  kDbc = 24,
-  kOtl = 26
-};
-
-class tEntityModelTest : public installed_model::tInstalledModelEnvironment {
+class tEntityModelTest : public tModelRowsTest {
  protected:
   void SetUp() override {
-    tInstalledModelEnvironment::SetUp();
+    tModelRowsTest::SetUp();
     if (HasFatalFailure()) return;
-    tDbmsesDescr::ReleaseProgramData();
-    tBaseDomainsDescr::ReleaseProgramData();
     previousSettings = set_dbms_settings(&settings);
   }
   void TearDown() override {
     CloseNoticeModel();
     set_dbms_settings(previousSettings);
-    tDbmsesDescr::ReleaseProgramData();
-    tBaseDomainsDescr::ReleaseProgramData();
-    tInstalledModelEnvironment::TearDown();
+    tModelRowsTest::TearDown();
   }
 
   void CreateNoticeModel(const std::string& dbms, bool numBased = false) {
@@ -148,31 +131,6 @@ class tEntityModelTest : public installed_model::tInstalledModelEnvironment {
     model->Close();
     model.Reset(nullptr);
     notices.Reset(nullptr);
-  }
-
-  tTableDescr* Table(int32_t index) { return model->GetDataDict()->GetTable(index)->GetDescr(); }
-
-  // Appends a raw row with the values by field name; its record number.
-  int32_t AddRow(int32_t index, const tValues& values) {
-    tTableDescr* table = Table(index);
-    const int32_t record = table->Append();
-    tRef<tDescriptor> row(new tRecordDescr(table, record));
-    for (const auto& [name, value] : values) {
-      EXPECT_TRUE(row->PutField(value.c_str(), table->FieldNumber(name))) << name << " = " << value;
-    }
-    row->Flush();
-    return record;
-  }
-  std::string RowText(int32_t index, int32_t record, const char* field) {
-    tRef<tDescriptor> row(new tRecordDescr(Table(index), record));
-    tString value;
-    row->GetField(value, Table(index)->FieldNumber(field));
-    return tString(value.Trim()).Str();
-  }
-  void PutRow(int32_t index, int32_t record, const char* field, const std::string& value) {
-    tRef<tDescriptor> row(new tRecordDescr(Table(index), record));
-    ASSERT_TRUE(row->PutField(value.c_str(), Table(index)->FieldNumber(field))) << field;
-    row->Flush();
   }
 
   // A stored entity with a new identifier; its identifier.
@@ -202,20 +160,6 @@ class tEntityModelTest : public installed_model::tInstalledModelEnvironment {
                   {"I_CHILD", std::to_string(childId)},
                   {"TYPE", "1"}});
     return id;
-  }
-  // The trimmed texts of a field over a table's rows in record order.
-  std::vector<std::string> Column(int32_t index, const char* field) {
-    tRef<tTableDescr> rows(new tTableDescr(Table(index)));
-    rows->SelectTag("");
-    std::vector<std::string> values;
-    const int32_t number = rows->FieldNumber(field);
-    for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
-      tRef<tDescriptor> row(new tRecordDescr(rows.Get(), record));
-      tString value;
-      row->GetField(value, number);
-      values.emplace_back(tString(value.Trim()).Str());
-    }
-    return values;
   }
   // The record number of the row whose field holds the value, or -1.
   int32_t RecordOf(int32_t index, const char* field, const std::string& value) {

@@ -23,11 +23,11 @@
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
 #include "tests/support/erd_notice_agent.h"
-#include "tests/support/installed_model.h"
+#include "tests/support/model_rows.h"
 
 namespace relation_test {
 
-using tValues = std::vector<std::pair<const char*, std::string>>;
+using namespace model_rows;
 
 // Records the notices and keeps the queue of indexes awaiting a member rebuild, worked off as
 // the running agent does.
@@ -66,34 +66,11 @@ class tKeyAgent : public tErdNoticeAgent {
   std::vector<int32_t> pending;
 };
 
-// Model table positions the helpers write to.
-enum : int32_t {
-  kEnt = 1,
-  kFld = 2,
-  kRel = 3,
-  kSub = 4,
-  kIdx = 5,
-  kIbr = 6,
-  kFk = 10,
-  kTrg = 16,
-  kPrc = 17,
-  kPtq = 22,
-  kPfl = 23
-};
-
-class tRelationModelTest : public installed_model::tInstalledModelEnvironment {
+class tRelationModelTest : public tModelRowsTest {
  protected:
-  void SetUp() override {
-    tInstalledModelEnvironment::SetUp();
-    if (HasFatalFailure()) return;
-    tDbmsesDescr::ReleaseProgramData();
-    tBaseDomainsDescr::ReleaseProgramData();
-  }
   void TearDown() override {
     CloseKeyModel();
-    tDbmsesDescr::ReleaseProgramData();
-    tBaseDomainsDescr::ReleaseProgramData();
-    tInstalledModelEnvironment::TearDown();
+    tModelRowsTest::TearDown();
   }
 
   void CreateKeyModel(const std::string& dbms = "ORACLE") {
@@ -116,24 +93,6 @@ class tRelationModelTest : public installed_model::tInstalledModelEnvironment {
     model->Close();
     model.Reset(nullptr);
     keys.Reset(nullptr);
-  }
-
-  tTableDescr* Table(int32_t index) { return model->GetDataDict()->GetTable(index)->GetDescr(); }
-
-  int32_t AddRow(int32_t index, const tValues& values) {
-    tTableDescr* table = Table(index);
-    const int32_t record = table->Append();
-    tRef<tDescriptor> row(new tRecordDescr(table, record));
-    for (const auto& [name, value] : values) {
-      EXPECT_TRUE(row->PutField(value.c_str(), table->FieldNumber(name))) << name << " = " << value;
-    }
-    row->Flush();
-    return record;
-  }
-
-  std::string RowText(int32_t index, int32_t record, const char* field) {
-    tRef<tDescriptor> row(new tRecordDescr(Table(index), record));
-    return field_text(row.Get(), field).Str();
   }
 
   // A stored entity; its identifier.
@@ -241,13 +200,6 @@ class tRelationModelTest : public installed_model::tInstalledModelEnvironment {
     tRef<tUniFieldsDescr> links(new tUniFieldsDescr(relationId, model.Get()));
     int32_t count = 0;
     for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) ++count;
-    return count;
-  }
-  int32_t RowCount(int32_t index) {
-    tRef<tTableDescr> rows(new tTableDescr(Table(index)));
-    rows->SelectTag("");
-    int32_t count = 0;
-    for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) ++count;
     return count;
   }
 

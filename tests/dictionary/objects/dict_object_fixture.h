@@ -9,29 +9,11 @@
 #include <vector>
 
 #include "tests/dictionary/objects/object_table_fixture.h"
+#include "tests/support/model_rows.h"
 
 namespace dict_object_test {
 
-// Model table positions the tests write raw rows into.
-enum : int32_t {
-  kEnt = 1,
-  kFld = 2,
-  kRel = 3,
-  kIdx = 5,
-  kIbr = 6,
-  kVew = 7,
-  kVel = 8,
-  kFk = 10,
-  kDom = 11,
-  kChk = 15,
-  kTrg = 16,
-  kAk = 19,
-  kCnt = 20,
-  kPtq = 22,
-  kPfl = 23,
-  kOtp = 25,
-  kOtl = 26,
-};
+using namespace model_rows;
 
 // The recording agent, with the agent's ApplyChanges written down too.
 class tDictNoticeAgent : public tErdNoticeAgent {
@@ -101,13 +83,7 @@ class tDictObjectTest : public object_table_test::tObjectTableTest {
     }
     return values;
   }
-  int32_t RowCount(int32_t index) {
-    tRef<tTableDescr> rows(new tTableDescr(Table(index)));
-    rows->SelectTag("");
-    int32_t count = 0;
-    for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) ++count;
-    return count;
-  }
+  int32_t RowCount(int32_t index) { return row_count(Table(index)); }
 
   // The notices recorded since the last call, emptied.
   std::vector<std::string> TakeNotices() {
