@@ -4,14 +4,10 @@
 // cost should grow linearly with the chain.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "agents/data_model_list_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "bench/model_bench_support.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "foundation/code_base.h"
@@ -27,57 +23,24 @@
 
 namespace {
 
+using model_bench::put;
+
 // Model table positions written here.
 constexpr int32_t kEntityTable = 1;
 constexpr int32_t kFieldTable = 2;
 constexpr int32_t kRelationTable = 3;
 constexpr int32_t kLinkTable = 10;
 
-class tQuietReport : public tMetaReport {
+// The program environment on the installed tables, and the chain models made in it.
+class tChainEnvironment {
  public:
-  void Line(const tStr&) override {}
-};
-
-void put(tTableDescr* table, int32_t record, const char* field, const std::string& value) {
-  tRef<tDescriptor> row(new tRecordDescr(table, record));
-  row->PutField(tStr(value.c_str()), table->FieldNumber(field));
-}
-
-// The program environment on the installed tables in a temporary data folder.
-class tBenchEnvironment {
- public:
-  tBenchEnvironment() {
-    root_ = std::filesystem::temp_directory_path() / ("dalvo-keys-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root_ / "work");
-    std::filesystem::copy(DALVO_TABLES_DIR, root_ / "data", std::filesystem::copy_options::recursive);
-    tCodeBase::Instance()->Init();
-    tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY);
-    set_meta_report(&report_);
-    globals_.Reset(new tGlobals((root_ / "data").c_str(), (root_ / "work").c_str()));
-    metaAgent_.Reset(new tMetaDictAgent((root_ / "data").c_str()));
-    listAgent_.Reset(new tDataModelListAgent);
-    globals_->SetAgents(metaAgent_.Get(), listAgent_.Get());
-    set_program_globals(globals_.Get());
-  }
-  ~tBenchEnvironment() {
-    tDataDict::ReleaseSharedTables();
-    set_program_globals(nullptr);
-    globals_.Reset(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
   // A new model holding the chain: entity k has one key field ROOT_ID migrated from entity k-1.
   tDataModel* MakeChain(int32_t length) {
     const std::string name = "Chain" + std::to_string(length);
-    const std::string folder = (root_ / "data" / name).string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = environment_.ModelFolder(name);
     tDataModel* model = new tDataModel(nullptr);
     model->AddRef();
-    if (!model->Create(name.c_str(), folder.c_str(), false, "ORACLE")) {
-      std::fprintf(stderr, "cannot create the chain model\n");
-      std::exit(1);
-    }
+    if (!model->Create(name.c_str(), folder.c_str(), false, "ORACLE")) environment_.Fail("create");
     model->PutSetting("PRIM_INDEX", "F");
     model->PutSetting("FRGN_INDEX", "F");
     tTableDescr* entities = model->GetDataDict()->GetTable(kEntityTable)->GetDescr();
@@ -120,16 +83,11 @@ class tBenchEnvironment {
   }
 
  private:
-  std::filesystem::path root_;
-  tQuietReport report_;
-  tScriptedMessageBoxes boxes_;
-  tRef<tGlobals> globals_;
-  tRef<tMetaDictAgent> metaAgent_;
-  tRef<tDataModelListAgent> listAgent_;
+  model_bench::tBenchEnvironment environment_{"dalvo-keys"};
 };
 
-tBenchEnvironment& environment() {
-  static tBenchEnvironment instance;
+tChainEnvironment& environment() {
+  static tChainEnvironment instance;
   return instance;
 }
 
