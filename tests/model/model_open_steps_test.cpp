@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/core/globals_descr.h"
 #include "dictionary/core/index_member.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/dbc_descr.h"
@@ -128,6 +129,19 @@ TEST_F(tOpenStepsTest, FoxProModelGetsTheFreeTablesContainerWithTheModelLocation
   ASSERT_GT(record, 0);
   EXPECT_EQ(RowText(kDbc, record, "LOCATION"), "C:\\DATA");
   EXPECT_EQ(Setting("I_DBCDEF"), RowText(kDbc, record, "IDENTIFIER"));
+}
+
+TEST_F(tOpenStepsTest, RetiredInterbaseNameIsARenameThatLeavesTheEntitiesAlone) {
+  CreateKeyModel("ORACLE");
+  // Longer than the 31 characters the system allows: a move to another system would cut it.
+  const std::string longName(40, 'E');
+  const int32_t entity = AddEntity(longName);
+  tGlobalsDescr* settings = model->GetGlobalsDescr();
+  ASSERT_TRUE(settings->PutPlainField("INTERBASE 6 DIALECT 3", settings->FindText("DBMS")));
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(Setting("DBMS"), "INTERBASE (DIALECT 3)");
+  EXPECT_EQ(Text(kSlotEntities, entity, "NAME"), longName);
+  EXPECT_EQ(Text(kSlotEntities, entity, "DBMS"), "");
 }
 
 TEST_F(tOpenStepsTest, JetModelGetsDefaultForeignIndexesMatched) {
