@@ -32,6 +32,10 @@ bool name_template_has(const tStr& pattern, char letter) {
   return false;
 }
 
+tTmpStr upper_trimmed(const tStr& text) {
+  return tString(tString(text).Trim()).Upper();
+}
+
 tTmpStr cut_to_bytes(const tStr& text, int32_t bytes) {
   const std::string value = text.Str();
   if (bytes < 0) bytes = 0;

@@ -2,7 +2,7 @@
 // apply_name_template: the one substitution of the name templates and defaults kept as data
 // (DBMS name patterns, field-name templates, attribute defaults): "%" followed by a known letter
 // becomes that letter's text. Never a printf format. unique_counted_name: a name made free by a
-// counter at its end.
+// counter at its end. upper_trimmed: the compared form of a name.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,9 @@ struct tNamePlaceholder {
 tTmpStr apply_name_template(const tStr& pattern, std::initializer_list<tNamePlaceholder> placeholders);
 // True when the template holds "%<letter>".
 bool name_template_has(const tStr& pattern, char letter);
+
+// The text without blanks and tabs at both ends, upper-cased: the form names are compared in.
+tTmpStr upper_trimmed(const tStr& text);
 
 // The text cut to at most `bytes` bytes without splitting a UTF-8 character; the text itself when
 // it is not longer.

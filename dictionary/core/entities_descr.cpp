@@ -2,6 +2,7 @@
 
 #include "agents/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "foundation/name_template.h"
 #include "gui/res_str.h"
 #include "model/data_dict.h"
@@ -9,18 +10,6 @@
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
 #include "resources/res_ids.h"
-
-namespace {
-
-tTmpStr upper_trimmed(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
-}
-
-tTableDescr* entity_table(tDataModel* model) {
-  return model->GetDataDict()->GetTable(kDdEnt)->GetDescr();
-}
-
-}  // namespace
 
 int32_t find_view_by_name(tDataModel* model, const tStr& name) {
   tTableDescr* views = model->GetLogViewsDescr();
@@ -39,7 +28,7 @@ int32_t find_view_by_name(tDataModel* model, const tStr& name) {
 }
 
 tEntitiesDescr::tEntitiesDescr(tDataModel* model)
-    : tDalvoTableDescr(entity_table(model), "DDENTID", "", tStr("")), model_(model) {
+    : tDalvoTableDescr(model_table(model, kDdEnt), "DDENTID", "", tStr("")), model_(model) {
   model_->AddRef();
   tTableDescr::SelectTag("DDENTID");
   ownTagLock_ = true;

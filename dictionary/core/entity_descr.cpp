@@ -9,6 +9,7 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/log_view_descr.h"
+#include "foundation/name_template.h"
 #include "foundation/num_list.h"
 #include "foundation/record_descr.h"
 #include "gui/message_box.h"
@@ -23,10 +24,6 @@
 namespace {
 
 constexpr int32_t kAncestorDepthLimit = 8;
-
-tTmpStr upper_trimmed(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
-}
 
 bool is_dbms(const tStr& dbms, uint32_t textId) {
   return upper_trimmed(dbms) == upper_trimmed(tResStr(textId));

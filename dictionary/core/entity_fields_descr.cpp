@@ -8,6 +8,7 @@
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/obj_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/object_table.h"
@@ -23,14 +24,6 @@
 
 namespace {
 
-tTmpStr upper_trimmed(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
-}
-
-tTableDescr* field_table(tDataModel* model) {
-  return model->GetDataDict()->GetTable(kDdFld)->GetDescr();
-}
-
 // The attribute paths of a PK_O_ATTR text, each ended by "/".
 std::vector<std::string> attr_paths(const tStr& attributes) {
   std::vector<std::string> paths;
@@ -45,7 +38,7 @@ std::vector<std::string> attr_paths(const tStr& attributes) {
 }  // namespace
 
 tEntityFieldsDescr::tEntityFieldsDescr(tDataModel* model, int32_t entityId)
-    : tDalvoTableDescr(field_table(model), "DDFLDENN", "I_ENTITY", entityId),
+    : tDalvoTableDescr(model_table(model, kDdFld), "DDFLDENN", "I_ENTITY", entityId),
       parentId_(entityId),
       model_(model) {
   model_->AddRef();
@@ -57,18 +50,19 @@ tEntityFieldsDescr::tEntityFieldsDescr(tDataModel* model, int32_t entityId)
 }
 
 tEntityFieldsDescr::tEntityFieldsDescr(int32_t domainId, tDataModel* model)
-    : tDalvoTableDescr(field_table(model), "DDFLDDOM", "I_DOMAIN", domainId), model_(model) {
+    : tDalvoTableDescr(model_table(model, kDdFld), "DDFLDDOM", "I_DOMAIN", domainId), model_(model) {
   model_->AddRef();
 }
 
 tEntityFieldsDescr::tEntityFieldsDescr(bool rule, tDataModel* model, int32_t id)
-    : tDalvoTableDescr(field_table(model), rule ? "DDFLDCHK" : "DDFLDDEF", rule ? "I_RULE" : "I_DEFAULT", id),
+    : tDalvoTableDescr(model_table(model, kDdFld), rule ? "DDFLDCHK" : "DDFLDDEF",
+                       rule ? "I_RULE" : "I_DEFAULT", id),
       model_(model) {
   model_->AddRef();
 }
 
 tEntityFieldsDescr::tEntityFieldsDescr(tDataModel* model, tSequenceKey sequence)
-    : tDalvoTableDescr(field_table(model), "DDFLDSEQ", "I_SEQUENCE", sequence.id), model_(model) {
+    : tDalvoTableDescr(model_table(model, kDdFld), "DDFLDSEQ", "I_SEQUENCE", sequence.id), model_(model) {
   model_->AddRef();
 }
 

@@ -6,6 +6,7 @@
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/fk_link.h"
 #include "dictionary/core/relation_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "foundation/name_template.h"
@@ -21,14 +22,6 @@
 namespace {
 
 constexpr int32_t kNoLimitLength = 99999;
-
-tTmpStr upper_trimmed(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
-}
-
-tTableDescr* field_table(tDataModel* model) {
-  return model->GetDataDict()->GetTable(kDdFld)->GetDescr();
-}
 
 // A value as the cache keeps it: right-trimmed, one blank for an empty one.
 tTmpStr cache_form(const tStr& value) {
@@ -68,7 +61,7 @@ tTmpStr format_fk_name(const tStr& pattern, const tStr& parentEntity, const tStr
 // Construction and the value cache
 
 tFieldDescr::tFieldDescr(tDataModel* model, int32_t record)
-    : tRecordDescr(field_table(model), record), model_(model) {
+    : tRecordDescr(model_table(model, kDdFld), record), model_(model) {
   columnCount_ = tRecordDescr::Count();
   if (columnCount_ < 0) columnCount_ = 0;
   cache_.resize(static_cast<size_t>(columnCount_));

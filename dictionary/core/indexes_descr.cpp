@@ -5,6 +5,7 @@
 #include "agents/erd_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/index_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "foundation/name_template.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
@@ -14,14 +15,6 @@
 namespace {
 
 constexpr int32_t kIndexNameKeyWidth = 128;  // names are padded to this in the name-and-tag key
-
-tTmpStr upper_trimmed(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
-}
-
-tTableDescr* index_table(tDataModel* model) {
-  return model->GetDataDict()->GetTable(kDdIdx)->GetDescr();
-}
 
 tTmpStr row_text(tTableDescr* table, int32_t record, const char* field) {
   tRef<tDescriptor> row(table->tTableDescr::GetItem(record));
@@ -33,14 +26,14 @@ tTmpStr row_text(tTableDescr* table, int32_t record, const char* field) {
 }  // namespace
 
 tEntityIndexesDescr::tEntityIndexesDescr(tDataModel* model, int32_t entityId)
-    : tDalvoTableDescr(index_table(model), "DDIDXENN", "I_ENTITY", entityId),
+    : tDalvoTableDescr(model_table(model, kDdIdx), "DDIDXENN", "I_ENTITY", entityId),
       model_(model),
       entityId_(entityId) {
   Init();
 }
 
 tEntityIndexesDescr::tEntityIndexesDescr(int32_t entityId, tDataModel* model)
-    : tDalvoTableDescr(index_table(model), "DDIDXNAM", "I_ENTITY", entityId),
+    : tDalvoTableDescr(model_table(model, kDdIdx), "DDIDXNAM", "I_ENTITY", entityId),
       model_(model),
       entityId_(entityId) {
   Init();

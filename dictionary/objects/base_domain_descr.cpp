@@ -2,6 +2,7 @@
 
 #include "agents/data_model_agent.h"
 #include "dictionary/objects/domain_descr.h"
+#include "foundation/name_template.h"
 #include "gui/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
@@ -20,10 +21,6 @@ struct tBaseTypeData {
 tBaseTypeData& base_type_data() {
   static tBaseTypeData data;
   return data;
-}
-
-tTmpStr upper_trimmed(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
 }
 
 tDbmsTypeObj* find_set(const tStr& dbms) {

@@ -21,10 +21,6 @@
 
 namespace {
 
-tTmpStr upper_trimmed(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
-}
-
 tAlternateDomainChooser& alternate_domain_chooser() {
   static tAlternateDomainChooser chooser;
   return chooser;
@@ -40,12 +36,6 @@ tTmpStr current_dbms_name(const tStr& dbms) {
   const tString name = upper_trimmed(dbms);
   if (name == tStr("INTERBASE 6 DIALECT 3")) return tTmpStr("INTERBASE (DIALECT 3)");
   return name;
-}
-
-tTableDescr* model_domain_table(tDataModel* model) {
-  tDataDict* dict = model != nullptr ? model->GetDataDict() : nullptr;
-  tDictTable* table = dict != nullptr ? dict->GetTable(kDdDom) : nullptr;
-  return table != nullptr ? table->GetDescr() : nullptr;
 }
 
 tTmpStr id_name_entry(int32_t id, const tStr& name) {
@@ -83,7 +73,7 @@ tTmpStr format_type_pattern(const tStr& pattern, int32_t length, int32_t decimal
 // tDomainDescr
 
 tDomainDescr::tDomainDescr(tDataModel* model, int32_t record)
-    : tRecordDescr(model_domain_table(model), record), model_(model), programWide_(false) {
+    : tRecordDescr(model_table(model, kDdDom), record), model_(model), programWide_(false) {
   model_->AddRef();
 }
 
@@ -363,7 +353,7 @@ bool tDomainDescr::ReassignFields() {
 // tDomainsDescr
 
 tDomainsDescr::tDomainsDescr(tDataModel* model, int32_t category)
-    : tDalvoTableDescr(model_domain_table(model), "DDDOMCAT", "CATEGORY",
+    : tDalvoTableDescr(model_table(model, kDdDom), "DDDOMCAT", "CATEGORY",
                        tStr(format_string("%ld", static_cast<long>(category % 10)).Str())),
       model_(model) {
   model_->AddRef();
