@@ -144,6 +144,24 @@ TEST_F(tOpenStepsTest, RetiredInterbaseNameIsARenameThatLeavesTheEntitiesAlone) 
   EXPECT_EQ(Text(kSlotEntities, entity, "DBMS"), "");
 }
 
+TEST_F(tOpenStepsTest, BrokenIndexGetsItsMembersFromItsKeyAgain) {
+  CreateKeyModel("ORACLE");
+  const int32_t customer = AddKeyedEntity("CUSTOMER", {"CUST_ID", "BRANCH"});
+  const int32_t primary = Number(kSlotEntities, customer, "I_INDEX");
+  ASSERT_EQ(MembersOf(primary), (std::vector<std::string>{"CUST_ID", "BRANCH"}));
+  {
+    tRef<tIndexFieldsDescr> members(model->NewIndexFieldsDescr(primary));
+    for (int32_t record = members->First(); record > 0; record = members->Skip(record, 1))
+      members->DeleteAt(record);
+  }
+  ASSERT_TRUE(MembersOf(primary).empty());
+  Put(kSlotIndexes, primary, "IDX_BREAK", "T");
+  Put(kSlotIndexes, primary, "EXP_BUILD", "T");
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(MembersOf(primary), (std::vector<std::string>{"CUST_ID", "BRANCH"}));
+  EXPECT_EQ(Text(kSlotIndexes, primary, "IDX_BREAK"), "F");
+}
+
 TEST_F(tOpenStepsTest, JetModelGetsDefaultForeignIndexesMatched) {
   const int32_t relation = CustomerOrders("JET");
   ASSERT_FALSE(HasFailure());
