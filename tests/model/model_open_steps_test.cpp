@@ -146,7 +146,7 @@ TEST_F(tOpenStepsTest, RetiredInterbaseNameIsARenameThatLeavesTheEntitiesAlone) 
 
 TEST_F(tOpenStepsTest, BrokenIndexGetsItsMembersFromItsKeyAgain) {
   CreateKeyModel("ORACLE");
-  const int32_t customer = AddKeyedEntity("CUSTOMER", {"CUST_ID", "BRANCH"});
+  customer = AddKeyedEntity("CUSTOMER", {"CUST_ID", "BRANCH"});
   const int32_t primary = Number(kSlotEntities, customer, "I_INDEX");
   ASSERT_EQ(MembersOf(primary), (std::vector<std::string>{"CUST_ID", "BRANCH"}));
   {

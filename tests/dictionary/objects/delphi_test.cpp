@@ -194,7 +194,9 @@ TEST_F(DelphiTest, LogicalFieldsGetEntriesWhereTheDbmsAllowsVirtualFields) {
     tRef<tTableDescr> dbmses(new tTableDescr((dataFolder + "/dddbms").c_str(), true, true));
     for (int32_t record = dbmses->First(); record > 0; record = dbmses->Skip(record, 1)) {
       tRef<tDescriptor> row(dbmses->GetItem(record));
-      if (object_text(row.Get(), "DB").Compare("ORACLE") == 0) ASSERT_TRUE(Put(row.Get(), "S_VIRTUAL", "T"));
+      if (object_text(row.Get(), "DB").Compare("ORACLE") == 0) {
+        ASSERT_TRUE(Put(row.Get(), "S_VIRTUAL", "T"));
+      }
     }
     dbmses->Flush();
     dbmses->Close();
