@@ -156,6 +156,7 @@ void make_view(tEdit& edit, const QString& text) {
     QObject::connect(view, &QPlainTextEdit::textChanged, view, [handle] { text_changed(handle); });
     edit.lines = view;
     attach_view(edit, view);
+    if (edit.view != nullptr) route_mouse(edit, view->viewport());
   } else {
     auto* view = new QLineEdit(inner_text(text).remove(u'\n'));
     view->setAlignment(align | Qt::AlignVCenter);
@@ -165,6 +166,7 @@ void make_view(tEdit& edit, const QString& text) {
     QObject::connect(view, &QLineEdit::textChanged, view, [handle] { text_changed(handle); });
     edit.line = view;
     attach_view(edit, view);
+    if (edit.view != nullptr) route_mouse(edit, view);
   }
   if (auto window = find_window(handle)) window->text = outer_text(text_of(edit)).toStdString();
 }
@@ -274,7 +276,7 @@ LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         replace_selection(*edit, QString());
         return 0;
       }
-      forward_key(*edit, wParam);
+      if (!types_character(wParam)) forward_key(*edit, wParam);
       return 0;
     case WM_KEYUP:
       return 0;

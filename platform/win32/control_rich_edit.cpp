@@ -620,12 +620,7 @@ class tMouseRouter : public QObject {
       default:
         return false;
     }
-    WPARAM keys = 0;
-    if (mouse->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
-    if (mouse->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
-    if (mouse->buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
-    if (mouse->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
-    if (mouse->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    const WPARAM keys = mouse_key_flags(*mouse);
     const QPoint client = client_of_viewport(*edit, mouse->position().toPoint());
     SendMessageA(control_, message, keys,
                  MAKELPARAM(static_cast<WORD>(client.x()), static_cast<WORD>(client.y())));
@@ -802,10 +797,7 @@ LRESULT rich_edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
         replace_selection(*edit, QString());
         return 0;
       }
-      // Keys that make characters act through WM_CHAR only.
-      if (wParam != VK_BACK && wParam != VK_TAB && wParam != VK_RETURN && wParam != VK_ESCAPE &&
-          wParam != VK_SPACE)
-        forward_key(*edit, wParam);
+      if (!types_character(wParam)) forward_key(*edit, wParam);
       return 0;
     case WM_KEYUP:
       return 0;

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <algorithm>
 #include <cstring>
@@ -107,6 +108,67 @@ class tKeyRouter : public QObject {
   HWND control_;
 };
 
+UINT mouse_message(const QMouseEvent& mouse) {
+  if (mouse.type() == QEvent::MouseMove) return WM_MOUSEMOVE;
+  const UINT kind = mouse.type() == QEvent::MouseButtonPress     ? 0
+                    : mouse.type() == QEvent::MouseButtonRelease ? 1
+                                                                 : 2;
+  switch (mouse.button()) {
+    case Qt::LeftButton:
+      return WM_LBUTTONDOWN + kind;
+    case Qt::RightButton:
+      return WM_RBUTTONDOWN + kind;
+    case Qt::MiddleButton:
+      return WM_MBUTTONDOWN + kind;
+    default:
+      return 0;
+  }
+}
+
+// Mouse events of a view's widget go through the window procedure, and back to the widget from
+// control_default.
+class tMouseRouter : public QObject {
+ public:
+  tMouseRouter(HWND control, QWidget* widget) : QObject(widget), control_(control), widget_(widget) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (watched != widget_ || (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+                               type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+      return false;
+    tControl* control = find_control(control_);
+    auto window = find_window(control_);
+    if (control == nullptr || control->routingMouse || window == nullptr || window->widget == nullptr)
+      return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const UINT message = mouse_message(*mouse);
+    if (message == 0) return false;
+    const WPARAM keys = mouse_key_flags(*mouse);
+    const QPoint client =
+        widget_->mapTo(window->widget, mouse->position().toPoint()) - window->ClientOrigin();
+    const HWND handle = control_;
+    control->routingMouse = true;
+    control->mouseToView = false;
+    SendMessageA(handle, message, keys,
+                 MAKELPARAM(static_cast<WORD>(client.x()), static_cast<WORD>(client.y())));
+    control = find_control(handle);
+    if (control == nullptr) return true;
+    control->routingMouse = false;
+    if (!control->mouseToView) return true;
+    // The widget acts on it now; routingMouse keeps this filter out of the way meanwhile.
+    control->routingMouse = true;
+    QCoreApplication::sendEvent(widget_, event);
+    if (tControl* still = find_control(handle)) still->routingMouse = false;
+    event->accept();
+    return true;
+  }
+
+ private:
+  HWND control_;
+  QWidget* widget_;
+};
+
 struct tClassEntry {
   const char* name;
   WNDPROC procedure;
@@ -185,6 +247,22 @@ LRESULT notify_parent_nm(const tControl& control, UINT code, NMHDR& header) {
   return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
+WPARAM mouse_key_flags(const QMouseEvent& mouse) {
+  WPARAM keys = 0;
+  if (mouse.buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (mouse.buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+  if (mouse.buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
+  if (mouse.modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (mouse.modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+  return keys;
+}
+
+void route_mouse(tControl& control, QWidget* widget) {
+  if (widget == nullptr) return;
+  widget->setMouseTracking(true);
+  widget->installEventFilter(new tMouseRouter(control.handle, widget));
+}
+
 bool forward_key(tControl& control, WPARAM virtualKey) {
   const int qtKey = qt_key_of(virtualKey);
   if (control.view == nullptr || qtKey == 0) return false;
@@ -193,6 +271,11 @@ bool forward_key(tControl& control, WPARAM virtualKey) {
   QCoreApplication::sendEvent(control.view, &press);
   if (tControl* still = find_control(control.handle)) still->forwarding = false;
   return true;
+}
+
+bool types_character(WPARAM virtualKey) {
+  return virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_RETURN ||
+         virtualKey == VK_ESCAPE || virtualKey == VK_SPACE;
 }
 
 void apply_control_colors(tControl& control, UINT message) {
@@ -260,6 +343,21 @@ LRESULT control_default(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
       if (tControl* control = find_control(handle)) return reinterpret_cast<LRESULT>(control->font);
       return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      if (tControl* control = find_control(handle); control && control->routingMouse) {
+        control->mouseToView = true;
+        return 0;
+      }
+      return DefWindowProcA(handle, message, wParam, lParam);
     case WM_NCDESTROY:
       control_table().erase(handle);
       return DefWindowProcA(handle, message, wParam, lParam);

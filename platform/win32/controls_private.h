@@ -3,6 +3,7 @@
 // its Qt widget through the window procedure, and notification helpers. Holds Qt headers, so
 // only the layer's .cpp files include it.
 
+#include <QMouseEvent>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -25,6 +26,8 @@ struct tControl {
   QRgb backColor = 0;
   bool colorsApplied = false;
   HFONT font = nullptr;  // WM_SETFONT; null: the system font
+  bool routingMouse = false;  // a mouse message from the view is on its way through the procedure
+  bool mouseToView = false;   // it reached the class's default handling: the view acts on it
   virtual ~tControl();
 };
 
@@ -39,8 +42,17 @@ void notify_parent(const tControl& control, WORD code);
 LRESULT notify_parent_nm(const tControl& control, UINT code, NMHDR& header);
 HWND control_parent(HWND control);
 UINT control_id(HWND control);
+// Sends the mouse events of a widget of the view (the view, or its viewport) through the window
+// procedure as WM_MOUSEMOVE / WM_*BUTTON*; the widget acts on one only when it reaches
+// control_default, so a subclass sees them first and may swallow them.
+void route_mouse(tControl& control, QWidget* widget);
+// The MK_* flags of a mouse event's buttons and modifiers.
+WPARAM mouse_key_flags(const QMouseEvent& mouse);
 // Sends a key without a character (arrows, Home, Delete...) to the view as if typed.
 bool forward_key(tControl& control, WPARAM virtualKey);
+// Keys that also make a character (Backspace, Tab, Enter, Escape, Space): a text control acts on
+// them through WM_CHAR alone, so forwarding their WM_KEYDOWN too would act twice.
+bool types_character(WPARAM virtualKey);
 // Asks the parent for the control's colours and applies them to the view.
 void apply_control_colors(tControl& control, UINT message);
 // Handling shared by every control (size, focus, destruction), then DefWindowProcA.

@@ -229,4 +229,31 @@ TEST_F(EditTest, SubclassSeesCharactersFirst) {
   EXPECT_EQ(text_of(edit), "bc");
 }
 
+// Keys that make characters act once, through WM_CHAR, when typed into the widget.
+TEST_F(EditTest, CharacterKeysTypedIntoTheWidgetActOnce) {
+  struct tKeyCase {
+    DWORD style;
+    int qtKey;
+    const char* character;
+    const char* expected;
+  };
+  const tKeyCase cases[] = {
+      {ES_MULTILINE, Qt::Key_Return, "\r", "ab\r\ncd"},
+      {ES_MULTILINE, Qt::Key_Backspace, "\b", "acd"},
+      {ES_MULTILINE, Qt::Key_Tab, "\t", "ab\tcd"},
+      {ES_MULTILINE, Qt::Key_Space, " ", "ab cd"},
+      {0, Qt::Key_Backspace, "\b", "acd"},
+      {0, Qt::Key_Space, " ", "ab cd"},
+      {0, Qt::Key_Return, "\r", "abcd"},
+  };
+  for (const tKeyCase& test : cases) {
+    const HWND edit = make_edit(test.style, "abcd");
+    SendMessageA(edit, EM_SETSEL, 2, 2);
+    QKeyEvent press(QEvent::KeyPress, test.qtKey, Qt::NoModifier, QString::fromLatin1(test.character));
+    QCoreApplication::sendEvent(control_view(edit), &press);
+    EXPECT_EQ(text_of(edit), test.expected) << test.qtKey << " style " << test.style;
+    DestroyWindow(edit);
+  }
+}
+
 }  // namespace
