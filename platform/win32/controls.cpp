@@ -412,4 +412,5 @@ void register_control_classes() {
     RegisterClassA(&windowClass);
   }
   register_common_control_classes();
+  register_dialog_class();
 }

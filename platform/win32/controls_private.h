@@ -75,4 +75,6 @@ LRESULT listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 // The toolbar, tooltip, status bar, header, progress bar and tab control classes.
 void register_common_control_classes();
+// The dialog class "#32770".
+void register_dialog_class();
 LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
