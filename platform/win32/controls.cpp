@@ -14,9 +14,12 @@
 
 namespace {
 
+// Never destroyed: at exit its records would hide their views while the table is half torn
+// down, and the views' event filters look controls up in it. Like the Qt application, it lives
+// for the process.
 std::unordered_map<HWND, std::unique_ptr<tControl>>& control_table() {
-  static std::unordered_map<HWND, std::unique_ptr<tControl>> table;
-  return table;
+  static auto* table = new std::unordered_map<HWND, std::unique_ptr<tControl>>;
+  return *table;
 }
 
 struct tKeyPair {
