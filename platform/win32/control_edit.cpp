@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,11 +19,20 @@ namespace {
 
 constexpr int kDefaultLimit = 30000;
 
+// A multi-line view whose margins the control sets.
+class tLinesView : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  using QPlainTextEdit::setViewportMargins;
+};
+
 // One edit control. Exactly one of line and lines is set once WM_CREATE is done.
 struct tEdit : tControl {
   QLineEdit* line = nullptr;
-  QPlainTextEdit* lines = nullptr;
+  tLinesView* lines = nullptr;
   int limit = kDefaultLimit;
+  int leftMargin = 0;  // EM_SETMARGINS, pixels
+  int rightMargin = 0;
   bool modified = false;
   bool settingText = false;  // WM_SETTEXT: the change is not the user's
 };
@@ -149,7 +159,7 @@ void make_view(tEdit& edit, const QString& text) {
                               : (style & ES_RIGHT) ? Qt::AlignRight
                                                    : Qt::AlignLeft;
   if (style & ES_MULTILINE) {
-    auto* view = new QPlainTextEdit(inner_text(text));
+    auto* view = new tLinesView(inner_text(text));
     view->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     view->setReadOnly((style & ES_READONLY) != 0);
     view->setFrameShape(QFrame::NoFrame);
@@ -389,6 +399,42 @@ LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         select(*edit, start, end);
       }
       return 0;
+    case EM_SCROLLCARET:
+      if (edit->lines != nullptr) edit->lines->ensureCursorVisible();
+      return TRUE;
+    case EM_GETFIRSTVISIBLELINE:
+      return edit->lines != nullptr ? edit->lines->cursorForPosition(QPoint(0, 0)).blockNumber() : 0;
+    case EM_LINESCROLL:
+      if (edit->lines == nullptr) return FALSE;
+      if (lParam != 0) {
+        QScrollBar* bar = edit->lines->verticalScrollBar();
+        bar->setValue(bar->value() + static_cast<int>(lParam));
+      }
+      if (wParam != 0) {
+        QScrollBar* bar = edit->lines->horizontalScrollBar();
+        bar->setValue(bar->value() + static_cast<int>(static_cast<intptr_t>(wParam)) *
+                                         QFontMetrics(edit->lines->font()).averageCharWidth());
+      }
+      return TRUE;
+    case EM_SETTABSTOPS: {
+      if (edit->lines == nullptr) return FALSE;
+      const auto* stops = reinterpret_cast<const int*>(lParam);
+      const int units = wParam == 0 || stops == nullptr ? 32 : stops[0];
+      if (units <= 0) return FALSE;
+      edit->lines->setTabStopDistance(units * QFontMetrics(edit->lines->font()).averageCharWidth() / 4.0);
+      return TRUE;
+    }
+    case EM_SETMARGINS: {
+      const WORD left = LOWORD(static_cast<uintptr_t>(lParam));
+      const WORD right = HIWORD(static_cast<uintptr_t>(lParam));
+      if (wParam & EC_LEFTMARGIN) edit->leftMargin = left == EC_USEFONTINFO ? 1 : left;
+      if (wParam & EC_RIGHTMARGIN) edit->rightMargin = right == EC_USEFONTINFO ? 1 : right;
+      if (edit->line != nullptr) edit->line->setTextMargins(edit->leftMargin, 0, edit->rightMargin, 0);
+      if (edit->lines != nullptr) edit->lines->setViewportMargins(edit->leftMargin, 0, edit->rightMargin, 0);
+      return 0;
+    }
+    case EM_GETMARGINS:
+      return MAKELONG(static_cast<WORD>(edit->leftMargin), static_cast<WORD>(edit->rightMargin));
     case EM_GETMODIFY:
       return edit->modified ? TRUE : FALSE;
     case EM_SETMODIFY:
