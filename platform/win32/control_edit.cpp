@@ -53,24 +53,13 @@ QString text_of(const tEdit& edit) {
 
 // Our positions count a line break as "\r\n"; Qt's count it as one character.
 int to_outer(const QString& text, int inner) {
-  inner = std::clamp(inner, 0, static_cast<int>(text.size()));
-  return inner + static_cast<int>(text.left(inner).count(u'\n'));
+  return crlf_position(text, inner);
 }
 int to_inner(const QString& text, int outer) {
-  if (outer < 0) return static_cast<int>(text.size());
-  int inner = 0;
-  int position = 0;
-  while (inner < text.size() && position < outer) {
-    position += text[inner] == u'\n' ? 2 : 1;
-    if (position > outer) break;  // between "\r" and "\n"
-    ++inner;
-  }
-  return inner;
+  return lf_position(text, outer);
 }
 QString outer_text(const QString& text) {
-  QString out = text;
-  out.replace(u'\n', QStringLiteral("\r\n"));
-  return out;
+  return crlf_text(text);
 }
 QString inner_text(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -210,26 +199,7 @@ void type_character(tEdit& edit, char32_t character) {
   const bool readOnly = (style & ES_READONLY) != 0;
   int start = 0;
   int end = 0;
-  switch (character) {
-    case 0x01:  // Ctrl+A
-      select(edit, 0, static_cast<int>(text_of(edit).size()));
-      return;
-    case 0x03:
-      SendMessageA(edit.handle, WM_COPY, 0, 0);
-      return;
-    case 0x16:
-      if (!readOnly) SendMessageA(edit.handle, WM_PASTE, 0, 0);
-      return;
-    case 0x18:
-      if (!readOnly) SendMessageA(edit.handle, WM_CUT, 0, 0);
-      return;
-    case 0x1A:
-      if (!readOnly) SendMessageA(edit.handle, EM_UNDO, 0, 0);
-      return;
-    default:
-      break;
-  }
-  if (readOnly) return;
+  if (edit_shortcut(edit.handle, character, false) || readOnly) return;
   if (character == 0x08) {
     selection(edit, start, end);
     if (start == end && start > 0) select(edit, start - 1, start);
@@ -356,19 +326,10 @@ LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       return line_length_inner(*edit, line);
     }
     case EM_GETLINE: {
-      // The first WORD of the buffer holds its size; the line is copied without a NUL.
-      auto buffer = reinterpret_cast<LPSTR>(lParam);
-      if (buffer == nullptr) return 0;
-      WORD size = 0;
-      std::memcpy(&size, buffer, sizeof size);
       const auto line = static_cast<int>(wParam);
       const int startInner = line_start_inner(*edit, line);
       if (startInner < 0) return 0;
-      const QString text = text_of(*edit);
-      const std::string bytes = text.mid(startInner, line_length_inner(*edit, line)).toStdString();
-      const size_t count = std::min(bytes.size(), static_cast<size_t>(size));
-      std::memcpy(buffer, bytes.data(), count);
-      return static_cast<LRESULT>(count);
+      return copy_edit_line(text_of(*edit).mid(startInner, line_length_inner(*edit, line)), lParam);
     }
     case EM_SETREADONLY: {
       DWORD style = style_of(handle);

@@ -81,25 +81,16 @@ int text_length(const tRichEdit& edit) {
 int to_outer(const tRichEdit& edit, int inner) {
   inner = std::clamp(inner, 0, text_length(edit));
   if (edit.version >= 2) return inner;
-  return inner + static_cast<int>(edit.text.left(inner).count(u'\n'));
+  return crlf_position(edit.text, inner);
 }
 int to_inner(const tRichEdit& edit, int outer) {
   if (outer < 0) return text_length(edit);
   if (edit.version >= 2) return std::min(outer, text_length(edit));
-  int inner = 0;
-  int position = 0;
-  while (inner < edit.text.size() && position < outer) {
-    position += edit.text[inner] == u'\n' ? 2 : 1;
-    if (position > outer) break;  // between "\r" and "\n"
-    ++inner;
-  }
-  return inner;
+  return lf_position(edit.text, outer);
 }
 
 QString outer_text(const QString& text) {
-  QString out = text;
-  out.replace(u'\n', QStringLiteral("\r\n"));
-  return out;
+  return crlf_text(text);
 }
 QString inner_text(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -709,29 +700,7 @@ bool can_redo(const tRichEdit& edit) {
 void type_character(tRichEdit& edit, char32_t character) {
   const DWORD style = style_of(edit.handle);
   const bool readOnly = (style & ES_READONLY) != 0;
-  switch (character) {
-    case 0x01:  // Ctrl+A
-      select(edit, 0, text_length(edit));
-      return;
-    case 0x03:
-      SendMessageA(edit.handle, WM_COPY, 0, 0);
-      return;
-    case 0x16:
-      if (!readOnly) SendMessageA(edit.handle, WM_PASTE, 0, 0);
-      return;
-    case 0x18:
-      if (!readOnly) SendMessageA(edit.handle, WM_CUT, 0, 0);
-      return;
-    case 0x19:  // Ctrl+Y
-      if (!readOnly) SendMessageA(edit.handle, EM_REDO, 0, 0);
-      return;
-    case 0x1A:
-      if (!readOnly) SendMessageA(edit.handle, EM_UNDO, 0, 0);
-      return;
-    default:
-      break;
-  }
-  if (readOnly) return;
+  if (edit_shortcut(edit.handle, character, true) || readOnly) return;
   if (character == 0x08) {
     int start = 0;
     int end = 0;
@@ -899,19 +868,8 @@ LRESULT rich_edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
       return static_cast<LRESULT>(document_of(*edit)->findBlock(inner).text().size());
     }
     case EM_GETLINE: {
-      // The first WORD of the buffer holds its size; the line is copied without a NUL.
-      auto buffer = reinterpret_cast<LPSTR>(lParam);
-      if (buffer == nullptr) return 0;
-      WORD size = 0;
-      std::memcpy(&size, buffer, sizeof size);
       const QTextBlock block = document_of(*edit)->findBlockByNumber(static_cast<int>(wParam));
-      if (!block.isValid()) return 0;
-      const std::string bytes = block.text().toStdString();
-      size_t count = std::min(bytes.size(), static_cast<size_t>(size));
-      while (count > 0 && count < bytes.size() && (static_cast<unsigned char>(bytes[count]) & 0xC0) == 0x80)
-        --count;
-      std::memcpy(buffer, bytes.data(), count);
-      return static_cast<LRESULT>(count);
+      return block.isValid() ? copy_edit_line(block.text(), lParam) : 0;
     }
     case EM_GETTEXTRANGE: {
       auto range = reinterpret_cast<TEXTRANGEA*>(lParam);

@@ -11,6 +11,7 @@
 
 #include "platform/win32/controls_private.h"
 #include "platform/win32/gdi_private.h"
+#include "platform/win32/rich_edit.h"
 
 namespace {
 
@@ -381,6 +382,72 @@ int copy_text(const std::string& text, LPSTR buffer, size_t bufferMax) {
   std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);
+}
+
+int crlf_position(const QString& text, int inner) {
+  inner = std::clamp(inner, 0, static_cast<int>(text.size()));
+  return inner + static_cast<int>(text.left(inner).count(u'\n'));
+}
+
+int lf_position(const QString& text, int outer) {
+  if (outer < 0) return static_cast<int>(text.size());
+  int inner = 0;
+  int position = 0;
+  while (inner < text.size() && position < outer) {
+    position += text[inner] == u'\n' ? 2 : 1;
+    if (position > outer) break;  // between "\r" and "\n"
+    ++inner;
+  }
+  return inner;
+}
+
+QString crlf_text(const QString& text) {
+  QString out = text;
+  out.replace(u'\n', QStringLiteral("\r\n"));
+  return out;
+}
+
+LRESULT copy_edit_line(const QString& line, LPARAM buffer) {
+  auto* bytesOut = reinterpret_cast<char*>(buffer);
+  if (bytesOut == nullptr) return 0;
+  WORD size = 0;
+  std::memcpy(&size, bytesOut, sizeof size);
+  const std::string bytes = line.toStdString();
+  size_t count = std::min(bytes.size(), static_cast<size_t>(size));
+  while (count > 0 && count < bytes.size() && (static_cast<unsigned char>(bytes[count]) & 0xC0) == 0x80)
+    --count;
+  std::memcpy(bytesOut, bytes.data(), count);
+  return static_cast<LRESULT>(count);
+}
+
+bool edit_shortcut(HWND edit, char32_t character, bool withRedo) {
+  const bool readOnly = (GetWindowLongPtrA(edit, GWL_STYLE) & ES_READONLY) != 0;
+  UINT message = 0;
+  switch (character) {
+    case 0x01:  // Ctrl+A
+      SendMessageA(edit, EM_SETSEL, 0, -1);
+      return true;
+    case 0x03:
+      SendMessageA(edit, WM_COPY, 0, 0);
+      return true;
+    case 0x16:
+      message = WM_PASTE;
+      break;
+    case 0x18:
+      message = WM_CUT;
+      break;
+    case 0x19:  // Ctrl+Y
+      if (!withRedo) return false;
+      message = EM_REDO;
+      break;
+    case 0x1A:
+      message = EM_UNDO;
+      break;
+    default:
+      return false;
+  }
+  if (!readOnly) SendMessageA(edit, message, 0, 0);
+  return true;
 }
 
 QString strip_prefix(const QString& text) {

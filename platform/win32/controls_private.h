@@ -60,6 +60,20 @@ LRESULT control_default(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 QString from_utf8(LPCSTR text);
 // Copies UTF-8 text into a caller's buffer of bufferMax bytes with its NUL; returns the length.
 int copy_text(const std::string& text, LPSTR buffer, size_t bufferMax);
+// Positions in a text whose line breaks are "\n" (Qt's) and the same positions when each break
+// counts as "\r\n" (the caller's); a caller's position between "\r" and "\n" maps to the break,
+// a negative one to the end.
+int crlf_position(const QString& text, int inner);
+int lf_position(const QString& text, int outer);
+// The text with each "\n" as "\r\n".
+QString crlf_text(const QString& text);
+// EM_GETLINE: the line as UTF-8 into the buffer whose first WORD gives its size, cut at a
+// character boundary, without a NUL; the number of bytes copied.
+LRESULT copy_edit_line(const QString& line, LPARAM buffer);
+// The editing shortcuts typed into an edit as control characters: Ctrl+A selects everything,
+// Ctrl+C copies, Ctrl+V, Ctrl+X and Ctrl+Z (with redo also Ctrl+Y) paste, cut and undo unless the
+// edit is read-only; each as the message a subclass sees. False for other characters.
+bool edit_shortcut(HWND edit, char32_t character, bool withRedo);
 // "&&" becomes "&", a single "&" goes (the mnemonic marker).
 QString strip_prefix(const QString& text);
 

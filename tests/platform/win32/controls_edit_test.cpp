@@ -189,6 +189,11 @@ TEST_F(EditTest, LinesOfAMultiLineEdit) {
   std::memcpy(small, &two, sizeof two);
   EXPECT_EQ(SendMessageA(edit, EM_GETLINE, 1, reinterpret_cast<LPARAM>(small)), 2);
   EXPECT_EQ(std::string(small, 3), "cdx");
+  // ... and never half a character.
+  const HWND accented = make_edit(ES_MULTILINE, "h\xC3\xA9llo");
+  std::memcpy(small, &two, sizeof two);
+  EXPECT_EQ(SendMessageA(accented, EM_GETLINE, 0, reinterpret_cast<LPARAM>(small)), 1);
+  EXPECT_EQ(small[0], 'h');
   // Selection positions count line breaks as two characters.
   SendMessageA(edit, EM_SETSEL, 4, 7);
   EXPECT_EQ(selection_of(edit), (std::pair<DWORD, DWORD>{4, 7}));
