@@ -402,22 +402,16 @@ LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       edit->modified = wParam != 0;
       return 0;
     case WM_COPY:
-    case WM_CUT: {
-      if (style_of(handle) & ES_PASSWORD) return 0;  // a password never leaves the control
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: {
       int start = 0;
       int end = 0;
       selection(*edit, start, end);
-      if (start == end) return 0;
-      QApplication::clipboard()->setText(text_of(*edit).mid(start, end - start));
-      if (message == WM_CUT && !(style_of(handle) & ES_READONLY)) replace_selection(*edit, QString());
+      edit_clipboard(handle, message, text_of(*edit).mid(start, end - start),
+                     [edit](const QString& text) { replace_selection(*edit, text); });
       return 0;
     }
-    case WM_PASTE:
-      if (!(style_of(handle) & ES_READONLY)) replace_selection(*edit, QApplication::clipboard()->text());
-      return 0;
-    case WM_CLEAR:
-      if (!(style_of(handle) & ES_READONLY)) replace_selection(*edit, QString());
-      return 0;
     case WM_SETFOCUS:
       control_default(handle, message, wParam, lParam);
       if (tEdit* still = find_edit(handle)) notify_parent(*still, EN_SETFOCUS);

@@ -1029,21 +1029,16 @@ LRESULT rich_edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
     case EM_GETMARGINS:
       return MAKELONG(static_cast<WORD>(edit->leftMargin), static_cast<WORD>(edit->rightMargin));
     case WM_COPY:
-    case WM_CUT: {
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: {
       int start = 0;
       int end = 0;
       selection(*edit, start, end);
-      if (start == end) return 0;
-      QApplication::clipboard()->setText(outer_text(edit->text.mid(start, end - start)));
-      if (message == WM_CUT && !(style_of(handle) & ES_READONLY)) replace_selection(*edit, QString());
+      edit_clipboard(handle, message, edit->text.mid(start, end - start),
+                     [edit](const QString& text) { replace_selection(*edit, text); });
       return 0;
     }
-    case WM_PASTE:
-      if (!(style_of(handle) & ES_READONLY)) replace_selection(*edit, QApplication::clipboard()->text());
-      return 0;
-    case WM_CLEAR:
-      if (!(style_of(handle) & ES_READONLY)) replace_selection(*edit, QString());
-      return 0;
     case WM_SETFONT:
       control_default(handle, message, wParam, lParam);
       if (tRichEdit* still = find_rich(handle)) default_from_font(*still, reinterpret_cast<HFONT>(wParam));

@@ -1,7 +1,9 @@
 // The control table, class registration, key routing from a control's Qt widget through its
 // window procedure, and the handling every control shares.
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -448,6 +450,28 @@ bool edit_shortcut(HWND edit, char32_t character, bool withRedo) {
   }
   if (!readOnly) SendMessageA(edit, message, 0, 0);
   return true;
+}
+
+void edit_clipboard(HWND edit, UINT message, const QString& selected,
+                    const std::function<void(const QString&)>& replace) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(edit, GWL_STYLE));
+  const bool readOnly = (style & ES_READONLY) != 0;
+  switch (message) {
+    case WM_COPY:
+    case WM_CUT:
+      if ((style & ES_PASSWORD) || selected.isEmpty()) return;  // a password never leaves the control
+      QGuiApplication::clipboard()->setText(crlf_text(selected));
+      if (message == WM_CUT && !readOnly) replace(QString());
+      return;
+    case WM_PASTE:
+      if (!readOnly) replace(QGuiApplication::clipboard()->text());
+      return;
+    case WM_CLEAR:
+      if (!readOnly) replace(QString());
+      return;
+    default:
+      return;
+  }
 }
 
 QString strip_prefix(const QString& text) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,11 @@ LRESULT copy_edit_line(const QString& line, LPARAM buffer);
 // Ctrl+C copies, Ctrl+V, Ctrl+X and Ctrl+Z (with redo also Ctrl+Y) paste, cut and undo unless the
 // edit is read-only; each as the message a subclass sees. False for other characters.
 bool edit_shortcut(HWND edit, char32_t character, bool withRedo);
+// WM_COPY, WM_CUT, WM_PASTE and WM_CLEAR of an edit: a selection (Qt's line breaks) is copied
+// with "\r\n" breaks, never from a password edit; cut, paste and clear hand the new text for the
+// selection to replace unless the edit is read-only.
+void edit_clipboard(HWND edit, UINT message, const QString& selected,
+                    const std::function<void(const QString&)>& replace);
 // "&&" becomes "&", a single "&" goes (the mnemonic marker).
 QString strip_prefix(const QString& text);
 

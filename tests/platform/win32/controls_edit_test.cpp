@@ -157,6 +157,14 @@ TEST_F(EditTest, ClipboardMessages) {
   SendMessageA(edit, EM_SETSEL, 0, 1);
   SendMessageA(edit, WM_CLEAR, 0, 0);
   EXPECT_EQ(text_of(edit), "mecopy");
+  // Lines go to the clipboard with "\r\n" breaks and come back as lines.
+  const HWND lines = make_edit(ES_MULTILINE, "one\r\ntwo");
+  SendMessageA(lines, EM_SETSEL, 0, -1);
+  SendMessageA(lines, WM_COPY, 0, 0);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "one\r\ntwo");
+  SendMessageA(lines, EM_SETSEL, 0, 0);
+  SendMessageA(lines, WM_PASTE, 0, 0);
+  EXPECT_EQ(text_of(lines), "one\r\ntwoone\r\ntwo");
 }
 
 TEST_F(EditTest, LinesOfAMultiLineEdit) {
