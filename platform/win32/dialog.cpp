@@ -266,7 +266,7 @@ HWND make_dialog(HINSTANCE instance, LPCDLGTEMPLATEA given, size_t size, HWND pa
       SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   const HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
-  if (DefDlgProcA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), parameter) && first != nullptr &&
+  if (SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), parameter) && first != nullptr &&
       IsWindow(first))
     SetFocus(first);
   if (!IsWindow(dialog)) return nullptr;
