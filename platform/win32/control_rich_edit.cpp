@@ -583,54 +583,12 @@ void apply_margins(tRichEdit& edit) {
   root->setFrameFormat(format);
 }
 
-// Mouse presses on the view reach the window procedure first (a subclass may act on them);
-// the procedure's own handling hands them back to the view.
-class tMouseRouter : public QObject {
- public:
-  tMouseRouter(HWND control, QObject* parent) : QObject(parent), control_(control) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
-      return false;
-    tRichEdit* edit = find_rich(control_);
-    if (edit == nullptr || edit->view == nullptr || edit->forwarding) return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool twice = event->type() == QEvent::MouseButtonDblClick;
-    UINT message = 0;
-    switch (mouse->button()) {
-      case Qt::LeftButton:
-        message = twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-        break;
-      case Qt::RightButton:
-        message = twice ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-        break;
-      case Qt::MiddleButton:
-        message = twice ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
-        break;
-      default:
-        return false;
-    }
-    const WPARAM keys = mouse_key_flags(*mouse);
-    const QPoint client = client_of_viewport(*edit, mouse->position().toPoint());
-    SendMessageA(control_, message, keys,
-                 MAKELPARAM(static_cast<WORD>(client.x()), static_cast<WORD>(client.y())));
-    return true;
-  }
-
- public:
-  static QPoint viewport_offset(const tRichEdit& edit) {
-    auto window = find_window(edit.handle);
-    if (window == nullptr || window->widget == nullptr) return {};
-    return edit.view->viewport()->mapTo(window->widget, QPoint(0, 0)) - window->ClientOrigin();
-  }
-  static QPoint client_of_viewport(const tRichEdit& edit, QPoint point) {
-    return point + viewport_offset(edit);
-  }
-
- private:
-  HWND control_;
-};
+// Where the viewport sits in the client area.
+QPoint viewport_offset(const tRichEdit& edit) {
+  auto window = find_window(edit.handle);
+  if (window == nullptr || window->widget == nullptr) return {};
+  return edit.view->viewport()->mapTo(window->widget, QPoint(0, 0)) - window->ClientOrigin();
+}
 
 // The view acts on a mouse press that reached the procedure.
 void mouse_to_view(tRichEdit& edit, UINT message, WPARAM keys, LPARAM position) {
@@ -641,8 +599,7 @@ void mouse_to_view(tRichEdit& edit, UINT message, WPARAM keys, LPARAM position) 
                                      ? Qt::RightButton
                                      : Qt::MiddleButton;
   if (button == Qt::RightButton) return;  // no menu of its own
-  const QPoint local =
-      QPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)) - tMouseRouter::viewport_offset(edit);
+  const QPoint local = QPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)) - viewport_offset(edit);
   Qt::KeyboardModifiers modifiers;
   if (keys & MK_SHIFT) modifiers |= Qt::ShiftModifier;
   if (keys & MK_CONTROL) modifiers |= Qt::ControlModifier;
@@ -650,9 +607,10 @@ void mouse_to_view(tRichEdit& edit, UINT message, WPARAM keys, LPARAM position) 
   QMouseEvent event(twice ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, QPointF(local),
                     QPointF(viewport->mapToGlobal(local)), button, button, modifiers);
   const HWND handle = edit.handle;
-  edit.forwarding = true;
+  const bool routing = edit.routingMouse;
+  edit.routingMouse = true;  // the view's mouse router lets it pass
   QCoreApplication::sendEvent(viewport, &event);
-  if (tRichEdit* still = find_rich(handle)) still->forwarding = false;
+  if (tRichEdit* still = find_rich(handle)) still->routingMouse = routing;
 }
 
 void make_view(tRichEdit& edit, const QString& text) {
@@ -677,7 +635,7 @@ void make_view(tRichEdit& edit, const QString& text) {
   edit.view = view;
   attach_view(edit, view);
   if (edit.view == nullptr) return;
-  view->viewport()->installEventFilter(new tMouseRouter(handle, view));
+  route_mouse(edit, view->viewport());
   edit.background = GetSysColor(COLOR_WINDOW);
   default_from_font(edit, nullptr);
   apply_margins(edit);
