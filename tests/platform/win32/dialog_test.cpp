@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class tTemplateBuilder {
     return *this;
   }
   LPCDLGTEMPLATEA Get() const { return reinterpret_cast<LPCDLGTEMPLATEA>(words_.data()); }
+  size_t Size() const { return words_.size() * sizeof(WORD); }
 
  private:
   void Word(WORD value) { words_.push_back(value); }
@@ -285,6 +287,55 @@ TEST_F(DialogTest, TemplatesFromAResourceLibrary) {
   EXPECT_EQ(CreateDialogParamA(module, "NO_SUCH_DIALOG", owner_, sample_procedure, 0), nullptr);
   EXPECT_EQ(DialogBoxParamA(module, "NO_SUCH_DIALOG", owner_, sample_procedure, 0), -1);
   FreeLibrary(module);
+}
+
+// An empty template whose style and box are overwritten, as the GUI library builds every
+// dialog: a child dialog sits in its parent's client area, a pop-up with DS_ABSALIGN on the
+// screen, one without it from the parent's client origin.
+TEST_F(DialogTest, EmptyTemplateAsChildAndPopUp) {
+  const tTemplateBuilder empty(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "", 18, 18, 142, 92);
+  struct tPlacement {
+    DWORD style;
+    bool child;
+    bool fromOwner;
+  };
+  const tPlacement cases[] = {
+      {0x40000041u, true, false},  // WS_CHILD | DS_SETFONT | DS_ABSALIGN
+      {0x80C800C1u, false,
+       false},  // WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_ABSALIGN
+      {0x80C800C0u, false, true},  // the same without DS_ABSALIGN
+  };
+  MoveWindow(owner_, 100, 80, 400, 300, TRUE);
+  POINT ownerOrigin{0, 0};
+  ClientToScreen(owner_, &ownerOrigin);
+  for (const tPlacement& test : cases) {
+    SCOPED_TRACE(test.style);
+    DLGTEMPLATE block[9] = {};  // 130 bytes and more, zeroed
+    ASSERT_LE(empty.Size(), 128u);
+    std::memcpy(block, empty.Get(), empty.Size());
+    block[0].style = test.style;
+    block[0].x = 10;
+    block[0].y = 20;
+    block[0].cx = 40;
+    block[0].cy = 16;
+    const HWND dialog = CreateDialogIndirectParamA(nullptr, block, owner_, sample_procedure, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT area{10, 20, 50, 36};
+    MapDialogRect(dialog, &area);
+    RECT placed{};
+    GetWindowRect(dialog, &placed);
+    POINT origin{0, 0};
+    if (test.child || test.fromOwner) origin = ownerOrigin;
+    EXPECT_EQ(placed.left, area.left + origin.x);
+    EXPECT_EQ(placed.top, area.top + origin.y);
+    RECT client{};
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, area.right - area.left);
+    EXPECT_EQ(client.bottom, area.bottom - area.top);
+    EXPECT_EQ(GetParent(dialog), owner_);
+    EXPECT_EQ((GetWindowLongPtrA(dialog, GWL_STYLE) & WS_CHILD) != 0, test.child);
+    DestroyWindow(dialog);
+  }
 }
 
 }  // namespace
