@@ -122,6 +122,7 @@ void make_view(tCombo& combo) {
   }
   combo.combo = view;
   attach_view(combo, view);
+  if (combo.view != nullptr) route_mouse(combo, view);
   select(combo, -1);
 }
 

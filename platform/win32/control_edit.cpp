@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,11 +19,20 @@ namespace {
 
 constexpr int kDefaultLimit = 30000;
 
+// A multi-line view whose margins the control sets.
+class tLinesView : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  using QPlainTextEdit::setViewportMargins;
+};
+
 // One edit control. Exactly one of line and lines is set once WM_CREATE is done.
 struct tEdit : tControl {
   QLineEdit* line = nullptr;
-  QPlainTextEdit* lines = nullptr;
+  tLinesView* lines = nullptr;
   int limit = kDefaultLimit;
+  int leftMargin = 0;  // EM_SETMARGINS, pixels
+  int rightMargin = 0;
   bool modified = false;
   bool settingText = false;  // WM_SETTEXT: the change is not the user's
 };
@@ -43,24 +53,13 @@ QString text_of(const tEdit& edit) {
 
 // Our positions count a line break as "\r\n"; Qt's count it as one character.
 int to_outer(const QString& text, int inner) {
-  inner = std::clamp(inner, 0, static_cast<int>(text.size()));
-  return inner + static_cast<int>(text.left(inner).count(u'\n'));
+  return crlf_position(text, inner);
 }
 int to_inner(const QString& text, int outer) {
-  if (outer < 0) return static_cast<int>(text.size());
-  int inner = 0;
-  int position = 0;
-  while (inner < text.size() && position < outer) {
-    position += text[inner] == u'\n' ? 2 : 1;
-    if (position > outer) break;  // between "\r" and "\n"
-    ++inner;
-  }
-  return inner;
+  return lf_position(text, outer);
 }
 QString outer_text(const QString& text) {
-  QString out = text;
-  out.replace(u'\n', QStringLiteral("\r\n"));
-  return out;
+  return crlf_text(text);
 }
 QString inner_text(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -149,13 +148,14 @@ void make_view(tEdit& edit, const QString& text) {
                               : (style & ES_RIGHT) ? Qt::AlignRight
                                                    : Qt::AlignLeft;
   if (style & ES_MULTILINE) {
-    auto* view = new QPlainTextEdit(inner_text(text));
+    auto* view = new tLinesView(inner_text(text));
     view->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     view->setReadOnly((style & ES_READONLY) != 0);
     view->setFrameShape(QFrame::NoFrame);
     QObject::connect(view, &QPlainTextEdit::textChanged, view, [handle] { text_changed(handle); });
     edit.lines = view;
     attach_view(edit, view);
+    if (edit.view != nullptr) route_mouse(edit, view->viewport());
   } else {
     auto* view = new QLineEdit(inner_text(text).remove(u'\n'));
     view->setAlignment(align | Qt::AlignVCenter);
@@ -165,6 +165,7 @@ void make_view(tEdit& edit, const QString& text) {
     QObject::connect(view, &QLineEdit::textChanged, view, [handle] { text_changed(handle); });
     edit.line = view;
     attach_view(edit, view);
+    if (edit.view != nullptr) route_mouse(edit, view);
   }
   if (auto window = find_window(handle)) window->text = outer_text(text_of(edit)).toStdString();
 }
@@ -198,26 +199,7 @@ void type_character(tEdit& edit, char32_t character) {
   const bool readOnly = (style & ES_READONLY) != 0;
   int start = 0;
   int end = 0;
-  switch (character) {
-    case 0x01:  // Ctrl+A
-      select(edit, 0, static_cast<int>(text_of(edit).size()));
-      return;
-    case 0x03:
-      SendMessageA(edit.handle, WM_COPY, 0, 0);
-      return;
-    case 0x16:
-      if (!readOnly) SendMessageA(edit.handle, WM_PASTE, 0, 0);
-      return;
-    case 0x18:
-      if (!readOnly) SendMessageA(edit.handle, WM_CUT, 0, 0);
-      return;
-    case 0x1A:
-      if (!readOnly) SendMessageA(edit.handle, EM_UNDO, 0, 0);
-      return;
-    default:
-      break;
-  }
-  if (readOnly) return;
+  if (edit_shortcut(edit.handle, character, false) || readOnly) return;
   if (character == 0x08) {
     selection(edit, start, end);
     if (start == end && start > 0) select(edit, start - 1, start);
@@ -274,7 +256,7 @@ LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         replace_selection(*edit, QString());
         return 0;
       }
-      forward_key(*edit, wParam);
+      if (!types_character(wParam)) forward_key(*edit, wParam);
       return 0;
     case WM_KEYUP:
       return 0;
@@ -344,19 +326,10 @@ LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       return line_length_inner(*edit, line);
     }
     case EM_GETLINE: {
-      // The first WORD of the buffer holds its size; the line is copied without a NUL.
-      auto buffer = reinterpret_cast<LPSTR>(lParam);
-      if (buffer == nullptr) return 0;
-      WORD size = 0;
-      std::memcpy(&size, buffer, sizeof size);
       const auto line = static_cast<int>(wParam);
       const int startInner = line_start_inner(*edit, line);
       if (startInner < 0) return 0;
-      const QString text = text_of(*edit);
-      const std::string bytes = text.mid(startInner, line_length_inner(*edit, line)).toStdString();
-      const size_t count = std::min(bytes.size(), static_cast<size_t>(size));
-      std::memcpy(buffer, bytes.data(), count);
-      return static_cast<LRESULT>(count);
+      return copy_edit_line(text_of(*edit).mid(startInner, line_length_inner(*edit, line)), lParam);
     }
     case EM_SETREADONLY: {
       DWORD style = style_of(handle);
@@ -387,28 +360,58 @@ LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         select(*edit, start, end);
       }
       return 0;
+    case EM_SCROLLCARET:
+      if (edit->lines != nullptr) edit->lines->ensureCursorVisible();
+      return TRUE;
+    case EM_GETFIRSTVISIBLELINE:
+      return edit->lines != nullptr ? edit->lines->cursorForPosition(QPoint(0, 0)).blockNumber() : 0;
+    case EM_LINESCROLL:
+      if (edit->lines == nullptr) return FALSE;
+      if (lParam != 0) {
+        QScrollBar* bar = edit->lines->verticalScrollBar();
+        bar->setValue(bar->value() + static_cast<int>(lParam));
+      }
+      if (wParam != 0) {
+        QScrollBar* bar = edit->lines->horizontalScrollBar();
+        bar->setValue(bar->value() + static_cast<int>(static_cast<intptr_t>(wParam)) *
+                                         QFontMetrics(edit->lines->font()).averageCharWidth());
+      }
+      return TRUE;
+    case EM_SETTABSTOPS: {
+      if (edit->lines == nullptr) return FALSE;
+      const auto* stops = reinterpret_cast<const int*>(lParam);
+      const int units = wParam == 0 || stops == nullptr ? 32 : stops[0];
+      if (units <= 0) return FALSE;
+      edit->lines->setTabStopDistance(units * QFontMetrics(edit->lines->font()).averageCharWidth() / 4.0);
+      return TRUE;
+    }
+    case EM_SETMARGINS: {
+      const WORD left = LOWORD(static_cast<uintptr_t>(lParam));
+      const WORD right = HIWORD(static_cast<uintptr_t>(lParam));
+      if (wParam & EC_LEFTMARGIN) edit->leftMargin = left == EC_USEFONTINFO ? 1 : left;
+      if (wParam & EC_RIGHTMARGIN) edit->rightMargin = right == EC_USEFONTINFO ? 1 : right;
+      if (edit->line != nullptr) edit->line->setTextMargins(edit->leftMargin, 0, edit->rightMargin, 0);
+      if (edit->lines != nullptr) edit->lines->setViewportMargins(edit->leftMargin, 0, edit->rightMargin, 0);
+      return 0;
+    }
+    case EM_GETMARGINS:
+      return MAKELONG(static_cast<WORD>(edit->leftMargin), static_cast<WORD>(edit->rightMargin));
     case EM_GETMODIFY:
       return edit->modified ? TRUE : FALSE;
     case EM_SETMODIFY:
       edit->modified = wParam != 0;
       return 0;
     case WM_COPY:
-    case WM_CUT: {
-      if (style_of(handle) & ES_PASSWORD) return 0;  // a password never leaves the control
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: {
       int start = 0;
       int end = 0;
       selection(*edit, start, end);
-      if (start == end) return 0;
-      QApplication::clipboard()->setText(text_of(*edit).mid(start, end - start));
-      if (message == WM_CUT && !(style_of(handle) & ES_READONLY)) replace_selection(*edit, QString());
+      edit_clipboard(handle, message, text_of(*edit).mid(start, end - start),
+                     [edit](const QString& text) { replace_selection(*edit, text); });
       return 0;
     }
-    case WM_PASTE:
-      if (!(style_of(handle) & ES_READONLY)) replace_selection(*edit, QApplication::clipboard()->text());
-      return 0;
-    case WM_CLEAR:
-      if (!(style_of(handle) & ES_READONLY)) replace_selection(*edit, QString());
-      return 0;
     case WM_SETFOCUS:
       control_default(handle, message, wParam, lParam);
       if (tEdit* still = find_edit(handle)) notify_parent(*still, EN_SETFOCUS);

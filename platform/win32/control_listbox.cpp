@@ -171,6 +171,7 @@ void make_view(tListBox& box) {
   });
   box.list = list;
   attach_view(box, list);
+  if (box.view != nullptr) route_mouse(box, list->viewport());
 }
 
 LRESULT insert_item(tListBox& box, int index, LPARAM value) {

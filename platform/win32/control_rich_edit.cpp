@@ -81,25 +81,16 @@ int text_length(const tRichEdit& edit) {
 int to_outer(const tRichEdit& edit, int inner) {
   inner = std::clamp(inner, 0, text_length(edit));
   if (edit.version >= 2) return inner;
-  return inner + static_cast<int>(edit.text.left(inner).count(u'\n'));
+  return crlf_position(edit.text, inner);
 }
 int to_inner(const tRichEdit& edit, int outer) {
   if (outer < 0) return text_length(edit);
   if (edit.version >= 2) return std::min(outer, text_length(edit));
-  int inner = 0;
-  int position = 0;
-  while (inner < edit.text.size() && position < outer) {
-    position += edit.text[inner] == u'\n' ? 2 : 1;
-    if (position > outer) break;  // between "\r" and "\n"
-    ++inner;
-  }
-  return inner;
+  return lf_position(edit.text, outer);
 }
 
 QString outer_text(const QString& text) {
-  QString out = text;
-  out.replace(u'\n', QStringLiteral("\r\n"));
-  return out;
+  return crlf_text(text);
 }
 QString inner_text(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -592,59 +583,12 @@ void apply_margins(tRichEdit& edit) {
   root->setFrameFormat(format);
 }
 
-// Mouse presses on the view reach the window procedure first (a subclass may act on them);
-// the procedure's own handling hands them back to the view.
-class tMouseRouter : public QObject {
- public:
-  tMouseRouter(HWND control, QObject* parent) : QObject(parent), control_(control) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
-      return false;
-    tRichEdit* edit = find_rich(control_);
-    if (edit == nullptr || edit->view == nullptr || edit->forwarding) return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool twice = event->type() == QEvent::MouseButtonDblClick;
-    UINT message = 0;
-    switch (mouse->button()) {
-      case Qt::LeftButton:
-        message = twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-        break;
-      case Qt::RightButton:
-        message = twice ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-        break;
-      case Qt::MiddleButton:
-        message = twice ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
-        break;
-      default:
-        return false;
-    }
-    WPARAM keys = 0;
-    if (mouse->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
-    if (mouse->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
-    if (mouse->buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
-    if (mouse->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
-    if (mouse->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
-    const QPoint client = client_of_viewport(*edit, mouse->position().toPoint());
-    SendMessageA(control_, message, keys,
-                 MAKELPARAM(static_cast<WORD>(client.x()), static_cast<WORD>(client.y())));
-    return true;
-  }
-
- public:
-  static QPoint viewport_offset(const tRichEdit& edit) {
-    auto window = find_window(edit.handle);
-    if (window == nullptr || window->widget == nullptr) return {};
-    return edit.view->viewport()->mapTo(window->widget, QPoint(0, 0)) - window->ClientOrigin();
-  }
-  static QPoint client_of_viewport(const tRichEdit& edit, QPoint point) {
-    return point + viewport_offset(edit);
-  }
-
- private:
-  HWND control_;
-};
+// Where the viewport sits in the client area.
+QPoint viewport_offset(const tRichEdit& edit) {
+  auto window = find_window(edit.handle);
+  if (window == nullptr || window->widget == nullptr) return {};
+  return edit.view->viewport()->mapTo(window->widget, QPoint(0, 0)) - window->ClientOrigin();
+}
 
 // The view acts on a mouse press that reached the procedure.
 void mouse_to_view(tRichEdit& edit, UINT message, WPARAM keys, LPARAM position) {
@@ -655,8 +599,7 @@ void mouse_to_view(tRichEdit& edit, UINT message, WPARAM keys, LPARAM position) 
                                      ? Qt::RightButton
                                      : Qt::MiddleButton;
   if (button == Qt::RightButton) return;  // no menu of its own
-  const QPoint local =
-      QPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)) - tMouseRouter::viewport_offset(edit);
+  const QPoint local = QPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)) - viewport_offset(edit);
   Qt::KeyboardModifiers modifiers;
   if (keys & MK_SHIFT) modifiers |= Qt::ShiftModifier;
   if (keys & MK_CONTROL) modifiers |= Qt::ControlModifier;
@@ -664,9 +607,10 @@ void mouse_to_view(tRichEdit& edit, UINT message, WPARAM keys, LPARAM position) 
   QMouseEvent event(twice ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, QPointF(local),
                     QPointF(viewport->mapToGlobal(local)), button, button, modifiers);
   const HWND handle = edit.handle;
-  edit.forwarding = true;
+  const bool routing = edit.routingMouse;
+  edit.routingMouse = true;  // the view's mouse router lets it pass
   QCoreApplication::sendEvent(viewport, &event);
-  if (tRichEdit* still = find_rich(handle)) still->forwarding = false;
+  if (tRichEdit* still = find_rich(handle)) still->routingMouse = routing;
 }
 
 void make_view(tRichEdit& edit, const QString& text) {
@@ -691,7 +635,7 @@ void make_view(tRichEdit& edit, const QString& text) {
   edit.view = view;
   attach_view(edit, view);
   if (edit.view == nullptr) return;
-  view->viewport()->installEventFilter(new tMouseRouter(handle, view));
+  route_mouse(edit, view->viewport());
   edit.background = GetSysColor(COLOR_WINDOW);
   default_from_font(edit, nullptr);
   apply_margins(edit);
@@ -714,29 +658,7 @@ bool can_redo(const tRichEdit& edit) {
 void type_character(tRichEdit& edit, char32_t character) {
   const DWORD style = style_of(edit.handle);
   const bool readOnly = (style & ES_READONLY) != 0;
-  switch (character) {
-    case 0x01:  // Ctrl+A
-      select(edit, 0, text_length(edit));
-      return;
-    case 0x03:
-      SendMessageA(edit.handle, WM_COPY, 0, 0);
-      return;
-    case 0x16:
-      if (!readOnly) SendMessageA(edit.handle, WM_PASTE, 0, 0);
-      return;
-    case 0x18:
-      if (!readOnly) SendMessageA(edit.handle, WM_CUT, 0, 0);
-      return;
-    case 0x19:  // Ctrl+Y
-      if (!readOnly) SendMessageA(edit.handle, EM_REDO, 0, 0);
-      return;
-    case 0x1A:
-      if (!readOnly) SendMessageA(edit.handle, EM_UNDO, 0, 0);
-      return;
-    default:
-      break;
-  }
-  if (readOnly) return;
+  if (edit_shortcut(edit.handle, character, true) || readOnly) return;
   if (character == 0x08) {
     int start = 0;
     int end = 0;
@@ -802,10 +724,7 @@ LRESULT rich_edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
         replace_selection(*edit, QString());
         return 0;
       }
-      // Keys that make characters act through WM_CHAR only.
-      if (wParam != VK_BACK && wParam != VK_TAB && wParam != VK_RETURN && wParam != VK_ESCAPE &&
-          wParam != VK_SPACE)
-        forward_key(*edit, wParam);
+      if (!types_character(wParam)) forward_key(*edit, wParam);
       return 0;
     case WM_KEYUP:
       return 0;
@@ -907,19 +826,8 @@ LRESULT rich_edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
       return static_cast<LRESULT>(document_of(*edit)->findBlock(inner).text().size());
     }
     case EM_GETLINE: {
-      // The first WORD of the buffer holds its size; the line is copied without a NUL.
-      auto buffer = reinterpret_cast<LPSTR>(lParam);
-      if (buffer == nullptr) return 0;
-      WORD size = 0;
-      std::memcpy(&size, buffer, sizeof size);
       const QTextBlock block = document_of(*edit)->findBlockByNumber(static_cast<int>(wParam));
-      if (!block.isValid()) return 0;
-      const std::string bytes = block.text().toStdString();
-      size_t count = std::min(bytes.size(), static_cast<size_t>(size));
-      while (count > 0 && count < bytes.size() && (static_cast<unsigned char>(bytes[count]) & 0xC0) == 0x80)
-        --count;
-      std::memcpy(buffer, bytes.data(), count);
-      return static_cast<LRESULT>(count);
+      return block.isValid() ? copy_edit_line(block.text(), lParam) : 0;
     }
     case EM_GETTEXTRANGE: {
       auto range = reinterpret_cast<TEXTRANGEA*>(lParam);
@@ -1079,21 +987,16 @@ LRESULT rich_edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
     case EM_GETMARGINS:
       return MAKELONG(static_cast<WORD>(edit->leftMargin), static_cast<WORD>(edit->rightMargin));
     case WM_COPY:
-    case WM_CUT: {
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: {
       int start = 0;
       int end = 0;
       selection(*edit, start, end);
-      if (start == end) return 0;
-      QApplication::clipboard()->setText(outer_text(edit->text.mid(start, end - start)));
-      if (message == WM_CUT && !(style_of(handle) & ES_READONLY)) replace_selection(*edit, QString());
+      edit_clipboard(handle, message, edit->text.mid(start, end - start),
+                     [edit](const QString& text) { replace_selection(*edit, text); });
       return 0;
     }
-    case WM_PASTE:
-      if (!(style_of(handle) & ES_READONLY)) replace_selection(*edit, QApplication::clipboard()->text());
-      return 0;
-    case WM_CLEAR:
-      if (!(style_of(handle) & ES_READONLY)) replace_selection(*edit, QString());
-      return 0;
     case WM_SETFONT:
       control_default(handle, message, wParam, lParam);
       if (tRichEdit* still = find_rich(handle)) default_from_font(*still, reinterpret_cast<HFONT>(wParam));

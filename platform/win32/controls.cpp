@@ -1,8 +1,11 @@
 // The control table, class registration, key routing from a control's Qt widget through its
 // window procedure, and the handling every control shares.
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <algorithm>
 #include <cstring>
@@ -10,12 +13,16 @@
 
 #include "platform/win32/controls_private.h"
 #include "platform/win32/gdi_private.h"
+#include "platform/win32/rich_edit.h"
 
 namespace {
 
+// Never destroyed: at exit its records would hide their views while the table is half torn
+// down, and the views' event filters look controls up in it. Like the Qt application, it lives
+// for the process.
 std::unordered_map<HWND, std::unique_ptr<tControl>>& control_table() {
-  static std::unordered_map<HWND, std::unique_ptr<tControl>> table;
-  return table;
+  static auto* table = new std::unordered_map<HWND, std::unique_ptr<tControl>>;
+  return *table;
 }
 
 struct tKeyPair {
@@ -107,6 +114,67 @@ class tKeyRouter : public QObject {
   HWND control_;
 };
 
+UINT mouse_message(const QMouseEvent& mouse) {
+  if (mouse.type() == QEvent::MouseMove) return WM_MOUSEMOVE;
+  const UINT kind = mouse.type() == QEvent::MouseButtonPress     ? 0
+                    : mouse.type() == QEvent::MouseButtonRelease ? 1
+                                                                 : 2;
+  switch (mouse.button()) {
+    case Qt::LeftButton:
+      return WM_LBUTTONDOWN + kind;
+    case Qt::RightButton:
+      return WM_RBUTTONDOWN + kind;
+    case Qt::MiddleButton:
+      return WM_MBUTTONDOWN + kind;
+    default:
+      return 0;
+  }
+}
+
+// Mouse events of a view's widget go through the window procedure, and back to the widget from
+// control_default.
+class tMouseRouter : public QObject {
+ public:
+  tMouseRouter(HWND control, QWidget* widget) : QObject(widget), control_(control), widget_(widget) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (watched != widget_ || (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+                               type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+      return false;
+    tControl* control = find_control(control_);
+    auto window = find_window(control_);
+    if (control == nullptr || control->routingMouse || window == nullptr || window->widget == nullptr)
+      return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const UINT message = mouse_message(*mouse);
+    if (message == 0) return false;
+    const WPARAM keys = mouse_key_flags(*mouse);
+    const QPoint client =
+        widget_->mapTo(window->widget, mouse->position().toPoint()) - window->ClientOrigin();
+    const HWND handle = control_;
+    control->routingMouse = true;
+    control->mouseToView = false;
+    SendMessageA(handle, message, keys,
+                 MAKELPARAM(static_cast<WORD>(client.x()), static_cast<WORD>(client.y())));
+    control = find_control(handle);
+    if (control == nullptr) return true;
+    control->routingMouse = false;
+    if (!control->mouseToView) return true;
+    // The widget acts on it now; routingMouse keeps this filter out of the way meanwhile.
+    control->routingMouse = true;
+    QCoreApplication::sendEvent(widget_, event);
+    if (tControl* still = find_control(handle)) still->routingMouse = false;
+    event->accept();
+    return true;
+  }
+
+ private:
+  HWND control_;
+  QWidget* widget_;
+};
+
 struct tClassEntry {
   const char* name;
   WNDPROC procedure;
@@ -185,6 +253,22 @@ LRESULT notify_parent_nm(const tControl& control, UINT code, NMHDR& header) {
   return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
+WPARAM mouse_key_flags(const QMouseEvent& mouse) {
+  WPARAM keys = 0;
+  if (mouse.buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (mouse.buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+  if (mouse.buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
+  if (mouse.modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (mouse.modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+  return keys;
+}
+
+void route_mouse(tControl& control, QWidget* widget) {
+  if (widget == nullptr) return;
+  widget->setMouseTracking(true);
+  widget->installEventFilter(new tMouseRouter(control.handle, widget));
+}
+
 bool forward_key(tControl& control, WPARAM virtualKey) {
   const int qtKey = qt_key_of(virtualKey);
   if (control.view == nullptr || qtKey == 0) return false;
@@ -193,6 +277,11 @@ bool forward_key(tControl& control, WPARAM virtualKey) {
   QCoreApplication::sendEvent(control.view, &press);
   if (tControl* still = find_control(control.handle)) still->forwarding = false;
   return true;
+}
+
+bool types_character(WPARAM virtualKey) {
+  return virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_RETURN ||
+         virtualKey == VK_ESCAPE || virtualKey == VK_SPACE;
 }
 
 void apply_control_colors(tControl& control, UINT message) {
@@ -260,6 +349,21 @@ LRESULT control_default(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
       if (tControl* control = find_control(handle)) return reinterpret_cast<LRESULT>(control->font);
       return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      if (tControl* control = find_control(handle); control && control->routingMouse) {
+        control->mouseToView = true;
+        return 0;
+      }
+      return DefWindowProcA(handle, message, wParam, lParam);
     case WM_NCDESTROY:
       control_table().erase(handle);
       return DefWindowProcA(handle, message, wParam, lParam);
@@ -280,6 +384,94 @@ int copy_text(const std::string& text, LPSTR buffer, size_t bufferMax) {
   std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);
+}
+
+int crlf_position(const QString& text, int inner) {
+  inner = std::clamp(inner, 0, static_cast<int>(text.size()));
+  return inner + static_cast<int>(text.left(inner).count(u'\n'));
+}
+
+int lf_position(const QString& text, int outer) {
+  if (outer < 0) return static_cast<int>(text.size());
+  int inner = 0;
+  int position = 0;
+  while (inner < text.size() && position < outer) {
+    position += text[inner] == u'\n' ? 2 : 1;
+    if (position > outer) break;  // between "\r" and "\n"
+    ++inner;
+  }
+  return inner;
+}
+
+QString crlf_text(const QString& text) {
+  QString out = text;
+  out.replace(u'\n', QStringLiteral("\r\n"));
+  return out;
+}
+
+LRESULT copy_edit_line(const QString& line, LPARAM buffer) {
+  auto* bytesOut = reinterpret_cast<char*>(buffer);
+  if (bytesOut == nullptr) return 0;
+  WORD size = 0;
+  std::memcpy(&size, bytesOut, sizeof size);
+  const std::string bytes = line.toStdString();
+  size_t count = std::min(bytes.size(), static_cast<size_t>(size));
+  while (count > 0 && count < bytes.size() && (static_cast<unsigned char>(bytes[count]) & 0xC0) == 0x80)
+    --count;
+  std::memcpy(bytesOut, bytes.data(), count);
+  return static_cast<LRESULT>(count);
+}
+
+bool edit_shortcut(HWND edit, char32_t character, bool withRedo) {
+  const bool readOnly = (GetWindowLongPtrA(edit, GWL_STYLE) & ES_READONLY) != 0;
+  UINT message = 0;
+  switch (character) {
+    case 0x01:  // Ctrl+A
+      SendMessageA(edit, EM_SETSEL, 0, -1);
+      return true;
+    case 0x03:
+      SendMessageA(edit, WM_COPY, 0, 0);
+      return true;
+    case 0x16:
+      message = WM_PASTE;
+      break;
+    case 0x18:
+      message = WM_CUT;
+      break;
+    case 0x19:  // Ctrl+Y
+      if (!withRedo) return false;
+      message = EM_REDO;
+      break;
+    case 0x1A:
+      message = EM_UNDO;
+      break;
+    default:
+      return false;
+  }
+  if (!readOnly) SendMessageA(edit, message, 0, 0);
+  return true;
+}
+
+void edit_clipboard(HWND edit, UINT message, const QString& selected,
+                    const std::function<void(const QString&)>& replace) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(edit, GWL_STYLE));
+  const bool readOnly = (style & ES_READONLY) != 0;
+  switch (message) {
+    case WM_COPY:
+    case WM_CUT:
+      if ((style & ES_PASSWORD) || selected.isEmpty()) return;  // a password never leaves the control
+      QGuiApplication::clipboard()->setText(crlf_text(selected));
+      if (message == WM_CUT && !readOnly) replace(QString());
+      return;
+    case WM_PASTE:
+      if (!readOnly) replace(QGuiApplication::clipboard()->text());
+      return;
+    case WM_CLEAR:
+      if (!readOnly) replace(QString());
+      return;
+    default:
+      return;
+  }
 }
 
 QString strip_prefix(const QString& text) {
@@ -314,4 +506,5 @@ void register_control_classes() {
     RegisterClassA(&windowClass);
   }
   register_common_control_classes();
+  register_dialog_class();
 }

@@ -73,6 +73,19 @@ inline constexpr UINT EM_LINEFROMCHAR = 0x00C9;
 inline constexpr UINT EM_EMPTYUNDOBUFFER = 0x00CD;
 inline constexpr UINT EM_SETREADONLY = 0x00CF;
 inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+// Scrolling, tab stops and margins. A single-line edit answers EM_GETFIRSTVISIBLELINE with 0 and
+// EM_LINESCROLL and EM_SETTABSTOPS with FALSE. Tab stops: none given, every 32 dialog units;
+// one, every that many; dialog units of the control's font (a quarter of its average width).
+inline constexpr UINT EM_SCROLL = 0x00B5;
+inline constexpr UINT EM_LINESCROLL = 0x00B6;  // wParam columns, lParam lines
+inline constexpr UINT EM_SCROLLCARET = 0x00B7;
+inline constexpr UINT EM_SETTABSTOPS = 0x00CB;  // wParam count, lParam const int* in dialog units
+inline constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
+inline constexpr UINT EM_SETMARGINS = 0x00D3;  // wParam EC_*, lParam MAKELONG(left, right) pixels
+inline constexpr UINT EM_GETMARGINS = 0x00D4;
+inline constexpr WPARAM EC_LEFTMARGIN = 0x0001;
+inline constexpr WPARAM EC_RIGHTMARGIN = 0x0002;
+inline constexpr WORD EC_USEFONTINFO = 0xFFFF;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
 inline constexpr WORD EN_KILLFOCUS = 0x0200;
 inline constexpr WORD EN_CHANGE = 0x0300;

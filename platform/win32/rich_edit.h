@@ -21,17 +21,6 @@
 inline constexpr const char* RICHEDIT_CLASSA = "RichEdit20A";
 inline constexpr const char* RICHEDIT_CLASS10A = "RichEdit";
 
-// Edit messages the rich edit answers beyond those of controls.h.
-inline constexpr UINT EM_SCROLL = 0x00B5;
-inline constexpr UINT EM_LINESCROLL = 0x00B6;  // wParam columns, lParam lines
-inline constexpr UINT EM_SCROLLCARET = 0x00B7;
-inline constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
-inline constexpr UINT EM_SETMARGINS = 0x00D3;  // wParam EC_*, lParam MAKELONG(left, right) pixels
-inline constexpr UINT EM_GETMARGINS = 0x00D4;
-inline constexpr WPARAM EC_LEFTMARGIN = 0x0001;
-inline constexpr WPARAM EC_RIGHTMARGIN = 0x0002;
-inline constexpr WORD EC_USEFONTINFO = 0xFFFF;
-
 // Rich edit messages.
 inline constexpr UINT EM_CANPASTE = WM_USER + 50;
 inline constexpr UINT EM_EXGETSEL = WM_USER + 52;        // lParam CHARRANGE*

@@ -7,6 +7,7 @@
 #include "platform/win32/common_dialogs.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/controls.h"
+#include "platform/win32/dialog.h"
 #include "platform/win32/dialog_message.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/global_memory.h"

@@ -99,7 +99,9 @@ LRESULT demo_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 int main(int argc, char** argv) {
   const char* grabFile = nullptr;
-  if (argc == 3 && std::strcmp(argv[1], "--grab") == 0) grabFile = argv[2];
+  // --grab-alive: buttons on the window, all still alive when the program ends.
+  const bool leaveAlive = argc == 3 && std::strcmp(argv[1], "--grab-alive") == 0;
+  if (argc == 3 && (std::strcmp(argv[1], "--grab") == 0 || leaveAlive)) grabFile = argv[2];
   WNDCLASSA windowClass{};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
   windowClass.lpfnWndProc = demo_procedure;
@@ -107,17 +109,22 @@ int main(int argc, char** argv) {
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   windowClass.lpszClassName = "DalvoWin32Demo";
   if (RegisterClassA(&windowClass) == 0) return 1;
-  const DWORD style = grabFile != nullptr ? WS_POPUP : WS_OVERLAPPEDWINDOW;
+  const DWORD style = grabFile != nullptr && !leaveAlive ? WS_POPUP : WS_OVERLAPPEDWINDOW;
   const HWND window = CreateWindowExA(0, "DalvoWin32Demo", "Win32 layer demo", style | WS_VISIBLE, 40, 40,
                                       300, 180, nullptr, nullptr, nullptr, nullptr);
   if (window == nullptr) return 1;
+  for (int index = 0; leaveAlive && index < 3; ++index) {
+    const HWND button = CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 200, 20 + 40 * index, 80,
+                                        24, window, nullptr, nullptr, nullptr);
+    if (button == nullptr) return 1;
+  }
   UpdateWindow(window);
   if (grabFile != nullptr) {
     band_start = {10, 10};
     band_end = {270, 160};
     draw_band(window);
     const BOOL grabbed = win32_grab_window(window, grabFile);
-    DestroyWindow(window);
+    if (!leaveAlive) DestroyWindow(window);
     return grabbed ? 0 : 2;
   }
   MSG message{};

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,37 @@ TEST_F(ComboBoxTest, EditTextOfADropDown) {
   ASSERT_GE(codes.size(), 2u);
   EXPECT_EQ(codes.back(), CBN_EDITCHANGE);
   EXPECT_EQ(SendMessageA(make_combo(CBS_DROPDOWNLIST), CB_LIMITTEXT, 5, 0), FALSE);
+}
+
+// Swallows left presses; records the mouse messages.
+WNDPROC combo_original = nullptr;
+std::vector<UINT> combo_mouse;
+LRESULT no_press_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+    combo_mouse.push_back(message);
+    if (message == WM_LBUTTONDOWN) return 0;
+  }
+  return CallWindowProcA(combo_original, window, message, wParam, lParam);
+}
+
+TEST_F(ComboBoxTest, MouseReachesASubclassFirst) {
+  const HWND combo = make_combo(CBS_DROPDOWNLIST);
+  add(combo, "one");
+  combo_original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(no_press_procedure)));
+  combo_mouse.clear();
+  QWidget* view = control_view(combo);
+  ASSERT_NE(view, nullptr);
+  const QPointF centre(view->rect().center());
+  for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, centre, view->mapToGlobal(centre),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+  }
+  EXPECT_EQ(combo_mouse, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);  // the swallowed press opened nothing
+  EXPECT_EQ(notifications(combo), std::vector<WORD>{});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,14 @@ TEST_F(EditTest, ClipboardMessages) {
   SendMessageA(edit, EM_SETSEL, 0, 1);
   SendMessageA(edit, WM_CLEAR, 0, 0);
   EXPECT_EQ(text_of(edit), "mecopy");
+  // Lines go to the clipboard with "\r\n" breaks and come back as lines.
+  const HWND lines = make_edit(ES_MULTILINE, "one\r\ntwo");
+  SendMessageA(lines, EM_SETSEL, 0, -1);
+  SendMessageA(lines, WM_COPY, 0, 0);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "one\r\ntwo");
+  SendMessageA(lines, EM_SETSEL, 0, 0);
+  SendMessageA(lines, WM_PASTE, 0, 0);
+  EXPECT_EQ(text_of(lines), "one\r\ntwoone\r\ntwo");
 }
 
 TEST_F(EditTest, LinesOfAMultiLineEdit) {
@@ -188,6 +197,11 @@ TEST_F(EditTest, LinesOfAMultiLineEdit) {
   std::memcpy(small, &two, sizeof two);
   EXPECT_EQ(SendMessageA(edit, EM_GETLINE, 1, reinterpret_cast<LPARAM>(small)), 2);
   EXPECT_EQ(std::string(small, 3), "cdx");
+  // ... and never half a character.
+  const HWND accented = make_edit(ES_MULTILINE, "h\xC3\xA9llo");
+  std::memcpy(small, &two, sizeof two);
+  EXPECT_EQ(SendMessageA(accented, EM_GETLINE, 0, reinterpret_cast<LPARAM>(small)), 1);
+  EXPECT_EQ(small[0], 'h');
   // Selection positions count line breaks as two characters.
   SendMessageA(edit, EM_SETSEL, 4, 7);
   EXPECT_EQ(selection_of(edit), (std::pair<DWORD, DWORD>{4, 7}));
@@ -227,6 +241,77 @@ TEST_F(EditTest, SubclassSeesCharactersFirst) {
   QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QCoreApplication::sendEvent(view, &del);
   EXPECT_EQ(text_of(edit), "bc");
+}
+
+// Keys that make characters act once, through WM_CHAR, when typed into the widget.
+TEST_F(EditTest, CharacterKeysTypedIntoTheWidgetActOnce) {
+  struct tKeyCase {
+    DWORD style;
+    int qtKey;
+    const char* character;
+    const char* expected;
+  };
+  const tKeyCase cases[] = {
+      {ES_MULTILINE, Qt::Key_Return, "\r", "ab\r\ncd"},
+      {ES_MULTILINE, Qt::Key_Backspace, "\b", "acd"},
+      {ES_MULTILINE, Qt::Key_Tab, "\t", "ab\tcd"},
+      {ES_MULTILINE, Qt::Key_Space, " ", "ab cd"},
+      {0, Qt::Key_Backspace, "\b", "acd"},
+      {0, Qt::Key_Space, " ", "ab cd"},
+      {0, Qt::Key_Return, "\r", "abcd"},
+  };
+  for (const tKeyCase& test : cases) {
+    const HWND edit = make_edit(test.style, "abcd");
+    SendMessageA(edit, EM_SETSEL, 2, 2);
+    QKeyEvent press(QEvent::KeyPress, test.qtKey, Qt::NoModifier, QString::fromLatin1(test.character));
+    QCoreApplication::sendEvent(control_view(edit), &press);
+    EXPECT_EQ(text_of(edit), test.expected) << test.qtKey << " style " << test.style;
+    DestroyWindow(edit);
+  }
+}
+
+TEST_F(EditTest, ScrollingTabStopsAndMargins) {
+  std::string text;
+  for (int line = 0; line < 50; ++line) text += "line " + std::to_string(line) + "\r\n";
+  const HWND lines = make_edit(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, text.c_str());
+  auto* view = qobject_cast<QPlainTextEdit*>(control_view(lines));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(SendMessageA(lines, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_TRUE(SendMessageA(lines, EM_LINESCROLL, 0, 10));
+  EXPECT_EQ(SendMessageA(lines, EM_GETFIRSTVISIBLELINE, 0, 0), 10);
+  EXPECT_TRUE(SendMessageA(lines, EM_LINESCROLL, 0, -4));
+  EXPECT_EQ(SendMessageA(lines, EM_GETFIRSTVISIBLELINE, 0, 0), 6);
+  // The caret at the end scrolls into view.
+  SendMessageA(lines, EM_SETSEL, 0, 0);
+  SendMessageA(lines, EM_SCROLLCARET, 0, 0);
+  EXPECT_EQ(SendMessageA(lines, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  const auto end = static_cast<LPARAM>(text.size());
+  SendMessageA(lines, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageA(lines, EM_SCROLLCARET, 0, 0);
+  EXPECT_GT(SendMessageA(lines, EM_GETFIRSTVISIBLELINE, 0, 0), 30);
+  // Tab stops in dialog units of the font: none given is every 32.
+  const double quarter = QFontMetrics(view->font()).averageCharWidth() / 4.0;
+  const int every16 = 16;
+  EXPECT_TRUE(SendMessageA(lines, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&every16)));
+  EXPECT_DOUBLE_EQ(view->tabStopDistance(), 16 * quarter);
+  EXPECT_TRUE(SendMessageA(lines, EM_SETTABSTOPS, 0, 0));
+  EXPECT_DOUBLE_EQ(view->tabStopDistance(), 32 * quarter);
+  // Margins, each side on its own.
+  SendMessageA(lines, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(6, 9));
+  SendMessageA(lines, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELONG(50, 4));
+  EXPECT_EQ(SendMessageA(lines, EM_GETMARGINS, 0, 0), MAKELONG(6, 4));
+  EXPECT_EQ(view->viewport()->geometry().left(), 6);
+  // A single-line edit keeps margins but neither scrolls by lines nor has tab stops.
+  const HWND line = make_edit(ES_AUTOHSCROLL, "one line");
+  EXPECT_FALSE(SendMessageA(line, EM_LINESCROLL, 0, 3));
+  EXPECT_EQ(SendMessageA(line, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_FALSE(SendMessageA(line, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&every16)));
+  EXPECT_TRUE(SendMessageA(line, EM_SCROLLCARET, 0, 0));
+  SendMessageA(line, EM_SETMARGINS, EC_LEFTMARGIN, MAKELONG(5, 0));
+  auto* lineView = qobject_cast<QLineEdit*>(control_view(line));
+  ASSERT_NE(lineView, nullptr);
+  EXPECT_EQ(lineView->textMargins().left(), 5);
+  EXPECT_EQ(SendMessageA(line, EM_GETMARGINS, 0, 0), MAKELONG(5, 0));
 }
 
 }  // namespace

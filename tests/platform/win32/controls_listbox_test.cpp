@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,60 @@ TEST_F(ListBoxTest, TypeAheadThroughASubclass) {
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
   QCoreApplication::sendEvent(view, &down);
   EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+}
+
+// Records the mouse messages and swallows left presses while told to.
+WNDPROC mouse_original = nullptr;
+bool swallow_presses = false;
+std::vector<MSG> mouse_seen;
+LRESULT mouse_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEMOVE || (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK)) {
+    MSG record{};
+    record.message = message;
+    record.wParam = wParam;
+    record.lParam = lParam;
+    mouse_seen.push_back(record);
+    if (swallow_presses && message == WM_LBUTTONDOWN) return 0;
+  }
+  return CallWindowProcA(mouse_original, window, message, wParam, lParam);
+}
+
+TEST_F(ListBoxTest, MouseReachesASubclassFirst) {
+  const HWND list = make_list(LBS_NOTIFY);
+  for (const char* text : {"apple", "banana", "cherry"}) add(list, text);
+  mouse_original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mouse_procedure)));
+  mouse_seen.clear();
+  swallow_presses = false;
+  auto* view = qobject_cast<QListWidget*>(control_view(list));
+  ASSERT_NE(view, nullptr);
+  QWidget* viewport = view->viewport();
+  auto centre_of = [&](int row) { return view->visualItemRect(view->item(row)).center(); };
+  auto send = [&](QEvent::Type type, int row, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF local(centre_of(row));
+    QMouseEvent event(type, local, viewport->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+  };
+  send(QEvent::MouseMove, 1, Qt::NoButton, Qt::NoButton);
+  ASSERT_EQ(mouse_seen.size(), 1u);
+  EXPECT_EQ(mouse_seen[0].message, WM_MOUSEMOVE);
+  // In client coordinates: the view fills the client area, the viewport sits inside it.
+  const QPoint client = viewport->mapTo(view, centre_of(1));
+  EXPECT_EQ(GET_X_LPARAM(mouse_seen[0].lParam), client.x());
+  EXPECT_EQ(GET_Y_LPARAM(mouse_seen[0].lParam), client.y());
+  // A press the subclass passes on selects; one it swallows does not.
+  send(QEvent::MouseButtonPress, 1, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 1, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+  swallow_presses = true;
+  send(QEvent::MouseButtonPress, 2, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 2, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+  std::vector<UINT> kinds;
+  for (const MSG& record : mouse_seen) kinds.push_back(record.message);
+  EXPECT_EQ(kinds,
+            (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(mouse_seen[1].wParam, static_cast<WPARAM>(MK_LBUTTON));
 }
 
 TEST_F(ListBoxTest, TabStopsAreAccepted) {

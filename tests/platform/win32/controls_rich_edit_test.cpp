@@ -506,7 +506,8 @@ LRESULT watching_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     subclass_saw.push_back(static_cast<UINT>(GET_Y_LPARAM(lParam)));
     return 0;
   }
-  if (message == WM_LBUTTONDOWN) subclass_saw.push_back(message);
+  if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP)
+    subclass_saw.push_back(message);
   if (message == WM_KEYDOWN && wParam == 'F' && GetKeyState(VK_CONTROL) < 0) {
     subclass_saw.push_back(0xF);  // Ctrl+F, as the find command takes it
     return 0;
@@ -571,8 +572,18 @@ TEST_F(RichEditTest, SubclassSeesKeysAndMouseFirst) {
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(200, 3), viewport->mapToGlobal(QPointF(200, 3)),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(viewport, &release);
-  EXPECT_EQ(subclass_saw.back(), static_cast<UINT>(WM_LBUTTONDOWN));
+  EXPECT_EQ(std::vector<UINT>(subclass_saw.end() - 2, subclass_saw.end()),
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
   EXPECT_EQ(selection_of(edit).cpMin, 2);  // the end of the first line
+  // Moves come too; a press sent as a message reaches the subclass once and the view.
+  subclass_saw.clear();
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 3), viewport->mapToGlobal(QPointF(5, 3)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &move);
+  const QPoint start = QPoint(1, 3) + offset;
+  SendMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x(), start.y()));
+  EXPECT_EQ(subclass_saw, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN}));
+  EXPECT_EQ(selection_of(edit).cpMin, 0);
 }
 
 TEST_F(RichEditTest, ScrollingByLines) {

@@ -11,21 +11,25 @@
 
 namespace {
 
+// Runs the demonstration program with its options; its exit status, or -1 when it did not exit.
+int run_demo(const char* option, const std::string& file) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    execl(DALVO_WIN32_DEMO, DALVO_WIN32_DEMO, option, file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST(DemoTest, GrabbedWindowShowsShapesTextGradientAndRubberBand) {
   const auto folder = std::filesystem::temp_directory_path() / ("win32_demo_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string file = (folder / "demo.png").string();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    execl(DALVO_WIN32_DEMO, DALVO_WIN32_DEMO, "--grab", file.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(run_demo("--grab", file), 0);
   const QImage picture(QString::fromStdString(file));
   ASSERT_EQ(picture.size(), QSize(300, 180));
   struct tProbe {
@@ -49,6 +53,14 @@ TEST(DemoTest, GrabbedWindowShowsShapesTextGradientAndRubberBand) {
   for (int y = 40; y < 70; ++y)
     for (int x = 38; x < 100; ++x) dark += picture.pixelColor(x, y).lightness() < 60;
   EXPECT_GT(dark, 40);
+  std::filesystem::remove_all(folder);
+}
+
+// A window showing a Qt widget (a button) still alive when the program ends after a grab.
+TEST(DemoTest, ProgramEndsCleanlyWithAControlStillAlive) {
+  const auto folder = std::filesystem::temp_directory_path() / ("win32_alive_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(run_demo("--grab-alive", (folder / "alive.png").string()), 0);
   std::filesystem::remove_all(folder);
 }
 
