@@ -80,11 +80,8 @@ int32_t tAlternatesDescr::Append() {
 
 bool tAlternatesDescr::DeleteAt(int32_t record) {
   tRef<tAlternateDescr> key(new tAlternateDescr(GetModel(), record));
-  const int32_t identifier = key->GetIdentifier();
-  const int32_t entityId = key->GetEntityId();
-  if (!tObjectTableDescr::DeleteAt(record)) return false;
-  if (tErdAgent* agent = erd_agent_of(GetModel())) agent->OnAlternateKeyDeleted(identifier, entityId);
-  return true;
+  return delete_entity_child(
+      key.Get(), [&] { return tObjectTableDescr::DeleteAt(record); }, &tErdAgent::OnAlternateKeyDeleted);
 }
 
 void tAlternatesDescr::RemoveFieldFromKeys(int32_t fieldId) {

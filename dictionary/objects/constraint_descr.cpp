@@ -49,11 +49,8 @@ int32_t tConstraintsDescr::Append() {
 
 bool tConstraintsDescr::DeleteAt(int32_t record) {
   tRef<tConstraintDescr> constraint(new tConstraintDescr(GetModel(), record));
-  const int32_t identifier = constraint->GetIdentifier();
-  const int32_t entityId = constraint->GetEntityId();
-  if (!tObjectTableDescr::DeleteAt(record)) return false;
-  if (tErdAgent* agent = erd_agent_of(GetModel())) agent->OnConstraintDeleted(identifier, entityId);
-  return true;
+  return delete_entity_child(
+      constraint.Get(), [&] { return tObjectTableDescr::DeleteAt(record); }, &tErdAgent::OnConstraintDeleted);
 }
 
 int32_t tConstraintsDescr::FindName(const tStr& name) {

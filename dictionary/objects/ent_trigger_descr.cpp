@@ -65,11 +65,8 @@ int32_t tEntTriggersDescr::Append() {
 
 bool tEntTriggersDescr::DeleteAt(int32_t record) {
   tRef<tEntTriggerDescr> trigger(new tEntTriggerDescr(GetModel(), record));
-  const int32_t identifier = trigger->GetIdentifier();
-  const int32_t entityId = trigger->GetEntityId();
-  if (!tObjectTableDescr::DeleteAt(record)) return false;
-  if (tErdAgent* agent = erd_agent_of(GetModel())) agent->OnTriggerDeleted(identifier, entityId);
-  return true;
+  return delete_entity_child(
+      trigger.Get(), [&] { return tObjectTableDescr::DeleteAt(record); }, &tErdAgent::OnTriggerDeleted);
 }
 
 void tEntTriggersDescr::AddAutoTrigger(const tStr& event, bool automatic, bool onlyMissing) {

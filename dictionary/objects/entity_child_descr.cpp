@@ -1,5 +1,6 @@
 #include "dictionary/objects/entity_child_descr.h"
 
+#include "agents/erd_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/ref_descr.h"
 #include "dictionary/objects/object_table.h"
@@ -94,6 +95,15 @@ tDescriptor* new_entity_child_item(tRefDescr* composite, int32_t handle, const c
   if (component == 0) return field > 0 ? new tMetaRecordDescr(ownTable, field, "") : nullptr;
   if (component == 1) return new tMetaRecordDescr("DDENT", field, composite->GetComponentLabel(1));
   return nullptr;
+}
+
+bool delete_entity_child(tEntityChildDescr* child, const std::function<bool()>& baseDelete,
+                         void (tErdAgent::*notify)(int32_t id, int32_t entityId)) {
+  const int32_t identifier = child->GetIdentifier();
+  const int32_t entityId = child->GetEntityId();
+  if (!baseDelete()) return false;
+  if (tErdAgent* agent = erd_agent_of(child->GetModel())) (agent->*notify)(identifier, entityId);
+  return true;
 }
 
 int32_t find_object_name_unkeyed(tTableDescr* set, const char* tagName, const tStr& name,

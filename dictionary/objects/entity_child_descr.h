@@ -2,8 +2,8 @@
 // Helpers of the dictionary objects that belong to an entity or a view (triggers, alternate
 // keys, constraints, views, view columns, data object types) beside the shared pattern of the
 // object tables: the entity component of their composites and the meta records of its fields,
-// the name seek that passes a set's parent key by, the warnings of refused names, and the
-// deletion loops that always end.
+// the name seek that passes a set's parent key by, the warnings of refused names, the delete that
+// tells the diagram agent, and the deletion loops that always end.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +13,7 @@
 
 class tDataModel;
 class tDescriptor;
+class tErdAgent;
 class tTableDescr;
 
 // The record classes of the objects that belong to one entity: a composite of the object's own
@@ -68,6 +69,11 @@ int32_t find_object_name_unkeyed(tTableDescr* set, const char* tagName, const tS
 
 // The warning box of a catalog message formatted with the text.
 void show_name_warning(uint32_t messageId, const tStr& text);
+
+// Deletes the object's row through baseDelete, then tells the model's diagram agent (when it has
+// one) the object's identifier and entity, read before the row went. The answer of baseDelete.
+bool delete_entity_child(tEntityChildDescr* child, const std::function<bool()>& baseDelete,
+                         void (tErdAgent::*notify)(int32_t id, int32_t entityId));
 
 // Deletes, through the set's DeleteAt, the first row of the set that the test accepts, and scans
 // again from the first row until a scan finds none. A row that cannot be deleted ends the work
