@@ -611,7 +611,8 @@ class tTreeWidget : public QTreeWidget {
     const COLORREF back = tree->backColor != CLR_NONE ? tree->backColor : GetSysColor(COLOR_WINDOW);
     painter->fillRect(rect, to_qcolor(back));
     std::vector<const tTreeItem*> chain;  // the item's column last
-    for (const tTreeItem* up = item; up != nullptr; up = up->parent) chain.insert(chain.begin(), up);
+    for (const tTreeItem* up = item; up != nullptr; up = up->parent) chain.push_back(up);
+    std::reverse(chain.begin(), chain.end());
     if (!(style & TVS_LINESATROOT)) chain.erase(chain.begin());
     const int indent = indentation();
     const int left = rect.right() + 1 - static_cast<int>(chain.size()) * indent;

@@ -47,9 +47,8 @@ BOOL hand_back(OPENFILENAMEA& dialog, const std::vector<std::string>& paths, boo
   } else {
     // The folder of the first path, then each name (the dialog picks within one folder).
     const size_t slash = paths.front().find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string() : paths.front().substr(0, slash);
-    if (folder.empty()) folder = "/";
-    result = folder;
+    std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : paths.front().substr(0, slash);
+    result = std::move(folder);
     result.push_back('\0');
     offset = static_cast<WORD>(result.size());
     for (const std::string& path : paths) {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -64,7 +65,8 @@ CHARFORMATA char_format(DWORD mask, DWORD effects, LONG twips, COLORREF colour, 
   format.dwEffects = effects;
   format.yHeight = twips;
   format.crTextColor = colour;
-  std::strncpy(format.szFaceName, face, sizeof format.szFaceName - 1);
+  const size_t length = std::min(std::strlen(face), sizeof format.szFaceName - 1);  // longer faces are cut
+  std::memcpy(format.szFaceName, face, length);
   return format;
 }
 
