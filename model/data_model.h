@@ -31,9 +31,6 @@ class tIndexFieldsDescr;
 class tNumList;
 class tDataModelAgent;
 class tGlobalsDescr;
-class t1toManyDescr;
-class tPathManager;
-class tDdlsDescr;
 class tEntitiesDescr;
 class tEntityFieldsDescr;
 class tEntityIndexesDescr;
@@ -42,6 +39,8 @@ class tBaseDomainsDescr;
 class t1toManyDescr;
 class tPathManager;
 class tDdlsDescr;
+class tMetaDefaultsDescr;
+class tSequencesDescr;
 class tAlternatesDescr;
 class tChecksDescr;
 class tConstraintsDescr;
@@ -50,8 +49,6 @@ class tEntityLogViewsDescr;
 class tVFieldsDescr;
 class tProceduresDescr;
 class tObjectsTypeDescr;
-class tMetaDefaultsDescr;
-class tSequencesDescr;
 
 // The identifier kinds of a model, in counter order; the kind's number is its position.
 enum IdKind : int32_t {
@@ -304,15 +301,6 @@ class tDataModel : public tClassX {
   tEntityFieldsDescr* NewDefaultFieldsDescr(int32_t defaultId);
   tEntityFieldsDescr* NewSequenceFieldsDescr(int32_t sequenceId);
   tEntityIndexesDescr* NewEntityIndexesDescr(int32_t entityId);
-  tEntTriggersDescr* NewEntityTriggersDescr(int32_t entityId);
-  tAlternatesDescr* NewEntityAlternatesDescr(int32_t entityId);
-  tConstraintsDescr* NewEntityConstraintsDescr(int32_t entityId);
-  tConstraintsDescr* NewFieldConstraintsDescr(int32_t fieldId);
-  tEntityLogViewsDescr* NewEntityLogViewsDescr(int32_t entityId);
-  tVFieldsDescr* NewFieldVFieldsDescr(int32_t fieldId);
-  // The columns of a view, bound to the logical view object given (none when null).
-  tVFieldsDescr* NewViewFieldsDescr(int32_t viewId, tClassX* logView);
-  tDataObjectsTypeElDescr* NewObjectTypeElsDescr(int32_t typeId);
   // Relationships, sub-categories, foreign-key links and index members (new, count 0).
   tRelationsDescr* NewParentRelationsDescr(int32_t entityId);
   tRelationsDescr* NewChildRelationsDescr(int32_t entityId);
@@ -324,6 +312,15 @@ class tDataModel : public tClassX {
   tIndexFieldsDescr* NewFieldIndexFieldsDescr(int32_t fieldId);
   // The fields migrated directly from the field, in the order of its links.
   void GetChildFieldIds(int32_t fieldId, tNumList& ids);
+  tEntTriggersDescr* NewEntityTriggersDescr(int32_t entityId);
+  tAlternatesDescr* NewEntityAlternatesDescr(int32_t entityId);
+  tConstraintsDescr* NewEntityConstraintsDescr(int32_t entityId);
+  tConstraintsDescr* NewFieldConstraintsDescr(int32_t fieldId);
+  tEntityLogViewsDescr* NewEntityLogViewsDescr(int32_t entityId);
+  tVFieldsDescr* NewFieldVFieldsDescr(int32_t fieldId);
+  // The columns of a view, bound to the logical view object given (none when null).
+  tVFieldsDescr* NewViewFieldsDescr(int32_t viewId, tClassX* logView);
+  tDataObjectsTypeElDescr* NewObjectTypeElsDescr(int32_t typeId);
   // Empties the slots over the model's own tables; those over program-wide tables stay.
   void ReleaseDescriptors();
 
