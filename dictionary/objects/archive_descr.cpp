@@ -1,10 +1,10 @@
 #include "dictionary/objects/archive_descr.h"
 
 tArchiveDescr::tArchiveDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kObjTableDdArc, record) {}
+    : tObjectRecordDescr(model, kDdArc, record) {}
 
 tArchivesDescr::tArchivesDescr(tDataModel* model)
-    : tObjectTableDescr(model, kObjTableDdArc, "DDARCNAM", "DDARCNAM", "FILE") {}
+    : tObjectTableDescr(model, kDdArc, "DDARCNAM", "DDARCNAM", "FILE") {}
 
 tDescriptor* tArchivesDescr::GetItem(int32_t record) {
   return record < 0 ? nullptr : new tArchiveDescr(GetModel(), record);

@@ -27,7 +27,7 @@ tDataSourceLister set_data_source_lister(tDataSourceLister lister) {
 }
 
 tConectionDescr::tConectionDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kObjTableDdCon, record) {}
+    : tObjectRecordDescr(model, kDdCon, record) {}
 
 bool tConectionDescr::PutField(const tStr& text, int32_t field) {
   if (!tRecordDescr::PutField(text, field)) return false;
@@ -44,7 +44,7 @@ tDbcDescr* tConectionDescr::GetDbc() {
 }
 
 tConectionsDescr::tConectionsDescr(tDataModel* model)
-    : tObjectTableDescr(model, kObjTableDdCon, "DDCONID", "DDCONNAM", "CON_NAME") {}
+    : tObjectTableDescr(model, kDdCon, "DDCONID", "DDCONNAM", "CON_NAME") {}
 
 tDescriptor* tConectionsDescr::GetItem(int32_t record) {
   return record < 0 ? nullptr : new tConectionDescr(GetModel(), record);

@@ -16,7 +16,7 @@ int32_t setting_id(tDataModel* model, const char* field) {
 
 }  // namespace
 
-tDbcDescr::tDbcDescr(tDataModel* model, int32_t record) : tObjectRecordDescr(model, kObjTableDdDbc, record) {}
+tDbcDescr::tDbcDescr(tDataModel* model, int32_t record) : tObjectRecordDescr(model, kDdDbc, record) {}
 
 bool tDbcDescr::IsDefault() {
   return GetIdentifier() == setting_id(GetModel(), "I_DBCDEF");
@@ -30,7 +30,7 @@ bool tDbcDescr::IsFreeTables() {
   return GetName().Compare(kFreeTablesName) == 0;
 }
 
-tDbcsDescr::tDbcsDescr(tDataModel* model) : tObjectTableDescr(model, kObjTableDdDbc, "DDDBCID", "DDDBCNAM") {}
+tDbcsDescr::tDbcsDescr(tDataModel* model) : tObjectTableDescr(model, kDdDbc, "DDDBCID", "DDDBCNAM") {}
 
 tDescriptor* tDbcsDescr::GetItem(int32_t record) {
   return record < 0 ? nullptr : new tDbcDescr(GetModel(), record);
@@ -52,7 +52,7 @@ bool tDbcsDescr::DeleteAt(int32_t record) {
   ClearIdNameList();
   clear_object_references(GetModel(), kDdEnt, "I_DBC", identifier);
   clear_object_references(GetModel(), kTableViews, "I_DBC", identifier);
-  clear_object_references(GetModel(), kObjTableDdCon, "I_DBC", identifier);
+  clear_object_references(GetModel(), kDdCon, "I_DBC", identifier);
   return true;
 }
 

@@ -48,10 +48,10 @@ int32_t find_row(tDataModel* model, int32_t tableIndex, const char* idTag, int32
 // Modules
 
 tDelphiModuleDescr::tDelphiModuleDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kObjTableDdPdm, record) {}
+    : tObjectRecordDescr(model, kDdPdm, record) {}
 
 tDelphiModulesDescr::tDelphiModulesDescr(tDataModel* model)
-    : tTableDescr(object_table_of(model, kObjTableDdPdm)), model_(model) {
+    : tTableDescr(object_table_of(model, kDdPdm)), model_(model) {
   if (model_ != nullptr) model_->AddRef();
 }
 
@@ -87,7 +87,7 @@ int32_t tDelphiModulesDescr::FindName(const tStr& name) {
 // Table and query entries
 
 tDelphiTableDescr::tDelphiTableDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kObjTableDdPtq, record) {}
+    : tObjectRecordDescr(model, kDdPtq, record) {}
 
 tNumList* tDelphiTableDescr::GetRelList() {
   return id_path_to_num_list(Text("REL_LIST"));
@@ -127,15 +127,15 @@ void tDelphiTableDescr::AddMissingFields() {
 }
 
 tDelphiTablesDescr::tDelphiTablesDescr(tDataModel* model, int32_t moduleId)
-    : tObjectTableDescr(model, kObjTableDdPtq, "DDPTQMOD", "I_MODULE", moduleId, "DDPTQID", "DDPTQMOD"),
+    : tObjectTableDescr(model, kDdPtq, "DDPTQMOD", "I_MODULE", moduleId, "DDPTQID", "DDPTQMOD"),
       byModule_(moduleId != 0) {}
 
 tDelphiTablesDescr::tDelphiTablesDescr(tDataModel* model, tDelphiEntityKey key)
-    : tObjectTableDescr(model, kObjTableDdPtq, "DDPTQTAB", "I_ENTITY", key.entityId, "DDPTQID", "DDPTQMOD"),
+    : tObjectTableDescr(model, kDdPtq, "DDPTQTAB", "I_ENTITY", key.entityId, "DDPTQID", "DDPTQMOD"),
       byModule_(false) {}
 
 tDelphiTablesDescr::tDelphiTablesDescr(int32_t masterId, tDataModel* model)
-    : tObjectTableDescr(model, kObjTableDdPtq, "DDPTQMAS", "I_MASTER", masterId, "DDPTQID", "DDPTQMOD"),
+    : tObjectTableDescr(model, kDdPtq, "DDPTQMAS", "I_MASTER", masterId, "DDPTQID", "DDPTQMOD"),
       byModule_(false) {}
 
 tDescriptor* tDelphiTablesDescr::GetItem(int32_t record) {
@@ -203,7 +203,7 @@ int32_t tDelphiTablesDescr::AddEntry(const tStr& name, int32_t objectId, tString
 // Field entries
 
 tDelphiFieldDescr::tDelphiFieldDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kObjTableDdPfl, record) {}
+    : tObjectRecordDescr(model, kDdPfl, record) {}
 
 tNumList* tDelphiFieldDescr::GetRelList() {
   return id_path_to_num_list(Text("REL_LIST"));
@@ -212,7 +212,7 @@ tNumList* tDelphiFieldDescr::GetRelList() {
 tTmpStr tDelphiFieldDescr::GetEffectiveName() {
   const tString name = GetName();
   if (!name.IsEmpty()) return tTmpStr(name);
-  const int32_t entry = find_row(GetModel(), kObjTableDdPtq, "DDPTQID", GetTableId());
+  const int32_t entry = find_row(GetModel(), kDdPtq, "DDPTQID", GetTableId());
   if (entry <= 0) return tTmpStr();
   tRef<tDescriptor> table(new tDelphiTableDescr(GetModel(), entry));
   tRef<tDescriptor> source(object_long(table.Get(), "TYPE") != 0 ? GetModel()->GetVFieldById(GetFieldId())
@@ -221,29 +221,29 @@ tTmpStr tDelphiFieldDescr::GetEffectiveName() {
 }
 
 int32_t tDelphiFieldDescr::GetTableType() {
-  const int32_t entry = find_row(GetModel(), kObjTableDdPtq, "DDPTQID", GetTableId());
+  const int32_t entry = find_row(GetModel(), kDdPtq, "DDPTQID", GetTableId());
   if (entry <= 0) return 0;
   tRef<tDescriptor> table(new tDelphiTableDescr(GetModel(), entry));
   return object_long(table.Get(), "TYPE");
 }
 
 int32_t tDelphiFieldDescr::GetLookupTableId() {
-  const int32_t lookup = find_row(GetModel(), kObjTableDdPfl, "DDPFLID", GetLookupId());
+  const int32_t lookup = find_row(GetModel(), kDdPfl, "DDPFLID", GetLookupId());
   if (lookup <= 0) return 0;
   tRef<tDescriptor> field(new tDelphiFieldDescr(GetModel(), lookup));
   return object_long(field.Get(), "I_TABLE");
 }
 
 tDelphiFieldsDescr::tDelphiFieldsDescr(tDataModel* model, int32_t tableId)
-    : tObjectTableDescr(model, kObjTableDdPfl, "DDPFLTAB", "I_TABLE", tableId, "DDPFLID", "I_TABLE"),
+    : tObjectTableDescr(model, kDdPfl, "DDPFLTAB", "I_TABLE", tableId, "DDPFLID", "I_TABLE"),
       byTable_(tableId != 0) {}
 
 tDelphiFieldsDescr::tDelphiFieldsDescr(int32_t fieldId, tDataModel* model)
-    : tObjectTableDescr(model, kObjTableDdPfl, "DDPFLFLD", "I_FIELD", fieldId, "DDPFLID", "I_TABLE"),
+    : tObjectTableDescr(model, kDdPfl, "DDPFLFLD", "I_FIELD", fieldId, "DDPFLID", "I_TABLE"),
       byTable_(false) {}
 
 tDelphiFieldsDescr::tDelphiFieldsDescr(tDataModel* model, tDelphiLookupKey key)
-    : tObjectTableDescr(model, kObjTableDdPfl, "DDPFLLOK", "I_LOOKUP", key.fieldEntryId, "DDPFLID",
+    : tObjectTableDescr(model, kDdPfl, "DDPFLLOK", "I_LOOKUP", key.fieldEntryId, "DDPFLID",
                         "I_TABLE"),
       byTable_(false) {}
 

@@ -37,10 +37,10 @@ void put_if_changed(tDescriptor* row, const char* field, const tStr& text) {
 }  // namespace
 
 tMetaDefaultDescr::tMetaDefaultDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kObjTableDdDef, record) {}
+    : tObjectRecordDescr(model, kDdDef, record) {}
 
 tMetaDefaultsDescr::tMetaDefaultsDescr(tDataModel* model)
-    : tTableDescr(object_table_of(model, kObjTableDdDef)), model_(model) {
+    : tTableDescr(object_table_of(model, kDdDef)), model_(model) {
   SelectTag("DDDEFNAM");
   if (model_ != nullptr) model_->AddRef();
 }

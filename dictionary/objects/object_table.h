@@ -10,26 +10,11 @@
 #include "dictionary/core/dalvo_table_descr.h"
 #include "foundation/record_descr.h"
 #include "foundation/string.h"
+#include "model/data_dict.h"  // the table positions kDd...
 
 class tDataModel;
 class tDescriptor;
 class tTableDescr;
-
-// Positions of the model tables the object tables are built over.
-enum : int32_t {
-  kObjTableDdCod = 12,
-  kObjTableDdCon = 13,
-  kObjTableDdObj = 14,
-  kObjTableDdPrc = 17,
-  kObjTableDdTsp = 18,
-  kObjTableDdPdm = 21,
-  kObjTableDdPtq = 22,
-  kObjTableDdPfl = 23,
-  kObjTableDdDbc = 24,
-  kObjTableDdDef = 27,
-  kObjTableDdSeq = 28,
-  kObjTableDdArc = 29,
-};
 
 // The open table descriptor of model table `index`; null when the model has none.
 tTableDescr* object_table_of(tDataModel* model, int32_t index);

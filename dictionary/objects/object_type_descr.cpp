@@ -5,7 +5,7 @@
 #include "model/data_model.h"
 
 tObjectTypeDescr::tObjectTypeDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kObjTableDdObj, record) {}
+    : tObjectRecordDescr(model, kDdObj, record) {}
 
 int32_t tObjectTypeDescr::FindObject(int32_t kind, int32_t identifier) {
   if (kind < kObjKindEntities || kind > kObjKindTableSpaces) return 0;
@@ -71,7 +71,7 @@ tTableDescr* tObjectTypeDescr::GetKindTable(int32_t kind) {
 }
 
 tObjectsTypeDescr::tObjectsTypeDescr(tDataModel* model, int32_t kind)
-    : tObjectTableDescr(model, kObjTableDdObj, "DDOBJTYP", "TYPE", kind, "DDOBJTYP", "DDOBJTYP") {}
+    : tObjectTableDescr(model, kDdObj, "DDOBJTYP", "TYPE", kind, "DDOBJTYP", "DDOBJTYP") {}
 
 tDescriptor* tObjectsTypeDescr::GetItem(int32_t record) {
   return record < 0 ? nullptr : new tObjectTypeDescr(GetModel(), record);

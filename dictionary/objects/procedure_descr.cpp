@@ -7,7 +7,7 @@
 #include "model/data_model.h"
 
 tProcedureDescr::tProcedureDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kObjTableDdPrc, record) {}
+    : tObjectRecordDescr(model, kDdPrc, record) {}
 
 bool tProcedureDescr::PutField(const tStr& text, int32_t field) {
   if (!tRecordDescr::PutField(text, field)) return false;
@@ -35,10 +35,10 @@ tTmpStr tProcedureDescr::GetTemplateText() {
 }
 
 tProceduresDescr::tProceduresDescr(tDataModel* model)
-    : tObjectTableDescr(model, kObjTableDdPrc, "DDPRCID", "DDPRCNAM"), limited_(false) {}
+    : tObjectTableDescr(model, kDdPrc, "DDPRCID", "DDPRCNAM"), limited_(false) {}
 
 tProceduresDescr::tProceduresDescr(tDataModel* model, int32_t entityId)
-    : tObjectTableDescr(model, kObjTableDdPrc, "DDPRCENT", "I_ENTITY", entityId, "DDPRCENT", "DDPRCNAM"),
+    : tObjectTableDescr(model, kDdPrc, "DDPRCENT", "I_ENTITY", entityId, "DDPRCENT", "DDPRCNAM"),
       limited_(entityId != 0) {}
 
 tDescriptor* tProceduresDescr::GetItem(int32_t record) {
@@ -60,7 +60,7 @@ bool tProceduresDescr::DeleteAt(int32_t record) {
 }
 
 tTableDescr* tProceduresDescr::GetSiblings(int32_t /*record*/) {
-  return new tObjectTableDescr(GetModel(), kObjTableDdPrc, "DDPRCNUM", "");
+  return new tObjectTableDescr(GetModel(), kDdPrc, "DDPRCNUM", "");
 }
 
 int32_t tProceduresDescr::FindName(const tStr& name) {

@@ -3,7 +3,7 @@
 #include "model/data_model.h"
 
 tScriptDescr::tScriptDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kObjTableDdCod, record) {}
+    : tObjectRecordDescr(model, kDdCod, record) {}
 
 tTmpStr tScriptDescr::GetValueCode(const tStr& fieldName, const tStr& label) {
   const int32_t field = FindText(fieldName);
@@ -18,7 +18,7 @@ tTmpStr tScriptDescr::GetValueCode(const tStr& fieldName, const tStr& label) {
 }
 
 tScriptsDescr::tScriptsDescr(tDataModel* model)
-    : tTableDescr(object_table_of(model, kObjTableDdCod)), model_(model) {
+    : tTableDescr(object_table_of(model, kDdCod)), model_(model) {
   if (model_ != nullptr) model_->AddRef();
 }
 

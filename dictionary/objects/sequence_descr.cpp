@@ -15,7 +15,7 @@ void clear_model_sequence_list(tDataModel* model) {
 }  // namespace
 
 tSequenceDescr::tSequenceDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kObjTableDdSeq, record) {}
+    : tObjectRecordDescr(model, kDdSeq, record) {}
 
 bool tSequenceDescr::PutField(const tStr& text, int32_t field) {
   if (!tRecordDescr::PutField(text, field)) return false;
@@ -27,7 +27,7 @@ bool tSequenceDescr::PutField(const tStr& text, int32_t field) {
 }
 
 tSequencesDescr::tSequencesDescr(tDataModel* model)
-    : tObjectTableDescr(model, kObjTableDdSeq, "DDSEQID", "DDSEQNAM") {}
+    : tObjectTableDescr(model, kDdSeq, "DDSEQID", "DDSEQNAM") {}
 
 tDescriptor* tSequencesDescr::GetItem(int32_t record) {
   return record < 0 ? nullptr : new tSequenceDescr(GetModel(), record);

@@ -21,7 +21,7 @@ const char* reference_field(bool tableSpace) {
 
 }  // namespace
 
-tTspDescr::tTspDescr(tDataModel* model, int32_t record) : tObjectRecordDescr(model, kObjTableDdTsp, record) {}
+tTspDescr::tTspDescr(tDataModel* model, int32_t record) : tObjectRecordDescr(model, kDdTsp, record) {}
 
 bool tTspDescr::PutField(const tStr& text, int32_t field) {
   if (!tRecordDescr::PutField(text, field)) return false;
@@ -56,7 +56,7 @@ bool tTspDescr::IsUsed() {
 }
 
 tTspsDescr::tTspsDescr(tDataModel* model, const tStr& type)
-    : tObjectTableDescr(model, kObjTableDdTsp, "DDTSPTYP", "TYPE", type, "DDTSPID", "DDTSPNAM") {}
+    : tObjectTableDescr(model, kDdTsp, "DDTSPTYP", "TYPE", type, "DDTSPID", "DDTSPNAM") {}
 
 tDescriptor* tTspsDescr::GetItem(int32_t record) {
   return record < 0 ? nullptr : new tTspDescr(GetModel(), record);

@@ -353,7 +353,7 @@ bool tVFieldsDescr::DeleteAt(int32_t record) {
     tRef<tVFieldsDescr> showing(new tVFieldsDescr(model_, tKey::kVField, identifier));
     delete_all_rows(showing.Get());
     tRef<tDelphiFieldsDescr> delphiFields(new tDelphiFieldsDescr(identifier, model_));
-    tTableDescr* delphiEntries = object_table_of(model_, kObjTableDdPtq);
+    tTableDescr* delphiEntries = object_table_of(model_, kDdPtq);
     delete_matching_rows(delphiFields.Get(), [&](tDescriptor* delphiField) {
       if (delphiEntries == nullptr) return false;
       tRef<tTableDescr> entries(new tTableDescr(delphiEntries));

@@ -21,8 +21,8 @@ class ConnectionsTest : public tObjectTableTest {
   int32_t AddConnection(const std::string& name, int32_t dbcId = 0) {
     const int32_t record = Connections()->Append();
     EXPECT_GT(record, 0);
-    PutRow(kObjTableDdCon, record, "CON_NAME", name);
-    PutRow(kObjTableDdCon, record, "I_DBC", std::to_string(dbcId));
+    PutRow(kDdCon, record, "CON_NAME", name);
+    PutRow(kDdCon, record, "I_DBC", std::to_string(dbcId));
     return record;
   }
   tRef<tConectionDescr> Connection(int32_t record) {
@@ -108,8 +108,8 @@ TEST_F(ConnectionsTest, ContainerFallsBackToTheViewsContainer) {
   tDbcsDescr* containers = static_cast<tDbcsDescr*>(model->GetDbcsDescr());
   const int32_t viewsRow = containers->Append();
   const int32_t otherRow = containers->Append();
-  PutRow(kObjTableDdDbc, viewsRow, "NAME", "VIEWS");
-  PutRow(kObjTableDdDbc, otherRow, "NAME", "OTHER");
+  PutRow(kDdDbc, viewsRow, "NAME", "VIEWS");
+  PutRow(kDdDbc, otherRow, "NAME", "OTHER");
   tRef<tDescriptor> views(containers->GetItem(viewsRow));
   tRef<tDescriptor> other(containers->GetItem(otherRow));
   model->PutSetting("I_VIEWSDBC", std::to_string(object_long(views.Get(), "IDENTIFIER")).c_str());

@@ -37,7 +37,7 @@ TEST_F(ContainersTest, DeleteClearsEveryReference) {
   const int32_t e3 = AddRow(kDdEnt, {{"IDENTIFIER", "103"}, {"NAME", "C"}, {"I_DBC", keptId}});
   const int32_t view = AddRow(kViews, {{"IDENTIFIER", "601"}, {"V_NAME", "V"}, {"I_DBC", id}});
   const int32_t connection =
-      AddRow(kObjTableDdCon, {{"IDENTIFIER", "1101"}, {"CON_NAME", "S"}, {"I_DBC", id}});
+      AddRow(kDdCon, {{"IDENTIFIER", "1101"}, {"CON_NAME", "S"}, {"I_DBC", id}});
   model->PutSetting("I_DBCDEF", id.c_str());
 
   ASSERT_TRUE(Containers()->DeleteAt(record));
@@ -45,7 +45,7 @@ TEST_F(ContainersTest, DeleteClearsEveryReference) {
   EXPECT_EQ(RowText(kDdEnt, e2, "I_DBC"), "0");
   EXPECT_EQ(RowText(kDdEnt, e3, "I_DBC"), keptId);
   EXPECT_EQ(RowText(kViews, view, "I_DBC"), "0");
-  EXPECT_EQ(RowText(kObjTableDdCon, connection, "I_DBC"), "0");
+  EXPECT_EQ(RowText(kDdCon, connection, "I_DBC"), "0");
   EXPECT_EQ(std::string(model->GetSetting("I_DBCDEF").Str()), id);  // the settings keep it
 }
 
@@ -81,7 +81,7 @@ TEST_F(ContainersTest, FreeTablesWithoutLocationsLeavesTheDefault) {
 
 TEST_F(ContainersTest, ChoiceListUsesBarsAndAlignedIdentifiers) {
   EXPECT_EQ(std::string(Containers()->GetIdNameList().Str()), "0|Default|");
-  AddRow(kObjTableDdDbc, {{"IDENTIFIER", "7"}, {"NAME", " ORDERS "}});
+  AddRow(kDdDbc, {{"IDENTIFIER", "7"}, {"NAME", " ORDERS "}});
   EXPECT_EQ(std::string(Containers()->GetIdNameList().Str()), "0|Default|    7|ORDERS|");
 }
 

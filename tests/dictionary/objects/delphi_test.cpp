@@ -21,25 +21,25 @@ class DelphiTest : public tObjectTableTest {
   int32_t AddModule(tDelphiModulesDescr* modules) {
     const int32_t record = modules->Append();
     EXPECT_GT(record, 0);
-    return IdAt(kObjTableDdPdm, record);
+    return IdAt(kDdPdm, record);
   }
   int32_t AddEntry(int32_t moduleId, const std::string& name) {
     tRef<tDelphiTablesDescr> entries(new tDelphiTablesDescr(model.Get(), moduleId));
     const int32_t record = entries->Append();
-    PutRow(kObjTableDdPtq, record, "NAME", name);
-    return IdAt(kObjTableDdPtq, record);
+    PutRow(kDdPtq, record, "NAME", name);
+    return IdAt(kDdPtq, record);
   }
   int32_t AddField(int32_t entryId, int32_t lookupId = 0) {
     tRef<tDelphiFieldsDescr> fields(new tDelphiFieldsDescr(model.Get(), entryId));
     const int32_t record = fields->Append();
-    if (lookupId != 0) PutRow(kObjTableDdPfl, record, "I_LOOKUP", std::to_string(lookupId));
-    return IdAt(kObjTableDdPfl, record);
+    if (lookupId != 0) PutRow(kDdPfl, record, "I_LOOKUP", std::to_string(lookupId));
+    return IdAt(kDdPfl, record);
   }
   // The identifiers of the table's live rows, in identifier order.
   std::vector<int32_t> Ids(int32_t index) {
     tRef<tObjectTableDescr> rows(new tObjectTableDescr(model.Get(), index,
-                                                       index == kObjTableDdPdm   ? "DDPDMID"
-                                                       : index == kObjTableDdPtq ? "DDPTQID"
+                                                       index == kDdPdm   ? "DDPDMID"
+                                                       : index == kDdPtq ? "DDPTQID"
                                                                                  : "DDPFLID",
                                                        ""));
     std::vector<int32_t> ids;
@@ -64,12 +64,12 @@ TEST_F(DelphiTest, DeletingAModuleDeletesItsSubtreeAndTheLookupsIntoIt) {
   const int32_t lookup = AddField(keptEntry, target);  // looks up in the doomed module
   const int32_t plain = AddField(keptEntry);
 
-  PutRow(kObjTableDdPdm, RecordOf(kObjTableDdPdm, "DDPDMID", kept), "NAME", "dmOrders");
-  EXPECT_EQ(modules->FindName("DMORDERS"), RecordOf(kObjTableDdPdm, "DDPDMID", kept));
-  ASSERT_TRUE(modules->DeleteAt(RecordOf(kObjTableDdPdm, "DDPDMID", doomed)));
-  EXPECT_EQ(Ids(kObjTableDdPdm), (std::vector<int32_t>{kept}));
-  EXPECT_EQ(Ids(kObjTableDdPtq), (std::vector<int32_t>{keptEntry}));
-  EXPECT_EQ(Ids(kObjTableDdPfl), (std::vector<int32_t>{plain}));
+  PutRow(kDdPdm, RecordOf(kDdPdm, "DDPDMID", kept), "NAME", "dmOrders");
+  EXPECT_EQ(modules->FindName("DMORDERS"), RecordOf(kDdPdm, "DDPDMID", kept));
+  ASSERT_TRUE(modules->DeleteAt(RecordOf(kDdPdm, "DDPDMID", doomed)));
+  EXPECT_EQ(Ids(kDdPdm), (std::vector<int32_t>{kept}));
+  EXPECT_EQ(Ids(kDdPtq), (std::vector<int32_t>{keptEntry}));
+  EXPECT_EQ(Ids(kDdPfl), (std::vector<int32_t>{plain}));
   (void)lookup;
 }
 
@@ -78,22 +78,22 @@ TEST_F(DelphiTest, DeletingAMasterUnlinksItsDetails) {
   const int32_t d1 = AddEntry(1, "tblITEMS");
   const int32_t d2 = AddEntry(1, "tblNOTES");
   for (int32_t detail : {d1, d2}) {
-    const int32_t record = RecordOf(kObjTableDdPtq, "DDPTQID", detail);
-    PutRow(kObjTableDdPtq, record, "I_MASTER", std::to_string(master));
-    PutRow(kObjTableDdPtq, record, "REL_LIST", "301|302|");
+    const int32_t record = RecordOf(kDdPtq, "DDPTQID", detail);
+    PutRow(kDdPtq, record, "I_MASTER", std::to_string(master));
+    PutRow(kDdPtq, record, "REL_LIST", "301|302|");
   }
-  tRef<tDelphiTableDescr> first(new tDelphiTableDescr(model.Get(), RecordOf(kObjTableDdPtq, "DDPTQID", d1)));
+  tRef<tDelphiTableDescr> first(new tDelphiTableDescr(model.Get(), RecordOf(kDdPtq, "DDPTQID", d1)));
   tRef<tNumList> path(first->GetRelList());
   EXPECT_EQ(std::string(num_list_to_id_path(*path, 0).Str()), "301|302|");
   EXPECT_EQ(std::string(num_list_to_id_path(*path, 1).Str()), "302|");
   EXPECT_EQ(std::string(num_list_to_id_path(*path, 2).Str()), "");
 
   tRef<tDelphiTablesDescr> entries(new tDelphiTablesDescr(model.Get(), 1));
-  ASSERT_TRUE(entries->DeleteAt(RecordOf(kObjTableDdPtq, "DDPTQID", master)));
+  ASSERT_TRUE(entries->DeleteAt(RecordOf(kDdPtq, "DDPTQID", master)));
   for (int32_t detail : {d1, d2}) {
-    const int32_t record = RecordOf(kObjTableDdPtq, "DDPTQID", detail);
-    EXPECT_EQ(RowText(kObjTableDdPtq, record, "I_MASTER"), "0");
-    EXPECT_EQ(RowText(kObjTableDdPtq, record, "REL_LIST"), "");
+    const int32_t record = RecordOf(kDdPtq, "DDPTQID", detail);
+    EXPECT_EQ(RowText(kDdPtq, record, "I_MASTER"), "0");
+    EXPECT_EQ(RowText(kDdPtq, record, "REL_LIST"), "");
   }
 }
 
@@ -104,11 +104,11 @@ TEST_F(DelphiTest, FieldEntriesAreNumberedRenumberedAndOrdered) {
   const int32_t c = AddField(entry);
   AddField(AddEntry(1, "tblOTHER"));
   auto number = [&](int32_t id) {
-    return RowText(kObjTableDdPfl, RecordOf(kObjTableDdPfl, "DDPFLID", id), "NUMBER");
+    return RowText(kDdPfl, RecordOf(kDdPfl, "DDPFLID", id), "NUMBER");
   };
   EXPECT_EQ(number(c), "3");
   tRef<tDelphiFieldsDescr> all(new tDelphiFieldsDescr(model.Get(), 0));
-  ASSERT_TRUE(all->DeleteAt(RecordOf(kObjTableDdPfl, "DDPFLID", b)));
+  ASSERT_TRUE(all->DeleteAt(RecordOf(kDdPfl, "DDPFLID", b)));
   EXPECT_EQ(number(a), "1");
   EXPECT_EQ(number(c), "2");
 
@@ -124,8 +124,8 @@ TEST_F(DelphiTest, FieldEntriesAreNumberedRenumberedAndOrdered) {
   EXPECT_EQ(std::string(fields->TagName().Str()), tag);
   EXPECT_EQ(Names(fields.Get()).size(), 2U);  // back in its entry
 
-  PutRow(kObjTableDdPfl, RecordOf(kObjTableDdPfl, "DDPFLID", a), "NAME", "Total");
-  EXPECT_EQ(fields->FindName(" TOTAL "), RecordOf(kObjTableDdPfl, "DDPFLID", a));
+  PutRow(kDdPfl, RecordOf(kDdPfl, "DDPFLID", a), "NAME", "Total");
+  EXPECT_EQ(fields->FindName(" TOTAL "), RecordOf(kDdPfl, "DDPFLID", a));
   EXPECT_EQ(all->FindName("TOTAL"), -1);
   tRef<tDelphiFieldsDescr> otherEntry(new tDelphiFieldsDescr(model.Get(), entry + 1));
   EXPECT_EQ(otherEntry->FindName("TOTAL"), -1);
@@ -149,11 +149,11 @@ TEST_F(DelphiTest, AddEntryNamesAfterThePatternsAndMakesNamesUnique) {
   tString query;
   const int32_t record = entries->AddEntry("OPEN", 601, query, true);
   EXPECT_EQ(std::string(query.Str()), "qry%s%s");
-  EXPECT_EQ(RowText(kObjTableDdPtq, record, "TYPE"), "1");
-  EXPECT_EQ(RowText(kObjTableDdPtq, record, "C_OBJECT"), "TQuery");
-  EXPECT_EQ(RowText(kObjTableDdPtq, record, "N_DATASR"), "dsOPEN");
-  EXPECT_EQ(RowText(kObjTableDdPtq, record, "I_ENTITY"), "601");
-  EXPECT_EQ(RowText(kObjTableDdPtq, record, "ALL_FIELDS"), "T");
+  EXPECT_EQ(RowText(kDdPtq, record, "TYPE"), "1");
+  EXPECT_EQ(RowText(kDdPtq, record, "C_OBJECT"), "TQuery");
+  EXPECT_EQ(RowText(kDdPtq, record, "N_DATASR"), "dsOPEN");
+  EXPECT_EQ(RowText(kDdPtq, record, "I_ENTITY"), "601");
+  EXPECT_EQ(RowText(kDdPtq, record, "ALL_FIELDS"), "T");
 
   // Names count within the module only, and only on the module's own set.
   tRef<tDelphiTablesDescr> other(new tDelphiTablesDescr(model.Get(), 2));
@@ -161,7 +161,7 @@ TEST_F(DelphiTest, AddEntryNamesAfterThePatternsAndMakesNamesUnique) {
   tRef<tDelphiTablesDescr> all(new tDelphiTablesDescr(model.Get(), 0));
   EXPECT_EQ(all->FindName("tblORDERS"), -1);
   const std::string longName(128, 'Q');
-  PutRow(kObjTableDdPtq, record, "NAME", longName.substr(0, 64));
+  PutRow(kDdPtq, record, "NAME", longName.substr(0, 64));
   EXPECT_EQ(std::string(entries->UniqueEntryName(longName.substr(0, 64).c_str()).Str()),
             longName.substr(0, 64) + "0");
 }

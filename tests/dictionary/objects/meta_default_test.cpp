@@ -63,7 +63,7 @@ TEST_F(MetaDefaultsTest, CreateLoadsTheAttributesOfTheDbms) {
 }
 
 TEST_F(MetaDefaultsTest, FindDefaultPadsTheTableNameAndComparesWholeNames) {
-  AddRow(kObjTableDdDef, {{"D_NAME", "DDFK"}, {"NAME", "CARD"}, {"DEF_VALUE", "1"}});
+  AddRow(kDdDef, {{"D_NAME", "DDFK"}, {"NAME", "CARD"}, {"DEF_VALUE", "1"}});
   struct tCase {
     const char* table;
     const char* attribute;

@@ -18,15 +18,15 @@ class ProceduresTest : public tObjectTableTest {
   std::vector<std::string> Numbers() {
     std::vector<std::string> numbers;
     for (int32_t record = All()->First(); record > 0; record = All()->Skip(record, 1))
-      numbers.push_back(RowText(kObjTableDdPrc, record, "NAME") + ":" +
-                        RowText(kObjTableDdPrc, record, "NUMBER"));
+      numbers.push_back(RowText(kDdPrc, record, "NAME") + ":" +
+                        RowText(kDdPrc, record, "NUMBER"));
     return numbers;
   }
 };
 
 TEST_F(ProceduresTest, NumbersRunAcrossEntities) {
   for (int number = 1; number <= 7; ++number)
-    AddRow(kObjTableDdPrc, {{"IDENTIFIER", std::to_string(1700 + number)},
+    AddRow(kDdPrc, {{"IDENTIFIER", std::to_string(1700 + number)},
                             {"I_ENTITY", "101"},
                             {"NAME", "P" + std::to_string(number)},
                             {"NUMBER", std::to_string(number)}});
@@ -45,8 +45,8 @@ TEST_F(ProceduresTest, NumbersRunAcrossEntities) {
 TEST_F(ProceduresTest, DeleteRenumbersAllProcedures) {
   for (int number = 1; number <= 5; ++number) {
     const int32_t record = All()->Append();
-    PutRow(kObjTableDdPrc, record, "NAME", "P" + std::to_string(number));
-    PutRow(kObjTableDdPrc, record, "I_ENTITY", number % 2 == 0 ? "101" : "102");
+    PutRow(kDdPrc, record, "NAME", "P" + std::to_string(number));
+    PutRow(kDdPrc, record, "I_ENTITY", number % 2 == 0 ? "101" : "102");
   }
   const int32_t third = All()->FindName("P3");
   const int32_t id = Procedure(third)->GetIdentifier();
@@ -95,9 +95,9 @@ TEST_F(ProceduresTest, KindActionAndCode) {
 }
 
 TEST_F(ProceduresTest, NewProceduresGetNumbersAfterTheHighest) {
-  AddRow(kObjTableDdPrc, {{"IDENTIFIER", "1701"}, {"NAME", "A"}, {"NUMBER", "0"}});
-  AddRow(kObjTableDdPrc, {{"IDENTIFIER", "1702"}, {"NAME", "B"}, {"NUMBER", "0"}});
-  AddRow(kObjTableDdPrc, {{"IDENTIFIER", "1703"}, {"NAME", "C"}, {"NUMBER", "4"}});
+  AddRow(kDdPrc, {{"IDENTIFIER", "1701"}, {"NAME", "A"}, {"NUMBER", "0"}});
+  AddRow(kDdPrc, {{"IDENTIFIER", "1702"}, {"NAME", "B"}, {"NUMBER", "0"}});
+  AddRow(kDdPrc, {{"IDENTIFIER", "1703"}, {"NAME", "C"}, {"NUMBER", "4"}});
   tRef<tProceduresDescr> limited(new tProceduresDescr(model.Get(), 101));
   limited->NumberNewProcedures();
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"A:0", "B:0", "C:4"}));
@@ -116,8 +116,8 @@ TEST_F(ProceduresTest, TemplatesGiveTheCodeAndCarryOverTheirIdentifiers) {
   CreateNoticeModel("ORACLE");
   const int32_t carried = All()->Append();
   const int32_t other = All()->Append();
-  PutRow(kObjTableDdPrc, carried, "I_TEMPLATE", "12");
-  PutRow(kObjTableDdPrc, other, "I_TEMPLATE", "13");
+  PutRow(kDdPrc, carried, "I_TEMPLATE", "12");
+  PutRow(kDdPrc, other, "I_TEMPLATE", "13");
   All()->RemapTemplateIds();
   EXPECT_EQ(Procedure(carried)->GetTemplateId(), 90);
   EXPECT_EQ(Procedure(other)->GetTemplateId(), 13);

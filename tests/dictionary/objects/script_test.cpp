@@ -53,10 +53,10 @@ TEST_F(ScriptsTest, ObjectListsAreFoundWithinTheirKind) {
   tRef<tObjectsTypeDescr> all(new tObjectsTypeDescr(model.Get(), 0));
   const int32_t view = all->Append();
   const int32_t entity = all->Append();
-  PutRow(kObjTableDdObj, view, "NAME", "Mine");
-  PutRow(kObjTableDdObj, view, "TYPE", "5");
-  PutRow(kObjTableDdObj, entity, "NAME", "Mine");
-  PutRow(kObjTableDdObj, entity, "TYPE", "1");
+  PutRow(kDdObj, view, "NAME", "Mine");
+  PutRow(kDdObj, view, "TYPE", "5");
+  PutRow(kDdObj, entity, "NAME", "Mine");
+  PutRow(kDdObj, entity, "TYPE", "1");
 
   tRef<tObjectsTypeDescr> views(new tObjectsTypeDescr(model.Get(), 5));
   EXPECT_EQ(views->FindName(" mine "), view);
@@ -67,7 +67,7 @@ TEST_F(ScriptsTest, ObjectListsAreFoundWithinTheirKind) {
 
   // The kind's key is not written by Append.
   const int32_t fresh = views->Append();
-  EXPECT_EQ(RowText(kObjTableDdObj, fresh, "TYPE"), "");
+  EXPECT_EQ(RowText(kDdObj, fresh, "TYPE"), "");
   EXPECT_EQ(std::string(views->GetTypeLabel(5).Str()), "Views");
   EXPECT_EQ(std::string(views->GetTypeLabel(15).Str()), "Table Spaces");
   EXPECT_EQ(std::string(views->GetTypeLabel(99).Str()), "");
@@ -77,7 +77,7 @@ TEST_F(ScriptsTest, FindObjectSearchesTheTableOfTheKind) {
   AddRow(kDdEnt, {{"IDENTIFIER", "101"}, {"NAME", "ORDERS"}});
   AddRow(kChecks, {{"IDENTIFIER", "1401"}, {"TYPE", "C"}, {"NAME", "POSITIVE"}});
   AddRow(kChecks, {{"IDENTIFIER", "1402"}, {"TYPE", "D"}, {"NAME", "ZERO"}});
-  AddRow(kObjTableDdTsp, {{"IDENTIFIER", "1801"}, {"TYPE", "G"}, {"NAME", "SMALL"}});
+  AddRow(kDdTsp, {{"IDENTIFIER", "1801"}, {"TYPE", "G"}, {"NAME", "SMALL"}});
   tRef<tObjectsTypeDescr> lists(new tObjectsTypeDescr(model.Get(), 0));
   tRef<tObjectTypeDescr> list(static_cast<tObjectTypeDescr*>(lists->GetItem(lists->Append())));
   EXPECT_GT(list->FindObject(kObjKindEntities, 101), 0);
@@ -97,7 +97,7 @@ TEST_F(ScriptsTest, ArchivesAreKeptInNameOrder) {
   for (const char* file : {"orders_2.zip", "Orders_1.zip"}) {
     const int32_t record = archives->Append();
     ASSERT_GT(record, 0);
-    PutRow(kObjTableDdArc, record, "FILE", file);
+    PutRow(kDdArc, record, "FILE", file);
   }
   EXPECT_EQ(Names(archives.Get(), "FILE"), (std::vector<std::string>{"Orders_1.zip", "orders_2.zip"}));
   EXPECT_GT(archives->FindName("ORDERS_2.ZIP"), 0);

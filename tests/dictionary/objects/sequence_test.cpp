@@ -114,7 +114,7 @@ TEST_F(SequencesTest, IdNameListIsCachedUntilAChangeEmptiesIt) {
   // Another field keeps the cached text; a NAME write empties it and tells the agent.
   tRef<tDescriptor> row(sequences->GetItem(record));
   ASSERT_TRUE(Put(row.Get(), "OWNER", "HR"));
-  PutRow(kObjTableDdSeq, record, "NAME", "STALE");  // past the descriptor: the list stays cached
+  PutRow(kDdSeq, record, "NAME", "STALE");  // past the descriptor: the list stays cached
   EXPECT_EQ(std::string(sequences->GetIdNameList().Str()), one);
   notices->notices.clear();
   ASSERT_TRUE(Put(row.Get(), "NAME", " S_ORDERS "));
@@ -125,7 +125,7 @@ TEST_F(SequencesTest, IdNameListIsCachedUntilAChangeEmptiesIt) {
   // A second table object empties the shared one's list too.
   tRef<tSequencesDescr> other(new tSequencesDescr(model.Get()));
   const int32_t second = other->Append();
-  PutRow(kObjTableDdSeq, second, "NAME", "S_ITEM");
+  PutRow(kDdSeq, second, "NAME", "S_ITEM");
   EXPECT_NE(std::string(sequences->GetIdNameList().Str()).find("S_ITEM"), std::string::npos);
 }
 

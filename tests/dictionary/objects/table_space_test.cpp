@@ -17,8 +17,8 @@ class TableSpacesTest : public tObjectTableTest {
     tRef<tTspsDescr> set(new tTspsDescr(model.Get(), type));
     const int32_t record = set->Append();
     EXPECT_GT(record, 0);
-    PutRow(kObjTableDdTsp, record, "NAME", name);
-    return std::stoi(RowText(kObjTableDdTsp, record, "IDENTIFIER"));
+    PutRow(kDdTsp, record, "NAME", name);
+    return std::stoi(RowText(kDdTsp, record, "IDENTIFIER"));
   }
   int32_t RecordOf(int32_t identifier) { return model->GetTspsDescr()->SeekNumber(identifier); }
 };
@@ -26,8 +26,8 @@ class TableSpacesTest : public tObjectTableTest {
 TEST_F(TableSpacesTest, SetsAreKeyedByType) {
   const int32_t space = AddEntry("P", "USERS");
   const int32_t storage = AddEntry("G", "SMALL");
-  EXPECT_EQ(RowText(kObjTableDdTsp, RecordOf(space), "TYPE"), "P");
-  EXPECT_EQ(RowText(kObjTableDdTsp, RecordOf(storage), "TYPE"), "G");
+  EXPECT_EQ(RowText(kDdTsp, RecordOf(space), "TYPE"), "P");
+  EXPECT_EQ(RowText(kDdTsp, RecordOf(storage), "TYPE"), "G");
   EXPECT_EQ(Names(model->GetTableSpacesDescr()), (std::vector<std::string>{"USERS"}));
   EXPECT_EQ(Names(model->GetStoragesDescr()), (std::vector<std::string>{"SMALL"}));
   EXPECT_EQ(Names(model->GetTspsDescr()), (std::vector<std::string>{"USERS", "SMALL"}));
