@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dictionary/objects/base_domain_descr.h"
+#include "foundation/name_template.h"
 #include "model/data_model.h"
 #include "model/globals.h"
 
@@ -12,10 +13,6 @@ namespace {
 constexpr char kNumeratorSection[] = "Numerators";
 
 tDbmsSettings* installed_settings = nullptr;
-
-tTmpStr upper_trimmed(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
-}
 
 bool begins_with(const tStr& name, const char* prefix) {
   const tString upper = tString(name).Upper();

@@ -7,6 +7,7 @@
 #include "foundation/code_base.h"
 #include "foundation/file.h"
 #include "foundation/file_name.h"
+#include "foundation/name_template.h"
 #include "foundation/one_to_many_descr.h"
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
@@ -32,10 +33,6 @@ tMetaDict* current_meta_dict = nullptr;
 
 tXbContext* engine() {
   return tCodeBase::Instance()->Context();
-}
-
-tTmpStr upper_trimmed(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
 }
 
 tTmpStr padded_name(const tStr& name) {

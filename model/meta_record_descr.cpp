@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/name_template.h"
 #include "foundation/table_descr.h"
 #include "model/meta_dict.h"
 #include "model/meta_report.h"
@@ -48,10 +49,6 @@ int32_t property_handle(const tStr& name) {
     if (tStr(kPropertyNames[handle - 1]) == name) return handle;
   }
   return -1;
-}
-
-tTmpStr upper_trimmed(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
 }
 
 // A table that is never open, for descriptors made while no meta dictionary is open.

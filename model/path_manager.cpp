@@ -4,6 +4,7 @@
 #include <new>
 
 #include "dictionary/core/relation_support.h"
+#include "foundation/name_template.h"
 #include "foundation/one_to_many_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/message_box.h"
@@ -39,10 +40,6 @@ bool has_path_layout(tTableDescr* table) {
     if (table->FieldNumber(field) <= 0) return false;
   }
   return true;
-}
-
-tTmpStr trimmed_upper(const tStr& text) {
-  return tString(tString(text).Trim()).Upper();
 }
 
 int32_t digits_of(int32_t number) {
@@ -352,20 +349,20 @@ bool tPathManager::FindAliasUse(const tStr& alias, int32_t entityId, tPath*& out
   out = nullptr;
   tPathEnt* node = entities_.FindById(entityId);
   if (node == nullptr) return false;
-  const tString wanted = trimmed_upper(alias);
-  tString title = trimmed_upper(node->title);
+  const tString wanted = upper_trimmed(alias);
+  tString title = upper_trimmed(node->title);
   if (IsVfp()) title.ReplaceChar(' ', '_');
   if (title == wanted) return true;
   for (int32_t position = 1; position <= node->incoming.Count(); ++position) {
     tPath* path = static_cast<tPath*>(*node->incoming.Slot(position));
-    if (tString(trimmed_upper(path->parentAlias)) == wanted) {
+    if (tString(upper_trimmed(path->parentAlias)) == wanted) {
       out = path;
       return true;
     }
   }
   for (int32_t position = 1; position <= node->outgoing.Count(); ++position) {
     tPath* path = static_cast<tPath*>(*node->outgoing.Slot(position));
-    if (tString(trimmed_upper(path->childAlias)) == wanted) {
+    if (tString(upper_trimmed(path->childAlias)) == wanted) {
       out = path;
       return true;
     }
@@ -456,10 +453,10 @@ void tPathManager::AssignSearchAliases(tSearch& search, tPath* path) {
   tPathEnt* targetNode = GetEntityNode(search.target);
   if (startNode == nullptr || targetNode == nullptr) return;
   const auto used_in_result = [&](const tStr& candidate, bool parentSide) {
-    const tString wanted = trimmed_upper(candidate);
+    const tString wanted = upper_trimmed(candidate);
     for (int32_t position = 1; position <= search.result->Count(); ++position) {
       tPath* other = static_cast<tPath*>(*search.result->Slot(position));
-      if (tString(trimmed_upper(parentSide ? other->parentAlias : other->childAlias)) == wanted) return true;
+      if (tString(upper_trimmed(parentSide ? other->parentAlias : other->childAlias)) == wanted) return true;
     }
     return false;
   };
