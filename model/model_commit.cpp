@@ -1,13 +1,11 @@
 #include "model/model_commit.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "platform/os/durable_file.h"
 #include "platform/os/path.h"
 
 namespace {
@@ -25,11 +23,7 @@ fs::path native_folder(const tStr& folder) {
 
 // Flushes a file or folder to disk; false when it cannot be opened or synced.
 bool sync_path(const fs::path& path, bool folder) {
-  const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
+  return folder ? sync_folder(path.string()) : sync_file(path.string());
 }
 
 // The file names a complete journal lists; false when there is none or it is incomplete.

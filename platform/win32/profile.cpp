@@ -2,10 +2,6 @@
 
 #include "platform/win32/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/durable_file.h"
 #include "platform/os/path.h"
 
 namespace {
@@ -73,31 +70,7 @@ bool write_file(const std::string& path, const tProfileFile& file) {
     text += line;
     text += file.crlf ? "\r\n" : "\n";
   }
-  // Write beside the target and rename, so that the old file stays whole until the new one is.
-  std::string temporary = path + ".XXXXXX";
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  const int descriptor = mkstemp(name.data());
-  if (descriptor < 0) return false;
-  struct stat status {};
-  const mode_t mode = ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
-  fchmod(descriptor, mode);
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      ::close(descriptor);
-      ::unlink(name.data());
-      return false;
-    }
-    written += static_cast<size_t>(count);
-  }
-  if (::fsync(descriptor) != 0 || ::close(descriptor) != 0 || ::rename(name.data(), path.c_str()) != 0) {
-    ::unlink(name.data());
-    return false;
-  }
-  return true;
+  return write_file_durably(path, text);
 }
 
 bool section_header(const std::string& line, std::string& name) {

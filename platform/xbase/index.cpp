@@ -1,14 +1,12 @@
 #include "platform/xbase/index.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <numeric>
 
+#include "platform/os/durable_file.h"
 #include "platform/xbase/file_io.h"
 #include "platform/xbase/index_format.h"
 
@@ -668,28 +666,8 @@ int32_t tXbIndexFile::Save() {
   std::vector<const tXbTag*> tags;
   for (const std::unique_ptr<tXbTag>& tag : tags_) tags.push_back(tag.get());
   const std::string image = xb_index_image(tags);
-  // Written beside and swapped in, so the file on disk is always one complete image.
-  const std::string temporary = path_ + ".new";
-  {
-    tXbFile file;
-    if (!file.Create(temporary) || !file.WriteAt(0, image.data(), image.size()) || !file.Sync()) {
-      file.Close();
-      xb_remove_file(temporary);
-      return kXbErrWrite;
-    }
-  }
-  if (!xb_rename_file(temporary, path_)) {
-    xb_remove_file(temporary);
-    return kXbErrWrite;
-  }
-  // Make the rename itself durable.
-  const std::size_t slash = path_.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path_.substr(0, slash));
-  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
-  }
+  // Written beside and swapped in durably, so the file on disk is always one complete image.
+  if (!write_file_durably(path_, image)) return kXbErrWrite;
   dirty_ = false;
   return kXbOk;
 }

@@ -240,7 +240,7 @@ TEST_F(tDamagedFileTest, WideLogicalAndDateFieldsAreFilledWhole) {
 
 // Inputs the fuzz targets found, kept as regression cases: each must open or fail cleanly.
 TEST(tFuzzRegressionTest, FoundInputsAreHandled) {
-  const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path() / "fuzz";
+  const std::filesystem::path root = std::filesystem::path(XBASE_FUZZ_DIR);
   std::size_t cases = 0;
   for (const char* corpus : {"corpus_dbf", "corpus_fpt"}) {
     const std::filesystem::path folderPath = root / corpus;

@@ -7,6 +7,7 @@
 #include "platform/xbase/index.h"
 #include "platform/xbase/index_format.h"
 #include "tests/platform/xbase/index_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 using namespace xbindex_test;
 
@@ -81,13 +82,15 @@ TEST(XbIndexPersist, FailedFlushKeepsThePreviousFile) {
   std::unique_ptr<tXbIndexFile> index = tXbIndexFile::Open(path, test_fields(), error);
   ASSERT_NE(index, nullptr);
   ASSERT_EQ(index->InsertRecord(9, tTestRecord("zed", 90)), kXbOk);
-  // The file written beside cannot be made: a folder holds its name.
-  std::filesystem::create_directory(path + ".new");
-  EXPECT_EQ(index->Flush(), kXbErrWrite);
+  // The disk is full: the file written beside cannot take the new image.
+  {
+    tFileSizeLimit full(64);
+    EXPECT_EQ(index->Flush(), kXbErrWrite);
+  }
   EXPECT_TRUE(index->Dirty());
   EXPECT_EQ(read_file(path), before);
-  // Once the way is clear, the next flush writes the change.
-  std::filesystem::remove(path + ".new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+  // Once there is room again, the next flush writes the change.
   EXPECT_EQ(index->Flush(), kXbOk);
   EXPECT_FALSE(index->Dirty());
   index = tXbIndexFile::Open(path, test_fields(), error);
@@ -250,8 +253,7 @@ TEST(XbIndexPersist, UnusableFilesAreReportedMissing) {
 
 // Inputs the fuzzer of the reader found: each is refused or read without fault.
 TEST(XbIndexPersist, FuzzCorpusRegressions) {
-  const std::filesystem::path corpus =
-      std::filesystem::path(__FILE__).parent_path() / "fuzz" / "corpus_index";
+  const std::filesystem::path corpus = std::filesystem::path(XBASE_FUZZ_DIR) / "corpus_index";
   if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   tTempFolder folder;
   int files = 0;
