@@ -36,6 +36,7 @@
 #include "model/model_commit.h"
 #include "model/model_open.h"
 #include "model/path_manager.h"
+#include "platform/os/path.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -793,6 +794,13 @@ bool tDataModel::Commit() {
     // Without the model's lock another copy of the program may be writing the folder.
     tString message;
     format_res_string(message, IDS_READ_ONLY_NAME, name_.Str());
+    show_warning(message);
+    return false;
+  }
+  // A model made or renamed here never takes over a folder that holds another model's tables.
+  if (isNew_ && folder_holds_model(folder)) {
+    tString message;
+    format_res_string(message, IDS_MODEL_EXISTS, native_path(folder.Str()).c_str());
     show_warning(message);
     return false;
   }
