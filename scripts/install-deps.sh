@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang
+  build-essential cmake ninja-build ccache pkg-config clang clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   tcl8.6-dev unixodbc-dev qt6-base-dev libzip-dev libsqlite3-dev
   unixodbc libsqliteodbc
