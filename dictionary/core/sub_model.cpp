@@ -9,7 +9,7 @@
 #include "foundation/file.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/path.h"
-#include "platform/win32/profile.h"
+#include "platform/win32/base/profile.h"
 
 namespace {
 
