@@ -3,7 +3,7 @@
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/meta_record_descr.h"
 #include "resources/res_ids.h"
