@@ -420,4 +420,20 @@ TEST(ImageRenderTest, ListsThatDoNotMatchTheCodeStopTheBuild) {
   }
 }
 
+// What a desktop is given: the entry names the program and its icon, and the build made that
+// icon in the hicolor sizes, transparent around the tile.
+TEST(DesktopEntryTest, NamesTheProgramAndItsIcon) {
+  const std::string entry = read_file(std::string(DALVO_SOURCE_DIR) + "/resources/desktop/dalvo.desktop");
+  ASSERT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
+  for (const char* line : {"\nType=Application\n", "\nName=Dalvo\n", "\nExec=dalvo\n", "\nIcon=dalvo\n"})
+    EXPECT_NE(entry.find(line), std::string::npos) << line;
+  for (int size : res_images::kIconSizes) {
+    SCOPED_TRACE(size);
+    const QImage icon(QString("%1/hicolor/%2x%2/apps/dalvo.png").arg(DALVO_IMAGE_DIR).arg(size));
+    ASSERT_EQ(icon.size(), QSize(size, size));
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+  }
+}
+
 }  // namespace
