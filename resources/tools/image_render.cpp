@@ -398,36 +398,38 @@ QImage keyed(const QImage& drawn, uint32_t key, QRgb matte) {
   return image;
 }
 
-// The disabled state: grey, lighter, flatter; the key stays.
-QImage disabled_state(const QImage& image, uint32_t key) {
+// A state derived from the normal image pixel by pixel; the key stays.
+template <typename tChange>
+QImage derived_state(const QImage& image, uint32_t key, tChange change) {
   QImage result = image;
   for (int y = 0; y < result.height(); ++y)
     for (int x = 0; x < result.width(); ++x) {
       const QRgb pixel = result.pixel(x, y);
-      if ((pixel & 0xFFFFFFu) == key) continue;
-      const int grey = (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000;
-      const int light = 96 + grey * 140 / 255;
-      result.setPixel(x, y, off_key(qRgb(light, light, light), key));
+      if ((pixel & 0xFFFFFFu) != key) result.setPixel(x, y, off_key(change(pixel), key));
     }
   return result;
 }
 
-// The hot state: brighter and more saturated; the key stays.
+// The disabled state: grey, lighter, flatter.
+QImage disabled_state(const QImage& image, uint32_t key) {
+  return derived_state(image, key, [](QRgb pixel) {
+    const int grey = (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000;
+    const int light = 96 + grey * 140 / 255;
+    return qRgb(light, light, light);
+  });
+}
+
+// The hot state: brighter and more saturated.
 QImage hot_state(const QImage& image, uint32_t key) {
-  QImage result = image;
-  for (int y = 0; y < result.height(); ++y)
-    for (int x = 0; x < result.width(); ++x) {
-      const QRgb pixel = result.pixel(x, y);
-      if ((pixel & 0xFFFFFFu) == key) continue;
-      QColor colour = QColor::fromRgb(pixel).toHsv();
-      // Greys and near-whites stay unsaturated: a tint there reads as dirt.
-      const int saturation = colour.hsvSaturation() < 40 ? colour.hsvSaturation()
-                                                         : std::min(255, colour.hsvSaturation() * 5 / 4 + 8);
-      const int value = std::min(255, colour.value() * 11 / 10 + 14);
-      colour.setHsv(colour.hsvHue(), saturation, value);
-      result.setPixel(x, y, off_key(colour.rgb(), key));
-    }
-  return result;
+  return derived_state(image, key, [](QRgb pixel) {
+    QColor colour = QColor::fromRgb(pixel).toHsv();
+    // Greys and near-whites stay unsaturated: a tint there reads as dirt.
+    const int saturation = colour.hsvSaturation() < 40 ? colour.hsvSaturation()
+                                                       : std::min(255, colour.hsvSaturation() * 5 / 4 + 8);
+    const int value = std::min(255, colour.value() * 11 / 10 + 14);
+    colour.setHsv(colour.hsvHue(), saturation, value);
+    return colour.rgb();
+  });
 }
 
 // ----- files
@@ -576,7 +578,7 @@ QImage transparent_key(const QImage& image, uint32_t key) {
 QImage contact_sheet(const std::vector<tSheetItem>& items) {
   constexpr int kWidth = 1600;
   // Small images enlarged twice, so that a person sees their pixels; large ones as they are.
-  auto scale_of = [](const tSheetItem& item) { return item.rows.front().width() > 160 ? 1 : 2; };
+  auto scale_of = [](const tSheetItem& item) { return item.rows.front().height() > 100 ? 1 : 2; };
   constexpr int kGap = 14;
   QFont font("DejaVu Sans");
   font.setPixelSize(11);

@@ -280,7 +280,7 @@ TEST_F(ResourceImagesTest, CursorsHaveTheirHotSpotOnTheShape) {
     ASSERT_NE(cursor, nullptr);
     QImage image;
     QPoint hotSpot;
-    ASSERT_TRUE(loaded_icon_image(cursor, image, hotSpot));
+    ASSERT_TRUE(win32::loaded_icon_image(cursor, image, hotSpot));
     EXPECT_EQ(image.size(), QSize(res_images::kCursorSize, res_images::kCursorSize));
     EXPECT_TRUE(QRect(QPoint(0, 0), image.size()).contains(hotSpot)) << hotSpot.x() << "," << hotSpot.y();
     // The hot spot lies on the drawn shape or right beside it, where a person points.
@@ -323,7 +323,7 @@ TEST_F(ResourceImagesTest, IconsHoldEveryDesktopSize) {
       ASSERT_NE(icon, nullptr);
       QImage image;
       QPoint hotSpot;
-      ASSERT_TRUE(loaded_icon_image(icon, image, hotSpot));
+      ASSERT_TRUE(win32::loaded_icon_image(icon, image, hotSpot));
       int opaque = 0;
       for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
