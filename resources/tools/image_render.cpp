@@ -810,6 +810,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A build has no session folder; Qt's note about it is no news. Every other message (a drawing
+  // the SVG reader finds fault with) is printed.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (!message.startsWith("QStandardPaths:")) std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
   QGuiApplication application(argc, argv);
   const std::string listName = argv[1];
   const std::string out = argv[3];
