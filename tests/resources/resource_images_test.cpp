@@ -189,6 +189,32 @@ TEST_F(ResourceImagesTest, StripStatesMatchAndDiffer) {
   }
 }
 
+// Known pixels of a few drawings come out in their own colours: red, green and blue in their
+// places, and the key where nothing is drawn.
+TEST_F(ResourceImagesTest, DrawingsKeepTheirColours) {
+  struct tPixelCase {
+    const char* bitmap;
+    int x;
+    int y;
+    uint32_t rgb;
+  };
+  const std::vector<tPixelCase> cases = {
+      {"APPTOOLDRAWING", 24 + 12, 12, 0xFCE94F},  // the yellow of "Add Rectangle"
+      {"APPTOOLDRAWING", 0, 0, kMagenta},         // the corner of "Add Text"
+      {"T_DICCL", 10, 10, 0x3465A4},              // the blue cover of the closed dictionary
+      {"T_DICCL", 0, 15, kMagenta},
+      {"MENU_CHECK", 0, 0, kWhite},
+      {"3DBAR", 2, 0, 0xC0C0C0},
+  };
+  for (const tPixelCase& c : cases) {
+    SCOPED_TRACE(std::string(c.bitmap) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+    HBITMAP bitmap = LoadBitmapA(library_, c.bitmap);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(rgb_of(pixels(bitmap).pixel(c.x, c.y)), c.rgb);
+    DeleteObject(bitmap);
+  }
+}
+
 // Each keyed bitmap drawn as its loader draws it, through a masked image list (tool strips, tree
 // images, the menu image list) and by a transparent blit (check marks, gripper, diagram rows):
 // the ground shows at its transparent pixels, the image everywhere else, and nothing of the key.
