@@ -434,8 +434,9 @@ TEST(ImageRenderTest, ListsThatDoNotMatchTheCodeStopTheBuild) {
     write_file(list, changed);
     const std::string out = folder / "out";
     const std::string errors = folder / "errors.txt";
-    const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(IMAGE_RENDER) + "' '" + list +
-                                "' '" + ICON_THEME + "' '" + out + "' 2> '" + errors + "'";
+    const std::string command = "QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 '" +
+                                std::string(IMAGE_RENDER) + "' '" + list + "' '" + ICON_THEME + "' '" + out +
+                                "' 2> '" + errors + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
