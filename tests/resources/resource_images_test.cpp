@@ -147,6 +147,14 @@ TEST_F(ResourceImagesTest, ProgramHoldsItsOwnImages) {
   EXPECT_EQ(LoadStringA(program, 30001, text, sizeof text), 0);
 }
 
+// dalvo itself is linked with the same set and exports the table the layer looks for.
+TEST(ProgramResourcesTest, DalvoExportsItsResourceTable) {
+  if (std::system("command -v nm > /dev/null") != 0) GTEST_SKIP() << "nm (binutils) is not installed";
+  const std::string command =
+      "nm -D --defined-only '" + std::string(DALVO_PROGRAM) + "' | grep -q ' T dalvo_resource_table$'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
 TEST_F(ResourceImagesTest, StripStatesMatchAndDiffer) {
   for (const res_images::tToolStrip& strip : res_images::kToolStrips) {
     SCOPED_TRACE(strip.normal);
