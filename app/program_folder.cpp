@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/report_database.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/path.h"
@@ -118,7 +119,8 @@ bool move_carried_tables(const std::string& folder, std::string& message) {
     std::stable_partition(current.begin(), current.end(),
                           [](const std::string& name) { return split_name(name).second == ".dbf"; });
     if (split_name(current.front()).second == ".dbf") {
-      for (const std::string& stale : table_files_in(folder, table.oldName)) delete_file(folder + "/" + stale);
+      for (const std::string& stale : table_files_in(folder, table.oldName))
+        delete_file(folder + "/" + stale);
     }
     for (const std::string& name : current) {
       const std::string extension = split_name(name).second;
@@ -135,12 +137,13 @@ bool move_carried_tables(const std::string& folder, std::string& message) {
   return true;
 }
 
-// Replaces every shipped table file but the catalog's with the installation's.
+// Replaces every shipped table file but the catalog's, and the report database template, with the
+// installation's.
 bool copy_shipped_tables(const std::string& folder, const std::string& installationData,
                          std::string& message) {
   for (const std::string& name : folder_entries(installationData)) {
     const auto [stem, extension] = split_name(name);
-    if (!is_table_file(extension) || stem == "catalog") continue;
+    if ((!is_table_file(extension) || stem == "catalog") && name != kReportDatabaseName) continue;
     for (const std::string& old : table_files_in(folder, stem)) {
       // A twin in another case would hide the new file from the case-insensitive lookup.
       if (old != name && split_name(old).second == extension) delete_file(folder + "/" + old);
