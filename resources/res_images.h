@@ -59,7 +59,7 @@ inline constexpr tBitmapName kBitmaps[] = {
     {"BRW_W_CHECK", 12, 12, kMagenta},  // check mark on a dark grid cell
     {"GRIPPER",     12, 12, kMagenta},  // size grip of the help bar
     {"3DBAR",        6,  6, kNoKey},    // pattern brush of the pane window's bar (its width)
-    {"GRAY3D",       8,  8, kNoKey},    // grey pattern brush
+    {"GRAY3D",       8,  8, kNoKey},    // grey pattern brush (held by the library, no code loads it)
     {"DIAG_DIAG",   16, 16, kMagenta},  // rows of an embedded diagram box
     {"DIAG_ENT",    16, 16, kMagenta},
     {"DIAG_VIEW",   16, 16, kMagenta},

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/common_controls.h"
 #include "platform/win32/image_list.h"
 #include "platform/win32/resource_private.h"
+#include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
 #include "resources/res_images.h"
 #include "tests/support/temp_folder.h"
@@ -278,6 +280,73 @@ TEST_F(ResourceImagesTest, KeyedBitmapsShowTheGroundAtTheirKey) {
     DeleteObject(bitmap);
   }
   sheet.save("keyed_bitmaps.png");
+}
+
+// The main frame's tool bars as the shell makes them (24-pixel images, padding 6, flat and
+// transparent over the band): every strip's buttons, the second half disabled, grabbed to PNG.
+// Nothing of the key shows, and the band's colour shows around the images.
+TEST_F(ResourceImagesTest, ToolBarsShowTheStripsCutOut) {
+  constexpr COLORREF kBand = RGB(154, 154, 182);  // the lower end of the bands' gradient
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpszClassName = "ResourceImagesBand";
+  windowClass.hbrBackground = CreateSolidBrush(kBand);
+  RegisterClassA(&windowClass);
+  int widest = 0;
+  for (const res_images::tToolStrip& strip : res_images::kToolStrips) widest = std::max(widest, strip.images);
+  const int rows = static_cast<int>(std::size(res_images::kToolStrips));
+  const HWND band = CreateWindowExA(0, "ResourceImagesBand", "tool bars", WS_POPUP | WS_VISIBLE, 0, 0,
+                                    widest * 30 + 10, rows * 30, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(band, nullptr);
+  std::vector<HIMAGELIST> lists;
+  for (int row = 0; row < rows; ++row) {
+    const res_images::tToolStrip& strip = res_images::kToolStrips[row];
+    SCOPED_TRACE(strip.normal);
+    const HWND bar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr,
+                                     WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TRANSPARENT |
+                                         CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
+                                     0, row * 30, widest * 30, 30, band, nullptr, nullptr, nullptr);
+    SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(strip.size, strip.size));
+    SendMessageA(bar, TB_SETPADDING, 0, MAKELPARAM(6, 6));
+    const UINT messages[3] = {TB_SETIMAGELIST, TB_SETDISABLEDIMAGELIST, TB_SETHOTIMAGELIST};
+    const char* names[3] = {strip.normal, strip.disabled, strip.hot};
+    for (int state = 0; state < 3; ++state) {
+      HIMAGELIST list = ImageList_Create(strip.size, strip.size, ILC_COLOR32 | ILC_MASK, strip.images, 0);
+      HBITMAP bitmap = LoadBitmapA(library_, names[state]);
+      ASSERT_EQ(ImageList_AddMasked(list, bitmap, kMagenta), 0);
+      DeleteObject(bitmap);
+      SendMessageA(bar, messages[state], 0, reinterpret_cast<LPARAM>(list));
+      lists.push_back(list);
+    }
+    std::vector<TBBUTTON> buttons;
+    for (int image = 0; image < strip.images; ++image) {
+      TBBUTTON button{};
+      button.iBitmap = image;
+      button.idCommand = 100 + image;
+      button.fsState = image < (strip.images + 1) / 2 ? TBSTATE_ENABLED : 0;
+      button.fsStyle = TBSTYLE_BUTTON;
+      button.iString = -1;
+      buttons.push_back(button);
+    }
+    ASSERT_TRUE(SendMessageA(bar, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())));
+    UpdateWindow(bar);
+  }
+  UpdateWindow(band);
+  ASSERT_TRUE(win32_grab_window(band, "tool_bars.png"));
+  const QImage grab("tool_bars.png");
+  ASSERT_FALSE(grab.isNull());
+  int bandPixels = 0;
+  for (int y = 0; y < grab.height(); ++y)
+    for (int x = 0; x < grab.width(); ++x) {
+      const uint32_t pixel = rgb_of(grab.pixel(x, y));
+      ASSERT_NE(pixel, kMagenta) << x << "," << y;
+      bandPixels += pixel == 0x9A9AB6u;
+    }
+  EXPECT_GT(bandPixels, grab.width() * grab.height() / 3);
+  DestroyWindow(band);
+  for (HIMAGELIST list : lists) ImageList_Destroy(list);
+  DeleteObject(windowClass.hbrBackground);
 }
 
 TEST_F(ResourceImagesTest, MenuAndTreeImageListsLoadAsTheirLoadersAsk) {
