@@ -18,6 +18,7 @@
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/vfield_descr.h"
 #include "foundation/class_x.h"
+#include "foundation/collect.h"
 #include "foundation/string.h"
 
 class tDataDict;
@@ -420,6 +421,12 @@ class tDataModel : public tClassX {
   // collected while the name is "##^##".
   tString outputFileName;
   tString outputText;
+  // The arguments of the last catalog statement, in order; templates read them through the
+  // command "get_select_params".
+  tStringList SelectParams;
+  // The text without tabs, line breaks and back-quotes, and without blanks outside quotes, so
+  // that SQL texts of the model and of a database compare equal; letter case unchanged.
+  static tTmpStr NormalizeSqlText(const tStr& text);
 
   // Switches the descriptors read and write (set as the model object is made).
   bool fieldMatchingAllowed = false;
