@@ -174,6 +174,8 @@ bool tOdbcObj::Connect(const tStr& name, bool showWaitCursor, bool prompt, const
   if (model != nullptr && model->GetGlobalsDescr()->IsVfp() &&
       (tString(dbms).IsEmpty() || tString(dbms) == tResStr(IDS_DBMS_VFP)))
     text = text.Concat(";BackgroundFetch=No");
+  // Without the prompt flag no driver dialog may open (drivers here have none: a failed login
+  // must come back as the driver's text, not as a failed dialog).
   SQLCHAR completed[kConnectOutSize + 1] = {};
   SQLSMALLINT completedLength = 0;
   auto* window =
@@ -181,7 +183,7 @@ bool tOdbcObj::Connect(const tStr& name, bool showWaitCursor, bool prompt, const
   std::string request(text.Str());
   const SQLRETURN code =
       SQLDriverConnect(connection, window, reinterpret_cast<SQLCHAR*>(request.data()), SQL_NTS, completed,
-                       kConnectOutSize, &completedLength, prompt ? SQL_DRIVER_PROMPT : SQL_DRIVER_COMPLETE);
+                       kConnectOutSize, &completedLength, prompt ? SQL_DRIVER_PROMPT : SQL_DRIVER_NOPROMPT);
   // The request held the password; it goes now rather than at the end of the scope.
   request.assign(request.size(), '\0');
   if (!odbc_succeeded(code)) {

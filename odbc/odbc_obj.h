@@ -122,7 +122,7 @@ class tOdbcObj : public tClassX {
   // Fills the "%s" places of a statement template in order ("%%" gives "%", any other "%"
   // stays). Every value's single quotes are doubled (templates put "%s" inside quotes). A value
   // holding a NUL or control character is refused: false, `out` empty.
-  static bool Format(const tStr& format, std::initializer_list<tStr> values, tString& out);
+  static bool Format(const tStr& format, const std::vector<tString>& values, tString& out);
   static tTmpStr UnquoteQualifiedName(const tStr& text);
   // A connect-string value, braced ("}" doubled) when it holds ";", "{", "}" or outer blanks.
   static tTmpStr QuoteConnectValue(const tStr& value);

@@ -104,10 +104,10 @@ tTmpStr tOdbcObj::ToCrLf(const tStr& text) {
   return tTmpStr(result.c_str());
 }
 
-bool tOdbcObj::Format(const tStr& format, std::initializer_list<tStr> values, tString& out) {
+bool tOdbcObj::Format(const tStr& format, const std::vector<tString>& values, tString& out) {
   // Mended: the template is no printf format (a "%" of LIKE 'A%' or a "%n" did harm there).
   out = "";
-  for (const tStr& value : values) {
+  for (const tString& value : values) {
     for (const char* at = value.Str(); *at != '\0'; ++at) {
       const auto code = static_cast<unsigned char>(*at);
       if (code < 0x20 || code == 0x7F) return false;
