@@ -29,29 +29,41 @@ void set_select_params(tDataModel* model, std::initializer_list<tStr> values) {
   for (const tStr& value : values) model->SelectParams.Add(value);
 }
 
-}  // namespace
-
-bool tOdbcObj::ReadText(SQLHSTMT statement, int32_t column, tString& text) {
-  // Every text is read whole into a buffer of this call (mended: values were cut at 255 bytes
-  // in one buffer shared by nested readers).
-  text = "";
-  std::string value;
+// Reads a text column of the current row whole, part after part, into a buffer of this call
+// (mended: values were cut at 255 bytes in one buffer shared by nested readers). False when
+// the driver did not deliver the column; `isNull` tells a NULL from an empty text.
+bool read_whole_column(SQLHSTMT statement, int32_t column, std::string& value, bool& isNull) {
+  value.clear();
+  isNull = false;
+  bool delivered = false;
   std::string part(static_cast<std::size_t>(kReadPart), '\0');
   for (;;) {
     SQLLEN length = 0;
     const SQLRETURN code =
         SQLGetData(statement, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, part.data(), kReadPart, &length);
-    if (code == SQL_NO_DATA) break;
-    if (!odbc_succeeded(code)) return !value.empty();
-    if (length == SQL_NULL_DATA) break;
+    if (!odbc_succeeded(code)) break;  // SQL_NO_DATA after the last part too
+    delivered = true;
+    if (length == SQL_NULL_DATA) {
+      isNull = true;
+      break;
+    }
     // A part that did not fit fills the buffer less its terminating NUL.
     const bool more = code == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= kReadPart);
-    const std::size_t got = more ? static_cast<std::size_t>(kReadPart - 1) : static_cast<std::size_t>(length);
-    value.append(part.data(), got);
+    value.append(part.data(),
+                 more ? static_cast<std::size_t>(kReadPart - 1) : static_cast<std::size_t>(length));
     if (!more) break;
   }
+  return delivered;
+}
+
+}  // namespace
+
+bool tOdbcObj::ReadText(SQLHSTMT statement, int32_t column, tString& text) {
+  std::string value;
+  bool isNull = false;
+  const bool delivered = read_whole_column(statement, column, value, isNull);
   text = value.c_str();
-  return true;
+  return delivered;
 }
 
 tTmpStr tOdbcObj::ReadOptionColumns(const tStr& optionList, SQLHSTMT statement, int32_t firstColumn) {
@@ -60,28 +72,10 @@ tTmpStr tOdbcObj::ReadOptionColumns(const tStr& optionList, SQLHSTMT statement, 
   if (names.IsEmpty()) return tTmpStr();
   const int32_t count = names.Count();
   for (int32_t index = 1; index <= count; ++index) {
-    const int32_t column = firstColumn + index - 1;
     std::string value;
-    std::string part(static_cast<std::size_t>(kReadPart), '\0');
-    bool delivered = false;
     bool isNull = false;
-    for (;;) {
-      SQLLEN length = 0;
-      const SQLRETURN code = SQLGetData(statement, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, part.data(),
-                                        kReadPart, &length);
-      if (code == SQL_NO_DATA) break;
-      if (!odbc_succeeded(code)) break;
-      delivered = true;
-      if (length == SQL_NULL_DATA) {
-        isNull = true;
-        break;
-      }
-      const bool more = code == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= kReadPart);
-      value.append(part.data(),
-                   more ? static_cast<std::size_t>(kReadPart - 1) : static_cast<std::size_t>(length));
-      if (!more) break;
-    }
-    if (!delivered) continue;  // a column the statement does not deliver is left out
+    // A column the statement does not deliver is left out.
+    if (!read_whole_column(statement, firstColumn + index - 1, value, isNull)) continue;
     if (!isNull && value == kMissingValue) continue;
     // Mended: a value holding the pair separator would shift every later pair.
     for (char& character : value)

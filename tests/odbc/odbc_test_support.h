@@ -114,6 +114,7 @@ struct tDdlRow {
   std::string type;
   std::string code;
   int action = 0;
+  std::string toDbms = "";
 };
 
 // A model of the DBMS on the installed tables with the DDL rows added first, the host and the
@@ -129,7 +130,8 @@ class tOdbcModelTest : public installed_model::tInstalledModelEnvironment {
                                                    {"OBJECT", row.object},
                                                    {"TYPE", row.type},
                                                    {"CODE", row.code},
-                                                   {"ACTION", std::to_string(row.action)}});
+                                                   {"ACTION", std::to_string(row.action)},
+                                                   {"TO_DBMS", row.toDbms}});
     }
     CreateModel("Shop", dbms);
     host.model = model.Get();

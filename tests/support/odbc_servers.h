@@ -165,6 +165,8 @@ class tOdbcServers {
     std::ofstream sources(folder_.Path() + "/odbc.ini");
     sources << "[dalvo_sqlite]\nDescription=SQLite test file\nDriver=SQLite3\nDatabase=" << SqliteFile()
             << "\n\n"
+            << "[dalvo_paradox]\nDescription=a source the Paradox filter finds\nDriver=SQLite3\nDatabase="
+            << SqliteFile() << "\n\n"
             << "[dalvo_pg]\nDescription=PostgreSQL test cluster\nDriver=PostgreSQL ANSI\nServername="
             << pgFolder_ << "\nPort=5432\nDatabase=postgres\nConnSettings=SET client_encoding TO 'UTF8'\n\n"
             << "[dalvo_maria]\nDescription=MariaDB test server\nDriver=MariaDB\nServer=localhost\nSocket="
