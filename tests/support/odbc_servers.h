@@ -90,6 +90,8 @@ class tOdbcServers {
   }
 
   ~tOdbcServers() {
+    // The tests may have left the process in a folder that is gone by now.
+    if (chdir("/") != 0) return;
     if (postgresRunning_)
       Run(AsUser("postgres",
                  Quote(pgBin_ + "/pg_ctl") + " -D " + Quote(pgFolder_ + "/data") + " -m immediate stop"),
@@ -153,6 +155,14 @@ class tOdbcServers {
     return best;
   }
 
+  // A killed test executable runs no destructor: a watcher stops the server when this process
+  // ends, however it ends (tail returns when the process is gone; nothing polls here).
+  static void StopWhenTestsEnd(const std::string& stop) {
+    const std::string watcher = "(tail --pid=" + std::to_string(getpid()) + " -f /dev/null; " + stop +
+                                ") >/dev/null 2>&1 </dev/null &";
+    if (std::system(("cd / && " + watcher).c_str()) != 0) return;
+  }
+
   void WriteIniFiles() {
     sqliteDriver_ = FindDriver("libsqlite3odbc.so");
     pgDriver_ = FindDriver("psqlodbca.so");
@@ -211,8 +221,12 @@ class tOdbcServers {
         Run(AsUser("postgres", Quote(pgBin_ + "/pg_ctl") + " -D " + Quote(pgFolder_ + "/data") + " -l " +
                                    Quote(serverLog) + " -w -o " + Quote(options) + " start"),
             pgFolder_ + "/ctl.log");
-    if (!postgresRunning_)
+    if (!postgresRunning_) {
       postgres_.error = "pg_ctl start failed:\n" + Tail(pgFolder_ + "/ctl.log") + Tail(serverLog);
+      return;
+    }
+    StopWhenTestsEnd(AsUser("postgres", Quote(pgBin_ + "/pg_ctl") + " -D " + Quote(pgFolder_ + "/data") +
+                                            " -m immediate stop"));
   }
 
   void StartMaria() {
@@ -253,6 +267,7 @@ class tOdbcServers {
       maria_.error = "mariadbd did not answer:\n" + Tail(mariaFolder_ + "/ping.log") + Tail(serverLog);
       return;
     }
+    StopWhenTestsEnd("mariadb-admin --no-defaults -S " + Quote(socket) + " -u root shutdown");
     std::ofstream setup(mariaFolder_ + "/setup.sql");
     setup << "CREATE DATABASE dalvo CHARACTER SET utf8mb4;\n"
           << "CREATE USER 'dalvo'@'localhost' IDENTIFIED BY '" << kPassword << "';\n"
