@@ -3,6 +3,7 @@
 
 #include "odbc/odbc_obj.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dictionary/core/globals_descr.h"
@@ -210,6 +211,9 @@ bool tOdbcObj::Disconnect(const tStr& name, const tStr& dbms) {
   tDataModel* model = active_model();
   if (model != nullptr && model->GetGlobalsDescr()->IsExecDisc())
     RunDatabaseTemplate(connection, name, tResStr(IDS_DDL_DISCONNECT), dbms);
+  // A copy: a listener may leave the list while it is told.
+  const std::vector<tOdbcCloseListener*> listeners = closeListeners_;
+  for (tOdbcCloseListener* listener : listeners) listener->ConnectionClosing(name, connection);
   if (!odbc_succeeded(SQLDisconnect(connection))) {
     CollectErrors(name, nullptr, connection);
     return false;
@@ -219,6 +223,17 @@ bool tOdbcObj::Disconnect(const tStr& name, const tStr& dbms) {
   SetEntry(ConnectionNames, slot, "");
   SetEntry(ConnectStrings, slot, "");
   return true;
+}
+
+void tOdbcObj::AddCloseListener(tOdbcCloseListener* listener) {
+  if (listener != nullptr &&
+      std::find(closeListeners_.begin(), closeListeners_.end(), listener) == closeListeners_.end())
+    closeListeners_.push_back(listener);
+}
+
+void tOdbcObj::RemoveCloseListener(tOdbcCloseListener* listener) {
+  closeListeners_.erase(std::remove(closeListeners_.begin(), closeListeners_.end(), listener),
+                        closeListeners_.end());
 }
 
 void tOdbcObj::DisconnectAll() {

@@ -29,6 +29,14 @@ inline bool odbc_succeeded(SQLRETURN code) {
   return code == SQL_SUCCESS || code == SQL_SUCCESS_WITH_INFO;
 }
 
+// Told once when a connection is about to close, while its handle still works (after its
+// disconnect statements, before SQLDisconnect): whoever keeps statements on it drops them then.
+class tOdbcCloseListener {
+ public:
+  virtual ~tOdbcCloseListener() = default;
+  virtual void ConnectionClosing(const tStr& name, SQLHDBC connection) = 0;
+};
+
 class tOdbcObj : public tClassX {
  public:
   static constexpr int32_t kMaxConnections = 20;
@@ -49,6 +57,9 @@ class tOdbcObj : public tClassX {
   bool Connect(const tStr& name, bool showWaitCursor, bool prompt, const tStr& user, const tStr& password,
                const tStr& connectString, const tStr& dbms, tDataModel* model);
   bool Disconnect(const tStr& name, const tStr& dbms);
+  // The listeners of the close notice; a listener is told about every connection it outlives.
+  void AddCloseListener(tOdbcCloseListener* listener);
+  void RemoveCloseListener(tOdbcCloseListener* listener);
   void DisconnectAll();
   bool IsConnected(const tStr& name);
   SQLHDBC GetConnection(const tStr& name);
@@ -145,6 +156,7 @@ class tOdbcObj : public tClassX {
   tStringList ConnectionNames;
   // Values bound by BindParameter, each in a buffer of its own that never moves while bound.
   std::vector<std::unique_ptr<std::string>> ParamValues;
+  std::vector<tOdbcCloseListener*> closeListeners_;
 };
 
 // The program's one ODBC object, made on first use; release_odbc_object ends it (program end).

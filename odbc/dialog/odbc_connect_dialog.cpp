@@ -445,7 +445,12 @@ bool tOdbcConnectDialog::TakeResults(tString& dbmsOrPath, tString& source, tStri
 void tOdbcConnectDialog::OnSetup() {
   const std::string before = SelectedText(kSourceList);
   tRef<tStringList> known(odbc_object()->GetDataSources(sourceFilter_.c_str()));
-  odbc_object()->ManageDataSources(window_);
+  if (!odbc_object()->ManageDataSources(window_)) {
+    // The setup program is a side program that may be missing: say so, keep the list.
+    std::string reason = odbc_object()->LastError.Str();
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    MessageBoxA(window_, reason.c_str(), tResStr(IDS_PRODUCT_NAME).Str(), MB_OK | MB_ICONEXCLAMATION);
+  }
   tRef<tStringList> now(odbc_object()->GetDataSources(sourceFilter_.c_str()));
   std::string select = before;
   for (const std::string& name : list_texts(now.Get())) {

@@ -3,6 +3,7 @@
 // connect-string values and the statement services.
 
 #include <string>
+#include <vector>
 
 #include "tests/odbc/odbc_test_support.h"
 
@@ -95,6 +96,41 @@ TEST_F(OdbcConnectionTest, DisconnectStatementsRunOnlyWhenTheModelAllowsThem) {
     model->PutSetting("EXEC_DISC", "F");
     odbc->Disconnect("check", "");
   }
+}
+
+// Records the close notices; each one proves the handle still works by running a statement.
+class tCloseRecorder : public tOdbcCloseListener {
+ public:
+  void ConnectionClosing(const tStr& name, SQLHDBC connection) override {
+    SQLHSTMT statement = nullptr;
+    const bool usable = SQLAllocStmt(connection, &statement) == SQL_SUCCESS &&
+                        odbc_succeeded(SQLExecDirect(
+                            statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT 1")), SQL_NTS));
+    if (statement != nullptr) SQLFreeStmt(statement, SQL_DROP);
+    notices.push_back(std::string(name.Str()) + (usable ? "" : " (handle gone)"));
+  }
+  std::vector<std::string> notices;
+};
+
+TEST_F(OdbcConnectionTest, ListenersAreToldOnceBeforeAConnectionCloses) {
+  const odbc_servers::tServer& lite = Servers().Sqlite();
+  ODBC_REQUIRE_SERVER(lite);
+  model->PutSetting("EXEC_DISC", "F");
+  tCloseRecorder recorder;
+  odbc->AddCloseListener(&recorder);
+  odbc->AddCloseListener(&recorder);  // once is enough
+  for (const char* name : {"a", "b", "c"})
+    ASSERT_TRUE(odbc->Connect(name, false, false, "", "", "DSN=dalvo_sqlite", "", nullptr)) << name;
+  EXPECT_TRUE(odbc->Disconnect("b", ""));
+  EXPECT_FALSE(odbc->Disconnect("b", ""));  // no longer open: no notice
+  // Another user on an open name closes it first.
+  ASSERT_TRUE(odbc->Connect("a", false, false, "someone", "", "DSN=dalvo_sqlite", "", nullptr));
+  odbc->DisconnectAll();
+  EXPECT_EQ(recorder.notices, (std::vector<std::string>{"b", "a", "a", "c"}));
+  odbc->RemoveCloseListener(&recorder);
+  ASSERT_TRUE(odbc->Connect("d", false, false, "", "", "DSN=dalvo_sqlite", "", nullptr));
+  odbc->Disconnect("d", "");
+  EXPECT_EQ(recorder.notices.size(), 4u);
 }
 
 TEST_F(OdbcConnectionTest, TwentyConnectionsAtMostAndTheTwentyFirstSaysWhy) {

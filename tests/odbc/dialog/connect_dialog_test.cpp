@@ -280,6 +280,47 @@ TEST_F(ConnectDialogTest, ResultsFollowTheKindsRules) {
   }
 }
 
+TEST_F(ConnectDialogTest, SetupWithoutTheSetupProgramSaysSoAndKeepsTheChoice) {
+  auto dialog = Make("SQL");
+  const HWND window = dialog->Create();
+  Select(window, tOdbcConnectDialog::kSourceList, "dalvo_pg");
+  win32_install_script({{"MessageBox",
+                         IDOK,
+                         "The data source setup program (dsnsetup) could not be started: it is not "
+                         "installed.",
+                         {},
+                         {}}});
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(tOdbcConnectDialog::kSetup, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(window, tOdbcConnectDialog::kSetup)));
+  ASSERT_EQ(win32_exchanges().size(), 1u);
+  EXPECT_FALSE(win32_exchanges()[0].mismatch) << win32_exchanges()[0].text;
+  EXPECT_EQ(Selected(window, tOdbcConnectDialog::kSourceList), "dalvo_pg");
+}
+
+TEST_F(ConnectDialogTest, ASourceMadeInTheSetupProgramIsSelectedOnReturn) {
+  // A stand-in setup program on PATH: it adds a source to the odbc.ini and notes its argument.
+  const std::string bin = temp.Path() + "/bin";
+  std::filesystem::create_directories(bin);
+  const std::string program = bin + "/dsnsetup";
+  std::ofstream(program) << "#!/bin/sh\necho \"$#:$1\" > '" << temp.Path() << "/arguments'\n"
+                         << "printf '\\n[dalvo_new]\\nDriver=SQLite3\\nDatabase=" << Servers().SqliteFile()
+                         << "\\n' >> \"$ODBCINI\"\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  const std::string oldPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
+  setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  auto dialog = Make("SQL");
+  const HWND window = dialog->Create();
+  Select(window, tOdbcConnectDialog::kSourceList, "dalvo_pg");
+  dialog->OnSetup();
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(Selected(window, tOdbcConnectDialog::kSourceList), "dalvo_new");
+  std::ifstream arguments(temp.Path() + "/arguments");
+  std::string line;
+  std::getline(arguments, line);
+  EXPECT_EQ(line,
+            "1:" + std::to_string(reinterpret_cast<intptr_t>(window)));  // one argument: the window's id
+}
+
 TEST_F(ConnectDialogTest, ARunAcceptedByScriptConnectsToTheTestServers) {
   for (const odbc_servers::tServer* server : {&Servers().Sqlite(), &Servers().Postgres()}) {
     ODBC_REQUIRE_SERVER(*server);
