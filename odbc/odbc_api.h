@@ -3,7 +3,7 @@
 // Windows type names unless told that the program has them, and the program has them in the
 // Win32 layer's types. Every file of the program includes ODBC through this header.
 
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 #define ALREADY_HAVE_WINDOWS_TYPE
 #ifndef FAR

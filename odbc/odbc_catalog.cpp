@@ -5,7 +5,7 @@
 
 #include "foundation/name_template.h"
 #include "foundation/string.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/ddl_template.h"
 #include "odbc/odbc_host.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/globals.h"

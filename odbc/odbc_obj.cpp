@@ -8,7 +8,7 @@
 
 #include "dictionary/core/globals_descr.h"
 #include "foundation/process.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "odbc/odbc_host.h"

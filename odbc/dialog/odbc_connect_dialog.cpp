@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "foundation/name_template.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "odbc/odbc_obj.h"

@@ -23,7 +23,7 @@
 
 #include "foundation/class_x.h"
 #include "foundation/string.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 class tDataModel;
 
