@@ -105,6 +105,27 @@ std::vector<std::string> list_texts(tStringList* list) {
   return texts;
 }
 
+// The open-file chooser over the window: the filter as names and patterns each followed by "|",
+// the start name and folder; the chosen file, empty when none was chosen.
+std::string choose_open_file(HWND owner, const std::string& title, const std::string& filterList,
+                             const std::string& start, const std::string& folder) {
+  std::string filter = filterList;
+  std::replace(filter.begin(), filter.end(), '|', '\0');
+  filter += '\0';
+  std::string chosen(MAX_PATH, '\0');
+  std::strncpy(chosen.data(), start.c_str(), chosen.size() - 1);
+  OPENFILENAMEA open{};
+  open.lStructSize = sizeof open;
+  open.hwndOwner = owner;
+  open.lpstrFilter = filter.c_str();
+  open.lpstrFile = chosen.data();
+  open.nMaxFile = static_cast<DWORD>(chosen.size());
+  open.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  open.lpstrTitle = title.c_str();
+  if (!GetOpenFileNameA(&open)) return {};
+  return std::string(chosen.c_str());
+}
+
 }  // namespace
 
 tOdbcDialogSettings* odbc_dialog_settings() {
@@ -477,37 +498,16 @@ void tOdbcConnectDialog::OnBrowseFile() {
       SetDlgItemTextA(window_, kPathEdit, chosen.c_str());
     CoTaskMemFree(list);
   } else {
-    std::string filter = browseFilter_;
-    std::replace(filter.begin(), filter.end(), '|', '\0');
-    filter += '\0';
-    std::strncpy(chosen.data(), start.c_str(), chosen.size() - 1);
-    OPENFILENAMEA open{};
-    open.lStructSize = sizeof open;
-    open.hwndOwner = window_;
-    open.lpstrFilter = filter.c_str();
-    open.lpstrFile = chosen.data();
-    open.nMaxFile = static_cast<DWORD>(chosen.size());
-    open.lpstrTitle = browseTitle_.c_str();
-    if (GetOpenFileNameA(&open)) SetDlgItemTextA(window_, kPathEdit, chosen.c_str());
+    const std::string file = choose_open_file(window_, browseTitle_, browseFilter_, start, "");
+    if (!file.empty()) SetDlgItemTextA(window_, kPathEdit, file.c_str());
   }
   SetFocus(window_);
 }
 
 void tOdbcConnectDialog::OnBrowseSystemDb() {
   if (window_ == nullptr || GetDlgItem(window_, kSystemEdit) == nullptr) return;
-  std::string filter = std::string("Mda Files|*.mda|") + "All Files|*.*|";
-  std::replace(filter.begin(), filter.end(), '|', '\0');
-  filter += '\0';
-  std::string chosen(MAX_PATH, '\0');
-  const std::string start = ItemText(kPathEdit);
-  const std::string title = tResStr(IDS_SYSTEM_MDA_FILES).Str();
-  OPENFILENAMEA open{};
-  open.lStructSize = sizeof open;
-  open.hwndOwner = window_;
-  open.lpstrFilter = filter.c_str();
-  open.lpstrFile = chosen.data();
-  open.nMaxFile = static_cast<DWORD>(chosen.size());
-  open.lpstrInitialDir = start.c_str();
-  open.lpstrTitle = title.c_str();
-  if (GetOpenFileNameA(&open)) SetDlgItemTextA(window_, kSystemEdit, chosen.c_str());
+  const std::string file =
+      choose_open_file(window_, tResStr(IDS_SYSTEM_MDA_FILES).Str(),
+                       std::string("Mda Files|*.mda|") + "All Files|*.*|", "", ItemText(kPathEdit));
+  if (!file.empty()) SetDlgItemTextA(window_, kSystemEdit, file.c_str());
 }

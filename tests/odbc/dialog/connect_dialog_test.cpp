@@ -280,6 +280,41 @@ TEST_F(ConnectDialogTest, ResultsFollowTheKindsRules) {
   }
 }
 
+TEST_F(ConnectDialogTest, TheBrowseButtonsFillTheirFields) {
+  struct tCase {
+    const char* kind;
+    int button;
+    const char* chooser;
+    const char* title;
+    int field;
+    const char* chosen;
+  };
+  const tCase cases[] = {
+      {"JET", tOdbcConnectDialog::kBrowsePath, "GetOpenFileName", "Mdb File", tOdbcConnectDialog::kPathEdit,
+       "/data/shop.mdb"},
+      {"JET", tOdbcConnectDialog::kBrowseSystem, "GetOpenFileName", "System Mda Files",
+       tOdbcConnectDialog::kSystemEdit, "/data/system.mda"},
+      {"PARADOX", tOdbcConnectDialog::kBrowsePath, "SHBrowseForFolder", "Paradox Files Directory",
+       tOdbcConnectDialog::kPathEdit, "/data/paradox"},
+  };
+  for (const tCase& one : cases) {
+    auto dialog = Make(one.kind);
+    const HWND window = dialog->Create();
+    win32_install_script({{one.chooser, 1, "", {one.chosen}, {}}});
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(one.button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, one.button)));
+    ASSERT_EQ(win32_exchanges().size(), 1u) << one.title;
+    EXPECT_EQ(win32_exchanges()[0].caption, one.title);
+    EXPECT_EQ(Text(window, one.field), one.chosen) << one.title;
+    // A cancelled chooser leaves the field alone.
+    win32_install_script({{one.chooser, 0, "", {}, {}}});
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(one.button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, one.button)));
+    EXPECT_EQ(Text(window, one.field), one.chosen) << one.title;
+    win32_remove_script();
+  }
+}
+
 TEST_F(ConnectDialogTest, SetupWithoutTheSetupProgramSaysSoAndKeepsTheChoice) {
   auto dialog = Make("SQL");
   const HWND window = dialog->Create();
