@@ -56,18 +56,11 @@ bool fill_folder(const std::string& target, const std::string& source, std::stri
 
 }  // namespace
 
-std::string program_folder_path() {
-  if (const char* home = std::getenv("DALVO_HOME"); home && *home) return absolute_path(home);
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/dalvo";
-  const char* user = std::getenv("HOME");
-  return std::string(user && *user ? user : ".") + "/.local/share/dalvo";
-}
-
 std::string installation_data_path(const std::string& exePath) {
   const std::string exeFolder = parent_folder(exePath);
   // Installed: <prefix>/bin/dalvo and <prefix>/share/dalvo; build tree: programs/dalvo/dalvo.
-  for (const std::string& candidate :
-       {parent_folder(exeFolder) + "/share/dalvo", parent_folder(parent_folder(exeFolder)) + "/share/dalvo"}) {
+  for (const std::string& candidate : {parent_folder(exeFolder) + "/share/dalvo",
+                                       parent_folder(parent_folder(exeFolder)) + "/share/dalvo"}) {
     if (is_directory(candidate)) return candidate;
   }
   return std::string();

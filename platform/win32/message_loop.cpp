@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/win32/test_seam.h"
 #include "platform/win32/win_private.h"
 
 using namespace win32;
@@ -629,3 +630,10 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
       return index == 0 ? 0 : hooks[index - 1]->procedure(code, wParam, lParam);
   return 0;
 }
+
+BOOL win32_post_input(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!find_window(window)) return FALSE;
+  post_input_message(window, message, wParam, lParam);
+  return TRUE;
+}
+
