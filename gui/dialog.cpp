@@ -73,7 +73,9 @@ bool tDialog::OnKeyDown(const tKeyStroke& key, tEvent* event) {
 
 int32_t tDialog::Execute(bool release) {
   tGUI& gui = tGUI::Get();
-  tRef<tDialog> hold(this);  // the run keeps the object, whoever lets it go meanwhile
+  // The run keeps the object, whoever lets it go meanwhile (one nobody holds yet is not counted).
+  const bool held = RefCount() > 0;
+  if (held) AddRef();
   if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
   release_ = release;
   EnterModal();
@@ -128,6 +130,7 @@ int32_t tDialog::Execute(bool release) {
   gui.PopModal();
   const int32_t result = result_;
   if (release) Kill();
+  if (held) Release();
   return result;
 }
 

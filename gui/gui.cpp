@@ -102,8 +102,9 @@ void tGUI::FreeResourceLibrary() {
 }
 
 void tGUI::Start(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand) {
+  const HINSTANCE previousInstance = instance_;
   instance_ = instance ? instance : instance_;
-  resourceModule_ = instance_;
+  if (resourceModule_ == previousInstance) resourceModule_ = instance_;  // a loaded resource library stays
   previous_ = previous;
   commandLine_ = tString(commandLine ? commandLine : "");
   showCommand_ = showCommand;
@@ -192,8 +193,12 @@ LRESULT tGUI::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
        (message != 0 && message == gui.hotKeyRelease_)))
     return 1;
   if (!object || object->IsDead()) return DefWindowProcA(window, message, wParam, lParam);
-  // The object lives at least until its handler returns, even when it closes itself.
-  tRef<tWindow> hold(object);
+  // The object lives at least until its handler returns, even when it closes itself or its
+  // holders let it go meanwhile. One still being made (no holder yet) is not counted here: a
+  // count taken and given back would free it.
+  const bool held = object->RefCount() > 0;
+  if (held) object->AddRef();
+  object->EnterDispatch();
   tEvent event(message, wParam, lParam, object);
   if (!object->HandleEvent(&event)) object->DefaultHandler(&event);
   if (message == WM_GETDLGCODE) event.result |= DLGC_WANTTAB;
@@ -202,6 +207,8 @@ LRESULT tGUI::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     object->ForgetWindow();
     if (const int32_t index = gui.windowList_.IndexOf(object); index > 0) gui.windowList_.RemoveAt(index);
   }
+  object->LeaveDispatch();
+  if (held) object->Release();
   return event.result;
 }
 

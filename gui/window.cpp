@@ -94,7 +94,17 @@ void tWindow::Kill() {
   dead_ = true;
   AddRef();  // the object stays valid until the clean-up is over
   Cleanup();
-  Release();
+  if (dispatchDepth_ > 0)
+    releaseAfterDispatch_ = true;
+  else
+    Release();
+}
+
+void tWindow::LeaveDispatch() {
+  if (--dispatchDepth_ == 0 && releaseAfterDispatch_) {
+    releaseAfterDispatch_ = false;
+    Release();
+  }
 }
 
 void tWindow::ForgetWindow() {

@@ -166,6 +166,10 @@ class tWindow : public tCanvas {
   // Destroys the window and the object's links at once; the object itself goes with its last
   // reference, so holders never keep a dangling pointer.
   void Kill();
+  // Brackets the handling of one message (the GUI object's window procedure): a window killed
+  // by its own handler is freed only after the handler returned.
+  void EnterDispatch() { ++dispatchDepth_; }
+  void LeaveDispatch();
 
  protected:
   bool IsCleanedUp() const { return cleanedUp_; }
@@ -193,6 +197,8 @@ class tWindow : public tCanvas {
   HDC dc_ = nullptr;
   bool dead_ = false;
   bool cleanedUp_ = false;
+  int32_t dispatchDepth_ = 0;
+  bool releaseAfterDispatch_ = false;  // Kill's own reference, given back when the handler returns
 };
 
 // Iterates a window's children in order; holds the child list counted.
