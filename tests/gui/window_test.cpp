@@ -237,6 +237,8 @@ class tLabelDialog : public tDialog {
     second = new tTextBox(DialogUnitsToArea(8, 28, 60, 10), this);
     second->SetText("&Other:");
     other = new tWindow(DialogUnitsToArea(70, 28, 80, 12), this);
+    name->SetBackgroundColor(RGB(255, 255, 255));  // the two fields show as white boxes
+    other->SetBackgroundColor(RGB(255, 255, 255));
   }
   bool CanClose(tEvent* event) override { return allowClose && tDialog::CanClose(event); }
   bool allowClose = true;
@@ -253,6 +255,8 @@ TEST(DialogTest, EscCancelsRefusedOkStaysOpenAltLetterFocusesControl) {
   pump();
   tRef<tLabelDialog> dialog(new tLabelDialog(frame.Get()));
   bool grabbed = false;
+  tLocation fieldCenter;
+  tRect labelArea;
   tModalScripts scripts;
   scripts.Add([&](tDialog& run) {
     auto& labels = static_cast<tLabelDialog&>(run);
@@ -262,6 +266,9 @@ TEST(DialogTest, EscCancelsRefusedOkStaysOpenAltLetterFocusesControl) {
     pump();
     EXPECT_EQ(GetFocus(), labels.other->GetHandle());
     grabbed = win32_grab_window(run.GetHandle(), grab_path("dialog_labels").c_str()) != FALSE;
+    const tRect field = labels.name->GetAreaInParent();
+    fieldCenter = {field.x + field.width / 2, field.y + field.height / 2};
+    labelArea = labels.first->GetAreaInParent();
     labels.allowClose = false;
     EXPECT_EQ(run.Accept(), 0);  // refused: stays open
     EXPECT_TRUE(IsWindowVisible(run.GetHandle()));
@@ -279,6 +286,14 @@ TEST(DialogTest, EscCancelsRefusedOkStaysOpenAltLetterFocusesControl) {
   QImage image(QString::fromStdString(grab_path("dialog_labels")));
   ASSERT_FALSE(image.isNull());
   EXPECT_GT(image.width(), 200);
+  // The fields are white boxes right of the labels; the dialog face around them is not white;
+  // the label "Name:" has dark text pixels.
+  EXPECT_EQ(image.pixel(fieldCenter.x, fieldCenter.y) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_NE(image.pixel(image.width() - 3, image.height() - 3) & 0xFFFFFF, 0xFFFFFFu);
+  int dark = 0;
+  for (int y = labelArea.y; y < labelArea.y + labelArea.height; ++y)
+    for (int x = labelArea.x; x < labelArea.x + labelArea.width; ++x) dark += qGray(image.pixel(x, y)) < 100;
+  EXPECT_GT(dark, 10);
   frame->Kill();
 }
 
@@ -396,6 +411,15 @@ TEST(MdiTest, FrameWithTwoChildrenClosesOneByMdiDestroy) {
   QImage image(QString::fromStdString(grab_path("mdi_frame_two_children")));
   ASSERT_FALSE(image.isNull());
   EXPECT_GE(image.width(), 600);
+  // Each child covers part of the client's workspace: the picture at a child's centre is not
+  // the workspace colour of the far corner.
+  const tRect childArea = second->GetWindowArea();
+  const tRect frameArea = frame->GetWindowArea();
+  const QRgb workspace = image.pixel(image.width() - 4, image.height() - 4);
+  EXPECT_GT(childArea.width, 100);
+  EXPECT_NE(image.pixel(childArea.x - frameArea.x + childArea.width / 2,
+                        childArea.y - frameArea.y + childArea.height / 2),
+            workspace);
   // Activation brings the bands and the menu bar up to date, in that order.
   main.calls.clear();
   SendMessageA(frame->GetClient()->GetHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first->GetHandle()),
