@@ -6,7 +6,7 @@
 
 #include "gui/geometry.h"
 #include "gui/key_stroke.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 class tWindow;
 class tScrollBar;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/file_name.h"
+#include "foundation/string.h"
 #include "foundation/win_ver.h"
 #include "gui/app_view.h"
 #include "gui/brush.h"
@@ -12,6 +13,7 @@
 #include "gui/event.h"
 #include "gui/font.h"
 #include "gui/icon.h"
+#include "gui/text/res_module.h"
 #include "gui/view.h"
 #include "gui/window.h"
 #include "platform/win32/common_controls.h"
@@ -93,12 +95,15 @@ bool tGUI::SetResourceLibrary(const char* fileName) {
   if (!library) return false;
   FreeResourceLibrary();
   resourceModule_ = library;
+  // The catalog texts come from the same library (read without windows).
+  tResModule::Get().SetLibrary(name.Str());
   return true;
 }
 
 void tGUI::FreeResourceLibrary() {
   if (resourceModule_ != instance_) FreeLibrary(resourceModule_);
   resourceModule_ = instance_;
+  tResModule::Get().Free();
 }
 
 void tGUI::Start(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand) {

@@ -9,7 +9,7 @@
 #include "foundation/collect.h"
 #include "foundation/string.h"
 #include "gui/geometry.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 #include "platform/win32/window.h"
 
 class tAppView;
@@ -41,6 +41,10 @@ class tGUI {
 
   HINSTANCE GetInstance() const { return instance_; }
   HMODULE GetResourceModule() const { return resourceModule_; }
+  // Makes the library of that name (trimmed) the resource module, for windows and texts alike
+  // (the catalog texts are read through tResModule, kept in step here). A library that cannot
+  // be loaded keeps the current one and gives false; an empty name makes the program the
+  // resource module again.
   bool SetResourceLibrary(const char* fileName);
   void FreeResourceLibrary();
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "foundation/class_x.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "platform/win32/window.h"
 
 class tIcon : public tClassX {

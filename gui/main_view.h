@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "foundation/string.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 class tCopyClipboard;
 class tDataModelAgent;

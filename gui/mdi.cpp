@@ -20,6 +20,10 @@ tMDIAppView::tMDIAppView() {
   tGUI::Get().CreateWindow(this, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                            tRect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, 0);
   client_ = new tMDIWindow(this);
+  // The frame's first sizes came before its client existed: the client takes the client area now.
+  RECT area{};
+  GetClientRect(GetHandle(), &area);
+  MoveWindow(client_->GetHandle(), 0, 0, area.right, area.bottom, FALSE);
 }
 
 void tMDIAppView::Cleanup() {

@@ -4,12 +4,13 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang
+  build-essential cmake ninja-build ccache pkg-config clang clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   tcl8.6-dev unixodbc-dev qt6-base-dev libzip-dev libsqlite3-dev
+  unixodbc libsqliteodbc
   fonts-liberation python3 python3-dbfread diffutils
   libuemf-dev emf2svg poppler-utils
-  xvfb xdotool x11-apps
+  xvfb xdotool x11-apps imagemagick
 )
 
 missing=()

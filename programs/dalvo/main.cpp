@@ -12,8 +12,9 @@
 #include "foundation/class_x.h"
 #include "gui/gui.h"
 #include "gui/mdi.h"
-#include "gui/res_library.h"
-#include "gui/res_str.h"
+#include "gui/text/res_library.h"
+#include "gui/text/res_str.h"
+#include "gui/window_message_box.h"
 #include "platform/win32/module.h"
 #include "platform/win32/window.h"
 #include "resources/res_ids.h"
@@ -38,16 +39,21 @@ int start_application(const std::string& commandLine) {
   const std::string programFolder = program_folder_path();
   const std::string installationData = installation_data_path(executable_path());
   std::string message;
-  if (installationData.empty() || !fill_program_folder(programFolder, installationData, message)) {
+  const std::string upgradeProgram =
+      executable_path().substr(0, executable_path().rfind('/') + 1) + "dictupgrade";
+  if (installationData.empty() ||
+      !prepare_program_folder(programFolder, installationData, upgradeProgram, message)) {
     std::fprintf(
         stderr, "Dalvo: %s\n",
         installationData.empty() ? "the installation data (share/dalvo) is missing" : message.c_str());
     return EXIT_FAILURE;
   }
+  if (!message.empty()) std::fprintf(stderr, "Dalvo: %s\n", message.c_str());
   std::printf("Program folder: %s\n", programFolder.c_str());
   std::fflush(stdout);
   // The windows start once the fatal checks have passed, so those need no display.
   tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, commandLine.c_str(), SW_SHOWNORMAL);
+  use_window_message_boxes();
 
   tRef<tMDIAppView> frame(new tMDIAppView());
   frame->SetText(tResStr(IDS_PRODUCT_NAME));

@@ -15,6 +15,7 @@
 #include "gui/gui.h"
 #include "gui/mdi.h"
 #include "gui/profile.h"
+#include "gui/window_message_box.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
 #include "tests/support/recording_main_view.h"
@@ -197,6 +198,28 @@ TEST(WindowTest, TypedKeyReachesOnKeyDownOnceAsCharacter) {
   ASSERT_EQ(view->keys.size(), 1u);
   EXPECT_EQ(view->lastHotKey, 1u);
   view->Kill();
+}
+
+TEST(WindowTest, MessageBoxSuspendsTheWaitCursorAndRestoresItsDepth) {
+  tRef<tMDIAppView> frame(new tMDIAppView());
+  frame->BeginWaitCursor(-1);
+  frame->BeginWaitCursor(-1);
+  win32_install_script({tScriptedAnswer{"MessageBox", IDYES, "Save?"}});
+  tMessageBoxRequest request;
+  request.buttons = MB_YESNO;
+  request.caption = "Dalvo";
+  request.text = "Save?";
+  const int32_t answer = answer_with_window(request);
+  const bool lockedAfter = tGUI::Get().IsKeyboardLocked();
+  const int32_t depthAfter = frame->GetWaitCount();
+  win32_remove_script();
+  EXPECT_EQ(answer, IDYES);
+  ASSERT_FALSE(win32_exchanges().empty());
+  EXPECT_EQ(win32_exchanges().back().flags & MB_TASKMODAL, MB_TASKMODAL);
+  EXPECT_EQ(depthAfter, 2);  // restored at the same depth
+  EXPECT_TRUE(lockedAfter);
+  frame->EndWaitCursor(true);
+  frame->Kill();
 }
 
 TEST(WindowTest, WaitCursorSwallowsKeysNotClicks) {
