@@ -214,11 +214,14 @@ TEST(CommitRecovery, CompletesOnlyAWholeJournal) {
   const std::vector<tRecoveryCase> cases = {
       {"Nothing", false, nullptr, tCommitRecovery::kNone, false, false},
       {"StagingOnly", true, nullptr, tCommitRecovery::kRolledBack, false, false},
-      {"WholeJournal", true, "DALVO-SAVE 1\nDDENT.DBF\nEND\n", tCommitRecovery::kCompleted, true, false},
-      {"FileAlreadySwapped", false, "DALVO-SAVE 1\nDDENT.DBF\nEND\n", tCommitRecovery::kCompleted, false,
-       false},
-      {"CutJournal", true, "DALVO-SAVE 1\nDDENT.DBF\n", tCommitRecovery::kFailed, false, true},
-      {"NameWithPath", true, "DALVO-SAVE 1\n../DDENT.DBF\nEND\n", tCommitRecovery::kFailed, false, true},
+      {"WholeJournal", true, "DALVO-SWAP 1\nR\t~DVSAVE.NEW/DDENT.DBF\tDDENT.DBF\nEND\n",
+       tCommitRecovery::kCompleted, true, false},
+      {"FileAlreadySwapped", false, "DALVO-SWAP 1\nR\t~DVSAVE.NEW/DDENT.DBF\tDDENT.DBF\nEND\n",
+       tCommitRecovery::kCompleted, false, false},
+      {"CutJournal", true, "DALVO-SWAP 1\nR\t~DVSAVE.NEW/DDENT.DBF\tDDENT.DBF\n", tCommitRecovery::kFailed,
+       false, true},
+      {"NameWithPath", true, "DALVO-SWAP 1\nR\t~DVSAVE.NEW/../DDENT.DBF\tDDENT.DBF\nEND\n",
+       tCommitRecovery::kFailed, false, true},
   };
   for (const tRecoveryCase& c : cases) {
     tTempFolder folder;
