@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/file_name.h"
+#include "foundation/table_descr.h"
 #include "gui/message_box.h"
 
 namespace {
@@ -20,6 +22,12 @@ void meta_report_line(const tStr& text) {
   } else {
     std::fprintf(stderr, "%s\n", text.Str());
   }
+}
+
+void meta_report_damaged_index(tTableDescr& table, const tStr& tableName) {
+  tFileName indexFile(tString(table.DbfName()));
+  indexFile.SetExt("CDX", true);
+  if (indexFile.FileExists()) meta_report_line(format_string("%s: Index damaged, rebuilt", tableName.Str()));
 }
 
 void meta_report_warning(const tStr& text) {

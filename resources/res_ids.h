@@ -15,6 +15,7 @@ inline constexpr uint32_t IDS_CANNOT_CREATE_DIR = 30245;      // "Cannot create 
 inline constexpr uint32_t IDS_CREATE_MODEL = 30260;           // "Create Model "
 inline constexpr uint32_t IDS_OPEN_MODEL = 30261;             // "Open Model "
 inline constexpr uint32_t IDS_MODEL_NAME_NOT_VALID = 30772;   // "Model Name Is Not Valid"
+inline constexpr uint32_t IDS_MODEL_EXISTS = 30110;           // "Model %s already exists"
 inline constexpr uint32_t IDS_OBJECT_KIND_FIRST = 31650;      // "Model Attributes", first object-kind caption
 inline constexpr uint32_t IDS_LABEL_ENTITY = 31800;           // "Entity"
 inline constexpr uint32_t IDS_LABEL_ANCESTOR = 31804;         // "Ancestor"
