@@ -320,5 +320,51 @@ TEST_F(tGenerationTest, SecondProcessIsKeptOutOfALockedModel) {
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
+// Opened writable by a caller that does not hold the model's lock while another process holds
+// it: the model opens read-only and its commit leaves the other's folder alone.
+TEST_F(tGenerationTest, WritableOpenWithoutTheLockFallsBackToReadOnly) {
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tRef<tDataModelList> list(new tDataModelList(dataFolder.c_str()));
+    const char answer = list->Lock("Orders") ? 'L' : 'F';
+    if (write(ready[1], &answer, 1) < 0) _exit(2);
+    char go = 0;
+    if (read(release[0], &go, 1) < 0) _exit(2);
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'L');
+  const auto before = folder_state(FolderOf("Orders"));
+  tDataModel* model = Open("Orders", tDataModel::kOpenWritable, false);
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(model->IsWritable());
+  Mark(model, "gen2");
+  EXPECT_FALSE(model->Commit());
+  Close(model);
+  EXPECT_EQ(folder_state(FolderOf("Orders")), before);
+
+  ASSERT_EQ(write(release[1], "g", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+
+  // Once the other copy has let go, the same open is writable and holds the lock itself.
+  model = Open("Orders", tDataModel::kOpenWritable, false);
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(model->IsWritable());
+  tRef<tDataModelList> other(new tDataModelList(dataFolder.c_str()));
+  EXPECT_FALSE(other->Lock("Orders"));
+  Mark(model, "gen2");
+  EXPECT_TRUE(model->Commit());
+  Close(model);
+  EXPECT_TRUE(other->Lock("Orders"));
+}
+
 }  // namespace
 }  // namespace model_test
