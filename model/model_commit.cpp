@@ -51,7 +51,10 @@ bool write_commit_journal(const tStr& modelFolder) {
 }
 
 bool apply_commit_journal(const tStr& modelFolder) {
-  return apply_file_swap_journal(journal_path(modelFolder));
+  if (!apply_file_swap_journal(journal_path(modelFolder))) return false;
+  // A journal names its clean-ups; the staging folder goes in any case once the swap is made.
+  abandon_commit_staging(modelFolder);
+  return true;
 }
 
 void abandon_commit_staging(const tStr& modelFolder) {
@@ -69,6 +72,7 @@ tCommitRecovery recover_commit(const tStr& modelFolder) {
   if (!has_pending_commit(modelFolder)) return tCommitRecovery::kNone;
   switch (recover_file_swap(journal_path(modelFolder))) {
     case tFileSwapRecovery::kCompleted:
+      abandon_commit_staging(modelFolder);
       return tCommitRecovery::kCompleted;
     case tFileSwapRecovery::kFailed:
       // A journal gets its name only once complete; an unreadable one cannot be trusted either way.

@@ -211,6 +211,8 @@ bool apply_file_swap_journal(const std::string& journal) {
     if (step.kind == tFileSwapStep::kCleanUp) fs::remove_all(step.from, error);
   }
   if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return false;
+  // The removal reaches the disk before anything else happens to the files: a journal that came
+  // back after a crash would remove or replace files of a later state.
   sync_folder(folder_of(journal));
   return true;
 }

@@ -1038,10 +1038,25 @@ int32_t tXbTable::Pack() {
     return Fail(kXbErrWrite);
   }
   const std::string path = dbf_->Path();
+  std::vector<char> image(dbf_->RecordLength());
+  // Without a record marked deleted the packed file would equal this one: no swap is needed.
+  bool anyDeleted = false;
+  for (int32_t number = 1; !anyDeleted && number <= RecordCount(); ++number) {
+    result = dbf_->ReadRecord(number, image.data());
+    if (result != kXbOk) {
+      return Fail(result);
+    }
+    anyDeleted = image[0] == '*';
+  }
+  if (!anyDeleted) {
+    ResetRecordState();
+    cursorSynced_ = false;
+    result = ReindexAll();
+    return result < 0 ? Fail(result) : result;
+  }
   const std::string tempPath = path + ".pk~";
   auto packed = std::make_unique<tXbDbfFile>();
   result = packed->CreateLike(tempPath, dbf_->Header());
-  std::vector<char> image(dbf_->RecordLength());
   for (int32_t number = 1; result == kXbOk && number <= RecordCount(); ++number) {
     result = dbf_->ReadRecord(number, image.data());
     if (result == kXbOk && image[0] != '*') {
