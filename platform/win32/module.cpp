@@ -124,14 +124,19 @@ std::string program_folder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-HMODULE LoadLibraryA(LPCSTR fileName) {
-  if (!fileName) return nullptr;
+namespace {
+
+// The shared object's name for a library name, blanks around it dropped; "" for none.
+std::string trimmed_library_file(LPCSTR fileName) {
+  if (!fileName) return std::string();
   std::string_view name(fileName);
   while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
   while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-  std::string file = library_file_name(name);
-  if (file.empty()) return nullptr;
+  return library_file_name(name);
+}
 
+// Where the loader is asked for the file, in order.
+std::vector<std::string> library_candidates(const std::string& file) {
   std::vector<std::string> candidates;
   if (file.find('/') != std::string::npos) {
     candidates.push_back(file);
@@ -140,6 +145,24 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     if (!folder.empty()) candidates.push_back(folder + "/" + file);
     candidates.push_back(file);  // no slash: dlopen searches the library path only
   }
+  return candidates;
+}
+
+}  // namespace
+
+std::string library_file_found(LPCSTR fileName) {
+  const std::string file = trimmed_library_file(fileName);
+  if (file.empty()) return std::string();
+  for (const std::string& candidate : library_candidates(file)) {
+    if (candidate.find('/') != std::string::npos && access(candidate.c_str(), F_OK) == 0) return candidate;
+  }
+  return std::string();
+}
+
+HMODULE LoadLibraryA(LPCSTR fileName) {
+  std::string file = trimmed_library_file(fileName);
+  if (file.empty()) return nullptr;
+  const std::vector<std::string> candidates = library_candidates(file);
 
   if (const tBuiltInLibrary* builtIn = built_in_library(file)) {
     const size_t slash = file.rfind('/');

@@ -22,6 +22,10 @@ std::string library_file_name(std::string_view name);
 // The folder of the running program ("/proc/self/exe"), empty when it cannot be read.
 std::string program_folder();
 
+// The file LoadLibraryA would hand the system loader for the name when it finds it in a folder
+// (the name's own, or the program's); "" otherwise.
+std::string library_file_found(LPCSTR fileName);
+
 // Loads a library (see above). Null when it cannot be found or loaded. Loading the same library
 // again gives the same handle with one more reference.
 HMODULE LoadLibraryA(LPCSTR fileName);
