@@ -1,17 +1,14 @@
 // Table creation, indexes, restructure with data kept, copy and delete of all files.
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <map>
 
-#include "platform/os/file_swap.h"
 #include "platform/text/code_page.h"
 #include "tests/foundation/table_test_fixture.h"
+#include "tests/support/swap_kill.h"
 
 namespace {
 
@@ -218,44 +215,23 @@ TEST_F(TableCreateTest, FailedRestructureLeavesTheTableAsItWas) {
 // Killed at each point of its swap, a restructure leaves the old table (before the journal) or
 // a journal the next open completes: never a table without its data file.
 TEST_F(TableCreateTest, KilledRestructureLeavesTheOldOrTheNewTable) {
-  struct tPoint {
-    int32_t point;
-    int32_t number;
-    bool newTable;
-  };
-  const std::vector<tPoint> points = {{kFileSwapStaged, 0, false},
-                                      {kFileSwapJournalWritten, 0, true},
-                                      {kFileSwapStepDone, 1, true},
-                                      {kFileSwapStepDone, 2, true},
-                                      {kFileSwapStepDone, 3, true}};
-  for (const tPoint& point : points) {
-    const std::string label = std::to_string(point.point) + "/" + std::to_string(point.number);
+  for (const swap_kill::tKillPoint& point : swap_kill::kill_points(3)) {
+    const std::string label = point.Label();
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     { tRef<tTableDescr> made(MakeThree()); }
-    static tPoint killAt;
-    killAt = point;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      set_file_swap_fault_hook([](int32_t at, int32_t number) {
-        if (at == killAt.point && number == killAt.number) raise(SIGKILL);
-      });
+    ASSERT_TRUE(swap_kill::killed_in_child(point, [this] {
       tTableDescr table(Path("people").c_str(), false, false);
       tRef<tFieldsDescr> fields(PeopleFields());
       fields->AddField("EXTRA", 'C', 4, 0);
       tRef<tIndexesDescr> tags(PeopleTags());
       table.Restructure(fields.Get(), tags.Get());
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << label;
+    })) << label;
 
     tTableDescr table(Path("people").c_str(), false, false);
     ASSERT_TRUE(table.Open(true)) << label << ": " << last_error().Code();
-    EXPECT_EQ(table.FieldNumber("EXTRA") > 0, point.newTable) << label;
-    EXPECT_EQ(table.Count(), point.newTable ? 2 : 3) << label;
+    EXPECT_EQ(table.FieldNumber("EXTRA") > 0, point.newFiles) << label;
+    EXPECT_EQ(table.Count(), point.newFiles ? 2 : 3) << label;
     ASSERT_TRUE(table.SelectTag("NAME")) << label;
     EXPECT_EQ(Walk(table), (Strings{"Bert", "Carl"})) << label;
     EXPECT_EQ(Text(table, table.SeekText("BERT"), "NOTES"), "memo of Bert") << label;

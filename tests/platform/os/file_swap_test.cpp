@@ -1,14 +1,12 @@
 #include "platform/os/file_swap.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "tests/support/swap_kill.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -77,39 +75,17 @@ TEST(FileSwap, PlanThatLeavesTheJournalsFolderIsNotStarted) {
 // A swap killed at each of its points: the reopened folder holds the whole old set (before the
 // journal) or, once recovery has run, the whole new one.
 TEST(FileSwap, KilledSwapIsRolledBackOrCompleted) {
-  struct tPoint {
-    int32_t point;
-    int32_t number;
-    bool newSet;
-  };
-  const std::vector<tPoint> points = {{kFileSwapStaged, 0, false},
-                                      {kFileSwapJournalWritten, 0, true},
-                                      {kFileSwapStepDone, 1, true},
-                                      {kFileSwapStepDone, 2, true},
-                                      {kFileSwapStepDone, 3, true}};
-  for (const tPoint& point : points) {
-    const std::string label = std::to_string(point.point) + "/" + std::to_string(point.number);
+  for (const swap_kill::tKillPoint& point : swap_kill::kill_points(3)) {
+    const std::string label = point.Label();
     tSwapFolder folder;
-    static tPoint killAt;
-    killAt = point;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      set_file_swap_fault_hook([](int32_t at, int32_t number) {
-        if (at == killAt.point && number == killAt.number) raise(SIGKILL);
-      });
-      swap_files(folder.Journal(), folder.Plan());
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << label;
+    ASSERT_TRUE(swap_kill::killed_in_child(point, [&folder] { swap_files(folder.Journal(), folder.Plan()); }))
+        << label;
     const tFileSwapRecovery expected =
-        point.newSet ? tFileSwapRecovery::kCompleted : tFileSwapRecovery::kNone;
+        point.newFiles ? tFileSwapRecovery::kCompleted : tFileSwapRecovery::kNone;
     EXPECT_EQ(recover_file_swap(folder.Journal()), expected) << label;
     std::map<std::string, std::string> files = contents(folder.temp.Path());
-    EXPECT_EQ(files, point.newSet ? kNewSet : kOldSet) << label;
-    EXPECT_EQ(fs::exists(folder.temp / "new"), !point.newSet) << label;
+    EXPECT_EQ(files, point.newFiles ? kNewSet : kOldSet) << label;
+    EXPECT_EQ(fs::exists(folder.temp / "new"), !point.newFiles) << label;
   }
 }
 

@@ -3,9 +3,6 @@
 // data file they belong to.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,34 +10,12 @@
 #include "platform/os/file_swap.h"
 #include "platform/xbase/file_io.h"
 #include "tests/platform/xbase/table_test_support.h"
+#include "tests/support/swap_kill.h"
 
 namespace xbtable_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct tKillPoint {
-  int32_t point;
-  int32_t number;
-};
-tKillPoint killAt{0, 0};
-
-void kill_hook(int32_t point, int32_t number) {
-  if (point == killAt.point && number == killAt.number) ::raise(SIGKILL);
-}
-
-// Runs the work in a child that dies at the kill point; true when it died there.
-bool killed_in_child(const std::function<void()>& work) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    set_file_swap_fault_hook(kill_hook);
-    work();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
 
 std::string note_of(int32_t record) {
   return "note " + std::to_string(record) + std::string(200, '.');
@@ -83,14 +58,10 @@ TEST_F(tSwapCrashTest, KilledSwapLeavesTheOldOrTheNewTable) {
   };
   const std::string path = folder / "PEOPLE";
   for (const tSwapOperation& operation : operations) {
-    std::vector<tKillPoint> points = {{kFileSwapStaged, 0}, {kFileSwapJournalWritten, 0}};
-    for (int32_t step = 1; step <= operation.steps; ++step) points.push_back({kFileSwapStepDone, step});
-    for (const tKillPoint& point : points) {
-      const std::string label = std::string(operation.label) + " killed at " + std::to_string(point.point) +
-                                "/" + std::to_string(point.number);
+    for (const swap_kill::tKillPoint& point : swap_kill::kill_points(operation.steps)) {
+      const std::string label = std::string(operation.label) + " killed at " + point.Label();
       MakeTable();
-      killAt = point;
-      ASSERT_TRUE(killed_in_child([&] {
+      ASSERT_TRUE(swap_kill::killed_in_child(point, [&] {
         tXbContext childContext;
         tXbTable* table = childContext.OpenTable(path);
         if (table != nullptr) operation.run(*table);
@@ -102,7 +73,7 @@ TEST_F(tSwapCrashTest, KilledSwapLeavesTheOldOrTheNewTable) {
       const bool isNew =
           table->FieldCount() == operation.newFieldCount && table->RecordCount() == operation.newRecords;
       // Killed once the journal was written, the swap is completed by this open.
-      EXPECT_EQ(isNew, point.point != kFileSwapStaged || operation.newRecords == 4) << label;
+      EXPECT_EQ(isNew, point.newFiles || operation.newRecords == 4) << label;
       EXPECT_FALSE(file_swap_pending(xb_swap_journal_path(folder / "PEOPLE.DBF"))) << label;
       for (int32_t record = 1; record <= table->RecordCount(); ++record) {
         ASSERT_EQ(table->Go(record), kXbOk) << label;
