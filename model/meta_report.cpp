@@ -1,10 +1,9 @@
 #include "model/meta_report.h"
 
-#include <cstdio>
-
 #include "foundation/file_name.h"
 #include "foundation/table_descr.h"
-#include "gui/message_box.h"
+#include "gui/text/message_box.h"
+#include "gui/text/message_lines.h"
 
 namespace {
 tMetaReport* installed_report = nullptr;
@@ -20,7 +19,7 @@ void meta_report_line(const tStr& text) {
   if (installed_report != nullptr) {
     installed_report->Line(text);
   } else {
-    std::fprintf(stderr, "%s\n", text.Str());
+    message_line(text);
   }
 }
 

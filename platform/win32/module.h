@@ -7,24 +7,10 @@
 // "RICHED20.DLL" and "RICHED32.DLL" (with any folder) are part of the layer: loading one
 // registers its window class (rich_edit.h) and opens no file.
 
-#include <string>
-#include <string_view>
-
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/library_file.h"
+#include "platform/win32/base/win_types.h"
 
 struct tResourceTable;
-
-// The shared object a library name stands for: the name's last component with "\" read as "/",
-// a drive prefix dropped, and a bare name or one ending in ".dll" (any case) turned into
-// "lib<name in lower case>.so"; a name that already has another extension is kept as written.
-std::string library_file_name(std::string_view name);
-
-// The folder of the running program ("/proc/self/exe"), empty when it cannot be read.
-std::string program_folder();
-
-// The file LoadLibraryA would hand the system loader for the name when it finds it in a folder
-// (the name's own, or the program's); "" otherwise.
-std::string library_file_found(LPCSTR fileName);
 
 // Loads a library (see above). Null when it cannot be found or loaded. Loading the same library
 // again gives the same handle with one more reference.
@@ -41,6 +27,6 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // Null name: the program's own module. Otherwise a library already loaded under that name, or null.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 
-// The resource table a module exports, null when it has none (the program itself, a library
-// without resources, or a table of another layout version). A null module is the program.
+// The resource table a module exports, null when it has none (a program or library without
+// resources, or a table of another layout version). A null module is the program.
 const tResourceTable* module_resource_table(HMODULE module);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gui/gui.h"
-#include "gui/res_library.h"
-#include "platform/win32/library_check.h"
+#include "gui/text/res_library.h"
+#include "platform/win32/base/library_check.h"
 #include "test_support.h"
 
 namespace {

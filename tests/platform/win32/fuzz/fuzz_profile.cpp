@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/win32/profile.h"
+#include "platform/win32/base/profile.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
