@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/file_name.h"
 #include "platform/os/file_swap.h"
 #include "platform/os/path.h"
 
@@ -60,6 +61,10 @@ bool apply_commit_journal(const tStr& modelFolder) {
 void abandon_commit_staging(const tStr& modelFolder) {
   std::error_code error;
   fs::remove_all(native_folder(modelFolder) / kCommitStagingFolder, error);
+}
+
+bool folder_holds_model(const tStr& modelFolder) {
+  return tFileName(tString(modelFolder).WithBackslash().Concat("DDGLB.DBF")).FileExists();
 }
 
 bool has_pending_commit(const tStr& modelFolder) {
