@@ -13,6 +13,7 @@
 #include "model/data_model_list.h"
 #include "model/dict_table.h"
 #include "model/globals.h"
+#include "model/meta_report.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -197,6 +198,7 @@ bool tDataDict::OpenSharedTable(int32_t slot, const char* name, const char* tag,
   if (table->IsOpen() && table->SelectTag(tag)) return true;
   // The tag cannot be selected: rebuild the production index from the tag list.
   last_error().Take();
+  meta_report_damaged_index(*table, name);
   table->Close();
   if (table->Open(false)) {
     tRef<tIndexesDescr> tags(new tIndexesDescr);

@@ -3,33 +3,34 @@
 #include "agents/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
-#include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/fk_link.h"
+#include "dictionary/core/globals_descr.h"
 #include "dictionary/core/index_member.h"
+#include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_cat.h"
-#include "dictionary/objects/base_domain_descr.h"
-#include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/alternate_descr.h"
+#include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/check_descr.h"
+#include "dictionary/objects/connection_descr.h"
 #include "dictionary/objects/constraint_descr.h"
+#include "dictionary/objects/dbc_descr.h"
+#include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "dictionary/objects/log_view_descr.h"
-#include "dictionary/objects/vfield_descr.h"
-#include "dictionary/objects/connection_descr.h"
-#include "dictionary/objects/dbc_descr.h"
 #include "dictionary/objects/meta_default_descr.h"
 #include "dictionary/objects/object_type_descr.h"
 #include "dictionary/objects/procedure_descr.h"
 #include "dictionary/objects/script_descr.h"
 #include "dictionary/objects/sequence_descr.h"
 #include "dictionary/objects/table_space_descr.h"
-#include "dictionary/core/globals_descr.h"
+#include "dictionary/objects/vfield_descr.h"
 #include "foundation/file_name.h"
 #include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
+#include "model/data_model_list.h"
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
 #include "model/globals.h"
@@ -395,7 +396,8 @@ tDataObjectsTypeElDescr* tDataModel::GetDataObjectsTypeElDescr() {
 }
 
 tDataObjectsTypeElDescr* tDataModel::NewObjectTypeElsDescr(int32_t typeId) {
-  return HasTable(kSlotSources[kSlotDataObjectsTypeEl].table) ? new tDataObjectsTypeElDescr(this, typeId) : nullptr;
+  return HasTable(kSlotSources[kSlotDataObjectsTypeEl].table) ? new tDataObjectsTypeElDescr(this, typeId)
+                                                              : nullptr;
 }
 
 tEntityLogViewsDescr* tDataModel::NewEntityLogViewsDescr(int32_t entityId) {
@@ -403,8 +405,9 @@ tEntityLogViewsDescr* tDataModel::NewEntityLogViewsDescr(int32_t entityId) {
 }
 
 tVFieldsDescr* tDataModel::NewFieldVFieldsDescr(int32_t fieldId) {
-  return HasTable(kSlotSources[kSlotVFields].table) ? new tVFieldsDescr(this, tVFieldsDescr::tKey::kField, fieldId)
-                                                    : nullptr;
+  return HasTable(kSlotSources[kSlotVFields].table)
+             ? new tVFieldsDescr(this, tVFieldsDescr::tKey::kField, fieldId)
+             : nullptr;
 }
 
 tVFieldsDescr* tDataModel::NewViewFieldsDescr(int32_t viewId, tClassX* logView) {
@@ -473,7 +476,8 @@ tEntityFieldsDescr* tDataModel::NewDefaultFieldsDescr(int32_t defaultId) {
 }
 
 tEntityFieldsDescr* tDataModel::NewSequenceFieldsDescr(int32_t sequenceId) {
-  return HasTable(kDdFld) ? new tEntityFieldsDescr(this, tEntityFieldsDescr::tSequenceKey{sequenceId}) : nullptr;
+  return HasTable(kDdFld) ? new tEntityFieldsDescr(this, tEntityFieldsDescr::tSequenceKey{sequenceId})
+                          : nullptr;
 }
 
 tEntityIndexesDescr* tDataModel::NewEntityIndexesDescr(int32_t entityId) {
@@ -516,11 +520,13 @@ int32_t tDataModel::FindDomainRecord(int32_t id) {
   if (id >= kFirstBaseTypeId) {
     // The category filter is dropped for the seek and put back.
     tXbFilter* filter = domains->SetFilter(nullptr);
-    if (domains->tTableDescr::SelectTag("DDDOMID")) record = domains->tTableDescr::SeekNumber(static_cast<double>(id));
+    if (domains->tTableDescr::SelectTag("DDDOMID"))
+      record = domains->tTableDescr::SeekNumber(static_cast<double>(id));
     domains->SetTag(previous);
     domains->SetFilter(filter);
   } else {
-    if (domains->tTableDescr::SelectTag("DDDOMID")) record = domains->tTableDescr::SeekNumber(static_cast<double>(id));
+    if (domains->tTableDescr::SelectTag("DDDOMID"))
+      record = domains->tTableDescr::SeekNumber(static_cast<double>(id));
     domains->SetTag(previous);
   }
   last_error().Take();
@@ -662,6 +668,7 @@ void tDataModel::CloseDictionary() {
   ReleaseAll();
   if (dict_ != nullptr) dict_->Release();
   dict_ = nullptr;
+  ownLock_.Unlock();
 }
 
 bool tDataModel::DropClosedDictionary() {
@@ -673,6 +680,7 @@ bool tDataModel::DropClosedDictionary() {
 
 bool tDataModel::Close() {
   if (!ReleaseAll()) return false;
+  ownLock_.Unlock();
   RunHook("close");
   return true;
 }
@@ -736,7 +744,15 @@ bool tDataModel::Open(const tStr& name, const tStr& folder, int32_t mode, bool f
 }
 
 bool tDataModel::OpenTheTables(const tStr& folder, int32_t mode, bool forceLayoutCheck) {
-  const bool writable = mode == kOpenWritable;
+  bool writable = mode == kOpenWritable;
+  // A writable open is not taken on trust: unless a models list of this program holds the
+  // model's lock, the model takes it itself, and opens read-only when another copy holds it (as
+  // the list's own open of a locked model does), so two writers never commit over each other.
+  ownLock_.Unlock();
+  if (writable && !tDataModelList::IsFolderLockedHere(folder)) {
+    const tString lockName = tString(folder).WithBackslash().Concat(tGlobals::kModelLockName);
+    writable = ownLock_.Lock(lockName.Str(), true) == tFileLock::tResult::kLocked;
+  }
   // A commit that a crash cut short is finished (or dropped) by the next holder of the lock; a
   // read-only opener must not write into the folder and cannot read a half-swapped one.
   if (writable) {

@@ -1,5 +1,7 @@
 #include "model/meta_report.h"
 
+#include "foundation/file_name.h"
+#include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/message_lines.h"
 
@@ -19,6 +21,12 @@ void meta_report_line(const tStr& text) {
   } else {
     message_line(text);
   }
+}
+
+void meta_report_damaged_index(tTableDescr& table, const tStr& tableName) {
+  tFileName indexFile(tString(table.DbfName()));
+  indexFile.SetExt("CDX", true);
+  if (indexFile.FileExists()) meta_report_line(format_string("%s: Index damaged, rebuilt", tableName.Str()));
 }
 
 void meta_report_warning(const tStr& text) {

@@ -16,5 +16,10 @@ class tMetaReport {
 // Installs the receiver (null: lines go to standard error); returns the previous one.
 tMetaReport* set_meta_report(tMetaReport* report);
 void meta_report_line(const tStr& text);
+// Tells the user that a table's production index is being built again from the meta dictionary
+// because the engine could not read it: a line when the table's index file exists (a table
+// without one simply gets its first).
+class tTableDescr;
+void meta_report_damaged_index(tTableDescr& table, const tStr& tableName);
 // An OK box with the warning icon.
 void meta_report_warning(const tStr& text);
