@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/menu.h"
 #include "platform/win32/win_private.h"
 
 namespace {
@@ -88,6 +89,13 @@ void free_window(const std::shared_ptr<tWindow>& window) {
   }
   if (window->ownDc != nullptr) DeleteDC(window->ownDc);
   window->ownDc = nullptr;
+  if (!(window->style & WS_CHILD) && window->id != 0) {
+    // A menu on the window goes with it.
+    const auto menu = reinterpret_cast<HMENU>(window->id);
+    window->id = 0;
+    window->menuHeight = 0;
+    DestroyMenu(menu);
+  }
   if (window->frame != nullptr) detach_mdi_child(*window);
   if (window->widget != nullptr) {
     window->widget->Detach();
@@ -95,6 +103,8 @@ void free_window(const std::shared_ptr<tWindow>& window) {
   }
   state.windows.erase(reinterpret_cast<uintptr_t>(window->handle));
 }
+
+}  // namespace
 
 QRect window_rect_in_parent(const tWindow& window) {
   // The widget's geometry relative to the parent's client origin (top-level: the screen).
@@ -115,6 +125,8 @@ void place_window(tWindow& window, const QRect& rectInParent) {
   window_moved(window);
   client_size_changed(window);
 }
+
+namespace {
 
 bool set_visible(tWindow& window, bool show) {
   const bool wasVisible = window.visible;
@@ -166,8 +178,7 @@ HWND window_of_widget(const QWidget* widget) {
 
 void client_size_changed(tWindow& window) {
   if (window.widget == nullptr || window.destroyed) return;
-  QSize size = window.widget->size() - QSize(2 * window.border, 2 * window.border);
-  size = size.expandedTo(QSize(0, 0));
+  const QSize size = window.ClientSize(window.widget->size());
   if (size == window.reportedSize) return;
   const QSize oldSize = window.reportedSize;
   window.reportedSize = size;
@@ -901,8 +912,7 @@ BOOL SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement) {
 BOOL GetClientRect(HWND handle, LPRECT rect) {
   auto window = find_window(handle);
   if (window == nullptr || rect == nullptr) return FALSE;
-  const QSize size =
-      (window->widget->size() - QSize(2 * window->border, 2 * window->border)).expandedTo(QSize(0, 0));
+  const QSize size = window->ClientSize(window->widget->size());
   *rect = {0, 0, size.width(), size.height()};
   return TRUE;
 }
