@@ -1,7 +1,7 @@
 #include "gui/bitmap.h"
 
 #include "gui/gui.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "platform/win32/resource.h"
 
 tBitMap::tBitMap(const tResID& id) : name_(id.ToString()) {

@@ -2,7 +2,7 @@
 
 #include "foundation/file.h"
 #include "gui/bitmap.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "platform/win32/window.h"
 
 tBrush::tBrush() {

@@ -23,6 +23,8 @@
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr int kPopupFrame = 2;  // pixels of frame around a pop-up's items
@@ -782,7 +784,7 @@ BOOL SystemParametersInfoA(UINT action, UINT, LPVOID value, UINT) {
 
 // ---- Hooks of the window code ----
 
-void paint_menu_bar(const tWindow& window, QPainter& painter) {
+void win32::paint_menu_bar(const tWindow& window, QPainter& painter) {
   if (window.menuHeight == 0) return;
   const QRect bar(window.border, window.border, window.widget->width() - 2 * window.border,
                   window.menuHeight);
@@ -808,7 +810,7 @@ void paint_menu_bar(const tWindow& window, QPainter& painter) {
   }
 }
 
-bool menu_bar_click(HWND handle, QPoint widgetPoint) {
+bool win32::menu_bar_click(HWND handle, QPoint widgetPoint) {
   auto window = find_window(handle);
   if (window == nullptr || window->menuHeight == 0) return false;
   if (widgetPoint.y() < window->border || widgetPoint.y() >= window->border + window->menuHeight)
@@ -821,7 +823,7 @@ bool menu_bar_click(HWND handle, QPoint widgetPoint) {
   return true;  // the bar's empty part: nothing happens
 }
 
-bool menu_system_key(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool win32::menu_system_key(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   auto& menus = table();
   switch (message) {
     case WM_SYSKEYDOWN:

@@ -11,7 +11,7 @@
 // chosen as its result and the captions as its text.
 
 #include "platform/win32/gdi.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 inline constexpr UINT MIIM_STATE = 0x0001;
 inline constexpr UINT MIIM_ID = 0x0002;

@@ -9,6 +9,8 @@
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 namespace {
 
 // The script and the record of one test.
@@ -118,7 +120,7 @@ bool win32_scripted_dialog(const std::string& kind, const std::string& caption, 
   return true;
 }
 
-void win32_amend_last_exchange(int result, const std::string& text) {
+void win32::win32_amend_last_exchange(int result, const std::string& text) {
   auto& state = script();
   if (!state.installed || state.exchanges.empty()) return;
   state.exchanges.back().result = result;

@@ -12,6 +12,8 @@
 #include "platform/win32/menu.h"
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 namespace {
 
 int application_argc = 1;
@@ -106,7 +108,7 @@ void free_window(const std::shared_ptr<tWindow>& window) {
 
 }  // namespace
 
-QRect window_rect_in_parent(const tWindow& window) {
+QRect win32::window_rect_in_parent(const tWindow& window) {
   // The widget's geometry relative to the parent's client origin (top-level: the screen).
   if (window.widget == nullptr) return {};
   QRect rect = window.Outer()->geometry();
@@ -115,7 +117,7 @@ QRect window_rect_in_parent(const tWindow& window) {
   return rect;
 }
 
-void place_window(tWindow& window, const QRect& rectInParent) {
+void win32::place_window(tWindow& window, const QRect& rectInParent) {
   QRect rect = rectInParent;
   if (window.parent != nullptr)
     if (auto parent = find_window(window.parent)) rect.translate(parent->ClientOrigin());
@@ -147,36 +149,36 @@ bool set_visible(tWindow& window, bool show) {
 
 }  // namespace
 
-tWin32State& win32_state() {
+tWin32State& win32::win32_state() {
   static tWin32State state;
   return state;
 }
 
-void win32_ensure_application() {
+void win32::win32_ensure_application() {
   if (QCoreApplication::instance() == nullptr)
     new QApplication(application_argc, application_argv);  // lives for the process
 }
 
-std::string lower_ascii(std::string_view text) {
+std::string win32::lower_ascii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return lower;
 }
 
-std::shared_ptr<tWindow> find_window(HWND window) {
+std::shared_ptr<tWindow> win32::find_window(HWND window) {
   auto& windows = win32_state().windows;
   auto found = windows.find(reinterpret_cast<uintptr_t>(window));
   if (found == windows.end() || found->second->destroyed) return nullptr;
   return found->second;
 }
 
-HWND window_of_widget(const QWidget* widget) {
+HWND win32::window_of_widget(const QWidget* widget) {
   auto ours = dynamic_cast<const tWindowWidget*>(widget);
   return ours == nullptr ? nullptr : ours->Window();
 }
 
-void client_size_changed(tWindow& window) {
+void win32::client_size_changed(tWindow& window) {
   if (window.widget == nullptr || window.destroyed) return;
   const QSize size = window.ClientSize(window.widget->size());
   if (size == window.reportedSize) return;
@@ -216,7 +218,7 @@ void client_size_changed(tWindow& window) {
   if (!window.update.isEmpty()) schedule_pump();
 }
 
-void window_moved(tWindow& window) {
+void win32::window_moved(tWindow& window) {
   if (window.widget == nullptr || window.destroyed) return;
   QPoint origin = window_rect_in_parent(window).topLeft() + window.ClientOrigin();
   if (origin == window.reportedPos) return;
@@ -1109,7 +1111,7 @@ int GetWindowTextLengthA(HWND window) {
 }
 
 // The window's own text record, as DefWindowProcA keeps it.
-void set_window_text_record(tWindow& window, LPCSTR text) {
+void win32::set_window_text_record(tWindow& window, LPCSTR text) {
   window.text = text != nullptr ? text : "";
   if (window.parent == nullptr && window.widget != nullptr)
     window.widget->setWindowTitle(QString::fromUtf8(window.text.c_str()));

@@ -12,7 +12,7 @@
 #include "gui/brush.h"
 #include "gui/font.h"
 #include "gui/pen.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "platform/win32/window.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/temp_folder.h"

@@ -14,7 +14,7 @@
 #include "gui/font.h"
 #include "gui/gui.h"
 #include "gui/pen.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "platform/win32/test_seam.h"
 #include "tests/gui/painter_surface.h"
 #include "tests/platform/win32/win32_test_support.h"
