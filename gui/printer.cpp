@@ -15,6 +15,7 @@
 #include "platform/win32/global_memory.h"
 #include "platform/win32/message.h"
 #include "platform/win32/window.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -232,14 +233,16 @@ bool tPrinter::PrintDialog(int32_t& copies, bool allowSelection) {
     if (!printing_) outputFile_ = "";
     return true;
   }
-  const tResStr title(1013u);
-  tString filter(tResStr(1012u));
-  filter.ReplaceChar('|', '\0');
+  const tResStr title(IDS_PRINT_TO_FILE);
+  // The filter's fields end in "|"; the dialog takes them ending in NULs, the last one doubled.
+  std::string filter = tResStr(IDS_PRINT_FILE_FILTER).Str();
+  std::replace(filter.begin(), filter.end(), '|', '\0');
+  filter.push_back('\0');
   char file[1024] = {};
   OPENFILENAMEA choose{};
   choose.lStructSize = sizeof choose;
   choose.hwndOwner = owner_;
-  choose.lpstrFilter = filter.Str();
+  choose.lpstrFilter = filter.c_str();
   choose.nFilterIndex = 1;
   choose.lpstrFile = file;
   choose.nMaxFile = sizeof file;

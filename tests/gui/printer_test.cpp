@@ -227,6 +227,27 @@ TEST_F(PrinterTest, PageSetupByScriptWithItsSamplePicture) {
   EXPECT_EQ(kept, tRect::FromEdges(1, 2, 3, 4));
 }
 
+TEST_F(PrinterTest, PrintDialogChoosesCopiesAndTheFileToPrintTo) {
+  tPrinter printer;
+  int32_t copies = 0;
+  const std::string file = folder_ / "chosen.pdf";
+  win32_install_script({{"PrintDlg", 1, "", {}, {3, static_cast<int32_t>(PD_PRINTTOFILE)}},
+                        {"GetSaveFileName", 1, "", {file}}});
+  ASSERT_TRUE(printer.PrintDialog(copies, false));
+  EXPECT_EQ(copies, 3);
+  EXPECT_STREQ(printer.GetOutputFile().Str(), file.c_str());
+  EXPECT_TRUE(win32_exchanges()[0].flags & PD_NOSELECTION);
+  EXPECT_EQ(win32_exchanges()[1].caption, "Print to file");
+  // Without the box the file is forgotten; a cancelled file dialog cancels.
+  win32_install_script({{"PrintDlg", 1, "", {}, {1, 0}}});
+  ASSERT_TRUE(printer.PrintDialog(copies, true));
+  EXPECT_TRUE(printer.GetOutputFile().IsEmpty());
+  EXPECT_EQ(copies, 1);
+  win32_install_script(
+      {{"PrintDlg", 1, "", {}, {1, static_cast<int32_t>(PD_PRINTTOFILE)}}, {"GetSaveFileName", 0, ""}});
+  EXPECT_FALSE(printer.PrintDialog(copies, true));
+}
+
 // Shapes, a wide dashed line and text drawn through the painter onto a metafile surface.
 void draw_picture(HDC dc) {
   tPainter painter(dc);
