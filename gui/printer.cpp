@@ -340,16 +340,22 @@ void tPrinter::JobCleanup() {
   if (state.printing == this) state.printing = nullptr;
 }
 
-bool tPrinter::StartPage() {
-  if (!printing_) return false;
-  if (!job().proceed) {
+bool tPrinter::PageCallBlocked(bool& result) {
+  if (!printing_) {
+    result = false;
+    return true;
+  }
+  if (!job().proceed || error_) {
+    // The user's cancel or an earlier failure ends the document here: true after a cancel.
+    result = job().proceed ? false : true;
     AbortDocument();
     return true;
   }
-  if (error_) {
-    AbortDocument();
-    return false;
-  }
+  return false;
+}
+
+bool tPrinter::StartPage() {
+  if (bool result = false; PageCallBlocked(result)) return result;
   const int started = ::StartPage(dc_);
   if (started < 1) error_ = true;
   pageOpen_ = 1;
@@ -360,15 +366,7 @@ bool tPrinter::StartPage() {
 }
 
 bool tPrinter::EndPage() {
-  if (!printing_) return false;
-  if (!job().proceed) {
-    AbortDocument();
-    return true;
-  }
-  if (error_) {
-    AbortDocument();
-    return false;
-  }
+  if (bool result = false; PageCallBlocked(result)) return result;
   const int ended = ::EndPage(dc_);
   if (ended < 0) error_ = true;
   pageOpen_ = 0;

@@ -81,6 +81,8 @@ class tPrinter : public tClassX {
  private:
   void TakeDevice(HGLOBAL devMode, HGLOBAL devNames);
   void JobCleanup();
+  // True when a page call may not go on (not printing, cancelled, failed), with its result.
+  bool PageCallBlocked(bool& result);
   template <class Measure>
   auto WithDC(Measure&& measure, decltype(measure(HDC{})) fallback);
 
