@@ -82,7 +82,7 @@ tKeyStroke tKeyStroke::FromChar(char character) {
 
 tTmpStr tKeyStroke::GetName() const {
   std::string name;
-  if (value_ & kCtrl) name += "Ctrl+";
+  if (value_ & kControl) name += "Ctrl+";
   if (value_ & kShift) name += "Shift+";
   if (value_ & kAlt) name += "Alt+";
   name += key_name(value_ & 0xFF);

@@ -9,7 +9,7 @@
 class tKeyStroke {
  public:
   static constexpr uint32_t kShift = 0x100;
-  static constexpr uint32_t kCtrl = 0x200;
+  static constexpr uint32_t kControl = 0x200;
   static constexpr uint32_t kAlt = 0x400;
 
   tKeyStroke() = default;

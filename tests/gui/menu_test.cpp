@@ -150,10 +150,10 @@ TEST_F(GuiMenuTest, TextsShortcutsAndMnemonics) {
     char mnemonic;
   };
   const std::vector<tCase> cases = {
-      {"&Save", tKeyStroke::FromCode(tKeyStroke::kCtrl | 'S'), "&Save\tCtrl+S", 'S'},
+      {"&Save", tKeyStroke::FromCode(tKeyStroke::kControl | 'S'), "&Save\tCtrl+S", 'S'},
       {"Save &as...", {}, "Save &as...", 'a'},
       {"Ends in &", {}, "Ends in &", ' '},
-      {"Plain", tKeyStroke::FromCode(tKeyStroke::kCtrl | tKeyStroke::kShift | 112), "Plain\tCtrl+Shift+F1",
+      {"Plain", tKeyStroke::FromCode(tKeyStroke::kControl | tKeyStroke::kShift | 112), "Plain\tCtrl+Shift+F1",
        ' '},
       {"&Delete", tKeyStroke::FromCode(46), "&Delete\tDelete", 'D'},
   };
@@ -205,7 +205,7 @@ TEST_F(GuiMenuTest, ItemStatesAreSetWhole) {
 }
 
 TEST_F(GuiMenuTest, ShortcutsSkipDisabledItemsAndReachSubMenus) {
-  const tKeyStroke ctrlS = tKeyStroke::FromCode(tKeyStroke::kCtrl | 'S');
+  const tKeyStroke ctrlS = tKeyStroke::FromCode(tKeyStroke::kControl | 'S');
   tMenuBar bar;
   tRef<tPopUpMenu> file(new tPopUpMenu);
   tRef<tPopUpMenu> edit(new tPopUpMenu);
@@ -220,7 +220,7 @@ TEST_F(GuiMenuTest, ShortcutsSkipDisabledItemsAndReachSubMenus) {
   file->EnableItemAt(false, 1);
   EXPECT_TRUE(bar.HandleShortcut(ctrlS));  // the grey one does nothing; the next one runs
   EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"open", "other 2"}));
-  EXPECT_FALSE(bar.HandleShortcut(tKeyStroke::FromCode(tKeyStroke::kCtrl | 'Q')));
+  EXPECT_FALSE(bar.HandleShortcut(tKeyStroke::FromCode(tKeyStroke::kControl | 'Q')));
   EXPECT_FALSE(bar.HandleShortcut({}));
   tPopUpMenu* found = nullptr;
   EXPECT_EQ(bar.FindSubMenu(0, found), 1);
@@ -298,10 +298,10 @@ TEST_F(GuiMenuTest, ScriptedContextMenuRunsItsHandlerAfterTheOpenHandler) {
 TEST_F(GuiMenuTest, OwnerDrawnPopupPicture) {
   tRef<tPopUpMenu> recent(new tPopUpMenu);
   tPopUpMenu menu;
-  menu.AppendItem("&Open...", &recorder_, kSave, 1, tKeyStroke::FromCode(tKeyStroke::kCtrl | 'O'));
-  menu.AppendItem("&Save", &recorder_, kSave, 2, tKeyStroke::FromCode(tKeyStroke::kCtrl | 'S'));
+  menu.AppendItem("&Open...", &recorder_, kSave, 1, tKeyStroke::FromCode(tKeyStroke::kControl | 'O'));
+  menu.AppendItem("&Save", &recorder_, kSave, 2, tKeyStroke::FromCode(tKeyStroke::kControl | 'S'));
   menu.AppendSeparator();
-  menu.AppendItem("&Print", &recorder_, kSave, 3, tKeyStroke::FromCode(tKeyStroke::kCtrl | 'P'));
+  menu.AppendItem("&Print", &recorder_, kSave, 3, tKeyStroke::FromCode(tKeyStroke::kControl | 'P'));
   menu.AppendItem("&Wrap lines", &recorder_, kSave, 4);
   menu.AppendSubMenu(recent.Get(), "&Recent");
   menu.EnableItemAt(false, 4);
