@@ -1,6 +1,7 @@
 #pragma once
-// Key strokes of the GUI library: a 32-bit key value (bits 0-7 the virtual key, 0x100 Shift,
-// 0x200 Ctrl, 0x400 Alt, bits 16-31 the typed character) and its shortcut text.
+// tKeyStroke: one key with its modifiers, as handlers, menus and hot keys compare them.
+// Bits 0-7 the virtual key, 0x100 Shift, 0x200 Ctrl, 0x400 Alt; bits 16-31 the typed character
+// of a character message (0 for other keys).
 
 #include <cstdint>
 
@@ -8,30 +9,31 @@
 
 class tKeyStroke {
  public:
-  static constexpr uint32_t kShift = 0x100;
-  static constexpr uint32_t kControl = 0x200;
-  static constexpr uint32_t kAlt = 0x400;
+  static constexpr uint16_t kShift = 0x100;
+  static constexpr uint16_t kControl = 0x200;
+  static constexpr uint16_t kAlt = 0x400;
 
   tKeyStroke() = default;
   static tKeyStroke FromCode(uint16_t code) { return tKeyStroke(code); }
-  static tKeyStroke Make(uint16_t code, uint16_t character) {
-    return tKeyStroke(static_cast<uint32_t>(code) | (static_cast<uint32_t>(character) << 16));
+  static tKeyStroke Make(uint16_t code, uint32_t character) {
+    tKeyStroke key(code);
+    key.value_ |= character << 16;
+    return key;
   }
-  // '/' is key 191, '*' 186, ';' 59; letters and digits their own keys (a capital letter with
-  // Shift); the character in bits 16-31.
-  static tKeyStroke FromChar(char character);
+  // '/' is key 191, '*' 186, ';' 59; any other character its key on the keyboard with the
+  // modifiers that type it (Shift dropped for key 187); the character is kept.
+  static tKeyStroke FromChar(uint32_t character);
 
   uint16_t GetCode() const { return static_cast<uint16_t>(value_ & 0xFFFF); }
-  uint16_t GetKey() const { return static_cast<uint16_t>(value_ & 0xF8FF); }
-  uint16_t GetChar() const { return static_cast<uint16_t>(value_ >> 16); }
-  uint32_t GetValue() const { return value_; }
-  bool IsNone() const { return GetCode() == 0; }
+  uint16_t GetKey() const { return static_cast<uint16_t>(GetCode() & 0xF8FF); }
+  uint32_t GetChar() const { return value_ >> 16; }
+  bool IsEmpty() const { return value_ == 0; }
+  // "Ctrl+Shift+Alt+" as set, then the key's name ("F1", "Enter", "A" ...).
+  tString GetName() const;
 
-  // "Ctrl+", "Shift+", "Alt+" as the bits say, then the key's name ("S", "F5", "Delete" ...);
-  // a key without a name adds nothing.
-  tTmpStr GetName() const;
+  bool operator==(const tKeyStroke&) const = default;
 
  private:
-  explicit tKeyStroke(uint32_t value) : value_(value) {}
+  explicit tKeyStroke(uint16_t code) : value_(code) {}
   uint32_t value_ = 0;
 };

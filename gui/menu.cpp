@@ -161,7 +161,7 @@ bool tMenu::InsertRecord(uint16_t position, const tStr& text, tClassX* target, t
                          int32_t value, tKeyStroke shortcut, tPopUpMenu* subMenu) {
   if (handle_ == nullptr) return false;
   tString itemText(text);
-  const tTmpStr shortcutName = shortcut.GetName();
+  const tString shortcutName = shortcut.GetName();
   if (!shortcutName.IsEmpty()) {
     itemText += "\t";
     itemText += shortcutName;

@@ -6,7 +6,7 @@
 
 tMetaFile::tMetaFile(HDC reference, const tStr& fileName, int32_t x, int32_t y, int32_t width, int32_t height,
                      const std::string& description)
-    : fileName_(fileName), description_(description), reference_(reference) {
+    : fileName_(fileName), description_(description), area_{x, y, width, height}, reference_(reference) {
   HDC measure = reference_ != nullptr ? reference_ : GetDC(nullptr);
   frame_ = FrameFor(GetDeviceCaps(measure, HORZSIZE), GetDeviceCaps(measure, HORZRES),
                     GetDeviceCaps(measure, VERTSIZE), GetDeviceCaps(measure, VERTRES), x, y, width, height);

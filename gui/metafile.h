@@ -9,12 +9,13 @@
 #include "foundation/class_x.h"
 #include "foundation/string.h"
 #include "gui/geometry.h"
+#include "gui/window.h"
 #include "platform/win32/metafile.h"
 
 // Owner: the diagram window that exports. Invariants: at most one of recording_ and handle_ is
 // set; the frame is in hundredths of a millimetre and holds the drawn area with 20 pixels to
 // spare on every side.
-class tMetaFile : public tClassX {
+class tMetaFile : public tCanvas {
  public:
   static constexpr int32_t kClassId = 1030048;
 
@@ -32,8 +33,11 @@ class tMetaFile : public tClassX {
                         int32_t y, int32_t width, int32_t height);
   tRect GetFrame() const { return frame_; }
 
-  HDC AcquireDC();   // the recording context, started again when none
-  void ReleaseDC();  // ends the recording; a named file stays on disk
+  // The area being recorded (pixels of the reference), so that a painter's clip can return to it.
+  tRect GetArea() override { return area_; }
+  tArea GetPhysicalSize() override { return {}; }
+  HDC AcquireDC() override;   // the recording context, started again when none
+  void ReleaseDC() override;  // ends the recording; a named file stays on disk
   // Writes the picture as a Windows metafile file; false without a picture or bits.
   bool SaveAsWindowsMetafile(const tStr& fileName);
   HENHMETAFILE GetHandle() const { return handle_; }
@@ -45,6 +49,7 @@ class tMetaFile : public tClassX {
   tString fileName_;
   std::string description_;  // with its NULs
   tRect frame_;
+  tRect area_;
   HDC recording_ = nullptr;
   HDC reference_ = nullptr;
   HENHMETAFILE handle_ = nullptr;

@@ -450,10 +450,12 @@ bool tTextPrinter::Begin(const tStr& documentName) {
   if (!printer_->IsPrinting()) printer_->SetDocumentName(documentName);
   pageNumber_ = 0;
   lineY_ = -1;
-  HDC dc = printer_->BeginDocument();
-  if (dc == nullptr) return false;
-  painter_ = new tPainter(dc);
-  painter_->AddRef();
+  painter_ = printer_->GetPainter();
+  if (painter_->GetDC() == nullptr) {  // no document could be started
+    painter_ = nullptr;
+    printer_->ReleasePainter();
+    return false;
+  }
   // One logical unit is a point: viewport extents are the pixels per inch.
   const tRect area = printer_->GetArea();
   const tArea size = printer_->GetPhysicalSize();
@@ -472,11 +474,10 @@ bool tTextPrinter::Begin(const tStr& documentName) {
 bool tTextPrinter::End() {
   if (painter_ == nullptr) return true;
   bool ended = lineY_ < 0 || EndTextPage();
-  painter_->Release();
   painter_ = nullptr;
-  // A document whose file could not be written is no success.
-  if (printer_ != nullptr && printer_->GetDC() != nullptr && !printer_->EndDocument()) ended = false;
-  return ended;
+  printer_->ReleasePainter();  // the last user ends the document
+  // A document whose file could not be written (or that was cancelled) is no success.
+  return ended && printer_->DocumentFinished();
 }
 
 int32_t tTextPrinter::LineHeight(tFont* font) const {

@@ -10,6 +10,7 @@
 #include "foundation/class_x.h"
 #include "foundation/string.h"
 #include "gui/geometry.h"
+#include "gui/window.h"
 #include "platform/win32/common_dialogs.h"
 #include "platform/win32/printer.h"
 
@@ -22,7 +23,7 @@ class tPen;
 // pageOpen_ is set only between StartPage and EndPage; dc_ is null or a printer context made by
 // MakeDC. Printing goes to the output file when one is set (the layer's PDF file of the printer
 // otherwise).
-class tPrinter : public tClassX {
+class tPrinter : public tCanvas {
  public:
   static constexpr int32_t kClassId = 1030039;
 
@@ -32,9 +33,14 @@ class tPrinter : public tClassX {
   ~tPrinter() override;
   int32_t ClassId() const override { return kClassId; }
 
-  tRect GetArea();          // (0, 0, HORZRES, VERTRES); 101 x 101 without a context
-  tArea GetPhysicalSize();  // millimetres; 100 x 100 without a context
-  tFont* GetCanvasFont() const { return canvasFont_; }
+  tRect GetArea() override;          // (0, 0, HORZRES, VERTRES); 101 x 101 without a context
+  tArea GetPhysicalSize() override;  // millimetres; 100 x 100 without a context
+  tFont* GetCanvasFont() override { return canvasFont_; }
+  // The canvas's context is the document's: a painter on the printer starts it and ends it.
+  HDC AcquireDC() override { return BeginDocument(); }
+  void ReleaseDC() override { documentFinished_ = EndDocument(); }
+  // Whether the document the last painter ended was finished (its file written).
+  bool DocumentFinished() const { return documentFinished_; }
   tRect GetUnprintableMargins();
   // The insets of margins (thousandths of an inch from the paper's edges, packed) inside the
   // printable area, in device pixels, packed the same way.
@@ -101,6 +107,7 @@ class tPrinter : public tClassX {
   HGLOBAL devNames_ = nullptr;
   bool error_ = false;
   int32_t pageOpen_ = 0;
+  bool documentFinished_ = false;
 };
 
 // The printing abort procedure: while the user has not cancelled, it hands the waiting messages

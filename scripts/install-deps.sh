@@ -10,6 +10,7 @@ packages=(
   unixodbc libsqliteodbc
   fonts-liberation python3 python3-dbfread diffutils
   libuemf-dev emf2svg poppler-utils libwmf-bin
+  xvfb xdotool x11-apps imagemagick
 )
 
 missing=()

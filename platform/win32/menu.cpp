@@ -763,25 +763,6 @@ BOOL win32_grab_menu(HMENU menu, HWND owner, int highlight, const char* pngPath)
   return !image.isNull() && image.save(QString::fromUtf8(pngPath), "PNG") ? TRUE : FALSE;
 }
 
-BOOL SystemParametersInfoA(UINT action, UINT, LPVOID value, UINT) {
-  if (action != SPI_GETNONCLIENTMETRICS || value == nullptr) return FALSE;
-  auto* metrics = static_cast<NONCLIENTMETRICSA*>(value);
-  LOGFONTA font{};
-  font.lfHeight = -11;  // 8 points at 96 per inch
-  font.lfWeight = FW_NORMAL;
-  font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-  std::strcpy(font.lfFaceName, "MS Sans Serif");
-  metrics->iBorderWidth = 1;
-  metrics->iScrollWidth = metrics->iScrollHeight = GetSystemMetrics(SM_CXVSCROLL);
-  metrics->iCaptionWidth = metrics->iCaptionHeight = GetSystemMetrics(SM_CYCAPTION) - 1;
-  metrics->iSmCaptionWidth = metrics->iSmCaptionHeight = 15;
-  metrics->iMenuWidth = metrics->iMenuHeight = GetSystemMetrics(SM_CYMENU) - 1;
-  metrics->lfCaptionFont = metrics->lfSmCaptionFont = metrics->lfMenuFont = metrics->lfStatusFont =
-      metrics->lfMessageFont = font;
-  metrics->lfCaptionFont.lfWeight = FW_BOLD;
-  return TRUE;
-}
-
 // ---- Hooks of the window code ----
 
 void win32::paint_menu_bar(const tWindow& window, QPainter& painter) {

@@ -10,8 +10,9 @@
 // an answer naming nothing closes the menu without a choice. The exchange records the command
 // chosen as its result and the captions as its text.
 
-#include "platform/win32/gdi.h"
 #include "platform/win32/base/win_types.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/window.h"
 
 inline constexpr UINT MIIM_STATE = 0x0001;
 inline constexpr UINT MIIM_ID = 0x0002;
@@ -129,25 +130,3 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 // Renders the pop-up menu as it would show for owner, the item at highlight (0-based, -1: none)
 // highlighted, and writes it as PNG. The messages go to owner as when tracking. FALSE on failure.
 BOOL win32_grab_menu(HMENU menu, HWND owner, int highlight, const char* pngPath);
-
-// The system's fonts of the non-client area: every font is "MS Sans Serif" of 8 points.
-struct NONCLIENTMETRICSA {
-  UINT cbSize;
-  int iBorderWidth;
-  int iScrollWidth;
-  int iScrollHeight;
-  int iCaptionWidth;
-  int iCaptionHeight;
-  LOGFONTA lfCaptionFont;
-  int iSmCaptionWidth;
-  int iSmCaptionHeight;
-  LOGFONTA lfSmCaptionFont;
-  int iMenuWidth;
-  int iMenuHeight;
-  LOGFONTA lfMenuFont;
-  LOGFONTA lfStatusFont;
-  LOGFONTA lfMessageFont;
-};
-inline constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
-// Only SPI_GETNONCLIENTMETRICS; FALSE for anything else.
-BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID value, UINT winIni);

@@ -30,10 +30,7 @@ class PrinterTest : public ::testing::Test {
   static void SetUpTestSuite() { use_offscreen_platform(); }
   // The abort box comes from the resource library's template.
   void SetUp() override { ASSERT_TRUE(tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY)); }
-  void TearDown() override {
-    win32_remove_script();
-    tGUI::Get().SetResourceLibrary("");
-  }
+  void TearDown() override { win32_remove_script(); }
 
   // Runs a command line of our own paths; its exit code.
   static int Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
