@@ -13,6 +13,10 @@ tBitMap::~tBitMap() {
   if (bitmap_ != nullptr) DeleteObject(bitmap_);
 }
 
+tRect tBitMap::GetArea() {
+  return static_cast<const tBitMap*>(this)->GetArea();
+}
+
 tRect tBitMap::GetArea() const {
   BITMAP info{};
   if (bitmap_ == nullptr || GetObjectA(bitmap_, sizeof info, &info) == 0) return {};

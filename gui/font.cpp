@@ -96,6 +96,13 @@ tFont::tFont(bool fixed) {
   stock_ = handle_ != nullptr;
 }
 
+tFont* tFont::MakeStock(int stockIndex) {
+  auto* font = new tFont(false);
+  font->handle_ = static_cast<HFONT>(GetStockObject(stockIndex));
+  font->stock_ = font->handle_ != nullptr;
+  return font;
+}
+
 tFont::tFont(BYTE pitchAndFamily, const char* faceName, int32_t width, int32_t height, bool bold, bool italic,
              bool underline, bool strikeOut)
     : description_(std::make_unique<LOGFONTA>()) {

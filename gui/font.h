@@ -27,6 +27,8 @@ class tFont : public tClassX {
 
   // The stock system font (fixed: the stock fixed-pitch one); no description until asked for.
   explicit tFont(bool fixed = false);
+  // A new object on any stock font of the system (DEVICE_DEFAULT_FONT ...), nobody counting it yet.
+  static tFont* MakeStock(int stockIndex);
   // A description: weight 700 when bold else 400, the system font's character set, the face
   // name cut to at most 31 bytes on a character boundary. Heights come from
   // font_height_from_points.

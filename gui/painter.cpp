@@ -12,6 +12,7 @@
 #include "gui/font.h"
 #include "gui/gui.h"
 #include "gui/pen.h"
+#include "gui/window.h"
 #include "platform/text/utf8.h"
 #include "platform/win32/resource.h"
 
@@ -54,6 +55,14 @@ tPainter::tPainter(HDC dc) : dc_(dc) {
   SelectDefaults();
 }
 
+tPainter::tPainter(tCanvas* canvas) : canvas_(canvas) {
+  if (canvas_ != nullptr) {
+    canvas_->AddRef();
+    dc_ = canvas_->AcquireDC();
+  }
+  SelectDefaults();
+}
+
 tPainter::~tPainter() {
   if (originalBrush_ != nullptr) SelectObject(dc_, originalBrush_);
   if (originalPen_ != nullptr) SelectObject(dc_, originalPen_);
@@ -64,8 +73,11 @@ tPainter::~tPainter() {
   default_pen()->DeleteHandle();
   default_fill_brush()->DeleteHandle();
   default_font()->DeleteHandle();
+  if (canvas_ != nullptr) canvas_->ReleaseDC();
   current_.SetAll(nullptr, nullptr, nullptr, nullptr);
   saved_.SetAll(nullptr, nullptr, nullptr, nullptr);
+  if (canvas_ != nullptr) canvas_->Release();
+  canvas_ = nullptr;
   if (background_ != nullptr) background_->Release();
   background_ = nullptr;
   clips_.RemoveAll();
@@ -94,6 +106,13 @@ void tPainter::SelectDefaults() {
   if (current_.GetBrush() != nullptr && current_.GetBrush() != brush) current_.GetBrush()->DeleteHandle();
   if (current_.GetFont() != nullptr && current_.GetFont() != font) current_.GetFont()->DeleteHandle();
   current_.SetAll(pen, brush, font, nullptr);
+  if (canvas_ != nullptr) {
+    SetBackground(canvas_->GetBackgroundBrush());
+    SetBrush(canvas_->GetDefaultBrush());
+    SetPen(canvas_->GetDefaultPen());
+    SetFont(canvas_->GetCanvasFont());
+  }
+  current_.SetTransformer(nullptr);
 }
 
 void tPainter::SelectOriginalObjects() {
@@ -248,8 +267,16 @@ void tPainter::DropClips() {
 
 void tPainter::ResetClip() {
   if (flags_ & kClipFlag) {
-    // A painter on a lent device context has no area of its own to go back to: no clipping.
-    SelectClipRgn(dc_, nullptr);
+    if (canvas_ != nullptr) {
+      // The canvas's local area, taken as device units.
+      const tRect area = canvas_->GetLocalArea();
+      HRGN region = CreateRectRgn(area.x, area.y, area.x + area.width, area.y + area.height);
+      SelectClipRgn(dc_, region);
+      DeleteObject(region);
+    } else {
+      // A painter on a lent device context has no area of its own to go back to: no clipping.
+      SelectClipRgn(dc_, nullptr);
+    }
   }
   flags_ &= static_cast<uint16_t>(~kClipFlag);
   clips_.RemoveAll();

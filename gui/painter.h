@@ -40,12 +40,16 @@ class tPainter : public tClassX {
   static constexpr int32_t kMaxTextInRect = 1500;  // bytes DrawTextInRect draws at most
 
   explicit tPainter(HDC dc);
+  // On the canvas's device context (tCanvas::GetPainter makes painters this way).
+  explicit tPainter(tCanvas* canvas);
   tPainter(const tPainter&) = delete;
   tPainter& operator=(const tPainter&) = delete;
   ~tPainter() override;
   int32_t ClassId() const override { return kClassId; }
 
   HDC GetDC() const { return dc_; }
+  // The canvas goes before the painter: the painter lets go of it without giving the context back.
+  void ForgetCanvas() { canvas_ = nullptr; }
   tCanvas* GetCanvas() const { return canvas_; }
   tGState& GetState() { return current_; }
   tGState& GetSavedState() { return saved_; }

@@ -10,6 +10,8 @@
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/key_stroke.h"
+#include "gui/menu.h"
+#include "gui/painter.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/dialog_message.h"
 #include "platform/win32/gdi.h"
@@ -27,6 +29,33 @@ bool char_waits(HWND window, UINT charMessage) {
 }
 
 }  // namespace
+
+tCanvas::~tCanvas() {
+  // A painter still held would point at a canvas that is gone.
+  if (painter_ != nullptr) {
+    tPainter* painter = painter_;
+    painter_ = nullptr;
+    painterUsers_ = 0;
+    painter->ForgetCanvas();  // this canvas can no longer take its context back
+    painter->Release();
+  }
+}
+
+tPainter* tCanvas::GetPainter() {
+  if (painter_ == nullptr) {
+    painter_ = new tPainter(this);
+    painter_->AddRef();
+  }
+  ++painterUsers_;
+  return painter_;
+}
+
+void tCanvas::ReleasePainter() {
+  if (painterUsers_ == 0 || --painterUsers_ > 0) return;
+  tPainter* painter = painter_;
+  painter_ = nullptr;
+  if (painter != nullptr) painter->Release();
+}
 
 tRect tCanvas::GetLocalArea() {
   const tRect area = GetArea();
@@ -358,16 +387,32 @@ bool tWindow::HandleEvent(tEvent* event) {
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(event->lParam);
-      tWindow* target = item ? gui.FindWindowObject(item->hwndItem) : nullptr;
-      if (!target) return false;
+      tWindow* target = item && item->CtlType != ODT_MENU ? gui.FindWindowObject(item->hwndItem) : nullptr;
+      if (!target) {
+        // A menu item is drawn by the menu object it carries; the event's result stays 0.
+        if (item == nullptr || item->CtlType != ODT_MENU || item->itemData == 0) return false;
+        LendDC(item->hDC);
+        const bool drawn = reinterpret_cast<tMenu*>(item->itemData)->DrawItem(*item);
+        EndLend();
+        return drawn;
+      }
       target->LendDC(item->hDC);
       const bool drawn = target->OnDrawItem(event);
       target->EndLend();
       return drawn;
     }
     case WM_MEASUREITEM: {
-      tWindow* target = gui.FindWindowObject(GetDlgItem(handle_, static_cast<int>(event->wParam)));
-      if (!target) return false;
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(event->lParam);
+      tWindow* target = item && item->CtlType == ODT_MENU
+                            ? nullptr
+                            : gui.FindWindowObject(GetDlgItem(handle_, static_cast<int>(event->wParam)));
+      if (!target) {
+        // A menu item is measured by its menu.
+        if (item == nullptr || item->CtlType != ODT_MENU || item->itemData == 0) return false;
+        reinterpret_cast<tMenu*>(item->itemData)->MeasureItem(*item);
+        event->result = 1;
+        return true;
+      }
       const bool measured = target->OnMeasureItem(event);
       event->result = measured ? 1 : 0;
       return measured;
@@ -488,9 +533,11 @@ bool tWindow::OnChildKillFocus(tWindow* child, tEvent* event) {
 }
 
 bool tWindow::EraseBackground(tEvent*) {
-  // The gradient of the first and second colour is drawn by the painter's gradient fill, which
-  // comes with the painter of the canvas.
-  return false;
+  if (gradientFirst_ == static_cast<COLORREF>(-1)) return false;
+  tPainter* painter = GetPainter();
+  painter->GradientRect(GetLocalArea(), gradientFirst_, gradientSecond_, gradientDirection_ != 0);
+  ReleasePainter();
+  return true;
 }
 
 bool tWindow::OnDoubleClick(tEvent* event) {

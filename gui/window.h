@@ -16,13 +16,18 @@ class tBrush;
 class tFont;
 class tKeyStroke;
 class tMouseCursor;
+class tPainter;
+class tPen;
 class tScrollBar;
 struct tEvent;
 
-// Anything that can be drawn on: windows, bitmaps, printers, metafiles.
+// Anything that can be drawn on: windows, bitmaps, printers, metafiles. It hands out one painter
+// on its device context, made on first use and shared by its users. Invariant: painter_ is set
+// exactly while painterUsers_ is above 0 (the painter holds the canvas, the canvas the painter).
 class tCanvas : public tClassX {
  public:
   static constexpr int32_t kClassId = 1030023;
+  ~tCanvas() override;
   int32_t ClassId() const override { return kClassId; }
 
   virtual tRect GetArea() = 0;
@@ -30,8 +35,21 @@ class tCanvas : public tClassX {
   virtual tArea GetSize();
   virtual tArea GetPhysicalSize() = 0;  // millimetres
   virtual tFont* GetCanvasFont() { return nullptr; }
+  // The pen and fill brush a new painter selects on the surface; null: the painter's defaults.
+  virtual tPen* GetDefaultPen() { return nullptr; }
+  virtual tBrush* GetDefaultBrush() { return nullptr; }
+  virtual tBrush* GetBackgroundBrush() { return nullptr; }
   virtual HDC AcquireDC() = 0;
   virtual void ReleaseDC() = 0;
+
+  // The canvas's painter, made on first use; every GetPainter wants one ReleasePainter, and the
+  // last gives the painter (and with it the device context) back.
+  tPainter* GetPainter();
+  void ReleasePainter();
+
+ private:
+  tPainter* painter_ = nullptr;  // counted
+  uint16_t painterUsers_ = 0;
 };
 
 // One window of the window system. Owner: its holders (the parent's child list, the GUI's
@@ -57,7 +75,7 @@ class tWindow : public tCanvas {
   tArea GetPhysicalSize() override;
   HDC AcquireDC() override;
   void ReleaseDC() override;
-  virtual tBrush* GetBackgroundBrush() { return background_; }
+  tBrush* GetBackgroundBrush() override { return background_; }
 
   virtual void SetText(const tStr& text);
   virtual void Show();

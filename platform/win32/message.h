@@ -139,6 +139,7 @@ inline constexpr WORD WA_INACTIVE = 0;
 inline constexpr WORD WA_ACTIVE = 1;
 inline constexpr WORD WA_CLICKACTIVE = 2;
 inline constexpr WPARAM SC_CLOSE = 0xF060;
+inline constexpr WPARAM SC_KEYMENU = 0xF100;
 
 // Mouse key flags (wParam of mouse messages).
 inline constexpr WPARAM MK_LBUTTON = 0x0001;

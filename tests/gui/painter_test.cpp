@@ -15,6 +15,7 @@
 #include "gui/gui.h"
 #include "gui/pen.h"
 #include "gui/text/res_str.h"
+#include "gui/view.h"
 #include "platform/win32/test_seam.h"
 #include "tests/gui/painter_surface.h"
 #include "tests/platform/win32/win32_test_support.h"
@@ -373,7 +374,7 @@ TEST_F(PainterTest, GradientCorners) {
 class PainterBitmapTest : public PainterTest {
  protected:
   void SetUp() override { ASSERT_TRUE(tGUI::Get().SetResourceLibrary(GUI_IMAGE_FIXTURE)); }
-  void TearDown() override { tGUI::Get().SetResourceLibrary(""); }
+  void TearDown() override { tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY); }
 };
 
 TEST_F(PainterBitmapTest, BitmapsDrawWholeInPartOrTransparent) {
@@ -406,6 +407,34 @@ TEST_F(PainterBitmapTest, BitmapsDrawWholeInPartOrTransparent) {
   painter.DrawBitmap(missing.Get(), {0, 0}, SRCCOPY);
   painter.DrawTransparentBitmap({0, 0}, missing.Get(), magenta);
   EXPECT_RECT(untouched.Painted(), 0, 0, -1, -1);
+}
+
+// A canvas hands out one shared painter; a window's gradient background is drawn through it.
+TEST_F(PainterTest, CanvasPainterAndGradientBackground) {
+  tRef<tView> view(new tView(tView::kCaption, tRect{20, 20, 200, 120}, nullptr));
+  view->Show();
+  tPainter* first = view->GetPainter();
+  tPainter* second = view->GetPainter();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first->GetCanvas(), view.Get());
+  ASSERT_NE(first->GetDC(), nullptr);
+  // The clip of a canvas's painter goes back to the canvas's area.
+  first->PushClip({0, 0, 10, 10});
+  first->PopClip();
+  RECT box{};
+  EXPECT_NE(GetClipBox(first->GetDC(), &box), NULLREGION);
+  view->ReleasePainter();
+  view->ReleasePainter();
+  view->SetBackgroundGradient(RGB(255, 0, 0), RGB(0, 0, 255), 1);
+  InvalidateRect(view->GetHandle(), nullptr, TRUE);
+  UpdateWindow(view->GetHandle());
+  HDC dc = GetDC(view->GetHandle());
+  RECT client{};
+  GetClientRect(view->GetHandle(), &client);
+  EXPECT_GE(GetRValue(GetPixel(dc, 1, client.bottom / 2)), 240);
+  EXPECT_GE(GetBValue(GetPixel(dc, client.right - 2, client.bottom / 2)), 240);
+  ReleaseDC(view->GetHandle(), dc);
+  view->Kill();
 }
 
 // A test card of what the painter draws, on a window, grabbed for a person to look at.
