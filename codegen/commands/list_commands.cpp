@@ -3,6 +3,7 @@
 
 #include "codegen/commands/command_support.h"
 #include "codegen/commands/template_commands.h"
+#include "dictionary/core/entities_descr.h"
 #include "dictionary/core/fk_link.h"
 #include "dictionary/core/index_member.h"
 #include "dictionary/core/relation_support.h"
@@ -50,69 +51,86 @@ int32_t record_number(tDescriptor* record) {
   return row != nullptr ? row->Record() : -1;
 }
 
-// Appends the entity's reference when it exists.
+// Appends the entity's reference when it exists (sought on the identifier order).
 void append_entity(Tcl_Interp* interp, tDataModel* model, int32_t entityId) {
-  tRef<tDescriptor> entity(model->GetEntityById(entityId));
-  if (entity) append_object_ref(interp, record_number(entity.Get()), field_long(entity.Get(), "IDENTIFIER"));
+  tEntitiesDescr* entities = model->GetEntitiesDescr();
+  if (entities == nullptr) return;
+  tRef<tTableDescr> byId(new tTableDescr(entities));
+  byId->SelectTag("DDENTID");
+  const int32_t record = byId->SeekNumber(entityId);
+  if (record > 0) append_object_ref(interp, record, entityId);
 }
 
 }  // namespace
 
 int ent_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return whole_kind_list(interp, argc, argv, [](tDataModel* m) -> tDescriptor* { return m->GetEntitiesDescr(); });
+  return whole_kind_list(interp, argc, argv,
+                         [](tDataModel* m) -> tDescriptor* { return m->GetEntitiesDescr(); });
 }
 int proc_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return whole_kind_list(interp, argc, argv, [](tDataModel* m) -> tDescriptor* { return m->GetProceduresDescr(); });
+  return whole_kind_list(interp, argc, argv,
+                         [](tDataModel* m) -> tDescriptor* { return m->GetProceduresDescr(); });
 }
 int rule_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return whole_kind_list(interp, argc, argv, [](tDataModel* m) -> tDescriptor* { return m->GetRulesDescr(); });
+  return whole_kind_list(interp, argc, argv,
+                         [](tDataModel* m) -> tDescriptor* { return m->GetRulesDescr(); });
 }
 int default_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return whole_kind_list(interp, argc, argv, [](tDataModel* m) -> tDescriptor* { return m->GetDefaultsDescr(); });
+  return whole_kind_list(interp, argc, argv,
+                         [](tDataModel* m) -> tDescriptor* { return m->GetDefaultsDescr(); });
 }
 int storage_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return whole_kind_list(interp, argc, argv, [](tDataModel* m) -> tDescriptor* { return m->GetStoragesDescr(); });
+  return whole_kind_list(interp, argc, argv,
+                         [](tDataModel* m) -> tDescriptor* { return m->GetStoragesDescr(); });
 }
 int tspace_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   return whole_kind_list(interp, argc, argv,
                          [](tDataModel* m) -> tDescriptor* { return m->GetTableSpacesDescr(); });
 }
 int dom_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return whole_kind_list(interp, argc, argv, [](tDataModel* m) -> tDescriptor* { return m->GetDomainsDescr(); });
+  return whole_kind_list(interp, argc, argv,
+                         [](tDataModel* m) -> tDescriptor* { return m->GetDomainsDescr(); });
 }
 int con_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   return whole_kind_list(interp, argc, argv,
                          [](tDataModel* m) -> tDescriptor* { return m->GetConnectionsDescr(); });
 }
 int temp_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return whole_kind_list(interp, argc, argv, [](tDataModel* m) -> tDescriptor* { return m->GetScriptsDescr(); });
+  return whole_kind_list(interp, argc, argv,
+                         [](tDataModel* m) -> tDescriptor* { return m->GetScriptsDescr(); });
 }
 int view_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return whole_kind_list(interp, argc, argv, [](tDataModel* m) -> tDescriptor* { return m->GetLogViewsDescr(); });
+  return whole_kind_list(interp, argc, argv,
+                         [](tDataModel* m) -> tDescriptor* { return m->GetLogViewsDescr(); });
 }
 int dot_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   return whole_kind_list(interp, argc, argv,
                          [](tDataModel* m) -> tDescriptor* { return m->GetDataObjectsTypeDescr(); });
 }
 int seq_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return whole_kind_list(interp, argc, argv, [](tDataModel* m) -> tDescriptor* { return m->GetSequencesDescr(); });
+  return whole_kind_list(interp, argc, argv,
+                         [](tDataModel* m) -> tDescriptor* { return m->GetSequencesDescr(); });
 }
 
 int fld_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return per_object_list(interp, argc, argv,
-                         [](tDataModel* m, int32_t id) -> tDescriptor* { return m->NewEntityFieldsDescr(id); });
+  return per_object_list(interp, argc, argv, [](tDataModel* m, int32_t id) -> tDescriptor* {
+    return m->NewEntityFieldsDescr(id);
+  });
 }
 int idx_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return per_object_list(interp, argc, argv,
-                         [](tDataModel* m, int32_t id) -> tDescriptor* { return m->NewEntityIndexesDescr(id); });
+  return per_object_list(interp, argc, argv, [](tDataModel* m, int32_t id) -> tDescriptor* {
+    return m->NewEntityIndexesDescr(id);
+  });
 }
 int in_rel_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return per_object_list(interp, argc, argv,
-                         [](tDataModel* m, int32_t id) -> tDescriptor* { return m->NewChildRelationsDescr(id); });
+  return per_object_list(interp, argc, argv, [](tDataModel* m, int32_t id) -> tDescriptor* {
+    return m->NewChildRelationsDescr(id);
+  });
 }
 int out_rel_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return per_object_list(interp, argc, argv,
-                         [](tDataModel* m, int32_t id) -> tDescriptor* { return m->NewParentRelationsDescr(id); });
+  return per_object_list(interp, argc, argv, [](tDataModel* m, int32_t id) -> tDescriptor* {
+    return m->NewParentRelationsDescr(id);
+  });
 }
 int ak_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   return per_object_list(interp, argc, argv, [](tDataModel* m, int32_t id) -> tDescriptor* {
@@ -120,8 +138,9 @@ int ak_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   });
 }
 int trig_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return per_object_list(interp, argc, argv,
-                         [](tDataModel* m, int32_t id) -> tDescriptor* { return m->NewEntityTriggersDescr(id); });
+  return per_object_list(interp, argc, argv, [](tDataModel* m, int32_t id) -> tDescriptor* {
+    return m->NewEntityTriggersDescr(id);
+  });
 }
 int constraint_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   return per_object_list(interp, argc, argv, [](tDataModel* m, int32_t id) -> tDescriptor* {
@@ -134,16 +153,19 @@ int field_constraint_list(ClientData, Tcl_Interp* interp, int argc, const char* 
   });
 }
 int idx_elem_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return per_object_list(interp, argc, argv,
-                         [](tDataModel* m, int32_t id) -> tDescriptor* { return m->NewIndexFieldsDescr(id); });
+  return per_object_list(interp, argc, argv, [](tDataModel* m, int32_t id) -> tDescriptor* {
+    return m->NewIndexFieldsDescr(id);
+  });
 }
 int view_elem_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return per_object_list(interp, argc, argv,
-                         [](tDataModel* m, int32_t id) -> tDescriptor* { return m->NewViewFieldsDescr(id, nullptr); });
+  return per_object_list(interp, argc, argv, [](tDataModel* m, int32_t id) -> tDescriptor* {
+    return m->NewViewFieldsDescr(id, nullptr);
+  });
 }
 int dot_element_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return per_object_list(interp, argc, argv,
-                         [](tDataModel* m, int32_t id) -> tDescriptor* { return m->NewObjectTypeElsDescr(id); });
+  return per_object_list(interp, argc, argv, [](tDataModel* m, int32_t id) -> tDescriptor* {
+    return m->NewObjectTypeElsDescr(id);
+  });
 }
 
 int rel_fkeys(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {

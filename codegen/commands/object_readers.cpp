@@ -170,7 +170,8 @@ int get_attr(ClientData clientData, Tcl_Interp* interp, int argc, const char* ar
   return get_table_attr(clientData, interp, argv[1], arg_number(argv[2]), argv[3]);
 }
 
-int get_table_attr(ClientData, Tcl_Interp* interp, const char* tableName, int32_t record, const char* attribute) {
+int get_table_attr(ClientData, Tcl_Interp* interp, const char* tableName, int32_t record,
+                   const char* attribute) {
   tDataModel* model = command_model(interp, "_get_attr");
   if (model == nullptr) return TCL_ERROR;
   Tcl_ResetResult(interp);
@@ -306,7 +307,8 @@ int get_proc_by_name(ClientData, Tcl_Interp* interp, int argc, const char* argv[
   if (model == nullptr) return TCL_ERROR;
   tTableDescr* procedures = model->GetProceduresDescr();
   auto* named = dynamic_cast<tDalvoTableDescr*>(procedures);
-  return answer_found(interp, procedures, named != nullptr ? named->FindName(argv[1]) : scan_name(procedures, argv[1]));
+  return answer_found(interp, procedures,
+                      named != nullptr ? named->FindName(argv[1]) : scan_name(procedures, argv[1]));
 }
 
 int get_domain_by_name(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {

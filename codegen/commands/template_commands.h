@@ -116,8 +116,8 @@ int update_sequence(ClientData, Tcl_Interp* interp, int argc, const char* argv[]
 // Not commands: the attribute reader behind get_attr, and the writer behind the update commands
 // (true when the meta dictionary opens the attribute and the value was written and flushed).
 bool update_attribute(tDescriptor* record, const tStr& attribute, const tStr& value);
-int get_table_attr(ClientData, Tcl_Interp* interp, const char* tableName, int32_t record, const char* attribute);
+int get_table_attr(ClientData, Tcl_Interp* interp, const char* tableName, int32_t record,
+                   const char* attribute);
 
 // Registers every command the engine offers under its catalog name.
 void register_template_commands(Tcl_Interp* interp);
-

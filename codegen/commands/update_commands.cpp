@@ -51,22 +51,26 @@ int update_index(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   return update_command(interp, argc, argv, [](tDataModel* m, int32_t id) { return m->GetIndexById(id); });
 }
 int update_alternate(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return update_command(interp, argc, argv, [](tDataModel* m, int32_t id) { return m->GetAlternateById(id); });
+  return update_command(interp, argc, argv,
+                        [](tDataModel* m, int32_t id) { return m->GetAlternateById(id); });
 }
 int update_constraint(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return update_command(interp, argc, argv, [](tDataModel* m, int32_t id) { return m->GetConstraintById(id); });
+  return update_command(interp, argc, argv,
+                        [](tDataModel* m, int32_t id) { return m->GetConstraintById(id); });
 }
 int update_relation(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   return update_command(interp, argc, argv, [](tDataModel* m, int32_t id) { return m->GetRelationById(id); });
 }
 int update_trigger(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return update_command(interp, argc, argv, [](tDataModel* m, int32_t id) { return m->GetEntTriggerById(id); });
+  return update_command(interp, argc, argv,
+                        [](tDataModel* m, int32_t id) { return m->GetEntTriggerById(id); });
 }
 int update_view(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   return update_command(interp, argc, argv, [](tDataModel* m, int32_t id) { return m->GetLogViewById(id); });
 }
 int update_proc(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
-  return update_command(interp, argc, argv, [](tDataModel* m, int32_t id) { return m->GetProcedureById(id); });
+  return update_command(interp, argc, argv,
+                        [](tDataModel* m, int32_t id) { return m->GetProcedureById(id); });
 }
 int update_tsp(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   return update_command(interp, argc, argv, [](tDataModel* m, int32_t id) { return m->GetTspById(id); });

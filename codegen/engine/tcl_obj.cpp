@@ -18,7 +18,7 @@
 namespace {
 
 tTemplateHost* installedHost = nullptr;
-tTclObj* programEngine = nullptr;  // counted reference of the program
+tTclObj* programEngine = nullptr;       // counted reference of the program
 tDataModel* evaluationModel = nullptr;  // counted reference while an evaluation runs
 
 // Makes the model the one the template commands work on for one evaluation, holding a reference
