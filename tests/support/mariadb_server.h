@@ -116,7 +116,8 @@ class tMariaDbServer {
         output);
   }
   // Runs statements given as text through the client; true when the client ended without error.
-  // Output rows are tab-separated, one a line, without column names.
+  // Output rows are tab-separated, one a line, without column names, values unescaped (--raw). values
+  // unescaped (--raw).
   bool Query(const std::string& database, const std::string& statements, std::string& output) {
     std::vector<std::string> arguments = ClientArguments(database);
     arguments.push_back("--execute=" + statements);
@@ -135,13 +136,9 @@ class tMariaDbServer {
   tMariaDbServer() : folder_("dalvo-mariadb") { Start(); }
 
   std::vector<std::string> ClientArguments(const std::string& database) const {
-    std::vector<std::string> arguments = {client_,
-                                          "--no-defaults",
-                                          "--socket=" + socket_,
-                                          "--user=root",
-                                          "--batch",
-                                          "--skip-column-names",
-                                          "--default-character-set=utf8mb4"};
+    std::vector<std::string> arguments = {
+        client_, "--no-defaults", "--socket=" + socket_, "--user=root",
+        "--raw", "--batch",       "--skip-column-names", "--default-character-set=utf8mb4"};
     if (!database.empty()) arguments.push_back("--database=" + database);
     return arguments;
   }
@@ -187,15 +184,13 @@ class tMariaDbServer {
       reason_ = "mariadb-install-db failed:\n" + output;
       return;
     }
-    std::vector<std::string> arguments = {daemon,
-                                          "--no-defaults",
-                                          "--datadir=" + data,
-                                          "--socket=" + socket_,
-                                          "--skip-networking",
-                                          "--pid-file=" + (folder_ / "server.pid"),
+    std::vector<std::string> arguments = {daemon, "--no-defaults", "--datadir=" + data, "--socket=" + socket_,
+                                          "--skip-networking", "--pid-file=" + (folder_ / "server.pid"),
                                           "--log-error=" + (folder_ / "server.log"),
                                           "--innodb-buffer-pool-size=32M",
-                                          "--skip-log-bin"};
+                                          // A throwaway server needs no durability: no flushes.
+                                          "--innodb-flush-log-at-trx-commit=0", "--innodb-doublewrite=0",
+                                          "--innodb-flush-method=nosync", "--skip-log-bin"};
     arguments.insert(arguments.end(), userOption.begin(), userOption.end());
     server_ = fork();
     if (server_ < 0) {
