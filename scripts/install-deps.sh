@@ -9,6 +9,7 @@ packages=(
   tcl8.6-dev unixodbc-dev qt6-base-dev libzip-dev libsqlite3-dev
   fonts-liberation python3 python3-dbfread diffutils
   libuemf-dev emf2svg poppler-utils
+  mariadb-server mariadb-client
 )
 
 missing=()

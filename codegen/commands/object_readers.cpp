@@ -24,6 +24,8 @@
 #include "model/data_model.h"
 #include "model/dict_table.h"
 #include "model/meta_record_descr.h"
+#include "platform/xbase/error_code.h"
+#include "platform/xbase/field.h"
 #include "platform/xbase/table.h"
 #include "resources/res_ids.h"
 
@@ -34,17 +36,14 @@ constexpr int32_t kBaseTypeIdFirst = 90000;
 
 // The open table the name stands for: one of the model's dictionary tables (upper case, exact),
 // or the program-wide DDDEFDOM. Null for any other name.
-tTableDescr* dictionary_table(tDataModel* model, const tStr& name) {
+tTableDescr* dictionary_table(tDataModel* model, const char* name) {
   tDataDict* dict = model->GetDataDict();
   if (dict == nullptr) return nullptr;
-  const int32_t alias = dict->GetTableByName(name);
-  if (alias == 0) return nullptr;
-  tTableDescr* shared = tDataDict::GetSharedTable(kSharedDefDom);
-  if (shared != nullptr && shared->Serial() == alias) return shared;
+  if (std::strcmp(name, "DDDEFDOM") == 0) return tDataDict::GetSharedTable(kSharedDefDom);
   for (int32_t index = 0; index < kDictTableCount; ++index) {
+    if (std::strcmp(name, dict_table_name(index)) != 0) continue;
     tDictTable* table = dict->GetTable(index);
-    if (table != nullptr && table->GetDescr() != nullptr && table->GetDescr()->Serial() == alias)
-      return table->GetDescr();
+    return table != nullptr ? table->GetDescr() : nullptr;
   }
   return nullptr;
 }
@@ -176,29 +175,32 @@ int get_table_attr(ClientData, Tcl_Interp* interp, const char* tableName, int32_
   if (model == nullptr) return TCL_ERROR;
   Tcl_ResetResult(interp);
   tTableDescr* table = dictionary_table(model, tableName);
-  if (table == nullptr) return TCL_ERROR;
-  const int32_t field = table->FieldNumber(attribute);
-  if (field <= 0) {
+  tXbTable* engineTable = table != nullptr ? table->GetBaseHandle() : nullptr;
+  if (engineTable == nullptr) return TCL_ERROR;
+  tXbField* field = engineTable->FieldByName(attribute);
+  if (field == nullptr) {
     tString message;
     format_res_string(message, IDS_NOT_VALID_ATTRIBUTE, attribute);
     set_text_result(interp, message);
-    last_error().Take();
     return TCL_ERROR;
   }
   // Mended: a record outside the table no longer answers whatever record happens to be current:
   // below 1 (a reader's "not found") the answer is empty, past the end it is an error.
   if (record < 1) return TCL_OK;
-  tXbTable* engineTable = table->GetBaseHandle();
-  if (engineTable == nullptr || record > engineTable->RecordCount()) {
+  if (record > engineTable->RecordCount()) {
     Tcl_SetResult(interp, const_cast<char*>("record out of range"), TCL_STATIC);
     return TCL_ERROR;
   }
-  tRef<tRecordDescr> row(new tRecordDescr(table, record));
-  tString value;
-  row->GetField(value, field);
-  const char type = table->FieldType(field);
-  last_error().Take();
-  set_typed_result(interp, type, tString(value.Trim()));
+  // Reading many attributes of one record moves the table once.
+  if (engineTable->RecordNumber() != record && engineTable->Go(record) != kXbOk) {
+    Tcl_SetResult(interp, const_cast<char*>("record cannot be read"), TCL_STATIC);
+    return TCL_ERROR;
+  }
+  const std::string stored = field->HasMemo() ? field->MemoText() : field->Text();
+  const std::string text =
+      oem_conversion() ? stored_to_program_text(table_code_page(*engineTable), stored) : stored;
+  set_typed_result(interp, field->Type(),
+                   tString(tString(text.c_str(), static_cast<int32_t>(text.size())).Trim()));
   return TCL_OK;
 }
 
