@@ -7,10 +7,11 @@ function(dalvo_warnings target)
                                            -Wformat=2 -Wimplicit-fallthrough)
 endfunction()
 
-# dalvo_library(<name> [DIRS dir...] [DEPS target...])
-# A static library of every .cpp in the given folders (default: the current one).
+# dalvo_library(<name> [DIRS dir...] [DEPS target...] [EXCLUDE file...])
+# A static library of every .cpp in the given folders (default: the current one) but the EXCLUDE
+# files (a program's main beside the library it is a thin layer over).
 function(dalvo_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS ".")
   endif()
@@ -18,6 +19,9 @@ function(dalvo_library name)
   foreach(dir ${ARG_DIRS})
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
+  endforeach()
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
   endforeach()
   if(NOT sources)
     # A folder whose sources are still to come: headers only.
