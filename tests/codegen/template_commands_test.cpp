@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/commands/command_support.h"
 #include "model/data_model.h"
 #include "platform/os/path.h"
 #include "tests/codegen/template_fixture.h"
@@ -109,6 +110,32 @@ TEST_F(TemplateCommandsTest, AttributesAreTypedAndTrimmed) {
   Check({{"_get_attr DDFLD 2 P_KEY x", true, "1"},
          {"_get_attr DDFLD 1 P_KEY x", true, "no"},
          {"create_indexes", true, "1"}});
+}
+
+// Field types the dictionary tables lack (dates) and logical spellings, through the typed
+// answer itself.
+TEST_F(TemplateCommandsTest, TypedAnswersFollowTheDefaultsArray) {
+  struct tTypedCase {
+    char type;
+    const char* text;
+    const char* answer;
+  };
+  const tTypedCase cases[] = {
+      {'D', "", "  /  /  "}, {'D', "20240229", "20240229"},
+      {'N', "", "0"},        {'N', "12", "12"},
+      {'C', "", ""},         {'L', "", "FALSE"},
+      {'L', "F", "FALSE"},   {'L', "T", "TRUE"},
+      {'L', "Y", "TRUE"},    {'L', "?", "TRUE"},
+      {'M', "x y", "x y"},
+  };
+  Tcl_Interp* interp = Engine().Interp();
+  for (const tTypedCase& each : cases) {
+    set_typed_result(interp, each.type, each.text);
+    EXPECT_EQ(std::string(Tcl_GetStringResult(interp)), each.answer) << each.type << " " << each.text;
+  }
+  Answer("set defaults(emptydate) {}");
+  set_typed_result(interp, 'D', "");
+  EXPECT_EQ(std::string(Tcl_GetStringResult(interp)), "");
 }
 
 TEST_F(TemplateCommandsTest, ReadersAnswerObjectReferences) {
