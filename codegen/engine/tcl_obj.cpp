@@ -17,7 +17,6 @@
 
 namespace {
 
-tTemplateHost* installedHost = nullptr;
 tTclObj* programEngine = nullptr;       // counted reference of the program
 tDataModel* evaluationModel = nullptr;  // counted reference while an evaluation runs
 
@@ -49,18 +48,10 @@ std::string tcl_path(const tStr& fileName) {
 
 }  // namespace
 
-tTemplateHost* template_host() {
-  return installedHost;
-}
-tTemplateHost* set_template_host(tTemplateHost* host) {
-  tTemplateHost* previous = installedHost;
-  installedHost = host;
-  return previous;
-}
-
 tDataModel* template_model() {
   if (evaluationModel != nullptr) return evaluationModel;
-  return installedHost != nullptr ? installedHost->GetActiveModel() : nullptr;
+  tTemplateHost* host = template_host();
+  return host != nullptr ? host->GetActiveModel() : nullptr;
 }
 
 tDataModelAgent* template_agent() {
