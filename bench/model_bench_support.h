@@ -16,8 +16,8 @@
 #include "foundation/code_base.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/gui.h"
-#include "gui/message_box.h"
+#include "gui/text/res_module.h"
+#include "gui/text/message_box.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"
@@ -82,7 +82,7 @@ class tBenchEnvironment {
     std::filesystem::create_directories(root_ / "work");
     std::filesystem::copy(DALVO_TABLES_DIR, root_ / "data", std::filesystem::copy_options::recursive);
     tCodeBase::Instance()->Init();
-    tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY);
+    tResModule::Get().SetLibrary(DALVOR32_LIBRARY);
     set_meta_report(&report_);
     globals_.Reset(new tGlobals((root_ / "data").c_str(), (root_ / "work").c_str()));
     metaAgent_.Reset(new tMetaDictAgent((root_ / "data").c_str()));

@@ -7,11 +7,13 @@ function(dalvo_warnings target)
                                            -Wformat=2 -Wimplicit-fallthrough)
 endfunction()
 
-# dalvo_library(<name> [DIRS dir...] [DEPS target...] [EXCLUDE file...])
+# dalvo_library(<name> [HEADLESS] [DIRS dir...] [DEPS target...] [EXCLUDE file...])
 # A static library of every .cpp in the given folders (default: the current one) but the EXCLUDE
-# files (a program's main beside the library it is a thin layer over).
+# files (a program's main beside the library it is a thin layer over). DEPS are the libraries
+# below it, the one statement of the stack that scripts/check_layers.py checks every include
+# against; a HEADLESS library must not reach Qt, directly or through its DEPS.
 function(dalvo_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "HEADLESS" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS ".")
   endif()

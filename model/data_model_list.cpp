@@ -3,8 +3,8 @@
 #include "foundation/file_name.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/message_box.h"
-#include "gui/res_str.h"
+#include "gui/text/message_box.h"
+#include "gui/text/res_str.h"
 #include "model/globals.h"
 #include "resources/res_ids.h"
 

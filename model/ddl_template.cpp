@@ -1,6 +1,6 @@
 #include "model/ddl_template.h"
 
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/script_services.h"

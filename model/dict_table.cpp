@@ -4,7 +4,7 @@
 #include "foundation/file_name.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "resources/res_ids.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "dictionary/core/relation_support.h"
 #include "foundation/one_to_many_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"

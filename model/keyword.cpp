@@ -1,8 +1,8 @@
 // tDataModel: reserved words of the model's DBMS and of the template language (DDKEYWRD).
 
 #include "foundation/one_to_many_descr.h"
-#include "gui/message_box.h"
-#include "gui/res_str.h"
+#include "gui/text/message_box.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "resources/res_ids.h"

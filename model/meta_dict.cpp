@@ -12,7 +12,7 @@
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/db_error.h"
 #include "model/dict_table.h"
 #include "model/meta_report.h"

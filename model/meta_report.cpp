@@ -1,8 +1,7 @@
 #include "model/meta_report.h"
 
-#include <cstdio>
-
-#include "gui/message_box.h"
+#include "gui/text/message_box.h"
+#include "gui/text/message_lines.h"
 
 namespace {
 tMetaReport* installed_report = nullptr;
@@ -18,7 +17,7 @@ void meta_report_line(const tStr& text) {
   if (installed_report != nullptr) {
     installed_report->Line(text);
   } else {
-    std::fprintf(stderr, "%s\n", text.Str());
+    message_line(text);
   }
 }
 

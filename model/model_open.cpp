@@ -13,7 +13,7 @@
 #include "foundation/descriptor.h"
 #include "foundation/file_name.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/data_model_list.h"

@@ -7,7 +7,7 @@
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/dbc_descr.h"
 #include "dictionary/objects/meta_default_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"

@@ -14,7 +14,7 @@
 #include "dictionary/objects/object_table.h"
 #include "foundation/file_name.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "platform/os/path.h"
 #include "resources/res_ids.h"

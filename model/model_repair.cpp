@@ -8,7 +8,7 @@
 #include "foundation/num_list.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model_list.h"
 #include "model/globals.h"

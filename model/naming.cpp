@@ -9,7 +9,7 @@
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/globals.h"

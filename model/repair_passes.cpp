@@ -3,7 +3,7 @@
 
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/model_repair.h"
 #include "resources/res_ids.h"
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"

@@ -9,7 +9,7 @@
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_support.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "resources/res_ids.h"

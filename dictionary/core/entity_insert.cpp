@@ -21,7 +21,7 @@
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/procedure_descr.h"
 #include "foundation/record_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/path_manager.h"

@@ -16,7 +16,7 @@
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/index_parser.h"

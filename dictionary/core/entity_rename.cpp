@@ -12,7 +12,7 @@
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "dictionary/objects/procedure_descr.h"
 #include "foundation/name_template.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "resources/res_ids.h"

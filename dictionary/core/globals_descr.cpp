@@ -4,7 +4,7 @@
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"

@@ -16,7 +16,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/meta_record_descr.h"

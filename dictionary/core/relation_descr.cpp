@@ -13,7 +13,7 @@
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/sub_cat.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/meta_record_descr.h"
 #include "model/path_manager.h"

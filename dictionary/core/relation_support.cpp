@@ -8,7 +8,7 @@
 #include "foundation/name_template.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/message_box.h"
+#include "gui/text/message_box.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"

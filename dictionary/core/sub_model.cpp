@@ -6,7 +6,7 @@
 #include "agents/erd_agent.h"
 #include "foundation/file.h"
 #include "platform/os/path.h"
-#include "platform/win32/profile.h"
+#include "platform/win32/base/profile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "agents/data_model_agent.h"
 #include "dictionary/objects/domain_descr.h"
 #include "foundation/name_template.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"

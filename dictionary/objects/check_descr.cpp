@@ -5,7 +5,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "dictionary/objects/object_table.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"

@@ -1,6 +1,6 @@
 #include "dictionary/objects/dbc_descr.h"
 
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "resources/res_ids.h"

@@ -10,7 +10,7 @@
 #include "dictionary/core/relation_support.h"
 #include "foundation/name_template.h"
 #include "foundation/num_list.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/db_error.h"

@@ -2,7 +2,7 @@
 
 #include "agents/erd_agent.h"
 #include "dictionary/core/relation_support.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"

@@ -11,7 +11,7 @@
 #include "foundation/num_list.h"
 #include "foundation/one_to_many_descr.h"
 #include "foundation/record_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/meta_record_descr.h"

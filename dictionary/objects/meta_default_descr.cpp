@@ -1,6 +1,6 @@
 #include "dictionary/objects/meta_default_descr.h"
 
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/ddl_template.h"

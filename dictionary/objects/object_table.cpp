@@ -5,7 +5,7 @@
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/obj_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"

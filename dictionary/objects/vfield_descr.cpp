@@ -9,7 +9,7 @@
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "foundation/record_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"

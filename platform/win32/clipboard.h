@@ -7,7 +7,7 @@
 // Data handles are global memory blocks (global_memory.h).
 
 #include "platform/win32/global_memory.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 inline constexpr UINT CF_TEXT = 1;
 inline constexpr UINT CF_OEMTEXT = 7;

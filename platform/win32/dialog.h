@@ -13,7 +13,7 @@
 
 #include "platform/win32/dialog_message.h"
 #include "platform/win32/message.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 

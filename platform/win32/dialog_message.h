@@ -14,7 +14,7 @@
 // window's procedure answers, so a subclass that adds DLGC_WANTTAB keeps the rest.
 
 #include "platform/win32/message.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;
 inline constexpr UINT DM_SETDEFID = WM_USER + 1;

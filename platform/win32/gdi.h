@@ -4,7 +4,7 @@
 // raster operations, blits, gradients, paths and clipping. Logical pixels are 96 per inch.
 // Coordinates are logical units unless said otherwise; regions are in device units.
 
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 struct PAINTSTRUCT {
   HDC hdc;

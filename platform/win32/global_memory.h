@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 using SIZE_T = std::size_t;
 using HANDLE = void*;

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 // WinHelpA commands.
 inline constexpr UINT HELP_CONTEXT = 0x0001;

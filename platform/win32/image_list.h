@@ -1,7 +1,7 @@
 #pragma once
 // Image lists: rows of equal-sized images, optionally masked, drawn into device contexts.
 
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 struct HIMAGELIST__;
 using HIMAGELIST = HIMAGELIST__*;

@@ -3,7 +3,7 @@
 // calls that send, post, retrieve, translate and dispatch messages, timers and mouse tracking.
 // One thread: every call belongs to the thread that created the application object.
 
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);

@@ -1,15 +1,13 @@
 #include "platform/win32/module.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include "platform/win32/resource_table.h"
+#include "platform/win32/base/resource_table.h"
 #include "platform/win32/rich_edit.h"
 
 // A loaded library behind a module handle: the dlopen handle, the resource table it exports and
@@ -35,34 +33,6 @@ std::vector<std::unique_ptr<HINSTANCE__>>& module_list() {
   return modules;
 }
 
-std::string lower_ascii(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return result;
-}
-
-bool ends_with_nocase(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() && lower_ascii(text.substr(text.size() - ending.size())) == ending;
-}
-
-// "\" as "/", without a drive prefix.
-std::string native_path(std::string_view name) {
-  std::string path(name);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
-    path.erase(0, 2);
-  return path;
-}
-
-const tResourceTable* exported_table(void* library) {
-  void* symbol = dlsym(library, DALVO_RESOURCE_TABLE_FUNCTION);
-  if (!symbol) return nullptr;
-  auto function = reinterpret_cast<tResourceTableFunction>(symbol);
-  const tResourceTable* table = function();
-  if (!table || table->version != DALVO_RESOURCE_TABLE_VERSION) return nullptr;
-  return table;
-}
-
 HINSTANCE__* program_module_locked() {
   static HINSTANCE__* program = [] {
     auto module = std::make_unique<HINSTANCE__>();
@@ -70,7 +40,7 @@ HINSTANCE__* program_module_locked() {
     module->isProgram = true;
     module->references = 1;
     // The program carries no resource table of its own; a table would be found here if it did.
-    if (module->library) module->table = exported_table(module->library);
+    if (module->library) module->table = exported_resource_table(module->library);
     HINSTANCE__* raw = module.get();
     module_list().push_back(std::move(module));
     return raw;
@@ -104,42 +74,11 @@ HINSTANCE__* find_by_library_locked(void* library) {
 
 }  // namespace
 
-std::string library_file_name(std::string_view name) {
-  std::string path = native_path(name);
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (ends_with_nocase(base, ".dll")) base.resize(base.size() - 4);
-  if (base.empty()) return std::string();
-  if (base.find('.') == std::string::npos) base = "lib" + lower_ascii(base) + ".so";
-  return folder + base;
-}
-
-std::string program_folder() {
-  std::vector<char> buffer(4096);
-  ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0) return std::string();
-  std::string path(buffer.data(), static_cast<size_t>(length));
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 HMODULE LoadLibraryA(LPCSTR fileName) {
   if (!fileName) return nullptr;
-  std::string_view name(fileName);
-  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-  std::string file = library_file_name(name);
-  if (file.empty()) return nullptr;
-
-  std::vector<std::string> candidates;
-  if (file.find('/') != std::string::npos) {
-    candidates.push_back(file);
-  } else {
-    std::string folder = program_folder();
-    if (!folder.empty()) candidates.push_back(folder + "/" + file);
-    candidates.push_back(file);  // no slash: dlopen searches the library path only
-  }
+  const std::vector<std::string> candidates = library_file_candidates(fileName);
+  if (candidates.empty()) return nullptr;
+  const std::string& file = candidates.back();  // the name's own file, without the program's folder
 
   if (const tBuiltInLibrary* builtIn = built_in_library(file)) {
     const size_t slash = file.rfind('/');
@@ -176,7 +115,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     }
     auto module = std::make_unique<HINSTANCE__>();
     module->library = library;
-    module->table = exported_table(library);
+    module->table = exported_resource_table(library);
     module->fileName = file;
     module->references = 1;
     HINSTANCE__* raw = module.get();

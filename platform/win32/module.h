@@ -7,20 +7,10 @@
 // "RICHED20.DLL" and "RICHED32.DLL" (with any folder) are part of the layer: loading one
 // registers its window class (rich_edit.h) and opens no file.
 
-#include <string>
-#include <string_view>
-
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/library_file.h"
+#include "platform/win32/base/win_types.h"
 
 struct tResourceTable;
-
-// The shared object a library name stands for: the name's last component with "\" read as "/",
-// a drive prefix dropped, and a bare name or one ending in ".dll" (any case) turned into
-// "lib<name in lower case>.so"; a name that already has another extension is kept as written.
-std::string library_file_name(std::string_view name);
-
-// The folder of the running program ("/proc/self/exe"), empty when it cannot be read.
-std::string program_folder();
 
 // Loads a library (see above). Null when it cannot be found or loaded. Loading the same library
 // again gives the same handle with one more reference.

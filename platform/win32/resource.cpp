@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/win32/module.h"
-#include "platform/win32/resource_table.h"
+#include "platform/win32/base/resource_table.h"
 
 namespace {
 
@@ -27,31 +27,11 @@ std::string table_name(LPCSTR name) {
   return text;
 }
 
-// Longest prefix of text not longer than limit that does not end inside a UTF-8 sequence.
-size_t utf8_prefix(const char* text, size_t length, size_t limit) {
-  if (length <= limit) return length;
-  size_t cut = limit;
-  // Step back over continuation bytes: the byte at cut must start a character.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
-  return cut;
-}
-
 }  // namespace
 
 int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int bufferMax) {
   if (!buffer || bufferMax < 1) return 0;
-  buffer[0] = '\0';
-  const tResourceTable* table = module_resource_table(module);
-  if (!table || table->stringCount == 0) return 0;
-  const tResStringEntry* first = table->strings;
-  const tResStringEntry* last = table->strings + table->stringCount;
-  const tResStringEntry* found = std::lower_bound(
-      first, last, id, [](const tResStringEntry& entry, UINT key) { return entry.id < key; });
-  if (found == last || found->id != id) return 0;
-  size_t length = utf8_prefix(found->text, found->length, static_cast<size_t>(bufferMax) - 1);
-  std::memcpy(buffer, found->text, length);
-  buffer[length] = '\0';
-  return static_cast<int>(length);
+  return copy_resource_string(module_resource_table(module), id, buffer, bufferMax);
 }
 
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {

@@ -1,10 +1,10 @@
 #pragma once
 // Strings and named resources of a module, read from the resource table that a resource library
-// exports (platform/win32/resource_table.h). A null module stands for the program itself, which
+// exports (platform/win32/base/resource_table.h). A null module stands for the program itself, which
 // holds no resources.
 
 #include "platform/win32/global_memory.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 // Copies string id of the module into buffer, at most bufferMax - 1 bytes and a terminating NUL;
 // a text that does not fit is cut at a UTF-8 character boundary. Returns the number of bytes

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 // Results up to 32 are errors; a success is above.
 inline constexpr INT_PTR SE_ERR_FNF = 2;  // file not found

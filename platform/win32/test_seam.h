@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 // One answer: the result the modal call returns, and optionally the text it must show (empty:
 // any text), so that a script fails loudly when the program asks something else.

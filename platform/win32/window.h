@@ -5,7 +5,7 @@
 // become messages to its procedure (message.h).
 
 #include "platform/win32/message.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/win_types.h"
 
 // Class styles.
 inline constexpr UINT CS_VREDRAW = 0x0001;

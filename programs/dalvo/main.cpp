@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/program_folder.h"
-#include "gui/res_library.h"
+#include "gui/text/res_library.h"
 
 namespace {
 

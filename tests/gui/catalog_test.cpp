@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/res_format.h"
+#include "gui/text/res_format.h"
 #include "platform/win32/module.h"
 #include "platform/win32/resource.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 
 #include <gtest/gtest.h>
 

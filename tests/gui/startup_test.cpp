@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gui/gui.h"
-#include "gui/res_library.h"
+#include "gui/text/res_library.h"
 #include "test_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/message_box.h"
+#include "gui/text/message_box.h"
 #include "model/meta_dict.h"
 #include "model/meta_report.h"
 #include "platform/xbase/context.h"

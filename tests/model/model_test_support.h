@@ -17,8 +17,8 @@
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/gui.h"
-#include "gui/message_box.h"
+#include "gui/text/res_module.h"
+#include "gui/text/message_box.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"
@@ -244,7 +244,7 @@ class tModelEnvironment : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(temp.Path().empty());
     clear_errors();
-    tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY);
+    tResModule::Get().SetLibrary(DALVOR32_LIBRARY);
     dataFolder = temp / "data";
     temp.MakeDir("data");
     make_shared_tables(dataFolder);
@@ -258,7 +258,7 @@ class tModelEnvironment : public ::testing::Test {
     tDataDict::ReleaseSharedTables();
     set_program_globals(nullptr);
     globals.Reset(nullptr);
-    tGUI::Get().SetResourceLibrary("");
+    tResModule::Get().SetLibrary("");
     clear_errors();
   }
 

@@ -34,7 +34,7 @@ class tInstalledModelEnvironment : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(temp.Path().empty());
     model_test::clear_errors();
-    tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY);
+    tResModule::Get().SetLibrary(DALVOR32_LIBRARY);
     dataFolder = temp / "data";
     std::error_code error;
     std::filesystem::copy(DALVO_TABLES_DIR, dataFolder, std::filesystem::copy_options::recursive, error);
@@ -57,7 +57,7 @@ class tInstalledModelEnvironment : public ::testing::Test {
     metaAgent.Reset(nullptr);
     listAgent.Reset(nullptr);
     set_meta_report(previousReport);
-    tGUI::Get().SetResourceLibrary("");
+    tResModule::Get().SetLibrary("");
     model_test::clear_errors();
   }
 

@@ -1,7 +1,7 @@
 // Settings files: reading, listing, writing and deleting with the Windows semantics, from
 // tables of cases on small files made in a temporary folder.
 
-#include "platform/win32/profile.h"
+#include "platform/win32/base/profile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

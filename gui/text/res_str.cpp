@@ -1,9 +1,8 @@
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 
 #include <vector>
 
-#include "gui/gui.h"
-#include "platform/win32/resource.h"
+#include "gui/text/res_module.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ tResStr& tResStr::Load(const tResID& id, int maximum) {
   Assign(tStr());
   if (maximum < 1 || !id.IsNumbered()) return *this;
   std::vector<char> buffer(static_cast<size_t>(maximum) + 1);
-  const int length = LoadStringA(tGUI::Get().GetResourceModule(), id.GetNumber(), buffer.data(), maximum + 1);
+  const int length = tResModule::Get().LoadString(id.GetNumber(), buffer.data(), maximum + 1);
   if (length > 0) Assign(tString(buffer.data(), length));
   return *this;
 }

@@ -1,11 +1,11 @@
-#include "gui/res_library.h"
+#include "gui/text/res_library.h"
 
-#include "gui/gui.h"
-#include "gui/res_str.h"
+#include "gui/text/res_module.h"
+#include "gui/text/res_str.h"
 #include "resources/res_ids.h"
 
 tResLibraryState open_resource_library(const char* fileName) {
-  if (!tGUI::Get().SetResourceLibrary(fileName)) return tResLibraryState::NotLoaded;
+  if (!tResModule::Get().SetLibrary(fileName)) return tResLibraryState::NotLoaded;
   const tResStr version{tResID(IDS_VERSION)};
   if (version.Compare(kResLibraryRevision) != 0) return tResLibraryState::VersionMismatch;
   return tResLibraryState::Ready;

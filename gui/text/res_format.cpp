@@ -1,4 +1,4 @@
-#include "gui/res_format.h"
+#include "gui/text/res_format.h"
 
 #include <algorithm>
 #include <cstdio>

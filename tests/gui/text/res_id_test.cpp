@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 
 namespace {
 

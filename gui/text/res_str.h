@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "foundation/string.h"
-#include "gui/res_format.h"
-#include "platform/win32/win_types.h"
+#include "gui/text/res_format.h"
+#include "platform/win32/base/win_types.h"
 
 // A resource identifier: a number, or a name when the number is 0. Not counted; copied by value.
 // Invariant: a numbered id has an empty name.
@@ -39,7 +39,7 @@ class tResID {
   uint32_t number_ = 0;
 };
 
-// The text of one string resource of the resource module (tGUI), at most 512 characters; a missing
+// The text of one string resource of the resource library (tResModule), at most 512 characters; a missing
 // string is the empty text.
 class tResStr : public tString {
  public:

@@ -1,6 +1,6 @@
 // Settings files (see profile.h).
 
-#include "platform/win32/profile.h"
+#include "platform/win32/base/profile.h"
 
 #include <algorithm>
 #include <cerrno>

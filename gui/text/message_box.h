@@ -1,6 +1,8 @@
 #pragma once
 // show_message_box: the one way the program shows a message box or asks a question, and the
-// seam through which a test answers them by script.
+// seam through which the GUI answers them with a window and a test answers them by script. No
+// window is shown here: without an answerer a box gets its default button and its text goes to
+// standard error.
 
 #include <cstdint>
 #include <functional>
@@ -8,11 +10,12 @@
 #include <vector>
 
 #include "foundation/string.h"
-#include "platform/win32/message_box.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/base/message_box_codes.h"
+#include "platform/win32/base/win_types.h"
 
 // One box as it was asked for: what the answerer sees and what a test checks.
 struct tMessageBoxRequest {
+  HWND owner = nullptr;  // null: task-modal
   uint32_t buttons = MB_OK;
   int32_t defaultButton = 1;  // 1, 2 or 3
   uint32_t icon = 0;
@@ -20,12 +23,11 @@ struct tMessageBoxRequest {
   std::string text;  // formatted
 };
 
-// Answers a box; installed by the windowing layer, or by a test.
+// Answers a box; installed by the GUI (a real box), or by a test.
 using tMessageBoxAnswerer = std::function<int32_t(const tMessageBoxRequest&)>;
 
-// Formats the text printf-style with the arguments and shows the box through the windowing
-// layer (task-modal when no owner is given); the button pressed (IDOK, IDYES ...). An installed
-// answerer answers instead.
+// Formats the text printf-style with the arguments and hands the box to the installed answerer;
+// the button pressed (IDOK, IDYES ...).
 int32_t show_message_box(HWND owner, uint32_t buttons, int32_t defaultButton, uint32_t icon,
                          const tStr& caption, const char* format, ...) __attribute__((format(printf, 6, 7)));
 

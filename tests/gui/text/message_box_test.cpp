@@ -1,6 +1,6 @@
 // The message-box seam: formatting, scripted answers, default buttons.
 
-#include "gui/message_box.h"
+#include "gui/text/message_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/message_box.h"
+#include "gui/text/message_box.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -45,6 +45,7 @@ int32_t default_message_box_answer(const tMessageBoxRequest& request) {
 int32_t show_message_box(HWND owner, uint32_t buttons, int32_t defaultButton, uint32_t icon,
                          const tStr& caption, const char* format, ...) {
   tMessageBoxRequest request;
+  request.owner = owner;
   request.buttons = buttons;
   request.defaultButton = defaultButton;
   request.icon = icon;
@@ -64,11 +65,9 @@ int32_t show_message_box(HWND owner, uint32_t buttons, int32_t defaultButton, ui
     va_end(args);
   }
   if (answerer()) return answerer()(request);
-  UINT flags = buttons | icon;
-  if (defaultButton == 2) flags |= MB_DEFBUTTON2;
-  if (defaultButton == 3) flags |= MB_DEFBUTTON3;
-  if (owner == nullptr) flags |= MB_TASKMODAL;
-  return MessageBoxA(owner, request.text.c_str(), request.caption.c_str(), flags);
+  // No GUI to ask: the text is kept on standard error and the box takes its default answer.
+  std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+  return default_message_box_answer(request);
 }
 
 tMessageBoxAnswerer set_message_box_answerer(tMessageBoxAnswerer next) {
