@@ -2,7 +2,7 @@
 
 #include "codegen/commands/command_support.h"
 #include "codegen/commands/template_commands.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "resources/res_ids.h"
 
 namespace {

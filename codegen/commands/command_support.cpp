@@ -6,7 +6,7 @@
 #include "codegen/engine/tcl_obj.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "resources/res_ids.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "codegen/commands/template_commands.h"
 #include "codegen/engine/tcl_obj.h"
 #include "dictionary/core/relation_support.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "resources/res_ids.h"
 

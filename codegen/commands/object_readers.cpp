@@ -19,7 +19,7 @@
 #include "dictionary/objects/log_view_descr.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"

@@ -11,7 +11,7 @@
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "foundation/record_descr.h"
-#include "gui/res_str.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "resources/res_ids.h"
 
