@@ -511,8 +511,7 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
   EXPECT_EQ(systems, expected);
 
   EXPECT_TRUE(read_rows("catalog").empty());
-  for (const char* file : {"ddtrgelm", "ddtempl", "ddprtmpl"})
-    EXPECT_TRUE(read_rows(file).empty()) << file;
+  for (const char* file : {"ddtrgelm", "ddtempl", "ddprtmpl"}) EXPECT_TRUE(read_rows(file).empty()) << file;
   // The DDL table ships the sections of the first template set only, as plain code (ACTION 0)
   // without property or target system.
   std::set<std::string> sections;
@@ -524,7 +523,8 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
     EXPECT_FALSE(row.at("CODE").empty()) << row.at("OBJECT") << "/" << row.at("TYPE");
     EXPECT_TRUE(sections.insert(row.at("OBJECT") + "/" + row.at("TYPE")).second);
   }
-  EXPECT_EQ(sections, (std::set<std::string>{"SCRIPT/CREATE", "TABLE/CREATE", "TABLE/DROP", "TABLE/DROP_CREATE"}));
+  EXPECT_EQ(sections,
+            (std::set<std::string>{"SCRIPT/CREATE", "TABLE/CREATE", "TABLE/DROP", "TABLE/DROP_CREATE"}));
   const std::vector<tRow> counters = read_rows("globids");
   ASSERT_EQ(counters.size(), 1u);
   EXPECT_EQ(counters[0].at("LAST_TRIG"), "0");
