@@ -448,14 +448,19 @@ class tDataModel : public tClassX {
   tString CurrentOwner;
   tString CurrentText;
   tString DropData;
-  std::vector<tString> SelectParams;  // parameters of a catalog query, positions from 1
-  tString OutputText;                 // collected by "_echo"
+  // The arguments of the last catalog statement, in order; templates read them through the
+  // command "get_select_params".
+  tStringList SelectParams;
+  tString OutputText;  // collected by "_echo"
   bool CheckExist = false;
   tString OdbcParams;  // fields ended by the text's last character
   bool CreatePk = true;
   bool CreateAk = true;
   bool CreateIndexes = true;
   bool CreateChecks = true;
+  // The text without tabs, line breaks and back-quotes, and without blanks outside quotes, so
+  // that SQL texts of the model and of a database compare equal; letter case unchanged.
+  static tTmpStr NormalizeSqlText(const tStr& text);
 
   // Switches the descriptors read and write (set as the model object is made).
   bool fieldMatchingAllowed = false;

@@ -10,7 +10,7 @@ packages=(
   unixodbc libsqliteodbc
   fonts-liberation fonts-dejavu-core python3 python3-dbfread diffutils
   libuemf-dev emf2svg poppler-utils
-  mariadb-server mariadb-client
+  unixodbc libsqliteodbc odbc-postgresql odbc-mariadb postgresql mariadb-server mariadb-client
 )
 
 missing=()

@@ -169,8 +169,8 @@ int get_select_params(ClientData, Tcl_Interp* interp, int argc, const char* argv
   tDataModel* model = command_model(interp, argv[0]);
   if (model == nullptr) return TCL_ERROR;
   const int32_t position = arg_number(argv[1]);
-  const auto count = static_cast<int32_t>(model->SelectParams.size());
-  set_text_result(interp, position >= 1 && position <= count ? model->SelectParams[position - 1] : tString());
+  const bool inside = position >= 1 && position <= model->SelectParams.Count();
+  set_text_result(interp, inside ? tStr(model->SelectParams.At(position)->Str()) : tStr());
   return TCL_OK;
 }
 

@@ -205,7 +205,9 @@ TEST_F(TemplateCommandsTest, ContextAndJobCommands) {
   model->CurrentObjectOwner = "dbo";
   model->CurrentText = "select 1";
   model->DropData = "old";
-  model->SelectParams = {"shop", "CUSTOMER"};
+  model->SelectParams.RemoveAll();
+  model->SelectParams.Add("shop");
+  model->SelectParams.Add("CUSTOMER");
   model->CheckExist = true;
   model->CreateIndexes = false;
   Check({

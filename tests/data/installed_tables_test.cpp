@@ -512,19 +512,21 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
 
   EXPECT_TRUE(read_rows("catalog").empty());
   for (const char* file : {"ddtrgelm", "ddtempl", "ddprtmpl"}) EXPECT_TRUE(read_rows(file).empty()) << file;
-  // The DDL table ships the sections of the first template set only, as plain code (ACTION 0)
-  // without property or target system.
-  std::set<std::string> sections;
+  // The DDL table ships MYSQL 5 rows only: the connect statements and existence tests, and the
+  // sections of the first template set as plain code (ACTION 0) without property or target.
+  std::set<std::string> ddlKeys;
   for (const tRow& row : read_rows("ddl")) {
     EXPECT_EQ(row.at("DBMS"), "MYSQL 5");
     EXPECT_EQ(row.at("PROPERTY"), "");
     EXPECT_EQ(row.at("TO_DBMS"), "");
-    EXPECT_EQ(row.at("ACTION"), "0");
     EXPECT_FALSE(row.at("CODE").empty()) << row.at("OBJECT") << "/" << row.at("TYPE");
-    EXPECT_TRUE(sections.insert(row.at("OBJECT") + "/" + row.at("TYPE")).second);
+    if (row.at("OBJECT") == "SCRIPT" || row.at("OBJECT") == "TABLE") EXPECT_EQ(row.at("ACTION"), "0");
+    EXPECT_TRUE(ddlKeys.insert(row.at("OBJECT") + "/" + row.at("TYPE")).second) << row.at("OBJECT");
   }
-  EXPECT_EQ(sections,
-            (std::set<std::string>{"SCRIPT/CREATE", "TABLE/CREATE", "TABLE/DROP", "TABLE/DROP_CREATE"}));
+  EXPECT_EQ(ddlKeys,
+            (std::set<std::string>{"DATABASE/CONNECT", "DATABASE/DISCONNECT", "TABLE/EXIST", "TRIGGER/EXIST",
+                                   "PROCEDURE/EXIST", "FUNCTION/EXIST", "FK/EXIST", "SCRIPT/CREATE",
+                                   "TABLE/CREATE", "TABLE/DROP", "TABLE/DROP_CREATE"}));
   const std::vector<tRow> counters = read_rows("globids");
   ASSERT_EQ(counters.size(), 1u);
   EXPECT_EQ(counters[0].at("LAST_TRIG"), "0");
