@@ -4,6 +4,7 @@
 // commit and close of a model folder.
 
 #include <cstdint>
+#include <vector>
 
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -436,13 +437,29 @@ class tDataModel : public tClassX {
   // Whether the rule letter of the event (0 delete, 2 update) can be declared: I and R always,
   // others when the model's trigger element of that rule is declarative.
   bool CanDeclareRule(int32_t event, char rule);
-  // The template engine's output of this model: the current output file name and the text
-  // collected while the name is "##^##".
-  tString outputFileName;
-  tString outputText;
+  // Template context: what a generator hands the templates it runs, read by the template
+  // commands. Nothing clears it; each generator sets what it uses before it evaluates.
+  std::vector<int32_t> CheckDataEntities;  // entities of the data check; empty = all
+  int32_t CurrentJob = 0;                  // DDCOD identifier of the running script job, 0 none
+  int32_t CurrentObject = 0;
+  int32_t CurrentTrigger = 0;  // DDTRG identifier
+  tString CurrentOutputFile;   // the file the text is for; "##^##" when it goes to OutputText
+  tString CurrentObjectName;
+  tString CurrentObjectParentName;
+  tString CurrentObjectOwner;
+  tString CurrentOwner;
+  tString CurrentText;
+  tString DropData;
   // The arguments of the last catalog statement, in order; templates read them through the
   // command "get_select_params".
   tStringList SelectParams;
+  tString OutputText;  // collected by "_echo"
+  bool CheckExist = false;
+  tString OdbcParams;  // fields ended by the text's last character
+  bool CreatePk = true;
+  bool CreateAk = true;
+  bool CreateIndexes = true;
+  bool CreateChecks = true;
   // The text without tabs, line breaks and back-quotes, and without blanks outside quotes, so
   // that SQL texts of the model and of a database compare equal; letter case unchanged.
   static tTmpStr NormalizeSqlText(const tStr& text);

@@ -110,7 +110,7 @@ bool tDdlsDescr::IsInherited(const tStr& toDbms) {
 tTmpStr tDdlsDescr::RunScript(tDataModel* model, const tStr& script, const tStr& object, const tStr& type) {
   tString output;
   const tString name = tString(object).Concat(" - ").Concat(type);
-  run_script_into_text(model, script, name, [&] { output = model->outputText; });
+  run_script_into_text(model, script, name, [&] { output = model->OutputText; });
   return tTmpStr(output);
 }
 

@@ -73,10 +73,10 @@ tTmpStr append_char(const tStr& text, char character) {
 
 bool run_script_into_text(tDataModel* model, const tStr& script, const tStr& templateName,
                           const std::function<void()>& onSuccess, bool* evaluated, bool* cleared) {
-  model->outputFileName = tResStr(IDS_OUTPUT_TO_TEXT);
+  model->CurrentOutputFile = tResStr(IDS_OUTPUT_TO_TEXT);
   tTemplateEngine* engine = installedEngine;
   if (engine == nullptr || !engine->RunInitScript(model)) return false;
-  model->outputText = "";
+  model->OutputText = "";
   const bool ok = engine->EvalScript(script, model);
   if (ok) {
     if (onSuccess) onSuccess();
@@ -144,7 +144,7 @@ bool tDataModel::PreviewScript(const tStr& script) {
       this, script, "",
       [this] {
         if (installedHost != nullptr)
-          installedHost->ShowTextWindow(tResStr(IDS_PREVIEW), outputText, true,
+          installedHost->ShowTextWindow(tResStr(IDS_PREVIEW), OutputText, true,
                                         setting_on("SYNTAX_HIGHLIGHT"), nullptr);
       },
       nullptr, &cleared);

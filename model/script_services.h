@@ -58,7 +58,7 @@ tScriptHost* script_host();
 tScriptHost* set_script_host(tScriptHost* host);  // returns the previous one
 
 // Runs a script into the model's output text: output file name "##^##", start script, output
-// emptied, evaluation; on success onSuccess runs (the output text is in model->outputText), on
+// emptied, evaluation; on success onSuccess runs (the output text is in model->OutputText), on
 // failure the warning 33004 names the template, the error line and the message; then the
 // clean-up script. False when no engine is installed or the start script failed (nothing else
 // ran then); otherwise true, with evaluated and cleared telling how the two runs went.

@@ -511,16 +511,22 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
   EXPECT_EQ(systems, expected);
 
   EXPECT_TRUE(read_rows("catalog").empty());
-  for (const char* file : {"ddtrgelm", "ddtempl", "ddprtmpl"})
-    EXPECT_TRUE(read_rows(file).empty()) << file;
-  // The DDL table ships the MYSQL 5 connect statements and existence tests only.
+  for (const char* file : {"ddtrgelm", "ddtempl", "ddprtmpl"}) EXPECT_TRUE(read_rows(file).empty()) << file;
+  // The DDL table ships MYSQL 5 rows only: the connect statements and existence tests, and the
+  // sections of the first template set as plain code (ACTION 0) without property or target.
   std::set<std::string> ddlKeys;
   for (const tRow& row : read_rows("ddl")) {
     EXPECT_EQ(row.at("DBMS"), "MYSQL 5");
+    EXPECT_EQ(row.at("PROPERTY"), "");
+    EXPECT_EQ(row.at("TO_DBMS"), "");
+    EXPECT_FALSE(row.at("CODE").empty()) << row.at("OBJECT") << "/" << row.at("TYPE");
+    if (row.at("OBJECT") == "SCRIPT" || row.at("OBJECT") == "TABLE") EXPECT_EQ(row.at("ACTION"), "0");
     EXPECT_TRUE(ddlKeys.insert(row.at("OBJECT") + "/" + row.at("TYPE")).second) << row.at("OBJECT");
   }
-  EXPECT_EQ(ddlKeys, (std::set<std::string>{"DATABASE/CONNECT", "DATABASE/DISCONNECT", "TABLE/EXIST", "TRIGGER/EXIST",
-                                            "PROCEDURE/EXIST", "FUNCTION/EXIST", "FK/EXIST"}));
+  EXPECT_EQ(ddlKeys,
+            (std::set<std::string>{"DATABASE/CONNECT", "DATABASE/DISCONNECT", "TABLE/EXIST", "TRIGGER/EXIST",
+                                   "PROCEDURE/EXIST", "FUNCTION/EXIST", "FK/EXIST", "SCRIPT/CREATE",
+                                   "TABLE/CREATE", "TABLE/DROP", "TABLE/DROP_CREATE"}));
   const std::vector<tRow> counters = read_rows("globids");
   ASSERT_EQ(counters.size(), 1u);
   EXPECT_EQ(counters[0].at("LAST_TRIG"), "0");

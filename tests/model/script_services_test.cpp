@@ -66,8 +66,8 @@ class tFakeEngine : public tTemplateEngine {
   bool RunInitScript(tDataModel*) override { return starts; }
   bool EvalScript(const tStr& script, tDataModel* model) override {
     if (std::string(script.Str()).find("fail") != std::string::npos) return false;
-    model->outputText += "echo:";
-    model->outputText += script;
+    model->OutputText += "echo:";
+    model->OutputText += script;
     return true;
   }
   bool RunClearScript(tDataModel*) override {
@@ -166,7 +166,7 @@ TEST_F(ScriptServicesTest, APreviewShowsTheOutputOrReportsTheErrorAndAlwaysClean
   EXPECT_TRUE(model->PreviewScript("puts ok"));
   ASSERT_EQ(host.windows.size(), 1u);
   EXPECT_EQ(host.windows[0], "Preview|echo:puts ok|ro|source");
-  EXPECT_EQ(std::string(model->outputFileName.Str()), "##^##");
+  EXPECT_EQ(std::string(model->CurrentOutputFile.Str()), "##^##");
 
   tScriptedMessageBoxes warnings;
   engine.clearResult = false;

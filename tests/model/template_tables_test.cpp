@@ -336,8 +336,8 @@ class tEchoEngine : public tTemplateEngine {
   bool EvalScript(const tStr& script, tDataModel* model) override {
     scripts.emplace_back(script.Str());
     if (std::string(script.Str()).find("fail") != std::string::npos) return false;
-    model->outputText += "out:";
-    model->outputText += script;
+    model->OutputText += "out:";
+    model->OutputText += script;
     return true;
   }
   bool RunClearScript(tDataModel*) override {
@@ -364,7 +364,7 @@ TEST_F(DdlTemplateTest, ScriptFragmentsHandOutTheirOutputAndReportFailures) {
   tTemplateEngine* previous = set_template_engine(&engine);
   tScriptedMessageBoxes warnings;
   EXPECT_EQ(std::string(model->GetDdlCodeRun("ORACLE", "SEQUENCE", "CREATE", "", "").Str()), "out:echo seq");
-  EXPECT_EQ(std::string(model->outputFileName.Str()), "##^##");
+  EXPECT_EQ(std::string(model->CurrentOutputFile.Str()), "##^##");
   EXPECT_TRUE(warnings.Shown().empty());
   EXPECT_EQ(std::string(model->GetDdlCodeRun("ORACLE", "TRIGGER", "CREATE", "", "").Str()), "");
   ASSERT_EQ(warnings.Shown().size(), 1u);

@@ -99,7 +99,7 @@ class tEchoEngine : public tTemplateEngine {
       for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
         text.replace(at, mark.size(), model->SelectParams.At(n)->Str());
     }
-    model->outputText = text.c_str();
+    model->OutputText = text.c_str();
     return true;
   }
   bool RunClearScript(tDataModel*) override { return true; }

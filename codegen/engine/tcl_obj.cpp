@@ -1,0 +1,207 @@
+#include "codegen/engine/tcl_obj.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "codegen/commands/template_commands.h"
+#include "codegen/engine/statement_slots.h"
+#include "codegen/engine/template_host.h"
+#include "foundation/file_search.h"
+#include "gui/text/message_box.h"
+#include "gui/text/res_str.h"
+#include "model/data_model.h"
+#include "model/globals.h"
+#include "platform/os/path.h"
+#include "resources/res_ids.h"
+
+namespace {
+
+tTclObj* programEngine = nullptr;       // counted reference of the program
+tDataModel* evaluationModel = nullptr;  // counted reference while an evaluation runs
+
+// Makes the model the one the template commands work on for one evaluation, holding a reference
+// on it, and puts the previous one back on every way out, so an evaluation started by a command
+// leaves the outer script its own model.
+class tEvaluationModel {
+ public:
+  explicit tEvaluationModel(tDataModel* model) : previous_(evaluationModel) {
+    if (model != nullptr) model->AddRef();
+    evaluationModel = model;
+  }
+  ~tEvaluationModel() {
+    tDataModel* model = evaluationModel;
+    evaluationModel = previous_;
+    if (model != nullptr) model->Release();
+  }
+  tEvaluationModel(const tEvaluationModel&) = delete;
+  tEvaluationModel& operator=(const tEvaluationModel&) = delete;
+
+ private:
+  tDataModel* previous_;
+};
+
+// A file of the system folder in the form the interpreter opens.
+std::string tcl_path(const tStr& fileName) {
+  return resolve_path(fileName.Str());
+}
+
+}  // namespace
+
+tDataModel* template_model() {
+  if (evaluationModel != nullptr) return evaluationModel;
+  tTemplateHost* host = template_host();
+  return host != nullptr ? host->GetActiveModel() : nullptr;
+}
+
+tDataModelAgent* template_agent() {
+  tDataModel* model = template_model();
+  return model != nullptr ? model->GetAgent() : nullptr;
+}
+
+tTclObj::tTclObj() {
+  static const bool tclReady = [] {
+    Tcl_FindExecutable(nullptr);
+    // Scripts, templates and the files they write are UTF-8, whatever the locale says.
+    Tcl_SetSystemEncoding(nullptr, "utf-8");
+    return true;
+  }();
+  (void)tclReady;
+  interp_ = Tcl_CreateInterp();
+  // The interpreter gets its script library (the commands Tcl itself defines in Tcl, such as
+  // parray); without an installed library it keeps the built-in commands only.
+  if (Tcl_Init(interp_) != TCL_OK) Tcl_ResetResult(interp_);
+  RegisterCommands();
+  systemScriptsLoaded_ = false;
+  std::fill(std::begin(StatementSlots), std::end(StatementSlots), nullptr);
+  LoadSystemScripts();
+  free_statement_slots();
+}
+
+tTclObj::~tTclObj() {
+  if (interp_ != nullptr) Tcl_DeleteInterp(interp_);
+  interp_ = nullptr;
+}
+
+void tTclObj::RegisterCommands() {
+  register_template_commands(interp_);
+  const tResStr array(IDS_TCL_DEFAULTS);
+  const struct {
+    uint32_t element;
+    uint32_t value;
+  } elements[] = {{IDS_TCL_FALSE, IDS_TCL_FALSE_VALUE},
+                  {IDS_TCL_TRUE, IDS_TCL_TRUE_VALUE},
+                  {IDS_TCL_EMPTYDATE, IDS_TCL_EMPTYDATE_VALUE},
+                  {IDS_TCL_BEGIN_MARKER, 0},
+                  {IDS_TCL_END_MARKER, 0}};
+  for (const auto& entry : elements) {
+    const tResStr value = entry.value != 0 ? tResStr(entry.value) : tResStr();
+    Tcl_SetVar2(interp_, array.Str(), tResStr(entry.element).Str(), value.Str(), TCL_GLOBAL_ONLY);
+  }
+}
+
+bool tTclObj::EvalFile(const tStr& fileName, tDataModel* model) {
+  tEvaluationModel scope(model);
+  return Tcl_EvalFile(interp_, tcl_path(fileName).c_str()) == TCL_OK;
+}
+
+bool tTclObj::EvalScript(const tStr& script, tDataModel* model) {
+  tEvaluationModel scope(model);
+  return Tcl_Eval(interp_, script.Str()) == TCL_OK;
+}
+
+void tTclObj::SetVar(const tStr& name, const tStr& value) {
+  Tcl_SetVar(interp_, name.Str(), value.Str(), TCL_GLOBAL_ONLY);
+}
+
+tTmpStr tTclObj::GetVar(const tStr& name) {
+  const char* value = Tcl_GetVar(interp_, name.Str(), TCL_GLOBAL_ONLY);
+  return tTmpStr(value != nullptr ? value : "");
+}
+
+tTmpStr tTclObj::GetResult() {
+  return tTmpStr(Tcl_GetStringResult(interp_));
+}
+
+int32_t tTclObj::GetErrorLine() {
+  return Tcl_GetErrorLine(interp_);
+}
+
+tTmpStr tTclObj::DefaultsElement(uint32_t elementId) {
+  const char* value =
+      Tcl_GetVar2(interp_, tResStr(IDS_TCL_DEFAULTS).Str(), tResStr(elementId).Str(), TCL_GLOBAL_ONLY);
+  return tTmpStr(value != nullptr ? value : "");
+}
+
+tTmpStr tTclObj::GetBeginMarker() {
+  return DefaultsElement(IDS_TCL_BEGIN_MARKER);
+}
+
+tTmpStr tTclObj::GetEndMarker() {
+  return DefaultsElement(IDS_TCL_END_MARKER);
+}
+
+tTmpStr tTclObj::SystemFolder() {
+  tGlobals* globals = program_globals();
+  const tString programFolder = globals != nullptr ? globals->DataFolder() : tString();
+  return programFolder.Concat(tResStr(IDS_SYSTEM_FOLDER));
+}
+
+bool tTclObj::LoadSystemScripts() {
+  if (systemScriptsLoaded_) return true;
+  const tString folder = SystemFolder();
+  // The directory lists its entries in no fixed order: scripts run sorted by name, so a later
+  // script can rely on what an earlier one defined.
+  std::vector<std::string> scripts;
+  tWildCard search(folder.Concat("\\*.").Concat(tResStr(IDS_SYSTEM_SCRIPT_EXT)), 0);
+  for (tString file = search.First(); !file.IsEmpty(); file = search.Next()) scripts.emplace_back(file.Str());
+  search.Close();
+  std::sort(scripts.begin(), scripts.end());
+  for (const std::string& script : scripts) {
+    if (EvalFile(script.c_str(), nullptr)) continue;
+    tString message;
+    const tString result = GetResult();
+    format_res_string(message, IDS_TEMPLATE_ERROR, native_path(script).c_str(), GetErrorLine(), result.Str());
+    show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, tResStr(IDS_PRODUCT_NAME), "%s", message.Str());
+    return false;
+  }
+  systemScriptsLoaded_ = true;
+  return true;
+}
+
+bool tTclObj::RunInitScript(tDataModel* model) {
+  if (!LoadSystemScripts()) return false;
+  set_program_folder_current();
+  const tString initScript = SystemFolder().Concat("\\").Concat(tResStr(IDS_INIT_SCRIPT));
+  if (EvalFile(initScript, model)) return true;
+  // Mended: the result names the start script beside the error, so a caller can report which
+  // file failed (a missing file included).
+  const std::string path = native_path(initScript.Str());
+  const std::string result = Tcl_GetStringResult(interp_);
+  if (result.find(path) == std::string::npos) {
+    const std::string named = path + ": " + result;
+    Tcl_SetResult(interp_, const_cast<char*>(named.c_str()), TCL_VOLATILE);
+  }
+  return false;
+}
+
+bool tTclObj::RunClearScript(tDataModel* model) {
+  return EvalFile(SystemFolder().Concat("\\").Concat(tResStr(IDS_CLEAR_SCRIPT)), model);
+}
+
+tTclObj* program_tcl_obj() {
+  if (programEngine == nullptr) {
+    programEngine = new tTclObj;
+    programEngine->AddRef();
+    set_template_engine(programEngine);
+  }
+  return programEngine;
+}
+
+void release_program_tcl_obj() {
+  if (programEngine == nullptr) return;
+  if (template_engine() == programEngine) set_template_engine(nullptr);
+  tTclObj* engine = programEngine;
+  programEngine = nullptr;
+  engine->Release();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// tTclObj: the program's one Tcl interpreter. It registers the template commands, loads the
+// system scripts of the system folder, runs the per-run scripts INIT.TCL and CLEAR.TCL and
+// evaluates template files and texts on behalf of a model. Beside it: the rule that tells every
+// template command which model it works on, and the ODBC statement slots of the template ODBC
+// commands.
+
+#include <tcl.h>
+
+#include <cstdint>
+
+#include "foundation/class_x.h"
+#include "foundation/string.h"
+#include "model/script_services.h"
+
+class tDataModel;
+class tDataModelAgent;
+
+// Owned by whoever made it through program_tcl_obj (the main frame) with counted references;
+// callers hold one more while they use it. The interpreter, with every procedure and global
+// variable scripts defined, lives as long as the object. Single-threaded; evaluations may nest.
+// Invariant: systemScriptsLoaded_ is true only after every system script evaluated without error
+// since the last ForgetSystemScripts.
+class tTclObj : public tClassX, public tTemplateEngine {
+ public:
+  tTclObj();
+  ~tTclObj() override;
+  tTclObj(const tTclObj&) = delete;
+  tTclObj& operator=(const tTclObj&) = delete;
+
+  // Evaluations for a model (null: the commands work on the active model window's model). True
+  // when Tcl answers TCL_OK; otherwise the result holds the message and GetErrorLine its line.
+  bool EvalFile(const tStr& fileName, tDataModel* model);
+  bool EvalScript(const tStr& script, tDataModel* model) override;
+
+  void SetVar(const tStr& name, const tStr& value);
+  tTmpStr GetVar(const tStr& name);  // "" when the variable does not exist
+  tTmpStr GetResult() override;
+  int32_t GetErrorLine() override;
+  tTmpStr GetBeginMarker();
+  tTmpStr GetEndMarker();
+
+  // Evaluates every system script (sorted by name) unless they are loaded; a failing one is
+  // shown as a warning with its path, line and message, and stops the loading.
+  bool LoadSystemScripts();
+  bool RunInitScript(tDataModel* model) override;
+  bool RunClearScript(tDataModel* model) override;
+  void ForgetSystemScripts() { systemScriptsLoaded_ = false; }
+  bool AreSystemScriptsLoaded() const { return systemScriptsLoaded_; }
+
+  // The system folder (program folder and "system.tcl") and its files, in the program's path form.
+  static tTmpStr SystemFolder();
+
+  Tcl_Interp* Interp() const { return interp_; }
+
+ private:
+  void RegisterCommands();
+  tTmpStr DefaultsElement(uint32_t elementId);
+
+  Tcl_Interp* interp_ = nullptr;  // owned
+  bool systemScriptsLoaded_ = false;
+};
+
+// The engine of the program, made (and installed as the model's template engine) on first use;
+// the caller gets no reference of its own. release_program_tcl_obj drops it at the end.
+tTclObj* program_tcl_obj();
+void release_program_tcl_obj();
+
+// The model the template commands work on: the model of the running evaluation, else the active
+// model window's; null when there is neither.
+tDataModel* template_model();
+tDataModelAgent* template_agent();

@@ -1,0 +1,1 @@
+# Runs after every template run, for the run's model.
