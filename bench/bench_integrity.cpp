@@ -12,7 +12,6 @@
 namespace {
 
 using model_bench::bench_model;
-using model_bench::tQuietAgent;
 
 // One run as the agent makes it: the four checks of each entity that is not attached, then the
 // model-wide checks; the codes combined with "and".
@@ -48,7 +47,7 @@ int32_t check_model(tDataModel* model, bool redundancyIsError) {
 }
 
 void BM_CheckIntegrity(benchmark::State& state) {
-  tQuietAgent agent;
+  tNullAgent agent;
   agent.AddRef();  // lives on the stack: never deleted through its count
   tDataModel* model = bench_model().Open(&agent);
   if (model == nullptr) {

@@ -9,10 +9,9 @@
 namespace {
 
 using model_bench::bench_model;
-using model_bench::tQuietAgent;
 
 void BM_OpenModel(benchmark::State& state) {
-  tQuietAgent agent;
+  tNullAgent agent;
   agent.AddRef();  // lives on the stack: never deleted through its count
   for (auto _ : state) {
     tDataModel* model = bench_model().Open(&agent);
@@ -28,7 +27,7 @@ void BM_OpenModel(benchmark::State& state) {
 }
 
 void BM_CommitModel(benchmark::State& state) {
-  tQuietAgent agent;
+  tNullAgent agent;
   agent.AddRef();
   tDataModel* model = bench_model().Open(&agent);
   if (model == nullptr) {

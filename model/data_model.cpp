@@ -1,6 +1,6 @@
 #include "model/data_model.h"
 
-#include "agents/data_model_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/indexes_descr.h"
@@ -59,41 +59,41 @@ constexpr tSlotSource kNoSource = {-1, 0, ""};
 constexpr tSlotSource kSlotSources[kSlotCount + 1] = {
     kNoSource,                      // 0: unused
     kNoSource,                      // 1: settings (own member)
-    {1, 0, "DDENTID"},              // 2
-    {7, 0, "DDLVWID"},              // 3
-    {8, 0, "DDVELID"},              // 4
-    {3, 0, "DDRELID"},              // 5
-    {2, 0, "DDFLDID"},              // 6
-    {5, 0, "DDIDXID"},              // 7
-    {6, 0, ""},                     // 8: record order
-    {4, 0, "DDSUBID"},              // 9
-    {8, 0, "DDVELID"},              // 10: a second position over DDVEL
-    {10, 0, "DDFKFLD"},             // 11
+    {kDdEnt, 0, "DDENTID"},         // 2
+    {kDdVew, 0, "DDLVWID"},         // 3
+    {kDdVel, 0, "DDVELID"},         // 4
+    {kDdRel, 0, "DDRELID"},         // 5
+    {kDdFld, 0, "DDFLDID"},         // 6
+    {kDdIdx, 0, "DDIDXID"},         // 7
+    {kDdIbr, 0, ""},                // 8: record order
+    {kDdSub, 0, "DDSUBID"},         // 9
+    {kDdVel, 0, "DDVELID"},         // 10: a second position over DDVEL
+    {kDdFk, 0, "DDFKFLD"},          // 11
     kNoSource,                      // 12: base types of CATEGORY "0"
     kNoSource,                      // 13: trigger elements of one DBMS
     kNoSource,                      // 14: DDL rows of one DBMS
     {-1, kSharedTempl, "DDTMPID"},  // 15
     kNoSource,                      // 16: procedure templates of one DBMS
-    {11, 0, "DDDOMNAM"},            // 17
-    {13, 0, "DDCONID"},             // 18
-    {12, 0, ""},                    // 19: record order
-    {14, 0, "DDOBJTYP"},            // 20
+    {kDdDom, 0, "DDDOMNAM"},        // 17
+    {kDdCon, 0, "DDCONID"},         // 18
+    {kDdCod, 0, ""},                // 19: record order
+    {kDdObj, 0, "DDOBJTYP"},        // 20
     kNoSource,                      // 21: DBMS definitions (own member)
-    {19, 0, "DDAKID"},              // 22
-    {17, 0, "DDPRCID"},             // 23
-    {15, 0, "DDCHKID"},             // 24
-    {15, 0, "DDCHKTYP"},            // 25: rules only
-    {15, 0, "DDCHKTYP"},            // 26: defaults only
-    {20, 0, "DDCNTID"},             // 27
-    {16, 0, "DDTRGID"},             // 28
-    {18, 0, "DDTSPTYP"},            // 29: table spaces only
-    {18, 0, "DDTSPTYP"},            // 30: storages only
-    {18, 0, "DDTSPID"},             // 31
-    {24, 0, "DDDBCID"},             // 32
-    {25, 0, "DDOTPID"},             // 33
-    {26, 0, "DDOTLID"},             // 34
-    {27, 0, "DDDEFNAM"},            // 35
-    {28, 0, "DDSEQID"},             // 36
+    {kDdAk, 0, "DDAKID"},           // 22
+    {kDdPrc, 0, "DDPRCID"},         // 23
+    {kDdChk, 0, "DDCHKID"},         // 24
+    {kDdChk, 0, "DDCHKTYP"},        // 25: rules only
+    {kDdChk, 0, "DDCHKTYP"},        // 26: defaults only
+    {kDdCnt, 0, "DDCNTID"},         // 27
+    {kDdTrg, 0, "DDTRGID"},         // 28
+    {kDdTsp, 0, "DDTSPTYP"},        // 29: table spaces only
+    {kDdTsp, 0, "DDTSPTYP"},        // 30: storages only
+    {kDdTsp, 0, "DDTSPID"},         // 31
+    {kDdDbc, 0, "DDDBCID"},         // 32
+    {kDdOtp, 0, "DDOTPID"},         // 33
+    {kDdOtl, 0, "DDOTLID"},         // 34
+    {kDdDef, 0, "DDDEFNAM"},        // 35
+    {kDdSeq, 0, "DDSEQID"},         // 36
 };
 
 // Release order of the slots over the model's own tables; then the program-wide ones.
@@ -296,48 +296,48 @@ tTableDescr* tDataModel::MakeOwnClassSlot(int32_t slot) {
     case kSlotDefaults:
       return new tChecksDescr(this, "D");
     case kSlotRelations:
-      return HasTable(3) ? new tRelationsDescr(this, 0) : nullptr;
+      return HasTable(kDdRel) ? new tRelationsDescr(this, 0) : nullptr;
     case kSlotSubCats:
-      return HasTable(4) ? new tSubCatsDescr(this, 0) : nullptr;
+      return HasTable(kDdSub) ? new tSubCatsDescr(this, 0) : nullptr;
     case kSlotUniFields:
-      return HasTable(10) ? new tUniFieldsDescr(this, 0) : nullptr;
+      return HasTable(kDdFk) ? new tUniFieldsDescr(this, 0) : nullptr;
     case kSlotIndexFields:
-      return HasTable(6) ? new tIndexFieldsDescr(this, 0) : nullptr;
+      return HasTable(kDdIbr) ? new tIndexFieldsDescr(this, 0) : nullptr;
     default:
       return nullptr;
   }
 }
 
 tRelationsDescr* tDataModel::NewParentRelationsDescr(int32_t entityId) {
-  return HasTable(3) ? new tRelationsDescr(this, entityId) : nullptr;
+  return HasTable(kDdRel) ? new tRelationsDescr(this, entityId) : nullptr;
 }
 
 tRelationsDescr* tDataModel::NewChildRelationsDescr(int32_t entityId) {
-  return HasTable(3) ? new tRelationsDescr(entityId, this) : nullptr;
+  return HasTable(kDdRel) ? new tRelationsDescr(entityId, this) : nullptr;
 }
 
 tRelationsDescr* tDataModel::NewSubCatRelationsDescr(int32_t subCatId) {
-  return HasTable(3) ? new tRelationsDescr(this, subCatId, tRelationsDescr::kBySubCat) : nullptr;
+  return HasTable(kDdRel) ? new tRelationsDescr(this, subCatId, tRelationsDescr::kBySubCat) : nullptr;
 }
 
 tSubCatsDescr* tDataModel::NewEntitySubCatsDescr(int32_t entityId) {
-  return HasTable(4) ? new tSubCatsDescr(this, entityId) : nullptr;
+  return HasTable(kDdSub) ? new tSubCatsDescr(this, entityId) : nullptr;
 }
 
 tUniFieldsDescr* tDataModel::NewFieldUniFieldsDescr(int32_t fieldId) {
-  return HasTable(10) ? new tUniFieldsDescr(this, fieldId) : nullptr;
+  return HasTable(kDdFk) ? new tUniFieldsDescr(this, fieldId) : nullptr;
 }
 
 tUniFieldsDescr* tDataModel::NewParentUniFieldsDescr(int32_t parentFieldId) {
-  return HasTable(10) ? new tUniFieldsDescr(this, parentFieldId, tUniFieldsDescr::kByParent) : nullptr;
+  return HasTable(kDdFk) ? new tUniFieldsDescr(this, parentFieldId, tUniFieldsDescr::kByParent) : nullptr;
 }
 
 tUniFieldsDescr* tDataModel::NewRelationUniFieldsDescr(int32_t relationId) {
-  return HasTable(10) ? new tUniFieldsDescr(relationId, this) : nullptr;
+  return HasTable(kDdFk) ? new tUniFieldsDescr(relationId, this) : nullptr;
 }
 
 tIndexFieldsDescr* tDataModel::NewFieldIndexFieldsDescr(int32_t fieldId) {
-  return HasTable(6) ? new tIndexFieldsDescr(fieldId, this) : nullptr;
+  return HasTable(kDdIbr) ? new tIndexFieldsDescr(fieldId, this) : nullptr;
 }
 
 void tDataModel::GetChildFieldIds(int32_t fieldId, tNumList& ids) {

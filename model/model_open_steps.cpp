@@ -2,7 +2,7 @@
 // program-wide data the model draws from, the FIXED pass, the version upgrade and the DBMS
 // conversions, then the commit of what the open changed.
 
-#include "agents/data_model_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/dbc_descr.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "agents/data_model_list_agent.h"
+#include "agents/model/data_model_list_agent.h"
 #include "foundation/code_base.h"
 #include "foundation/file_name.h"
 #include "foundation/num_list.h"

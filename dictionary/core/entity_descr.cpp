@@ -1,6 +1,6 @@
 #include "dictionary/core/entity_descr.h"
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"

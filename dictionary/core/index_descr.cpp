@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "agents/data_model_agent.h"
-#include "agents/erd_agent.h"
+#include "agents/notices/data_model_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"

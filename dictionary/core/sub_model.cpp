@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "agents/erd_agent.h"
+#include "agents/notices/erd_agent.h"
 #include "foundation/file.h"
 #include "platform/os/path.h"
 #include "platform/win32/base/profile.h"

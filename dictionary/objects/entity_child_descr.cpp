@@ -1,6 +1,6 @@
 #include "dictionary/objects/entity_child_descr.h"
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/ref_descr.h"
 #include "dictionary/objects/object_table.h"

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "agents/data_model_list_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model/meta_dict_agent.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/globals.h"
