@@ -19,3 +19,22 @@ std::string installation_data_path(const std::string& exePath);
 // False with a message naming the path that failed.
 bool fill_program_folder(const std::string& programFolder, const std::string& installationData,
                          std::string& message);
+
+// The file in the program folder that names the installation it was last filled from.
+inline constexpr const char* kInstallationStampName = "installation.stamp";
+
+// A text that changes whenever the installation data does: the newest modification time among
+// its files, in nanoseconds.
+std::string installation_stamp(const std::string& installationData);
+
+// Brings a program folder filled from another (older) installation up to this one, and fills a new
+// one. A folder that holds no stamp and no program-wide tables is new: it is filled. A folder whose
+// stamp differs from the installation's is upgraded: each program-wide table that holds the user's
+// own entries moves to its "old_" name (replacing an earlier old copy), the installation's tables
+// are copied in, the other shipped tables are replaced, then the upgrade program (upgradeProgram,
+// started with an argument vector in the program folder) carries the user's entries over from the
+// old copies. Files that only the user has (settings, the catalog of models, models) are never
+// replaced; missing files are filled as on first start. False with a message naming what failed;
+// true with a message when only the carry-over failed (its log names what; the old copies stay).
+bool prepare_program_folder(const std::string& programFolder, const std::string& installationData,
+                            const std::string& upgradeProgram, std::string& message);

@@ -7,12 +7,13 @@ function(dalvo_warnings target)
                                            -Wformat=2 -Wimplicit-fallthrough)
 endfunction()
 
-# dalvo_library(<name> [HEADLESS] [DIRS dir...] [DEPS target...])
-# A static library of every .cpp in the given folders (default: the current one). DEPS are the
-# libraries below it, the one statement of the stack that scripts/check_layers.py checks every
-# include against; a HEADLESS library must not reach Qt, directly or through its DEPS.
+# dalvo_library(<name> [HEADLESS] [DIRS dir...] [DEPS target...] [EXCLUDE file...])
+# A static library of every .cpp in the given folders (default: the current one) but the EXCLUDE
+# files (a program's main beside the library it is a thin layer over). DEPS are the libraries
+# below it, the one statement of the stack that scripts/check_layers.py checks every include
+# against; a HEADLESS library must not reach Qt, directly or through its DEPS.
 function(dalvo_library name)
-  cmake_parse_arguments(ARG "HEADLESS" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "HEADLESS" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS ".")
   endif()
@@ -20,6 +21,9 @@ function(dalvo_library name)
   foreach(dir ${ARG_DIRS})
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
+  endforeach()
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
   endforeach()
   if(NOT sources)
     # A folder whose sources are still to come: headers only.

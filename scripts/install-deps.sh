@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   tcl8.6-dev unixodbc-dev qt6-base-dev libzip-dev libsqlite3-dev
+  unixodbc libsqliteodbc
   fonts-liberation python3 python3-dbfread diffutils
   libuemf-dev emf2svg poppler-utils
 )

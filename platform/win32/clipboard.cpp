@@ -16,6 +16,8 @@
 
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 namespace {
 
 // The clipboard as this program sees it. Owned by the layer for the run. `held` is what the

@@ -8,6 +8,8 @@
 #include "platform/win32/common_controls.h"
 #include "platform/win32/controls_private.h"
 
+namespace win32 {
+
 LRESULT toolbar_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT tooltip_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT status_bar_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,3 +41,5 @@ inline POINT mouse_point(LPARAM lParam) {
   return {static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam))),
           static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(lParam)))};
 }
+
+}  // namespace win32

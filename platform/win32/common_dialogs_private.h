@@ -12,6 +12,8 @@
 #include "platform/win32/common_dialogs.h"
 #include "platform/win32/controls_private.h"
 
+namespace win32 {
+
 // The error CommDlgExtendedError reports (0 after a success or a cancel).
 void set_dialog_error(DWORD error);
 // Shows the dialog application-modal over the owner's top-level window (the owner disabled
@@ -37,3 +39,5 @@ HGLOBAL make_dev_names(HGLOBAL previous);
 // The sample page of the page set-up dialog as drawn into an image of the given size, through
 // the paint hook when the dialog asks for one.
 QImage page_setup_sample(const PAGESETUPDLGA& dialog, int width, int height);
+
+}  // namespace win32

@@ -8,6 +8,8 @@
 
 #include "platform/win32/controls_private.h"
 
+using namespace win32;
+
 namespace {
 
 // One button. check is BST_UNCHECKED, BST_CHECKED or (three-state kinds) BST_INDETERMINATE.
@@ -156,7 +158,7 @@ void draw_owner_button(tButton& button) {
 
 }  // namespace
 
-LRESULT button_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::button_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tButton* button = find_button(handle);
   switch (message) {
     case WM_NCCREATE: {

@@ -10,6 +10,8 @@
 
 #include "platform/win32/controls_private.h"
 
+using namespace win32;
+
 namespace {
 
 // The widget, telling the control when its list opens and closes.
@@ -128,7 +130,7 @@ void make_view(tCombo& combo) {
 
 }  // namespace
 
-LRESULT combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tCombo* combo = find_combo(handle);
   if (message == WM_NCCREATE) {
     add_control(handle, std::make_unique<tCombo>());

@@ -4,6 +4,8 @@
 
 #include "platform/win32/common_controls_private.h"
 
+using namespace win32;
+
 namespace {
 
 struct tCommonClass {
@@ -15,7 +17,7 @@ struct tCommonClass {
 
 }  // namespace
 
-void register_common_control_classes() {
+void win32::register_common_control_classes() {
   static const tCommonClass kClasses[] = {
       {TOOLBARCLASSNAMEA, toolbar_procedure, COLOR_BTNFACE, CS_DBLCLKS},
       {TOOLTIPS_CLASSA, tooltip_procedure, COLOR_INFOBK, CS_SAVEBITS},
@@ -41,13 +43,13 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
   return controls != nullptr ? TRUE : FALSE;
 }
 
-HFONT control_font(HWND control) {
+HFONT win32::control_font(HWND control) {
   if (tControl* record = find_control(control); record != nullptr && record->font != nullptr)
     return record->font;
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-void draw_frame_3d(HDC dc, const RECT& rect, bool raised) {
+void win32::draw_frame_3d(HDC dc, const RECT& rect, bool raised) {
   if (rect.right - rect.left < 2 || rect.bottom - rect.top < 2) return;
   HBRUSH light = GetSysColorBrush(raised ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
   HBRUSH dark = GetSysColorBrush(raised ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
@@ -61,7 +63,7 @@ void draw_frame_3d(HDC dc, const RECT& rect, bool raised) {
   FillRect(dc, &right, dark);
 }
 
-SIZE control_text_size(HWND control, const std::string& text) {
+SIZE win32::control_text_size(HWND control, const std::string& text) {
   SIZE size{0, 0};
   HDC dc = GetDC(control);
   if (dc == nullptr) return size;
@@ -75,7 +77,7 @@ SIZE control_text_size(HWND control, const std::string& text) {
   return size;
 }
 
-std::vector<std::string> split_string_list(LPCSTR list) {
+std::vector<std::string> win32::split_string_list(LPCSTR list) {
   std::vector<std::string> strings;
   if (list == nullptr) return strings;
   while (*list != '\0') {
@@ -85,7 +87,7 @@ std::vector<std::string> split_string_list(LPCSTR list) {
   return strings;
 }
 
-void place_bar(HWND bar, int height, bool bottom) {
+void win32::place_bar(HWND bar, int height, bool bottom) {
   const HWND parent = GetParent(bar);
   RECT room{};
   if (parent == nullptr || !GetClientRect(parent, &room)) return;
@@ -100,12 +102,12 @@ void place_bar(HWND bar, int height, bool bottom) {
   }
 }
 
-HWND create_owned_tooltip(HWND owner) {
+HWND win32::create_owned_tooltip(HWND owner) {
   return CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, nullptr, nullptr);
 }
 
-void set_tooltip_rect_tool(HWND tooltip, HWND control, UINT_PTR id, const RECT& rect) {
+void win32::set_tooltip_rect_tool(HWND tooltip, HWND control, UINT_PTR id, const RECT& rect) {
   if (tooltip == nullptr) return;
   TOOLINFOA tool{};
   tool.cbSize = sizeof tool;
@@ -117,7 +119,7 @@ void set_tooltip_rect_tool(HWND tooltip, HWND control, UINT_PTR id, const RECT& 
     SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void remove_tooltip_tool(HWND tooltip, HWND control, UINT_PTR id) {
+void win32::remove_tooltip_tool(HWND tooltip, HWND control, UINT_PTR id) {
   if (tooltip == nullptr) return;
   TOOLINFOA tool{};
   tool.cbSize = sizeof tool;
@@ -126,7 +128,7 @@ void remove_tooltip_tool(HWND tooltip, HWND control, UINT_PTR id) {
   SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void relay_to_tooltip(HWND tooltip, HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+void win32::relay_to_tooltip(HWND tooltip, HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   if (tooltip == nullptr || !IsWindow(tooltip)) return;
   MSG relayed{};
   relayed.hwnd = control;

@@ -15,6 +15,8 @@
 
 #include "platform/win32/controls_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr int kDefaultLimit = 30000;
@@ -218,7 +220,7 @@ void type_character(tEdit& edit, char32_t character) {
 
 }  // namespace
 
-LRESULT edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tEdit* edit = find_edit(handle);
   if (edit == nullptr && message != WM_NCCREATE) return control_default(handle, message, wParam, lParam);
   switch (message) {

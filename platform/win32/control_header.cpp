@@ -7,6 +7,8 @@
 
 #include "platform/win32/common_controls_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr int kDividerReach = 4;  // pixels either side of a right edge that grab the divider
@@ -194,7 +196,7 @@ void paint(HWND handle) {
 
 }  // namespace
 
-LRESULT header_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::header_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tHeader* header = find_header(handle);
   if (header == nullptr && message != WM_NCCREATE) return control_default(handle, message, wParam, lParam);
   const auto index = static_cast<intptr_t>(wParam);

@@ -13,6 +13,8 @@
 
 #include "platform/win32/controls_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr int kDefaultItemHeight = 16;
@@ -236,7 +238,7 @@ bool valid(const tListBox& box, intptr_t index) {
 
 }  // namespace
 
-LRESULT listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tListBox* box = find_list(handle);
   if (box == nullptr && message != WM_NCCREATE) return control_default(handle, message, wParam, lParam);
   const auto index = static_cast<intptr_t>(wParam);

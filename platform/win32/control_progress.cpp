@@ -6,6 +6,8 @@
 
 #include "platform/win32/common_controls_private.h"
 
+using namespace win32;
+
 namespace {
 
 // One progress bar. low <= position <= high always (an empty range holds its one value).
@@ -59,7 +61,7 @@ LRESULT set_range(tProgress& bar, int low, int high) {
 
 }  // namespace
 
-LRESULT progress_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::progress_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tProgress* bar = find_progress(handle);
   if (bar == nullptr && message != WM_NCCREATE) return control_default(handle, message, wParam, lParam);
   switch (message) {

@@ -25,6 +25,8 @@
 #include "platform/win32/gdi_private.h"
 #include "platform/win32/rich_edit.h"
 
+using namespace win32;
+
 namespace {
 
 // Windows-side properties of a character format and a block format.

@@ -4,6 +4,8 @@
 
 #include "platform/win32/controls_private.h"
 
+using namespace win32;
+
 namespace {
 
 QString shown_text(HWND handle, LPCSTR text) {
@@ -13,7 +15,7 @@ QString shown_text(HWND handle, LPCSTR text) {
 
 }  // namespace
 
-LRESULT static_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::static_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tControl* control = find_control(handle);
   switch (message) {
     case WM_NCCREATE:

@@ -7,6 +7,8 @@
 
 #include "platform/win32/common_controls_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr int kMaxParts = 256;
@@ -144,7 +146,7 @@ LRESULT text_result(const tPart& part) {
 
 }  // namespace
 
-LRESULT status_bar_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::status_bar_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tStatusBar* bar = find_bar(handle);
   if (bar == nullptr && message != WM_NCCREATE) return control_default(handle, message, wParam, lParam);
   switch (message) {

@@ -8,6 +8,8 @@
 #include "platform/win32/common_controls_private.h"
 #include "platform/win32/dialog_message.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr int kBandTop = 2;     // space above the first row
@@ -258,7 +260,7 @@ void remove_tools(tTabControl& tabs) {
 
 }  // namespace
 
-LRESULT tab_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::tab_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tTabControl* tabs = find_tabs(handle);
   if (tabs == nullptr && message != WM_NCCREATE) return control_default(handle, message, wParam, lParam);
   const auto index = static_cast<intptr_t>(wParam);

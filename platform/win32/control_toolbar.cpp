@@ -7,6 +7,8 @@
 #include "platform/win32/common_controls_private.h"
 #include "platform/win32/resource.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr int kSeparatorWidth = 8;
@@ -268,7 +270,7 @@ HIMAGELIST swap_list(HWND handle, HIMAGELIST& slot, LPARAM list) {
 
 }  // namespace
 
-LRESULT toolbar_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::toolbar_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tToolBar* bar = find_bar(handle);
   if (bar == nullptr && message != WM_NCCREATE) return control_default(handle, message, wParam, lParam);
   const auto index = static_cast<intptr_t>(wParam);

@@ -11,6 +11,8 @@
 #include "platform/win32/common_controls_private.h"
 #include "platform/win32/resource.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr UINT_PTR kShowTimer = 1;
@@ -304,7 +306,7 @@ void paint(HWND handle) {
 
 }  // namespace
 
-LRESULT tooltip_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::tooltip_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tToolTip* tip = find_tip(handle);
   if (tip == nullptr && message != WM_NCCREATE) return control_default(handle, message, wParam, lParam);
   auto* info = reinterpret_cast<TOOLINFOA*>(lParam);

@@ -21,6 +21,8 @@
 #include "platform/win32/dialog_message.h"
 #include "platform/win32/gdi_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr int kDefaultIndent = 19;
@@ -904,7 +906,7 @@ POINT point_of(LPARAM lParam) {
 
 }  // namespace
 
-LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   tTree* tree = find_tree(handle);
   if (tree == nullptr && message != WM_NCCREATE) return control_default(handle, message, wParam, lParam);
   switch (message) {

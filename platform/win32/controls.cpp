@@ -15,6 +15,8 @@
 #include "platform/win32/gdi_private.h"
 #include "platform/win32/rich_edit.h"
 
+using namespace win32;
+
 namespace {
 
 // Never destroyed: at exit its records would hide their views while the table is half torn
@@ -192,25 +194,25 @@ tControl::~tControl() {
   }
 }
 
-tControl* find_control(HWND control) {
+tControl* win32::find_control(HWND control) {
   auto& table = control_table();
   auto found = table.find(control);
   return found == table.end() ? nullptr : found->second.get();
 }
 
-tControl& add_control(HWND control, std::unique_ptr<tControl> record) {
+tControl& win32::add_control(HWND control, std::unique_ptr<tControl> record) {
   record->handle = control;
   auto& slot = control_table()[control];
   slot = std::move(record);
   return *slot;
 }
 
-QWidget* control_view(HWND control) {
+QWidget* win32::control_view(HWND control) {
   tControl* record = find_control(control);
   return record != nullptr ? record->view : nullptr;
 }
 
-void attach_view(tControl& control, QWidget* view) {
+void win32::attach_view(tControl& control, QWidget* view) {
   auto window = find_window(control.handle);
   if (window == nullptr || window->widget == nullptr) {
     delete view;
@@ -225,17 +227,17 @@ void attach_view(tControl& control, QWidget* view) {
   view->show();
 }
 
-HWND control_parent(HWND control) {
+HWND win32::control_parent(HWND control) {
   auto window = find_window(control);
   return window != nullptr ? window->parent : nullptr;
 }
 
-UINT control_id(HWND control) {
+UINT win32::control_id(HWND control) {
   auto window = find_window(control);
   return window != nullptr ? static_cast<UINT>(window->id) : 0;
 }
 
-void notify_parent(const tControl& control, WORD code) {
+void win32::notify_parent(const tControl& control, WORD code) {
   if (control.creating) return;
   const HWND parent = control_parent(control.handle);
   if (parent == nullptr) return;
@@ -243,7 +245,7 @@ void notify_parent(const tControl& control, WORD code) {
                reinterpret_cast<LPARAM>(control.handle));
 }
 
-LRESULT notify_parent_nm(const tControl& control, UINT code, NMHDR& header) {
+LRESULT win32::notify_parent_nm(const tControl& control, UINT code, NMHDR& header) {
   header.hwndFrom = control.handle;
   header.idFrom = control_id(control.handle);
   header.code = code;
@@ -253,7 +255,7 @@ LRESULT notify_parent_nm(const tControl& control, UINT code, NMHDR& header) {
   return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
-WPARAM mouse_key_flags(const QMouseEvent& mouse) {
+WPARAM win32::mouse_key_flags(const QMouseEvent& mouse) {
   WPARAM keys = 0;
   if (mouse.buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
   if (mouse.buttons() & Qt::RightButton) keys |= MK_RBUTTON;
@@ -263,13 +265,13 @@ WPARAM mouse_key_flags(const QMouseEvent& mouse) {
   return keys;
 }
 
-void route_mouse(tControl& control, QWidget* widget) {
+void win32::route_mouse(tControl& control, QWidget* widget) {
   if (widget == nullptr) return;
   widget->setMouseTracking(true);
   widget->installEventFilter(new tMouseRouter(control.handle, widget));
 }
 
-bool forward_key(tControl& control, WPARAM virtualKey) {
+bool win32::forward_key(tControl& control, WPARAM virtualKey) {
   const int qtKey = qt_key_of(virtualKey);
   if (control.view == nullptr || qtKey == 0) return false;
   QKeyEvent press(QEvent::KeyPress, qtKey, control.modifiers);
@@ -279,12 +281,12 @@ bool forward_key(tControl& control, WPARAM virtualKey) {
   return true;
 }
 
-bool types_character(WPARAM virtualKey) {
+bool win32::types_character(WPARAM virtualKey) {
   return virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_RETURN ||
          virtualKey == VK_ESCAPE || virtualKey == VK_SPACE;
 }
 
-void apply_control_colors(tControl& control, UINT message) {
+void win32::apply_control_colors(tControl& control, UINT message) {
   const HWND parent = control_parent(control.handle);
   if (control.view == nullptr || parent == nullptr) return;
   HDC dc = GetDC(control.handle);
@@ -318,7 +320,7 @@ void apply_control_colors(tControl& control, UINT message) {
   record->view->setAutoFillBackground(true);
 }
 
-LRESULT control_default(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win32::control_default(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
       if (tControl* control = find_control(handle); control && control->view) {
@@ -372,11 +374,11 @@ LRESULT control_default(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
   }
 }
 
-QString from_utf8(LPCSTR text) {
+QString win32::from_utf8(LPCSTR text) {
   return text != nullptr ? QString::fromUtf8(text) : QString();
 }
 
-int copy_text(const std::string& text, LPSTR buffer, size_t bufferMax) {
+int win32::copy_text(const std::string& text, LPSTR buffer, size_t bufferMax) {
   if (buffer == nullptr || bufferMax == 0) return 0;
   size_t length = std::min(text.size(), bufferMax - 1);
   while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
@@ -386,12 +388,12 @@ int copy_text(const std::string& text, LPSTR buffer, size_t bufferMax) {
   return static_cast<int>(length);
 }
 
-int crlf_position(const QString& text, int inner) {
+int win32::crlf_position(const QString& text, int inner) {
   inner = std::clamp(inner, 0, static_cast<int>(text.size()));
   return inner + static_cast<int>(text.left(inner).count(u'\n'));
 }
 
-int lf_position(const QString& text, int outer) {
+int win32::lf_position(const QString& text, int outer) {
   if (outer < 0) return static_cast<int>(text.size());
   int inner = 0;
   int position = 0;
@@ -403,13 +405,13 @@ int lf_position(const QString& text, int outer) {
   return inner;
 }
 
-QString crlf_text(const QString& text) {
+QString win32::crlf_text(const QString& text) {
   QString out = text;
   out.replace(u'\n', QStringLiteral("\r\n"));
   return out;
 }
 
-LRESULT copy_edit_line(const QString& line, LPARAM buffer) {
+LRESULT win32::copy_edit_line(const QString& line, LPARAM buffer) {
   auto* bytesOut = reinterpret_cast<char*>(buffer);
   if (bytesOut == nullptr) return 0;
   WORD size = 0;
@@ -422,7 +424,7 @@ LRESULT copy_edit_line(const QString& line, LPARAM buffer) {
   return static_cast<LRESULT>(count);
 }
 
-bool edit_shortcut(HWND edit, char32_t character, bool withRedo) {
+bool win32::edit_shortcut(HWND edit, char32_t character, bool withRedo) {
   const bool readOnly = (GetWindowLongPtrA(edit, GWL_STYLE) & ES_READONLY) != 0;
   UINT message = 0;
   switch (character) {
@@ -452,8 +454,8 @@ bool edit_shortcut(HWND edit, char32_t character, bool withRedo) {
   return true;
 }
 
-void edit_clipboard(HWND edit, UINT message, const QString& selected,
-                    const std::function<void(const QString&)>& replace) {
+void win32::edit_clipboard(HWND edit, UINT message, const QString& selected,
+                           const std::function<void(const QString&)>& replace) {
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(edit, GWL_STYLE));
   const bool readOnly = (style & ES_READONLY) != 0;
   switch (message) {
@@ -474,7 +476,7 @@ void edit_clipboard(HWND edit, UINT message, const QString& selected,
   }
 }
 
-QString strip_prefix(const QString& text) {
+QString win32::strip_prefix(const QString& text) {
   QString shown;
   shown.reserve(text.size());
   for (qsizetype index = 0; index < text.size(); ++index) {
@@ -490,12 +492,11 @@ QString strip_prefix(const QString& text) {
   return shown;
 }
 
-void register_control_classes() {
+void win32::register_control_classes() {
   static const tClassEntry kClasses[] = {
       {WC_BUTTON, button_procedure, COLOR_BTNFACE},    {WC_STATIC, static_procedure, COLOR_BTNFACE},
       {WC_EDIT, edit_procedure, COLOR_WINDOW},         {WC_LISTBOX, listbox_procedure, COLOR_WINDOW},
-      {WC_COMBOBOX, combobox_procedure, COLOR_WINDOW},
-      {"SysTreeView32", treeview_procedure, COLOR_WINDOW},
+      {WC_COMBOBOX, combobox_procedure, COLOR_WINDOW}, {"SysTreeView32", treeview_procedure, COLOR_WINDOW},
   };
   for (const tClassEntry& entry : kClasses) {
     WNDCLASSA windowClass{};

@@ -14,6 +14,8 @@
 #include "platform/win32/controls.h"
 #include "platform/win32/win_private.h"
 
+namespace win32 {
+
 // One control window. Owned by the control table from WM_NCCREATE to WM_NCDESTROY; its view
 // (the Qt widget showing it, null for controls painted through WM_PAINT) is a child of the
 // window's widget; it is let go with the record and deleted once the current event is done.
@@ -26,7 +28,7 @@ struct tControl {
   QRgb textColor = 0;                                // last WM_CTLCOLOR* answer applied
   QRgb backColor = 0;
   bool colorsApplied = false;
-  HFONT font = nullptr;  // WM_SETFONT; null: the system font
+  HFONT font = nullptr;       // WM_SETFONT; null: the system font
   bool routingMouse = false;  // a mouse message from the view is on its way through the procedure
   bool mouseToView = false;   // it reached the class's default handling: the view acts on it
   virtual ~tControl();
@@ -98,3 +100,5 @@ void register_common_control_classes();
 // The dialog class "#32770".
 void register_dialog_class();
 LRESULT treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace win32

@@ -15,6 +15,8 @@
 #include "platform/win32/test_seam.h"
 #include "platform/win32/window.h"
 
+using namespace win32;
+
 namespace {
 
 // The state of one dialog window, from its WM_NCCREATE to its WM_NCDESTROY.
@@ -327,7 +329,7 @@ INT_PTR run_modal(HINSTANCE instance, LPCDLGTEMPLATEA given, size_t size, HWND p
 
 }  // namespace
 
-void register_dialog_class() {
+void win32::register_dialog_class() {
   WNDCLASSA windowClass{};
   windowClass.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
   windowClass.lpfnWndProc = DefDlgProcA;

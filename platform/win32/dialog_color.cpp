@@ -6,6 +6,8 @@
 #include "platform/win32/gdi_private.h"
 #include "platform/win32/test_seam.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr int kCustomColours = 16;

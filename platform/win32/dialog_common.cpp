@@ -8,6 +8,8 @@
 #include "platform/win32/common_dialogs_private.h"
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 namespace {
 
 DWORD& last_error() {
@@ -17,7 +19,7 @@ DWORD& last_error() {
 
 }  // namespace
 
-void set_dialog_error(DWORD error) {
+void win32::set_dialog_error(DWORD error) {
   last_error() = error;
 }
 
@@ -25,7 +27,7 @@ DWORD CommDlgExtendedError() {
   return last_error();
 }
 
-int run_modal_dialog(QDialog& dialog, HWND owner) {
+int win32::run_modal_dialog(QDialog& dialog, HWND owner) {
   // As with message boxes, the dialog is no Qt child of the owner (disabling the owner would
   // disable it too); application modality keeps the other windows out meanwhile.
   dialog.setWindowModality(Qt::ApplicationModal);
@@ -42,15 +44,15 @@ int run_modal_dialog(QDialog& dialog, HWND owner) {
   return result;
 }
 
-QString text_of(LPCSTR text) {
+QString win32::text_of(LPCSTR text) {
   return text != nullptr ? QString::fromUtf8(text) : QString();
 }
 
-QString dialog_path(const std::string& path) {
+QString win32::dialog_path(const std::string& path) {
   return QString::fromStdString(resolve_path(path));
 }
 
-bool copy_if_fits(const std::string& text, LPSTR buffer, size_t bufferMax) {
+bool win32::copy_if_fits(const std::string& text, LPSTR buffer, size_t bufferMax) {
   if (buffer == nullptr || text.size() + 1 > bufferMax) return false;
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return true;

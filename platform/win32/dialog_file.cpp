@@ -14,6 +14,8 @@
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 // The item list of a chosen folder: only its path.
 struct ITEMIDLIST {
   std::string path;
@@ -47,7 +49,8 @@ BOOL hand_back(OPENFILENAMEA& dialog, const std::vector<std::string>& paths, boo
   } else {
     // The folder of the first path, then each name (the dialog picks within one folder).
     const size_t slash = paths.front().find_last_of('/');
-    std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : paths.front().substr(0, slash);
+    std::string folder =
+        slash == std::string::npos || slash == 0 ? std::string("/") : paths.front().substr(0, slash);
     result = std::move(folder);
     result.push_back('\0');
     offset = static_cast<WORD>(result.size());
@@ -154,7 +157,7 @@ BOOL run_file_dialog(LPOPENFILENAMEA dialog, bool save) {
 
 }  // namespace
 
-QStringList file_name_filters(LPCSTR list) {
+QStringList win32::file_name_filters(LPCSTR list) {
   QStringList filters;
   if (list == nullptr) return filters;
   while (*list != '\0') {

@@ -12,6 +12,8 @@
 #include "platform/win32/message_box.h"
 #include "platform/win32/test_seam.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr const char* kClassName = "DalvoFindReplace";

@@ -13,6 +13,8 @@
 #include "platform/win32/gdi_private.h"
 #include "platform/win32/test_seam.h"
 
+using namespace win32;
+
 namespace {
 
 // What the caller's LOGFONT stands for: the Qt font it is drawn with and its size in tenths of

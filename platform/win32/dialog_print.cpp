@@ -19,6 +19,8 @@
 #include "platform/win32/printer.h"
 #include "platform/win32/test_seam.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr double kPaperWidthMm = 210.0;  // A4 portrait, as the printer layer writes it
@@ -172,7 +174,7 @@ bool ask_margins(PAGESETUPDLGA& dialog, RECT& margins, const RECT& minimum) {
 
 }  // namespace
 
-HGLOBAL fill_dev_mode(HGLOBAL block, SHORT copies) {
+HGLOBAL win32::fill_dev_mode(HGLOBAL block, SHORT copies) {
   if (block == nullptr || !win32_is_global_block(block) || GlobalSize(block) < sizeof(DEVMODEA))
     block = GlobalAlloc(GHND, sizeof(DEVMODEA));
   auto* mode = static_cast<DEVMODEA*>(GlobalLock(block));
@@ -193,7 +195,7 @@ HGLOBAL fill_dev_mode(HGLOBAL block, SHORT copies) {
   return block;
 }
 
-HGLOBAL make_dev_names(HGLOBAL previous) {
+HGLOBAL win32::make_dev_names(HGLOBAL previous) {
   if (previous != nullptr && win32_is_global_block(previous)) GlobalFree(previous);
   const std::string driver = kPdfPrinterDriver;
   const std::string device = kPdfPrinterDevice;
@@ -217,7 +219,7 @@ HGLOBAL make_dev_names(HGLOBAL previous) {
   return block;
 }
 
-QImage page_setup_sample(const PAGESETUPDLGA& dialog, int width, int height) {
+QImage win32::page_setup_sample(const PAGESETUPDLGA& dialog, int width, int height) {
   width = std::max(width, 20);
   height = std::max(height, 20);
   HDC dc = CreateCompatibleDC(nullptr);

@@ -9,6 +9,8 @@
 #include "platform/win32/common_controls_tree.h"
 #include "platform/win32/gdi_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr QRgb kKeyColour = 0xFFFF00FFu;  // background that becomes transparent

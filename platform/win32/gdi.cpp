@@ -9,6 +9,8 @@
 
 #include "platform/win32/gdi_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr double kPixelsPerInch = 96.0;
@@ -158,7 +160,7 @@ void adjust_isotropic(tDcState& state) {
 
 }  // namespace
 
-tGdiRef make_object(tGdiObject::tKind kind) {
+tGdiRef win32::make_object(tGdiObject::tKind kind) {
   auto& state = win32_state();
   auto object = std::make_shared<tGdiObject>();
   object->kind = kind;
@@ -168,7 +170,7 @@ tGdiRef make_object(tGdiObject::tKind kind) {
   return object;
 }
 
-tGdiRef find_object(HGDIOBJ handle) {
+tGdiRef win32::find_object(HGDIOBJ handle) {
   if (handle == nullptr) return nullptr;
   auto& state = win32_state();
   const auto value = reinterpret_cast<uintptr_t>(handle);
@@ -180,7 +182,7 @@ tGdiRef find_object(HGDIOBJ handle) {
   return found == state.objects.end() ? nullptr : found->second;
 }
 
-tDeviceContext* find_dc(HDC handle) {
+tDeviceContext* win32::find_dc(HDC handle) {
   auto& contexts = win32_state().contexts;
   auto found = contexts.find(reinterpret_cast<uintptr_t>(handle));
   return found == contexts.end() ? nullptr : found->second.get();
@@ -206,29 +208,29 @@ void tDeviceContext::Changed(const QRect& deviceRect) {
     window->widget->update(deviceRect.translated(window->ClientOrigin()));
 }
 
-QColor to_qcolor(COLORREF color) {
+QColor win32::to_qcolor(COLORREF color) {
   return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
-COLORREF from_qrgb(QRgb rgb) {
+COLORREF win32::from_qrgb(QRgb rgb) {
   return RGB(static_cast<BYTE>(qRed(rgb)), static_cast<BYTE>(qGreen(rgb)), static_cast<BYTE>(qBlue(rgb)));
 }
 
-HDC make_device_dc(std::unique_ptr<tDcDevice> device) {
+HDC win32::make_device_dc(std::unique_ptr<tDcDevice> device) {
   auto dc = std::make_unique<tDeviceContext>();
   dc->kind = tDeviceContext::tKind::Device;
   dc->device = std::move(device);
   return add_dc(std::move(dc));
 }
 
-HDC make_window_dc(const std::shared_ptr<tWindow>& window, tDeviceContext::tKind kind) {
+HDC win32::make_window_dc(const std::shared_ptr<tWindow>& window, tDeviceContext::tKind kind) {
   auto dc = std::make_unique<tDeviceContext>();
   dc->kind = kind;
   dc->window = window;
   return add_dc(std::move(dc));
 }
 
-tDcMapping dc_mapping(const tDcState& state) {
+tDcMapping win32::dc_mapping(const tDcState& state) {
   tDcMapping mapping;
   double sx = 1;
   double sy = 1;
@@ -268,23 +270,23 @@ tDcMapping dc_mapping(const tDcState& state) {
   return mapping;
 }
 
-QPoint to_device(const tDeviceContext& dc, int x, int y) {
+QPoint win32::to_device(const tDeviceContext& dc, int x, int y) {
   const QPointF point = dc_mapping(dc.state).ToDevice(x, y);
   return {static_cast<int>(std::lround(point.x())), static_cast<int>(std::lround(point.y()))};
 }
 
-QRect to_device_rect(const tDeviceContext& dc, int left, int top, int right, int bottom) {
+QRect win32::to_device_rect(const tDeviceContext& dc, int left, int top, int right, int bottom) {
   const QPoint a = to_device(dc, left, top);
   const QPoint b = to_device(dc, right, bottom);
   return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
 }
 
-QRect to_device_rect(const tDeviceContext& dc, const RECT& rect) {
+QRect win32::to_device_rect(const tDeviceContext& dc, const RECT& rect) {
   return to_device_rect(dc, rect.left, rect.top, rect.right, rect.bottom);
 }
 
-RECT to_logical_rect(const tDeviceContext& dc, const QRect& deviceRect) {
+RECT win32::to_logical_rect(const tDeviceContext& dc, const QRect& deviceRect) {
   const tDcMapping mapping = dc_mapping(dc.state);
   const QPointF a = mapping.ToLogical(deviceRect.left(), deviceRect.top());
   const QPointF b =
@@ -296,14 +298,14 @@ RECT to_logical_rect(const tDeviceContext& dc, const QRect& deviceRect) {
   return rect;
 }
 
-QRegion dc_visible_region(tDeviceContext& dc) {
+QRegion win32::dc_visible_region(tDeviceContext& dc) {
   QRegion region(QRect(QPoint(0, 0), dc.Target()->size()));
   if (dc.hasSystemClip) region &= dc.systemClip;
   if (dc.state.hasClip) region &= dc.state.clip;
   return region;
 }
 
-void fill_with_brush(tDeviceContext& dc, const QRect& deviceRect, HBRUSH brush) {
+void win32::fill_with_brush(tDeviceContext& dc, const QRect& deviceRect, HBRUSH brush) {
   auto object = find_object(brush);
   if (object == nullptr || object->kind != tGdiObject::tKind::Brush || brush_is_null(object.get())) return;
   const QBrush qtBrush = brush_of(dc, object.get());

@@ -7,6 +7,8 @@
 
 #include "platform/win32/gdi_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr QRgb kRgbMask = 0x00FFFFFFu;
@@ -145,15 +147,15 @@ BOOL arc_shape(HDC handle, int left, int top, int right, int bottom, int xStart,
 
 }  // namespace
 
-bool pen_is_null(const tDeviceContext& dc) {
+bool win32::pen_is_null(const tDeviceContext& dc) {
   return !dc.state.pen || dc.state.pen->penStyle == PS_NULL;
 }
 
-bool brush_is_null(const tGdiObject* brush) {
+bool win32::brush_is_null(const tGdiObject* brush) {
   return brush == nullptr || brush->brushStyle == BS_NULL;
 }
 
-QPen dc_pen(const tDeviceContext& dc) {
+QPen win32::dc_pen(const tDeviceContext& dc) {
   const tGdiObject* pen = dc.state.pen.get();
   if (pen == nullptr || pen->penStyle == PS_NULL) return QPen(Qt::NoPen);
   const int width =
@@ -185,7 +187,7 @@ QPen dc_pen(const tDeviceContext& dc) {
   return qtPen;
 }
 
-QBrush brush_of(const tDeviceContext& dc, const tGdiObject* brush) {
+QBrush win32::brush_of(const tDeviceContext& dc, const tGdiObject* brush) {
   if (brush_is_null(brush)) return QBrush(Qt::NoBrush);
   switch (brush->brushStyle) {
     case BS_HATCHED:
@@ -198,7 +200,7 @@ QBrush brush_of(const tDeviceContext& dc, const tGdiObject* brush) {
   }
 }
 
-void dc_draw(tDeviceContext& dc, const QRect& bounds, const std::function<void(QPainter&)>& paint) {
+void win32::dc_draw(tDeviceContext& dc, const QRect& bounds, const std::function<void(QPainter&)>& paint) {
   QImage* target = dc.Target();
   const QRegion visible = dc_visible_region(dc);
   const QRegion area = visible & bounds;

@@ -9,6 +9,8 @@
 
 #include "platform/win32/win_private.h"
 
+namespace win32 {
+
 // Logical-to-device scale and offset of a context: device = (logical - windowOrg) * scale +
 // viewportOrg.
 struct tDcMapping {
@@ -40,3 +42,5 @@ QFont dc_font(const tDeviceContext& dc);
 QColor to_qcolor(COLORREF color);
 COLORREF from_qrgb(QRgb rgb);
 tGdiRef make_object(tGdiObject::tKind kind);
+
+}  // namespace win32

@@ -11,6 +11,8 @@
 
 #include "platform/win32/gdi_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr const char* kSans = "Liberation Sans";
@@ -241,7 +243,7 @@ QFont scaled_font(const tDeviceContext& dc) {
 
 }  // namespace
 
-QFont dc_font(const tDeviceContext& dc) {
+QFont win32::dc_font(const tDeviceContext& dc) {
   QFont font = scaled_font(dc);
   // The character extra widens every advance: measuring and drawing see the same spacing.
   if (dc.state.charExtra != 0)

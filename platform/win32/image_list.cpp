@@ -10,6 +10,8 @@
 
 #include "platform/win32/gdi_private.h"
 
+using namespace win32;
+
 namespace {
 
 // One image list. Owned by the list table; images are ARGB with fully transparent masked

@@ -9,6 +9,8 @@
 
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr const char* kClientClass = "MDICLIENT";
@@ -154,7 +156,7 @@ LRESULT client_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-void register_system_classes() {
+void win32::register_system_classes() {
   static bool registered = false;
   if (registered) return;
   registered = true;
@@ -166,7 +168,7 @@ void register_system_classes() {
   register_control_classes();
 }
 
-bool attach_mdi_child(tWindow& child, HWND clientHandle) {
+bool win32::attach_mdi_child(tWindow& child, HWND clientHandle) {
   tMdiClient* client = client_of(clientHandle);
   if (client == nullptr || child.widget == nullptr) return false;
   QMdiSubWindow* frame = client->area->addSubWindow(child.widget);
@@ -175,7 +177,7 @@ bool attach_mdi_child(tWindow& child, HWND clientHandle) {
   return true;
 }
 
-void detach_mdi_child(tWindow& child) {
+void win32::detach_mdi_child(tWindow& child) {
   QWidget* frame = child.frame;
   child.frame = nullptr;
   if (frame == nullptr) return;

@@ -9,6 +9,8 @@
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 namespace {
 
 // The script and the record of one test.

@@ -14,6 +14,8 @@
 
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 namespace {
 
 QElapsedTimer& layer_clock() {
@@ -218,7 +220,7 @@ DWORD GetCurrentThreadId() {
   return 1;  // the layer serves one thread
 }
 
-void schedule_pump() {
+void win32::schedule_pump() {
   auto& state = win32_state();
   if (state.pumpScheduled || QCoreApplication::instance() == nullptr) return;
   state.pumpScheduled = true;
@@ -249,7 +251,7 @@ BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
   return PostMessageA(nullptr, message, wParam, lParam);
 }
 
-void post_input_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void win32::post_input_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& state = win32_state();
   if (!IsWindow(window)) return;
   if (message == WM_MOUSEMOVE && !state.input.empty() && state.input.back().hwnd == window &&
@@ -381,7 +383,7 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   return FALSE;
 }
 
-void kill_window_timers(HWND window) {
+void win32::kill_window_timers(HWND window) {
   auto& timers = win32_state().timers;
   std::erase_if(timers, [window](const std::unique_ptr<tTimer>& timer) {
     if (timer->window != window) return false;
@@ -390,13 +392,13 @@ void kill_window_timers(HWND window) {
   });
 }
 
-void remove_window_messages(HWND window) {
+void win32::remove_window_messages(HWND window) {
   auto matches = [window](const MSG& message) { return message.hwnd == window; };
   std::erase_if(win32_state().queue, matches);
   std::erase_if(win32_state().input, matches);
 }
 
-void note_key_message(const MSG& message) {
+void win32::note_key_message(const MSG& message) {
   auto& keys = win32_state().keyState;
   auto set = [&keys](int key, bool down) {
     BYTE& entry = keys[static_cast<size_t>(key) & 0xFF];
@@ -479,7 +481,7 @@ SHORT GetAsyncKeyState(int virtualKey) {
   return GetKeyState(virtualKey);
 }
 
-WPARAM mouse_key_flags() {
+WPARAM win32::mouse_key_flags() {
   WPARAM flags = 0;
   if (GetKeyState(VK_LBUTTON) & 0x8000) flags |= MK_LBUTTON;
   if (GetKeyState(VK_RBUTTON) & 0x8000) flags |= MK_RBUTTON;
@@ -537,7 +539,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT request) {
   return TRUE;
 }
 
-void tracking_mouse_left(tWindow& window) {
+void win32::tracking_mouse_left(tWindow& window) {
   if (window.trackFlags & TME_LEAVE) {
     window.trackFlags &= ~TME_LEAVE;
     PostMessageA(window.handle, WM_MOUSELEAVE, 0, 0);
@@ -548,7 +550,7 @@ void tracking_mouse_left(tWindow& window) {
   }
 }
 
-void tracking_mouse_moved(tWindow& window) {
+void win32::tracking_mouse_moved(tWindow& window) {
   if ((window.trackFlags & TME_HOVER) && window.hoverTimer)
     window.hoverTimer->start(static_cast<int>(window.hoverTime));
 }

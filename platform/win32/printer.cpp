@@ -10,6 +10,8 @@
 
 #include "platform/win32/gdi_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr double kDeviceDpi = 96.0;

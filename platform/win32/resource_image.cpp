@@ -15,6 +15,8 @@
 #include "platform/win32/image_list.h"
 #include "platform/win32/resource_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr int kMaxSide = 16384;
@@ -238,11 +240,11 @@ QImage bitmap_image(HINSTANCE module, LPCSTR name) {
 
 }  // namespace
 
-HICON load_module_icon(HINSTANCE module, LPCSTR name, bool cursor) {
+HICON win32::load_module_icon(HINSTANCE module, LPCSTR name, bool cursor) {
   return load_icon(module, name, cursor, kSystemIconSize, kSystemIconSize);
 }
 
-bool loaded_icon_image(HICON icon, QImage& image, QPoint& hotSpot) {
+bool win32::loaded_icon_image(HICON icon, QImage& image, QPoint& hotSpot) {
   auto found = icon_table().find(reinterpret_cast<uintptr_t>(icon));
   if (found == icon_table().end()) return false;
   image = found->second.image;
@@ -250,7 +252,7 @@ bool loaded_icon_image(HICON icon, QImage& image, QPoint& hotSpot) {
   return true;
 }
 
-bool loaded_cursor(HCURSOR cursor, QCursor& shape) {
+bool win32::loaded_cursor(HCURSOR cursor, QCursor& shape) {
   QImage image;
   QPoint hotSpot;
   if (!loaded_icon_image(cursor, image, hotSpot)) return false;

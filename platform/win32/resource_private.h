@@ -8,6 +8,8 @@
 
 #include "platform/win32/resource.h"
 
+namespace win32 {
+
 // LoadIconA / LoadCursorA of a named or numbered resource of a module: the image nearest to the
 // system size; null when there is none.
 HICON load_module_icon(HINSTANCE module, LPCSTR name, bool cursor);
@@ -18,3 +20,5 @@ bool loaded_icon_image(HICON icon, QImage& image, QPoint& hotSpot);
 
 // The Qt cursor of a cursor loaded from a module; false for a standard or unknown handle.
 bool loaded_cursor(HCURSOR cursor, QCursor& shape);
+
+}  // namespace win32

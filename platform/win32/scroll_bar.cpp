@@ -8,6 +8,8 @@
 
 #include "platform/win32/controls_private.h"
 
+using namespace win32;
+
 namespace {
 
 struct tBar {
@@ -224,7 +226,7 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
   return TRUE;
 }
 
-QWidget* scroll_bar_widget(HWND window, int bar) {
+QWidget* win32::scroll_bar_widget(HWND window, int bar) {
   tScrollState* state = valid_bar(bar) ? state_of(window) : nullptr;
   return state != nullptr ? state->Bar(bar).widget : nullptr;
 }

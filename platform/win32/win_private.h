@@ -23,6 +23,8 @@
 class QTimer;
 class QApplication;
 
+namespace win32 {
+
 // A registered window class. Owned by the class table; windows hold it shared, so an
 // unregistered class lives on in its windows.
 struct tWindowClass {
@@ -287,3 +289,5 @@ QColor to_qcolor(COLORREF color);
 COLORREF sys_color(int index);
 void fill_with_brush(tDeviceContext& dc, const QRect& deviceRect, HBRUSH brush);
 std::string lower_ascii(std::string_view text);
+
+}  // namespace win32

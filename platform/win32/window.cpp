@@ -11,6 +11,8 @@
 
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 namespace {
 
 int application_argc = 1;
@@ -135,36 +137,36 @@ bool set_visible(tWindow& window, bool show) {
 
 }  // namespace
 
-tWin32State& win32_state() {
+tWin32State& win32::win32_state() {
   static tWin32State state;
   return state;
 }
 
-void win32_ensure_application() {
+void win32::win32_ensure_application() {
   if (QCoreApplication::instance() == nullptr)
     new QApplication(application_argc, application_argv);  // lives for the process
 }
 
-std::string lower_ascii(std::string_view text) {
+std::string win32::lower_ascii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return lower;
 }
 
-std::shared_ptr<tWindow> find_window(HWND window) {
+std::shared_ptr<tWindow> win32::find_window(HWND window) {
   auto& windows = win32_state().windows;
   auto found = windows.find(reinterpret_cast<uintptr_t>(window));
   if (found == windows.end() || found->second->destroyed) return nullptr;
   return found->second;
 }
 
-HWND window_of_widget(const QWidget* widget) {
+HWND win32::window_of_widget(const QWidget* widget) {
   auto ours = dynamic_cast<const tWindowWidget*>(widget);
   return ours == nullptr ? nullptr : ours->Window();
 }
 
-void client_size_changed(tWindow& window) {
+void win32::client_size_changed(tWindow& window) {
   if (window.widget == nullptr || window.destroyed) return;
   QSize size = window.widget->size() - QSize(2 * window.border, 2 * window.border);
   size = size.expandedTo(QSize(0, 0));
@@ -205,7 +207,7 @@ void client_size_changed(tWindow& window) {
   if (!window.update.isEmpty()) schedule_pump();
 }
 
-void window_moved(tWindow& window) {
+void win32::window_moved(tWindow& window) {
   if (window.widget == nullptr || window.destroyed) return;
   QPoint origin = window_rect_in_parent(window).topLeft() + window.ClientOrigin();
   if (origin == window.reportedPos) return;
@@ -1099,7 +1101,7 @@ int GetWindowTextLengthA(HWND window) {
 }
 
 // The window's own text record, as DefWindowProcA keeps it.
-void set_window_text_record(tWindow& window, LPCSTR text) {
+void win32::set_window_text_record(tWindow& window, LPCSTR text) {
   window.text = text != nullptr ? text : "";
   if (window.parent == nullptr && window.widget != nullptr)
     window.widget->setWindowTitle(QString::fromUtf8(window.text.c_str()));

@@ -15,6 +15,8 @@
 #include "platform/win32/resource_private.h"
 #include "platform/win32/win_private.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr LPARAM kHitClient = 1;
@@ -575,7 +577,7 @@ int GetSystemMetrics(int index) {
   }
 }
 
-COLORREF sys_color(int index) {
+COLORREF win32::sys_color(int index) {
   static const COLORREF colours[31] = {
       RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
       RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),

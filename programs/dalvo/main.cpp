@@ -30,11 +30,16 @@ int main() {
   const std::string programFolder = program_folder_path();
   const std::string installationData = installation_data_path(executable_path());
   std::string message;
-  if (installationData.empty() || !fill_program_folder(programFolder, installationData, message)) {
-    std::fprintf(stderr, "Dalvo: %s\n",
-                 installationData.empty() ? "the installation data (share/dalvo) is missing" : message.c_str());
+  const std::string upgradeProgram =
+      executable_path().substr(0, executable_path().rfind('/') + 1) + "dictupgrade";
+  if (installationData.empty() ||
+      !prepare_program_folder(programFolder, installationData, upgradeProgram, message)) {
+    std::fprintf(
+        stderr, "Dalvo: %s\n",
+        installationData.empty() ? "the installation data (share/dalvo) is missing" : message.c_str());
     return EXIT_FAILURE;
   }
+  if (!message.empty()) std::fprintf(stderr, "Dalvo: %s\n", message.c_str());
   std::printf("Dalvo: the foundation libraries are built; the main window is not yet part of this build.\n");
   std::printf("Program folder: %s\n", programFolder.c_str());
   return 0;

@@ -14,6 +14,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+using namespace win32;
+
 namespace {
 
 class CommonDialogsTest : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+using namespace win32;
+
 namespace {
 
 DRAWITEMSTRUCT last_draw{};
@@ -37,7 +39,9 @@ LRESULT parent_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND make_parent() { return make_parent_window("ButtonTestParent", parent_procedure, 300, 200); }
+HWND make_parent() {
+  return make_parent_window("ButtonTestParent", parent_procedure, 300, 200);
+}
 
 HWND make_button(HWND parent, DWORD style, int id = 7, const char* text = "&Go") {
   return CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | style, 10, 10, 80, 24, parent,

@@ -14,8 +14,9 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/win32_test_support.h"
 
-namespace {
+using namespace win32;
 
+namespace {
 
 std::string text_of(HWND window) {
   char buffer[256] = {};

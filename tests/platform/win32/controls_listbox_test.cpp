@@ -15,6 +15,8 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+using namespace win32;
+
 namespace {
 
 int draw_calls = 0;
@@ -40,8 +42,9 @@ LRESULT parent_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND make_parent() { return make_parent_window("ListTestParent", parent_procedure, 300, 300); }
-
+HWND make_parent() {
+  return make_parent_window("ListTestParent", parent_procedure, 300, 300);
+}
 
 LRESULT add(HWND list, const char* text) {
   return SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));

@@ -8,6 +8,8 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/common_controls_test_support.h"
 
+using namespace win32;
+
 namespace {
 
 struct tStep {

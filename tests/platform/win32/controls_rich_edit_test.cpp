@@ -23,6 +23,8 @@
 #include "platform/win32/rich_edit.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+using namespace win32;
+
 namespace {
 
 constexpr WPARAM kDown = 1;  // the find dialog's flags

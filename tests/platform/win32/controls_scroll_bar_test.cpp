@@ -9,6 +9,8 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+using namespace win32;
+
 namespace {
 
 class ScrollBarTest : public ::testing::Test {

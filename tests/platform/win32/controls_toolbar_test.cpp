@@ -11,6 +11,8 @@
 #include "platform/win32/win_private.h"
 #include "tests/platform/win32/common_controls_test_support.h"
 
+using namespace win32;
+
 namespace {
 
 TBBUTTON button(int image, int command, BYTE style = TBSTYLE_BUTTON, INT_PTR string = -1,

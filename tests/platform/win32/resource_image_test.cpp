@@ -15,6 +15,8 @@
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/temp_folder.h"
 
+using namespace win32;
+
 namespace {
 
 // The fixture's bitmap "COLOURS" (also numbered 301), 4 x 2.

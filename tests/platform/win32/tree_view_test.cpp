@@ -20,6 +20,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+using namespace win32;
+
 namespace {
 
 // One WM_NOTIFY the parent heard, copied while its record was alive.
