@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "bench/model_bench_support.h"
 #include "model/integrity.h"
 
@@ -68,5 +69,10 @@ void BM_CheckIntegrity(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CheckIntegrity)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+BENCHMARK(BM_CheckIntegrity)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kBenchRepetitions);
+int main(int argc, char** argv) {
+  tMedianReporter reporter;
+  if (!run_benchmarks(argc, argv, reporter)) return 1;
+  benchmark::Shutdown();
+  return 0;
+}

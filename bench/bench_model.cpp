@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.h"
 #include "bench/model_bench_support.h"
 
 namespace {
@@ -53,6 +54,11 @@ void BM_CommitModel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenModel)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CommitModel)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+BENCHMARK(BM_OpenModel)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_CommitModel)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(kBenchRepetitions);
+int main(int argc, char** argv) {
+  tMedianReporter reporter;
+  if (!run_benchmarks(argc, argv, reporter)) return 1;
+  benchmark::Shutdown();
+  return 0;
+}

@@ -130,10 +130,6 @@ tTmpStr data_folder() {
   return globals != nullptr ? tTmpStr(globals->DataFolder()) : tTmpStr();
 }
 
-void show_warning(const tString& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
-}
-
 }  // namespace
 
 const char* id_counter_field(int32_t kind) {
@@ -743,14 +739,14 @@ bool tDataModel::OpenTheTables(const tStr& folder, int32_t mode, bool forceLayou
       tString message;
       format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE,
                         tString(folder).WithBackslash().Concat(kCommitJournalName).Str());
-      show_warning(message);
+      show_warning_box(message);
       return false;
     }
   } else if (has_pending_commit(folder)) {
     tString message;
     format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE,
                       tString(folder).WithBackslash().Concat(kCommitJournalName).Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   dict_ = new tDataDict(folder);
@@ -773,7 +769,7 @@ bool tDataModel::OpenTheTables(const tStr& folder, int32_t mode, bool forceLayou
 bool tDataModel::Rename(const tStr& newName) {
   // The name becomes the model folder's name below the data folder.
   if (!is_valid_model_name(newName)) {
-    show_warning(tResStr(IDS_MODEL_NAME_NOT_VALID));
+    show_warning_box(tResStr(IDS_MODEL_NAME_NOT_VALID));
     return false;
   }
   name_ = newName;
@@ -793,7 +789,7 @@ bool tDataModel::Commit() {
     // Without the model's lock another copy of the program may be writing the folder.
     tString message;
     format_res_string(message, IDS_READ_ONLY_NAME, name_.Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   // An earlier commit whose swap was cut short is finished before new files are staged.
@@ -801,7 +797,7 @@ bool tDataModel::Commit() {
     tString message;
     format_res_string(message, IDS_CANNOT_SAVE_FILE,
                       tString(folder).WithBackslash().Concat(kCommitJournalName).Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   SaveIdCounters();
@@ -811,7 +807,7 @@ bool tDataModel::Commit() {
   if (!tFileName(folder).DirExists() && !tFileName::CreateDirTree(folder)) {
     tString message;
     format_res_string(message, IDS_CANNOT_CREATE_DIR, folder.Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   const tString staging = begin_commit_staging(folder);
@@ -852,7 +848,7 @@ bool tDataModel::Commit() {
     }
     tString message;
     format_res_string(message, IDS_CANNOT_SAVE_FILE, failedName.Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   for (int32_t index = 0; index < kDictTableCount; ++index) {

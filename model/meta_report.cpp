@@ -1,6 +1,5 @@
 #include "model/meta_report.h"
 
-#include "gui/text/message_box.h"
 #include "gui/text/message_lines.h"
 
 namespace {
@@ -19,8 +18,4 @@ void meta_report_line(const tStr& text) {
   } else {
     message_line(text);
   }
-}
-
-void meta_report_warning(const tStr& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONWARNING, "Dalvo", "%s", text.Str());
 }

@@ -7,6 +7,7 @@
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/dbc_descr.h"
 #include "dictionary/objects/meta_default_descr.h"
+#include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
@@ -42,7 +43,7 @@ bool tDataModel::AfterOpen(bool commitAndRecord) {
   if (!is_supported_dbms(dbms)) {
     tString message;
     format_res_string(message, IDS_DBMS_NOT_SUPPORTED, dbms.Str());
-    meta_report_warning(message);
+    show_warning_box(message);
     return false;
   }
   bool changed = false;

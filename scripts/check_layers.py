@@ -8,8 +8,8 @@ beside it that it does not depend on, is an error. A library marked HEADLESS in 
 call must not depend on Qt, directly or through another library, nor include a Qt header.
 
 A file belongs to the library whose source folder holds it (the folders of dalvo_library's DIRS,
-or the folders of an add_library's sources); files in other folders (programs, tests, tools)
-are not checked. Prints every offence and exits with 1 when there is one.
+or the folders of an add_library's sources) unless the library EXCLUDEs it (a program's main);
+files in other folders (programs' own, tests, tools) are not checked. Prints every offence and exits with 1 when there is one.
 
 Usage: check_layers.py [source root]
 """
@@ -63,13 +63,14 @@ def read_libraries(root):
         with open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8") as handle:
             text = handle.read()
         for arguments in cmake_calls(text, "dalvo_library"):
-            parts = split_keywords(arguments, {"DIRS", "DEPS", "HEADLESS"})
+            parts = split_keywords(arguments, {"DIRS", "DEPS", "HEADLESS", "EXCLUDE"})
             name = parts[""][0]
             dirs = parts.get("DIRS") or ["."]
             libraries[name] = {
                 "folders": {os.path.normpath(os.path.join(folder, d)) for d in dirs},
                 "deps": parts.get("DEPS", []),
                 "headless": "HEADLESS" in parts,
+                "exclude": set(parts.get("EXCLUDE", [])),
             }
         for arguments in cmake_calls(text, "add_library"):
             name, rest = arguments[0], arguments[1:]
@@ -80,6 +81,7 @@ def read_libraries(root):
                 "folders": {os.path.normpath(os.path.dirname(os.path.join(folder, s))) for s in sources},
                 "deps": [],
                 "headless": False,
+                "exclude": set(),
             }
         for arguments in cmake_calls(text, "target_link_libraries"):
             name = arguments[0]
@@ -117,7 +119,7 @@ def main():
             if not os.path.isdir(folder):
                 continue
             for file_name in sorted(os.listdir(folder)):
-                if not file_name.endswith((".h", ".cpp", ".c")):
+                if not file_name.endswith((".h", ".cpp", ".c")) or file_name in library["exclude"]:
                     continue
                 path = os.path.join(folder, file_name)
                 with open(path, encoding="utf-8", errors="replace") as handle:

@@ -9,22 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "foundation/code_base.h"
 #include "foundation/file_name.h"
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/text/res_module.h"
 #include "gui/text/message_box.h"
+#include "gui/text/res_module.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"
 #include "model/globals.h"
 #include "tests/support/recording_agent.h"
+#include "tests/support/string_printer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_paths.h"
 
 namespace model_test {
 
@@ -183,7 +185,7 @@ class tModelEnvironment : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(temp.Path().empty());
     clear_errors();
-    tResModule::Get().SetLibrary(DALVOR32_LIBRARY);
+    tResModule::Get().SetLibrary(test_resource_library());
     dataFolder = temp / "data";
     temp.MakeDir("data");
     make_shared_tables(dataFolder);
