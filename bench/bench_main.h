@@ -23,6 +23,7 @@ class tMedianReporter : public benchmark::ConsoleReporter {
       const std::string name = Name(run.run_name.function_name, run.run_name.args);
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         medians_[name] = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e3;
+        cpuMedians_[name] = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e3;
       } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians_.count(name)) {
         singles_[name] = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e3;
       }
@@ -38,12 +39,20 @@ class tMedianReporter : public benchmark::ConsoleReporter {
     return 0;
   }
 
+  // The median CPU time per iteration in milliseconds (this process's own work, which a loaded
+  // machine disturbs less than the real time); 0 without repetitions.
+  double CpuMilliseconds(const std::string& function, const std::string& args = "") const {
+    const auto median = cpuMedians_.find(Name(function, args));
+    return median != cpuMedians_.end() ? median->second : 0;
+  }
+
  private:
   static std::string Name(const std::string& function, const std::string& args) {
     return args.empty() ? function : function + "/" + args;
   }
 
   std::map<std::string, double> medians_;
+  std::map<std::string, double> cpuMedians_;
   std::map<std::string, double> singles_;
 };
 

@@ -356,6 +356,9 @@ void BM_Engine_FlushAfterWrite(benchmark::State& state) {
       break;
     }
   }
+  // The codes changed here would make the other benchmarks' seeks miss: they run interleaved
+  // with this one, so the table is loaded afresh (outside the timing).
+  if (keyChange) engine_load();
   state.SetLabel(keyChange ? "key field changed" : "no key changed");
 }
 
@@ -388,8 +391,12 @@ int main(int argc, char** argv) {
   for (const char* work : {"Append", "SeekText", "SeekNumber", "ScanInTagOrder", "Reindex"}) {
     const double engine = reporter.Milliseconds(std::string("BM_Engine_") + work);
     const double sqlite = reporter.Milliseconds(std::string("BM_SQLite_") + work);
+    const double engineCpu = reporter.CpuMilliseconds(std::string("BM_Engine_") + work);
+    const double sqliteCpu = reporter.CpuMilliseconds(std::string("BM_SQLite_") + work);
     if (engine > 0 && sqlite > 0) {
-      std::printf("  %-15s %8.3f ms vs %8.3f ms  ratio %.2f\n", work, engine, sqlite, engine / sqlite);
+      std::printf("  %-15s real %8.3f ms vs %8.3f ms  ratio %.2f", work, engine, sqlite, engine / sqlite);
+      if (engineCpu > 0 && sqliteCpu > 0) std::printf("   cpu ratio %.2f", engineCpu / sqliteCpu);
+      std::printf("\n");
     }
   }
   if (engine_table != nullptr) {

@@ -30,6 +30,11 @@ bool tCollect::Resize(int32_t slots) {
   return true;
 }
 
+bool tCollect::Reserve(int32_t items) {
+  // Add grows the array once the count reaches the capacity, so the capacity stays above it.
+  return items < capacity_ || Resize(items + 1);
+}
+
 tClassX* tCollect::At(int32_t index) {
   if (index < 1 || index > count_) {
     cursor_ = 0;

@@ -54,6 +54,9 @@ class tCollect : public tClassX {
 
   // The address of slot index (1..Count()), null outside.
   tClassX** Slot(int32_t index);
+  // Makes room for that many items at once, so that a load which knows its size does not grow
+  // the array step by step; false when the array cannot grow.
+  bool Reserve(int32_t items);
 
  private:
   bool Resize(int32_t slots);

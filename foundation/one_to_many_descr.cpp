@@ -97,8 +97,10 @@ int32_t t1toManyDescr::Last() {
   }
   std::string bound = range_ ? upper_ : key_;
   if (bound.empty()) bound = " ";
-  bound.back() = static_cast<char>(static_cast<unsigned char>(bound.back()) + 1);
   SelectCurrentTag();
+  // No byte follows 0xFF: such a bound lies past every key, so the set ends with the table.
+  if (static_cast<unsigned char>(bound.back()) == 0xFF) return tTableDescr::Last();
+  bound.back() = static_cast<char>(static_cast<unsigned char>(bound.back()) + 1);
   const int32_t answer = table->SeekText(bound);
   if (answer == kXbOk || answer == kXbAfter) {
     const int32_t step = keyFilter_.Skip(-1);

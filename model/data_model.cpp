@@ -36,6 +36,7 @@
 #include "model/model_commit.h"
 #include "model/model_open.h"
 #include "model/path_manager.h"
+#include "platform/os/path.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -792,6 +793,13 @@ bool tDataModel::Commit() {
     show_warning_box(message);
     return false;
   }
+  // A model made or renamed here never takes over a folder that holds another model's tables.
+  if (isNew_ && folder_holds_model(folder)) {
+    tString message;
+    format_res_string(message, IDS_MODEL_EXISTS, native_path(folder.Str()).c_str());
+    show_warning_box(message);
+    return false;
+  }
   // An earlier commit whose swap was cut short is finished before new files are staged.
   if (recover_commit(folder) == tCommitRecovery::kFailed) {
     tString message;
@@ -802,7 +810,9 @@ bool tDataModel::Commit() {
   }
   SaveIdCounters();
   if (pathManager_ != nullptr && pathManager_->IsChanged()) pathManager_->SaveChanges(false);
-  if (globalsDescr_ != nullptr) globalsDescr_->Save();
+  // A settings value the record refuses fails the commit; the tables still go to the folder, so
+  // that the counters and every value that was written are kept there.
+  const bool settingsSaved = globalsDescr_ == nullptr || globalsDescr_->Save() || !globalsDescr_->Changed();
   last_error().Take();
   if (!tFileName(folder).DirExists() && !tFileName::CreateDirTree(folder)) {
     tString message;
@@ -856,6 +866,16 @@ bool tDataModel::Commit() {
   }
   dict_->changed = false;
   isNew_ = false;
+  if (!settingsSaved) {
+    if (dict_->GetTable(kDdGlb) != nullptr) dict_->GetTable(kDdGlb)->modified = true;
+    tString what =
+        dict_->GetTable(kDdGlb) != nullptr ? tString(dict_->GetTable(kDdGlb)->Name()) : tString("DDGLB");
+    what.Append(" (").Append(globalsDescr_->RefusedFields()).Append(")");
+    tString message;
+    format_res_string(message, IDS_CANNOT_SAVE_FILE, what.Str());
+    show_warning_box(message);
+    return false;
+  }
   return true;
 }
 

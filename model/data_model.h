@@ -8,16 +8,17 @@
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/indexes_descr.h"
-#include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
 #include "dictionary/objects/data_object_type_el_descr.h"
+#include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/vfield_descr.h"
 #include "foundation/class_x.h"
+#include "foundation/collect.h"
 #include "foundation/string.h"
 
 class tDataDict;
@@ -29,6 +30,7 @@ class tSubCatsDescr;
 class tUniFieldsDescr;
 class tIndexFieldsDescr;
 class tNumList;
+class tObjDescr;
 class tDataModelAgent;
 class tGlobalsDescr;
 class tEntitiesDescr;
@@ -206,6 +208,22 @@ class tDataModel : public tClassX {
     return true;
   }
   bool RequestDelete() { return true; }
+  // The object stores itself (its Insert) or deletes itself with its dependants (its Delete,
+  // when RequestDelete grants); either marks the model's objects changed. The object's answer.
+  bool InsertObject(tObjDescr* object);
+  bool DeleteObject(tObjDescr* object);
+  // The relationships of the model, in identifier order, added to the path graph (after an
+  // outside program worked on the files). Always false.
+  bool LoadPathGraph();
+  // The chains of relationships above a detail entity: each list holds a master entity's
+  // identifier followed by the relationships from the detail up to it. A relationship whose
+  // foreign key lies outside the child's key ends a chain, and is followed only from the detail
+  // itself. The caller owns the collection.
+  tCollectOf<tNumList>* GetMasterChains(int32_t entityId);
+  // For a chain of relationships (the one nearest the detail first, the master's last): the
+  // master's key fields into keyFields and, position by position, the detail's fields they
+  // reach into detailFields; an entry that cannot be followed keeps its last value.
+  void MapChainKeys(const tNumList& chain, tNumList& keyFields, tNumList& detailFields);
   int32_t QueryModel(int32_t value) {
     (void)value;
     return 0;

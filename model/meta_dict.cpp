@@ -264,8 +264,8 @@ void tMetaTable::CompareFields(tFieldsDescr* current, tFieldsDescr* fresh, bool&
     if (old.type != now.type || old.length != now.length || old.decimals != now.decimals) same = false;
     if (old.type != now.type) {
       meta_report_line(format_res_string(line, IDS_FIELD_TYPE_CHANGED, name_.Str(), name.Str()));
-    } else if (now.length >= old.length && now.decimals >= old.decimals &&
-               (now.length > old.length || now.decimals > old.decimals)) {
+    } else if (now.length != old.length || now.decimals != old.decimals) {
+      // Narrowing cuts values, so it is announced as much as widening.
       meta_report_line(format_res_string(line, IDS_FIELD_CHANGED, name_.Str(), name.Str()));
     }
   }

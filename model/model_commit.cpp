@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "foundation/file_name.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/path.h"
 
@@ -123,6 +124,10 @@ void abandon_commit_staging(const tStr& modelFolder) {
   std::error_code error;
   fs::remove_all(folder / kCommitStagingFolder, error);
   fs::remove(folder / (std::string(kCommitJournalName) + ".TMP"), error);
+}
+
+bool folder_holds_model(const tStr& modelFolder) {
+  return tFileName(tString(modelFolder).WithBackslash().Concat("DDGLB.DBF")).FileExists();
 }
 
 bool has_pending_commit(const tStr& modelFolder) {

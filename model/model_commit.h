@@ -35,6 +35,8 @@ bool write_commit_journal(const tStr& modelFolder);
 bool apply_commit_journal(const tStr& modelFolder);
 // Drops the staging folder of a commit that never wrote its journal.
 void abandon_commit_staging(const tStr& modelFolder);
+// True when the folder holds a model's tables (its settings table).
+bool folder_holds_model(const tStr& modelFolder);
 // True when the folder holds a staging folder or a journal of an unfinished commit.
 bool has_pending_commit(const tStr& modelFolder);
 // Completes or rolls back an unfinished commit of the folder.

@@ -1,5 +1,6 @@
 #include "model/path_manager.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -123,7 +124,8 @@ tPathSearchPrompt* set_path_search_prompt(tPathSearchPrompt* prompt) {
 tTmpStr make_numbered_alias(const tStr& base, const std::function<bool(const tStr&)>& taken) {
   const tString stem(base);
   tString candidate = stem;
-  for (int32_t number = 0; number < 100 && taken(candidate); ++number) {
+  // Numbered until free: the names in use are finite, so a free one always comes.
+  for (int32_t number = 0; number < INT32_MAX && taken(candidate); ++number) {
     candidate = tString(stem.Left(kAliasWidth - digits_of(number)));
     candidate += "_";
     candidate += tString(static_cast<long>(number));

@@ -158,5 +158,5 @@ class tPathManager : public tClassX {
 };
 
 // The unique form of an alias: the base when free, else base cut to 30 - d characters, "_" and
-// n (n = 0 .. 99, d its digits) until one is free; the one with 99 when none is.
+// n (n = 0, 1, ..., d its digits), the first that is free.
 tTmpStr make_numbered_alias(const tStr& base, const std::function<bool(const tStr&)>& taken);

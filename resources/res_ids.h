@@ -24,6 +24,7 @@ inline constexpr uint32_t IDS_DBMS_JET = 37008;               // "JET"
 inline constexpr uint32_t IDS_SEMSAVE_MARKER = 37712;         // "SEMSAVE."
 inline constexpr uint32_t IDS_READ_ONLY_NAME = 1501;          // "%s (Read Only)"
 inline constexpr uint32_t IDS_CANNOT_SAVE_FILE = 30392;       // "Cannot save File %s"
+inline constexpr uint32_t IDS_MODEL_EXISTS = 30110;           // "Model %s already exists"
 inline constexpr uint32_t IDS_DBMS_NOT_SUPPORTED = 32436;     // "Dbms %s is not supported !!"
 inline constexpr uint32_t IDS_DBMS_FOXPRO = 37004;            // "FOXPRO"
 inline constexpr uint32_t IDS_DBMS_FALLBACK = 37009;          // "VFP", the DBMS of a model without a known one

@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  tcl8.6-dev unixodbc-dev qt6-base-dev libzip-dev libsqlite3-dev
+  tcl8.6-dev unixodbc-dev qt6-base-dev qt6-svg-dev tango-icon-theme libzip-dev libsqlite3-dev
   unixodbc libsqliteodbc
-  fonts-liberation python3 python3-dbfread diffutils
+  fonts-liberation fonts-dejavu-core python3 python3-dbfread diffutils
   libuemf-dev emf2svg poppler-utils
 )
 

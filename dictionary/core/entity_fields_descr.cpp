@@ -5,6 +5,7 @@
 
 #include "agents/model/agent_of.h"
 #include "agents/model/meta_dict_agent.h"
+#include "dictionary/core/display_field_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/obj_descr.h"
@@ -72,7 +73,7 @@ tEntityFieldsDescr::~tEntityFieldsDescr() {
 
 tDescriptor* tEntityFieldsDescr::GetItem(int32_t record) {
   if (record < 0) return nullptr;
-  // The display records of the browsers are field records here as well.
+  if (display_) return new tDisplayFieldDescr(model_, record);
   return new tFieldDescr(model_, record);
 }
 

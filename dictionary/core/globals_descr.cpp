@@ -35,14 +35,23 @@ tDescriptor* tGlobalsDescr::SettingsRecord() {
 
 bool tGlobalsDescr::Save() {
   if (!Changed()) return false;
+  refused_ = "";
   tRef<tDescriptor> record(SettingsRecord());
   if (!record) return false;
-  const bool copied = CopyFieldsTo(record.Get());
-  if (copied) {
-    record->Flush();
-    SetChanged(false);
+  // A value the record refuses (a text its code page cannot hold, a field an older layout
+  // lacks) must not keep the later ones, the identifier counters among them, from being written.
+  tString value;
+  for (int32_t handle = First(); handle != -1; handle = Skip(handle, 1)) {
+    const tString name = ItemText(handle);
+    if (!GetField(value, handle) || !record->PutField(value, record->FindText(name))) {
+      if (!refused_.IsEmpty()) refused_.Append(",");
+      refused_.Append(name);
+    }
   }
-  return copied;
+  record->Flush();
+  if (!refused_.IsEmpty()) return false;
+  SetChanged(false);
+  return true;
 }
 
 tDescriptor* tGlobalsDescr::GetItem(int32_t handle) {

@@ -18,9 +18,12 @@ class tGlobalsDescr : public tStrDescr {
   tGlobalsDescr(const tGlobalsDescr&) = delete;
   tGlobalsDescr& operator=(const tGlobalsDescr&) = delete;
 
-  // Writes a changed snapshot back into the first DDGLB record; false when nothing was to do or
-  // the copy failed (the changed flag then stays set).
+  // Writes a changed snapshot back into the first DDGLB record, every value the record takes;
+  // false when nothing was to do or some value was refused (the changed flag then stays set and
+  // RefusedFields names them).
   bool Save();
+  // The settings the last Save could not write, comma-separated; empty after a whole save.
+  const tString& RefusedFields() const { return refused_; }
   // The meta-dictionary description of setting n (null for n below 1).
   tDescriptor* GetItem(int32_t handle) override;
   // A write of DBMS moves the entities that follow the model's system (no DBMS of their own) to
@@ -56,4 +59,5 @@ class tGlobalsDescr : public tStrDescr {
   char Letter(const char* name);
 
   tDataModel* model_;  // counted reference
+  tString refused_;
 };

@@ -2,19 +2,67 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dictionary/objects/meta_default_descr.h"
 #include "model/data_model.h"
+#include "platform/xbase/field.h"
 #include "platform/xbase/table.h"
 
 namespace {
 
-// The program-wide record-defaults cache: one table handle and a copy of its record image.
+// The program-wide record-defaults cache: the values of one table's filled record, field by
+// field, and what identifies that table. A handle alone does not: a table closed and another
+// opened may meet at the same address.
+struct tCachedValue {
+  std::string name;
+  std::string value;  // the stored bytes; for a memo field its text
+};
 struct tDefaultsCache {
   tXbTable* table = nullptr;
-  std::vector<char> image;
+  std::string identity;
+  std::vector<tCachedValue> values;
 };
+
+// The table's data file and its field layout.
+std::string table_identity(const tXbTable& table) {
+  std::string identity = table.DataFileName();
+  for (int32_t index = 0; index < table.FieldCount(); ++index) {
+    const tXbField* field = table.FieldAt(index);
+    identity += '|' + field->Name() + ':' + field->Type() + std::to_string(field->Length()) + '.' +
+                std::to_string(field->Decimals());
+  }
+  return identity;
+}
+
+void cache_values(tDefaultsCache& cache, tXbTable& table) {
+  cache.table = &table;
+  cache.identity = table_identity(table);
+  for (int32_t index = 0; index < table.FieldCount(); ++index) {
+    const tXbField* field = table.FieldAt(index);
+    cache.values.push_back({field->Name(), field->HasMemo() ? field->MemoText() : field->Text()});
+  }
+}
+
+// Writes the cached values into the table's current record; false when some field refused.
+bool restore_values(const tDefaultsCache& cache, tXbTable& table) {
+  bool ok = true;
+  for (const tCachedValue& cached : cache.values) {
+    tXbField* field = table.FieldByName(cached.name);
+    if (field == nullptr) return false;
+    if (field->HasMemo()) {
+      ok = field->AssignText(cached.value) == kXbOk && ok;
+    } else if (static_cast<int32_t>(cached.value.size()) == field->Length()) {
+      // The stored bytes as they were: a blank number stays blank.
+      std::memcpy(table.RecordBuffer() + field->Offset(), cached.value.data(), cached.value.size());
+    } else {
+      ok = false;
+    }
+  }
+  table.SetRecordChanged();
+  return ok;
+}
 
 tDefaultsCache& defaults_cache() {
   static tDefaultsCache cache;
@@ -65,17 +113,16 @@ void tObjDescr::FillDefaults() {
 void clear_record_defaults_cache() {
   tDefaultsCache& cache = defaults_cache();
   cache.table = nullptr;
-  cache.image.clear();
-  cache.image.shrink_to_fit();
+  cache.identity.clear();
+  cache.values.clear();
+  cache.values.shrink_to_fit();
 }
 
 void fill_record_defaults(tDescriptor* record, tDataModel* model, tXbTable* table) {
   if (record == nullptr) return;
   tDefaultsCache& cache = defaults_cache();
-  if (table != nullptr && table == cache.table && !cache.image.empty() &&
-      static_cast<int32_t>(cache.image.size()) == table->RecordWidth()) {
-    std::memcpy(table->RecordBuffer(), cache.image.data(), cache.image.size());
-    table->SetRecordChanged();
+  if (table != nullptr && table == cache.table && !cache.values.empty() &&
+      cache.identity == table_identity(*table) && restore_values(cache, *table)) {
     return;
   }
   clear_record_defaults_cache();
@@ -132,8 +179,5 @@ void fill_record_defaults(tDescriptor* record, tDataModel* model, tXbTable* tabl
     record->PutField(value, field);
   }
 
-  if (table != nullptr && table->RecordWidth() > 0) {
-    cache.image.assign(table->RecordBuffer(), table->RecordBuffer() + table->RecordWidth());
-    cache.table = table;
-  }
+  if (table != nullptr && table->RecordWidth() > 0) cache_values(cache, *table);
 }

@@ -78,7 +78,10 @@ class tRelationDescr : public tObjDescr {
   bool IsUpdateRule(char letter);
   bool IsChildAttached();
   bool IsParentAttached();
+  // Every field the relationship migrated into the child is a key field of the child (true
+  // when it migrated none).
   bool AreMigratedFieldsKeys();
+  bool IsFkInChildKey() { return AreMigratedFieldsKeys(); }
   tTmpStr GetRiRulesText();
   tTmpStr GetKeyPairsText();
   void SetNewSubCatId(int32_t subCatId) { newSubCatId_ = subCatId; }

@@ -1,10 +1,13 @@
 #include "dictionary/core/sub_model.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "agents/notices/erd_agent.h"
 #include "foundation/file.h"
+#include "platform/os/durable_file.h"
 #include "platform/os/path.h"
 #include "platform/win32/base/profile.h"
 
@@ -13,6 +16,9 @@ namespace {
 constexpr char kSection[] = "Submodels";
 constexpr char kIdPrefix[] = "DIAG";
 constexpr int32_t kNoNumberYet = 32767;  // last number before the agent's first
+// An entry of the sub-model file at its smallest: four empty strings (length and end mark) and
+// a number.
+constexpr int64_t kSmallestEntry = 4 * 3 + 4;
 
 tTmpStr upper(const tStr& text) {
   return tString(text).Upper();
@@ -69,7 +75,8 @@ tViewsDescr::tViewsDescr(const tStr& listFile, tErdAgent* agent)
     LoadOldList(listFile);
     changed_ = true;
   }
-  for (int32_t n = 1; n <= displays_->Count(); ++n) NoteDisplayIds(*displays_->At(n));
+  std::unordered_set<std::string> seen;
+  for (int32_t n = 1; n <= displays_->Count(); ++n) NoteDisplayIds(*displays_->At(n), seen);
 }
 
 tViewsDescr::~tViewsDescr() {
@@ -91,6 +98,11 @@ bool tViewsDescr::LoadFile() {
   int32_t count = 0;
   int32_t last = kNoNumberYet;
   if (file.ReadInt(count)) {
+    // A damaged count is held to what the bytes left can hold, at the smallest entry each.
+    const int64_t left = file.GetSize() - file.Seek(0, tFile::kCurrent);
+    count = static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::max<int64_t>(left, 0) / kSmallestEntry));
+    for (tStringList* list : {names_.Get(), internals_.Get(), displays_.Get(), fourths_.Get()})
+      list->Reserve(count);
     for (int32_t entry = 0; entry < count; ++entry) {
       tString name;
       tString internalName;
@@ -137,9 +149,9 @@ void tViewsDescr::LoadOldList(const tStr& listFile) {
   }
 }
 
-void tViewsDescr::NoteDisplayIds(const tStr& displays) {
+void tViewsDescr::NoteDisplayIds(const tStr& displays, std::unordered_set<std::string>& seen) {
   for (const tDisplay& display : parse_displays(displays)) {
-    if (idsInUse_->Find(display.id.c_str()) <= 0) idsInUse_->Add(display.id.c_str());
+    if (seen.insert(display.id).second) idsInUse_->Add(display.id.c_str());
   }
 }
 
@@ -149,9 +161,11 @@ int32_t tViewsDescr::NextSubmodelNumber() {
 
 bool tViewsDescr::Save(bool force, const tStr& path) {
   if (!changed_ && !force) return true;
-  tFileName target = path.IsEmpty() ? fileName_ : tFileName(tString(path));
-  if (path.IsEmpty()) changed_ = false;
-  tFile file(target);
+  const tFileName target = path.IsEmpty() ? fileName_ : tFileName(tString(path));
+  // Written beside the target and renamed over it, so that a failed write leaves the old list
+  // whole; the changed flag and the old list file go only once the new one is in place.
+  const tFileName staged(tString(target).Concat(".new"));
+  tFile file(staged);
   if (!file.Create()) return false;
   bool written = file.WriteInt(names_->Count());
   for (int32_t n = 1; n <= names_->Count(); ++n) {
@@ -160,12 +174,18 @@ bool tViewsDescr::Save(bool force, const tStr& path) {
               file.WriteLong(numbers_.Get(n - 1));
   }
   written = written && file.WriteInt(nameCounter_);
-  file.Close();
+  written = file.Close() && written;
+  if (!written) {
+    tFile(staged).Delete();
+    return false;
+  }
+  if (!replace_file_durably(resolve_path(staged.Str()), resolve_path(target.Str()))) return false;
+  if (path.IsEmpty()) changed_ = false;
   // The old list file beside the written one goes.
   tFileName oldList;
   oldList.MakePath(target.GetPath(), fileName_.GetName(), "lst");
   if (oldList.FileExists()) tFile(oldList).Delete();
-  return written;
+  return true;
 }
 
 void tViewsDescr::MoveToFolder(const tStr& folder) {

@@ -4,6 +4,8 @@
 // settings-style "submodel.lst" when only that exists).
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 #include "foundation/collect.h"
 #include "foundation/descriptor.h"
@@ -81,7 +83,8 @@ class tViewsDescr : public tLinearDescr {
                 int32_t number);
   bool LoadFile();
   void LoadOldList(const tStr& listFile);
-  void NoteDisplayIds(const tStr& displays);
+  // Adds the display ids of the list that are not in use yet; seen holds every id in use.
+  void NoteDisplayIds(const tStr& displays, std::unordered_set<std::string>& seen);
   int32_t NextSubmodelNumber();
   tStringList* DisplayParts(int32_t n, bool ids);  // the displays' names or ids, new
 

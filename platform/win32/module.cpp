@@ -39,7 +39,7 @@ HINSTANCE__* program_module_locked() {
     module->library = dlopen(nullptr, RTLD_NOW);
     module->isProgram = true;
     module->references = 1;
-    // The program carries no resource table of its own; a table would be found here if it did.
+    // A program linked with a resource set of its own exports its table function (dalvo does).
     if (module->library) module->table = exported_resource_table(module->library);
     HINSTANCE__* raw = module.get();
     module_list().push_back(std::move(module));

@@ -27,6 +27,6 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // Null name: the program's own module. Otherwise a library already loaded under that name, or null.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 
-// The resource table a module exports, null when it has none (the program itself, a library
-// without resources, or a table of another layout version). A null module is the program.
+// The resource table a module exports, null when it has none (a program or library without
+// resources, or a table of another layout version). A null module is the program.
 const tResourceTable* module_resource_table(HMODULE module);

@@ -1,7 +1,7 @@
 #pragma once
 // Strings and named resources of a module, read from the resource table that a resource library
-// exports (platform/win32/base/resource_table.h). A null module stands for the program itself, which
-// holds no resources.
+// exports (platform/win32/base/resource_table.h). A null module stands for the program itself,
+// whose resources are the table its executable exports, if it was linked with one.
 
 #include "platform/win32/global_memory.h"
 #include "platform/win32/base/win_types.h"

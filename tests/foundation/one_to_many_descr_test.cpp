@@ -122,6 +122,22 @@ TEST_F(OneToManyTest, RangeSetsBoundByTagKeys) {
   EXPECT_EQ(Walk(*upToB), (Strings{"Anna", "Bert"}));
 }
 
+TEST_F(OneToManyTest, UpperTextEndingInTheHighestByteReachesTheEnd) {
+  // No byte sorts after 0xFF: the set's last record is the last one within the range.
+  struct tCase {
+    const char* lower;
+    const char* upper;
+    const char* last;
+  };
+  for (const tCase& c : {tCase{"B", "B\xFF", "Bert"}, tCase{"B", "D\xFF", "Dora"}, tCase{"", "\xFF", "Kurt"},
+                         tCase{"", "\xFF\xFF", "Kurt"}}) {
+    SCOPED_TRACE(c.upper);
+    tRef<t1toManyDescr> range(new t1toManyDescr(table_.Get(), "NAME", "NAME", c.lower, c.upper));
+    EXPECT_EQ(Text(*range, range->Last(), "NAME"), c.last);
+    EXPECT_EQ(Walk(*range).back(), c.last);
+  }
+}
+
 TEST_F(OneToManyTest, EmptyKeyTextSeeksPastBlanks) {
   // Children whose key field is blank, under a tag on the key field alone.
   tRef<tTableDescr> table(MakePeople({}, "blanks"));

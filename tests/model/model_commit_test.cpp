@@ -62,6 +62,49 @@ TEST_P(tCommitRoundTripTest, ReopenedModelHoldsEveryCommittedChange) {
   EXPECT_FALSE(has_pending_commit(FolderOf("Orders").c_str()));
 }
 
+// A new model (made or renamed) never commits over the tables of another model in its folder.
+TEST_F(tDataModelTest, NewModelIsNotCommittedOverAnotherModelsFolder) {
+  tDataModel* orders = Create("Orders", "ORACLE");
+  ASSERT_NE(orders, nullptr);
+  AddRow(orders, kDdEnt, {{"IDENTIFIER", "100"}, {"NAME", "Customer"}});
+  ASSERT_TRUE(orders->Commit());
+  Close(orders);
+
+  struct tCase {
+    const char* title;
+    bool rename;  // else made in the other model's folder
+  };
+  for (const tCase& c : {tCase{"made there", false}, tCase{"renamed to it", true}}) {
+    SCOPED_TRACE(c.title);
+    tDataModel* other = nullptr;
+    if (c.rename) {
+      other = Create("Stock", "ORACLE");
+      ASSERT_NE(other, nullptr);
+      ASSERT_TRUE(other->Commit());
+      other->Rename("Orders");
+    } else {
+      tRef<tDataModel> made(new tDataModel(&agent));
+      ASSERT_TRUE(made->Create("Copy", FolderOf("Orders").c_str(), false, "ORACLE"));
+      open_.push_back(made);
+      other = made.Get();
+    }
+    ASSERT_TRUE(other->IsNew());
+    AddRow(other, kDdEnt, {{"IDENTIFIER", "100"}, {"NAME", "Intruder"}});
+    const size_t shownBefore = boxes.Shown().size();
+    EXPECT_FALSE(other->Commit());
+    ASSERT_EQ(boxes.Shown().size(), shownBefore + 1);
+    EXPECT_NE(boxes.Shown().back().text.find("already exists"), std::string::npos)
+        << boxes.Shown().back().text;
+    EXPECT_TRUE(other->IsNew());
+    Close(other);
+
+    tDataModel* reopened = Open("Orders", 1, false);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Column(reopened, kDdEnt, "NAME"), std::vector<std::string>{"Customer"});
+    Close(reopened);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dbms, tCommitRoundTripTest, ::testing::Values("ORACLE", "VFP", "JET", "SQL SERVER"),
                          [](const ::testing::TestParamInfo<const char*>& param) {
                            std::string name = param.param;

@@ -191,8 +191,19 @@ TEST_F(KnownPathTest, AliasesAreMadeUniqueInTheFarEntitysNameSpace) {
                                  return std::string(candidate.Str()) != std::string(29, 'X') + "_9";
                                }).Str();
   EXPECT_EQ(numbered, std::string(29, 'X') + "_9");
-  // After 100 numbered tries the one with 99 is taken in any case.
-  EXPECT_EQ(make_numbered_alias("T", [](const tStr&) { return true; }), tStr("T_99"));
+  // Numbering goes on until a free alias comes, past 99 too: a taken alias is never handed out.
+  struct tCase {
+    int32_t takenNumbers;  // T and T_0 .. T_(n-1) are taken
+    const char* expected;
+  };
+  for (const tCase& c : {tCase{0, "T_0"}, tCase{99, "T_99"}, tCase{100, "T_100"}, tCase{1234, "T_1234"}}) {
+    const auto taken = [&](const tStr& candidate) {
+      const std::string text = candidate.Str();
+      if (text == "T") return true;
+      return text.rfind("T_", 0) == 0 && std::stoi(text.substr(2)) < c.takenNumbers;
+    };
+    EXPECT_EQ(std::string(make_numbered_alias("T", taken).Str()), c.expected);
+  }
 }
 
 TEST_F(KnownPathTest, DeletingARelationshipRemovesItsPathsAndTheirViewFields) {

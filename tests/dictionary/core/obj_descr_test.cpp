@@ -79,11 +79,11 @@ class FillRecordDefaults : public ::testing::Test {
   void TearDown() override { clear_record_defaults_cache(); }
 
   // A table with the fields, one appended record per call of NewRecord.
-  void MakeTable(const std::vector<tFieldDef>& fieldDefs) {
+  void MakeTable(const std::vector<tFieldDef>& fieldDefs, const char* name = "DDENT") {
     tRef<tFieldsDescr> fields(new tFieldsDescr);
     for (const tFieldDef& def : fieldDefs) fields->AddField(def.name, def.type, def.length, def.decimals);
     tRef<tIndexesDescr> tags(new tIndexesDescr);
-    table.Reset(new tTableDescr((temp / "DDENT").c_str(), fields.Get(), tags.Get()));
+    table.Reset(new tTableDescr((temp / name).c_str(), fields.Get(), tags.Get()));
     ASSERT_TRUE(table->IsOpen());
   }
   tDescribedRecord* NewRecord(int identifier) {
@@ -157,6 +157,39 @@ TEST_F(FillRecordDefaults, SameTableHandleCopiesTheCachedImage) {
   fill_record_defaults(third.Get(), nullptr, handle);
   EXPECT_EQ(Value(third.Get(), "NAME"), "Ent_14");
   EXPECT_GT(asked, askedAfterFirst);
+}
+
+TEST_F(FillRecordDefaults, AnotherTableNeverGetsTheCachedValues) {
+  // Two tables of equal record width, one closed before the other is opened: the engine may well
+  // give the second one the first one's address.
+  MakeTable({{"IDENTIFIER", 'N', 10, 0}, {"NAME", 'C', 20, 0}}, "DDENT");
+  rows = {{"NAME", {"U", "C", "Ent_%d"}}};
+  const tXbTable* firstHandle = table->GetBaseHandle();
+  {
+    tRef<tDescribedRecord> first(NewRecord(12));
+    fill_record_defaults(first.Get(), nullptr, table->GetBaseHandle());
+  }
+  table.Reset(nullptr);
+
+  MakeTable({{"IDENTIFIER", 'N', 10, 0}, {"TITLE", 'C', 20, 0}}, "DDFLD");
+  rows = {{"TITLE", {"U", "C", "Fld_%d"}}};
+  tXbTable* handle = table->GetBaseHandle();
+  const int askedBefore = asked;
+  tRef<tDescribedRecord> second(NewRecord(7));
+  fill_record_defaults(second.Get(), nullptr, handle);
+  EXPECT_GT(asked, askedBefore) << "filled from another table's values";
+  table->Flush();
+  EXPECT_EQ(Value(second.Get(), "TITLE"), "Fld_7");
+  EXPECT_EQ(Value(second.Get(), "IDENTIFIER"), "7");
+  RecordProperty("same_address", handle == firstHandle ? "yes" : "no");
+
+  // The same table's next record is still filled from the values cached for it.
+  tRef<tDescribedRecord> third(NewRecord(0));
+  const int askedAfterSecond = asked;
+  fill_record_defaults(third.Get(), nullptr, handle);
+  EXPECT_EQ(asked, askedAfterSecond);
+  table->Flush();
+  EXPECT_EQ(Value(third.Get(), "TITLE"), "Fld_7");
 }
 
 // An object over one record component, for the base's own operations.

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/recording_agent.h"
 #include "tests/support/temp_folder.h"
 
@@ -220,6 +223,85 @@ TEST_F(SubModelsTest, DisplayIdsThatLeaveTheFolderDeleteNoFile) {
   list->RemoveDisplay("Evil", "Evil");
   EXPECT_EQ(S(list->GetDisplayList(1)), "");
   EXPECT_TRUE(std::filesystem::exists(victim));
+}
+
+TEST_F(SubModelsTest, DamagedCountLoadsOnlyWhatTheFileCanHold) {
+  // The smallest entry is four empty strings (length and end mark) and a number.
+  constexpr size_t kSmallestEntry = 4 * 3 + 4;
+  struct tCase {
+    int32_t count;
+    int32_t wholeEntries;
+  };
+  const tCase cases[] = {{100000, 0}, {INT32_MAX, 0}, {-1, 0}, {INT32_MIN, 2}, {INT32_MAX, 2}, {2, 2}};
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::vector<unsigned char> bytes;
+    put_int(bytes, c.count);
+    for (int32_t entry = 1; entry <= c.wholeEntries; ++entry) {
+      const std::string name = "Part" + std::to_string(entry);
+      put_string(bytes, name);
+      put_string(bytes, "DIAG100" + std::to_string(entry));
+      put_string(bytes, name + "|DIAG" + std::to_string(entry) + "|");
+      put_string(bytes, "");
+      put_int(bytes, 40000 + entry);
+    }
+    write_bytes(folder + "/submodel.dsp", bytes);
+    agent.Reset(new tDisplayFileAgent(folder));
+    tRef<tViewsDescr> list = Load();
+    const int32_t expected = c.count < 0 ? 0 : std::min(c.count, c.wholeEntries);
+    if (c.count < 0) {
+      EXPECT_EQ(list->Count(), 0);
+    } else {
+      EXPECT_GE(list->Count(), expected);
+      EXPECT_LE(static_cast<size_t>(list->Count()), (bytes.size() - 4) / kSmallestEntry);
+    }
+    for (int32_t entry = 1; entry <= expected; ++entry) {
+      EXPECT_EQ(S(list->GetName(entry)), "Part" + std::to_string(entry));
+      EXPECT_EQ(list->GetNumberAt(entry), 40000 + entry);
+    }
+    for (int32_t entry = expected + 1; entry <= list->Count(); ++entry)
+      EXPECT_EQ(S(list->GetName(entry)), "");
+  }
+}
+
+TEST_F(SubModelsTest, FailedSaveKeepsTheOldListAndTheChanges) {
+  {
+    std::ofstream ini(listFile);
+    ini << "[Submodels]\n";
+    for (int n = 1; n <= 50; ++n) ini << "Area" << n << "=~DIAG" << n << "~\n";
+  }
+  const std::string dspFile = folder + "/submodel.dsp";
+  tRef<tViewsDescr> list = Load();
+  ASSERT_EQ(list->Count(), 50);
+  {
+    tFileSizeLimit fullDisk(100);  // the list needs far more
+    EXPECT_FALSE(list->Save(false, ""));
+    EXPECT_TRUE(list->IsChanged());
+    EXPECT_TRUE(std::filesystem::exists(listFile));  // the old list stays until the new one is whole
+    EXPECT_FALSE(std::filesystem::exists(dspFile));
+    EXPECT_FALSE(list->Save(false, ""));  // a retry does not claim success
+  }
+  ASSERT_TRUE(list->Save(false, ""));
+  EXPECT_FALSE(list->IsChanged());
+  EXPECT_FALSE(std::filesystem::exists(listFile));
+  const std::vector<unsigned char> saved = read_bytes(dspFile);
+
+  tString internalName;
+  list->AddSubmodel("Extra", internalName);
+  {
+    tFileSizeLimit fullDisk(100);
+    EXPECT_FALSE(list->Save(false, ""));
+    EXPECT_TRUE(list->IsChanged());
+  }
+  EXPECT_EQ(read_bytes(dspFile), saved);  // the previous list is whole
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find("submodel.dsp."), std::string::npos) << entry.path();
+
+  agent.Reset(new tDisplayFileAgent(folder));
+  tRef<tViewsDescr> reloaded = Load();
+  ASSERT_EQ(reloaded->Count(), 50);
+  EXPECT_EQ(S(reloaded->GetName(50)), "Area50");
+  EXPECT_EQ(S(reloaded->GetDisplayList(50)), "Area50|DIAG50|");
 }
 
 }  // namespace
