@@ -438,6 +438,12 @@ class tDataModel : public tClassX {
   // collected while the name is "##^##".
   tString outputFileName;
   tString outputText;
+  // The arguments of the last catalog statement, in order; templates read them through the
+  // command "get_select_params".
+  tStringList SelectParams;
+  // The text without tabs, line breaks and back-quotes, and without blanks outside quotes, so
+  // that SQL texts of the model and of a database compare equal; letter case unchanged.
+  static tTmpStr NormalizeSqlText(const tStr& text);
 
   // Switches the descriptors read and write (set as the model object is made).
   bool fieldMatchingAllowed = false;

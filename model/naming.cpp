@@ -288,3 +288,18 @@ void tDataModel::SplitFieldLink(int32_t fieldId, int32_t relationId) {
   fields->Flush();
   last_error().Take();
 }
+
+tTmpStr tDataModel::NormalizeSqlText(const tStr& text) {
+  // Quote state: 0 outside, 1 inside single quotes, 2 inside double quotes.
+  int quote = 0;
+  std::string result;
+  for (const char* at = text.Str(); *at != '\0'; ++at) {
+    const char character = *at;
+    if (character == '\r' || character == '\n' || character == '\t' || character == '`') continue;
+    if (character == ' ' && quote == 0) continue;
+    if (character == '\'' && quote != 2) quote = quote == 0 ? 1 : 0;
+    if (character == '"' && quote != 1) quote = quote == 0 ? 2 : 0;
+    result += character;
+  }
+  return tTmpStr(tString(result.c_str()).Trim());
+}

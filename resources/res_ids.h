@@ -7,6 +7,23 @@
 #include <cstdint>
 
 // clang-format off
+inline constexpr uint32_t IDS_TOOL_CANCEL = 30293;            // "Cancel", the stop button of a script run
+inline constexpr uint32_t IDS_SCRIPT_ERROR_QUESTION = 32411;  // "An error occurred while executing a script statement, ..."
+inline constexpr uint32_t IDS_STOP_SCRIPT = 32430;            // "Stop Script Execution ?"
+inline constexpr uint32_t IDS_DONT_STOP_ON_ERRORS = 32438;    // "Dont Stop on errors any more"
+inline constexpr uint32_t IDS_DDL_EXIST = 37344;              // "EXIST", DDL template type of existence tests
+inline constexpr uint32_t IDS_DDL_PROCEDURE = 37306;          // "PROCEDURE"
+inline constexpr uint32_t IDS_DDL_FUNCTION = 37338;           // "FUNCTION"
+inline constexpr uint32_t IDS_DBMS_PARADOX = 37005;           // "PARADOX", connection dialog kind
+inline constexpr uint32_t IDS_DBMS_CAPTION = 32408;           // "DBMS", the connection dialog's DBMS group
+inline constexpr uint32_t IDS_MDB_FILE = 34240;               // "Mdb File"
+inline constexpr uint32_t IDS_SYSTEM_MDA_FILES = 34242;       // "System Mda Files"
+inline constexpr uint32_t IDS_PARADOX_FOLDER = 34243;         // "Paradox Files Directory"
+inline constexpr uint32_t IDS_SOURCE_FILTER_PARADOX = 37554;  // "PARADOX", data-source filter
+inline constexpr uint32_t IDS_SOURCE_FILTER_ACCESS = 37555;   // "ACCESS", data-source filter
+inline constexpr uint32_t IDS_SQL_LOG = 37711;                // "SQL.LOG", the script runner's log
+inline constexpr uint32_t IDS_DDL_CONNECT = 37345;            // "CONNECT"
+inline constexpr uint32_t IDS_DDL_DISCONNECT = 37346;         // "DISCONNECT"
 inline constexpr uint32_t IDS_VERSION = 30001;        // revision text compared at start
 inline constexpr uint32_t IDS_FIELD_TYPE_CHANGED = 32340;  // layout check: "%s: Field %s Type changed"
 inline constexpr uint32_t IDS_FIELD_CHANGED = 32341;       // layout check: "%s: Field %s changed"

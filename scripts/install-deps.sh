@@ -10,6 +10,8 @@ packages=(
   unixodbc libsqliteodbc
   fonts-liberation fonts-dejavu-core python3 python3-dbfread diffutils
   libuemf-dev emf2svg poppler-utils
+  odbc-postgresql odbc-mariadb postgresql mariadb-server mariadb-client
+  xvfb xdotool x11-apps imagemagick
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <map>
 
 #include "platform/win32/win_private.h"
@@ -92,11 +93,20 @@ LRESULT client_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MDICREATE: {
       auto create = reinterpret_cast<MDICREATESTRUCTA*>(lParam);
       if (client == nullptr || create == nullptr) return 0;
-      const UINT id = client->idFirstChild + static_cast<UINT>(client->area->subWindowList().size());
+      const auto count = static_cast<int>(client->area->subWindowList().size());
+      const UINT id = client->idFirstChild + static_cast<UINT>(count);
+      // Default places cascade from the top left, each child three quarters of the client area
+      // (a child of no size would never show).
+      int x = create->x, y = create->y, width = create->cx, height = create->cy;
+      if (x == CW_USEDEFAULT) x = y = (count % 8) * 24;
+      if (width == CW_USEDEFAULT) {
+        width = std::max(120, client->area->width() * 3 / 4);
+        height = std::max(80, client->area->height() * 3 / 4);
+      }
       return reinterpret_cast<LRESULT>(CreateWindowExA(
           WS_EX_MDICHILD, create->szClass, create->szTitle,
-          create->style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, create->x, create->y, create->cx,
-          create->cy, handle, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), create->hOwner, create));
+          create->style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y, width, height, handle,
+          reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), create->hOwner, create));
     }
     case WM_MDIDESTROY:
       if (mdi_child(handle, wParam)) DestroyWindow(reinterpret_cast<HWND>(wParam));

@@ -55,3 +55,8 @@ void win32_record_exchange(const tModalExchange& exchange);
 
 // Renders the window with its children as shown and writes it as PNG. FALSE on failure.
 BOOL win32_grab_window(HWND window, const char* pngPath);
+
+// Queues a keyboard or mouse message as the user's input would come (after the posted
+// messages, seen by the keyboard hooks, key state kept as it is retrieved).
+BOOL win32_post_input(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+

@@ -412,6 +412,13 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(handle, WM_CLOSE, 0, 0);
       return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 asks the top-level window to close.
+      if (wParam == VK_F1 + 3 && (static_cast<uintptr_t>(lParam) & (1u << 29)) != 0) {
+        HWND top = GetAncestor(handle, GA_ROOT);
+        PostMessageA(top ? top : handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
     case WM_ERASEBKGND: {
       HBRUSH brush = window->windowClass->background;
       if (brush == nullptr) return 0;

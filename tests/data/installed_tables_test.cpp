@@ -511,8 +511,16 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
   EXPECT_EQ(systems, expected);
 
   EXPECT_TRUE(read_rows("catalog").empty());
-  for (const char* file : {"ddtrgelm", "ddtempl", "ddl", "ddprtmpl"})
+  for (const char* file : {"ddtrgelm", "ddtempl", "ddprtmpl"})
     EXPECT_TRUE(read_rows(file).empty()) << file;
+  // The DDL table ships the MYSQL 5 connect statements and existence tests only.
+  std::set<std::string> ddlKeys;
+  for (const tRow& row : read_rows("ddl")) {
+    EXPECT_EQ(row.at("DBMS"), "MYSQL 5");
+    EXPECT_TRUE(ddlKeys.insert(row.at("OBJECT") + "/" + row.at("TYPE")).second) << row.at("OBJECT");
+  }
+  EXPECT_EQ(ddlKeys, (std::set<std::string>{"DATABASE/CONNECT", "DATABASE/DISCONNECT", "TABLE/EXIST", "TRIGGER/EXIST",
+                                            "PROCEDURE/EXIST", "FUNCTION/EXIST", "FK/EXIST"}));
   const std::vector<tRow> counters = read_rows("globids");
   ASSERT_EQ(counters.size(), 1u);
   EXPECT_EQ(counters[0].at("LAST_TRIG"), "0");

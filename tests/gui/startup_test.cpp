@@ -57,7 +57,12 @@ TEST_F(StartupTest, LibraryBesideTheProgramPasses) {
   fs::copy_file(DALVO_PROGRAM, program);
   fs::copy_file(DALVOR32_LIBRARY, folder_ / "bin/libdalvor32.so");
   const std::string home = folder_ / "home";
-  tRunResult result = run_program("DALVO_HOME='" + home + "' '" + program + "'", folder_);
+  // The frame shows offscreen and closes itself once it is up.
+  fs::create_directory(folder_ / "run");
+  fs::permissions(folder_ / "run", fs::perms::owner_all);
+  tRunResult result = run_program("QT_QPA_PLATFORM=offscreen DALVO_CLOSE_AT_START=1 XDG_RUNTIME_DIR='" +
+                                      (folder_ / "run") + "' DALVO_HOME='" + home + "' '" + program + "'",
+                                  folder_);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_NE(result.out.find("Program folder: " + home), std::string::npos);

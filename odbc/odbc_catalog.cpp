@@ -1,0 +1,197 @@
+// tOdbcObj: what every catalog reader shares (whole-text column reads, the option columns with
+// their missing-value marker, the driver's type list) and the existence tests.
+
+#include <string>
+
+#include "foundation/name_template.h"
+#include "foundation/string.h"
+#include "gui/text/res_str.h"
+#include "model/data_model.h"
+#include "model/ddl_template.h"
+#include "odbc/odbc_host.h"
+#include "odbc/odbc_items.h"
+#include "odbc/odbc_obj.h"
+#include "resources/res_ids.h"
+
+namespace {
+
+// One read of a long value; each SQLGetData call fills at most this many bytes.
+constexpr SQLLEN kReadPart = 8096;
+
+tDataModel* active_model() {
+  tOdbcHost* host = odbc_host();
+  return host != nullptr ? host->GetActiveModel() : nullptr;
+}
+
+void set_select_params(tDataModel* model, std::initializer_list<tStr> values) {
+  if (model == nullptr) return;
+  model->SelectParams.RemoveAll();
+  for (const tStr& value : values) model->SelectParams.Add(value);
+}
+
+// Reads a text column of the current row whole, part after part, into a buffer of this call
+// (mended: values were cut at 255 bytes in one buffer shared by nested readers). False when
+// the driver did not deliver the column; `isNull` tells a NULL from an empty text.
+bool read_whole_column(SQLHSTMT statement, int32_t column, std::string& value, bool& isNull) {
+  value.clear();
+  isNull = false;
+  bool delivered = false;
+  std::string part(static_cast<std::size_t>(kReadPart), '\0');
+  for (;;) {
+    SQLLEN length = 0;
+    const SQLRETURN code =
+        SQLGetData(statement, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, part.data(), kReadPart, &length);
+    if (!odbc_succeeded(code)) break;  // SQL_NO_DATA after the last part too
+    delivered = true;
+    if (length == SQL_NULL_DATA) {
+      isNull = true;
+      break;
+    }
+    // A part that did not fit fills the buffer less its terminating NUL.
+    const bool more = code == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= kReadPart);
+    value.append(part.data(),
+                 more ? static_cast<std::size_t>(kReadPart - 1) : static_cast<std::size_t>(length));
+    if (!more) break;
+  }
+  return delivered;
+}
+
+}  // namespace
+
+bool tOdbcObj::ReadText(SQLHSTMT statement, int32_t column, tString& text) {
+  std::string value;
+  bool isNull = false;
+  const bool delivered = read_whole_column(statement, column, value, isNull);
+  text = value.c_str();
+  return delivered;
+}
+
+tTmpStr tOdbcObj::ReadOptionColumns(const tStr& optionList, SQLHSTMT statement, int32_t firstColumn) {
+  const tStrStr names(optionList);
+  tString options;
+  if (names.IsEmpty()) return tTmpStr();
+  const int32_t count = names.Count();
+  for (int32_t index = 1; index <= count; ++index) {
+    std::string value;
+    bool isNull = false;
+    // A column the statement does not deliver is left out.
+    if (!read_whole_column(statement, firstColumn + index - 1, value, isNull)) continue;
+    if (!isNull && value == kMissingValue) continue;
+    // Mended: a value holding the pair separator would shift every later pair.
+    for (char& character : value)
+      if (character == kOptionSeparator) character = ' ';
+    append_option_pair(options, tString(names.Field(index)), tString(tString(value.c_str()).Trim()));
+  }
+  return tTmpStr(options);
+}
+
+tOdbcTypeList* tOdbcObj::GetTypeInfo(const tStr& name) {
+  LastError = "";
+  SQLHDBC connection = GetConnection(name);
+  if (connection == nullptr) return nullptr;
+  SQLHSTMT statement = nullptr;
+  if (SQLAllocStmt(connection, &statement) != SQL_SUCCESS) {
+    CollectErrors(name, nullptr, connection);
+    return nullptr;
+  }
+  SQLRETURN code;
+  do {
+    code = SQLGetTypeInfo(statement, SQL_ALL_TYPES);
+  } while (code == SQL_STILL_EXECUTING);
+  if (!odbc_succeeded(code)) {
+    CollectErrors(name, statement, connection);
+    SQLFreeStmt(statement, SQL_DROP);
+    return nullptr;
+  }
+  auto* list = new tOdbcTypeList;
+  while (odbc_succeeded(SQLFetch(statement))) {
+    tRef<tOdbcType> type(new tOdbcType);
+    tString typeName;
+    ReadText(statement, 1, typeName);
+    type->Name = upper_trimmed(typeName);
+    SQLINTEGER number = 0;
+    SQLLEN length = 0;
+    if (odbc_succeeded(SQLGetData(statement, 2, SQL_C_SLONG, &number, 0, &length)) && length != SQL_NULL_DATA)
+      type->SqlType = number;
+    list->Add(type.Get());
+  }
+  SQLFreeStmt(statement, SQL_DROP);
+  return list;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Existence tests
+
+int32_t tOdbcObj::RunExistStatement(const tStr& name, const tStr& statementText) {
+  SQLHDBC connection = GetConnection(name);
+  SQLHSTMT statement = nullptr;
+  if (SQLAllocStmt(connection, &statement) != SQL_SUCCESS) {
+    CollectErrors(name, nullptr, connection);
+    return 2;
+  }
+  int32_t answer = 2;
+  const SQLRETURN code = Execute(statementText, statement, name, "", true, true);
+  if (odbc_succeeded(code)) {
+    const SQLRETURN fetched = SQLFetch(statement);
+    answer = odbc_succeeded(fetched) ? 1 : 0;
+  }
+  SQLFreeStmt(statement, SQL_DROP);
+  return answer;
+}
+
+int32_t tOdbcObj::TestObjectExists(const tStr& dbms, const tStr& name, const tStr& kind,
+                                   const tStr& objectName, const tStr& tableName, const tStr& user) {
+  LastError = "";
+  if (!IsConnected(name)) return 2;
+  tString owner(user);
+  if (owner.IsEmpty()) owner = GetConnectParam(name, "UID");
+  const tString upperUser = upper_trimmed(owner);
+  const tString upperObject = upper_trimmed(objectName);
+  const tString upperTable = upper_trimmed(tableName);
+  tDataModel* model = active_model();
+  if (model == nullptr) return 2;
+  set_select_params(model, {upperUser, upperObject, upperTable});
+  const tResStr exist(IDS_DDL_EXIST);
+  int32_t action = 0;
+  if (auto* ddls = static_cast<tDdlsDescr*>(model->GetDdlsDescr())) action = ddls->GetAction(kind, exist, "");
+  const tString code = model->GetDdlCodeRun(dbms, kind, exist, "", "");
+  if (action == tDdlsDescr::kActionScript) return tString(model->NormalizeSqlText(code)) == tStr("1") ? 1 : 0;
+  // No template of the kind: nothing can be asked.
+  if (tString(code.Trim()).IsEmpty()) return 2;
+  tString statement;
+  if (!Format(code, {upperUser, upperObject, upperTable}, statement)) {
+    LastError = "STATE: 22019  A name holds a control character and is not sent\r\n";
+    return 2;
+  }
+  return RunExistStatement(name, statement);
+}
+
+int32_t tOdbcObj::ObjectExists(const tStr& dbms, const tStr& name, const tStr& kind, const tStr& objectName,
+                               const tStr& tableName, const tStr& user) {
+  int32_t answer = TestObjectExists(dbms, name, kind, objectName, tableName, user);
+  if (answer != 0 || !(upper_trimmed(kind) == tResStr(IDS_DDL_PROCEDURE))) return answer;
+  tDataModel* model = active_model();
+  auto* ddls = model != nullptr ? static_cast<tDdlsDescr*>(model->GetDdlsDescr()) : nullptr;
+  if (ddls == nullptr) return answer;
+  const tResStr function(IDS_DDL_FUNCTION);
+  if (tString(tString(ddls->GetCode(function, tResStr(IDS_DDL_EXIST), "", "")).Trim()).IsEmpty())
+    return answer;
+  return TestObjectExists(dbms, name, function, objectName, tableName, user);
+}
+
+int32_t tOdbcObj::ForeignKeyExists(const tStr& dbms, const tStr& name, const tStr& relationName,
+                                   const tStr& parentTable, const tStr& childTable) {
+  LastError = "";
+  if (!IsConnected(name)) return 2;
+  tDataModel* model = active_model();
+  if (model == nullptr) return 2;
+  const tString user = GetConnectParam(name, "UID");
+  const tString code = model->GetDdlCodeRun(dbms, "FK", tResStr(IDS_DDL_EXIST), "", "");
+  if (tString(code.Trim()).IsEmpty()) return 2;
+  tString statement;
+  if (!Format(code, {user, relationName, parentTable, childTable}, statement)) {
+    LastError = "STATE: 22019  A name holds a control character and is not sent\r\n";
+    return 2;
+  }
+  return RunExistStatement(name, statement);
+}

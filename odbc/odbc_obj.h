@@ -1,0 +1,169 @@
+#pragma once
+// tOdbcObj: the program's one gateway to databases reached through ODBC. It owns the ODBC
+// environment (ODBC 2 behaviour) and up to 20 named connections, runs statements and script
+// files on them, reads catalog answers and tells whether objects exist.
+//
+// Owner: the main window, through odbc_object() (made on first use, released at program end).
+// Invariants: ConnectionNames and ConnectStrings always hold exactly kMaxConnections entries;
+// slot n is in use exactly when Connections[n-1] is not null; a name is open at most once.
+// Passwords live only in memory: in a slot's completed connect string, never in LastError, the
+// messages window or the script log.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/class_x.h"
+#include "foundation/collect.h"
+#include "foundation/string.h"
+#include "odbc/odbc_api.h"
+
+class tDataModel;
+class tOdbcEchoWindow;
+class tOdbcTypeList;
+
+// Whether an ODBC return code means the call did its work (a notice is no failure).
+inline bool odbc_succeeded(SQLRETURN code) {
+  return code == SQL_SUCCESS || code == SQL_SUCCESS_WITH_INFO;
+}
+
+// Told once when a connection is about to close, while its handle still works (after its
+// disconnect statements, before SQLDisconnect): whoever keeps statements on it drops them then.
+class tOdbcCloseListener {
+ public:
+  virtual ~tOdbcCloseListener() = default;
+  virtual void ConnectionClosing(const tStr& name, SQLHDBC connection) = 0;
+};
+
+class tOdbcObj : public tClassX {
+ public:
+  static constexpr int32_t kMaxConnections = 20;
+  static constexpr const char* kMissingValue = "@#^dalvo^#@";  // option column: leave alone
+  static constexpr char kOptionSeparator = 22;
+
+  tOdbcObj();
+  ~tOdbcObj() override;
+  tOdbcObj(const tOdbcObj&) = delete;
+  tOdbcObj& operator=(const tOdbcObj&) = delete;
+
+  // ---- Connections
+  // Opens the named connection, or reuses it when it is open for the same user (compared
+  // trimmed, any case) or no user is given. The connect string may be empty ("DSN=" + name);
+  // user and password are appended, each braced when it holds a character that would end or
+  // extend the string. The DBMS may be empty (the active model's). The model only decides the
+  // VFP rule. After the connection is made, the DBMS's DATABASE/CONNECT statements run on it.
+  bool Connect(const tStr& name, bool showWaitCursor, bool prompt, const tStr& user, const tStr& password,
+               const tStr& connectString, const tStr& dbms, tDataModel* model);
+  bool Disconnect(const tStr& name, const tStr& dbms);
+  // The listeners of the close notice; a listener is told about every connection it outlives.
+  void AddCloseListener(tOdbcCloseListener* listener);
+  void RemoveCloseListener(tOdbcCloseListener* listener);
+  void DisconnectAll();
+  bool IsConnected(const tStr& name);
+  SQLHDBC GetConnection(const tStr& name);
+  int32_t FindConnection(const tStr& name);  // slot 1..20, 0 when the name is not open
+  int32_t FindFreeSlot();                    // lowest free slot, 0 when all are taken
+  // The value of one key of the named connection's completed connect string (the whole key
+  // before "=", any case; a braced value comes back without its braces); empty when none.
+  tTmpStr GetConnectParam(const tStr& name, const tStr& key);
+  // Data-source names whose upper-cased name or driver description contains the filter.
+  tStringList* GetDataSources(const tStr& filter);  // the caller owns it
+  // Starts the data-source setup program over the window and waits for it; false (with the
+  // reason in LastError) when it cannot be started.
+  bool ManageDataSources(void* window);
+
+  // ---- Statement services on a statement the caller allocated
+  int32_t GetColumnCount(SQLHSTMT statement);
+  tTmpStr GetColumnName(SQLHSTMT statement, int32_t column);
+  tStringList* GetColumnNames(SQLHSTMT statement);  // the caller owns it
+  int32_t FindColumn(SQLHSTMT statement, const tStr& name);
+  bool DescribeColumn(SQLHSTMT statement, int32_t column, SQLSMALLINT& sqlType, SQLULEN& precision,
+                      SQLSMALLINT& scale);
+  long GetColumnLength(SQLHSTMT statement, int32_t column);
+  bool IsColumnReadOnly(SQLHSTMT statement, int32_t column);
+  SQLRETURN Prepare(SQLHSTMT statement, const tStr& text, bool clearParameters);
+  // Binds a copy of the value as character data; the copy's buffer stays where it is until
+  // ClearParameters. Trailing blanks are cut only for fixed-length CHAR parameters.
+  SQLRETURN BindParameter(SQLHSTMT statement, int32_t number, const tStr& value, SQLSMALLINT sqlType,
+                          SQLULEN precision, SQLSMALLINT scale, bool isNull);
+  void ClearParameters();
+
+  // ---- Statements and scripts
+  // Runs a text of statements split at the separator (empty: the active model's BLOCK_SEP);
+  // returns the code of the last statement sent. Not connected: SQL_ERROR, "not connected" in
+  // LastError. Notices (SQL_SUCCESS_WITH_INFO) are success; their records stay in LastError.
+  SQLRETURN Execute(const tStr& text, SQLHSTMT statement, const tStr& name, const tStr& separator,
+                    bool stopAtFirstError, bool report);
+  SQLRETURN ExecDirect(const tStr& text, SQLHSTMT statement);
+  // Appends the pending diagnostics of the environment, the connection and the statement to
+  // LastError; the code of the last SQLError call.
+  SQLRETURN CollectErrors(const tStr& name, SQLHSTMT statement, SQLHDBC connection);
+  tTmpStr GetSqlState(const tStr& name, SQLHSTMT statement, SQLHDBC connection);
+  bool IsTruncated(SQLRETURN code, const tStr& name, SQLHSTMT statement, SQLHDBC connection);
+  tTmpStr GetLogFileName();
+  // Runs a script file statement by statement; error mode 0 stops at the first failure, 1 asks,
+  // any other goes on. `errorFound` is set on a failure and never cleared here.
+  bool RunScriptFile(const tStr& name, const tStr& fileName, int32_t errorMode, bool& errorFound,
+                     tOdbcEchoWindow* window, const tStr& separator);
+
+  // ---- Catalog reading frame
+  // The option text of the current row: name, char 22, trimmed value, char 22 per column.
+  tTmpStr ReadOptionColumns(const tStr& optionList, SQLHSTMT statement, int32_t firstColumn);
+  tOdbcTypeList* GetTypeInfo(const tStr& name);  // the caller owns it; null on failure
+  // A text column of the current row read whole (every part of a long value), null as empty.
+  // False when the driver refused the column.
+  bool ReadText(SQLHSTMT statement, int32_t column, tString& text);
+
+  // ---- Existence tests: 1 exists, 0 does not, 2 no answer
+  int32_t ObjectExists(const tStr& dbms, const tStr& name, const tStr& kind, const tStr& objectName,
+                       const tStr& tableName, const tStr& user);
+  int32_t TestObjectExists(const tStr& dbms, const tStr& name, const tStr& kind, const tStr& objectName,
+                           const tStr& tableName, const tStr& user);
+  int32_t ForeignKeyExists(const tStr& dbms, const tStr& name, const tStr& relationName,
+                           const tStr& parentTable, const tStr& childTable);
+
+  // ---- Texts
+  // Position of the next separator standing on a line of its own from `start`, or -1. With
+  // `complete` clear the text may go on: a separator whose line reaches the end of the text
+  // is not decided yet and ends the search with -1.
+  static int32_t FindSeparator(const tStr& text, int32_t start, const tStr& separator, bool complete = true);
+  static tTmpStr ToCrLf(const tStr& text);
+  // Fills the "%s" places of a statement template in order ("%%" gives "%", any other "%"
+  // stays). Every value's single quotes are doubled (templates put "%s" inside quotes). A value
+  // holding a NUL or control character is refused: false, `out` empty.
+  static bool Format(const tStr& format, const std::vector<tString>& values, tString& out);
+  static tTmpStr UnquoteQualifiedName(const tStr& text);
+  // A connect-string value, braced ("}" doubled) when it holds ";", "{", "}" or outer blanks.
+  static tTmpStr QuoteConnectValue(const tStr& value);
+  // The value of a key in a connect string ("" when no part has that whole key).
+  static tTmpStr ConnectStringValue(const tStr& connectString, const tStr& key);
+  // The text with the value of every PWD= and PASSWORD= part replaced by "***".
+  static tTmpStr MaskSecrets(const tStr& text);
+
+  tString LastError;
+
+ private:
+  struct tSlot;
+  void RunDatabaseTemplate(SQLHDBC connection, const tStr& name, const tStr& type, const tStr& dbms);
+  SQLRETURN SendStatement(const tStr& statement, SQLHSTMT handle, const tStr& supChars);
+  int32_t RunExistStatement(const tStr& name, const tStr& statementText);
+
+  SQLHENV hEnv = nullptr;
+  SQLHDBC Connections[kMaxConnections] = {};
+  tStringList ConnectStrings;
+  tStringList ConnectionNames;
+  // Values bound by BindParameter, each in a buffer of its own that never moves while bound.
+  std::vector<std::unique_ptr<std::string>> ParamValues;
+  std::vector<tOdbcCloseListener*> closeListeners_;
+};
+
+// The program's one ODBC object, made on first use; release_odbc_object ends it (program end).
+tOdbcObj* odbc_object();
+void release_odbc_object();
+
+// Writes the connection's value of the key into the model's settings field when it is not
+// empty and differs from the field's trimmed text.
+void update_globals_from_connection(tDataModel* model, tOdbcObj* odbc, const tStr& name, const tStr& key,
+                                    const tStr& field);

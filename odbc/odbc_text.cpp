@@ -1,0 +1,225 @@
+// The text services of tOdbcObj that touch no handle: the statement separator rule, line ends,
+// statement templates, qualified names and connect strings.
+
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "odbc/odbc_obj.h"
+#include "platform/text/text_case.h"
+
+namespace {
+
+bool is_blank(char character) {
+  return character == ' ' || character == '\t';
+}
+bool is_line_end(char character) {
+  return character == '\r' || character == '\n';
+}
+
+// The parts of a connect string split at ";" outside braces, each trimmed.
+std::vector<std::string> connect_parts(std::string_view text) {
+  std::vector<std::string> parts;
+  std::string part;
+  bool braced = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char character = text[at];
+    if (braced) {
+      part += character;
+      if (character == '}') {
+        if (at + 1 < text.size() && text[at + 1] == '}') {
+          part += '}';
+          ++at;
+        } else {
+          braced = false;
+        }
+      }
+      continue;
+    }
+    if (character == ';') {
+      parts.push_back(std::string(tString(part.c_str()).Trim().Ptr(), tString(part.c_str()).Trim().Length()));
+      part.clear();
+      continue;
+    }
+    if (character == '{') braced = true;
+    part += character;
+  }
+  if (!part.empty()) {
+    const tString whole(part.c_str());
+    parts.emplace_back(whole.Trim().Ptr(), whole.Trim().Length());
+  }
+  return parts;
+}
+
+// A value without its braces ("}}" back to "}"); an unbraced value as it stands.
+std::string unbrace(const std::string& value) {
+  if (value.size() < 2 || value.front() != '{' || value.back() != '}') return value;
+  std::string plain;
+  for (std::size_t at = 1; at + 1 < value.size(); ++at) {
+    plain += value[at];
+    if (value[at] == '}' && value[at + 1] == '}') ++at;
+  }
+  return plain;
+}
+
+std::string upper_trimmed(std::string_view text) {
+  const tString copy(std::string(text).c_str());
+  return text_upper(std::string(copy.Trim().Ptr(), copy.Trim().Length()));
+}
+
+}  // namespace
+
+int32_t tOdbcObj::FindSeparator(const tStr& text, int32_t start, const tStr& separator, bool complete) {
+  const std::string_view source(text.Str());
+  const std::string_view mark(separator.Str());
+  if (mark.empty() || start < 0) return -1;
+  std::size_t from = static_cast<std::size_t>(start);
+  while (from <= source.size()) {
+    const std::size_t at = source.find(mark, from);
+    if (at == std::string_view::npos) return -1;
+    // Backwards over blanks and tabs, not past the start of the search.
+    std::size_t back = at;
+    while (back > static_cast<std::size_t>(start) && is_blank(source[back - 1])) --back;
+    const bool lineStart = back <= static_cast<std::size_t>(start) || is_line_end(source[back - 1]);
+    // Forwards over blanks and tabs to a line end or the end of the text.
+    std::size_t ahead = at + mark.size();
+    while (ahead < source.size() && is_blank(source[ahead])) ++ahead;
+    if (lineStart && ahead >= source.size() && !complete) return -1;  // its line is still to come
+    const bool lineEnd = ahead >= source.size() || is_line_end(source[ahead]);
+    if (lineStart && lineEnd) return static_cast<int32_t>(at);
+    from = at + 1;
+  }
+  return -1;
+}
+
+tTmpStr tOdbcObj::ToCrLf(const tStr& text) {
+  const std::string_view source(text.Str());
+  std::string result;
+  result.reserve(source.size() + source.size() / 16);
+  for (std::size_t at = 0; at < source.size(); ++at) {
+    if (source[at] == '\n' && (at == 0 || source[at - 1] != '\r')) result += '\r';
+    result += source[at];
+  }
+  return tTmpStr(result.c_str());
+}
+
+bool tOdbcObj::Format(const tStr& format, const std::vector<tString>& values, tString& out) {
+  // Mended: the template is no printf format (a "%" of LIKE 'A%' or a "%n" did harm there).
+  out = "";
+  for (const tString& value : values) {
+    for (const char* at = value.Str(); *at != '\0'; ++at) {
+      const auto code = static_cast<unsigned char>(*at);
+      if (code < 0x20 || code == 0x7F) return false;
+    }
+  }
+  const std::string_view source(format.Str());
+  std::string result;
+  auto next = values.begin();
+  for (std::size_t at = 0; at < source.size(); ++at) {
+    if (source[at] == '%' && at + 1 < source.size()) {
+      if (source[at + 1] == '%') {
+        result += '%';
+        ++at;
+        continue;
+      }
+      if (source[at + 1] == 's') {
+        if (next != values.end()) {
+          for (const char* character = next->Str(); *character != '\0'; ++character) {
+            if (*character == '\'') result += '\'';
+            result += *character;
+          }
+          ++next;
+        }
+        ++at;
+        continue;
+      }
+    }
+    result += source[at];
+  }
+  out = result.c_str();
+  return true;
+}
+
+tTmpStr tOdbcObj::UnquoteQualifiedName(const tStr& text) {
+  std::string name(text.Str());
+  if (name.find('.') == std::string::npos) return tTmpStr(text);
+  if (!name.empty() && name.front() == '"') name.erase(0, 1);
+  if (!name.empty() && name.back() == '"') name.pop_back();
+  std::string result;
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    if (name.compare(at, 3, "\".\"") == 0) {
+      result += '.';
+      at += 2;
+    } else {
+      result += name[at];
+    }
+  }
+  return tTmpStr(result.c_str());
+}
+
+tTmpStr tOdbcObj::QuoteConnectValue(const tStr& value) {
+  // Mended: a ";" or brace in a user or password ended or extended the connect string.
+  const std::string_view text(value.Str());
+  const bool needsBraces = text.find_first_of(";{}") != std::string_view::npos ||
+                           (!text.empty() && (is_blank(text.front()) || is_blank(text.back())));
+  if (!needsBraces) return tTmpStr(value);
+  std::string braced = "{";
+  for (const char character : text) {
+    braced += character;
+    if (character == '}') braced += '}';
+  }
+  braced += '}';
+  return tTmpStr(braced.c_str());
+}
+
+tTmpStr tOdbcObj::ConnectStringValue(const tStr& connectString, const tStr& key) {
+  // Mended: the whole key before "=" is compared, so "SERVER" no longer finds "SERVERNAME=".
+  const std::string wanted = upper_trimmed(key.Str());
+  if (wanted.empty()) return tTmpStr();
+  for (const std::string& part : connect_parts(connectString.Str())) {
+    const std::size_t equals = part.find('=');
+    if (equals == std::string::npos) continue;
+    if (upper_trimmed(std::string_view(part).substr(0, equals)) != wanted) continue;
+    std::string value = part.substr(equals + 1);
+    // A braced value may stand after blanks; the blanks of a plain value stay.
+    const std::size_t first = value.find_first_not_of(" \t");
+    if (first != std::string::npos && value[first] == '{') value = unbrace(value.substr(first));
+    return tTmpStr(value.c_str());
+  }
+  return tTmpStr();
+}
+
+tTmpStr tOdbcObj::MaskSecrets(const tStr& text) {
+  std::string result(text.Str());
+  const std::string upper = text_upper(result);
+  if (upper.size() != result.size()) return tTmpStr(text);
+  std::string masked;
+  std::size_t at = 0;
+  while (at < result.size()) {
+    std::size_t keyLength = 0;
+    const bool keyStart = at == 0 || !std::isalnum(static_cast<unsigned char>(result[at - 1]));
+    if (keyStart && upper.compare(at, 4, "PWD=") == 0) keyLength = 4;
+    if (keyStart && upper.compare(at, 9, "PASSWORD=") == 0) keyLength = 9;
+    if (keyLength == 0) {
+      masked += result[at++];
+      continue;
+    }
+    masked += result.substr(at, keyLength) + "***";
+    at += keyLength;
+    if (at < result.size() && result[at] == '{') {
+      // A braced value runs to its closing brace ("}}" inside it).
+      ++at;
+      while (at < result.size()) {
+        if (result[at] == '}' && (at + 1 >= result.size() || result[at + 1] != '}')) {
+          ++at;
+          break;
+        }
+        at += result[at] == '}' ? 2 : 1;
+      }
+    } else {
+      while (at < result.size() && result[at] != ';' && !is_line_end(result[at])) ++at;
+    }
+  }
+  return tTmpStr(masked.c_str());
+}

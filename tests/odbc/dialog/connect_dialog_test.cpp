@@ -1,0 +1,380 @@
+// The "ODBC Source" dialog drawn offscreen: its groups and size by kind (grabbed to PNG), the
+// DBMS list, the defaults and results with their password rules, a run accepted by script whose
+// results connect to the test servers, and no password left in the model or the settings.
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "odbc/dialog/odbc_connect_dialog.h"
+#include "platform/win32/test_seam.h"
+#include "platform/win32/win32.h"
+#include "tests/odbc/odbc_test_support.h"
+
+namespace {
+
+class tRecordingSettings : public tOdbcDialogSettings {
+ public:
+  tTmpStr Read(const tStr& key) override {
+    const auto found = values.find(key.Str());
+    return tTmpStr(found != values.end() ? found->second.c_str() : "");
+  }
+  void Write(const tStr& key, const tStr& value) override {
+    if (value.IsEmpty())
+      values.erase(key.Str());
+    else
+      values[key.Str()] = value.Str();
+    written.insert(key.Str());
+  }
+  std::map<std::string, std::string> values;
+  std::set<std::string> written;
+};
+
+// The bytes of every file below the folder, joined.
+std::string folder_bytes(const std::string& folder) {
+  std::string all;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    all += text.str();
+  }
+  return all;
+}
+
+class ConnectDialogTest : public odbc_test::tOdbcModelTest {
+ protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    SetUpModel("DB2", {{"ORACLE", "DATABASE", "", "", 7, "DB2"}});
+    previousSettings = set_odbc_dialog_settings(&settings);
+    tRunPasswords::ForgetAll();
+  }
+  void TearDown() override {
+    win32_remove_script();
+    release_odbc_object();
+    tRunPasswords::ForgetAll();
+    set_odbc_dialog_settings(previousSettings);
+    tOdbcModelTest::TearDown();
+  }
+  std::unique_ptr<tOdbcConnectDialog> Make(const char* kind, bool remember = false, bool allDbms = false,
+                                           const char* source = "", const char* user = "",
+                                           const char* password = "") {
+    return std::make_unique<tOdbcConnectDialog>(nullptr, kind, "Connect", model.Get(), remember, allDbms, "",
+                                                source, user, password);
+  }
+  static std::string Text(HWND dialog, int id) {
+    char text[512] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+  }
+  static std::vector<std::string> ComboTexts(HWND dialog, int id) {
+    std::vector<std::string> texts;
+    const LRESULT count = SendDlgItemMessageA(dialog, id, CB_GETCOUNT, 0, 0);
+    for (LRESULT n = 0; n < count; ++n) {
+      char text[256] = {};
+      SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
+      texts.emplace_back(text);
+    }
+    return texts;
+  }
+  static void Select(HWND dialog, int id, const std::string& text) {
+    const LRESULT at = SendDlgItemMessageA(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(text.c_str()));
+    ASSERT_GE(at, 0) << text;
+    SendDlgItemMessageA(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+  }
+  // A control's top left corner in the dialog's client area, pixels.
+  static POINT Place(HWND dialog, int id) {
+    RECT window{};
+    GetWindowRect(GetDlgItem(dialog, id), &window);
+    POINT topLeft{window.left, window.top};
+    ScreenToClient(dialog, &topLeft);
+    return topLeft;
+  }
+  // A place in dialog units as pixels.
+  static POINT Pixels(HWND dialog, int x, int y) {
+    RECT rect{x, y, x, y};
+    MapDialogRect(dialog, &rect);
+    return POINT{rect.left, rect.top};
+  }
+  static std::string Selected(HWND dialog, int id) {
+    const LRESULT at = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
+    if (at < 0) return "<none>";
+    char text[256] = {};
+    SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+
+  tRecordingSettings settings;
+  tOdbcDialogSettings* previousSettings = nullptr;
+};
+
+TEST_F(ConnectDialogTest, EachKindShowsItsGroupsAndShrinksByTheOnesItLeavesOut) {
+  struct tCase {
+    const char* kind;
+    bool second;
+    bool system;
+    int buttonsTop;  // dialog units
+    int help;
+    const char* png;
+  };
+  const tCase cases[] = {{"", false, false, 87, 930, "connect_dialog_plain.png"},
+                         {"SQL", true, false, 126, 930, "connect_dialog_sql.png"},
+                         {"JET", true, true, 165, 810, "connect_dialog_jet.png"},
+                         {"PARADOX", true, false, 126, 820, "connect_dialog_paradox.png"}};
+  for (const tCase& one : cases) {
+    auto dialog = Make(one.kind);
+    const HWND window = dialog->Create();
+    ASSERT_NE(window, nullptr) << one.kind;
+    ShowWindow(window, SW_SHOW);
+    EXPECT_EQ(dialog->HelpTopic(), one.help);
+    EXPECT_EQ(GetDlgItem(window, tOdbcConnectDialog::kSecondGroup) != nullptr, one.second) << one.kind;
+    EXPECT_EQ(GetDlgItem(window, tOdbcConnectDialog::kSystemGroup) != nullptr, one.system) << one.kind;
+    EXPECT_EQ(GetDlgItem(window, tOdbcConnectDialog::kDbmsList) != nullptr, std::string(one.kind) == "SQL");
+    EXPECT_NEAR(Place(window, IDOK).y, Pixels(window, 30, one.buttonsTop).y, 1) << one.kind;
+    EXPECT_NEAR(Place(window, IDOK).x, Pixels(window, 30, one.buttonsTop).x, 1) << one.kind;
+    EXPECT_NEAR(Place(window, tOdbcConnectDialog::kSourceList).x, Pixels(window, 14, 19).x, 1);
+    // The client area ends 7 units below the buttons.
+    RECT client{};
+    GetClientRect(window, &client);
+    RECT expected{0, 0, 195, one.buttonsTop + 14 + 7};
+    MapDialogRect(window, &expected);
+    EXPECT_NEAR(client.bottom, expected.bottom, 2) << one.kind;
+    EXPECT_EQ(Text(window, IDOK), "&OK");
+    const std::string png = std::string(GRAB_FOLDER) + "/" + one.png;
+    ASSERT_TRUE(win32_grab_window(window, png.c_str())) << png;
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+      for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 3u) << png << ": the grab holds hardly any drawing";
+  }
+}
+
+TEST_F(ConnectDialogTest, TheDbmsListHoldsTheModelsSystemAndItsPartnersUnlessAllAreAsked) {
+  for (const bool all : {false, true}) {
+    auto dialog = Make("SQL", false, all);
+    const HWND window = dialog->Create();
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::string> names = ComboTexts(window, tOdbcConnectDialog::kDbmsList);
+    if (all) {
+      EXPECT_GT(names.size(), 20u);
+    } else {
+      EXPECT_EQ(names, (std::vector<std::string>{"DB2", "ORACLE"}));  // ORACLE has templates for DB2
+    }
+    EXPECT_EQ(Selected(window, tOdbcConnectDialog::kDbmsList), "DB2");  // the model's, selected
+  }
+}
+
+TEST_F(ConnectDialogTest, PasswordsAreKeptForThisRunOnlyAndNeverStored) {
+  const char* plain = "older-plain-pw";
+  model->PutSetting("CONNECT", "dalvo_sqlite");
+  model->PutSetting("USERID", "scott");
+  model->PutSetting("PASSWORD", plain);  // an older model's plain password
+  settings.values["odbc password"] = "older-settings-pw";
+  struct tCase {
+    const char* typed;
+    bool save;
+    const char* expectedDefault;  // the password the next dialog offers
+  };
+  const tCase cases[] = {
+      {"typed-once", false, ""},           // unticked: handed out, not kept
+      {"typed-kept", true, "typed-kept"},  // ticked: kept in memory for the run
+  };
+  for (const tCase& one : cases) {
+    auto dialog = Make("SQL");
+    const HWND window = dialog->Create();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Text(window, tOdbcConnectDialog::kUser), "scott");
+    if (one.save) {
+      EXPECT_EQ(Text(window, tOdbcConnectDialog::kPassword), "");  // the old one was offered once
+    } else {
+      EXPECT_EQ(Text(window, tOdbcConnectDialog::kPassword), plain);
+      EXPECT_EQ(IsDlgButtonChecked(window, tOdbcConnectDialog::kSavePassword), BST_CHECKED);
+    }
+    SetDlgItemTextA(window, tOdbcConnectDialog::kPassword, one.typed);
+    CheckDlgButton(window, tOdbcConnectDialog::kSavePassword, one.save ? BST_CHECKED : BST_UNCHECKED);
+    dialog->Accept();
+    tString dbms, source, user, password, systemDb;
+    bool prompt = true, save = false;
+    ASSERT_TRUE(dialog->TakeResults(dbms, source, user, password, systemDb, prompt, save, true));
+    EXPECT_EQ(std::string(password.Str()), one.typed);
+    EXPECT_EQ(save, one.save);
+    EXPECT_FALSE(prompt);
+    EXPECT_EQ(std::string(dbms.Str()), "DB2");
+    EXPECT_EQ(std::string(source.Str()), "dalvo_sqlite");
+    EXPECT_TRUE(tString(tString(model->GetSetting("PASSWORD")).Trim()).IsEmpty());
+    auto next = Make("SQL");
+    const HWND again = next->Create();
+    EXPECT_EQ(Text(again, tOdbcConnectDialog::kPassword), one.expectedDefault);
+  }
+  ASSERT_TRUE(model->Commit());
+  const std::string stored = folder_bytes(model->GetFolder().Str());
+  for (const char* secret : {plain, "typed-once", "typed-kept"})
+    EXPECT_EQ(stored.find(secret), std::string::npos) << secret << " is in the model's files";
+  for (const auto& [key, value] : settings.values) EXPECT_EQ(value.find("typed"), std::string::npos) << key;
+}
+
+TEST_F(ConnectDialogTest, ResultsFollowTheKindsRules) {
+  // Remembered settings of the "SQL" kind: source and user written, the password key emptied.
+  settings.values["odbc password"] = "older-settings-pw";
+  {
+    auto dialog = Make("SQL", true);
+    const HWND window = dialog->Create();
+    EXPECT_EQ(Text(window, tOdbcConnectDialog::kPassword), "older-settings-pw");
+    Select(window, tOdbcConnectDialog::kSourceList, "dalvo_pg");
+    SetDlgItemTextA(window, tOdbcConnectDialog::kUser, "dalvo");
+    dialog->Accept();
+    tString dbms, source, user, password, systemDb;
+    bool prompt = true, save = false;
+    ASSERT_TRUE(dialog->TakeResults(dbms, source, user, password, systemDb, prompt, save, false));
+    EXPECT_EQ(settings.values["odbc source"], "dalvo_pg");
+    EXPECT_EQ(settings.values["odbc uid"], "dalvo");
+    EXPECT_EQ(settings.values.count("odbc password"), 0u);
+    EXPECT_EQ(std::string(password.Str()), "older-settings-pw");
+  }
+  // A Paradox folder comes back with a final backslash.
+  {
+    auto dialog = Make("PARADOX");
+    const HWND window = dialog->Create();
+    EXPECT_EQ(ComboTexts(window, tOdbcConnectDialog::kSourceList), std::vector<std::string>{"dalvo_paradox"});
+    SetDlgItemTextA(window, tOdbcConnectDialog::kPathEdit, "/data/paradox");
+    dialog->Accept();
+    tString path, source, user, password, systemDb;
+    bool prompt = true, save = false;
+    ASSERT_TRUE(dialog->TakeResults(path, source, user, password, systemDb, prompt, save, false));
+    EXPECT_EQ(std::string(path.Str()), "/data/paradox\\");
+    EXPECT_EQ(settings.values["paradox dir"], "/data/paradox\\");
+  }
+  // No Jet source here: nothing to choose, nothing changes.
+  {
+    auto dialog = Make("JET");
+    const HWND window = dialog->Create();
+    EXPECT_TRUE(ComboTexts(window, tOdbcConnectDialog::kSourceList).empty());
+    dialog->Accept();
+    tString path, source, user, password, systemDb;
+    bool prompt = true, save = false;
+    EXPECT_FALSE(dialog->TakeResults(path, source, user, password, systemDb, prompt, save, true));
+    EXPECT_EQ(settings.written.count("mdb source"), 0u);
+  }
+  // Choosing another source than the model's closes the old connection first.
+  model->PutSetting("CONNECT", "dalvo_sqlite");
+  ASSERT_TRUE(odbc_object()->Connect("dalvo_sqlite", false, false, "", "", "", "", model.Get()));
+  {
+    auto dialog = Make("SQL");
+    const HWND window = dialog->Create();
+    Select(window, tOdbcConnectDialog::kSourceList, "dalvo_pg");
+    dialog->Accept();
+    tString dbms, source, user, password, systemDb;
+    bool prompt = true, save = false;
+    ASSERT_TRUE(dialog->TakeResults(dbms, source, user, password, systemDb, prompt, save, true));
+    EXPECT_FALSE(odbc_object()->IsConnected("dalvo_sqlite"));
+    EXPECT_EQ(std::string(tString(model->GetSetting("CONNECT")).Trim().Ptr(), 8), "dalvo_pg");
+  }
+}
+
+TEST_F(ConnectDialogTest, TheBrowseButtonsFillTheirFields) {
+  struct tCase {
+    const char* kind;
+    int button;
+    const char* chooser;
+    const char* title;
+    int field;
+    const char* chosen;
+  };
+  const tCase cases[] = {
+      {"JET", tOdbcConnectDialog::kBrowsePath, "GetOpenFileName", "Mdb File", tOdbcConnectDialog::kPathEdit,
+       "/data/shop.mdb"},
+      {"JET", tOdbcConnectDialog::kBrowseSystem, "GetOpenFileName", "System Mda Files",
+       tOdbcConnectDialog::kSystemEdit, "/data/system.mda"},
+      {"PARADOX", tOdbcConnectDialog::kBrowsePath, "SHBrowseForFolder", "Paradox Files Directory",
+       tOdbcConnectDialog::kPathEdit, "/data/paradox"},
+  };
+  for (const tCase& one : cases) {
+    auto dialog = Make(one.kind);
+    const HWND window = dialog->Create();
+    win32_install_script({{one.chooser, 1, "", {one.chosen}, {}}});
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(one.button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, one.button)));
+    ASSERT_EQ(win32_exchanges().size(), 1u) << one.title;
+    EXPECT_EQ(win32_exchanges()[0].caption, one.title);
+    EXPECT_EQ(Text(window, one.field), one.chosen) << one.title;
+    // A cancelled chooser leaves the field alone.
+    win32_install_script({{one.chooser, 0, "", {}, {}}});
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(one.button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, one.button)));
+    EXPECT_EQ(Text(window, one.field), one.chosen) << one.title;
+    win32_remove_script();
+  }
+}
+
+TEST_F(ConnectDialogTest, SetupWithoutTheSetupProgramSaysSoAndKeepsTheChoice) {
+  auto dialog = Make("SQL");
+  const HWND window = dialog->Create();
+  Select(window, tOdbcConnectDialog::kSourceList, "dalvo_pg");
+  win32_install_script({{"MessageBox",
+                         IDOK,
+                         "The data source setup program (dsnsetup) could not be started: it is not "
+                         "installed.",
+                         {},
+                         {}}});
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(tOdbcConnectDialog::kSetup, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(window, tOdbcConnectDialog::kSetup)));
+  ASSERT_EQ(win32_exchanges().size(), 1u);
+  EXPECT_FALSE(win32_exchanges()[0].mismatch) << win32_exchanges()[0].text;
+  EXPECT_EQ(Selected(window, tOdbcConnectDialog::kSourceList), "dalvo_pg");
+}
+
+TEST_F(ConnectDialogTest, ASourceMadeInTheSetupProgramIsSelectedOnReturn) {
+  // A stand-in setup program on PATH: it adds a source to the odbc.ini and notes its argument.
+  const std::string bin = temp.Path() + "/bin";
+  std::filesystem::create_directories(bin);
+  const std::string program = bin + "/dsnsetup";
+  std::ofstream(program) << "#!/bin/sh\necho \"$#:$1\" > '" << temp.Path() << "/arguments'\n"
+                         << "printf '\\n[dalvo_new]\\nDriver=SQLite3\\nDatabase=" << Servers().SqliteFile()
+                         << "\\n' >> \"$ODBCINI\"\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  const std::string oldPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
+  setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  auto dialog = Make("SQL");
+  const HWND window = dialog->Create();
+  Select(window, tOdbcConnectDialog::kSourceList, "dalvo_pg");
+  dialog->OnSetup();
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(Selected(window, tOdbcConnectDialog::kSourceList), "dalvo_new");
+  std::ifstream arguments(temp.Path() + "/arguments");
+  std::string line;
+  std::getline(arguments, line);
+  EXPECT_EQ(line,
+            "1:" + std::to_string(reinterpret_cast<intptr_t>(window)));  // one argument: the window's id
+}
+
+TEST_F(ConnectDialogTest, ARunAcceptedByScriptConnectsToTheTestServers) {
+  for (const odbc_servers::tServer* server : {&Servers().Sqlite(), &Servers().Postgres()}) {
+    ODBC_REQUIRE_SERVER(*server);
+    win32_install_script({{"DialogBox", IDOK, "", {}, {}}});
+    auto dialog =
+        Make("SQL", false, false, server->dsn.c_str(), server->user.c_str(), server->password.c_str());
+    EXPECT_EQ(dialog->Execute(), IDOK);
+    tString dbms, source, user, password, systemDb;
+    bool prompt = true, save = false;
+    ASSERT_TRUE(dialog->TakeResults(dbms, source, user, password, systemDb, prompt, save, true))
+        << server->dsn;
+    EXPECT_EQ(std::string(source.Str()), server->dsn);
+    EXPECT_TRUE(odbc_object()->Connect(source, false, prompt, user, password, "", dbms, model.Get()))
+        << server->dsn << ": " << odbc_object()->LastError.Str();
+    EXPECT_EQ(odbc_object()->Execute("SELECT 1", nullptr, source, "", true, false), SQL_SUCCESS);
+    win32_remove_script();
+  }
+  ASSERT_TRUE(model->Commit());
+  EXPECT_EQ(folder_bytes(model->GetFolder().Str()).find(Servers().Postgres().password), std::string::npos);
+}
+
+}  // namespace

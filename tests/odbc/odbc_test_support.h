@@ -1,0 +1,186 @@
+#pragma once
+// Fixtures of the ODBC tests: a scripted main window (tOdbcHost) that records messages and wait
+// cursors and answers questions from queues, an echo window that keeps its text, a template
+// engine whose output is the template with its select parameters filled in, and a model test
+// on the installed tables with DDL fixture rows, the host installed and one connection object.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/data_model.h"
+#include "model/script_services.h"
+#include "odbc/odbc_host.h"
+#include "odbc/odbc_obj.h"
+#include "tests/model/model_test_support.h"
+#include "tests/support/installed_model.h"
+#include "tests/support/odbc_servers.h"
+
+namespace odbc_test {
+
+class tRecordingWindow : public tOdbcEchoWindow {
+ public:
+  void ClearText() override {
+    text.clear();
+    ++clears;
+  }
+  void AppendText(const tStr& more) override { text += more.Str(); }
+  void AppendLine(const tStr& more) override { text += std::string(more.Str()) + "\r\n"; }
+  tTmpStr GetText() override { return tTmpStr(text.c_str()); }
+  void Repaint() override { ++repaints; }
+  void AddToolButton(const tStr& caption, std::function<void()> command) override {
+    buttons.emplace_back(caption.Str(), std::move(command));
+  }
+
+  std::string text;
+  int clears = 0;
+  int repaints = 0;
+  std::vector<std::pair<std::string, std::function<void()>>> buttons;
+};
+
+class tRecordingHost : public tOdbcHost {
+ public:
+  tDataModel* GetActiveModel() override { return model; }
+  void* GetMainWindowHandle() override { return nullptr; }
+  void BeginWaitCursor() override { ++waitDepth, ++waitCursors; }
+  void EndWaitCursor() override { --waitDepth; }
+  void AddMessage(const tStr& text) override { messages += text.Str(); }
+  bool CheckBreak(tOdbcEchoWindow*) override {
+    ++breakPolls;
+    if (breakAtPoll > 0 && breakPolls == breakAtPoll) stop = true;
+    const bool result = stop;
+    stop = false;
+    return result;
+  }
+  void RequestStop() override { stop = true; }
+  void ClearStop() override { stop = false; }
+  bool AskYesNo(const tStr& text, bool) override {
+    questions.emplace_back(text.Str());
+    return yesNoAnswer;
+  }
+  int32_t AskTextCheck(tOdbcEchoWindow*, const tStr&, const tStr& text, const tStr& checkText, const tStr&,
+                       bool& checked) override {
+    questions.emplace_back(text.Str());
+    checkTexts.emplace_back(checkText.Str());
+    if (textCheckAnswers.empty()) return 1;
+    const auto [button, tick] = textCheckAnswers.front();
+    textCheckAnswers.pop_front();
+    checked = tick;
+    return button;
+  }
+
+  tDataModel* model = nullptr;
+  std::string messages;
+  int waitDepth = 0;
+  int waitCursors = 0;
+  int breakPolls = 0;
+  int breakAtPoll = 0;  // the poll that finds the stop flag set; 0 never
+  bool stop = false;
+  bool yesNoAnswer = true;
+  std::deque<std::pair<int32_t, bool>> textCheckAnswers;  // button, check box
+  std::vector<std::string> questions;
+  std::vector<std::string> checkTexts;
+};
+
+// A template engine that writes the template text as its output, with "{n}" replaced by the
+// model's select parameter n.
+class tEchoEngine : public tTemplateEngine {
+ public:
+  bool RunInitScript(tDataModel*) override { return true; }
+  bool EvalScript(const tStr& script, tDataModel* model) override {
+    ++runs;
+    std::string text(script.Str());
+    for (int32_t n = 1; n <= model->SelectParams.Count(); ++n) {
+      const std::string mark = "{" + std::to_string(n) + "}";
+      for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+        text.replace(at, mark.size(), model->SelectParams.At(n)->Str());
+    }
+    model->outputText = text.c_str();
+    return true;
+  }
+  bool RunClearScript(tDataModel*) override { return true; }
+  tTmpStr GetResult() override { return tTmpStr(); }
+  int32_t GetErrorLine() override { return 0; }
+  int runs = 0;
+};
+
+struct tDdlRow {
+  std::string dbms;
+  std::string object;
+  std::string type;
+  std::string code;
+  int action = 0;
+  std::string toDbms = "";
+};
+
+// A model of the DBMS on the installed tables with the DDL rows added first, the host and the
+// echo engine installed, and a connection object.
+class tOdbcModelTest : public installed_model::tInstalledModelEnvironment {
+ protected:
+  void SetUpModel(const std::string& dbms, const std::vector<tDdlRow>& rows) {
+    // The driver manager keeps the ini paths it first sees: publish ours before any ODBC call.
+    Servers();
+    tInstalledModelEnvironment::SetUp();
+    for (const tDdlRow& row : rows) {
+      model_test::append_row(dataFolder + "/ddl", {{"DBMS", row.dbms},
+                                                   {"OBJECT", row.object},
+                                                   {"TYPE", row.type},
+                                                   {"CODE", row.code},
+                                                   {"ACTION", std::to_string(row.action)},
+                                                   {"TO_DBMS", row.toDbms}});
+    }
+    CreateModel("Shop", dbms);
+    host.model = model.Get();
+    previousHost = set_odbc_host(&host);
+    previousEngine = set_template_engine(&engine);
+    odbc.Reset(new tOdbcObj);
+  }
+  void SetUp() override {}
+  void TearDown() override {
+    odbc.Reset(nullptr);
+    set_odbc_host(previousHost);
+    set_template_engine(previousEngine);
+    tInstalledModelEnvironment::TearDown();
+  }
+
+  static odbc_servers::tOdbcServers& Servers() { return odbc_servers::tOdbcServers::Get(); }
+
+  // Connects the name to the server's source as its user.
+  bool ConnectTo(const odbc_servers::tServer& server, const std::string& name, const std::string& dbms = "") {
+    return odbc->Connect(name.c_str(), false, false, server.user.c_str(), server.password.c_str(),
+                         ("DSN=" + server.dsn).c_str(), dbms.c_str(), model.Get());
+  }
+  // Runs statements on the name; fails the test when they fail.
+  void Exec(const std::string& name, const std::string& text, const std::string& separator = ";") {
+    const SQLRETURN code = odbc->Execute(text.c_str(), nullptr, name.c_str(), separator.c_str(), true, false);
+    EXPECT_TRUE(odbc_succeeded(code)) << text << "\n" << odbc->LastError.Str();
+  }
+  // The first column of the first row of a query, "" when none.
+  std::string Query(const std::string& name, const std::string& text) {
+    SQLHSTMT statement = nullptr;
+    if (SQLAllocStmt(odbc->GetConnection(name.c_str()), &statement) != SQL_SUCCESS) return "<no statement>";
+    std::string value;
+    if (odbc_succeeded(odbc->Execute(text.c_str(), statement, name.c_str(), "", true, false)) &&
+        odbc_succeeded(SQLFetch(statement))) {
+      tString read;
+      odbc->ReadText(statement, 1, read);
+      value = read.Str();
+    } else {
+      value = std::string("<failed: ") + odbc->LastError.Str() + ">";
+    }
+    SQLFreeStmt(statement, SQL_DROP);
+    return value;
+  }
+
+  tRecordingHost host;
+  tEchoEngine engine;
+  tRef<tOdbcObj> odbc;
+  tOdbcHost* previousHost = nullptr;
+  tTemplateEngine* previousEngine = nullptr;
+};
+
+}  // namespace odbc_test
