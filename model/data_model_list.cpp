@@ -17,10 +17,6 @@ namespace {
 
 constexpr const char* kCatalogTag = "CATALOG";
 
-void show_warning(const tStr& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
-}
-
 tTmpStr normalized_name(const tStr& name) {
   return tString(tString(name).Trim()).Upper();
 }
@@ -123,7 +119,7 @@ bool tDataModelList::MakeModelFolder(const tStr& name, const tStr& folder) {
 bool tDataModelList::AddModel(const tStr& name, const tStr& folder) {
   // The name becomes a folder name below the data folder.
   if (!is_valid_model_name(name)) {
-    show_warning(tResStr(IDS_MODEL_NAME_NOT_VALID));
+    show_warning_box(tResStr(IDS_MODEL_NAME_NOT_VALID));
     return false;
   }
   // A second entry whose name differs only in case would share the first one's folder (every
@@ -138,7 +134,7 @@ bool tDataModelList::AddModel(const tStr& name, const tStr& folder) {
     tString message;
     const tString tried = folder.IsEmpty() ? tString(GetModelFolder(name)) : tString(folder);
     format_res_string(message, IDS_CANNOT_CREATE_DIR, tried.Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   if (catalog_ == nullptr || !catalog_->IsOpen()) return false;

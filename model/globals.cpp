@@ -1,7 +1,7 @@
 #include "model/globals.h"
 
-#include "agents/data_model_list_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model/meta_dict_agent.h"
 #include "foundation/file.h"
 #include "foundation/file_name.h"
 #include "foundation/file_search.h"

@@ -2,7 +2,6 @@
 
 #include "foundation/file_name.h"
 #include "foundation/table_descr.h"
-#include "gui/text/message_box.h"
 #include "gui/text/message_lines.h"
 
 namespace {
@@ -27,8 +26,4 @@ void meta_report_damaged_index(tTableDescr& table, const tStr& tableName) {
   tFileName indexFile(tString(table.DbfName()));
   indexFile.SetExt("CDX", true);
   if (indexFile.FileExists()) meta_report_line(format_string("%s: Index damaged, rebuilt", tableName.Str()));
-}
-
-void meta_report_warning(const tStr& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONWARNING, "Dalvo", "%s", text.Str());
 }
