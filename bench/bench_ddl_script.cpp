@@ -21,7 +21,7 @@ constexpr int32_t kFieldsPerEntity = 20;
 
 void BM_Mysql5Script(benchmark::State& state) {
   model_bench::tBenchEnvironment environment("dalvo-bench-ddl");
-  model_bench::tQuietAgent agent;
+  tNullAgent agent;
   agent.AddRef();  // lives on the stack: never deleted through its count
   tRef<tDataModel> model(new tDataModel(&agent));
   if (!model->Create("Shop", environment.ModelFolder("Shop").c_str(), false, "MYSQL 5"))

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "agents/data_model_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "codegen/commands/command_support.h"
 #include "codegen/commands/template_commands.h"
 #include "codegen/engine/tcl_obj.h"

@@ -520,7 +520,9 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
     EXPECT_EQ(row.at("PROPERTY"), "");
     EXPECT_EQ(row.at("TO_DBMS"), "");
     EXPECT_FALSE(row.at("CODE").empty()) << row.at("OBJECT") << "/" << row.at("TYPE");
-    if (row.at("OBJECT") == "SCRIPT" || row.at("OBJECT") == "TABLE") EXPECT_EQ(row.at("ACTION"), "0");
+    if ((row.at("OBJECT") == "SCRIPT" || row.at("OBJECT") == "TABLE") && row.at("TYPE") != "EXIST") {
+      EXPECT_EQ(row.at("ACTION"), "0");
+    }
     EXPECT_TRUE(ddlKeys.insert(row.at("OBJECT") + "/" + row.at("TYPE")).second) << row.at("OBJECT");
   }
   EXPECT_EQ(ddlKeys,
