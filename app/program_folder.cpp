@@ -229,12 +229,6 @@ bool prepare_program_folder(const std::string& programFolder, const std::string&
   return true;
 }
 
-std::string program_folder_path() {
-  if (const char* home = std::getenv("DALVO_HOME"); home && *home) return absolute_path(home);
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/dalvo";
-  const char* user = std::getenv("HOME");
-  return std::string(user && *user ? user : ".") + "/.local/share/dalvo";
-}
 
 std::string installation_data_path(const std::string& exePath) {
   const std::string exeFolder = parent_folder(exePath);

@@ -8,8 +8,9 @@
 
 #include <string>
 
-// The program folder's path (not created).
-std::string program_folder_path();
+#include "platform/os/path.h"
+
+// program_folder_path (platform/os/path.h) gives the program folder's path.
 
 // The installation data folder for the program at exePath; empty when none is found.
 std::string installation_data_path(const std::string& exePath);

@@ -6,13 +6,13 @@
 
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "bench/model_bench_support.h"
 #include "model/integrity.h"
 
 namespace {
 
 using model_bench::bench_model;
-using model_bench::tQuietAgent;
 
 // One run as the agent makes it: the four checks of each entity that is not attached, then the
 // model-wide checks; the codes combined with "and".
@@ -48,7 +48,7 @@ int32_t check_model(tDataModel* model, bool redundancyIsError) {
 }
 
 void BM_CheckIntegrity(benchmark::State& state) {
-  tQuietAgent agent;
+  tNullAgent agent;
   agent.AddRef();  // lives on the stack: never deleted through its count
   tDataModel* model = bench_model().Open(&agent);
   if (model == nullptr) {
@@ -69,5 +69,10 @@ void BM_CheckIntegrity(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CheckIntegrity)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+BENCHMARK(BM_CheckIntegrity)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kBenchRepetitions);
+int main(int argc, char** argv) {
+  tMedianReporter reporter;
+  if (!run_benchmarks(argc, argv, reporter)) return 1;
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,20 +1,24 @@
-// Key-change propagation down a chain of migrated keys: a chain of 125, 250 and 500 entities in
-// which each child's key is migrated from its parent through an identifying relationship. A
-// rename of the root's key field runs the propagation through every entity of the chain; its
-// cost should grow linearly with the chain.
+// Key-change propagation down a chain of migrated keys: a chain of 125 to 2,000 entities in which
+// each child's key is migrated from its parent through an identifying relationship. A rename of
+// the root's key field runs the propagation through every entity of the chain; its cost should
+// grow linearly with the chain. Each length runs kBenchRepetitions times (interleaved with the
+// others) and the medians are compared at the end: the ratio per doubling of the chain is about
+// 2 when the cost is linear.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "bench/model_bench_support.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "foundation/code_base.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/text/res_module.h"
 #include "gui/text/message_box.h"
+#include "gui/text/res_module.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"
@@ -24,12 +28,6 @@
 namespace {
 
 using model_bench::put;
-
-// Model table positions written here.
-constexpr int32_t kEntityTable = 1;
-constexpr int32_t kFieldTable = 2;
-constexpr int32_t kRelationTable = 3;
-constexpr int32_t kLinkTable = 10;
 
 // The program environment on the installed tables, and the chain models made in it.
 class tChainEnvironment {
@@ -43,10 +41,10 @@ class tChainEnvironment {
     if (!model->Create(name.c_str(), folder.c_str(), false, "ORACLE")) environment_.Fail("create");
     model->PutSetting("PRIM_INDEX", "F");
     model->PutSetting("FRGN_INDEX", "F");
-    tTableDescr* entities = model->GetDataDict()->GetTable(kEntityTable)->GetDescr();
-    tTableDescr* fields = model->GetDataDict()->GetTable(kFieldTable)->GetDescr();
-    tTableDescr* relations = model->GetDataDict()->GetTable(kRelationTable)->GetDescr();
-    tTableDescr* links = model->GetDataDict()->GetTable(kLinkTable)->GetDescr();
+    tTableDescr* entities = model->GetDataDict()->GetTable(kDdEnt)->GetDescr();
+    tTableDescr* fields = model->GetDataDict()->GetTable(kDdFld)->GetDescr();
+    tTableDescr* relations = model->GetDataDict()->GetTable(kDdRel)->GetDescr();
+    tTableDescr* links = model->GetDataDict()->GetTable(kDdFk)->GetDescr();
     for (int32_t position = 1; position <= length; ++position) {
       const std::string id = std::to_string(position);
       int32_t record = entities->Append();
@@ -110,17 +108,39 @@ void BM_RootKeyRename(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  state.SetComplexityN(length);
   model->Close();
 }
 
 }  // namespace
 
+constexpr int32_t kChainLengths[] = {125, 250, 500, 1000, 2000};
+
 BENCHMARK(BM_RootKeyRename)
-    ->Arg(125)
-    ->Arg(250)
-    ->Arg(500)
+    ->Arg(kChainLengths[0])
+    ->Arg(kChainLengths[1])
+    ->Arg(kChainLengths[2])
+    ->Arg(kChainLengths[3])
+    ->Arg(kChainLengths[4])
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(4)
-    ->Complexity(benchmark::oN);
-BENCHMARK_MAIN();
+    ->Iterations(2)
+    ->Repetitions(kBenchRepetitions)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+  tMedianReporter reporter;
+  if (!run_benchmarks(argc, argv, reporter)) return 1;
+  std::printf("\nmedian per rename, and the ratio to the chain half as long (linear: about 2)\n");
+  double previous = 0;
+  for (int32_t length : kChainLengths) {
+    const double median = reporter.Milliseconds("BM_RootKeyRename", std::to_string(length));
+    if (median <= 0) continue;
+    if (previous > 0) {
+      std::printf("  %5d entities %9.2f ms  x%.2f\n", length, median, median / previous);
+    } else {
+      std::printf("  %5d entities %9.2f ms\n", length, median);
+    }
+    previous = median;
+  }
+  benchmark::Shutdown();
+  return 0;
+}

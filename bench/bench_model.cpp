@@ -4,15 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.h"
 #include "bench/model_bench_support.h"
 
 namespace {
 
 using model_bench::bench_model;
-using model_bench::tQuietAgent;
 
 void BM_OpenModel(benchmark::State& state) {
-  tQuietAgent agent;
+  tNullAgent agent;
   agent.AddRef();  // lives on the stack: never deleted through its count
   for (auto _ : state) {
     tDataModel* model = bench_model().Open(&agent);
@@ -28,7 +28,7 @@ void BM_OpenModel(benchmark::State& state) {
 }
 
 void BM_CommitModel(benchmark::State& state) {
-  tQuietAgent agent;
+  tNullAgent agent;
   agent.AddRef();
   tDataModel* model = bench_model().Open(&agent);
   if (model == nullptr) {
@@ -54,6 +54,11 @@ void BM_CommitModel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenModel)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CommitModel)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+BENCHMARK(BM_OpenModel)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_CommitModel)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(kBenchRepetitions);
+int main(int argc, char** argv) {
+  tMedianReporter reporter;
+  if (!run_benchmarks(argc, argv, reporter)) return 1;
+  benchmark::Shutdown();
+  return 0;
+}

@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "foundation/text_compare.h"
 
 extern char** environ;
@@ -119,7 +119,13 @@ void BM_TextCompare(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(compare.Count());
   state.counters["differing"] = static_cast<double>(differing);
 }
-BENCHMARK(BM_TextCompare)->ArgName("ignoring")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextCompare)
+    ->ArgName("ignoring")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kBenchRepetitions);
 
 // GNU diff on the same texts as files, started with an argument vector, output discarded.
 void BM_GnuDiff(benchmark::State& state) {
@@ -154,54 +160,26 @@ void BM_GnuDiff(benchmark::State& state) {
   posix_spawn_file_actions_destroy(&actions);
 }
 // Real time: the work is done in the child, not in this process.
-BENCHMARK(BM_GnuDiff)->ArgName("ignoring")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps the real time per iteration of each benchmark (the median when repetitions are asked
-// for), to print the ratios at the end.
-class tRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians_[name] = run.GetAdjustedRealTime() / 1e3;  // reported in milliseconds
-      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        means_[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-  }
-
-  void PrintRatios() const {
-    for (const char* arg : {"ignoring:0", "ignoring:1"}) {
-      const double engine = Seconds(std::string("BM_TextCompare/") + arg);
-      const double diff = Seconds(std::string("BM_GnuDiff/") + arg);
-      if (engine <= 0 || diff <= 0) continue;
-      std::printf("%s: engine %.2f ms, GNU diff %.2f ms, engine/diff ratio %.2f\n", arg, engine * 1e3,
-                  diff * 1e3, engine / diff);
-    }
-  }
-
- private:
-  double Seconds(const std::string& name) const {
-    if (const auto median = medians_.find(name); median != medians_.end()) return median->second;
-    if (const auto mean = means_.find(name); mean != means_.end()) return mean->second;
-    return 0;
-  }
-
-  std::map<std::string, double> medians_;
-  std::map<std::string, double> means_;
-};
+BENCHMARK(BM_GnuDiff)
+    ->ArgName("ignoring")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kBenchRepetitions);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  tRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  tMedianReporter reporter;
+  if (!run_benchmarks(argc, argv, reporter)) return 1;
+  for (const char* arg : {"ignoring:0", "ignoring:1"}) {
+    const double engine = reporter.Milliseconds("BM_TextCompare", arg);
+    const double diff = reporter.Milliseconds("BM_GnuDiff", arg);
+    if (engine <= 0 || diff <= 0) continue;
+    std::printf("%s: engine %.2f ms, GNU diff %.2f ms, engine/diff ratio %.2f (medians)\n", arg, engine, diff,
+                engine / diff);
+  }
   benchmark::Shutdown();
   std::error_code ignored;
   std::filesystem::remove_all(texts().folder, ignored);

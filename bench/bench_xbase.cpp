@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/table.h"
 
@@ -355,54 +356,47 @@ void BM_Engine_FlushAfterWrite(benchmark::State& state) {
       break;
     }
   }
+  // The codes changed here would make the other benchmarks' seeks miss: they run interleaved
+  // with this one, so the table is loaded afresh (outside the timing).
+  if (keyChange) engine_load();
   state.SetLabel(keyChange ? "key field changed" : "no key changed");
 }
 
-BENCHMARK(BM_Engine_Append)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SQLite_Append)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Engine_SeekText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLite_SeekText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine_SeekNumber)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLite_SeekNumber)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine_ScanInTagOrder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLite_ScanInTagOrder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine_Reindex)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SQLite_Reindex)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Engine_FlushAfterWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-// Console output as usual, and the time of each run kept for the ratios.
-class tRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred) {
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
+// Every benchmark repeats kBenchRepetitions times, interleaved with the others, so each side of a
+// comparison meets the same load; the ratios compare the medians.
+BENCHMARK(BM_Engine_Append)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_SQLite_Append)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_Engine_SeekText)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_SQLite_SeekText)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_Engine_SeekNumber)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_SQLite_SeekNumber)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_Engine_ScanInTagOrder)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_SQLite_ScanInTagOrder)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_Engine_Reindex)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_SQLite_Reindex)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_Engine_FlushAfterWrite)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kBenchRepetitions);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  tRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  tMedianReporter reporter;
+  if (!run_benchmarks(argc, argv, reporter)) return 1;
   std::printf(
-      "\nengine / SQLite (file database, synchronous=OFF, exclusive, whole-database cache, one transaction); "
-      "below 1: engine faster\n");
+      "\nengine / SQLite medians (file database, synchronous=OFF, exclusive, whole-database cache, one "
+      "transaction); below 1: engine faster\n");
   for (const char* work : {"Append", "SeekText", "SeekNumber", "ScanInTagOrder", "Reindex"}) {
-    const auto engine = reporter.times.find(
-        std::string("BM_Engine_") + work +
-        (std::string(work) == "Append" || std::string(work) == "Reindex" ? "/iterations:3" : ""));
-    const auto sqlite = reporter.times.find(
-        std::string("BM_SQLite_") + work +
-        (std::string(work) == "Append" || std::string(work) == "Reindex" ? "/iterations:3" : ""));
-    if (engine != reporter.times.end() && sqlite != reporter.times.end() && sqlite->second > 0) {
-      std::printf("  %-15s %8.3f ms vs %8.3f ms  ratio %.2f\n", work, engine->second, sqlite->second,
-                  engine->second / sqlite->second);
+    const double engine = reporter.Milliseconds(std::string("BM_Engine_") + work);
+    const double sqlite = reporter.Milliseconds(std::string("BM_SQLite_") + work);
+    const double engineCpu = reporter.CpuMilliseconds(std::string("BM_Engine_") + work);
+    const double sqliteCpu = reporter.CpuMilliseconds(std::string("BM_SQLite_") + work);
+    if (engine > 0 && sqlite > 0) {
+      std::printf("  %-15s real %8.3f ms vs %8.3f ms  ratio %.2f", work, engine, sqlite, engine / sqlite);
+      if (engineCpu > 0 && sqliteCpu > 0) std::printf("   cpu ratio %.2f", engineCpu / sqliteCpu);
+      std::printf("\n");
     }
   }
   if (engine_table != nullptr) {

@@ -10,56 +10,27 @@
 #include <filesystem>
 #include <string>
 
-#include "agents/data_model_agent.h"
-#include "agents/data_model_list_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model/meta_dict_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "foundation/code_base.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/text/res_module.h"
 #include "gui/text/message_box.h"
+#include "gui/text/res_module.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"
 #include "model/globals.h"
 #include "model/meta_report.h"
+#include "tests/support/recording_agent.h"
+#include "tests/support/test_paths.h"
 
 namespace model_bench {
 
 inline constexpr int32_t kEntities = 2000;
 inline constexpr int32_t kFieldsPerEntity = 20;
 
-// Drops every notice; counts the integrity lines.
-class tQuietAgent : public tDataModelAgent {
- public:
-  tTmpStr GetModelName() override { return tTmpStr("Bench"); }
-  void OnEntityCreated(int32_t) override {}
-  void OnRelationCreated(int32_t) override {}
-  void OnSubCategoryCreated(int32_t) override {}
-  void OnEntityChanged(int32_t) override {}
-  void OnRelationChanged(int32_t) override {}
-  void OnSubCategoryChanged(int32_t) override {}
-  void OnViewChanged(int32_t) override {}
-  void OnEntityRemoved(int32_t) override {}
-  void OnRelationRemoved(int32_t) override {}
-  void OnSubCategoryRemoved(int32_t) override {}
-  void OnViewRemoved(int32_t) override {}
-  void OnModelInfoChanged() override {}
-  void AddPendingIndex(int32_t) override {}
-  bool IsPendingIndex(int32_t) override { return false; }
-  void RemovePendingIndex(int32_t) override {}
-  void ApplyChanges() override {}
-  void UpdatePendingIndexes() override {}
-  void ClearPendingIndexes() override {}
-  void FinishUpdate() override {}
-  void StartProgress(const tStr&) override {}
-  bool StepProgress(const tStr&, int32_t) override { return true; }
-  void EndProgress() override {}
-  void ReportIntegrity(uint32_t, const tStr&, const tStr&) override { ++findings; }
-  void ReportIntegrity2(uint32_t, const tStr&, const tStr&, const tStr&) override { ++findings; }
-
-  int64_t findings = 0;
-};
 
 // Swallows the messages-window lines.
 class tQuietReport : public tMetaReport {
@@ -80,9 +51,9 @@ class tBenchEnvironment {
   explicit tBenchEnvironment(const char* prefix = "dalvo-bench") {
     root_ = std::filesystem::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(root_ / "work");
-    std::filesystem::copy(DALVO_TABLES_DIR, root_ / "data", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(test_tables_folder(), root_ / "data", std::filesystem::copy_options::recursive);
     tCodeBase::Instance()->Init();
-    tResModule::Get().SetLibrary(DALVOR32_LIBRARY);
+    tResModule::Get().SetLibrary(test_resource_library());
     set_meta_report(&report_);
     globals_.Reset(new tGlobals((root_ / "data").c_str(), (root_ / "work").c_str()));
     metaAgent_.Reset(new tMetaDictAgent((root_ / "data").c_str()));

@@ -72,3 +72,15 @@ function(dalvo_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${props})
 endfunction()
+
+# dalvo_test_paths(<target>)
+# Gives the target tests/support/test_paths.cpp, the one source that carries the build's paths of
+# the resource library and the installed tables (absolute paths differ between checkouts, so no
+# other object may depend on them if the compiler cache is to share it), and builds both first.
+function(dalvo_test_paths target)
+  set(source "${PROJECT_SOURCE_DIR}/tests/support/test_paths.cpp")
+  target_sources(${target} PRIVATE "${source}")
+  set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES COMPILE_DEFINITIONS
+    "DALVOR32_LIBRARY=\"$<TARGET_FILE:dalvor32>\";DALVO_TABLES_DIR=\"${CMAKE_BINARY_DIR}/share/dalvo\"")
+  add_dependencies(${target} dalvor32 dalvo_tables)
+endfunction()

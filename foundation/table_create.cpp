@@ -1,5 +1,6 @@
 // Creation, indexes, restructure and copy of a table's files (members of tTableDescr).
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -7,9 +8,11 @@
 #include "foundation/file_name.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
+#include "platform/os/file_swap.h"
 #include "platform/os/path.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/field.h"
+#include "platform/xbase/file_io.h"
 #include "platform/xbase/table.h"
 
 namespace {
@@ -310,22 +313,17 @@ bool tTableDescr::Restructure(tDescriptor* fields, tDescriptor* tags) {
     ok = (fresh->IsOpen() || fresh->Open(true)) && fresh->GetFileNames(newFiles, false) && fresh->Close();
   bool keepWork = false;
   if (ok) {
-    std::vector<std::pair<tString, tString>> movedAside;
-    tStringIter olds(&oldFiles);
-    for (tStringX* name = olds.Next(); ok && name != nullptr; name = olds.Next()) {
-      const tString from(*name);
-      const tString to = workFolder.Concat("old_").ConcatStr(file_part(from));
-      tFile file(from);
-      ok = file.Move(to);
-      if (ok) movedAside.emplace_back(from, to);
-    }
-    std::vector<std::pair<tString, tString>> placed;
+    // The new set replaces the old one in one swap that the next open of the table completes
+    // should it be cut short; an old file the new set has no file for goes with the old set.
+    tFileSwapPlan plan;
+    std::vector<tString> replacedExtensions;
     tStringIter news(&newFiles);
-    for (tStringX* name = news.Next(); ok && name != nullptr; name = news.Next()) {
+    for (tStringX* name = news.Next(); name != nullptr; name = news.Next()) {
       const tString from(*name);
       // A new file takes the name of the old file it replaces, so the names keep their case on disk.
       tString to = folder.Concat(file_part(from));
       const tString extension = tFileName(from).GetExt().Upper();
+      replacedExtensions.push_back(extension);
       tStringIter replaced(&oldFiles);
       for (tStringX* oldFile = replaced.Next(); oldFile != nullptr; oldFile = replaced.Next()) {
         if (tFileName(*oldFile).GetExt().Upper() == extension) {
@@ -333,20 +331,25 @@ bool tTableDescr::Restructure(tDescriptor* fields, tDescriptor* tags) {
           break;
         }
       }
-      tFile file(from);
-      ok = file.Move(to);
-      if (ok) placed.emplace_back(from, to);
+      plan.Replace(resolve_path(from.Str()), resolve_path(to.Str()));
     }
-    if (!ok) {
-      // Put the old set back; should that fail, the work folder keeps every file.
-      for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-        tFile file(it->second);
-        keepWork = !file.Move(it->first) || keepWork;
-      }
-      for (auto it = movedAside.rbegin(); it != movedAside.rend(); ++it) {
-        tFile file(it->second);
-        keepWork = !file.Move(it->first) || keepWork;
-      }
+    tStringIter olds(&oldFiles);
+    for (tStringX* oldFile = olds.Next(); oldFile != nullptr; oldFile = olds.Next()) {
+      const tString extension = tFileName(*oldFile).GetExt().Upper();
+      if (std::find(replacedExtensions.begin(), replacedExtensions.end(), extension) ==
+          replacedExtensions.end())
+        plan.Remove(resolve_path(oldFile->Str()));
+    }
+    plan.CleanUp(resolve_path(work.Str()));
+    tStringIter first(&oldFiles);
+    const tStringX* dataFile = first.Next();
+    const std::string journal =
+        xb_swap_journal_path(resolve_path(dataFile != nullptr ? dataFile->Str() : ""));
+    const tFileSwapResult swapped = swap_files(journal, plan);
+    if (swapped != tFileSwapResult::kDone) {
+      ok = false;
+      // A written journal needs the staged files: the next open puts them in place.
+      keepWork = swapped == tFileSwapResult::kPending;
       StoreError(kDbErrRename);
     }
   }

@@ -1,8 +1,8 @@
 #include "model/data_dict.h"
 
-#include "agents/data_model_agent.h"
-#include "agents/data_model_list_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "agents/notices/data_model_agent.h"
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model/meta_dict_agent.h"
 #include "foundation/code_base.h"
 #include "foundation/file_name.h"
 #include "foundation/num_list.h"
@@ -13,6 +13,7 @@
 #include "model/data_model_list.h"
 #include "model/dict_table.h"
 #include "model/globals.h"
+#include "model/meta_report.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -39,14 +40,10 @@ constexpr const char* kKeywordTags[] = {"DDKWDBK", "DBMS+KEYWORD", nullptr};
 
 tTableDescr* sharedTables[kSharedTableCount + 1] = {};  // slot 0 unused; counted references
 
-void show_warning(const tStr& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
-}
-
 void warn_cannot_open(const tStr& tableName) {
   tString message;
   format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE, tableName.Str());
-  show_warning(message);
+  show_warning_box(message);
 }
 
 tTmpStr data_folder() {
@@ -197,6 +194,7 @@ bool tDataDict::OpenSharedTable(int32_t slot, const char* name, const char* tag,
   if (table->IsOpen() && table->SelectTag(tag)) return true;
   // The tag cannot be selected: rebuild the production index from the tag list.
   last_error().Take();
+  meta_report_damaged_index(*table, name);
   table->Close();
   if (table->Open(false)) {
     tRef<tIndexesDescr> tags(new tIndexesDescr);

@@ -1,35 +1,36 @@
 #include "model/data_model.h"
 
-#include "agents/data_model_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
-#include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/fk_link.h"
+#include "dictionary/core/globals_descr.h"
 #include "dictionary/core/index_member.h"
+#include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_cat.h"
-#include "dictionary/objects/base_domain_descr.h"
-#include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/alternate_descr.h"
+#include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/check_descr.h"
+#include "dictionary/objects/connection_descr.h"
 #include "dictionary/objects/constraint_descr.h"
+#include "dictionary/objects/dbc_descr.h"
+#include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "dictionary/objects/log_view_descr.h"
-#include "dictionary/objects/vfield_descr.h"
-#include "dictionary/objects/connection_descr.h"
-#include "dictionary/objects/dbc_descr.h"
 #include "dictionary/objects/meta_default_descr.h"
 #include "dictionary/objects/object_type_descr.h"
 #include "dictionary/objects/procedure_descr.h"
 #include "dictionary/objects/script_descr.h"
 #include "dictionary/objects/sequence_descr.h"
 #include "dictionary/objects/table_space_descr.h"
-#include "dictionary/core/globals_descr.h"
+#include "dictionary/objects/vfield_descr.h"
 #include "foundation/file_name.h"
 #include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
+#include "model/data_model_list.h"
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
 #include "model/globals.h"
@@ -60,41 +61,41 @@ constexpr tSlotSource kNoSource = {-1, 0, ""};
 constexpr tSlotSource kSlotSources[kSlotCount + 1] = {
     kNoSource,                      // 0: unused
     kNoSource,                      // 1: settings (own member)
-    {1, 0, "DDENTID"},              // 2
-    {7, 0, "DDLVWID"},              // 3
-    {8, 0, "DDVELID"},              // 4
-    {3, 0, "DDRELID"},              // 5
-    {2, 0, "DDFLDID"},              // 6
-    {5, 0, "DDIDXID"},              // 7
-    {6, 0, ""},                     // 8: record order
-    {4, 0, "DDSUBID"},              // 9
-    {8, 0, "DDVELID"},              // 10: a second position over DDVEL
-    {10, 0, "DDFKFLD"},             // 11
+    {kDdEnt, 0, "DDENTID"},         // 2
+    {kDdVew, 0, "DDLVWID"},         // 3
+    {kDdVel, 0, "DDVELID"},         // 4
+    {kDdRel, 0, "DDRELID"},         // 5
+    {kDdFld, 0, "DDFLDID"},         // 6
+    {kDdIdx, 0, "DDIDXID"},         // 7
+    {kDdIbr, 0, ""},                // 8: record order
+    {kDdSub, 0, "DDSUBID"},         // 9
+    {kDdVel, 0, "DDVELID"},         // 10: a second position over DDVEL
+    {kDdFk, 0, "DDFKFLD"},          // 11
     kNoSource,                      // 12: base types of CATEGORY "0"
     kNoSource,                      // 13: trigger elements of one DBMS
     kNoSource,                      // 14: DDL rows of one DBMS
     {-1, kSharedTempl, "DDTMPID"},  // 15
     kNoSource,                      // 16: procedure templates of one DBMS
-    {11, 0, "DDDOMNAM"},            // 17
-    {13, 0, "DDCONID"},             // 18
-    {12, 0, ""},                    // 19: record order
-    {14, 0, "DDOBJTYP"},            // 20
+    {kDdDom, 0, "DDDOMNAM"},        // 17
+    {kDdCon, 0, "DDCONID"},         // 18
+    {kDdCod, 0, ""},                // 19: record order
+    {kDdObj, 0, "DDOBJTYP"},        // 20
     kNoSource,                      // 21: DBMS definitions (own member)
-    {19, 0, "DDAKID"},              // 22
-    {17, 0, "DDPRCID"},             // 23
-    {15, 0, "DDCHKID"},             // 24
-    {15, 0, "DDCHKTYP"},            // 25: rules only
-    {15, 0, "DDCHKTYP"},            // 26: defaults only
-    {20, 0, "DDCNTID"},             // 27
-    {16, 0, "DDTRGID"},             // 28
-    {18, 0, "DDTSPTYP"},            // 29: table spaces only
-    {18, 0, "DDTSPTYP"},            // 30: storages only
-    {18, 0, "DDTSPID"},             // 31
-    {24, 0, "DDDBCID"},             // 32
-    {25, 0, "DDOTPID"},             // 33
-    {26, 0, "DDOTLID"},             // 34
-    {27, 0, "DDDEFNAM"},            // 35
-    {28, 0, "DDSEQID"},             // 36
+    {kDdAk, 0, "DDAKID"},           // 22
+    {kDdPrc, 0, "DDPRCID"},         // 23
+    {kDdChk, 0, "DDCHKID"},         // 24
+    {kDdChk, 0, "DDCHKTYP"},        // 25: rules only
+    {kDdChk, 0, "DDCHKTYP"},        // 26: defaults only
+    {kDdCnt, 0, "DDCNTID"},         // 27
+    {kDdTrg, 0, "DDTRGID"},         // 28
+    {kDdTsp, 0, "DDTSPTYP"},        // 29: table spaces only
+    {kDdTsp, 0, "DDTSPTYP"},        // 30: storages only
+    {kDdTsp, 0, "DDTSPID"},         // 31
+    {kDdDbc, 0, "DDDBCID"},         // 32
+    {kDdOtp, 0, "DDOTPID"},         // 33
+    {kDdOtl, 0, "DDOTLID"},         // 34
+    {kDdDef, 0, "DDDEFNAM"},        // 35
+    {kDdSeq, 0, "DDSEQID"},         // 36
 };
 
 // Release order of the slots over the model's own tables; then the program-wide ones.
@@ -129,10 +130,6 @@ bool valid_slot(int32_t slot) {
 tTmpStr data_folder() {
   tGlobals* globals = program_globals();
   return globals != nullptr ? tTmpStr(globals->DataFolder()) : tTmpStr();
-}
-
-void show_warning(const tString& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
 }
 
 }  // namespace
@@ -297,48 +294,48 @@ tTableDescr* tDataModel::MakeOwnClassSlot(int32_t slot) {
     case kSlotDefaults:
       return new tChecksDescr(this, "D");
     case kSlotRelations:
-      return HasTable(3) ? new tRelationsDescr(this, 0) : nullptr;
+      return HasTable(kDdRel) ? new tRelationsDescr(this, 0) : nullptr;
     case kSlotSubCats:
-      return HasTable(4) ? new tSubCatsDescr(this, 0) : nullptr;
+      return HasTable(kDdSub) ? new tSubCatsDescr(this, 0) : nullptr;
     case kSlotUniFields:
-      return HasTable(10) ? new tUniFieldsDescr(this, 0) : nullptr;
+      return HasTable(kDdFk) ? new tUniFieldsDescr(this, 0) : nullptr;
     case kSlotIndexFields:
-      return HasTable(6) ? new tIndexFieldsDescr(this, 0) : nullptr;
+      return HasTable(kDdIbr) ? new tIndexFieldsDescr(this, 0) : nullptr;
     default:
       return nullptr;
   }
 }
 
 tRelationsDescr* tDataModel::NewParentRelationsDescr(int32_t entityId) {
-  return HasTable(3) ? new tRelationsDescr(this, entityId) : nullptr;
+  return HasTable(kDdRel) ? new tRelationsDescr(this, entityId) : nullptr;
 }
 
 tRelationsDescr* tDataModel::NewChildRelationsDescr(int32_t entityId) {
-  return HasTable(3) ? new tRelationsDescr(entityId, this) : nullptr;
+  return HasTable(kDdRel) ? new tRelationsDescr(entityId, this) : nullptr;
 }
 
 tRelationsDescr* tDataModel::NewSubCatRelationsDescr(int32_t subCatId) {
-  return HasTable(3) ? new tRelationsDescr(this, subCatId, tRelationsDescr::kBySubCat) : nullptr;
+  return HasTable(kDdRel) ? new tRelationsDescr(this, subCatId, tRelationsDescr::kBySubCat) : nullptr;
 }
 
 tSubCatsDescr* tDataModel::NewEntitySubCatsDescr(int32_t entityId) {
-  return HasTable(4) ? new tSubCatsDescr(this, entityId) : nullptr;
+  return HasTable(kDdSub) ? new tSubCatsDescr(this, entityId) : nullptr;
 }
 
 tUniFieldsDescr* tDataModel::NewFieldUniFieldsDescr(int32_t fieldId) {
-  return HasTable(10) ? new tUniFieldsDescr(this, fieldId) : nullptr;
+  return HasTable(kDdFk) ? new tUniFieldsDescr(this, fieldId) : nullptr;
 }
 
 tUniFieldsDescr* tDataModel::NewParentUniFieldsDescr(int32_t parentFieldId) {
-  return HasTable(10) ? new tUniFieldsDescr(this, parentFieldId, tUniFieldsDescr::kByParent) : nullptr;
+  return HasTable(kDdFk) ? new tUniFieldsDescr(this, parentFieldId, tUniFieldsDescr::kByParent) : nullptr;
 }
 
 tUniFieldsDescr* tDataModel::NewRelationUniFieldsDescr(int32_t relationId) {
-  return HasTable(10) ? new tUniFieldsDescr(relationId, this) : nullptr;
+  return HasTable(kDdFk) ? new tUniFieldsDescr(relationId, this) : nullptr;
 }
 
 tIndexFieldsDescr* tDataModel::NewFieldIndexFieldsDescr(int32_t fieldId) {
-  return HasTable(6) ? new tIndexFieldsDescr(fieldId, this) : nullptr;
+  return HasTable(kDdIbr) ? new tIndexFieldsDescr(fieldId, this) : nullptr;
 }
 
 void tDataModel::GetChildFieldIds(int32_t fieldId, tNumList& ids) {
@@ -395,7 +392,8 @@ tDataObjectsTypeElDescr* tDataModel::GetDataObjectsTypeElDescr() {
 }
 
 tDataObjectsTypeElDescr* tDataModel::NewObjectTypeElsDescr(int32_t typeId) {
-  return HasTable(kSlotSources[kSlotDataObjectsTypeEl].table) ? new tDataObjectsTypeElDescr(this, typeId) : nullptr;
+  return HasTable(kSlotSources[kSlotDataObjectsTypeEl].table) ? new tDataObjectsTypeElDescr(this, typeId)
+                                                              : nullptr;
 }
 
 tEntityLogViewsDescr* tDataModel::NewEntityLogViewsDescr(int32_t entityId) {
@@ -403,8 +401,9 @@ tEntityLogViewsDescr* tDataModel::NewEntityLogViewsDescr(int32_t entityId) {
 }
 
 tVFieldsDescr* tDataModel::NewFieldVFieldsDescr(int32_t fieldId) {
-  return HasTable(kSlotSources[kSlotVFields].table) ? new tVFieldsDescr(this, tVFieldsDescr::tKey::kField, fieldId)
-                                                    : nullptr;
+  return HasTable(kSlotSources[kSlotVFields].table)
+             ? new tVFieldsDescr(this, tVFieldsDescr::tKey::kField, fieldId)
+             : nullptr;
 }
 
 tVFieldsDescr* tDataModel::NewViewFieldsDescr(int32_t viewId, tClassX* logView) {
@@ -473,7 +472,8 @@ tEntityFieldsDescr* tDataModel::NewDefaultFieldsDescr(int32_t defaultId) {
 }
 
 tEntityFieldsDescr* tDataModel::NewSequenceFieldsDescr(int32_t sequenceId) {
-  return HasTable(kDdFld) ? new tEntityFieldsDescr(this, tEntityFieldsDescr::tSequenceKey{sequenceId}) : nullptr;
+  return HasTable(kDdFld) ? new tEntityFieldsDescr(this, tEntityFieldsDescr::tSequenceKey{sequenceId})
+                          : nullptr;
 }
 
 tEntityIndexesDescr* tDataModel::NewEntityIndexesDescr(int32_t entityId) {
@@ -516,11 +516,13 @@ int32_t tDataModel::FindDomainRecord(int32_t id) {
   if (id >= kFirstBaseTypeId) {
     // The category filter is dropped for the seek and put back.
     tXbFilter* filter = domains->SetFilter(nullptr);
-    if (domains->tTableDescr::SelectTag("DDDOMID")) record = domains->tTableDescr::SeekNumber(static_cast<double>(id));
+    if (domains->tTableDescr::SelectTag("DDDOMID"))
+      record = domains->tTableDescr::SeekNumber(static_cast<double>(id));
     domains->SetTag(previous);
     domains->SetFilter(filter);
   } else {
-    if (domains->tTableDescr::SelectTag("DDDOMID")) record = domains->tTableDescr::SeekNumber(static_cast<double>(id));
+    if (domains->tTableDescr::SelectTag("DDDOMID"))
+      record = domains->tTableDescr::SeekNumber(static_cast<double>(id));
     domains->SetTag(previous);
   }
   last_error().Take();
@@ -662,6 +664,7 @@ void tDataModel::CloseDictionary() {
   ReleaseAll();
   if (dict_ != nullptr) dict_->Release();
   dict_ = nullptr;
+  ownLock_.Unlock();
 }
 
 bool tDataModel::DropClosedDictionary() {
@@ -673,6 +676,7 @@ bool tDataModel::DropClosedDictionary() {
 
 bool tDataModel::Close() {
   if (!ReleaseAll()) return false;
+  ownLock_.Unlock();
   RunHook("close");
   return true;
 }
@@ -736,7 +740,15 @@ bool tDataModel::Open(const tStr& name, const tStr& folder, int32_t mode, bool f
 }
 
 bool tDataModel::OpenTheTables(const tStr& folder, int32_t mode, bool forceLayoutCheck) {
-  const bool writable = mode == kOpenWritable;
+  bool writable = mode == kOpenWritable;
+  // A writable open is not taken on trust: unless a models list of this program holds the
+  // model's lock, the model takes it itself, and opens read-only when another copy holds it (as
+  // the list's own open of a locked model does), so two writers never commit over each other.
+  ownLock_.Unlock();
+  if (writable && !tDataModelList::IsFolderLockedHere(folder)) {
+    const tString lockName = tString(folder).WithBackslash().Concat(tGlobals::kModelLockName);
+    writable = ownLock_.Lock(lockName.Str(), true) == tFileLock::tResult::kLocked;
+  }
   // A commit that a crash cut short is finished (or dropped) by the next holder of the lock; a
   // read-only opener must not write into the folder and cannot read a half-swapped one.
   if (writable) {
@@ -744,14 +756,14 @@ bool tDataModel::OpenTheTables(const tStr& folder, int32_t mode, bool forceLayou
       tString message;
       format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE,
                         tString(folder).WithBackslash().Concat(kCommitJournalName).Str());
-      show_warning(message);
+      show_warning_box(message);
       return false;
     }
   } else if (has_pending_commit(folder)) {
     tString message;
     format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE,
                       tString(folder).WithBackslash().Concat(kCommitJournalName).Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   dict_ = new tDataDict(folder);
@@ -774,7 +786,7 @@ bool tDataModel::OpenTheTables(const tStr& folder, int32_t mode, bool forceLayou
 bool tDataModel::Rename(const tStr& newName) {
   // The name becomes the model folder's name below the data folder.
   if (!is_valid_model_name(newName)) {
-    show_warning(tResStr(IDS_MODEL_NAME_NOT_VALID));
+    show_warning_box(tResStr(IDS_MODEL_NAME_NOT_VALID));
     return false;
   }
   name_ = newName;
@@ -794,14 +806,14 @@ bool tDataModel::Commit() {
     // Without the model's lock another copy of the program may be writing the folder.
     tString message;
     format_res_string(message, IDS_READ_ONLY_NAME, name_.Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   // A model made or renamed here never takes over a folder that holds another model's tables.
   if (isNew_ && folder_holds_model(folder)) {
     tString message;
     format_res_string(message, IDS_MODEL_EXISTS, native_path(folder.Str()).c_str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   // An earlier commit whose swap was cut short is finished before new files are staged.
@@ -809,7 +821,7 @@ bool tDataModel::Commit() {
     tString message;
     format_res_string(message, IDS_CANNOT_SAVE_FILE,
                       tString(folder).WithBackslash().Concat(kCommitJournalName).Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   SaveIdCounters();
@@ -821,7 +833,7 @@ bool tDataModel::Commit() {
   if (!tFileName(folder).DirExists() && !tFileName::CreateDirTree(folder)) {
     tString message;
     format_res_string(message, IDS_CANNOT_CREATE_DIR, folder.Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   const tString staging = begin_commit_staging(folder);
@@ -862,7 +874,7 @@ bool tDataModel::Commit() {
     }
     tString message;
     format_res_string(message, IDS_CANNOT_SAVE_FILE, failedName.Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   for (int32_t index = 0; index < kDictTableCount; ++index) {
@@ -877,7 +889,7 @@ bool tDataModel::Commit() {
     what.Append(" (").Append(globalsDescr_->RefusedFields()).Append(")");
     tString message;
     format_res_string(message, IDS_CANNOT_SAVE_FILE, what.Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   return true;

@@ -21,6 +21,7 @@
 #include "foundation/class_x.h"
 #include "foundation/collect.h"
 #include "foundation/string.h"
+#include "platform/os/file_lock.h"
 
 class tDataDict;
 class tDescriptor;
@@ -169,8 +170,9 @@ class tDataModel : public tClassX {
   // Creates the 30 tables in a new work folder and fills the settings record. The model folder
   // gets the tables at the first Commit.
   bool Create(const tStr& name, const tStr& folder, bool numBased, const tStr& dbms);
-  // Opens the model folder (mode kOpenWritable when the caller holds the model's lock); upgrades
-  // an older layout and, with commitAndRecord, commits what the open changed.
+  // Opens the model folder (mode kOpenWritable when the caller holds the model's lock; without it
+  // the model takes the lock itself, and opens read-only when another copy of the program holds
+  // it); upgrades an older layout and, with commitAndRecord, commits what the open changed.
   bool Open(const tStr& name, const tStr& folder, int32_t mode, bool forceLayoutCheck, bool commitAndRecord);
   // Makes the work folder's state of all 30 tables the model folder's, all or nothing. False
   // (with a message) when the model is read-only or the tables could not all be written.
@@ -494,6 +496,7 @@ class tDataModel : public tClassX {
   tTableDescr* slots_[kSlotCount + 1] = {};  // the other slots, counted references
   int32_t idCounters_[ID_KIND_COUNT] = {};
   bool readOnly_ = false;
+  tFileLock ownLock_;  // the model's lock, when a writable open had to take it itself
   bool isNew_ = false;
   bool created_ = false;
   bool objectsChanged_ = false;

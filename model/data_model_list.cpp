@@ -1,23 +1,40 @@
 #include "model/data_model_list.h"
 
+#include <map>
+#include <string>
+
 #include "foundation/file_name.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/globals.h"
+#include "model/meta_report.h"
+#include "platform/os/path.h"
 #include "resources/res_ids.h"
 
 namespace {
 
 constexpr const char* kCatalogTag = "CATALOG";
 
-void show_warning(const tStr& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
-}
-
 tTmpStr normalized_name(const tStr& name) {
   return tString(tString(name).Trim()).Upper();
+}
+
+// The lock files the lists of this program hold, by absolute native path, with their count.
+std::map<std::string, int32_t>& locks_held_here() {
+  static std::map<std::string, int32_t> held;
+  return held;
+}
+
+std::string lock_key(const tStr& lockName) {
+  return absolute_path(lockName.Str());
+}
+
+void forget_lock(const tFile& file) {
+  auto& held = locks_held_here();
+  const auto found = held.find(lock_key(file.Name()));
+  if (found != held.end() && --found->second <= 0) held.erase(found);
 }
 
 }  // namespace
@@ -34,6 +51,9 @@ tDataModelList::~tDataModelList() {
   if (catalog_ != nullptr) catalog_->Release();
   catalog_ = nullptr;
   lockedNames_.ReleaseAll();
+  for (int32_t position = 1; position <= semaphoreFiles_.Count(); ++position) {
+    if (const tFile* file = semaphoreFiles_.At(position)) forget_lock(*file);
+  }
   semaphoreFiles_.ReleaseAll();  // closes the files: every lock ends here
 }
 
@@ -48,6 +68,7 @@ bool tDataModelList::OpenCatalog() {
     if (SelectCatalogTag()) return true;
     // A missing or damaged tag: rebuild the production index from its definition.
     last_error().Take();
+    meta_report_damaged_index(*catalog_, "CATALOG");
     catalog_->Close();
     if (!catalog_->Open(false)) {
       last_error().Take();
@@ -98,14 +119,22 @@ bool tDataModelList::MakeModelFolder(const tStr& name, const tStr& folder) {
 bool tDataModelList::AddModel(const tStr& name, const tStr& folder) {
   // The name becomes a folder name below the data folder.
   if (!is_valid_model_name(name)) {
-    show_warning(tResStr(IDS_MODEL_NAME_NOT_VALID));
+    show_warning_box(tResStr(IDS_MODEL_NAME_NOT_VALID));
+    return false;
+  }
+  // A second entry whose name differs only in case would share the first one's folder (every
+  // lookup finds the first), and creating its model would replace the first model's tables.
+  if (IsKnown(name)) {
+    tString message;
+    format_res_string(message, IDS_MODEL_EXISTS, tString(tString(name).Trim()).Str());
+    show_warning(message);
     return false;
   }
   if (!MakeModelFolder(name, folder)) {
     tString message;
     const tString tried = folder.IsEmpty() ? tString(GetModelFolder(name)) : tString(folder);
     format_res_string(message, IDS_CANNOT_CREATE_DIR, tried.Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   if (catalog_ == nullptr || !catalog_->IsOpen()) return false;
@@ -136,7 +165,7 @@ bool tDataModelList::RemoveModel(const tStr& name) {
 bool tDataModelList::Lock(const tStr& name) {
   if (lockedNames_.Find(name) > 0) return true;
   if (!is_valid_model_name(name)) return false;
-  const tString lockName = tString(GetModelFolder(name)).WithBackslash().Concat("semaphor");
+  const tString lockName = tString(GetModelFolder(name)).WithBackslash().Concat(tGlobals::kModelLockName);
   tRef<tFile> file(new tFile(lockName));
   if (!tFileName(lockName).FileExists()) {
     if (!file->Create()) return false;
@@ -145,7 +174,13 @@ bool tDataModelList::Lock(const tStr& name) {
   if (!file->Open(tFile::kRead)) return false;  // held by another copy of the program
   semaphoreFiles_.Add(file.Get());
   lockedNames_.Add(name);
+  ++locks_held_here()[lock_key(lockName)];
   return true;
+}
+
+bool tDataModelList::IsFolderLockedHere(const tStr& modelFolder) {
+  return locks_held_here().count(
+             lock_key(tString(modelFolder).WithBackslash().Concat(tGlobals::kModelLockName))) > 0;
 }
 
 bool tDataModelList::Unlock(const tStr& name) {
@@ -154,6 +189,7 @@ bool tDataModelList::Unlock(const tStr& name) {
   tFile* file = semaphoreFiles_.At(position);
   const bool closed = file != nullptr && file->Close();
   if (closed) {
+    forget_lock(*file);
     semaphoreFiles_.RemoveAt(position);
     lockedNames_.RemoveAt(position);
   }

@@ -43,6 +43,8 @@ class tDataModelList : public tClassX {
   bool Lock(const tStr& name);
   bool Unlock(const tStr& name);
   bool IsLocked(const tStr& name) { return lockedNames_.Find(name) > 0; }
+  // True when a list of this program holds the lock file of the model folder.
+  static bool IsFolderLockedHere(const tStr& modelFolder);
 
   tTableDescr* Catalog() const { return catalog_; }
   const tString& DataFolder() const { return dataFolder_; }

@@ -1,10 +1,11 @@
 #include "model/globals.h"
 
-#include "agents/data_model_list_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model/meta_dict_agent.h"
 #include "foundation/file.h"
 #include "foundation/file_name.h"
 #include "foundation/file_search.h"
+#include "model/model_commit.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/file_ops.h"
 #include "platform/text/text_case.h"
@@ -67,6 +68,9 @@ tTmpStr tGlobals::MakeWorkFolder(tFileLock* holder) {
   base.AddBackslash();
   for (int32_t number = 1; number <= kMaxWorkFolders; ++number) {
     const tString folder = format_string("%s~DVTMP%02d", base.Str(), number);
+    // A folder of that name that holds a model (its lock file, or a commit of its own) is not a
+    // leftover work folder: it is passed over and kept whole.
+    if (HoldsModel(folder)) continue;
     if (!IsFolderInUse(folder)) remove_dir_tree(folder);
     if (!tFileName::CreateDirTree(folder)) continue;
     if (holder != nullptr) {
@@ -76,6 +80,22 @@ tTmpStr tGlobals::MakeWorkFolder(tFileLock* holder) {
     return folder;
   }
   return tTmpStr();
+}
+
+bool tGlobals::HoldsModel(const tStr& folder) {
+  const tString withSeparator = tString(folder).WithBackslash();
+  for (const char* name : {kModelLockName, kCommitJournalName, kCommitStagingFolder}) {
+    const tFileName path(withSeparator.Concat(name));
+    if (path.FileExists() || path.DirExists()) return true;
+  }
+  // Every work folder holds its lock file from the moment it is made; tables without one are a
+  // model's own.
+  if (tFileName(withSeparator.Concat(kWorkFolderLockName)).FileExists()) return false;
+  tWildCard search(withSeparator.Concat("*.*"), 0);
+  for (tTmpStr name = search.First(); !name.IsEmpty(); name = search.Next()) {
+    if (tFileName(name).GetExt().Upper() == tStr(".DBF")) return true;
+  }
+  return false;
 }
 
 bool tGlobals::IsFolderInUse(const tStr& folder) {
@@ -151,6 +171,9 @@ bool has_none_of(const tStr& text, const tStr& characters) {
 bool is_valid_model_name(const tStr& name) {
   const tString text(name);
   if (text.Trim().IsEmpty() || text.FindChar('.') >= 0) return false;
+  // Names the program gives its own folders in the data folder (the work folders "~DVTMP01" ...)
+  // are not model names: a model of that name would be taken for a leftover work folder.
+  if (tString(tString(text.Trim()).Upper()).Find(tGlobals::kReservedFolderPrefix) == 0) return false;
   // The name becomes a folder name: no separators, drive colon or control characters.
   for (const char* cursor = text.Str(); *cursor != '\0'; ++cursor) {
     const unsigned char byte = static_cast<unsigned char>(*cursor);

@@ -23,6 +23,10 @@ class tGlobals : public tClassX {
   static constexpr int32_t kMaxWorkFolders = 100;
   // The file a work folder in use holds locked (a plain name, so the in-use test sees it).
   static constexpr const char* kWorkFolderLockName = "INUSE.LCK";
+  // The lock file of a model folder.
+  static constexpr const char* kModelLockName = "semaphor";
+  // How the names of the program's own folders in the data folder begin; no model is named so.
+  static constexpr const char* kReservedFolderPrefix = "~DV";
 
   tGlobals(const tStr& dataFolder, const tStr& tempFolder);
   ~tGlobals() override;
@@ -43,6 +47,9 @@ class tGlobals : public tClassX {
   tTmpStr MakeWorkFolder(tFileLock* holder = nullptr);
   // True when one of the folder's files cannot be opened without sharing.
   bool IsFolderInUse(const tStr& folder);
+  // True when the folder holds a model: its lock file, an unfinished commit, or tables without
+  // the lock file of a work folder.
+  static bool HoldsModel(const tStr& folder);
 
   const tString& DataFolder() const { return dataFolder_; }
   const tString& TempFolder() const { return tempFolder_; }

@@ -84,6 +84,14 @@ void tIndexParser::LoadFields() {
   }
 }
 
+// Parsing: a recursive descent over the upper-cased key text, one token of look-ahead. In the
+// xBase grammar an expression is elements joined by "+", an element a field name or a known
+// function whose first argument is an element and whose further arguments depend on the
+// function (ParseArguments). In the column-list grammar an element is a field name with an
+// optional length in parentheses and an optional direction. Invariants: every element of parsed_
+// is one of known_ (the entity's fields, or the attribute paths of an object-typed field), each
+// used at most once (used_), so the members stored from a parse never name a field twice; a text
+// that does not parse to its end fails whole and the index keeps its old members.
 bool tIndexParser::Parse(const tStr& keyText) {
   keyText_ = tString(keyText).Upper();
   position_ = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "agents/data_model_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "foundation/one_to_many_descr.h"

@@ -314,6 +314,13 @@ bool tMetaTable::CheckTable(tTableDescr* table, bool& modified, const tStr& mode
   }
   bool same = true;
   CompareFields(currentFields.Get(), freshFields.Get(), same);
+  // An index file the engine could not read opens as none: it is built again below (with the
+  // table, or on its own), and the user is told.
+  if (!hasTags && freshTags->Count() > 0) {
+    // The table may be a work-folder copy that left the unreadable index file behind.
+    const tFileName indexFile(folder_with_backslash(modelFolder).Concat(base_name(table)).Concat(".CDX"));
+    if (indexFile.FileExists()) meta_report_line(format_string("%s: Index damaged, rebuilt", name_.Str()));
+  }
   if (same) {
     if (!CompareTags(currentTags.Get(), freshTags.Get())) return true;
     return RebuildIndex(table, freshTags.Get(), modified);
@@ -467,6 +474,7 @@ tTableDescr* tMetaDict::OpenMetaTable(const tStr& folder, const char* name, tInd
   const char* tag = tags->At(1)->name.Str();
   if (table->Open(true) && table->SelectTag(tag)) return table;
   clear_db_error();
+  meta_report_damaged_index(*table, name);
   bool ok = table->IsOpen() || table->Open(false);
   if (ok && table->FindIndex("") != nullptr) ok = table->Close() && table->Open(false);
   ok = ok && create_meta_index(folder, table, tags);

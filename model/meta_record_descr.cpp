@@ -4,6 +4,7 @@
 
 #include "foundation/name_template.h"
 #include "foundation/table_descr.h"
+#include "gui/text/message_box.h"
 #include "model/meta_dict.h"
 #include "model/meta_report.h"
 
@@ -183,7 +184,7 @@ bool tMetaRecordDescr::PutField(const tStr& text, int32_t handle) {
     }
     if (!duplicate && tableName == tStr("DDVEL")) duplicate = tMetaTableDescr("DDFLD").FindName(text) != -1;
     if (duplicate) {
-      meta_report_warning("Duplicate Attribute Name");
+      show_warning_box("Duplicate Attribute Name");
       return false;
     }
   }
@@ -218,7 +219,7 @@ bool tMetaIdxRecordDescr::PutField(const tStr& text, int32_t handle) {
     if (!(upper_trimmed(text) == oldName)) {
       tMetaIdxTableDescr rows(read_column(Table(), Record(), "D_NAME"));
       if (rows.FindName(text) != -1) {
-        meta_report_warning("Duplicate Index Name");
+        show_warning_box("Duplicate Index Name");
         return false;
       }
     }

@@ -1,6 +1,7 @@
 #include "model/meta_report.h"
 
-#include "gui/text/message_box.h"
+#include "foundation/file_name.h"
+#include "foundation/table_descr.h"
 #include "gui/text/message_lines.h"
 
 namespace {
@@ -21,6 +22,8 @@ void meta_report_line(const tStr& text) {
   }
 }
 
-void meta_report_warning(const tStr& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONWARNING, "Dalvo", "%s", text.Str());
+void meta_report_damaged_index(tTableDescr& table, const tStr& tableName) {
+  tFileName indexFile(tString(table.DbfName()));
+  indexFile.SetExt("CDX", true);
+  if (indexFile.FileExists()) meta_report_line(format_string("%s: Index damaged, rebuilt", tableName.Str()));
 }

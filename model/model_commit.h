@@ -1,14 +1,16 @@
 #pragma once
-// The all-or-nothing swap of a model folder's table files: the new files are staged in a
-// sub-folder, a journal naming them is written, and the staged files are renamed over the old
-// ones. The next open of the model completes a swap whose journal exists and drops a staging
-// folder whose journal was never written, so the folder never holds a mix of old and new tables.
+// The all-or-nothing swap of a model folder's table files, on the program's one multi-file swap
+// (platform/os/file_swap.h): the new files are staged in a sub-folder, a journal naming them is
+// written, and the staged files are renamed over the old ones. The next open of the model
+// completes a swap whose journal exists and drops a staging folder whose journal was never
+// written, so the folder never holds a mix of old and new tables.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "foundation/string.h"
+#include "platform/os/file_swap.h"
 
 // Names inside the model folder.
 inline constexpr const char* kCommitStagingFolder = "~DVSAVE.NEW";
@@ -16,8 +18,13 @@ inline constexpr const char* kCommitJournalName = "~DVSAVE.JNL";
 
 // Points of a commit a test can stop the program at (the hook is called with the point and a
 // running number: the table index while staging, the file number while swapping).
-enum tCommitPoint : int32_t { kCommitStaged = 1, kCommitJournalWritten = 2, kCommitFileSwapped = 3 };
-using tCommitFaultHook = void (*)(int32_t point, int32_t number);
+// These are the swap's own points, so one hook sees a commit and every other swap alike.
+enum tCommitPoint : int32_t {
+  kCommitStaged = kFileSwapStaged,
+  kCommitJournalWritten = kFileSwapJournalWritten,
+  kCommitFileSwapped = kFileSwapStepDone
+};
+using tCommitFaultHook = tFileSwapFaultHook;
 void set_commit_fault_hook(tCommitFaultHook hook);
 void commit_fault_point(int32_t point, int32_t number);
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "agents/data_model_list_agent.h"
+#include "agents/model/data_model_list_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relations_descr.h"

@@ -2,11 +2,12 @@
 // program-wide data the model draws from, the FIXED pass, the version upgrade and the DBMS
 // conversions, then the commit of what the open changed.
 
-#include "agents/data_model_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/dbc_descr.h"
 #include "dictionary/objects/meta_default_descr.h"
+#include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
@@ -42,7 +43,7 @@ bool tDataModel::AfterOpen(bool commitAndRecord) {
   if (!is_supported_dbms(dbms)) {
     tString message;
     format_res_string(message, IDS_DBMS_NOT_SUPPORTED, dbms.Str());
-    meta_report_warning(message);
+    show_warning_box(message);
     return false;
   }
   bool changed = false;

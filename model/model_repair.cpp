@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "agents/data_model_list_agent.h"
+#include "agents/model/data_model_list_agent.h"
 #include "foundation/code_base.h"
 #include "foundation/file_name.h"
 #include "foundation/num_list.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
+#include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model_list.h"
@@ -173,7 +174,7 @@ bool tModelRepair::Run(bool fix, bool lock) {
   if (!globals.FileExists()) {
     tString message;
     format_res_string(message, IDS_REPAIR_NO_MODEL_FILES, folder_, name_);
-    meta_report_warning(message);
+    show_warning_box(message);
     return false;
   }
   // The tables are worked on in place, so the run always holds the model's lock: the caller's
@@ -184,14 +185,14 @@ bool tModelRepair::Run(bool fix, bool lock) {
   if (model_open_here(name_) || list == nullptr || (!heldByCaller && !list->Lock(name_))) {
     tString message;
     format_res_string(message, IDS_REPAIR_MODEL_OPEN, name_);
-    meta_report_warning(message);
+    show_warning_box(message);
     return false;
   }
   tString failed;
   if (!OpenTables(failed)) {
     tString message;
     format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE, failed);
-    meta_report_warning(message);
+    show_warning_box(message);
     CloseTables();
     if (!heldByCaller) list->Unlock(name_);
     last_error().Take();

@@ -1,5 +1,13 @@
 // The per-table passes of a repair run: every reference column checked against the identifier
 // tag of the table it points into.
+//
+// Each pass walks one table and checks each record's references; a reference to nothing is a
+// finding (one report line), and in a fixing run the record is mended (a lost type becomes the
+// default type) or deleted (a row that means nothing without its target). The run calls the
+// passes in the order of model_repair.h, and a record one pass deletes is gone for the passes
+// after it, which then report and mend what pointed at it. The walk takes each successor before
+// it handles a record, so deleting the record does not lose its place. A checking run (fix_
+// false) writes nothing.
 
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"

@@ -1,7 +1,7 @@
 // tDataModel::UpdateIndexes: the foreign and primary indexes of a model brought in line with its
 // settings, and every index queued with the agent for rebuilding.
 
-#include "agents/data_model_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/index_descr.h"

@@ -1,6 +1,6 @@
 #include "dictionary/core/entities_descr.h"
 
-#include "agents/data_model_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "foundation/name_template.h"

@@ -1,6 +1,6 @@
 #include "dictionary/core/entity_descr.h"
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -47,14 +47,6 @@ bool is_free_tables_container(tDataModel* model, int32_t containerId) {
 // ---------------------------------------------------------------------------------------------
 // Message boxes and identifier limits
 
-void dictionary_info(const tStr& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONINFORMATION, "Dalvo", "%s", text.Str());
-}
-
-void dictionary_warning(const tStr& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
-}
-
 bool dictionary_ask(const tStr& text, int32_t defaultButton) {
   return show_message_box(nullptr, MB_YESNO, defaultButton, MB_ICONQUESTION, "Dalvo", "%s", text.Str()) ==
          IDYES;
@@ -84,7 +76,7 @@ bool identifier_available(tDataModel* model, int32_t kind, int32_t limit) {
   const tString what =
       caption > 0 ? tString(tResStr(IDS_OBJECT_KIND_FIRST + caption)) : tString(id_counter_field(kind));
   tString text;
-  dictionary_warning(format_res_string(text, IDS_NO_MORE_IDENTIFIERS, what));
+  show_warning_box(format_res_string(text, IDS_NO_MORE_IDENTIFIERS, what));
   return false;
 }
 
@@ -405,7 +397,7 @@ bool tEntityDescr::PutField(const tStr& text, int32_t handle) {
     const int32_t found = entities->FindName(text);
     if (found > 0 && found != recordNumber_) {
       tString message;
-      dictionary_warning(format_res_string(message, IDS_ENTITY_NAME_EXISTS, text));
+      show_warning_box(format_res_string(message, IDS_ENTITY_NAME_EXISTS, text));
       return false;
     }
     if (IsDbfFamily()) {
@@ -417,11 +409,11 @@ bool tEntityDescr::PutField(const tStr& text, int32_t handle) {
     const int32_t found = entities->FindTitle(text);
     tString message;
     if (found > 0 && found != recordNumber_) {
-      dictionary_warning(format_res_string(message, IDS_ENTITY_NAME_EXISTS, text));
+      show_warning_box(format_res_string(message, IDS_ENTITY_NAME_EXISTS, text));
       return false;
     }
     if (find_view_by_name(model, text) > 0) {
-      dictionary_warning(format_res_string(message, IDS_VIEW_NAME_EXISTS, text));
+      show_warning_box(format_res_string(message, IDS_VIEW_NAME_EXISTS, text));
       return false;
     }
   }
@@ -446,7 +438,7 @@ bool tEntityDescr::PutField(const tStr& text, int32_t handle) {
       for (int32_t record = fields ? fields->First() : -1; record > 0; record = fields->Skip(record, 1)) {
         tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
         if (field && field->GetName().Length() > 10) {
-          dictionary_info(tResStr(IDS_FREE_TABLE_LONG_NAMES));
+          show_info_box(tResStr(IDS_FREE_TABLE_LONG_NAMES));
           return false;
         }
       }

@@ -16,10 +16,8 @@ class tFieldDescr;
 class tIndexDescr;
 class tNumList;
 
-// Message boxes of the dictionary descriptors (captioned "Dalvo", no owner): information,
-// warning, and a Yes/No question (true for Yes) with the given default button (1 or 2).
-void dictionary_info(const tStr& text);
-void dictionary_warning(const tStr& text);
+// The Yes/No question of the dictionary descriptors (captioned "Dalvo", no owner): true for Yes,
+// with the given default button (1 or 2). Warnings go through show_warning_box.
 bool dictionary_ask(const tStr& text, int32_t defaultButton);
 // True when the model's counter of the kind can still give an identifier not above the limit
 // (99999 for the 5-character keys); otherwise tells the user and answers false.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "agents/erd_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "agents/model/agent_of.h"
+#include "agents/model/meta_dict_agent.h"
 #include "dictionary/core/display_field_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/field_descr.h"

@@ -3,8 +3,8 @@
 
 #include <ctime>
 
-#include "agents/data_model_agent.h"
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -21,6 +21,7 @@
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/procedure_descr.h"
 #include "foundation/record_descr.h"
+#include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
@@ -41,7 +42,7 @@ bool delete_relation(tDataModel* model, int32_t relationId) {
   tRef<tDescriptor> record(model->GetRelationById(relationId));
   auto* relation = dynamic_cast<tRelationDescr*>(record.Get());
   const bool deleted = relation != nullptr && relation->Delete();
-  if (!deleted) dictionary_warning(tResStr(IDS_DELETE_RELATION_FAILED));
+  if (!deleted) show_warning_box(tResStr(IDS_DELETE_RELATION_FAILED));
   return deleted;
 }
 
@@ -52,7 +53,7 @@ bool delete_sub_category(tDataModel* model, int32_t subCatId) {
   auto* subCat = dynamic_cast<tSubCatDescr*>(record.Get());
   const bool deleted = subCat != nullptr && subCat->Delete();
   if (tDataModelAgent* agent = model->GetAgent()) agent->ApplyChanges();
-  if (!deleted) dictionary_warning(tResStr(IDS_DELETE_SUBCAT_FAILED));
+  if (!deleted) show_warning_box(tResStr(IDS_DELETE_SUBCAT_FAILED));
   return deleted;
 }
 

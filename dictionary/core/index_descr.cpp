@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "agents/data_model_agent.h"
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -16,6 +16,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
+#include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
@@ -322,7 +323,7 @@ bool tIndexDescr::CanDelete() {
   }
   if (!hasKey) return true;
   const bool vfp = tString(modelDbms).Upper() == tStr(tResStr(IDS_DBMS_VFP));
-  show_info_text(tResStr(vfp ? IDS_PI_NOT_DELETABLE_VFP : IDS_PI_NOT_DELETABLE));
+  show_info_box(tResStr(vfp ? IDS_PI_NOT_DELETABLE_VFP : IDS_PI_NOT_DELETABLE));
   return false;
 }
 

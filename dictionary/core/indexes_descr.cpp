@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/relation_support.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "agents/data_model_agent.h"
-#include "agents/erd_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "agents/notices/data_model_agent.h"
+#include "agents/model/agent_of.h"
+#include "agents/model/meta_dict_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -133,6 +133,20 @@ void remove_from_alternate_keys(tDataModel* model, int32_t entityId, int32_t fie
 
 }  // namespace
 
+// Propagate walks the migration graph depth first from the changed field: each field migrated
+// from it (a DDFK link) takes the changed columns that its own inheritance mode lets through,
+// then propagates its own change further down. Invariants the walk keeps:
+// - propagation_path holds the fields of the running chain, the starting field first; a field
+//   already on it is skipped, so a cycle of links (a recursive relationship, two links between
+//   the same fields) ends instead of recursing forever;
+// - a column is carried only where the child still holds the parent's previous value (default
+//   inheritance) or where the meta dictionary says always; identifiers, entity, key flag, type
+//   and the imported mark are never carried; length and decimals only when the child allows it;
+// - a field whose key flag changed does not carry columns: it migrates (becomes a key) or is
+//   taken back from the children (stops being one) instead, and a failed migration leaves it
+//   off the key;
+// - the first failure stops the walk and is the result; what was written before stays for the
+//   caller's transaction to keep or roll back.
 bool tFieldDescr::Propagate() {
   if ((IsAdded() && !IsKey()) || !AnyChanged()) return true;
   tNumList& path = propagation_path();
@@ -482,16 +496,16 @@ bool tFieldDescr::CanDelete() {
   if (links->HasUnifiedFields(GetId())) return true;
   tRef<tEntityDescr> entity(NewEntityDescr());
   if (entity && entity->IsAttached()) {
-    show_warning_text(tResStr(IDS_CANNOT_DELETE_ATTACHED_FIELD));
+    show_warning_box(tResStr(IDS_CANNOT_DELETE_ATTACHED_FIELD));
     return false;
   }
   if (IsKey() && entity && entity->IsNumberBased()) {
-    show_warning_text(tResStr(IDS_CANNOT_DELETE_NUMERATOR_KEY));
+    show_warning_box(tResStr(IDS_CANNOT_DELETE_NUMERATOR_KEY));
     return false;
   }
   tRef<tUniFieldDescr> ownLink(links->FindLink(GetId(), 0, 0));
   if (ownLink) {
-    show_warning_text(tResStr(IDS_CANNOT_DELETE_FOREIGN_KEY));
+    show_warning_box(tResStr(IDS_CANNOT_DELETE_FOREIGN_KEY));
     return false;
   }
   return true;

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <vector>
 
-#include "agents/data_model_agent.h"
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -14,6 +14,7 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/path_manager.h"
@@ -87,14 +88,14 @@ bool tRelationDescr::Create(bool withMigration) {
   {
     tRef<tEntityDescr> child(NewChild());
     if (child && child->IsNumberBased()) {
-      if (typeInUse_ == '2') show_info_text(tResStr(IDS_NUMERATOR_NON_IDENTIFYING));
+      if (typeInUse_ == '2') show_info_box(tResStr(IDS_NUMERATOR_NON_IDENTIFYING));
       typeInUse_ = '1';
       storedType_ = '1';
     }
   }
   const bool childAttached = IsChildAttached();
   if (IsCircular(GetParentId(), GetChildId(), false)) {
-    show_warning_text(tResStr(IDS_CIRCULARITY));
+    show_warning_box(tResStr(IDS_CIRCULARITY));
     return false;
   }
   // Identifiers are stored in 5 digits: one past the limit is refused, never cut.

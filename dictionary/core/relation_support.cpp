@@ -102,11 +102,3 @@ tRelationDescr* new_relation_by_id(tDataModel* model, int32_t id) {
   const int32_t record = record_of_id(model, kSlotRelations, id);
   return record > 0 ? new tRelationDescr(record, model) : nullptr;
 }
-
-void show_info_text(const tStr& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONINFORMATION, "Dalvo", "%s", text.Str());
-}
-
-void show_warning_text(const tStr& text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
-}

@@ -60,7 +60,3 @@ tRelationDescr* new_relation_by_id(tDataModel* model, int32_t id);
 int32_t record_of_id(tDataModel* model, int32_t slot, int32_t id);
 // A plain record over the row of the identifier in the cached table of the slot, or null.
 tDescriptor* new_row_by_id(tDataModel* model, int32_t slot, int32_t id);
-
-// Shows an information or warning box with the text (OK button, caption "Dalvo").
-void show_info_text(const tStr& text);
-void show_warning_text(const tStr& text);

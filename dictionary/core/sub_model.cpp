@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "agents/erd_agent.h"
+#include "agents/notices/erd_agent.h"
 #include "foundation/file.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/path.h"

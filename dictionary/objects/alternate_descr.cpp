@@ -1,6 +1,6 @@
 #include "dictionary/objects/alternate_descr.h"
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/object_table.h"

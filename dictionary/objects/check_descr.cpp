@@ -1,6 +1,6 @@
 #include "dictionary/objects/check_descr.h"
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/entity_child_descr.h"

@@ -1,6 +1,6 @@
 #include "dictionary/objects/constraint_descr.h"
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/alternate_descr.h"

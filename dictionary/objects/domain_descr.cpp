@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -10,6 +10,7 @@
 #include "dictionary/core/relation_support.h"
 #include "foundation/name_template.h"
 #include "foundation/num_list.h"
+#include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
@@ -300,7 +301,7 @@ bool tDomainDescr::DeleteFromGlobalDomains() {
 bool tDomainDescr::ReassignFields() {
   tRef<tEntityFieldsDescr> users(model_->NewDomainFieldsDescr(GetIdentifier()));
   if (!users || users->First() <= 0) return true;
-  dictionary_info(tResStr(IDS_SELECT_ALTERNATE_DOMAIN));
+  show_info_box(tResStr(IDS_SELECT_ALTERNATE_DOMAIN));
   bool keyUsed = false;
   for (int32_t record = users->First(); record > 0 && !keyUsed; record = users->Skip(record, 1)) {
     tRef<tFieldDescr> field(new tFieldDescr(model_, record));

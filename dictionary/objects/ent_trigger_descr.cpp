@@ -1,6 +1,6 @@
 #include "dictionary/objects/ent_trigger_descr.h"
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/relation_support.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"

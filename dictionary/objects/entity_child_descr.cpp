@@ -1,6 +1,6 @@
 #include "dictionary/objects/entity_child_descr.h"
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/ref_descr.h"
 #include "dictionary/objects/object_table.h"
@@ -120,7 +120,7 @@ int32_t find_object_name_unkeyed(tTableDescr* set, const char* tagName, const tS
 void show_name_warning(uint32_t messageId, const tStr& text) {
   tString message;
   format_res_string(message, messageId, text.Str());
-  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", message.Str());
+  show_warning_box(message);
 }
 
 int32_t delete_matching_rows(tTableDescr* set, const std::function<bool(tDescriptor* row)>& accept) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "foundation/table_descr.h"
 #include "model/data_model.h"
 

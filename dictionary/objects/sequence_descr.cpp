@@ -1,6 +1,6 @@
 #include "dictionary/objects/sequence_descr.h"
 
-#include "agents/erd_agent.h"
+#include "agents/model/agent_of.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 

@@ -70,6 +70,14 @@ int32_t show_message_box(HWND owner, uint32_t buttons, int32_t defaultButton, ui
   return default_message_box_answer(request);
 }
 
+void show_warning_box(const tStr& text) {
+  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, "Dalvo", "%s", text.Str());
+}
+
+void show_info_box(const tStr& text) {
+  show_message_box(nullptr, MB_OK, 1, MB_ICONINFORMATION, "Dalvo", "%s", text.Str());
+}
+
 tMessageBoxAnswerer set_message_box_answerer(tMessageBoxAnswerer next) {
   tMessageBoxAnswerer previous = std::move(answerer());
   answerer() = std::move(next);

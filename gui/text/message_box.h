@@ -31,6 +31,11 @@ using tMessageBoxAnswerer = std::function<int32_t(const tMessageBoxRequest&)>;
 int32_t show_message_box(HWND owner, uint32_t buttons, int32_t defaultButton, uint32_t icon,
                          const tStr& caption, const char* format, ...) __attribute__((format(printf, 6, 7)));
 
+// An OK box captioned "Dalvo" with the warning icon: the one way a library shows a warning text.
+void show_warning_box(const tStr& text);
+// The same with the information icon.
+void show_info_box(const tStr& text);
+
 // Installs the answerer (an empty one restores the default-button answer); returns the previous.
 tMessageBoxAnswerer set_message_box_answerer(tMessageBoxAnswerer answerer);
 

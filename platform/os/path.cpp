@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/text/text_case.h"
@@ -142,4 +143,11 @@ bool is_safe_file_name(std::string_view name) {
 
 bool same_name_nocase(std::string_view a, std::string_view b) {
   return a == b || text_compare_nocase(a, b) == 0;
+}
+
+std::string program_folder_path() {
+  if (const char* home = std::getenv("DALVO_HOME"); home && *home) return absolute_path(home);
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/dalvo";
+  const char* user = std::getenv("HOME");
+  return std::string(user && *user ? user : ".") + "/.local/share/dalvo";
 }

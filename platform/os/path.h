@@ -35,3 +35,7 @@ bool is_safe_file_name(std::string_view name);
 
 // Case-insensitive equality of two names (Unicode-aware, as the rest of the program compares).
 bool same_name_nocase(std::string_view a, std::string_view b);
+
+// The program folder (settings file, templates, the program-wide tables): $DALVO_HOME when set,
+// else $XDG_DATA_HOME/dalvo, else ~/.local/share/dalvo. Not created here.
+std::string program_folder_path();

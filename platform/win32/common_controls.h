@@ -22,6 +22,7 @@ inline constexpr DWORD ICC_BAR_CLASSES = 0x00000004;
 inline constexpr DWORD ICC_TAB_CLASSES = 0x00000008;
 inline constexpr DWORD ICC_PROGRESS_CLASS = 0x00000020;
 inline constexpr DWORD ICC_WIN95_CLASSES = 0x000000FF;
+inline constexpr DWORD ICC_COOL_CLASSES = 0x00000400;
 void InitCommonControls();
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 

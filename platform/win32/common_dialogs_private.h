@@ -39,5 +39,7 @@ HGLOBAL make_dev_names(HGLOBAL previous);
 // The sample page of the page set-up dialog as drawn into an image of the given size, through
 // the paint hook when the dialog asks for one.
 QImage page_setup_sample(const PAGESETUPDLGA& dialog, int width, int height);
+// The sample of the last page set-up a script answered.
+QImage& last_page_setup_sample();
 
 }  // namespace win32

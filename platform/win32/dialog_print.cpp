@@ -219,6 +219,17 @@ HGLOBAL win32::make_dev_names(HGLOBAL previous) {
   return block;
 }
 
+QImage& win32::last_page_setup_sample() {
+  static QImage sample;
+  return sample;
+}
+
+BOOL win32_grab_page_setup_sample(const char* pngPath) {
+  const QImage& sample = last_page_setup_sample();
+  return pngPath != nullptr && !sample.isNull() && sample.save(QString::fromUtf8(pngPath), "PNG") ? TRUE
+                                                                                                  : FALSE;
+}
+
 QImage win32::page_setup_sample(const PAGESETUPDLGA& dialog, int width, int height) {
   width = std::max(width, 20);
   height = std::max(height, 20);
@@ -362,6 +373,8 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA dialog) {
   RECT margins = (dialog->Flags & PSD_MARGINS) ? dialog->rtMargin : RECT{inch, inch, inch, inch};
   tScriptedAnswer answer;
   if (win32_scripted_dialog("PageSetupDlg", "", "", dialog->Flags, answer)) {
+    // The sample page as the dialog would have shown it, for the test to look at.
+    last_page_setup_sample() = page_setup_sample(*dialog, 170, 220);
     if (answer.result == 0) return FALSE;
     LONG* sides[] = {&margins.left, &margins.top, &margins.right, &margins.bottom};
     for (size_t index = 0; index < 4 && index < answer.numbers.size(); ++index)

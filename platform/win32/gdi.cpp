@@ -511,6 +511,8 @@ HDC CreateCompatibleDC(HDC) {
   return add_dc(std::move(dc));
 }
 
+HDC CreateICA(LPCSTR, LPCSTR, LPCSTR, const void*) { return CreateCompatibleDC(nullptr); }
+
 BOOL DeleteDC(HDC handle) {
   auto dc = find_dc(handle);
   if (dc == nullptr) return FALSE;

@@ -318,6 +318,9 @@ int ScrollWindowEx(HWND window, int dx, int dy, LPCRECT scroll, LPCRECT clip, HR
 
 // Device contexts.
 HDC CreateCompatibleDC(HDC dc);  // a memory context with a 1x1 bitmap
+// An information context for measuring: every device ("DISPLAY" and any other) answers as the
+// display does (96 per inch); it holds a 1x1 bitmap, so drawing on it is harmless. DeleteDC frees it.
+HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* mode);
 BOOL DeleteDC(HDC dc);
 int SaveDC(HDC dc);                 // the new level, 0 on failure
 BOOL RestoreDC(HDC dc, int level);  // level < 0: relative to the current one

@@ -5,8 +5,12 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "platform/win32/menu.h"
 #include "platform/win32/win_private.h"
 
 using namespace win32;
@@ -22,6 +26,8 @@ struct tMdiClient {
   HMENU windowMenu = nullptr;
   HMENU frameMenu = nullptr;
   HWND active = nullptr;
+  std::vector<UINT> listed;  // commands of the child windows now listed in the window menu
+  bool separator = false;    // the list's separator stands at the end of the window menu
 };
 
 std::map<HWND, tMdiClient>& clients() {
@@ -52,6 +58,42 @@ void activation_changed(HWND clientHandle, QMdiSubWindow* frame) {
   if (activated != nullptr) {
     SendMessageA(activated, WM_MDIACTIVATE, wParam, lParam);
     SetFocus(activated);
+  }
+}
+
+// The number of child windows the window menu lists (Windows lists nine).
+constexpr size_t kListedChildren = 9;
+
+// The list of the window menu: taken out, and put in afresh: a separator, then
+// "&<n> <title>" for each child window in order, the active one checked.
+void take_list_out(tMdiClient& client) {
+  const HMENU menu = client.windowMenu;
+  if (menu != nullptr && IsMenu(menu)) {
+    for (UINT id : client.listed) RemoveMenu(menu, id, MF_BYCOMMAND);
+    const int last = GetMenuItemCount(menu) - 1;
+    if (client.separator && last >= 0 &&
+        (GetMenuState(menu, static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
+      RemoveMenu(menu, static_cast<UINT>(last), MF_BYPOSITION);
+  }
+  client.listed.clear();
+  client.separator = false;
+}
+
+void refresh_window_menu(tMdiClient& client) {
+  const HMENU menu = client.windowMenu;
+  take_list_out(client);
+  if (menu == nullptr || !IsMenu(menu)) return;
+  const auto frames = client.area->subWindowList();
+  if (frames.isEmpty()) return;
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  client.separator = true;
+  for (qsizetype index = 0; index < frames.size() && static_cast<size_t>(index) < kListedChildren; ++index) {
+    const HWND child = window_of_subwindow(frames[index]);
+    auto window = find_window(child);
+    const std::string text = "&" + std::to_string(index + 1) + " " + (window ? window->text : std::string());
+    const UINT id = client.idFirstChild + static_cast<UINT>(index);
+    AppendMenuA(menu, (child == client.active ? MF_CHECKED : 0), id, text.c_str());
+    client.listed.push_back(id);
   }
 }
 
@@ -92,11 +134,20 @@ LRESULT client_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MDICREATE: {
       auto create = reinterpret_cast<MDICREATESTRUCTA*>(lParam);
       if (client == nullptr || create == nullptr) return 0;
-      const UINT id = client->idFirstChild + static_cast<UINT>(client->area->subWindowList().size());
+      const auto count = static_cast<int>(client->area->subWindowList().size());
+      const UINT id = client->idFirstChild + static_cast<UINT>(count);
+      // Default places cascade from the top left, each child three quarters of the client area
+      // (a child of no size would never show).
+      int x = create->x, y = create->y, width = create->cx, height = create->cy;
+      if (x == CW_USEDEFAULT) x = y = (count % 8) * 24;
+      if (width == CW_USEDEFAULT) {
+        width = std::max(120, client->area->width() * 3 / 4);
+        height = std::max(80, client->area->height() * 3 / 4);
+      }
       return reinterpret_cast<LRESULT>(CreateWindowExA(
           WS_EX_MDICHILD, create->szClass, create->szTitle,
-          create->style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, create->x, create->y, create->cx,
-          create->cy, handle, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), create->hOwner, create));
+          create->style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y, width, height, handle,
+          reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), create->hOwner, create));
     }
     case WM_MDIDESTROY:
       if (mdi_child(handle, wParam)) DestroyWindow(reinterpret_cast<HWND>(wParam));
@@ -136,15 +187,26 @@ LRESULT client_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MDIICONARRANGE:
       return 0;
     case WM_MDISETMENU: {
-      // Menus come with the menu layer; the client keeps the handles it is given.
+      // A new frame menu goes onto the frame; a new window menu takes the list of children
+      // (and the old one loses it).
       if (client == nullptr) return 0;
       const HMENU previous = client->frameMenu;
-      if (wParam != 0) client->frameMenu = reinterpret_cast<HMENU>(wParam);
-      if (lParam != 0) client->windowMenu = reinterpret_cast<HMENU>(lParam);
+      if (lParam != 0 && reinterpret_cast<HMENU>(lParam) != client->windowMenu) {
+        take_list_out(*client);
+        client->windowMenu = reinterpret_cast<HMENU>(lParam);
+      }
+      if (wParam != 0) {
+        client->frameMenu = reinterpret_cast<HMENU>(wParam);
+        if (auto window = find_window(handle); window && window->parent != nullptr)
+          SetMenu(window->parent, client->frameMenu);
+      }
+      refresh_window_menu(*client);
       return reinterpret_cast<LRESULT>(previous);
     }
     case WM_MDIREFRESHMENU:
-      return client ? reinterpret_cast<LRESULT>(client->frameMenu) : 0;
+      if (client == nullptr) return 0;
+      refresh_window_menu(*client);
+      return reinterpret_cast<LRESULT>(client->frameMenu);
     case WM_SETFOCUS:
       if (client != nullptr && client->active != nullptr && IsWindow(client->active))
         SetFocus(client->active);
@@ -155,6 +217,12 @@ LRESULT client_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 }  // namespace
+
+void win32::mdi_refresh_window_menu(HMENU menu) {
+  if (menu == nullptr) return;
+  for (auto& entry : clients())
+    if (tMdiClient& client = entry.second; client.windowMenu == menu) refresh_window_menu(client);
+}
 
 void win32::register_system_classes() {
   static bool registered = false;
@@ -201,9 +269,13 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
       if (client != nullptr && IsWindow(client)) SetFocus(client);
       return 0;
     case WM_COMMAND: {
+      // Only a menu command that the window menu lists now activates a child: a command of
+      // another menu or a control's notice that happens to fall in the range does not.
       tMdiClient* record = client_of(client);
       const UINT id = LOWORD(wParam);
-      if (record != nullptr && id >= record->idFirstChild) {
+      const bool fromMenu = HIWORD(wParam) == 0 && lParam == 0;
+      if (record != nullptr && fromMenu &&
+          std::find(record->listed.begin(), record->listed.end(), id) != record->listed.end()) {
         const auto frames = record->area->subWindowList();
         const auto index = static_cast<qsizetype>(id - record->idFirstChild);
         if (index < frames.size()) {

@@ -139,6 +139,7 @@ inline constexpr WORD WA_INACTIVE = 0;
 inline constexpr WORD WA_ACTIVE = 1;
 inline constexpr WORD WA_CLICKACTIVE = 2;
 inline constexpr WPARAM SC_CLOSE = 0xF060;
+inline constexpr WPARAM SC_KEYMENU = 0xF100;
 
 // Mouse key flags (wParam of mouse messages).
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -282,3 +283,23 @@ DWORD GetTickCount();
 DWORD GetMessageTime();
 DWORD GetMessagePos();  // screen position, x in the low word
 DWORD GetCurrentThreadId();
+
+// The virtual key (low byte) and shift state (high byte: 1 Shift, 2 Ctrl, 4 Alt) that types the
+// character on the US layout; -1 for a character no key types.
+SHORT VkKeyScanA(CHAR character);
+
+// Keyboard hooks (WH_KEYBOARD) of the program's one thread: each is asked, newest first, about a
+// key message as a message retrieval comes to it, with the virtual key and the message's lParam;
+// code HC_ACTION when the message is being removed, HC_NOREMOVE when only peeked at. A hook
+// that returns non-zero swallows the message: it is taken off the queue and never delivered.
+struct HHOOK__;
+using HHOOK = HHOOK__*;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+inline constexpr int WH_KEYBOARD = 2;
+inline constexpr int HC_ACTION = 0;
+inline constexpr int HC_NOREMOVE = 3;
+// Only WH_KEYBOARD on this thread (thread id 0 or GetCurrentThreadId()); null otherwise.
+HHOOK SetWindowsHookExA(int kind, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+// Asks the next older hook; 0 when there is none.
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);

@@ -120,6 +120,13 @@ bool win32_scripted_dialog(const std::string& kind, const std::string& caption, 
   return true;
 }
 
+void win32::win32_amend_last_exchange(int result, const std::string& text) {
+  auto& state = script();
+  if (!state.installed || state.exchanges.empty()) return;
+  state.exchanges.back().result = result;
+  state.exchanges.back().text = text;
+}
+
 void win32_record_exchange(const tModalExchange& exchange) {
   if (script().installed) script().exchanges.push_back(exchange);
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/win32/test_seam.h"
 #include "platform/win32/win_private.h"
 
 using namespace win32;
@@ -55,6 +56,26 @@ HWND find_paint(const std::vector<HWND>& windows, HWND filter) {
   return nullptr;
 }
 
+// The keyboard hooks of SetWindowsHookExA, oldest first.
+struct tKeyboardHook {
+  HOOKPROC procedure = nullptr;
+};
+std::vector<std::unique_ptr<tKeyboardHook>>& keyboard_hooks() {
+  static std::vector<std::unique_ptr<tKeyboardHook>> hooks;
+  return hooks;
+}
+
+bool is_key_message(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+// Asks the hooks from the newest one down, as CallNextHookEx chains them; true when swallowed.
+bool hooks_swallow(int code, const MSG& message) {
+  auto& hooks = keyboard_hooks();
+  if (hooks.empty()) return false;
+  return hooks.back()->procedure(code, message.wParam, message.lParam) != 0;
+}
+
 bool retrieve(MSG& message, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   auto& state = win32_state();
   for (std::deque<MSG>* queue : {&state.queue, &state.input}) {
@@ -62,6 +83,22 @@ bool retrieve(MSG& message, HWND filter, UINT filterMin, UINT filterMax, bool re
       if (!window_matches(position->hwnd, filter) || !in_range(position->message, filterMin, filterMax))
         continue;
       message = *position;
+      if (queue == &state.input && is_key_message(message.message) && !keyboard_hooks().empty()) {
+        // The hook may post or retrieve messages itself: the queue is searched again afterwards.
+        const size_t index = static_cast<size_t>(position - queue->begin());
+        const bool swallowed = hooks_swallow(remove ? HC_ACTION : HC_NOREMOVE, message);
+        if (index < queue->size() && (*queue)[index].message == message.message &&
+            (*queue)[index].lParam == message.lParam) {
+          if (swallowed) {
+            queue->erase(queue->begin() + static_cast<std::ptrdiff_t>(index));
+            if (remove) note_key_message(message);
+            return retrieve(message, filter, filterMin, filterMax, remove);
+          }
+          position = queue->begin() + static_cast<std::ptrdiff_t>(index);
+        } else {
+          return retrieve(message, filter, filterMin, filterMax, remove);
+        }
+      }
       if (remove) {
         queue->erase(position);
         note_key_message(message);
@@ -554,3 +591,49 @@ void win32::tracking_mouse_moved(tWindow& window) {
   if ((window.trackFlags & TME_HOVER) && window.hoverTimer)
     window.hoverTimer->start(static_cast<int>(window.hoverTime));
 }
+
+SHORT VkKeyScanA(CHAR character) {
+  const auto wanted = static_cast<char32_t>(static_cast<unsigned char>(character));
+  // Plain keys first, then with Shift, then with Ctrl: the simplest way to type the character.
+  for (int shiftState : {0, 1, 2}) {
+    for (WPARAM key = 1; key < 256; ++key) {
+      if (key >= VK_NUMPAD0 && key <= VK_DIVIDE) continue;  // the main keys are the ones reported
+      if (key_character(key, shiftState == 1, shiftState == 2, false) == wanted && wanted != 0)
+        return static_cast<SHORT>(key | (static_cast<WPARAM>(shiftState) << 8));
+    }
+  }
+  return -1;
+}
+
+HHOOK SetWindowsHookExA(int kind, HOOKPROC procedure, HINSTANCE, DWORD threadId) {
+  if (kind != WH_KEYBOARD || !procedure || (threadId != 0 && threadId != GetCurrentThreadId()))
+    return nullptr;
+  auto& hooks = keyboard_hooks();
+  hooks.push_back(std::make_unique<tKeyboardHook>(tKeyboardHook{procedure}));
+  return reinterpret_cast<HHOOK>(hooks.back().get());
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+  auto& hooks = keyboard_hooks();
+  for (auto position = hooks.begin(); position != hooks.end(); ++position)
+    if (reinterpret_cast<HHOOK>(position->get()) == hook) {
+      hooks.erase(position);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+  auto& hooks = keyboard_hooks();
+  for (size_t index = hooks.size(); index-- > 0;)
+    if (reinterpret_cast<HHOOK>(hooks[index].get()) == hook)
+      return index == 0 ? 0 : hooks[index - 1]->procedure(code, wParam, lParam);
+  return 0;
+}
+
+BOOL win32_post_input(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!find_window(window)) return FALSE;
+  post_input_message(window, message, wParam, lParam);
+  return TRUE;
+}
+

@@ -1,13 +1,18 @@
 #include "platform/win32/module.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/win32/base/resource_table.h"
+#include "platform/win32/help.h"
 #include "platform/win32/rich_edit.h"
 
 // A loaded library behind a module handle: the dlopen handle, the resource table it exports and
@@ -56,13 +61,24 @@ struct tBuiltInLibrary {
 constexpr tBuiltInLibrary kBuiltInLibraries[] = {
     {"libriched20.so", [] { register_rich_edit_class(2); }},
     {"libriched32.so", [] { register_rich_edit_class(1); }},
+    {"hhctrl.ocx", [] {}},  // HTML Help: its entry points are the layer's help calls
+};
+
+// Entry points of the built-in libraries that callers take by ordinal.
+struct tBuiltInExport {
+  const char* fileName;
+  WORD ordinal;
+  FARPROC procedure;
+};
+const tBuiltInExport kBuiltInExports[] = {
+    {"hhctrl.ocx", 14, reinterpret_cast<FARPROC>(&HtmlHelpA)},
 };
 
 const tBuiltInLibrary* built_in_library(const std::string& file) {
   const size_t slash = file.rfind('/');
   const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
   for (const tBuiltInLibrary& library : kBuiltInLibraries)
-    if (base == library.fileName) return &library;
+    if (strcasecmp(base.c_str(), library.fileName) == 0) return &library;
   return nullptr;
 }
 
@@ -139,10 +155,19 @@ BOOL FreeLibrary(HMODULE module) {
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
-  if (!procName || IS_INTRESOURCE(procName)) return nullptr;
+  if (!procName) return nullptr;
   void* library = nullptr;
   {
     std::lock_guard<std::mutex> lock(module_mutex());
+    if (module && module->builtIn) {
+      if (!IS_INTRESOURCE(procName)) return nullptr;
+      const auto ordinal = static_cast<WORD>(reinterpret_cast<uintptr_t>(procName));
+      for (const tBuiltInExport& entry : kBuiltInExports)
+        if (strcasecmp(module->fileName.c_str(), entry.fileName) == 0 && entry.ordinal == ordinal)
+          return entry.procedure;
+      return nullptr;
+    }
+    if (IS_INTRESOURCE(procName)) return nullptr;  // shared objects export by name only
     library = module ? module->library : program_module_locked()->library;
   }
   // A built-in library exports nothing (a null handle would search every library).
@@ -168,4 +193,34 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
 const tResourceTable* module_resource_table(HMODULE module) {
   std::lock_guard<std::mutex> lock(module_mutex());
   return module ? module->table : program_module_locked()->table;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  if (!fileName || size == 0) return 0;
+  std::string path;
+  {
+    std::lock_guard<std::mutex> lock(module_mutex());
+    HINSTANCE__* program = program_module_locked();
+    if (!module) module = program;
+    auto& modules = module_list();
+    if (std::none_of(modules.begin(), modules.end(), [module](auto& entry) { return entry.get() == module; }))
+      return 0;
+    if (module->isProgram) {
+      std::vector<char> buffer(4096);
+      const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+      if (length > 0) path.assign(buffer.data(), static_cast<size_t>(length));
+    } else if (module->library) {
+      link_map* map = nullptr;
+      if (dlinfo(module->library, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) path = map->l_name;
+    }
+    if (path.empty()) path = module->fileName;
+  }
+  // As on Windows: a path that does not fit is cut to size - 1 characters, the result being size.
+  if (path.size() >= size) {
+    std::memcpy(fileName, path.data(), size - 1);
+    fileName[size - 1] = '\0';
+    return size;
+  }
+  std::memcpy(fileName, path.c_str(), path.size() + 1);
+  return static_cast<DWORD>(path.size());
 }

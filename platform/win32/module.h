@@ -30,3 +30,7 @@ HMODULE GetModuleHandleA(LPCSTR moduleName);
 // The resource table a module exports, null when it has none (a program or library without
 // resources, or a table of another layout version). A null module is the program.
 const tResourceTable* module_resource_table(HMODULE module);
+
+// The full path of the module's file (null: the program). Longer paths than size - 1 are cut
+// and the result is size; 0 for an unknown module.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);

@@ -37,8 +37,7 @@ class tScrollState : public QObject {
     auto window = find_window(window_);
     if (window == nullptr) return;
     // The widget's size, not the reported one: this runs before the widget handles a resize.
-    const QSize size =
-        (host_->size() - QSize(2 * window->border, 2 * window->border)).expandedTo(QSize(0, 0));
+    const QSize size = window->ClientSize(host_->size());
     const QRect client(window->ClientOrigin(), size);
     const int thickness = GetSystemMetrics(SM_CXVSCROLL);
     const bool both = bars[0].shown && bars[1].shown;

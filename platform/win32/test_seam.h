@@ -53,5 +53,14 @@ bool win32_scripted_dialog(const std::string& kind, const std::string& caption, 
 // Records an exchange that takes no answer (a modeless dialog opening) while a script is installed.
 void win32_record_exchange(const tModalExchange& exchange);
 
+// Writes the sample page of the last page set-up dialog a script answered (drawn through the
+// dialog's paint hook as the dialog would show it) as PNG. FALSE when there is none.
+BOOL win32_grab_page_setup_sample(const char* pngPath);
+
 // Renders the window with its children as shown and writes it as PNG. FALSE on failure.
 BOOL win32_grab_window(HWND window, const char* pngPath);
+
+// Queues a keyboard or mouse message as the user's input would come (after the posted
+// messages, seen by the keyboard hooks, key state kept as it is retrieved).
+BOOL win32_post_input(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+

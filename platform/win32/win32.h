@@ -15,6 +15,7 @@
 #include "platform/win32/image_list.h"
 #include "platform/win32/mdi.h"
 #include "platform/win32/message.h"
+#include "platform/win32/menu.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/metafile.h"
 #include "platform/win32/module.h"

@@ -65,6 +65,8 @@ struct tWindow {
   HDC ownDc = nullptr;         // CS_OWNDC and CS_CLASSDC: the window's one context
   std::vector<HWND> children;  // z-order, top first (creation order)
   int border = 0;              // non-client thickness on each side
+  int menuHeight = 0;          // the menu bar's height below the top border (top-level windows)
+  int openBarItem = -1;        // the bar item whose pop-up is open, -1: none
   QImage buffer;
   QRegion update;  // client coordinates
   bool erase = false;
@@ -79,7 +81,11 @@ struct tWindow {
   int showState = SW_SHOWNORMAL;
   QRect normalRect;  // window rectangle before maximising or minimising
 
-  QPoint ClientOrigin() const { return {border, border}; }
+  QPoint ClientOrigin() const { return {border, border + menuHeight}; }
+  // The client size inside an outer size: the borders and the menu bar off.
+  QSize ClientSize(QSize outer) const {
+    return (outer - QSize(2 * border, 2 * border + menuHeight)).expandedTo(QSize(0, 0));
+  }
   // The widget that carries the window rectangle: the MDI frame, else the window's widget.
   QWidget* Outer() const;
 };
@@ -279,6 +285,21 @@ void detach_mdi_child(tWindow& child);
 void remove_window_messages(HWND window);
 void tracking_mouse_left(tWindow& window);
 void tracking_mouse_moved(tWindow& window);
+// A window's rectangle relative to its parent's client origin (top-level: the screen), and
+// placing it there.
+QRect window_rect_in_parent(const tWindow& window);
+void place_window(tWindow& window, const QRect& rectInParent);
+
+// Menus (menu.cpp): the bar in the non-client area, a click on it (true when the point is on
+// the bar), and the keys that open it (true when handled, with the result).
+void paint_menu_bar(const tWindow& window, class QPainter& painter);
+bool menu_bar_click(HWND window, QPoint widgetPoint);
+bool menu_system_key(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// MDI (mdi.cpp): brings the list of child windows up to date when menu is an MDI client's
+// window menu.
+void mdi_refresh_window_menu(HMENU menu);
+// Test seam (message_box.cpp): sets the result and text of the exchange recorded last.
+void win32_amend_last_exchange(int result, const std::string& text);
 
 // GDI helpers for the window code.
 tGdiRef find_object(HGDIOBJ handle);

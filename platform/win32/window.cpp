@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/menu.h"
 #include "platform/win32/win_private.h"
 
 using namespace win32;
@@ -90,6 +91,13 @@ void free_window(const std::shared_ptr<tWindow>& window) {
   }
   if (window->ownDc != nullptr) DeleteDC(window->ownDc);
   window->ownDc = nullptr;
+  if (!(window->style & WS_CHILD) && window->id != 0) {
+    // A menu on the window goes with it.
+    const auto menu = reinterpret_cast<HMENU>(window->id);
+    window->id = 0;
+    window->menuHeight = 0;
+    DestroyMenu(menu);
+  }
   if (window->frame != nullptr) detach_mdi_child(*window);
   if (window->widget != nullptr) {
     window->widget->Detach();
@@ -98,7 +106,9 @@ void free_window(const std::shared_ptr<tWindow>& window) {
   state.windows.erase(reinterpret_cast<uintptr_t>(window->handle));
 }
 
-QRect window_rect_in_parent(const tWindow& window) {
+}  // namespace
+
+QRect win32::window_rect_in_parent(const tWindow& window) {
   // The widget's geometry relative to the parent's client origin (top-level: the screen).
   if (window.widget == nullptr) return {};
   QRect rect = window.Outer()->geometry();
@@ -107,7 +117,7 @@ QRect window_rect_in_parent(const tWindow& window) {
   return rect;
 }
 
-void place_window(tWindow& window, const QRect& rectInParent) {
+void win32::place_window(tWindow& window, const QRect& rectInParent) {
   QRect rect = rectInParent;
   if (window.parent != nullptr)
     if (auto parent = find_window(window.parent)) rect.translate(parent->ClientOrigin());
@@ -117,6 +127,8 @@ void place_window(tWindow& window, const QRect& rectInParent) {
   window_moved(window);
   client_size_changed(window);
 }
+
+namespace {
 
 bool set_visible(tWindow& window, bool show) {
   const bool wasVisible = window.visible;
@@ -168,8 +180,7 @@ HWND win32::window_of_widget(const QWidget* widget) {
 
 void win32::client_size_changed(tWindow& window) {
   if (window.widget == nullptr || window.destroyed) return;
-  QSize size = window.widget->size() - QSize(2 * window.border, 2 * window.border);
-  size = size.expandedTo(QSize(0, 0));
+  const QSize size = window.ClientSize(window.widget->size());
   if (size == window.reportedSize) return;
   const QSize oldSize = window.reportedSize;
   window.reportedSize = size;
@@ -903,8 +914,7 @@ BOOL SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement) {
 BOOL GetClientRect(HWND handle, LPRECT rect) {
   auto window = find_window(handle);
   if (window == nullptr || rect == nullptr) return FALSE;
-  const QSize size =
-      (window->widget->size() - QSize(2 * window->border, 2 * window->border)).expandedTo(QSize(0, 0));
+  const QSize size = window->ClientSize(window->widget->size());
   *rect = {0, 0, size.width(), size.height()};
   return TRUE;
 }

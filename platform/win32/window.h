@@ -4,6 +4,7 @@
 // texts, system metrics and colours. Each window of an own class is a Qt widget whose events
 // become messages to its procedure (message.h).
 
+#include "platform/win32/gdi.h"
 #include "platform/win32/message.h"
 #include "platform/win32/base/win_types.h"
 
@@ -340,3 +341,34 @@ inline constexpr int COLOR_MENUHILIGHT = 29;
 inline constexpr int COLOR_MENUBAR = 30;
 DWORD GetSysColor(int index);        // 0 for an unknown index
 HBRUSH GetSysColorBrush(int index);  // a stock brush of the colour, never to be deleted
+
+// Shows (TRUE) or hides the visible top-level windows owned by the window; hidden ones shown
+// again are those this call hid.
+BOOL ShowOwnedPopups(HWND owner, BOOL show);
+
+// The double-click interval in milliseconds; setting 0 restores the default of 500.
+UINT GetDoubleClickTime();
+BOOL SetDoubleClickTime(UINT milliseconds);
+
+// SystemParametersInfoA: only the non-client metrics are kept. The fonts are "MS Sans Serif" 8
+// points (the caption font bold), the sizes those of GetSystemMetrics.
+struct NONCLIENTMETRICSA {
+  UINT cbSize;
+  int iBorderWidth;
+  int iScrollWidth;
+  int iScrollHeight;
+  int iCaptionWidth;
+  int iCaptionHeight;
+  LOGFONTA lfCaptionFont;
+  int iSmCaptionWidth;
+  int iSmCaptionHeight;
+  LOGFONTA lfSmCaptionFont;
+  int iMenuWidth;
+  int iMenuHeight;
+  LOGFONTA lfMenuFont;
+  LOGFONTA lfStatusFont;
+  LOGFONTA lfMessageFont;
+};
+inline constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+// FALSE for another action, or for non-client metrics whose cbSize is smaller than the record.
+BOOL SystemParametersInfoA(UINT action, UINT param, void* data, UINT winIni);

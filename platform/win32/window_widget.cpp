@@ -232,6 +232,7 @@ void tWindowWidget::paintEvent(QPaintEvent* event) {
     painter.setPen(to_qcolor(sys_color(COLOR_BTNSHADOW)));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
+  paint_menu_bar(*window, painter);
   const QRect exposed = event->rect() & QRect(window->ClientOrigin(), window->buffer.size());
   if (!exposed.isEmpty())
     painter.drawImage(exposed.topLeft(), window->buffer, exposed.translated(-window->ClientOrigin()));
@@ -300,6 +301,7 @@ static UINT button_message(Qt::MouseButton button, int kind) {
 
 void tWindowWidget::mousePressEvent(QMouseEvent* event) {
   if (window_ == nullptr) return;
+  if (event->button() == Qt::LeftButton && menu_bar_click(window_, event->position().toPoint())) return;
   const UINT message = button_message(event->button(), 0);
   if (message == 0) return;
   QPoint point;
@@ -382,6 +384,7 @@ void tWindowWidget::closeEvent(QCloseEvent* event) {
 LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   auto window = find_window(handle);
   if (window == nullptr) return 0;
+  if (LRESULT menuResult = 0; menu_system_key(handle, message, wParam, lParam, menuResult)) return menuResult;
   switch (message) {
     case WM_NCCREATE: {
       auto create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
@@ -411,6 +414,13 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(handle, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 asks the top-level window to close.
+      if (wParam == VK_F1 + 3 && (static_cast<uintptr_t>(lParam) & (1u << 29)) != 0) {
+        HWND top = GetAncestor(handle, GA_ROOT);
+        PostMessageA(top ? top : handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
       return 0;
     case WM_ERASEBKGND: {
       HBRUSH brush = window->windowClass->background;

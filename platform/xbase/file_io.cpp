@@ -151,3 +151,7 @@ bool xb_remove_file(const std::string& path) {
 bool xb_rename_file(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
+
+std::string xb_swap_journal_path(const std::string& dataPath) {
+  return dataPath + ".jn~";
+}

@@ -63,3 +63,7 @@ bool xb_file_exists(const std::string& path);
 bool xb_remove_file(const std::string& path);
 // Renames over an existing target, atomically on the same file system.
 bool xb_rename_file(const std::string& from, const std::string& to);
+
+// The journal of an unfinished swap of a table's files (platform/os/file_swap.h), beside its
+// data file: "A/B.DBF" gives "A/B.DBF.jn~". Opening the table completes such a swap first.
+std::string xb_swap_journal_path(const std::string& dataPath);

@@ -567,6 +567,14 @@ tXbTag* tXbIndexFile::NextTag(const tXbTag* tag) const {
   return nullptr;
 }
 
+// Index maintenance on a record change. Invariant: every tag holds exactly one entry
+// (key, record number) for each record its filter takes, and a unique tag no two entries with
+// one key. Each change runs in two phases: first every tag's key is computed and the unique tags
+// are checked, touching nothing; only when all tags agree are the keys removed and inserted. So
+// a refused change (an expression error, a duplicate in a unique tag) leaves every tag as it
+// was, and the table (table.cpp) can roll back the tags it already changed in other index
+// files. An update whose key stays the same in a tag leaves that tag alone. The key buffers are
+// members so the hot path does not allocate per record.
 int32_t tXbIndexFile::InsertRecord(uint32_t recordNumber, const tXbExprRecord& record) {
   if (recordNumber == 0) return kXbErrParameter;
   std::vector<std::string>& keys = newKeys_;

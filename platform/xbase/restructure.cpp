@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/os/file_swap.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/error_code.h"
 #include "platform/xbase/table.h"
@@ -54,32 +55,6 @@ int32_t carry_value(tXbField& from, tXbField& to) {
     default:
       return kXbOk;
   }
-}
-
-struct tMove {
-  std::string from;
-  std::string to;
-};
-
-// Renames every pair in order; on a failure renames back those done. False on failure.
-bool move_all(const std::vector<tMove>& moves) {
-  for (std::size_t index = 0; index < moves.size(); ++index) {
-    if (!xb_rename_file(moves[index].from, moves[index].to)) {
-      while (index-- > 0) {
-        xb_rename_file(moves[index].to, moves[index].from);
-      }
-      return false;
-    }
-  }
-  return true;
-}
-
-bool move_back(const std::vector<tMove>& moves) {
-  bool restored = true;
-  for (std::size_t index = moves.size(); index-- > 0;) {
-    restored = xb_rename_file(moves[index].to, moves[index].from) && restored;
-  }
-  return restored;
 }
 
 }  // namespace
@@ -138,8 +113,7 @@ int32_t tXbTable::Restructure(const std::vector<tXbFieldInfo>& fields, const std
   if (result == kXbOk && !tags.empty() && target->CreateIndexFile(std::string_view(), tags) == nullptr) {
     result = context_->ErrorCode() < 0 ? context_->ErrorCode() : kXbErrIndexFile;
   }
-  std::vector<tMove> placeNew;
-  placeNew.push_back({target->DataFileName(), dataPath});
+  const std::string newData = target->DataFileName();
   const std::string newMemo = target->MemoFileName();
   const std::string newIndex =
       target->IndexFileByName(std::string_view()) ? target->ProductionIndexPath() : "";
@@ -147,71 +121,49 @@ int32_t tXbTable::Restructure(const std::vector<tXbFieldInfo>& fields, const std
   if (result == kXbOk) {
     result = closed;
   }
-  // A locked table stays locked throughout: the new data file is opened and locked before the old
-  // one lets its lock go, and becomes the table's data file (as Pack does).
-  const bool wasLocked = lock_.Held();
-  auto newData = std::make_unique<tXbDbfFile>();
-  if (result == kXbOk && wasLocked) {
-    tXbTableLock newLock;
-    result = newData->Open(placeNew.front().from);
-    if (result == kXbOk && newLock.Acquire(newData->File().Descriptor(), 1, 0) != kXbOk) {
-      result = kXbErrLock;
-    }
-  }
-  if (result != kXbOk) {
-    newData.reset();
-    remove_folder(work);
-    return result < 0 ? Fail(result) : result;
-  }
-
-  // Swap: the old files go into the work folder, the new ones take their names. Until the last
-  // new file is in place either set is complete on disk.
+  // The new set replaces the old one in one swap: a file the new table has none of (a memo file,
+  // the production index) goes with the old set.
   const std::string oldMemo = MemoFileName();
   const std::string oldIndex = xb_file_exists(ProductionIndexPath()) ? ProductionIndexPath() : "";
-  result = CloseFiles();
-  if (result != kXbOk) {
-    if (OpenFiles(dataPath, true) == kXbOk && wasLocked) {
-      lock_.Acquire(dbf_->File().Descriptor(), 1, 0);
-    }
-    newData.reset();
-    remove_folder(work);
-    return Fail(result);
-  }
-  std::vector<tMove> keepOld;
-  keepOld.push_back({dataPath, work + "/old.dbf"});
-  if (!oldMemo.empty()) {
-    keepOld.push_back({oldMemo, work + "/old.fpt"});
-  }
-  if (!oldIndex.empty()) {
-    keepOld.push_back({oldIndex, work + "/old.cdx"});
-  }
+  tFileSwapPlan plan;
+  plan.Replace(newData, dataPath);
   if (!newMemo.empty()) {
-    placeNew.push_back({newMemo, oldMemo.empty() ? folder + base + ".FPT" : oldMemo});
+    plan.Replace(newMemo, oldMemo.empty() ? xb_sibling_path(dataPath, ".FPT") : oldMemo);
+  } else if (!oldMemo.empty()) {
+    plan.Remove(oldMemo);
   }
   if (!newIndex.empty()) {
-    placeNew.push_back({newIndex, oldIndex.empty() ? folder + base + ".CDX" : oldIndex});
+    plan.Replace(newIndex, oldIndex.empty() ? xb_sibling_path(dataPath, ".CDX") : oldIndex);
+  } else if (!oldIndex.empty()) {
+    plan.Remove(oldIndex);
   }
-  bool removeWork = true;
-  if (!move_all(keepOld)) {
-    result = kXbErrRename;
-  } else if (!move_all(placeNew)) {
-    // Should the old files not go back either, the work folder keeps the only complete copy.
-    removeWork = move_back(keepOld);
-    result = kXbErrRename;
-  }
-  if (result == kXbOk && wasLocked) {
-    newData->SetPath(dataPath);
-    dbf_ = std::move(newData);
-  }
-  newData.reset();
-  if (removeWork) {
-    remove_folder(work);
-  }
-  const int32_t reopened = OpenFiles(dataPath, true);
+  plan.CleanUp(work);
+  // A locked table stays locked throughout: the new data file is opened and locked before the old
+  // one lets its lock go, and becomes the table's data file.
+  std::unique_ptr<tXbDbfFile> replacement;
   if (result == kXbOk) {
-    result = reopened;
+    replacement = std::make_unique<tXbDbfFile>();
+    result = replacement->Open(newData);
   }
-  if (reopened == kXbOk && wasLocked) {
+  if (result == kXbOk) {
+    result = SwapInFiles(replacement, plan);
+  }
+  if (result != kXbOk) {
+    replacement.reset();
+    if (!file_swap_pending(xb_swap_journal_path(dataPath))) {
+      remove_folder(work);
+    }
+    return result < 0 ? Fail(result) : result;
+  }
+  // The data file is the new one already; the memo and index files are opened anew.
+  const bool wasLocked = lock_.Held();
+  lock_.Forget();
+  auto kept = std::move(dbf_);
+  dbf_ = std::make_unique<tXbDbfFile>();
+  CloseFiles();
+  dbf_ = std::move(kept);
+  result = OpenFiles(dataPath, true);
+  if (result == kXbOk && wasLocked) {
     lock_.Acquire(dbf_->File().Descriptor(), 1, 0);
   }
   return result < 0 ? Fail(result) : result;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/os/file_swap.h"
 #include "platform/text/code_page.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/error_code.h"
@@ -151,6 +152,11 @@ std::vector<tXbExprField> tXbTable::ExprFields() const {
 }
 
 int32_t tXbTable::OpenFiles(const std::string& dataPath, bool withProductionIndex) {
+  // A swap of the table's files that a crash cut short is completed before anything is read; a
+  // table whose swap cannot be completed is not opened, so no file is read through another's.
+  if (recover_file_swap(xb_swap_journal_path(dataPath)) == tFileSwapRecovery::kFailed) {
+    return kXbErrOpen;
+  }
   // A data file already open under that name (Restructure hands in the new one, locked) is kept.
   int32_t result = dbf_->File().IsOpen() && dbf_->Path() == dataPath ? kXbOk : dbf_->Open(dataPath);
   if (result != kXbOk) {
@@ -1000,16 +1006,16 @@ int32_t tXbTable::Flush() {
   return result < 0 ? Fail(result) : result;
 }
 
-int32_t tXbTable::SwapDataFile(std::unique_ptr<tXbDbfFile> replacement, const std::string& path) {
-  // The new file is open before the old one closes, so a held lock passes over without a gap.
+int32_t tXbTable::SwapInFiles(std::unique_ptr<tXbDbfFile>& replacement, const tFileSwapPlan& plan) {
+  // The new file is locked before the old one lets go, so a held lock passes over without a gap.
   if (lock_.Held()) {
     tXbTableLock newLock;
     if (newLock.Acquire(replacement->File().Descriptor(), 1, 0) != kXbOk) {
       return kXbErrLock;
     }
   }
-  const std::string tempPath = replacement->Path();
-  if (!xb_rename_file(tempPath, path)) {
+  const std::string path = dbf_->Path();
+  if (swap_files(xb_swap_journal_path(path), plan) != tFileSwapResult::kDone) {
     return kXbErrRename;
   }
   replacement->SetPath(path);
@@ -1032,10 +1038,25 @@ int32_t tXbTable::Pack() {
     return Fail(kXbErrWrite);
   }
   const std::string path = dbf_->Path();
+  std::vector<char> image(dbf_->RecordLength());
+  // Without a record marked deleted the packed file would equal this one: no swap is needed.
+  bool anyDeleted = false;
+  for (int32_t number = 1; !anyDeleted && number <= RecordCount(); ++number) {
+    result = dbf_->ReadRecord(number, image.data());
+    if (result != kXbOk) {
+      return Fail(result);
+    }
+    anyDeleted = image[0] == '*';
+  }
+  if (!anyDeleted) {
+    ResetRecordState();
+    cursorSynced_ = false;
+    result = ReindexAll();
+    return result < 0 ? Fail(result) : result;
+  }
   const std::string tempPath = path + ".pk~";
   auto packed = std::make_unique<tXbDbfFile>();
   result = packed->CreateLike(tempPath, dbf_->Header());
-  std::vector<char> image(dbf_->RecordLength());
   for (int32_t number = 1; result == kXbOk && number <= RecordCount(); ++number) {
     result = dbf_->ReadRecord(number, image.data());
     if (result == kXbOk && image[0] != '*') {
@@ -1049,13 +1070,17 @@ int32_t tXbTable::Pack() {
     result = kXbErrWrite;
   }
   if (result == kXbOk) {
-    result = SwapDataFile(std::move(packed), path);
+    tFileSwapPlan plan;
+    plan.Replace(tempPath, path);
+    result = SwapInFiles(packed, plan);
   }
   if (result != kXbOk) {
     if (packed) {
       packed->Close();
     }
-    xb_remove_file(tempPath);
+    if (!file_swap_pending(xb_swap_journal_path(path))) {
+      xb_remove_file(tempPath);
+    }
     return Fail(result);
   }
   ResetRecordState();
@@ -1076,7 +1101,6 @@ int32_t tXbTable::CompressMemo() {
   const std::string memoPath = memo_->Path();
   const std::string dataTemp = dataPath + ".cm~";
   const std::string memoTemp = memoPath + ".cm~";
-  const std::string memoOld = memoPath + ".old~";
   auto data = std::make_unique<tXbDbfFile>();
   auto memo = std::make_unique<tXbMemoFile>();
   result = data->CreateLike(dataTemp, dbf_->Header());
@@ -1108,30 +1132,25 @@ int32_t tXbTable::CompressMemo() {
     result = kXbErrWrite;
   }
   memo->Close();
-  // The memo file is put in place first, keeping the old one until the data file follows.
+  // Both files go into place together: a memo file read through the wrong data file loses
+  // every memo of the table.
   if (result == kXbOk) {
-    if (!xb_rename_file(memoPath, memoOld)) {
-      result = kXbErrRename;
-    } else if (!xb_rename_file(memoTemp, memoPath)) {
-      xb_rename_file(memoOld, memoPath);
-      result = kXbErrRename;
-    } else {
-      result = SwapDataFile(std::move(data), dataPath);
-      if (result != kXbOk) {
-        xb_rename_file(memoPath, memoTemp);
-        xb_rename_file(memoOld, memoPath);
-      }
-    }
+    tFileSwapPlan plan;
+    plan.Replace(dataTemp, dataPath);
+    plan.Replace(memoTemp, memoPath);
+    result = SwapInFiles(data, plan);
   }
   if (result != kXbOk) {
     if (data) {
       data->Close();
     }
-    xb_remove_file(dataTemp);
-    xb_remove_file(memoTemp);
+    // Staged files that a written journal names are the next open's to put in place.
+    if (!file_swap_pending(xb_swap_journal_path(dataPath))) {
+      xb_remove_file(dataTemp);
+      xb_remove_file(memoTemp);
+    }
     return Fail(result);
   }
-  xb_remove_file(memoOld);
   memo_ = std::make_unique<tXbMemoFile>();
   result = memo_->Open(memoPath);
   if (result != kXbOk) {

@@ -21,6 +21,7 @@
 #include "platform/xbase/lock.h"
 #include "platform/xbase/memo_file.h"
 
+class tFileSwapPlan;
 class tXbContext;
 class tXbTable;
 
@@ -137,7 +138,8 @@ class tXbTable {
   bool IsAppending() const { return appending_; }
 
   // Maintenance. Pack and CompressMemo, Restructure build new files beside the old ones and
-  // swap them in; a failure leaves the old files as they were.
+  // swap them in all at once (platform/os/file_swap.h); a failure leaves the old files as they
+  // were, and a crash half way through the swap is completed by the next open.
   int32_t Pack();          // removes the records marked deleted; renumbers; rebuilds the tags
   int32_t CompressMemo();  // copies the memos in use to a compact memo file
   int32_t Reindex();       // rebuilds every tag of every open index file
@@ -208,7 +210,10 @@ class tXbTable {
   int32_t RefreshIndexFiles();
   bool DataFileReplaced() const;
   int32_t ReopenFiles();
-  int32_t SwapDataFile(std::unique_ptr<tXbDbfFile> replacement, const std::string& path);
+  // Swaps in the planned files, the replacement becoming the data file (the lock, when held,
+  // passes over to it without a gap). kXbErrRename when the swap did not happen or is left to
+  // the next open to complete; the old files stay open then.
+  int32_t SwapInFiles(std::unique_ptr<tXbDbfFile>& replacement, const tFileSwapPlan& plan);
 
   tXbContext* context_;
   std::string alias_;

@@ -1,6 +1,10 @@
 // catalog_compile: turns message catalog sources into the C++ source of a resource library.
 //
 //   catalog_compile <output.cpp> <catalog>...
+//   catalog_compile --sum <library>
+//
+// The second form writes the built library's sum file (platform/win32/base/library_check.h), which
+// the program checks before it loads the library.
 //
 // Reads every catalog (format described at the top of resources/catalog.txt), checks it and
 // writes one source that defines the library's resource table and the exported function that
@@ -19,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/base/library_check.h"
 #include "platform/win32/base/win_types.h"
 
 namespace {
@@ -535,7 +540,23 @@ std::string generate(const tCatalog& catalog, const std::vector<std::string>& so
 
 }  // namespace
 
+// Writes the sum file of a built library; 0 on success.
+int write_library_sum(const std::string& library) {
+  std::ifstream in(library, std::ios::binary);
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string bytes = read.str();
+  std::ofstream out(library + kLibrarySumSuffix, std::ios::binary | std::ios::trunc);
+  out << library_sum_text(bytes);
+  if (!in || !out.flush()) {
+    std::fprintf(stderr, "%s: error: cannot write the sum file\n", library.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--sum") return write_library_sum(argv[2]);
   if (argc < 3) {
     std::fprintf(stderr, "usage: catalog_compile <output.cpp> <catalog>...\n");
     return 2;

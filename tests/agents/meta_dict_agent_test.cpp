@@ -115,7 +115,7 @@ TEST(CreateAgentsTest, ProgramFoldersMakeBothAgentsOverTheDataFolder) {
   tTempFolder temp;
   const std::string dataFolder = temp / "data";
   std::error_code error;
-  std::filesystem::copy(DALVO_TABLES_DIR, dataFolder, std::filesystem::copy_options::recursive, error);
+  std::filesystem::copy(test_tables_folder(), dataFolder, std::filesystem::copy_options::recursive, error);
   ASSERT_FALSE(error);
   tRef<tGlobals> globals(new tGlobals(dataFolder.c_str(), ""));
   globals->CreateAgents();

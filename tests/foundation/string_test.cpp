@@ -1,10 +1,13 @@
 #include "foundation/string.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
+
+#include "tests/support/string_printer.h"
 
 namespace {
 
@@ -383,6 +386,15 @@ TEST(StringX, IsACountedStringWithTheRootClassId) {
 
   tStringX fromView(tString("abc").Left(2));
   EXPECT_EQ(S(fromView), "ab");
+}
+
+// Texts print as their text in a test's messages, whatever the text class.
+TEST(StringPrintTest, EveryTextClassPrintsAsItsText) {
+  EXPECT_EQ(testing::PrintToString(tString("CUSTOMER")), "CUSTOMER");
+  EXPECT_EQ(testing::PrintToString(tTmpStr("ORDERS")), "ORDERS");
+  EXPECT_EQ(testing::PrintToString(tStr()), "");
+  EXPECT_EQ(tString("CUSTOMER"), "CUSTOMER");
+  EXPECT_NONFATAL_FAILURE(EXPECT_EQ(tString("ORDERS"), "CUSTOMER"), "Which is: ORDERS");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/text/code_page.h"
 #include "tests/foundation/table_test_fixture.h"
+#include "tests/support/swap_kill.h"
 
 namespace {
 
@@ -209,6 +210,34 @@ TEST_F(TableCreateTest, FailedRestructureLeavesTheTableAsItWas) {
     EXPECT_EQ(Snapshot(), start) << c.what;  // same files, same bytes, no work folder left
   }
   EXPECT_EQ(before.size(), Snapshot().size());
+}
+
+// Killed at each point of its swap, a restructure leaves the old table (before the journal) or
+// a journal the next open completes: never a table without its data file.
+TEST_F(TableCreateTest, KilledRestructureLeavesTheOldOrTheNewTable) {
+  for (const swap_kill::tKillPoint& point : swap_kill::kill_points(3)) {
+    const std::string label = point.Label();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    { tRef<tTableDescr> made(MakeThree()); }
+    ASSERT_TRUE(swap_kill::killed_in_child(point, [this] {
+      tTableDescr table(Path("people").c_str(), false, false);
+      tRef<tFieldsDescr> fields(PeopleFields());
+      fields->AddField("EXTRA", 'C', 4, 0);
+      tRef<tIndexesDescr> tags(PeopleTags());
+      table.Restructure(fields.Get(), tags.Get());
+    })) << label;
+
+    tTableDescr table(Path("people").c_str(), false, false);
+    ASSERT_TRUE(table.Open(true)) << label << ": " << last_error().Code();
+    EXPECT_EQ(table.FieldNumber("EXTRA") > 0, point.newFiles) << label;
+    EXPECT_EQ(table.Count(), point.newFiles ? 2 : 3) << label;
+    ASSERT_TRUE(table.SelectTag("NAME")) << label;
+    EXPECT_EQ(Walk(table), (Strings{"Bert", "Carl"})) << label;
+    EXPECT_EQ(Text(table, table.SeekText("BERT"), "NOTES"), "memo of Bert") << label;
+    EXPECT_TRUE(table.Close());
+    EXPECT_FALSE(fs::exists(Path("PEOPLE.DBF.jn~"))) << label;
+  }
 }
 
 TEST_F(TableCreateTest, RestructureKeepsTheFileNamesAsTheyAreOnDisk) {

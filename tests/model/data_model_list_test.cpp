@@ -54,7 +54,9 @@ TEST_F(DataModelList, AddedModelLivesInTheDataFolderWithEmptyDirectoryAndIsLocke
 
 TEST_F(DataModelList, NamesThatCannotBeFolderNamesAreRefusedWithAMessage) {
   tRef<tDataModelList> list(new tDataModelList);
-  for (const char* name : {"..", "../escape", "a/b", "a\\b", "bad\x01name", "v1.2"}) {
+  // The last three are named like the program's work folders, commit staging and journal.
+  for (const char* name :
+       {"..", "../escape", "a/b", "a\\b", "bad\x01name", "v1.2", "~DVTMP01", " ~dvtmp100", "~DVSAVE"}) {
     const std::size_t before = boxes.Shown().size();
     EXPECT_FALSE(list->AddModel(name, "")) << name;
     ASSERT_EQ(boxes.Shown().size(), before + 1) << name;
@@ -62,6 +64,25 @@ TEST_F(DataModelList, NamesThatCannotBeFolderNamesAreRefusedWithAMessage) {
     EXPECT_FALSE(list->IsKnown(name));
   }
   EXPECT_FALSE(tFileName(tString((temp / "escape").c_str())).Exists());
+}
+
+TEST_F(DataModelList, NameTheCatalogKnowsInAnyCaseIsRefusedAndTheFirstModelKept) {
+  tRef<tDataModelList> list(new tDataModelList);
+  ASSERT_TRUE(list->AddModel("Sales", ""));
+  temp.Write("data/Sales/DDENT.DBF", "the first model's table");
+  for (const char* name : {"SALES", " sales ", "Sales"}) {
+    const std::size_t before = boxes.Shown().size();
+    EXPECT_FALSE(list->AddModel(name, (temp / "elsewhere").c_str())) << name;
+    ASSERT_EQ(boxes.Shown().size(), before + 1) << name;
+    EXPECT_EQ(boxes.Shown().back().text,
+              std::string("Model ") + tString(tString(name).Trim()).Str() + " already exists");
+  }
+  EXPECT_FALSE(tFileName(tString((temp / "elsewhere").c_str())).Exists());
+  int32_t rows = 0;
+  for (int32_t record = list->Catalog()->First(); record > 0; record = list->Catalog()->Skip(record, 1))
+    ++rows;
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(read_file(temp / "data/Sales/DDENT.DBF"), "the first model's table");
 }
 
 TEST_F(DataModelList, FolderThatCannotBeMadeIsReportedAndNoRowIsWritten) {

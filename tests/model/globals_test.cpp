@@ -33,11 +33,30 @@ TEST(WorkFolder, MadeInTheDataFolderWithoutTempFolderAndInTheTempFolderOtherwise
 TEST(WorkFolder, LeftoverFolderIsClearedAndReused) {
   tTempFolder temp;
   temp.MakeDir("~DVTMP01");
+  temp.Write("~DVTMP01/INUSE.LCK", "");  // made with the folder, no longer held
   temp.Write("~DVTMP01/DDENT.DBF", "old");
   temp.MakeDir("~DVTMP01/sub");
   tGlobals globals(temp.Path().c_str(), "");
   EXPECT_STREQ(globals.MakeWorkFolder().Str(), (temp.Path() + "\\~DVTMP01").c_str());
   EXPECT_FALSE(tFileName(tString((temp / "~DVTMP01/DDENT.DBF").c_str())).FileExists());
+}
+
+TEST(WorkFolder, FolderThatHoldsAModelIsNeitherClearedNorTaken) {
+  tTempFolder temp;
+  // Model folders that happen to bear work-folder names: one with its lock file, one holding a
+  // commit's journal.
+  for (const char* folder : {"~DVTMP01", "~DVTMP02", "~DVTMP03"}) temp.MakeDir(folder);
+  temp.Write("~DVTMP01/DDENT.DBF", "model one");
+  temp.Write("~DVTMP01/semaphor", "");
+  temp.Write("~DVTMP02/DDENT.DBF", "model two");
+  temp.Write("~DVTMP02/~DVSAVE.JNL", "DALVO-SWAP 1\nEND\n");
+  // Tables alone, without a work folder's lock file: a model whose lock file is gone.
+  temp.Write("~DVTMP03/DDENT.DBF", "model three");
+  tGlobals globals(temp.Path().c_str(), "");
+  EXPECT_STREQ(globals.MakeWorkFolder().Str(), (temp.Path() + "\\~DVTMP04").c_str());
+  EXPECT_EQ(read_file(temp / "~DVTMP01/DDENT.DBF"), "model one");
+  EXPECT_EQ(read_file(temp / "~DVTMP02/DDENT.DBF"), "model two");
+  EXPECT_EQ(read_file(temp / "~DVTMP03/DDENT.DBF"), "model three");
 }
 
 TEST(WorkFolder, FolderHeldByThisProgramIsSkippedAndKeepsItsFiles) {
@@ -139,9 +158,24 @@ TEST(FreeChecks, ModelNamesThatCannotBeFolderNamesAreInvalid) {
     const char* name;
     bool valid;
   };
-  const tCase cases[] = {{"Orders", true}, {"Order Entry", true}, {"Orders.v2", false}, {"..", false},
-                         {"   ", false},   {"", false},           {"a/b", false},       {"a\\b", false},
-                         {"C:x", false},   {"tab\there", false},  {"line\nfeed", false}};
+  const tCase cases[] = {{"Orders", true},
+                         {"Order Entry", true},
+                         {"Orders.v2", false},
+                         {"..", false},
+                         {"   ", false},
+                         {"", false},
+                         {"a/b", false},
+                         {"a\\b", false},
+                         {"C:x", false},
+                         {"tab\there", false},
+                         {"line\nfeed", false},
+                         // Named like the program's own folders in the data folder.
+                         {"~DVTMP01", false},
+                         {"~dvtmp7", false},
+                         {"  ~DVTMP100 ", false},
+                         {"~DVSAVE", false},
+                         {"DVTMP01", true},
+                         {"Sales~DVTMP01", true}};
   for (const tCase& c : cases) EXPECT_EQ(is_valid_model_name(c.name), c.valid) << c.name;
 }
 

@@ -257,11 +257,14 @@ TEST(CommitRecovery, CompletesOnlyAWholeJournal) {
   const std::vector<tRecoveryCase> cases = {
       {"Nothing", false, nullptr, tCommitRecovery::kNone, false, false},
       {"StagingOnly", true, nullptr, tCommitRecovery::kRolledBack, false, false},
-      {"WholeJournal", true, "DALVO-SAVE 1\nDDENT.DBF\nEND\n", tCommitRecovery::kCompleted, true, false},
-      {"FileAlreadySwapped", false, "DALVO-SAVE 1\nDDENT.DBF\nEND\n", tCommitRecovery::kCompleted, false,
-       false},
-      {"CutJournal", true, "DALVO-SAVE 1\nDDENT.DBF\n", tCommitRecovery::kFailed, false, true},
-      {"NameWithPath", true, "DALVO-SAVE 1\n../DDENT.DBF\nEND\n", tCommitRecovery::kFailed, false, true},
+      {"WholeJournal", true, "DALVO-SWAP 1\nR\t~DVSAVE.NEW/DDENT.DBF\tDDENT.DBF\nEND\n",
+       tCommitRecovery::kCompleted, true, false},
+      {"FileAlreadySwapped", false, "DALVO-SWAP 1\nR\t~DVSAVE.NEW/DDENT.DBF\tDDENT.DBF\nEND\n",
+       tCommitRecovery::kCompleted, false, false},
+      {"CutJournal", true, "DALVO-SWAP 1\nR\t~DVSAVE.NEW/DDENT.DBF\tDDENT.DBF\n", tCommitRecovery::kFailed,
+       false, true},
+      {"NameWithPath", true, "DALVO-SWAP 1\nR\t~DVSAVE.NEW/../DDENT.DBF\tDDENT.DBF\nEND\n",
+       tCommitRecovery::kFailed, false, true},
   };
   for (const tRecoveryCase& c : cases) {
     tTempFolder folder;
@@ -358,6 +361,52 @@ TEST_F(tGenerationTest, SecondProcessIsKeptOutOfALockedModel) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+// Opened writable by a caller that does not hold the model's lock while another process holds
+// it: the model opens read-only and its commit leaves the other's folder alone.
+TEST_F(tGenerationTest, WritableOpenWithoutTheLockFallsBackToReadOnly) {
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tRef<tDataModelList> list(new tDataModelList(dataFolder.c_str()));
+    const char answer = list->Lock("Orders") ? 'L' : 'F';
+    if (write(ready[1], &answer, 1) < 0) _exit(2);
+    char go = 0;
+    if (read(release[0], &go, 1) < 0) _exit(2);
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'L');
+  const auto before = folder_state(FolderOf("Orders"));
+  tDataModel* model = Open("Orders", tDataModel::kOpenWritable, false);
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(model->IsWritable());
+  Mark(model, "gen2");
+  EXPECT_FALSE(model->Commit());
+  Close(model);
+  EXPECT_EQ(folder_state(FolderOf("Orders")), before);
+
+  ASSERT_EQ(write(release[1], "g", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+
+  // Once the other copy has let go, the same open is writable and holds the lock itself.
+  model = Open("Orders", tDataModel::kOpenWritable, false);
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(model->IsWritable());
+  tRef<tDataModelList> other(new tDataModelList(dataFolder.c_str()));
+  EXPECT_FALSE(other->Lock("Orders"));
+  Mark(model, "gen2");
+  EXPECT_TRUE(model->Commit());
+  Close(model);
+  EXPECT_TRUE(other->Lock("Orders"));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-#include "agents/data_model_list_agent.h"
+#include "agents/model/data_model_list_agent.h"
 #include "model/data_model_list.h"
 #include "platform/os/path.h"
 #include "tests/model/data_model_fixture.h"

@@ -9,21 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "agents/data_model_agent.h"
-#include "agents/data_model_list_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model/meta_dict_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "foundation/code_base.h"
 #include "foundation/file_name.h"
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
-#include "gui/text/res_module.h"
 #include "gui/text/message_box.h"
+#include "gui/text/res_module.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"
 #include "model/globals.h"
+#include "tests/support/recording_agent.h"
+#include "tests/support/string_printer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_paths.h"
 
 namespace model_test {
 
@@ -173,69 +176,7 @@ class tFixtureMetaAgent : public tMetaDictAgent {
   std::vector<std::pair<int32_t, std::string>> layoutChecks;
 };
 
-// Records every notice and progress step.
-class tRecordingAgent : public tDataModelAgent {
- public:
-  explicit tRecordingAgent(std::string name = "Model") : modelName(std::move(name)) {}
-
-  tTmpStr GetModelName() override { return tTmpStr(modelName.c_str()); }
-  void OnEntityCreated(int32_t id) override { Note("EntityCreated", id); }
-  void OnRelationCreated(int32_t id) override { Note("RelationCreated", id); }
-  void OnSubCategoryCreated(int32_t id) override { Note("SubCategoryCreated", id); }
-  void OnEntityChanged(int32_t id) override { Note("EntityChanged", id); }
-  void OnRelationChanged(int32_t id) override { Note("RelationChanged", id); }
-  void OnSubCategoryChanged(int32_t id) override { Note("SubCategoryChanged", id); }
-  void OnViewChanged(int32_t id) override { Note("ViewChanged", id); }
-  void OnEntityRemoved(int32_t id) override { Note("EntityRemoved", id); }
-  void OnRelationRemoved(int32_t id) override { Note("RelationRemoved", id); }
-  void OnSubCategoryRemoved(int32_t id) override { Note("SubCategoryRemoved", id); }
-  void OnViewRemoved(int32_t id) override { Note("ViewRemoved", id); }
-  void OnModelInfoChanged() override { Note("ModelInfoChanged", 0); }
-  void AddPendingIndex(int32_t id) override {
-    if (id > 0 && !IsPendingIndex(id)) pendingIndexes.push_back(id);
-  }
-  bool IsPendingIndex(int32_t id) override {
-    for (int32_t pending : pendingIndexes) {
-      if (pending == id) return true;
-    }
-    return false;
-  }
-  void RemovePendingIndex(int32_t id) override {
-    for (auto it = pendingIndexes.begin(); it != pendingIndexes.end(); ++it) {
-      if (*it == id) {
-        pendingIndexes.erase(it);
-        return;
-      }
-    }
-  }
-  void ApplyChanges() override { Note("ApplyChanges", 0); }
-  void UpdatePendingIndexes() override { pendingIndexes.clear(); }
-  void ClearPendingIndexes() override { pendingIndexes.clear(); }
-  void FinishUpdate() override { Note("FinishUpdate", 0); }
-  void StartProgress(const tStr& text) override { progressTitle = text.Str(); }
-  bool StepProgress(const tStr& text, int32_t position) override {
-    steps.push_back({text.Str(), position});
-    return true;
-  }
-  void EndProgress() override { ++progressEnds; }
-  void ReportIntegrity(uint32_t number, const tStr& name, const tStr& text) override {
-    reports.push_back(std::to_string(number) + ":" + name.Str() + ":" + text.Str());
-  }
-  void ReportIntegrity2(uint32_t number, const tStr& name, const tStr& text, const tStr& text2) override {
-    reports.push_back(std::to_string(number) + ":" + name.Str() + ":" + text.Str() + ":" + text2.Str());
-  }
-
-  std::string modelName;
-  std::vector<std::string> notices;
-  std::vector<int32_t> pendingIndexes;
-  std::string progressTitle;
-  std::vector<std::pair<std::string, int32_t>> steps;
-  int32_t progressEnds = 0;
-  std::vector<std::string> reports;
-
- private:
-  void Note(const char* what, int32_t id) { notices.push_back(std::string(what) + " " + std::to_string(id)); }
-};
+using tRecordingAgent = ::tQueueingAgent;  // the model tests' agent keeps the index queue
 
 // A data folder with the program-wide tables, published globals with the fixture agents, the
 // resource library loaded and message boxes answered by script.
@@ -244,7 +185,7 @@ class tModelEnvironment : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(temp.Path().empty());
     clear_errors();
-    tResModule::Get().SetLibrary(DALVOR32_LIBRARY);
+    tResModule::Get().SetLibrary(test_resource_library());
     dataFolder = temp / "data";
     temp.MakeDir("data");
     make_shared_tables(dataFolder);

@@ -3,22 +3,24 @@
 // DDMIDX), database systems, base types and the other shared tables copied into a scratch data
 // folder, the real meta-dictionary agent, published program globals, the resource library and
 // scripted message boxes. Models made here have every field and tag of the real layouts, so the
-// dictionary descriptors can be tested on them. Needs DALVO_TABLES_DIR and DALVOR32_LIBRARY
-// (tests/dictionary and tests/model set both).
+// dictionary descriptors can be tested on them. Needs the build's paths (tests/support/test_paths.h,
+// given to the executable by dalvo_test_paths).
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "agents/data_model_list_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model/meta_dict_agent.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/globals.h"
 #include "model/meta_report.h"
 #include "tests/model/model_test_support.h"
+#include "tests/support/string_printer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_paths.h"
 
 namespace installed_model {
 
@@ -34,11 +36,12 @@ class tInstalledModelEnvironment : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(temp.Path().empty());
     model_test::clear_errors();
-    tResModule::Get().SetLibrary(DALVOR32_LIBRARY);
+    tResModule::Get().SetLibrary(test_resource_library());
     dataFolder = temp / "data";
     std::error_code error;
-    std::filesystem::copy(DALVO_TABLES_DIR, dataFolder, std::filesystem::copy_options::recursive, error);
-    ASSERT_FALSE(error) << "cannot copy the installed tables from " << DALVO_TABLES_DIR << ": " << error.message();
+    std::filesystem::copy(test_tables_folder(), dataFolder, std::filesystem::copy_options::recursive, error);
+    ASSERT_FALSE(error) << "cannot copy the installed tables from " << test_tables_folder() << ": "
+                        << error.message();
     temp.MakeDir("work");
     previousReport = set_meta_report(&report);
     globals.Reset(new tGlobals(dataFolder.c_str(), (temp / "work").c_str()));

@@ -100,3 +100,10 @@ int copy_resource_string(const tResourceTable* table, UINT id, LPSTR buffer, int
   buffer[length] = '\0';
   return static_cast<int>(length);
 }
+
+std::string library_file_found(std::string_view name) {
+  for (const std::string& candidate : library_file_candidates(name)) {
+    if (candidate.find('/') != std::string::npos && access(candidate.c_str(), F_OK) == 0) return candidate;
+  }
+  return std::string();
+}

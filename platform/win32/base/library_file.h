@@ -26,6 +26,10 @@ std::string program_folder();
 // library path only, never the current folder). Empty for a name that stands for no file.
 std::vector<std::string> library_file_candidates(std::string_view name);
 
+// The first of those files that exists in a folder (the name's own, or the program's): the file
+// the system loader will be given. "" when there is none.
+std::string library_file_found(std::string_view name);
+
 // The resource table that a dlopen handle's library exports; null when it has none or one of
 // another layout version.
 const tResourceTable* exported_resource_table(void* library);

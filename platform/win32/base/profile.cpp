@@ -139,8 +139,10 @@ DWORD copy_list(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
   size_t position = 0;
   for (const std::string& name : names) {
     if (position + name.size() + 2 > size) {
-      const size_t room = size - 2 - position;
-      std::memcpy(buffer + position, name.data(), std::min(room, name.size()));
+      // The list so far may already reach the closing two NULs (position is size - 1 then):
+      // no room is left for any of this name.
+      const size_t room = position + 2 < size ? size - 2 - position : 0;
+      if (room > 0) std::memcpy(buffer + position, name.data(), std::min(room, name.size()));
       buffer[size - 2] = '\0';
       buffer[size - 1] = '\0';
       return size - 2;

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "agents/erd_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -25,73 +24,16 @@
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
 #include "tests/support/model_rows.h"
+#include "tests/support/recording_agent.h"
 
 namespace entity_test {
 
 using namespace model_rows;
 
-// Records the notices as "<what> <id> [<more>]".
-class tEntityNoticeAgent : public tErdAgent {
+// Records as tRecordingAgent does, the update cycle's ApplyChanges too ("ApplyChanges 0").
+class tEntityNoticeAgent : public tRecordingAgent {
  public:
-  tTmpStr GetModelName() override { return tTmpStr("Orders"); }
-  void OnEntityCreated(int32_t id) override { Note("EntityCreated", id); }
-  void OnRelationCreated(int32_t) override {}
-  void OnSubCategoryCreated(int32_t) override {}
-  void OnEntityChanged(int32_t id) override { Note("EntityChanged", id); }
-  void OnRelationChanged(int32_t) override {}
-  void OnSubCategoryChanged(int32_t) override {}
-  void OnViewChanged(int32_t) override {}
-  void OnEntityRemoved(int32_t) override {}
-  void OnRelationRemoved(int32_t) override {}
-  void OnSubCategoryRemoved(int32_t) override {}
-  void OnViewRemoved(int32_t) override {}
-  void OnModelInfoChanged() override {}
-  void AddPendingIndex(int32_t) override {}
-  bool IsPendingIndex(int32_t) override { return false; }
-  void RemovePendingIndex(int32_t) override {}
   void ApplyChanges() override { Note("ApplyChanges", 0); }
-  void UpdatePendingIndexes() override {}
-  void ClearPendingIndexes() override {}
-  void FinishUpdate() override {}
-  void StartProgress(const tStr& text) override { progress.emplace_back(text.Str()); }
-  bool StepProgress(const tStr&, int32_t position) override {
-    steps.push_back(position);
-    return true;
-  }
-  void EndProgress() override { progress.emplace_back("end"); }
-  void ReportIntegrity(uint32_t, const tStr&, const tStr&) override {}
-  void ReportIntegrity2(uint32_t, const tStr&, const tStr&, const tStr&) override {}
-
-  void OnEntityAdded(int32_t id, const tStr& caption) override { Note("EntityAdded", id, caption.Str()); }
-  void OnFieldRenamed(int32_t id, int32_t entityId, const tStr& text) override {
-    Note("FieldRenamed", id, std::to_string(entityId) + " " + text.Str());
-  }
-  void OnFieldDeleted(int32_t id, int32_t entityId) override {
-    Note("FieldDeleted", id, std::to_string(entityId));
-  }
-  void OnIndexDeleted(int32_t id, int32_t entityId) override {
-    Note("IndexDeleted", id, std::to_string(entityId));
-  }
-  void OnDomainAdded(int32_t id, const tStr& name) override { Note("DomainAdded", id, name.Str()); }
-  void OnDomainDeleted(int32_t id) override { Note("DomainDeleted", id); }
-
-  bool Saw(const std::string& notice) const {
-    for (const std::string& seen : notices) {
-      if (seen == notice) return true;
-    }
-    return false;
-  }
-
-  std::vector<std::string> notices;
-  std::vector<std::string> progress;
-  std::vector<int32_t> steps;
-
- private:
-  void Note(const char* what, int32_t id, const std::string& more = std::string()) {
-    std::string line = std::string(what) + " " + std::to_string(id);
-    if (!more.empty()) line += " " + more;
-    notices.push_back(line);
-  }
 };
 
 // DBMS settings from a map keyed "<section>|<key>".

@@ -22,7 +22,7 @@
 #include "model/data_dict.h"
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
-#include "tests/support/erd_notice_agent.h"
+#include "tests/support/recording_agent.h"
 #include "tests/support/model_rows.h"
 
 namespace relation_test {
@@ -31,7 +31,7 @@ using namespace model_rows;
 
 // Records the notices and keeps the queue of indexes awaiting a member rebuild, worked off as
 // the running agent does.
-class tKeyAgent : public tErdNoticeAgent {
+class tKeyAgent : public tRecordingAgent {
  public:
   void AddPendingIndex(int32_t id) override {
     if (id > 0 && !IsPendingIndex(id)) pending.push_back(id);

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/erd_notice_agent.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/recording_agent.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 // An agent whose display files lie in a folder of the test.
-class tDisplayFileAgent : public tErdNoticeAgent {
+class tDisplayFileAgent : public tRecordingAgent {
  public:
   explicit tDisplayFileAgent(std::string folder) : folder_(std::move(folder)) {}
   tTmpStr GetDisplayFile(const tStr& displayId) override {

@@ -16,7 +16,7 @@ namespace dict_object_test {
 using namespace model_rows;
 
 // The recording agent, with the agent's ApplyChanges written down too.
-class tDictNoticeAgent : public tErdNoticeAgent {
+class tDictNoticeAgent : public tRecordingAgent {
  public:
   void ApplyChanges() override { notices.push_back("ApplyChanges"); }
 };

@@ -11,7 +11,7 @@
 #include "dictionary/objects/object_table.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "tests/support/erd_notice_agent.h"
+#include "tests/support/recording_agent.h"
 #include "tests/support/installed_model.h"
 
 namespace object_table_test {
@@ -30,7 +30,7 @@ class tObjectTableTest : public installed_model::tInstalledModelEnvironment {
 
   void CreateNoticeModel(const std::string& dbms) {
     CloseNoticeModel();
-    notices.Reset(new tErdNoticeAgent);
+    notices.Reset(new tRecordingAgent);
     model.Reset(new tDataModel(notices.Get()));
     ASSERT_TRUE(model->Create("Orders", ModelFolder("Orders").c_str(), false, dbms.c_str()));
   }
@@ -75,7 +75,7 @@ class tObjectTableTest : public installed_model::tInstalledModelEnvironment {
     return names;
   }
 
-  tRef<tErdNoticeAgent> notices;
+  tRef<tRecordingAgent> notices;
 };
 
 }  // namespace object_table_test

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -73,6 +74,9 @@ TEST_F(ProfileTest, ReadsValuesAndListsWithWindowsSemantics) {
       {"key list of missing section", simple, "None", nullptr, "", 64, 0, "\0\0"s},
       {"section list", "[A]\nx=1\n[B]\n", nullptr, nullptr, "", 64, 4, "A\0B\0\0"s},
       {"section list cut", "[Alpha]\n[B]\n", nullptr, nullptr, "", 4, 2, "Al\0\0"s},
+      // The names so far fill the buffer to its last byte and a longer name follows.
+      {"key list full before the next name", "[M]\nab=1\ncd=2\n", "M", nullptr, "", 4, 2, "ab\0\0"s},
+      {"section list full before the next name", "[ab]\n[cd]\n", nullptr, nullptr, "", 4, 2, "ab\0\0"s},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.label);
@@ -156,6 +160,51 @@ TEST_F(ProfileTest, IntegersFromValues) {
     SCOPED_TRACE(test.value ? test.value : "(missing)");
     Write(test.value ? "[S]\nn=" + std::string(test.value) + "\n" : std::string("[S]\n"));
     EXPECT_EQ(GetPrivateProfileIntA("S", "n", 99, path_.c_str()), test.expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Lists cut at every buffer size, in buffers of exactly that size (the sanitizer build sees any
+// write past them): the result is the bytes written before the closing NULs.
+TEST_F(ProfileTest, ListsStayInsideBuffersOfEverySize) {
+  Write("[M]\nab=1\ncd=2\nlonger=3\n[N2]\n[third]\n");
+  struct tCall {
+    const char* label;
+    std::string whole;  // the list with room to spare
+    DWORD (*read)(LPSTR buffer, DWORD size, const char* path);
+  };
+  const std::vector<tCall> calls = {
+      {"key list", "ab\0cd\0longer\0\0"s,
+       [](LPSTR buffer, DWORD size, const char* path) {
+         return GetPrivateProfileStringA("M", nullptr, "", buffer, size, path);
+       }},
+      {"section names", "M\0N2\0third\0\0"s,
+       [](LPSTR buffer, DWORD size, const char* path) {
+         return GetPrivateProfileSectionNamesA(buffer, size, path);
+       }},
+      {"section entries", "ab=1\0cd=2\0longer=3\0\0"s,
+       [](LPSTR buffer, DWORD size, const char* path) {
+         return GetPrivateProfileSectionA("M", buffer, size, path);
+       }},
+  };
+  for (const tCall& call : calls) {
+    for (DWORD size = 2; size <= call.whole.size() + 1; ++size) {
+      SCOPED_TRACE(std::string(call.label) + " in " + std::to_string(size) + " bytes");
+      std::unique_ptr<char[]> buffer(new char[size]);
+      const DWORD result = call.read(buffer.get(), size, path_.c_str());
+      if (size >= call.whole.size()) {
+        EXPECT_EQ(result, call.whole.size() - 1);
+        EXPECT_EQ(std::string(buffer.get(), call.whole.size()), call.whole);
+      } else {
+        ASSERT_EQ(result, size - 2);
+        EXPECT_EQ(buffer[size - 2], '\0');
+        EXPECT_EQ(buffer[size - 1], '\0');
+        EXPECT_EQ(std::string(buffer.get(), size - 2), call.whole.substr(0, size - 2));
+      }
+    }
   }
 }
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "programs/launchers/launcher_args.h"
 #include "tests/support/temp_folder.h"
@@ -63,7 +65,13 @@ TEST(HelpCtx, OpensThePageAtTheTopic) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(read_file(folder / "opened"), c.address + "\n") << c.arguments;
+    // The opener runs on its own once started: wait (bounded) for the line it writes.
+    std::string opened;
+    for (int tries = 0; tries < 500 && opened.find('\n') == std::string::npos; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      opened = read_file(folder / "opened");
+    }
+    EXPECT_EQ(opened, c.address + "\n") << c.arguments;
   }
 }
 

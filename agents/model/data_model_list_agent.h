@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "agents/data_model_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "foundation/collect.h"
 #include "model/data_model_list.h"
 
@@ -15,7 +15,7 @@ using pDataModelAgent_tCollect = tCollectOf<tDataModelAgent>;
 // open and close models through the catalog come with the agents of the application.
 class tDataModelListAgent : public tClassX {
  public:
-  static constexpr int32_t kClassId = 200090003;
+  static constexpr int32_t kClassId = 200050002;
   int32_t ClassId() const override { return kClassId; }
 
   pDataModelAgent_tCollect& Agents() { return agents_; }

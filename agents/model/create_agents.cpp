@@ -1,8 +1,8 @@
 // The program folders object makes the two program-wide agents; defined here, beside the agents,
 // so that the model library does not depend on them.
 
-#include "agents/data_model_list_agent.h"
-#include "agents/meta_dict_agent.h"
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model/meta_dict_agent.h"
 #include "model/globals.h"
 #include "model/meta_dict.h"
 

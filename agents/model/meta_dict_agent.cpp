@@ -1,4 +1,4 @@
-#include "agents/meta_dict_agent.h"
+#include "agents/model/meta_dict_agent.h"
 
 #include "foundation/file_name.h"
 #include "foundation/record_descr.h"
@@ -17,8 +17,8 @@ constexpr int32_t kDdGlbIndex = 0;
 
 // Column names of the cached DDFLD columns, in FieldColumn order.
 constexpr const char* kFieldColumnNames[tMetaDictAgent::kFieldColumnCount] = {
-    "I_ENTITY", "IDENTIFIER", "NUMBER",   "P_KEY",     "NAME",    "TYPE",     "I_TYPE",   "LEN",
-    "DEC",      "I_DOMAIN",   "IMPORTED", "LOGICAL",   "REDUNDANT", "PH_NAME", "OLD_NAME", "COUNTER"};
+    "I_ENTITY", "IDENTIFIER", "NUMBER",   "P_KEY",   "NAME",      "TYPE",    "I_TYPE",   "LEN",
+    "DEC",      "I_DOMAIN",   "IMPORTED", "LOGICAL", "REDUNDANT", "PH_NAME", "OLD_NAME", "COUNTER"};
 
 tTmpStr trimmed_field(tDescriptor& row, tTableDescr& table, const char* name) {
   tString text;
@@ -49,7 +49,8 @@ std::vector<int32_t> read_columns(const char* tableName, const char* const* name
     tRef<tDescriptor> row(ddm->GetItem(record));
     if (!row) continue;
     const tString name = tString(trimmed_field(*row, *ddm, "NAME")).Upper();
-    modes.push_back(inherit_mode(trimmed_field(*row, *ddm, "CATEGORY"), trimmed_field(*row, *ddm, "INHERIT")));
+    modes.push_back(
+        inherit_mode(trimmed_field(*row, *ddm, "CATEGORY"), trimmed_field(*row, *ddm, "INHERIT")));
     for (int32_t which = 0; which < nameCount; ++which) {
       if (name == tStr(names[which])) positions[which] = static_cast<int32_t>(modes.size()) - 1;
     }
@@ -102,7 +103,8 @@ tDictTable* tMetaDictAgent::CreateDictTable(int32_t index, const tStr& folder) {
     return nullptr;
   }
   // The new handle keeps a count of 0 for the caller; a failed one is released through a holder.
-  tDictTable* table = new tDictTable(folder, tString(tString(layout->Name()).Trim()), fields.Get(), tags.Get());
+  tDictTable* table =
+      new tDictTable(folder, tString(tString(layout->Name()).Trim()), fields.Get(), tags.Get());
   bool failed = db_error_code() != 0 || !table->GetDescr()->IsOpen();
   if (!failed && index == kDdGlbIndex) {
     tTableDescr* descr = table->GetDescr();

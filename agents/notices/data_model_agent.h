@@ -1,6 +1,7 @@
 #pragma once
 // tDataModelAgent: the controller of one open model as the model core and the dictionary
 // descriptors see it: the change notices, the pending-index queue and the progress window.
+// Declarations only: the agent of a running program and the tests' double implement them.
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ class tDataModel;
 // and the recording double of the tests derive from it. Owner: the models-list agent.
 class tDataModelAgent : public tClassX {
  public:
-  static constexpr int32_t kClassId = 200090001;
+  static constexpr int32_t kClassId = 200050004;
   int32_t ClassId() const override { return kClassId; }
 
   virtual tTmpStr GetModelName() = 0;

@@ -84,7 +84,7 @@ class tMetaDictAgent : public tClassX {
   tMetaDictAgent();
 
  private:
-  tMetaDict* metaDict_ = nullptr;     // counted reference; null in doubles
+  tMetaDict* metaDict_ = nullptr;                // counted reference; null in doubles
   std::vector<int32_t> fieldInherit_ = {0};      // [0] unused
   std::vector<int32_t> viewFieldInherit_ = {0};  // [0] unused
   int32_t fieldColumns_[kFieldColumnCount] = {};

@@ -1,0 +1,7 @@
+#include "agents/model/agent_of.h"
+
+#include "model/data_model.h"
+
+tErdAgent* erd_agent_of(tDataModel* model) {
+  return model != nullptr ? dynamic_cast<tErdAgent*>(model->GetAgent()) : nullptr;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// tAppView: the application frame, one per program: help, the keyboard hook for hot keys, the
+// wait cursor and the fonts of the text windows. tPopUpView: a free pop-up window.
+
+#include <cstdint>
+
+#include "gui/geometry.h"
+#include "gui/view.h"
+#include "platform/win32/message.h"
+
+class tFont;
+class tPrinter;
+
+// A handler bound to the key hook: called with the target, the key event and 1 for a press,
+// 0 for a release; true claims the key.
+using tKeyHandler = bool (*)(tClassX* target, tEvent* event, int32_t pressed);
+
+// Owner: the program's entry code. Invariants: app_view() is this object from construction to
+// clean-up; the keyboard lock and the capture are held exactly while the wait count is above 0;
+// the key hook is installed exactly while a key handler is bound.
+class tAppView : public tView {
+ public:
+  static constexpr int32_t kClassId = 1030007;
+
+  tAppView();  // the derived frame creates the window
+  ~tAppView() override;
+  int32_t ClassId() const override { return kClassId; }
+  void Cleanup() override;
+  bool HandleEvent(tEvent* event) override;
+  bool OnKeyDown(const tKeyStroke& key, tEvent* event) override;
+
+  virtual void ShowHelp(uint16_t topic);
+  virtual void ShowHtmlHelp(uint16_t topic);
+  virtual void ShowHtmlHelpFile(const tStr& file, uint16_t topic);
+  virtual void SearchHelp();
+  virtual void SearchHtmlHelp();
+  virtual bool OnEndSession(tEvent*) { return false; }
+
+  // Wait cursor: depth 0 ends every level, a negative depth adds one, a positive one sets it.
+  void BeginWaitCursor(int32_t depth);
+  // The depth before; with all, every level ends.
+  int32_t EndWaitCursor(bool all);
+  int32_t GetWaitCount() const { return waitCount_; }
+
+  void SetKeyHandler(tClassX* target, tKeyHandler handler);
+  bool HasKeyHook() const { return hook_ != nullptr; }
+  void ShowHelpFor(tWindow* window);
+  void ShowHelpOnHelp();
+  // The help files: the program's folder and base name with "HLP" or "CHM".
+  tString GetHelpFile(bool html);
+  bool HasHtmlHelp() const { return htmlHelp_ != nullptr; }
+
+  void SetTextFont(tFont* font, int32_t value);
+  void SetPrintFont(tFont* font, int32_t value);
+  void SetEditorFont(tFont* font, int32_t value);
+  void SetEditorFont2(tFont* font, int32_t value);
+  tFont* GetTextFont() const { return textFont_; }
+  tFont* GetPrintFont() const { return printFont_; }
+  tFont* GetEditorFont() const { return editorFont_; }
+  tFont* GetEditorFont2() const { return editorFont2_; }
+  void SetPrinter(tPrinter* printer) { printer_ = printer; }
+  tPrinter* GetPrinter() const { return printer_; }
+  tRect& EditWindowArea() { return editWindowArea_; }
+  bool GetGeneralOption() const { return generalOption_; }
+  void SetGeneralOption(bool on) { generalOption_ = on; }
+  bool GetDrawingSwitch() const { return drawingSwitch_; }
+  void SetDrawingSwitch(bool on) { drawingSwitch_ = on; }
+
+ private:
+  static LRESULT HookProcedure(int code, WPARAM wParam, LPARAM lParam);
+  void ReplaceFont(tFont*& slot, int32_t& valueSlot, tFont* font, int32_t value);
+
+  tPrinter* printer_ = nullptr;
+  tClassX* keyTarget_ = nullptr;  // counted
+  tKeyHandler keyHandler_ = nullptr;
+  tRect editWindowArea_;
+  int32_t waitCount_ = 0;
+  HHOOK hook_ = nullptr;
+  bool generalOption_ = true;
+  HCURSOR previousCursor_ = nullptr;
+  bool drawingSwitch_ = false;
+  tFont* textFont_ = nullptr;
+  int32_t textFontValue_ = 0;
+  tFont* printFont_ = nullptr;
+  int32_t printFontValue_ = 0;
+  tFont* editorFont_ = nullptr;
+  int32_t editorFontValue_ = 0;
+  tFont* editorFont2_ = nullptr;
+  int32_t editorFont2Value_ = 0;
+  using tHtmlHelp = HWND (*)(HWND, LPCSTR, UINT, DWORD_PTR);
+  tHtmlHelp htmlHelp_ = nullptr;
+};
+
+// The program's application view, null when none lives.
+tAppView* app_view();
+
+class tPopUpView : public tView {
+ public:
+  static constexpr int32_t kClassId = 1030035;
+  tPopUpView(uint32_t flags, const tRect& area, tWindow* parent);
+  int32_t ClassId() const override { return kClassId; }
+
+ protected:
+  explicit tPopUpView(tWindow* parent) : tView(parent) {}  // the derived class creates the window
+};

@@ -1,0 +1,287 @@
+// Menus of the layer: item operations, the bar in a frame's non-client area, pop-up menus chosen
+// by script and by keys, the menu messages, and the MDI window menu.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/test_seam.h"
+#include "tests/platform/win32/win32_test_support.h"
+
+namespace {
+
+// A menu with a File pop-up: Open, Save (Ctrl+S), a separator, a grey Print, a checked Wrap and
+// a Recent sub-menu of two files.
+struct tSampleMenu {
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  HMENU recent = CreatePopupMenu();
+  tSampleMenu() {
+    AppendMenuA(file, 0, 10, "&Open");
+    AppendMenuA(file, 0, 11, "&Save\tCtrl+S");
+    AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(file, MF_GRAYED, 12, "&Print");
+    AppendMenuA(file, MF_CHECKED, 13, "&Wrap");
+    AppendMenuA(recent, 0, 20, "&1 first.erd");
+    AppendMenuA(recent, 0, 21, "&2 second.erd");
+    AppendMenuA(file, MF_POPUP, reinterpret_cast<UINT_PTR>(recent), "&Recent");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    AppendMenuA(bar, 0, 30, "&Help");
+  }
+};
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seen_messages().clear();
+    window_ = make_recording_window(300, 200);
+  }
+  void TearDown() override {
+    win32_remove_script();
+    DestroyWindow(window_);
+  }
+  // The commands WM_COMMAND brought to the window, after the queue ran.
+  std::vector<WORD> Commands() {
+    pump_messages();
+    std::vector<WORD> commands;
+    for (const tSeenMessage& seen : seen_messages())
+      if (seen.window == window_ && seen.message == WM_COMMAND && seen.lParam == 0)
+        commands.push_back(LOWORD(seen.wParam));
+    return commands;
+  }
+
+  HWND window_ = nullptr;
+};
+
+TEST_F(MenuTest, ItemsAreInsertedReadChangedAndRemoved) {
+  tSampleMenu menu;
+  EXPECT_EQ(GetMenuItemCount(menu.file), 6);
+  EXPECT_EQ(GetMenuItemID(menu.file, 1), 11u);
+  EXPECT_EQ(GetMenuItemID(menu.file, 5), 0xFFFFFFFFu);  // a sub-menu item
+  EXPECT_EQ(GetSubMenu(menu.file, 5), menu.recent);
+  EXPECT_EQ(GetMenuItemCount(nullptr), -1);
+
+  char text[32];
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_STATE | MIIM_ID | MIIM_TYPE | MIIM_DATA;
+  info.dwTypeData = text;
+  info.cch = sizeof text;
+  ASSERT_TRUE(GetMenuItemInfoA(menu.file, 11, FALSE, &info));  // by command
+  EXPECT_STREQ(text, "&Save\tCtrl+S");
+  EXPECT_EQ(info.fType, MFT_STRING);
+  info.cch = sizeof text;
+  ASSERT_TRUE(GetMenuItemInfoA(menu.bar, 21, FALSE, &info));  // found in a sub-menu of a sub-menu
+  EXPECT_STREQ(text, "&2 second.erd");
+  // A small buffer never holds half a character.
+  MENUITEMINFOA small{};
+  small.cbSize = sizeof small;
+  small.fMask = MIIM_STRING;
+  char two[3];
+  small.dwTypeData = two;
+  small.cch = sizeof two;
+  AppendMenuA(menu.file, 0, 14, "\xC3\xA9t\xC3\xA9");
+  ASSERT_TRUE(GetMenuItemInfoA(menu.file, 14, FALSE, &small));
+  EXPECT_STREQ(two, "\xC3\xA9");
+
+  MENUITEMINFOA state{};
+  state.cbSize = sizeof state;
+  state.fMask = MIIM_STATE;
+  state.fState = MFS_CHECKED;
+  ASSERT_TRUE(SetMenuItemInfoA(menu.file, 3, TRUE, &state));  // the grey Print: checked and enabled
+  EXPECT_EQ(GetMenuState(menu.file, 3, MF_BYPOSITION) & (MF_CHECKED | MF_GRAYED), MF_CHECKED);
+  EXPECT_TRUE(GetMenuState(menu.file, 2, MF_BYPOSITION) & MF_SEPARATOR);
+
+  // Removing keeps the sub-menu alive; deleting destroys it.
+  ASSERT_TRUE(RemoveMenu(menu.file, 5, MF_BYPOSITION));
+  EXPECT_TRUE(IsMenu(menu.recent));
+  AppendMenuA(menu.file, MF_POPUP, reinterpret_cast<UINT_PTR>(menu.recent), "&Recent");
+  ASSERT_TRUE(DeleteMenu(menu.file, static_cast<UINT>(GetMenuItemCount(menu.file) - 1), MF_BYPOSITION));
+  EXPECT_FALSE(IsMenu(menu.recent));
+  ASSERT_TRUE(DestroyMenu(menu.bar));  // with its pop-up
+  EXPECT_FALSE(IsMenu(menu.file));
+}
+
+TEST_F(MenuTest, MenuBarTakesItsHeightFromTheClientArea) {
+  HWND frame = CreateWindowExA(0, recording_class(), "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                               200, nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExA(0, recording_class(), "", WS_CHILD | WS_VISIBLE, 10, 20, 50, 30, frame,
+                               nullptr, nullptr, nullptr);
+  RECT before{};
+  GetClientRect(frame, &before);
+  POINT childBefore{0, 0};
+  ClientToScreen(child, &childBefore);
+  tSampleMenu menu;
+  ASSERT_TRUE(SetMenu(frame, menu.bar));
+  EXPECT_EQ(GetMenu(frame), menu.bar);
+  RECT after{};
+  GetClientRect(frame, &after);
+  EXPECT_EQ(after.bottom, before.bottom - GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(after.right, before.right);
+  // The child keeps its place in the client area, which moved down by the bar.
+  POINT childAfter{0, 0};
+  ClientToScreen(child, &childAfter);
+  EXPECT_EQ(childAfter.y, childBefore.y + GetSystemMetrics(SM_CYMENU));
+  POINT origin{10, 20};
+  MapWindowPoints(frame, nullptr, &origin, 1);
+  EXPECT_EQ(origin.y, childAfter.y);
+  EXPECT_FALSE(SetMenu(child, menu.bar));  // children have no menu bar
+  ASSERT_TRUE(win32_grab_window(frame, WIN32_GRAB_FOLDER "/menu_bar_frame.png"));
+  DestroyWindow(frame);  // destroys the menu with it
+  EXPECT_FALSE(IsMenu(menu.bar));
+}
+
+struct tScriptCase {
+  const char* what;
+  tScriptedAnswer answer;
+  std::vector<WORD> commands;
+};
+
+TEST_F(MenuTest, ScriptedPopupChoices) {
+  const std::vector<tScriptCase> cases = {
+      {"by caption", {"TrackPopupMenu", 1, "", {"Save"}}, {11}},
+      {"caption ignores case and the mark", {"TrackPopupMenu", 1, "", {"open"}}, {10}},
+      {"through a sub-menu", {"TrackPopupMenu", 1, "", {"Recent", "2 second.erd"}}, {21}},
+      {"a grey item does nothing", {"TrackPopupMenu", 1, "", {"Print"}}, {}},
+      {"ending at a sub-menu chooses nothing", {"TrackPopupMenu", 1, "", {"Recent"}}, {}},
+      {"by command", {"TrackPopupMenu", 1, "", {}, std::vector<int32_t>{13}}, {13}},
+      {"cancelled", {"TrackPopupMenu", 0, ""}, {}},
+      {"another kind", {"MessageBox", 1, ""}, {}},
+  };
+  for (const tScriptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    tSampleMenu menu;
+    seen_messages().clear();
+    win32_install_script({c.answer});
+    const BOOL result = TrackPopupMenu(menu.file, TPM_RIGHTBUTTON, 50, 50, 0, window_, nullptr);
+    EXPECT_EQ(result != FALSE, !c.commands.empty());
+    EXPECT_EQ(Commands(), c.commands);
+    ASSERT_EQ(win32_exchanges().size(), 1u);
+    EXPECT_EQ(win32_exchanges()[0].kind, "TrackPopupMenu");
+    EXPECT_EQ(win32_exchanges()[0].result, c.commands.empty() ? 0 : c.commands[0]);
+    DestroyMenu(menu.bar);
+  }
+}
+
+TEST_F(MenuTest, PopupMessagesInOrder) {
+  tSampleMenu menu;
+  win32_install_script({{"TrackPopupMenu", 1, "", {"Recent", "1 first.erd"}}});
+  EXPECT_EQ(TrackPopupMenu(menu.file, TPM_RETURNCMD, 0, 0, 0, window_, nullptr), 20);
+  EXPECT_EQ(win32_exchanges()[0].text, "Recent > 1 first.erd");
+  const std::vector<UINT> expected = {WM_ENTERMENULOOP, WM_INITMENU,   WM_INITMENUPOPUP, WM_MENUSELECT,
+                                      WM_INITMENUPOPUP, WM_MENUSELECT, WM_MENUSELECT,    WM_EXITMENULOOP};
+  EXPECT_EQ(messages_for(window_,
+                         {WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_EXITMENULOOP}),
+            expected);
+  std::vector<tSeenMessage> selects;
+  for (const tSeenMessage& seen : seen_messages())
+    if (seen.message == WM_MENUSELECT) selects.push_back(seen);
+  ASSERT_EQ(selects.size(), 3u);
+  EXPECT_EQ(LOWORD(selects[0].wParam), 5);  // a sub-menu item is named by its position
+  EXPECT_TRUE(HIWORD(selects[0].wParam) & MF_POPUP);
+  EXPECT_EQ(reinterpret_cast<HMENU>(selects[0].lParam), menu.file);
+  EXPECT_EQ(LOWORD(selects[1].wParam), 20);
+  EXPECT_EQ(reinterpret_cast<HMENU>(selects[1].lParam), menu.recent);
+  EXPECT_EQ(HIWORD(selects[2].wParam), 0xFFFF);  // the menu closed
+  EXPECT_TRUE(Commands().empty());               // returned, not posted
+  DestroyMenu(menu.bar);
+}
+
+TEST_F(MenuTest, KeysOpenTheBar) {
+  struct tKeyCase {
+    const char* what;
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    std::vector<std::string> path;
+    std::vector<WORD> commands;
+  };
+  const std::vector<tKeyCase> cases = {
+      {"Alt+F", {{WM_SYSCHAR, 'f'}}, {"File", "Save"}, {11}},
+      {"F10", {{WM_SYSKEYDOWN, VK_F1 + 9}}, {"File", "Wrap"}, {13}},
+      {"Alt alone", {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}}, {"Help"}, {30}},
+      {"Alt with a key between",
+       {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'X'}, {WM_SYSKEYUP, VK_MENU}},
+       {},
+       {}},
+      {"Alt+letter of no item", {{WM_SYSCHAR, 'q'}}, {}, {}},
+  };
+  for (const tKeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND frame = CreateWindowExA(0, recording_class(), "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                 200, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, recording_class(), "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 30, frame,
+                                 nullptr, nullptr, nullptr);
+    tSampleMenu menu;
+    SetMenu(frame, menu.bar);
+    seen_messages().clear();
+    win32_install_script({{"MenuBar", 1, "", c.path}});
+    for (const auto& [message, key] : c.keys) SendMessageA(child, message, key, 0);  // a child has the focus
+    pump_messages();
+    std::vector<WORD> commands;
+    for (const tSeenMessage& seen : seen_messages())
+      if (seen.window == frame && seen.message == WM_COMMAND) commands.push_back(LOWORD(seen.wParam));
+    EXPECT_EQ(commands, c.commands);
+    EXPECT_EQ(win32_exchanges().size(), c.path.empty() ? 0u : 1u);
+    if (!c.path.empty()) {
+      EXPECT_FALSE(messages_for(frame, {WM_INITMENU}).empty());
+    }
+    win32_remove_script();
+    DestroyWindow(frame);
+  }
+}
+
+// The real pop-up, driven by key events while it waits for the user.
+TEST_F(MenuTest, InteractivePopupByKeys) {
+  struct tInteractiveCase {
+    const char* what;
+    std::vector<int> keys;  // Qt keys, or letters
+    int command;            // 0: none
+  };
+  const std::vector<tInteractiveCase> cases = {
+      {"Down Down Enter", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 11},
+      {"Up wraps to the last", {Qt::Key_Up, Qt::Key_Return}, 0},  // Recent: a sub-menu opens, Escape below
+      {"mnemonic", {'W'}, 13},
+      {"grey item's mnemonic", {'P'}, 0},
+      {"Escape", {Qt::Key_Escape}, 0},
+  };
+  for (const tInteractiveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    tSampleMenu menu;
+    std::vector<int> keys = c.keys;
+    std::function<void()> press = [&keys, &press] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (popup == nullptr) return;
+      if (keys.empty()) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(popup, &escape);
+        if (QApplication::activePopupWidget() != nullptr) QTimer::singleShot(0, press);
+        return;
+      }
+      const int key = keys.front();
+      keys.erase(keys.begin());
+      const QString text = key < 128 ? QString(QChar(key)) : QString();
+      QKeyEvent event(QEvent::KeyPress, key < 128 ? Qt::Key_unknown : key, Qt::NoModifier, text);
+      QApplication::sendEvent(popup, &event);
+      QTimer::singleShot(0, press);
+    };
+    QTimer::singleShot(0, press);
+    const BOOL result = TrackPopupMenu(menu.file, TPM_RETURNCMD, 20, 20, 0, window_, nullptr);
+    EXPECT_EQ(result, c.command);
+    DestroyMenu(menu.bar);
+  }
+}
+
+TEST_F(MenuTest, GrabOfAPopup) {
+  tSampleMenu menu;
+  const std::string file = WIN32_GRAB_FOLDER "/menu_popup.png";
+  ASSERT_TRUE(win32_grab_menu(menu.file, window_, 1, file.c_str()));
+  DestroyMenu(menu.bar);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#include "tests/support/test_paths.h"
+
+const char* test_resource_library() {
+  return DALVOR32_LIBRARY;
+}
+
+const char* test_tables_folder() {
+  return DALVO_TABLES_DIR;
+}
