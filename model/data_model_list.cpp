@@ -127,7 +127,7 @@ bool tDataModelList::AddModel(const tStr& name, const tStr& folder) {
   if (IsKnown(name)) {
     tString message;
     format_res_string(message, IDS_MODEL_EXISTS, tString(tString(name).Trim()).Str());
-    show_warning(message);
+    show_warning_box(message);
     return false;
   }
   if (!MakeModelFolder(name, folder)) {
