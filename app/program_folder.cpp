@@ -229,7 +229,6 @@ bool prepare_program_folder(const std::string& programFolder, const std::string&
   return true;
 }
 
-
 std::string installation_data_path(const std::string& exePath) {
   const std::string exeFolder = parent_folder(exePath);
   // Installed: <prefix>/bin/dalvo and <prefix>/share/dalvo; build tree: programs/dalvo/dalvo.

@@ -25,7 +25,8 @@ int32_t check_model(tDataModel* model, bool redundancyIsError) {
     int32_t id = 0;
     tString attached;
     row->GetField(attached, entities->FieldNumber("ATTACHED"));
-    if (row->GetFieldLong(id, entities->FieldNumber("IDENTIFIER")) && tString(attached).Trim().Ptr()[0] != 'T')
+    if (row->GetFieldLong(id, entities->FieldNumber("IDENTIFIER")) &&
+        tString(attached).Trim().Ptr()[0] != 'T')
       ids.push_back(id);
   }
   for (int32_t id : ids) {

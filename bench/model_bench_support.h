@@ -31,7 +31,6 @@ namespace model_bench {
 inline constexpr int32_t kEntities = 2000;
 inline constexpr int32_t kFieldsPerEntity = 20;
 
-
 // Swallows the messages-window lines.
 class tQuietReport : public tMetaReport {
  public:
@@ -80,7 +79,8 @@ class tBenchEnvironment {
 
   [[noreturn]] void Fail(const char* what) const {
     std::fprintf(stderr, "cannot %s the generated model\n", what);
-    for (const tMessageBoxRequest& box : boxes_.Shown()) std::fprintf(stderr, "  box: %s\n", box.text.c_str());
+    for (const tMessageBoxRequest& box : boxes_.Shown())
+      std::fprintf(stderr, "  box: %s\n", box.text.c_str());
     std::exit(1);
   }
 

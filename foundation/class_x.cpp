@@ -44,7 +44,9 @@ bool take_pending(const void* address) {
   return false;
 }
 
-void stderr_output(const char* line) { std::fputs(line, stderr); }
+void stderr_output(const char* line) {
+  std::fputs(line, stderr);
+}
 
 tTraceSink current_sink = trace_output;
 bool trace_switch = true;
@@ -132,7 +134,15 @@ void trace_output(const char* text) {
 }
 
 void trace_nothing(const char*) {}
-void trace_off() { current_sink = trace_nothing; }
-tTraceSink trace_sink() { return current_sink; }
-void set_trace_switch(bool on) { trace_switch = on; }
-void set_debug_output(tDebugOutput output) { debug_output = output ? output : stderr_output; }
+void trace_off() {
+  current_sink = trace_nothing;
+}
+tTraceSink trace_sink() {
+  return current_sink;
+}
+void set_trace_switch(bool on) {
+  trace_switch = on;
+}
+void set_debug_output(tDebugOutput output) {
+  debug_output = output ? output : stderr_output;
+}

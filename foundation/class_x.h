@@ -11,11 +11,11 @@
 // stack, static, embedded in another object) is marked 'A' and starts with count 1, which its own
 // destructor gives back, so releases never bring it to 0 and it is never freed by a holder.
 class tClassX {
-public:
+ public:
   static constexpr int32_t kClassId = 1000002;
 
   tClassX();
-  tClassX(const tClassX&);             // a copy is a new object with its own mark and count
+  tClassX(const tClassX&);  // a copy is a new object with its own mark and count
   tClassX& operator=(const tClassX&) { return *this; }
   virtual ~tClassX();
 
@@ -35,7 +35,7 @@ public:
   int16_t RefCount() const { return count_; }
   bool IsHeapObject() const { return mark_ == kHeapMark; }
 
-private:
+ private:
   static constexpr uint32_t kHeapMark = 'H';
   static constexpr uint32_t kOtherMark = 'A';
 
@@ -48,11 +48,16 @@ private:
 // Holds a counted reference for a scope: AddRef on construction, Release on destruction.
 template <class T>
 class tRef {
-public:
+ public:
   tRef() = default;
-  explicit tRef(T* object) : object_(object) { if (object_) object_->AddRef(); }
+  explicit tRef(T* object) : object_(object) {
+    if (object_) object_->AddRef();
+  }
   tRef(const tRef& other) : tRef(other.object_) {}
-  tRef& operator=(const tRef& other) { Reset(other.object_); return *this; }
+  tRef& operator=(const tRef& other) {
+    Reset(other.object_);
+    return *this;
+  }
   ~tRef() { Reset(nullptr); }
 
   void Reset(T* object) {
@@ -66,16 +71,19 @@ public:
   T& operator*() const { return *object_; }
   explicit operator bool() const { return object_ != nullptr; }
 
-private:
+ private:
   T* object_ = nullptr;
 };
 
 // The one program-wide last error of the table layer (codes of tCodeBase, 0 = none).
 class tError {
-public:
+ public:
   tError() = default;
 
-  void Set(int32_t code) { code_ = code; checked_ = false; }
+  void Set(int32_t code) {
+    code_ = code;
+    checked_ = false;
+  }
   void SetRead(bool flag) { read_ = flag; }
   // Reads and clears a pending code; 0 when none was pending.
   int32_t Take();
@@ -84,7 +92,7 @@ public:
   bool Checked() const { return checked_; }
   bool Read() const { return read_; }
 
-private:
+ private:
   int32_t code_ = 0;
   bool checked_ = true;  // a reader has looked at the code
   bool read_ = false;    // set by Take

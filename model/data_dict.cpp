@@ -1,8 +1,8 @@
 #include "model/data_dict.h"
 
-#include "agents/notices/data_model_agent.h"
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "foundation/code_base.h"
 #include "foundation/file_name.h"
 #include "foundation/num_list.h"

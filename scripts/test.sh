@@ -3,6 +3,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/build.sh"
+# The stack of libraries and the code's format are part of what passes.
+python3 "$root/scripts/check_layers.py" "$root"
+bash "$root/scripts/check_format.sh"
 build="${DALVO_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE 'slow|bench|fuzz' "$@"

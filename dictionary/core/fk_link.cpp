@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "agents/model/agent_of.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/relation_support.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "agents/model/agent_of.h"
 #include "agents/model/meta_dict_agent.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "agents/model/agent_of.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/fk_link.h"
 #include "dictionary/core/index_descr.h"

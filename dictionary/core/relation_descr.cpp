@@ -2,8 +2,8 @@
 
 #include "dictionary/core/relation_descr.h"
 
-#include "agents/notices/data_model_agent.h"
 #include "agents/model/agent_of.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/field_descr.h"

@@ -1,7 +1,6 @@
 #include "dictionary/objects/archive_descr.h"
 
-tArchiveDescr::tArchiveDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kDdArc, record) {}
+tArchiveDescr::tArchiveDescr(tDataModel* model, int32_t record) : tObjectRecordDescr(model, kDdArc, record) {}
 
 tArchivesDescr::tArchivesDescr(tDataModel* model)
     : tObjectTableDescr(model, kDdArc, "DDARCNAM", "DDARCNAM", "FILE") {}

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "agents/model/agent_of.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/index_descr.h"

@@ -243,8 +243,7 @@ tDelphiFieldsDescr::tDelphiFieldsDescr(int32_t fieldId, tDataModel* model)
       byTable_(false) {}
 
 tDelphiFieldsDescr::tDelphiFieldsDescr(tDataModel* model, tDelphiLookupKey key)
-    : tObjectTableDescr(model, kDdPfl, "DDPFLLOK", "I_LOOKUP", key.fieldEntryId, "DDPFLID",
-                        "I_TABLE"),
+    : tObjectTableDescr(model, kDdPfl, "DDPFLLOK", "I_LOOKUP", key.fieldEntryId, "DDPFLID", "I_TABLE"),
       byTable_(false) {}
 
 tDescriptor* tDelphiFieldsDescr::GetItem(int32_t record) {

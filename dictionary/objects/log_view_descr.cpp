@@ -1,7 +1,7 @@
 #include "dictionary/objects/log_view_descr.h"
 
-#include "agents/notices/data_model_agent.h"
 #include "agents/model/agent_of.h"
+#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/delphi_descr.h"

@@ -3,8 +3,8 @@
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
-#include "model/ddl_template.h"
 #include "model/dbms_descr.h"
+#include "model/ddl_template.h"
 #include "model/meta_dict.h"
 #include "resources/res_ids.h"
 

@@ -2,8 +2,7 @@
 
 #include "model/data_model.h"
 
-tScriptDescr::tScriptDescr(tDataModel* model, int32_t record)
-    : tObjectRecordDescr(model, kDdCod, record) {}
+tScriptDescr::tScriptDescr(tDataModel* model, int32_t record) : tObjectRecordDescr(model, kDdCod, record) {}
 
 tTmpStr tScriptDescr::GetValueCode(const tStr& fieldName, const tStr& label) {
   const int32_t field = FindText(fieldName);
@@ -17,8 +16,7 @@ tTmpStr tScriptDescr::GetValueCode(const tStr& fieldName, const tStr& label) {
   return tTmpStr();
 }
 
-tScriptsDescr::tScriptsDescr(tDataModel* model)
-    : tTableDescr(object_table_of(model, kDdCod)), model_(model) {
+tScriptsDescr::tScriptsDescr(tDataModel* model) : tTableDescr(object_table_of(model, kDdCod)), model_(model) {
   if (model_ != nullptr) model_->AddRef();
 }
 

@@ -6,8 +6,8 @@
 // after its registered name, so other runs of the program find it whatever its number there.
 // Data handles are global memory blocks (global_memory.h).
 
-#include "platform/win32/global_memory.h"
 #include "platform/win32/base/win_types.h"
+#include "platform/win32/global_memory.h"
 
 inline constexpr UINT CF_TEXT = 1;
 inline constexpr UINT CF_OEMTEXT = 7;

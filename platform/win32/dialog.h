@@ -11,9 +11,9 @@
 // the test seam ("DialogBox", the caption) when a script is installed: WM_INITDIALOG runs, the
 // script's result is returned, and no loop waits.
 
+#include "platform/win32/base/win_types.h"
 #include "platform/win32/dialog_message.h"
 #include "platform/win32/message.h"
-#include "platform/win32/base/win_types.h"
 
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 

@@ -13,8 +13,8 @@
 // and combo boxes characters and arrows, buttons report their kind) are added to whatever the
 // window's procedure answers, so a subclass that adds DLGC_WANTTAB keeps the rest.
 
-#include "platform/win32/message.h"
 #include "platform/win32/base/win_types.h"
+#include "platform/win32/message.h"
 
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;
 inline constexpr UINT DM_SETDEFID = WM_USER + 1;

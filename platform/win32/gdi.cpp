@@ -511,7 +511,9 @@ HDC CreateCompatibleDC(HDC) {
   return add_dc(std::move(dc));
 }
 
-HDC CreateICA(LPCSTR, LPCSTR, LPCSTR, const void*) { return CreateCompatibleDC(nullptr); }
+HDC CreateICA(LPCSTR, LPCSTR, LPCSTR, const void*) {
+  return CreateCompatibleDC(nullptr);
+}
 
 BOOL DeleteDC(HDC handle) {
   auto dc = find_dc(handle);

@@ -636,4 +636,3 @@ BOOL win32_post_input(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   post_input_message(window, message, wParam, lParam);
   return TRUE;
 }
-

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/module.h"
 #include "platform/win32/base/resource_table.h"
+#include "platform/win32/module.h"
 
 namespace {
 

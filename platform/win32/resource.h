@@ -3,8 +3,8 @@
 // exports (platform/win32/base/resource_table.h). A null module stands for the program itself,
 // whose resources are the table its executable exports, if it was linked with one.
 
-#include "platform/win32/global_memory.h"
 #include "platform/win32/base/win_types.h"
+#include "platform/win32/global_memory.h"
 
 // Copies string id of the module into buffer, at most bufferMax - 1 bytes and a terminating NUL;
 // a text that does not fit is cut at a UTF-8 character boundary. Returns the number of bytes

@@ -63,4 +63,3 @@ BOOL win32_grab_window(HWND window, const char* pngPath);
 // Queues a keyboard or mouse message as the user's input would come (after the posted
 // messages, seen by the keyboard hooks, key state kept as it is retrieved).
 BOOL win32_post_input(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-

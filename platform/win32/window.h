@@ -4,9 +4,9 @@
 // texts, system metrics and colours. Each window of an own class is a Qt widget whose events
 // become messages to its procedure (message.h).
 
+#include "platform/win32/base/win_types.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/message.h"
-#include "platform/win32/base/win_types.h"
 
 // Class styles.
 inline constexpr UINT CS_VREDRAW = 0x0001;

@@ -33,12 +33,12 @@ enum tXbCode : int32_t {
   kXbErrRename = -90,
   kXbErrUnlock = -110,
   kXbErrWrite = -120,
-  kXbErrData = -200,       // the data file is damaged
+  kXbErrData = -200,  // the data file is damaged
   kXbErrFieldName = -210,
   kXbErrFieldType = -220,
   kXbErrRecordLength = -230,
   kXbErrMisc = -250,
-  kXbErrEntry = -300,      // no such record or entry
+  kXbErrEntry = -300,  // no such record or entry
   kXbErrIndexFile = -310,
   kXbErrTagName = -330,
   kXbErrUnique = -340,

@@ -90,7 +90,8 @@ TEST_F(MetaDictAgentTest, MissingTableIsReportedAndMadeAfresh) {
   agent.Reset(new model_test::tRecordingAgent("Orders"));
   model.Reset(new tDataModel(agent.Get()));
   ASSERT_TRUE(model->Open("Orders", folder.c_str(), tDataModel::kOpenWritable, false, false));
-  EXPECT_NE(std::find(report.lines.begin(), report.lines.end(), "Table DDSEQ was missing."), report.lines.end());
+  EXPECT_NE(std::find(report.lines.begin(), report.lines.end(), "Table DDSEQ was missing."),
+            report.lines.end());
   tDictTable* sequences = model->GetDataDict()->GetTable(28);
   ASSERT_NE(sequences, nullptr);
   EXPECT_TRUE(sequences->GetDescr()->IsOpen());

@@ -26,7 +26,10 @@ TEST(ProgramFolder, FollowsTheEnvironment) {
   };
   for (const Case& c : cases) {
     auto set = [](const char* name, const char* value) {
-      if (value) setenv(name, value, 1); else unsetenv(name);
+      if (value)
+        setenv(name, value, 1);
+      else
+        unsetenv(name);
     };
     set("DALVO_HOME", c.dalvoHome);
     set("XDG_DATA_HOME", c.xdgDataHome);

@@ -74,7 +74,9 @@ struct Holder : tClassX {
   int seenCount;
 };
 
-const Probe& throw_probe() { throw 1; }
+const Probe& throw_probe() {
+  throw 1;
+}
 
 TEST(ClassX, OnlyTheAllocatedObjectTakesTheHeapMark) {
   Probe::alive = 0;
@@ -132,7 +134,9 @@ TEST(ErrorRecord, TakeReturnsPendingCodeOnce) {
 }
 
 std::vector<std::string> captured;
-void capture(const char* line) { captured.emplace_back(line); }
+void capture(const char* line) {
+  captured.emplace_back(line);
+}
 
 TEST(Trace, LinesArePaddedTo79Characters) {
   set_debug_output(capture);

@@ -45,7 +45,8 @@ TEST(String, NumberConstructors) {
     int width;
     const char* expected;
   };
-  for (const Case& c : std::vector<Case>{{42, 5, "   42"}, {-7, 1, "-7"}, {0, 0, "0"}, {123, 2, "123"}, {5, -3, "5  "}}) {
+  for (const Case& c :
+       std::vector<Case>{{42, 5, "   42"}, {-7, 1, "-7"}, {0, 0, "0"}, {123, 2, "123"}, {5, -3, "5  "}}) {
     EXPECT_EQ(S(tString(c.value, c.width)), c.expected) << c.value;
   }
 

@@ -146,7 +146,7 @@ class tFixtureMetaAgent : public tMetaDictAgent {
   }
 
   tDictTable* OpenDictTable(int32_t index, const tStr& modelFolder, const tStr& workFolder, bool& reported,
-                        bool force) override {
+                            bool force) override {
     forced = force;
     if (index == failTable) return nullptr;
     const tFileName dbf(tString(modelFolder).WithBackslash().Concat(dict_table_name(index)).Concat(".DBF"));

@@ -225,8 +225,8 @@ class tOdbcServers {
       postgres_.error = "pg_ctl start failed:\n" + Tail(pgFolder_ + "/ctl.log") + Tail(serverLog);
       return;
     }
-    StopWhenTestsEnd(AsUser("postgres", Quote(pgBin_ + "/pg_ctl") + " -D " + Quote(pgFolder_ + "/data") +
-                                            " -m immediate stop"));
+    StopWhenTestsEnd(AsUser(
+        "postgres", Quote(pgBin_ + "/pg_ctl") + " -D " + Quote(pgFolder_ + "/data") + " -m immediate stop"));
   }
 
   void StartMaria() {

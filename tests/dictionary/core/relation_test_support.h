@@ -22,8 +22,8 @@
 #include "model/data_dict.h"
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
-#include "tests/support/recording_agent.h"
 #include "tests/support/model_rows.h"
+#include "tests/support/recording_agent.h"
 
 namespace relation_test {
 

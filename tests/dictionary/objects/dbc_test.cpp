@@ -36,8 +36,7 @@ TEST_F(ContainersTest, DeleteClearsEveryReference) {
   const int32_t e2 = AddRow(kDdEnt, {{"IDENTIFIER", "102"}, {"NAME", "B"}, {"I_DBC", id}});
   const int32_t e3 = AddRow(kDdEnt, {{"IDENTIFIER", "103"}, {"NAME", "C"}, {"I_DBC", keptId}});
   const int32_t view = AddRow(kViews, {{"IDENTIFIER", "601"}, {"V_NAME", "V"}, {"I_DBC", id}});
-  const int32_t connection =
-      AddRow(kDdCon, {{"IDENTIFIER", "1101"}, {"CON_NAME", "S"}, {"I_DBC", id}});
+  const int32_t connection = AddRow(kDdCon, {{"IDENTIFIER", "1101"}, {"CON_NAME", "S"}, {"I_DBC", id}});
   model->PutSetting("I_DBCDEF", id.c_str());
 
   ASSERT_TRUE(Containers()->DeleteAt(record));

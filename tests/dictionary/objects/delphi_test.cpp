@@ -40,7 +40,7 @@ class DelphiTest : public tObjectTableTest {
     tRef<tObjectTableDescr> rows(new tObjectTableDescr(model.Get(), index,
                                                        index == kDdPdm   ? "DDPDMID"
                                                        : index == kDdPtq ? "DDPTQID"
-                                                                                 : "DDPFLID",
+                                                                         : "DDPFLID",
                                                        ""));
     std::vector<int32_t> ids;
     for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1))
@@ -103,9 +103,7 @@ TEST_F(DelphiTest, FieldEntriesAreNumberedRenumberedAndOrdered) {
   const int32_t b = AddField(entry);
   const int32_t c = AddField(entry);
   AddField(AddEntry(1, "tblOTHER"));
-  auto number = [&](int32_t id) {
-    return RowText(kDdPfl, RecordOf(kDdPfl, "DDPFLID", id), "NUMBER");
-  };
+  auto number = [&](int32_t id) { return RowText(kDdPfl, RecordOf(kDdPfl, "DDPFLID", id), "NUMBER"); };
   EXPECT_EQ(number(c), "3");
   tRef<tDelphiFieldsDescr> all(new tDelphiFieldsDescr(model.Get(), 0));
   ASSERT_TRUE(all->DeleteAt(RecordOf(kDdPfl, "DDPFLID", b)));

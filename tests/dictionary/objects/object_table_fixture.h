@@ -11,8 +11,8 @@
 #include "dictionary/objects/object_table.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "tests/support/recording_agent.h"
 #include "tests/support/installed_model.h"
+#include "tests/support/recording_agent.h"
 
 namespace object_table_test {
 

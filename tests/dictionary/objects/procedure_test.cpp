@@ -18,8 +18,7 @@ class ProceduresTest : public tObjectTableTest {
   std::vector<std::string> Numbers() {
     std::vector<std::string> numbers;
     for (int32_t record = All()->First(); record > 0; record = All()->Skip(record, 1))
-      numbers.push_back(RowText(kDdPrc, record, "NAME") + ":" +
-                        RowText(kDdPrc, record, "NUMBER"));
+      numbers.push_back(RowText(kDdPrc, record, "NAME") + ":" + RowText(kDdPrc, record, "NUMBER"));
     return numbers;
   }
 };
@@ -27,9 +26,9 @@ class ProceduresTest : public tObjectTableTest {
 TEST_F(ProceduresTest, NumbersRunAcrossEntities) {
   for (int number = 1; number <= 7; ++number)
     AddRow(kDdPrc, {{"IDENTIFIER", std::to_string(1700 + number)},
-                            {"I_ENTITY", "101"},
-                            {"NAME", "P" + std::to_string(number)},
-                            {"NUMBER", std::to_string(number)}});
+                    {"I_ENTITY", "101"},
+                    {"NAME", "P" + std::to_string(number)},
+                    {"NUMBER", std::to_string(number)}});
   tRef<tProceduresDescr> ofEntity(new tProceduresDescr(model.Get(), 102));
   const int32_t first = model->PeekId(ID_PRC);
   const int32_t record = ofEntity->Append();
