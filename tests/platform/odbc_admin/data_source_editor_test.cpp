@@ -13,20 +13,10 @@
 #include "platform/win32/controls.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-std::string output_of(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
-    ::pclose(pipe);
-  }
-  return output;
-}
 
 class tDataSourceEditorTest : public ::testing::Test {
  protected:

@@ -20,22 +20,12 @@
 #include "platform/xbase/field.h"
 #include "platform/xbase/table.h"
 #include "programs/dictjet/progress_window.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string output_of(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
-    ::pclose(pipe);
-  }
-  return output;
-}
 
 class tRecordingProgress : public tJetProgress {
  public:

@@ -10,6 +10,7 @@
 #include "platform/os/path.h"
 #include "programs/dictupgrade/upgrade_steps.h"
 #include "tests/programs/dictupgrade/upgrade_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace dictupgrade_test {
 namespace {
@@ -19,17 +20,6 @@ using tProgram = tUpgradeFolder;
 int run_program() {
   const int status = std::system(DICTUPGRADE_PROGRAM);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string output_of(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
-    ::pclose(pipe);
-  }
-  return output;
 }
 
 void make_installation(tUpgradeFolder& folder) {
