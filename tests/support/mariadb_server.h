@@ -160,6 +160,9 @@ class tMariaDbServer {
       return;
     }
     const std::string data = folder_ / "data";
+    // The server's own temporary tables stay in its folder, away from other servers in /tmp.
+    const std::string scratch = folder_ / "tmp";
+    mkdir(scratch.c_str(), 0755);
     socket_ = folder_ / "server.sock";
     std::vector<std::string> userOption;
     if (geteuid() == 0) {
@@ -168,29 +171,34 @@ class tMariaDbServer {
         reason_ = "running as root and there is no user \"nobody\" to run the server as";
         return;
       }
-      // The server drops to the unprivileged user; it must reach and own its folder.
+      // The server drops to the unprivileged user; it must reach and own its folders.
       chmod(folder_.Path().c_str(), 0755);
-      if (chown(folder_.Path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+      if (chown(folder_.Path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
+          chown(scratch.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
         reason_ = "cannot hand the server folder to the user nobody";
         return;
       }
       userOption.push_back("--user=nobody");
     }
     std::string output;
-    std::vector<std::string> install = {installDb, "--no-defaults", "--datadir=" + data,
-                                        "--auth-root-authentication-method=normal", "--skip-test-db"};
+    std::vector<std::string> install = {installDb,
+                                        "--no-defaults",
+                                        "--datadir=" + data,
+                                        "--tmpdir=" + scratch,
+                                        "--auth-root-authentication-method=normal",
+                                        "--skip-test-db"};
     install.insert(install.end(), userOption.begin(), userOption.end());
     if (run_program(install, output) != 0) {
       reason_ = "mariadb-install-db failed:\n" + output;
       return;
     }
-    std::vector<std::string> arguments = {daemon, "--no-defaults", "--datadir=" + data, "--socket=" + socket_,
-                                          "--skip-networking", "--pid-file=" + (folder_ / "server.pid"),
-                                          "--log-error=" + (folder_ / "server.log"),
-                                          "--innodb-buffer-pool-size=32M",
-                                          // A throwaway server needs no durability: no flushes.
-                                          "--innodb-flush-log-at-trx-commit=0", "--innodb-doublewrite=0",
-                                          "--innodb-flush-method=nosync", "--skip-log-bin"};
+    std::vector<std::string> arguments = {
+        daemon, "--no-defaults", "--datadir=" + data, "--tmpdir=" + scratch, "--socket=" + socket_,
+        "--skip-networking", "--pid-file=" + (folder_ / "server.pid"),
+        "--log-error=" + (folder_ / "server.log"), "--innodb-buffer-pool-size=32M",
+        // A throwaway server needs no durability: no flushes.
+        "--innodb-flush-log-at-trx-commit=0", "--innodb-doublewrite=0", "--innodb-flush-method=nosync",
+        "--skip-log-bin"};
     arguments.insert(arguments.end(), userOption.begin(), userOption.end());
     server_ = fork();
     if (server_ < 0) {

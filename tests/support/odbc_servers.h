@@ -239,22 +239,28 @@ class tOdbcServers {
       maria_.missing = "MariaDB server not installed (package mariadb-server)";
     if (IsRoot() && getpwnam("mysql") == nullptr) maria_.missing = "no unprivileged user mysql to run it";
     if (!maria_.missing.empty()) return;
+    // The server's own temporary tables stay in its folder, away from other servers in /tmp.
+    const std::string scratch = mariaFolder_ + "/tmp";
+    std::filesystem::create_directories(scratch);
     GiveTo(mariaFolder_, "mysql");
+    GiveTo(scratch, "mysql");
     const std::string log = mariaFolder_ + "/install.log";
     const std::string serverLog = mariaFolder_ + "/server.log";  // written by the server's user
     const std::string data = mariaFolder_ + "/data";
     const std::string socket = mariaFolder_ + "/sock";
     if (!Run(AsUser("mysql",
                     Quote(install) + " --no-defaults --datadir=" + Quote(data) +
+                        " --tmpdir=" + Quote(scratch) +
                         " --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve"),
              log)) {
       maria_.error = "mariadb-install-db failed:\n" + Tail(log);
       return;
     }
     const std::string start = AsUser(
-        "mysql", Quote(server) + " --no-defaults --datadir=" + Quote(data) + " --socket=" + Quote(socket) +
-                     " --skip-networking --pid-file=" + Quote(mariaFolder_ + "/pid") + " --log-error=" +
-                     Quote(serverLog) + " --innodb-flush-log-at-trx-commit=0 --skip-log-bin");
+        "mysql",
+        Quote(server) + " --no-defaults --datadir=" + Quote(data) + " --tmpdir=" + Quote(scratch) +
+            " --socket=" + Quote(socket) + " --skip-networking --pid-file=" + Quote(mariaFolder_ + "/pid") +
+            " --log-error=" + Quote(serverLog) + " --innodb-flush-log-at-trx-commit=0 --skip-log-bin");
     if (std::system(("cd / && (" + start + " >/dev/null 2>&1 &)").c_str()) != 0) {
       maria_.error = "mariadbd did not start";
       return;
