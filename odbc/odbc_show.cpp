@@ -107,6 +107,7 @@ tTmpStr tOdbcObj::GetCreateOption(const tStr& createOptions, const tStr& key) {
   if (text[at] == '\'' || text[at] == '"') {
     const char quote = text[at++];
     end = text.find(quote, at);
+    if (end == std::string::npos) end = text.size() - 1;  // to the end of the options
   } else {
     end = text.find(' ', at);
   }
