@@ -222,7 +222,8 @@ std::string tOdbcObj::SearchPattern(const tStr& name, const std::string& text) {
   if (escape.empty()) {
     char answer[16] = {};
     SQLSMALLINT length = 0;
-    if (odbc_succeeded(SQLGetInfo(Connections[slot - 1], SQL_SEARCH_PATTERN_ESCAPE, answer, sizeof answer, &length)))
+    if (odbc_succeeded(
+            SQLGetInfo(Connections[slot - 1], SQL_SEARCH_PATTERN_ESCAPE, answer, sizeof answer, &length)))
       escape = answer;
     // A driver without an escape takes the name as it stands.
     if (escape.empty()) escape = " ";

@@ -145,12 +145,14 @@ void tOdbcObj::SetCodeObjectParams(const tStr& owner, const tStr& pattern) {
   set_select_params(odbc_active_model(), {any_when_empty(owner).c_str(), any_when_empty(pattern).c_str()});
 }
 
-tOdbcCodeObjectList* tOdbcObj::ReadCodeObjects(const tStr& name, const tStr& statement, const tStr& optionList,
-                                               const tStr& owner, const tStr& pattern) {
+tOdbcCodeObjectList* tOdbcObj::ReadCodeObjects(const tStr& name, const tStr& statement,
+                                               const tStr& optionList, const tStr& owner,
+                                               const tStr& pattern) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   if (tString(tString(statement).Trim()).IsEmpty()) return nullptr;
-  SQLHSTMT handle = RunGetStatement(name, statement, {any_when_empty(owner).c_str(), any_when_empty(pattern).c_str()});
+  SQLHSTMT handle =
+      RunGetStatement(name, statement, {any_when_empty(owner).c_str(), any_when_empty(pattern).c_str()});
   if (handle == nullptr) return nullptr;
   auto* list = new tOdbcCodeObjectList;
   tGrouper<tOdbcCodeObject> objects(list);
@@ -186,9 +188,11 @@ tOdbcCodeObjectList* tOdbcObj::GetProcedures(const tStr& name, const tStr& dbms,
   FetchTemplates(dbms, tResStr(IDS_DDL_FUNCTION), userKey, statement, optionList);
   if (statement.IsEmpty()) return procedures;
   tOdbcCodeObjectList* functionList = ReadCodeObjects(name, statement, optionList, owner, pattern);
-  if (functionList == nullptr || procedures == nullptr) return procedures != nullptr ? procedures : functionList;
+  if (functionList == nullptr || procedures == nullptr)
+    return procedures != nullptr ? procedures : functionList;
   tRef<tOdbcCodeObjectList> functions(functionList);
-  for (int32_t position = 1; position <= functions->Count(); ++position) procedures->Add(functions->Item(position));
+  for (int32_t position = 1; position <= functions->Count(); ++position)
+    procedures->Add(functions->Item(position));
   return procedures;
 }
 
@@ -241,7 +245,8 @@ tOdbcItemList* tOdbcObj::ReadNamedItems(const tStr& name, const tStr& statement,
   return list;
 }
 
-tOdbcItemList* tOdbcObj::GetStorages(const tStr& name, const tStr& dbms, const tStr& userKey, const tStr& owner) {
+tOdbcItemList* tOdbcObj::GetStorages(const tStr& name, const tStr& dbms, const tStr& userKey,
+                                     const tStr& owner) {
   set_select_params(odbc_active_model(), {any_when_empty(owner).c_str()});
   tString statement;
   tString optionList;
@@ -352,8 +357,8 @@ tOdbcObjectTypeElementList* tOdbcObj::GetObjectTypeAttributes(const tStr& name, 
   return list;
 }
 
-tOdbcObjectTypeElementList* tOdbcObj::GetObjectTypeMethods(const tStr& name, const tStr& dbms, const tStr& owner,
-                                                           const tStr& typeName) {
+tOdbcObjectTypeElementList* tOdbcObj::GetObjectTypeMethods(const tStr& name, const tStr& dbms,
+                                                           const tStr& owner, const tStr& typeName) {
   auto* list = new tOdbcObjectTypeElementList;
   LastError = "";
   if (!IsConnected(name)) return list;
@@ -379,7 +384,8 @@ tOdbcObjectTypeElementList* tOdbcObj::GetObjectTypeMethods(const tStr& name, con
   return list;
 }
 
-tOdbcItemList* tOdbcObj::GetSequences(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey) {
+tOdbcItemList* tOdbcObj::GetSequences(const tStr& name, const tStr& dbms, const tStr& owner,
+                                      const tStr& userKey) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   const std::vector<tString> arguments = {any_when_empty(owner).c_str(), "%"};

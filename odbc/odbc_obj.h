@@ -146,12 +146,13 @@ class tOdbcObj : public tClassX {
   // Outgoing clear: the keys the table holds; set: the keys of other tables that refer to it.
   tOdbcRelList* GetForeignKeys(const tStr& tableName, const tStr& name, const tStr& dbms, bool outgoing,
                                const tStr& userKey);
-  tOdbcTriggerList* GetTriggers(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);
+  tOdbcTriggerList* GetTriggers(const tStr& tableName, const tStr& name, const tStr& dbms,
+                                const tStr& userKey);
   tOdbcConstraintList* GetConstraints(const tStr& tableName, const tStr& name, const tStr& dbms,
                                       const tStr& userKey);
   // Procedures, then functions.
-  tOdbcCodeObjectList* GetProcedures(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey,
-                                     const tStr& pattern);
+  tOdbcCodeObjectList* GetProcedures(const tStr& name, const tStr& dbms, const tStr& owner,
+                                     const tStr& userKey, const tStr& pattern);
   tOdbcCodeObjectList* GetViews(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey,
                                 const tStr& pattern);
   tOdbcCodeObjectList* GetDefaults(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey,
@@ -165,7 +166,8 @@ class tOdbcObj : public tClassX {
   tOdbcItemList* GetTableSpaces(const tStr& name, const tStr& dbms, const tStr& userKey, const tStr& owner);
   tOdbcItemList* ReadNamedItems(const tStr& name, const tStr& statement, const tStr& optionList,
                                 const tStr& owner);
-  tOdbcObjectTypeList* GetObjectTypes(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey);
+  tOdbcObjectTypeList* GetObjectTypes(const tStr& name, const tStr& dbms, const tStr& owner,
+                                      const tStr& userKey);
   void GetObjectTypeBody(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& typeName,
                          tString& text);
   // Never null: empty when nothing can be read.

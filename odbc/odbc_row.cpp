@@ -5,7 +5,8 @@
 #include "odbc/odbc_obj.h"
 #include "platform/text/text_case.h"
 
-tOdbcRow::tOdbcRow(SQLHSTMT statement) : statement_(statement), buffer_(static_cast<std::size_t>(kReadPart)) {}
+tOdbcRow::tOdbcRow(SQLHSTMT statement)
+    : statement_(statement), buffer_(static_cast<std::size_t>(kReadPart)) {}
 
 bool tOdbcRow::Read(int32_t column, std::string& value, bool& isNull) {
   value.clear();
@@ -44,7 +45,8 @@ std::string tOdbcRow::Text(int32_t column) {
 bool tOdbcRow::Number(int32_t column, long& value) {
   SQLINTEGER number = 0;
   SQLLEN length = 0;
-  const SQLRETURN code = SQLGetData(statement_, static_cast<SQLUSMALLINT>(column), SQL_C_SLONG, &number, 0, &length);
+  const SQLRETURN code =
+      SQLGetData(statement_, static_cast<SQLUSMALLINT>(column), SQL_C_SLONG, &number, 0, &length);
   if (!odbc_succeeded(code) || length == SQL_NULL_DATA) return false;
   value = number;
   return true;

@@ -173,7 +173,8 @@ tOdbcTableList* tOdbcObj::ShowTables(const tStr& name, const tStr&, const tStr& 
   SQLHDBC connection = GetConnection(name);
   if (connection == nullptr) return nullptr;
   tDataModel* model = odbc_active_model();
-  const tString optionList = model != nullptr ? model->GetDdlOption(dbms, tResStr(IDS_DDL_TABLE), "") : tTmpStr();
+  const tString optionList =
+      model != nullptr ? model->GetDdlOption(dbms, tResStr(IDS_DDL_TABLE), "") : tTmpStr();
   const tStrStr pairs(optionList);
   SQLHSTMT statement = nullptr;
   if (SQLAllocStmt(connection, &statement) != SQL_SUCCESS) {
@@ -209,8 +210,8 @@ tOdbcTableList* tOdbcObj::ShowTables(const tStr& name, const tStr&, const tStr& 
         append_option_pair(options, tString(pairs.Field(pair + 1)),
                            GetCreateOption(createOptions.c_str(), tString(pairs.Field(pair))));
       append_option_pair(options, "TABLE_TYPE", trim_blanks(engine).c_str());
-      if (SQLHSTMT create = RunShow(name, tString("show create table ").Concat(BackQuote(tableName.c_str())),
-                                    false)) {
+      if (SQLHSTMT create =
+              RunShow(name, tString("show create table ").Concat(BackQuote(tableName.c_str())), false)) {
         if (odbc_succeeded(SQLFetch(create))) {
           const std::string text = tOdbcRow(create).Text(2);
           const std::size_t mark = text.find("COMMENT=");
@@ -313,7 +314,8 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
       open->Name = keyName.c_str();
       open->Unique = nonUnique == 0;
       openName = keyName.c_str();
-      if (typeColumn > 0 && row.Text(typeColumn) == "FULLTEXT") append_option_pair(open->Options, "FULL_TEXT", "1");
+      if (typeColumn > 0 && row.Text(typeColumn) == "FULLTEXT")
+        append_option_pair(open->Options, "FULL_TEXT", "1");
       first = false;
     }
     std::string entry = columnName;
@@ -369,7 +371,8 @@ tOdbcRelList* tOdbcObj::ShowForeignKeys(const tStr& tableName, const tStr& name)
     }
     const std::size_t childOpen = rest.find('(', found);
     const std::size_t childClose = childOpen == std::string::npos ? childOpen : rest.find(')', childOpen);
-    const std::size_t references = childClose == std::string::npos ? childClose : rest.find("REFERENCES", childClose);
+    const std::size_t references =
+        childClose == std::string::npos ? childClose : rest.find("REFERENCES", childClose);
     const std::size_t parentOpen = references == std::string::npos ? references : rest.find('(', references);
     const std::size_t parentClose = parentOpen == std::string::npos ? parentOpen : rest.find(')', parentOpen);
     if (parentClose == std::string::npos) break;  // a clause the server would not write
@@ -377,7 +380,8 @@ tOdbcRelList* tOdbcObj::ShowForeignKeys(const tStr& tableName, const tStr& name)
     std::string parent = trim_blanks(rest.substr(references + 10, parentOpen - references - 10));
     if (const std::size_t dot = parent.find('.'); dot != std::string::npos) parent.erase(0, dot + 1);
     relation->ParentTable = column_names(parent).front().c_str();
-    add_names(relation->ParentColumns, column_names(rest.substr(parentOpen + 1, parentClose - parentOpen - 1)));
+    add_names(relation->ParentColumns,
+              column_names(rest.substr(parentOpen + 1, parentClose - parentOpen - 1)));
     rest.erase(0, parentClose + 1);
     const std::string clause = rest.substr(0, rest.find(marker));
     relation->DeleteRule = clause_rule(clause, "ON DELETE", relation->DeleteRule);
@@ -392,9 +396,10 @@ tOdbcCodeObjectList* tOdbcObj::ShowRoutines(const tStr& name, bool functions) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   // Mended: the status statements list the routines of every database on the server.
-  SQLHSTMT statement =
-      RunShow(name, functions ? "show function status where Db = DATABASE()" : "show procedure status where Db = DATABASE()",
-              true);
+  SQLHSTMT statement = RunShow(name,
+                               functions ? "show function status where Db = DATABASE()"
+                                         : "show procedure status where Db = DATABASE()",
+                               true);
   if (statement == nullptr) return nullptr;
   auto* list = new tOdbcCodeObjectList;
   tOdbcRow row(statement);

@@ -32,7 +32,8 @@ SQLSMALLINT catalog_length(const std::string& text) {
 
 // Inserts the entry after every entry whose position is not greater (rows of equal position
 // keep their order).
-void insert_by_position(std::vector<std::pair<long, std::string>>& entries, long position, std::string entry) {
+void insert_by_position(std::vector<std::pair<long, std::string>>& entries, long position,
+                        std::string entry) {
   auto place = entries.begin();
   while (place != entries.end() && place->first <= position) ++place;
   entries.insert(place, {position, std::move(entry)});
@@ -86,7 +87,8 @@ std::string find_catalog_table(tOdbcObj& odbc, const tStr& name, const tStr& dbm
 // ---------------------------------------------------------------------------------------------
 // Tables, owners, columns and domains
 
-tOdbcTableList* tOdbcObj::GetTables(const tStr& name, const tStr& dbms, const tStr& userKey, const tStr& owner) {
+tOdbcTableList* tOdbcObj::GetTables(const tStr& name, const tStr& dbms, const tStr& userKey,
+                                    const tStr& owner) {
   if (is_mysql(dbms)) return ShowTables(name, owner, dbms);
   LastError = "";
   if (!IsConnected(name)) return nullptr;
@@ -153,7 +155,8 @@ tStringList* tOdbcObj::GetOwners(const tStr& name, const tStr& dbms) {
   return owners;
 }
 
-tTmpStr tOdbcObj::FindTableOwner(const tStr& name, const tStr& dbms, const tStr& tableName, const tStr& owner) {
+tTmpStr tOdbcObj::FindTableOwner(const tStr& name, const tStr& dbms, const tStr& tableName,
+                                 const tStr& owner) {
   return tTmpStr(find_catalog_table(*this, name, dbms, tableName, owner, true).c_str());
 }
 
@@ -239,7 +242,8 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
   return list;
 }
 
-tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey) {
+tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tStr& owner,
+                                   const tStr& userKey) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   const std::string ownerText = any_when_empty(owner);
@@ -397,7 +401,8 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
   } else {
     handle = RunCatalogCall(name, [&](SQLHSTMT call) {
       return SQLStatistics(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
-                           reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS, SQL_INDEX_ALL, SQL_ENSURE);
+                           reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS, SQL_INDEX_ALL,
+                           SQL_ENSURE);
     });
   }
   if (handle == nullptr) return nullptr;
@@ -457,8 +462,8 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
   return list;
 }
 
-tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, const tStr& dbms, bool outgoing,
-                                       const tStr& userKey) {
+tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, const tStr& dbms,
+                                       bool outgoing, const tStr& userKey) {
   if (is_mysql(dbms)) return outgoing ? nullptr : ShowForeignKeys(tableName, name);
   LastError = "";
   if (!IsConnected(name)) return nullptr;
@@ -476,8 +481,8 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
       SQLCHAR* table = reinterpret_cast<SQLCHAR*>(parts.table.data());
       return SQLForeignKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
                             outgoing ? table : nullptr, outgoing ? SQL_NTS : 0, nullptr, 0,
-                            catalog_text(parts.owner), catalog_length(parts.owner), outgoing ? nullptr : table,
-                            outgoing ? 0 : SQL_NTS);
+                            catalog_text(parts.owner), catalog_length(parts.owner),
+                            outgoing ? nullptr : table, outgoing ? 0 : SQL_NTS);
     });
   }
   if (handle == nullptr) return nullptr;

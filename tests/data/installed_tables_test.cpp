@@ -526,11 +526,10 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
     }
     EXPECT_TRUE(ddlKeys.insert(row.at("OBJECT") + "/" + row.at("TYPE")).second) << row.at("OBJECT");
   }
-  EXPECT_EQ(ddlKeys,
-            (std::set<std::string>{"DATABASE/CONNECT", "DATABASE/DISCONNECT", "TABLE/EXIST", "TRIGGER/EXIST",
-                                   "PROCEDURE/EXIST", "FUNCTION/EXIST", "FK/EXIST", "SCRIPT/CREATE",
-                                   "TABLE/CREATE", "TABLE/DROP", "TABLE/DROP_CREATE", "TRIGGER/GET",
-                                   "VIEW/GET", "CONSTRAINT/GET"}));
+  EXPECT_EQ(ddlKeys, (std::set<std::string>{
+                         "DATABASE/CONNECT", "DATABASE/DISCONNECT", "TABLE/EXIST", "TRIGGER/EXIST",
+                         "PROCEDURE/EXIST", "FUNCTION/EXIST", "FK/EXIST", "SCRIPT/CREATE", "TABLE/CREATE",
+                         "TABLE/DROP", "TABLE/DROP_CREATE", "TRIGGER/GET", "VIEW/GET", "CONSTRAINT/GET"}));
   const std::vector<tRow> counters = read_rows("globids");
   ASSERT_EQ(counters.size(), 1u);
   EXPECT_EQ(counters[0].at("LAST_TRIG"), "0");

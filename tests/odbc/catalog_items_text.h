@@ -34,7 +34,8 @@ std::vector<std::string> lines(List* list, Show show) {
 inline std::vector<std::string> tables(tOdbcTableList* list) {
   return lines(list, [](tOdbcItem* item) {
     auto* table = static_cast<tOdbcTable*>(item);
-    return std::string(table->Name.Str()) + " owner=" + table->Owner.Str() + " remarks=" + table->Description.Str() +
+    return std::string(table->Name.Str()) + " owner=" + table->Owner.Str() +
+           " remarks=" + table->Description.Str() +
            (table->Options.IsEmpty() ? "" : " " + options(table->Options));
   });
 }
@@ -59,9 +60,9 @@ inline std::vector<std::string> columns(tOdbcColList* list) {
 inline std::vector<std::string> indexes(tOdbcIndexList* list) {
   return lines(list, [](tOdbcItem* item) {
     auto* index = static_cast<tOdbcIndex*>(item);
-    return std::string(index->Name.Str()) + (index->Unique ? " unique" : "") + (index->Clustered ? " clustered" : "") +
-           " flags=" + std::to_string(index->Flags) + ": " + index->KeyText.Str() +
-           (index->Options.IsEmpty() ? "" : " " + options(index->Options));
+    return std::string(index->Name.Str()) + (index->Unique ? " unique" : "") +
+           (index->Clustered ? " clustered" : "") + " flags=" + std::to_string(index->Flags) + ": " +
+           index->KeyText.Str() + (index->Options.IsEmpty() ? "" : " " + options(index->Options));
   });
 }
 
@@ -71,7 +72,8 @@ inline std::vector<std::string> relations(tOdbcRelList* list) {
     auto* relation = static_cast<tOdbcRelation*>(item);
     return std::string(relation->Name.Str()) + ": " + relation->ParentTable.Str() + "(" +
            joined(relation->ParentColumns) + ") <- " + relation->ChildTable.Str() + "(" +
-           joined(relation->ChildColumns) + ") delete=" + relation->DeleteRule + " update=" + relation->UpdateRule;
+           joined(relation->ChildColumns) + ") delete=" + relation->DeleteRule +
+           " update=" + relation->UpdateRule;
   });
 }
 

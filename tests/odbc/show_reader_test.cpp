@@ -30,7 +30,7 @@ TEST(OdbcShowParsing, TypeTextsGiveBaseTypeNumbersValuesAndMarks) {
       {"decimal(10,2) unsigned", "decimal", 10, 2, "", false, true, false},
       {"text", "text", 0, 0, "", false, false, false},
       {"varbinary(16)", "varbinary", 16, 0, "", true, false, false},  // "binary" inside the name
-      {"char(x)", "char", 0, 0, "", false, false, false},               // no number
+      {"char(x)", "char", 0, 0, "", false, false, false},             // no number
       {"double unsigned", "double", 0, 0, "", false, true, false},
   };
   for (const tCase& one : cases) {
@@ -83,7 +83,8 @@ std::string maria_schema() {
          "CREATE DATABASE dalvo_other\n;\n"
          "CREATE TABLE dalvo_other.product (code VARCHAR(30) PRIMARY KEY)\n;\n"
          "CREATE PROCEDURE dalvo_other.elsewhere() SELECT 1\n;\n"
-         "CREATE TABLE dalvo_rev.customer (id INT NOT NULL AUTO_INCREMENT, code VARCHAR(20) NOT NULL DEFAULT 'abc',"
+         "CREATE TABLE dalvo_rev.customer (id INT NOT NULL AUTO_INCREMENT, code VARCHAR(20) NOT NULL DEFAULT "
+         "'abc',"
          " name VARCHAR(60), note TEXT, flags INT(11) UNSIGNED ZEROFILL, kind ENUM('a','b') DEFAULT 'a',"
          " amount DECIMAL(10,2) DEFAULT 0000.00, qty INT DEFAULT 5, PRIMARY KEY (id),"
          " CONSTRAINT uk_customer_code UNIQUE (code), KEY ix_customer (name, note(10) DESC),"
@@ -96,15 +97,18 @@ std::string maria_schema() {
          " product VARCHAR(30), PRIMARY KEY (region, number, position),"
          " CONSTRAINT fk_line_order FOREIGN KEY (region, number) REFERENCES dalvo_rev.orders (region, number)"
          " ON DELETE CASCADE,"
-         " CONSTRAINT fk_line_again FOREIGN KEY (region, number) REFERENCES dalvo_rev.orders (region, number),"
+         " CONSTRAINT fk_line_again FOREIGN KEY (region, number) REFERENCES dalvo_rev.orders (region, "
+         "number),"
          " CONSTRAINT fk_line_product FOREIGN KEY (product) REFERENCES dalvo_other.product (code)"
          " ON DELETE NO ACTION)\n;\n"
          "CREATE TRIGGER dalvo_rev.trg_line BEFORE INSERT ON dalvo_rev.line FOR EACH ROW"
          " SET NEW.position = NEW.position + 1\n;\n"
          "CREATE VIEW dalvo_rev.big_orders AS SELECT region, number, '" +
-         kLongText + "' AS filler FROM dalvo_rev.orders WHERE total > 100\n;\n"
+         kLongText +
+         "' AS filler FROM dalvo_rev.orders WHERE total > 100\n;\n"
          "CREATE PROCEDURE dalvo_rev.Touch_Customer() SELECT '" +
-         kLongText + "' INTO @x\n;\n"
+         kLongText +
+         "' INTO @x\n;\n"
          "CREATE FUNCTION dalvo_rev.line_count() RETURNS INT DETERMINISTIC RETURN 1";
 }
 
@@ -129,19 +133,21 @@ TEST_F(OdbcShowReaderTest, TablesColumnsAndKeysOfTheSchema) {
   if (!OpenSchema()) ODBC_REQUIRE_SERVER(Servers().Maria());
   // The generic readers hand a MYSQL server to the SHOW readers; the owner is not used.
   tRef<tOdbcTableList> tables(odbc->GetTables("maria", "MYSQL 5", "", "anyone"));
-  EXPECT_EQ(catalog_text::tables(tables.Get()),
-            (Lines{"customer owner= remarks= E_ROWFMT||TABLE_TYPE|InnoDB|",
-                   "line owner= remarks= E_ROWFMT||TABLE_TYPE|InnoDB|",
-                   "orders owner= remarks= E_ROWFMT|DYNAMIC|TABLE_TYPE|InnoDB|COMMENT|Orders of customers|"}));
+  EXPECT_EQ(
+      catalog_text::tables(tables.Get()),
+      (Lines{"customer owner= remarks= E_ROWFMT||TABLE_TYPE|InnoDB|",
+             "line owner= remarks= E_ROWFMT||TABLE_TYPE|InnoDB|",
+             "orders owner= remarks= E_ROWFMT|DYNAMIC|TABLE_TYPE|InnoDB|COMMENT|Orders of customers|"}));
 
   tRef<tOdbcColList> columns(odbc->GetColumns("customer", "maria", "MYSQL 5", ""));
   const std::string plain = "ENUMTYPE||BIN|0|UNS|0|ZEROF|0|";
-  EXPECT_EQ(catalog_text::columns(columns.Get()),
-            (Lines{"id INT 11/0/0 key counter " + plain, "code VARCHAR 20/0/0 default='abc' " + plain,
-                   "name VARCHAR 60/0/0 null " + plain, "note TEXT 0/0/0 null " + plain,
-                   "flags INT 11/0/0 null ENUMTYPE||BIN|0|UNS|1|ZEROF|1|",
-                   "kind ENUM 0/0/0 null default='a' ENUMTYPE|a,b,|BIN|0|UNS|0|ZEROF|0|",
-                   "amount DECIMAL 10/0/2 null default=0.00 " + plain, "qty INT 11/0/0 null default=5 " + plain}));
+  EXPECT_EQ(
+      catalog_text::columns(columns.Get()),
+      (Lines{"id INT 11/0/0 key counter " + plain, "code VARCHAR 20/0/0 default='abc' " + plain,
+             "name VARCHAR 60/0/0 null " + plain, "note TEXT 0/0/0 null " + plain,
+             "flags INT 11/0/0 null ENUMTYPE||BIN|0|UNS|1|ZEROF|1|",
+             "kind ENUM 0/0/0 null default='a' ENUMTYPE|a,b,|BIN|0|UNS|0|ZEROF|0|",
+             "amount DECIMAL 10/0/2 null default=0.00 " + plain, "qty INT 11/0/0 null default=5 " + plain}));
 
   // Any case of the system's name.
   tRef<tOdbcIndexList> indexes(odbc->GetIndexes("customer", "maria", "mysql 5", true, ""));
@@ -184,7 +190,8 @@ TEST_F(OdbcShowReaderTest, CodeObjectsTriggersViewsAndChecksOfTheSchema) {
   EXPECT_EQ(catalog_text::options(function->Options), "TYPE|Function|");
 
   tRef<tOdbcTriggerList> triggers(odbc->GetTriggers("line", "maria", "MYSQL 5", ""));
-  EXPECT_EQ(catalog_text::code_objects(triggers.Get()), (Lines{".trg_line: SET NEW.position = NEW.position + 1"}));
+  EXPECT_EQ(catalog_text::code_objects(triggers.Get()),
+            (Lines{".trg_line: SET NEW.position = NEW.position + 1"}));
   ASSERT_TRUE(triggers);
   EXPECT_STREQ(static_cast<tOdbcTrigger*>(triggers->Item(1))->Event.Str(), "BEFORE INSERT");
 
@@ -208,8 +215,9 @@ TEST_F(OdbcShowReaderTest, CodeObjectsTriggersViewsAndChecksOfTheSchema) {
 TEST_F(OdbcShowReaderTest, ReadersLeaveAnOpenTransactionOpenAndAnswerNullWhenNotConnected) {
   if (!OpenSchema()) ODBC_REQUIRE_SERVER(Servers().Maria());
   SQLHDBC connection = odbc->GetConnection("maria");
-  ASSERT_EQ(SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
-            SQL_SUCCESS);
+  ASSERT_EQ(
+      SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+      SQL_SUCCESS);
   Exec("maria", "INSERT INTO customer (code) VALUES ('open')");
   tRef<tOdbcTableList> tables(odbc->GetTables("maria", "MYSQL 5", "", ""));
   tRef<tOdbcIndexList> indexes(odbc->GetIndexes("customer", "maria", "MYSQL 5", false, ""));
@@ -220,7 +228,8 @@ TEST_F(OdbcShowReaderTest, ReadersLeaveAnOpenTransactionOpenAndAnswerNullWhenNot
 
   // A failing SHOW statement leaves the server's diagnostics.
   EXPECT_EQ(odbc->GetColumns("no_such_table", "maria", "MYSQL 5", ""), nullptr);
-  EXPECT_NE(std::string(odbc->LastError.Str()).find("no_such_table"), std::string::npos) << odbc->LastError.Str();
+  EXPECT_NE(std::string(odbc->LastError.Str()).find("no_such_table"), std::string::npos)
+      << odbc->LastError.Str();
   // A name with a back-quote is one name.
   EXPECT_EQ(odbc->GetColumns("x` FROM customer; --", "maria", "MYSQL 5", ""), nullptr);
   for (auto* list : std::vector<tCollect*>{odbc->GetTables("nowhere", "MYSQL 5", "", ""),
