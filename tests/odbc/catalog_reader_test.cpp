@@ -22,7 +22,8 @@ std::string pg_schema() {
          " DROP SCHEMA IF EXISTS rev2 CASCADE;"
          "CREATE SCHEMA rev; CREATE SCHEMA \"Rev\"; CREATE SCHEMA rev2;"
          "CREATE TABLE \"Rev\".other (id INT);"
-         "CREATE TABLE rev.customer (id SERIAL PRIMARY KEY, code VARCHAR(20) NOT NULL CONSTRAINT uk_customer_code"
+         "CREATE TABLE rev.customer (id SERIAL PRIMARY KEY, code VARCHAR(20) NOT NULL CONSTRAINT "
+         "uk_customer_code"
          " UNIQUE, name VARCHAR(60), amount NUMERIC(10,2) DEFAULT 0);"
          "CREATE INDEX ix_customer ON rev.customer (name, code DESC);"
          "CREATE TABLE rev.orders (region CHAR(2) NOT NULL, number INT NOT NULL, customer_id INT,"
@@ -73,10 +74,11 @@ class OdbcCatalogReaderTest : public odbc_test::tOdbcModelTest {
 TEST_F(OdbcCatalogReaderTest, TablesColumnsAndKeysThroughTheCatalogFunctions) {
   if (!OpenPostgres(kPlainSystem, {})) ODBC_REQUIRE_SERVER(Servers().Postgres());
   tRef<tOdbcTableList> tables(odbc->GetTables("pg", kPlainSystem, "", "rev"));
-  EXPECT_EQ(catalog_text::tables(tables.Get()),
-            (Lines{"rev.a_b owner=rev remarks=", "rev.axb owner=rev remarks=", "rev.customer owner=rev remarks=",
-                   "rev.line owner=rev remarks=", "rev.no_key owner=rev remarks=", "rev.orders owner=rev remarks=",
-                   "rev.person owner=rev remarks=", "rev.rules owner=rev remarks="}));
+  EXPECT_EQ(
+      catalog_text::tables(tables.Get()),
+      (Lines{"rev.a_b owner=rev remarks=", "rev.axb owner=rev remarks=", "rev.customer owner=rev remarks=",
+             "rev.line owner=rev remarks=", "rev.no_key owner=rev remarks=", "rev.orders owner=rev remarks=",
+             "rev.person owner=rev remarks=", "rev.rules owner=rev remarks="}));
 
   tRef<tOdbcColList> columns(odbc->GetColumns("rev.customer", "pg", kPlainSystem, ""));
   EXPECT_EQ(catalog_text::columns(columns.Get()),
@@ -142,7 +144,8 @@ TEST_F(OdbcCatalogReaderTest, OwnersAndTheTableNameFinders) {
       {"nothing", "rev", ""},
   };
   for (const tCase& one : cases) {
-    const std::string full = tString(odbc->FindCatalogTableName("pg", kPlainSystem, one.table, one.owner)).Str();
+    const std::string full =
+        tString(odbc->FindCatalogTableName("pg", kPlainSystem, one.table, one.owner)).Str();
     EXPECT_EQ(full, one.found) << one.table;
     const std::string owner = tString(odbc->FindTableOwner("pg", kPlainSystem, one.table, one.owner)).Str();
     EXPECT_EQ(owner, full.substr(0, full.find('.') == std::string::npos ? 0 : full.find('.'))) << one.table;
@@ -187,7 +190,8 @@ std::vector<odbc_test::tDdlRow> oracle_rows() {
        " THEN split_part(c.check_clause, ' ', 1) END, c.constraint_name, NULL, NULL, c.check_clause"
        " FROM information_schema.check_constraints c JOIN information_schema.table_constraints t"
        " ON t.constraint_schema = c.constraint_schema AND t.constraint_name = c.constraint_name"
-       " WHERE t.table_schema LIKE '%s' AND t.table_name = '%s' AND c.constraint_name LIKE '%s' AND '%s' = '%'"
+       " WHERE t.table_schema LIKE '%s' AND t.table_name = '%s' AND c.constraint_name LIKE '%s' AND '%s' = "
+       "'%'"
        " ORDER BY c.constraint_name"},
       {o, "FUNCTION", "GET",
        "SELECT routine_schema, routine_name, NULL, NULL, routine_definition, data_type"
@@ -202,7 +206,8 @@ std::vector<odbc_test::tDdlRow> oracle_rows() {
        " WHERE sequence_schema LIKE '%s' AND sequence_name LIKE '%s'"},
       {o, "SEQUENCE", "OPTION", "START;INCREMENT;"},
       {o, "TABLE SPACE", "GET",
-       "SELECT spcname, CASE WHEN spcname = 'pg_global' THEN '@#^dalvo^#@' ELSE 'local' END FROM pg_tablespace"
+       "SELECT spcname, CASE WHEN spcname = 'pg_global' THEN '@#^dalvo^#@' ELSE 'local' END FROM "
+       "pg_tablespace"
        " WHERE '%s' <> '' ORDER BY spcname"},
       {o, "TABLE SPACE", "OPTION", "SCOPE;"},
       {o, "STORAGE", "GET", "SELECT 'st' || n, n FROM generate_series(1, 5) n WHERE '%s' <> ''"},
@@ -218,7 +223,8 @@ std::vector<odbc_test::tDdlRow> oracle_rows() {
        " ORDER BY ordinal_position"},
       {o, "DataType_Attr", "GET",
        "SELECT udt_schema, udt_name, attribute_name, data_type, numeric_precision, character_maximum_length,"
-       " numeric_scale, NULL FROM information_schema.attributes WHERE udt_schema LIKE '%s' AND udt_name = '%s'"
+       " numeric_scale, NULL FROM information_schema.attributes WHERE udt_schema LIKE '%s' AND udt_name = "
+       "'%s'"
        " ORDER BY ordinal_position"},
   };
 }
@@ -230,7 +236,8 @@ TEST_F(OdbcCatalogReaderTest, TemplateReadersOnPostgreSql) {
   ASSERT_TRUE(key) << odbc->LastError.Str();
   EXPECT_EQ(catalog_text::joined(key->Columns), "position,region,number");
   tRef<tOdbcColList> person(odbc->GetColumns("rev.person", "pg", "ORACLE", ""));
-  EXPECT_EQ(catalog_text::columns(person.Get()), (Lines{"id INT4 10/10/0 key", "home ADDRESS 255/255/0 key"}));
+  EXPECT_EQ(catalog_text::columns(person.Get()),
+            (Lines{"id INT4 10/10/0 key", "home ADDRESS 255/255/0 key"}));
   ASSERT_TRUE(person && person->Count() == 2);
   EXPECT_STREQ(static_cast<tOdbcColumn*>(person->Item(2))->KeyAttributes.Str(), "zip|street|");
 
@@ -244,8 +251,9 @@ TEST_F(OdbcCatalogReaderTest, TemplateReadersOnPostgreSql) {
 
   // Parent columns from the parent's key by position, a blank past its end; NULL rules are blank.
   tRef<tOdbcRelList> keys(odbc->GetForeignKeys("rev.line", "pg", "ORACLE", false, ""));
-  EXPECT_EQ(catalog_text::relations(keys.Get()),
-            (Lines{"fk_by_key: rev.orders(region,number, ) <- rev.line(region,number,extra) delete=I update= "}));
+  EXPECT_EQ(
+      catalog_text::relations(keys.Get()),
+      (Lines{"fk_by_key: rev.orders(region,number, ) <- rev.line(region,number,extra) delete=I update= "}));
 
   // One trigger of three rows (one per event), its lines ended by CR LF, its options of the first row.
   tRef<tOdbcTriggerList> triggers(odbc->GetTriggers("rev.line", "pg", "ORACLE", ""));
@@ -278,12 +286,13 @@ TEST_F(OdbcCatalogReaderTest, TemplateReadersOnPostgreSql) {
             std::string::npos);
 
   tRef<tOdbcItemList> sequences(odbc->GetSequences("pg", "ORACLE", "rev", ""));
-  EXPECT_EQ(catalog_text::names(sequences.Get()), (Lines{"rev.customer_id_seq START|1|INCREMENT|1|", "rev.seq_orders START|100|INCREMENT|5|"}));
+  EXPECT_EQ(catalog_text::names(sequences.Get()),
+            (Lines{"rev.customer_id_seq START|1|INCREMENT|1|", "rev.seq_orders START|100|INCREMENT|5|"}));
   tRef<tOdbcItemList> spaces(odbc->GetTableSpaces("pg", "ORACLE", "", ""));
   EXPECT_EQ(catalog_text::names(spaces.Get()), (Lines{".pg_default SCOPE|local|", ".pg_global"}));
   tRef<tOdbcItemList> storages(odbc->GetStorages("pg", "ORACLE", "", ""));
-  EXPECT_EQ(catalog_text::names(storages.Get()),
-            (Lines{".st1 NUMBER|1|", ".st2 NUMBER|2|", ".st3 NUMBER|3|", ".st4 NUMBER|4|", ".st5 NUMBER|5|"}));
+  EXPECT_EQ(catalog_text::names(storages.Get()), (Lines{".st1 NUMBER|1|", ".st2 NUMBER|2|", ".st3 NUMBER|3|",
+                                                        ".st4 NUMBER|4|", ".st5 NUMBER|5|"}));
 
   // Object types: NULL precision, length and array size count as 0; the body of several rows.
   tRef<tOdbcObjectTypeList> types(odbc->GetObjectTypes("pg", "ORACLE", "rev", ""));
@@ -293,13 +302,14 @@ TEST_F(OdbcCatalogReaderTest, TemplateReadersOnPostgreSql) {
   EXPECT_EQ(type->Length + type->Precision + type->Decimals + type->ArraySize, 0);
   EXPECT_EQ(std::string(type->Body.Str()), "street character varying\nzip numeric\ncity text\n");
   EXPECT_EQ(catalog_text::options(type->Options), "TYPE_NAME|address|");
-  tRef<tOdbcObjectTypeElementList> attributes(odbc->GetObjectTypeAttributes("pg", "ORACLE", "rev", "address"));
+  tRef<tOdbcObjectTypeElementList> attributes(
+      odbc->GetObjectTypeAttributes("pg", "ORACLE", "rev", "address"));
   std::vector<std::string> shown;
   for (int32_t n = 1; n <= attributes->Count(); ++n) {
     auto* attribute = static_cast<tOdbcObjectTypeElement*>(attributes->Item(n));
-    shown.push_back(std::string(attribute->Name.Str()) + " " + attribute->Kind + " " + attribute->TypeName.Str() + " " +
-                    std::to_string(attribute->Length) + "/" + std::to_string(attribute->Precision) +
-                    (attribute->IsRef ? " ref" : ""));
+    shown.push_back(std::string(attribute->Name.Str()) + " " + attribute->Kind + " " +
+                    attribute->TypeName.Str() + " " + std::to_string(attribute->Length) + "/" +
+                    std::to_string(attribute->Precision) + (attribute->IsRef ? " ref" : ""));
   }
   EXPECT_EQ(shown, (Lines{"street A character varying 40/0", "zip A numeric 5/5", "city A text 0/0"}));
   // No method template, no connection: empty lists, never null.
@@ -320,7 +330,8 @@ TEST_F(OdbcCatalogReaderTest, OtherSystemsKeepNotNullChecksNoticesGeneratedTempl
   for (odbc_test::tDdlRow& row : rows) row.dbms = kPlainSystem;
   rows.push_back({kPlainSystem, "DOMAIN", "GET", "SELECT no_such_column FROM pg_type WHERE '%s' = '%s'"});
   // A statement with a notice; one the template engine writes from the select parameters.
-  rows.push_back({kPlainSystem, "RULE", "GET", "SELECT 'rev', 'r1', NULL, NULL, 'text' WHERE rev.noisy() AND '%s' <> '%s'"});
+  rows.push_back({kPlainSystem, "RULE", "GET",
+                  "SELECT 'rev', 'r1', NULL, NULL, 'text' WHERE rev.noisy() AND '%s' <> '%s'"});
   rows.push_back({kPlainSystem, "DEFAULT", "GET", "SELECT '{1}', '{2}', NULL, NULL, 'made for {1} {2}'", 8});
   if (!OpenPostgres(kPlainSystem, rows)) ODBC_REQUIRE_SERVER(Servers().Postgres());
   tRef<tOdbcConstraintList> checks(odbc->GetConstraints("rev.orders", "pg", kPlainSystem, ""));
@@ -332,12 +343,14 @@ TEST_F(OdbcCatalogReaderTest, OtherSystemsKeepNotNullChecksNoticesGeneratedTempl
   EXPECT_EQ(columns, (Lines{"", "number", "region"}));
   host.messages.clear();
   EXPECT_EQ(odbc->GetDomains("pg", kPlainSystem, "", ""), nullptr);
-  EXPECT_NE(std::string(odbc->LastError.Str()).find("no_such_column"), std::string::npos) << odbc->LastError.Str();
+  EXPECT_NE(std::string(odbc->LastError.Str()).find("no_such_column"), std::string::npos)
+      << odbc->LastError.Str();
   EXPECT_NE(host.messages.find("-- Error Found ! "), std::string::npos);
 
   tRef<tOdbcCodeObjectList> rules(odbc->GetRules("pg", kPlainSystem, "rev", "", ""));
   EXPECT_EQ(catalog_text::code_objects(rules.Get()), (Lines{"rev.r1: text"}));
-  EXPECT_NE(std::string(odbc->LastError.Str()).find("read with a notice"), std::string::npos) << odbc->LastError.Str();
+  EXPECT_NE(std::string(odbc->LastError.Str()).find("read with a notice"), std::string::npos)
+      << odbc->LastError.Str();
   tRef<tOdbcCodeObjectList> defaults(odbc->GetDefaults("pg", kPlainSystem, "rev", "", "d_%"));
   EXPECT_EQ(catalog_text::code_objects(defaults.Get()), (Lines{"rev.d_%: made for rev d_%"}));
 }
@@ -352,22 +365,24 @@ TEST_F(OdbcCatalogReaderTest, SqliteTablesKeysAndTheJetPrimaryKeyRule) {
   const std::string file = Servers().Folder() + "/readers.db";
   std::remove(file.c_str());
   ASSERT_TRUE(ConnectTo(sqlite, "lite", "", file)) << odbc->LastError.Str();
-  Exec("lite",
-       "CREATE TABLE key_index (tab TEXT, ix TEXT);"
-       "INSERT INTO key_index VALUES ('named', 'second_ix'), ('wrong', 'no_such_index');"
-       "CREATE TABLE plain (k TEXT PRIMARY KEY, v INT);"
-       "CREATE TABLE jt (a INT, b INT, c INT); CREATE UNIQUE INDEX pk_jt ON jt (b, a);"
-       " CREATE UNIQUE INDEX ux_jt ON jt (c);"
-       "CREATE TABLE two (a INT, b INT); CREATE UNIQUE INDEX u1 ON two (a); CREATE UNIQUE INDEX u2 ON two (b);"
-       " CREATE INDEX n1 ON two (a, b);"
-       "CREATE TABLE named (a INT, b INT); CREATE UNIQUE INDEX first_ix ON named (b);"
-       " CREATE UNIQUE INDEX second_ix ON named (a);"
-       "CREATE TABLE wrong (a INT, b INT); CREATE UNIQUE INDEX w1 ON wrong (a); CREATE UNIQUE INDEX w2 ON wrong (b)");
+  Exec(
+      "lite",
+      "CREATE TABLE key_index (tab TEXT, ix TEXT);"
+      "INSERT INTO key_index VALUES ('named', 'second_ix'), ('wrong', 'no_such_index');"
+      "CREATE TABLE plain (k TEXT PRIMARY KEY, v INT);"
+      "CREATE TABLE jt (a INT, b INT, c INT); CREATE UNIQUE INDEX pk_jt ON jt (b, a);"
+      " CREATE UNIQUE INDEX ux_jt ON jt (c);"
+      "CREATE TABLE two (a INT, b INT); CREATE UNIQUE INDEX u1 ON two (a); CREATE UNIQUE INDEX u2 ON two (b);"
+      " CREATE INDEX n1 ON two (a, b);"
+      "CREATE TABLE named (a INT, b INT); CREATE UNIQUE INDEX first_ix ON named (b);"
+      " CREATE UNIQUE INDEX second_ix ON named (a);"
+      "CREATE TABLE wrong (a INT, b INT); CREATE UNIQUE INDEX w1 ON wrong (a); CREATE UNIQUE INDEX w2 ON "
+      "wrong (b)");
   // No owners: bare names.
   tRef<tOdbcTableList> tables(odbc->GetTables("lite", kPlainSystem, "", ""));
   EXPECT_EQ(catalog_text::tables(tables.Get()),
-            (Lines{"key_index owner= remarks=", "plain owner= remarks=", "jt owner= remarks=", "two owner= remarks=",
-                   "named owner= remarks=", "wrong owner= remarks="}));
+            (Lines{"key_index owner= remarks=", "plain owner= remarks=", "jt owner= remarks=",
+                   "two owner= remarks=", "named owner= remarks=", "wrong owner= remarks="}));
   tRef<tOdbcIndexList> indexes(odbc->GetIndexes("two", "lite", "JET", false, ""));
   // The driver lists the newest index first.
   EXPECT_EQ(catalog_text::indexes(indexes.Get()),
@@ -384,10 +399,10 @@ TEST_F(OdbcCatalogReaderTest, SqliteTablesKeysAndTheJetPrimaryKeyRule) {
     const char* key;
   };
   const tCase cases[] = {
-      {"jt", "b,a"},     // no index named by the statement: the one named like the primary index
-      {"two", "a"},      // none of that name either: the last unique index
-      {"named", "a"},    // the index the statement names
-      {"wrong", "a"},    // a named index the table lacks: the last unique index
+      {"jt", "b,a"},   // no index named by the statement: the one named like the primary index
+      {"two", "a"},    // none of that name either: the last unique index
+      {"named", "a"},  // the index the statement names
+      {"wrong", "a"},  // a named index the table lacks: the last unique index
   };
   for (const tCase& one : cases) {
     tRef<tOdbcPK> key(odbc->GetPrimaryKey(one.table, "lite", "JET", ""));
