@@ -53,6 +53,8 @@ std::string pg_schema() {
          kLongText +
          "' AS filler FROM rev.orders;"
          "CREATE SEQUENCE rev.seq_orders START 100 INCREMENT 5;"
+         "CREATE DOMAIN rev.money AS NUMERIC(10,2) DEFAULT 0 NOT NULL; CREATE DOMAIN rev.label AS "
+         "VARCHAR(30);"
          "CREATE FUNCTION rev.noisy() RETURNS BOOLEAN LANGUAGE plpgsql AS"
          " $$BEGIN RAISE NOTICE 'read with a notice'; RETURN TRUE; END$$;";
 }
@@ -196,7 +198,8 @@ std::vector<odbc_test::tDdlRow> oracle_rows() {
       {o, "FUNCTION", "GET",
        "SELECT routine_schema, routine_name, NULL, NULL, routine_definition, data_type"
        " FROM information_schema.routines WHERE routine_schema LIKE '%s' AND routine_name LIKE '%s'"
-       " AND routine_schema LIKE 'rev%%' AND data_type <> 'trigger' ORDER BY routine_name, routine_schema"},
+       " AND routine_schema LIKE 'rev%%' AND data_type NOT IN ('trigger', 'boolean')"
+       " ORDER BY routine_name, routine_schema"},
       {o, "FUNCTION", "OPTION", "RETURNS;"},
       {o, "VIEW", "GET",
        "SELECT table_schema, table_name, NULL, NULL, view_definition FROM information_schema.views"
@@ -205,6 +208,16 @@ std::vector<odbc_test::tDdlRow> oracle_rows() {
        "SELECT sequence_schema, sequence_name, start_value, increment FROM information_schema.sequences"
        " WHERE sequence_schema LIKE '%s' AND sequence_name LIKE '%s'"},
       {o, "SEQUENCE", "OPTION", "START;INCREMENT;"},
+      {o, "OWNER", "GET",
+       "SELECT nspname FROM pg_namespace WHERE nspname LIKE 'rev%%' AND '%s' = '%s' ORDER BY 1"},
+      {o, "DOMAIN", "GET",
+       "SELECT domain_schema, domain_name, data_type, numeric_precision, character_maximum_length,"
+       " numeric_scale, CASE WHEN domain_name = 'money' THEN 0 ELSE 1 END, 0, NULL, 'bound', domain_default"
+       " FROM information_schema.domains WHERE domain_schema LIKE '%s' AND domain_name LIKE '%s' ORDER BY 2"},
+      // This system writes nullability as a text.
+      {"MAXDB", "DOMAIN", "GET",
+       "SELECT '%s', n, 'INT', NULL, 4, NULL, t FROM (VALUES ('d1', 'NOT NULL'), ('d2', ''), ('d3', NULL),"
+       " ('d4', 'NULL')) v(n, t) WHERE '%s' = '%' ORDER BY 2"},
       {o, "TABLE SPACE", "GET",
        "SELECT spcname, CASE WHEN spcname = 'pg_global' THEN '@#^dalvo^#@' ELSE 'local' END FROM "
        "pg_tablespace"
@@ -320,14 +333,27 @@ TEST_F(OdbcCatalogReaderTest, TemplateReadersOnPostgreSql) {
   ASSERT_TRUE(away);
   EXPECT_EQ(away->Count(), 0);
   EXPECT_EQ(odbc->GetSequences("nowhere", "ORACLE", "rev", ""), nullptr);
+  tRef<tStringList> owners(odbc->GetOwners("pg", "ORACLE"));
+  EXPECT_EQ(catalog_text::joined(*owners), "rev,rev2");
+  // A default expression wins over a bound default object.
+  tRef<tOdbcColList> domains(odbc->GetDomains("pg", "ORACLE", "rev", ""));
+  EXPECT_EQ(catalog_text::columns(domains.Get()),
+            (Lines{"label CHARACTER VARYING 30/0/0 null default=^bound", "money NUMERIC 10/10/2 default=0"}));
+  tRef<tOdbcColList> textual(odbc->GetDomains("pg", "MAXDB", "", ""));
+  EXPECT_EQ(catalog_text::columns(textual.Get()),
+            (Lines{"d1 INT 4/0/0", "d2 INT 4/0/0", "d3 INT 4/0/0", "d4 INT 4/0/0 null"}));
   // A system without templates has no triggers or domains to read.
   EXPECT_EQ(odbc->GetTriggers("rev.line", "pg", kPlainSystem, ""), nullptr);
   EXPECT_EQ(odbc->GetDomains("pg", kPlainSystem, "", ""), nullptr);
 }
 
 TEST_F(OdbcCatalogReaderTest, OtherSystemsKeepNotNullChecksNoticesGeneratedTemplatesAndFailures) {
-  std::vector<odbc_test::tDdlRow> rows = oracle_rows();
-  for (odbc_test::tDdlRow& row : rows) row.dbms = kPlainSystem;
+  std::vector<odbc_test::tDdlRow> rows;
+  for (odbc_test::tDdlRow row : oracle_rows()) {
+    if (row.dbms != "ORACLE" || row.object == "DOMAIN") continue;
+    row.dbms = kPlainSystem;
+    rows.push_back(row);
+  }
   rows.push_back({kPlainSystem, "DOMAIN", "GET", "SELECT no_such_column FROM pg_type WHERE '%s' = '%s'"});
   // A statement with a notice; one the template engine writes from the select parameters.
   rows.push_back({kPlainSystem, "RULE", "GET",
