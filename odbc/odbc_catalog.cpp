@@ -195,6 +195,17 @@ SQLHSTMT tOdbcObj::RunGetStatement(const tStr& name, const tStr& statement,
   return handle;
 }
 
+SQLHSTMT tOdbcObj::RunTemplateReader(const tStr& name, const tStr& dbms, uint32_t kindId, const tStr& userKey,
+                                     const std::vector<tString>& arguments, tString& optionList,
+                                     const std::function<SQLRETURN(SQLHSTMT)>& catalogCall, bool* fromGet) {
+  set_select_params(odbc_active_model(), arguments);
+  tString statement;
+  FetchTemplates(dbms, tResStr(kindId), userKey, statement, optionList);
+  if (fromGet != nullptr) *fromGet = !statement.IsEmpty();
+  if (!statement.IsEmpty()) return RunGetStatement(name, statement, arguments);
+  return catalogCall ? RunCatalogCall(name, catalogCall) : nullptr;
+}
+
 SQLHSTMT tOdbcObj::RunCatalogCall(const tStr& name, const std::function<SQLRETURN(SQLHSTMT)>& call) {
   SQLHDBC connection = GetConnection(name);
   if (connection == nullptr) return nullptr;

@@ -68,13 +68,9 @@ tOdbcTriggerList* tOdbcObj::GetTriggers(const tStr& tableName, const tStr& name,
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   const tOwnerAndTable parts = split_table_name(tableName);
-  const std::vector<tString> arguments = {parts.owner.c_str(), parts.table.c_str(), "%"};
-  set_select_params(odbc_active_model(), arguments);
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_TRIGGER), userKey, statement, optionList);
-  if (statement.IsEmpty()) return nullptr;
-  SQLHSTMT handle = RunGetStatement(name, statement, arguments);
+  SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_TRIGGER, userKey,
+                                      {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList);
   if (handle == nullptr) return nullptr;
   auto* list = new tOdbcTriggerList;
   tGrouper<tOdbcTrigger> triggers(list);
@@ -100,15 +96,11 @@ tOdbcConstraintList* tOdbcObj::GetConstraints(const tStr& tableName, const tStr&
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   const tOwnerAndTable parts = split_table_name(tableName);
-  const std::vector<tString> arguments = {parts.owner.c_str(), parts.table.c_str(), "%", "%"};
-  tDataModel* model = odbc_active_model();
-  set_select_params(model, arguments);
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_CONSTRAINT), userKey, statement, optionList);
-  if (statement.IsEmpty()) return nullptr;
-  SQLHSTMT handle = RunGetStatement(name, statement, arguments);
+  SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_CONSTRAINT, userKey,
+                                      {parts.owner.c_str(), parts.table.c_str(), "%", "%"}, optionList);
   if (handle == nullptr) return nullptr;
+  tDataModel* model = odbc_active_model();
   auto* list = new tOdbcConstraintList;
   tGrouper<tOdbcConstraint> constraints(list);
   // A database of this system lists every NOT NULL column as a check of its own.
@@ -179,12 +171,11 @@ tOdbcCodeObjectList* tOdbcObj::ReadCodeObjects(const tStr& name, const tStr& sta
 tOdbcCodeObjectList* tOdbcObj::GetProcedures(const tStr& name, const tStr& dbms, const tStr& owner,
                                              const tStr& userKey, const tStr& pattern) {
   if (is_mysql(dbms)) return ShowCodeObjects(name, owner, dbms);
+  tOdbcCodeObjectList* procedures =
+      ReadCodeObjectKind(name, dbms, IDS_DDL_PROCEDURE, owner, userKey, pattern);
   SetCodeObjectParams(owner, pattern);
   tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_PROCEDURE), userKey, statement, optionList);
-  tOdbcCodeObjectList* procedures = ReadCodeObjects(name, statement, optionList, owner, pattern);
-  SetCodeObjectParams(owner, pattern);
   FetchTemplates(dbms, tResStr(IDS_DDL_FUNCTION), userKey, statement, optionList);
   if (statement.IsEmpty()) return procedures;
   tOdbcCodeObjectList* functionList = ReadCodeObjects(name, statement, optionList, owner, pattern);
@@ -198,28 +189,26 @@ tOdbcCodeObjectList* tOdbcObj::GetProcedures(const tStr& name, const tStr& dbms,
 
 tOdbcCodeObjectList* tOdbcObj::GetViews(const tStr& name, const tStr& dbms, const tStr& owner,
                                         const tStr& userKey, const tStr& pattern) {
-  SetCodeObjectParams(owner, pattern);
-  tString statement;
-  tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_VIEW), userKey, statement, optionList);
-  return ReadCodeObjects(name, statement, optionList, owner, pattern);
+  return ReadCodeObjectKind(name, dbms, IDS_DDL_VIEW, owner, userKey, pattern);
 }
 
 tOdbcCodeObjectList* tOdbcObj::GetDefaults(const tStr& name, const tStr& dbms, const tStr& owner,
                                            const tStr& userKey, const tStr& pattern) {
-  SetCodeObjectParams(owner, pattern);
-  tString statement;
-  tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_DEFAULT), userKey, statement, optionList);
-  return ReadCodeObjects(name, statement, optionList, owner, pattern);
+  return ReadCodeObjectKind(name, dbms, IDS_DDL_DEFAULT, owner, userKey, pattern);
 }
 
 tOdbcCodeObjectList* tOdbcObj::GetRules(const tStr& name, const tStr& dbms, const tStr& owner,
                                         const tStr& userKey, const tStr& pattern) {
+  return ReadCodeObjectKind(name, dbms, IDS_DDL_RULE, owner, userKey, pattern);
+}
+
+tOdbcCodeObjectList* tOdbcObj::ReadCodeObjectKind(const tStr& name, const tStr& dbms, uint32_t kindId,
+                                                  const tStr& owner, const tStr& userKey,
+                                                  const tStr& pattern) {
   SetCodeObjectParams(owner, pattern);
   tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_RULE), userKey, statement, optionList);
+  FetchTemplates(dbms, tResStr(kindId), userKey, statement, optionList);
   return ReadCodeObjects(name, statement, optionList, owner, pattern);
 }
 
@@ -267,13 +256,9 @@ tOdbcObjectTypeList* tOdbcObj::GetObjectTypes(const tStr& name, const tStr& dbms
                                               const tStr& userKey) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  const std::vector<tString> arguments = {any_when_empty(owner).c_str(), "%"};
-  set_select_params(odbc_active_model(), arguments);
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_DATATYPE), userKey, statement, optionList);
-  if (statement.IsEmpty()) return nullptr;
-  SQLHSTMT handle = RunGetStatement(name, statement, arguments);
+  SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_DATATYPE, userKey,
+                                      {any_when_empty(owner).c_str(), "%"}, optionList);
   if (handle == nullptr) return nullptr;
   auto* list = new tOdbcObjectTypeList;
   tOdbcRow row(handle);
@@ -284,13 +269,7 @@ tOdbcObjectTypeList* tOdbcObj::GetObjectTypes(const tStr& name, const tStr& dbms
     const std::string kind = row.Text(3);
     if (!kind.empty()) type->Kind = kind[0];
     type->ElementType = row.Text(4).c_str();
-    long precision = 0;
-    if (row.Number(5, precision)) {
-      type->Precision = precision;
-      type->Length = precision;
-    } else {
-      type->Length = row.NumberOr(6, 0);
-    }
+    row.Size(5, type->Length, type->Precision);
     type->Decimals = row.NumberOr(7, 0);
     type->ArraySize = row.NumberOr(8, 0);
     // The option columns are read before the body query runs on its own statement.
@@ -307,13 +286,9 @@ void tOdbcObj::GetObjectTypeBody(const tStr& name, const tStr& dbms, const tStr&
                                  tString& text) {
   LastError = "";
   if (!IsConnected(name)) return;
-  const std::vector<tString> arguments = {any_when_empty(owner).c_str(), tString(typeName)};
-  set_select_params(odbc_active_model(), arguments);
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_DATATYPE_BODY), "", statement, optionList);
-  if (statement.IsEmpty()) return;
-  SQLHSTMT handle = RunGetStatement(name, statement, arguments);
+  SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_DATATYPE_BODY, "",
+                                      {any_when_empty(owner).c_str(), tString(typeName)}, optionList);
   if (handle == nullptr) return;
   std::string body;
   tOdbcRow row(handle);
@@ -328,13 +303,9 @@ tOdbcObjectTypeElementList* tOdbcObj::GetObjectTypeAttributes(const tStr& name, 
   auto* list = new tOdbcObjectTypeElementList;
   LastError = "";
   if (!IsConnected(name)) return list;
-  const std::vector<tString> arguments = {any_when_empty(owner).c_str(), tString(typeName)};
-  set_select_params(odbc_active_model(), arguments);
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_DATATYPE_ATTR), "", statement, optionList);
-  if (statement.IsEmpty()) return list;
-  SQLHSTMT handle = RunGetStatement(name, statement, arguments);
+  SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_DATATYPE_ATTR, "",
+                                      {any_when_empty(owner).c_str(), tString(typeName)}, optionList);
   if (handle == nullptr) return list;
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
@@ -342,13 +313,7 @@ tOdbcObjectTypeElementList* tOdbcObj::GetObjectTypeAttributes(const tStr& name, 
     attribute->Kind = 'A';
     attribute->Name = row.Text(3).c_str();
     attribute->TypeName = row.Raw(4).c_str();
-    long precision = 0;
-    if (row.Number(5, precision)) {
-      attribute->Precision = precision;
-      attribute->Length = precision;
-    } else {
-      attribute->Length = row.NumberOr(6, 0);
-    }
+    row.Size(5, attribute->Length, attribute->Precision);
     attribute->Decimals = row.NumberOr(7, 0);
     attribute->IsRef = row.NumberOr(8, 0) != 0;
     list->Add(attribute.Get());
@@ -362,13 +327,9 @@ tOdbcObjectTypeElementList* tOdbcObj::GetObjectTypeMethods(const tStr& name, con
   auto* list = new tOdbcObjectTypeElementList;
   LastError = "";
   if (!IsConnected(name)) return list;
-  const std::vector<tString> arguments = {any_when_empty(owner).c_str(), tString(typeName)};
-  set_select_params(odbc_active_model(), arguments);
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_DATATYPE_METHOD), "", statement, optionList);
-  if (statement.IsEmpty()) return list;
-  SQLHSTMT handle = RunGetStatement(name, statement, arguments);
+  SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_DATATYPE_METHOD, "",
+                                      {any_when_empty(owner).c_str(), tString(typeName)}, optionList);
   if (handle == nullptr) return list;
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
@@ -388,13 +349,9 @@ tOdbcItemList* tOdbcObj::GetSequences(const tStr& name, const tStr& dbms, const 
                                       const tStr& userKey) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  const std::vector<tString> arguments = {any_when_empty(owner).c_str(), "%"};
-  set_select_params(odbc_active_model(), arguments);
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_SEQUENCE), userKey, statement, optionList);
-  if (statement.IsEmpty()) return nullptr;
-  SQLHSTMT handle = RunGetStatement(name, statement, arguments);
+  SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_SEQUENCE, userKey,
+                                      {any_when_empty(owner).c_str(), "%"}, optionList);
   if (handle == nullptr) return nullptr;
   auto* list = new tOdbcItemList;
   tOdbcRow row(handle);

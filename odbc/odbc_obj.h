@@ -244,6 +244,16 @@ class tOdbcObj : public tClassX {
   SQLHSTMT RunGetStatement(const tStr& name, const tStr& statement, const std::vector<tString>& arguments);
   // Runs an ODBC catalog function on a new statement handle, again while it is still executing.
   SQLHSTMT RunCatalogCall(const tStr& name, const std::function<SQLRETURN(SQLHSTMT)>& call);
+  // The frame of a list reader: sets the select parameters to the arguments, fetches the kind's
+  // OPTION list and GET statement and runs it, or without one the catalog function when the
+  // kind has one; the handle with the rows, or null (no template and no function, a failure).
+  // `fromGet` tells whether the rows come from the GET statement.
+  SQLHSTMT RunTemplateReader(const tStr& name, const tStr& dbms, uint32_t kindId, const tStr& userKey,
+                             const std::vector<tString>& arguments, tString& optionList,
+                             const std::function<SQLRETURN(SQLHSTMT)>& catalogCall = nullptr,
+                             bool* fromGet = nullptr);
+  tOdbcCodeObjectList* ReadCodeObjectKind(const tStr& name, const tStr& dbms, uint32_t kindId,
+                                          const tStr& owner, const tStr& userKey, const tStr& pattern);
   // A name as a search pattern of the connection's driver: "_" and "%" escaped.
   std::string SearchPattern(const tStr& name, const std::string& text);
   tOdbcPK* ReadPrimaryKey(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);

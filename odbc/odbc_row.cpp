@@ -58,6 +58,23 @@ long tOdbcRow::NumberOr(int32_t column, long fallback) {
   return value;
 }
 
+void tOdbcRow::Size(int32_t precisionColumn, long& length, long& precision) {
+  precision = 0;
+  if (Number(precisionColumn, precision)) {
+    length = precision;
+  } else {
+    precision = 0;
+    length = NumberOr(precisionColumn + 1, 0);
+  }
+}
+
+std::string tOdbcRow::Default(int32_t boundColumn) {
+  const std::string bound = Text(boundColumn);
+  const std::string expression = Text(boundColumn + 1);
+  if (!expression.empty()) return expression;
+  return bound.empty() ? bound : "^" + bound;
+}
+
 std::string trim_blanks(const std::string& text) {
   const std::size_t begin = text.find_first_not_of(" \t");
   if (begin == std::string::npos) return {};

@@ -25,6 +25,12 @@ class tOdbcRow {
   // A number column; false for NULL or a column the driver refused (`value` then untouched).
   bool Number(int32_t column, long& value);
   long NumberOr(int32_t column, long fallback);
+  // A catalog size: the precision column, when it holds a number, is both precision and
+  // length; else the column after it is the length and the precision 0.
+  void Size(int32_t precisionColumn, long& length, long& precision);
+  // A default: a bound default object's name (with a leading "^") from its column, or the
+  // expression of the column after it, which wins when both hold a value.
+  std::string Default(int32_t boundColumn);
 
  private:
   SQLHSTMT statement_;

@@ -92,24 +92,19 @@ tOdbcTableList* tOdbcObj::GetTables(const tStr& name, const tStr& dbms, const tS
   if (is_mysql(dbms)) return ShowTables(name, owner, dbms);
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  std::string ownerText = any_when_empty(owner);
-  set_select_params(odbc_active_model(), {ownerText.c_str(), "%"});
-  tString statement;
+  const std::string ownerText = any_when_empty(owner);
+  // Mended: "_" and "%" in an owner name matched other owners too.
+  std::string schema = ownerText == "%" ? ownerText : SearchPattern(name, ownerText);
+  std::string types = "'TABLE'";
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_TABLE), userKey, statement, optionList);
-  const bool fromGet = !statement.IsEmpty();
-  SQLHSTMT handle = nullptr;
-  if (fromGet) {
-    handle = RunGetStatement(name, statement, {ownerText.c_str(), "%"});
-  } else {
-    // Mended: "_" and "%" in an owner name matched other owners too.
-    std::string schema = ownerText == "%" ? ownerText : SearchPattern(name, ownerText);
-    std::string types = "'TABLE'";
-    handle = RunCatalogCall(name, [&](SQLHSTMT call) {
-      return SQLTables(call, nullptr, 0, catalog_text(schema), catalog_length(schema), nullptr, 0,
-                       reinterpret_cast<SQLCHAR*>(types.data()), SQL_NTS);
-    });
-  }
+  bool fromGet = false;
+  SQLHSTMT handle = RunTemplateReader(
+      name, dbms, IDS_DDL_TABLE, userKey, {ownerText.c_str(), "%"}, optionList,
+      [&](SQLHSTMT call) {
+        return SQLTables(call, nullptr, 0, catalog_text(schema), catalog_length(schema), nullptr, 0,
+                         reinterpret_cast<SQLCHAR*>(types.data()), SQL_NTS);
+      },
+      &fromGet);
   if (handle == nullptr) return nullptr;
   auto* list = new tOdbcTableList;
   tOdbcRow row(handle);
@@ -174,23 +169,18 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
   const bool objectTypes = model != nullptr && model->GetDbmsesDescr()->SupportsTypeObj(dbms);
   tRef<tOdbcPK> key(GetPrimaryKey(tableName, name, dbms, userKey));
   tOwnerAndTable parts = split_table_name(tableName);
-  set_select_params(model, {parts.owner.c_str(), parts.table.c_str()});
-  tString statement;
+  // Mended: "_" and "%" in a name matched other tables, whose columns joined this one's.
+  std::string schema = parts.owner == "%" ? parts.owner : SearchPattern(name, parts.owner);
+  std::string table = SearchPattern(name, parts.table);
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_FIELD), userKey, statement, optionList);
-  const bool fromGet = !statement.IsEmpty();
-  SQLHSTMT handle = nullptr;
-  if (fromGet) {
-    handle = RunGetStatement(name, statement, {parts.owner.c_str(), parts.table.c_str()});
-  } else {
-    // Mended: "_" and "%" in a name matched other tables, whose columns joined this one's.
-    std::string schema = parts.owner == "%" ? parts.owner : SearchPattern(name, parts.owner);
-    std::string table = SearchPattern(name, parts.table);
-    handle = RunCatalogCall(name, [&](SQLHSTMT call) {
-      return SQLColumns(call, nullptr, 0, catalog_text(schema), catalog_length(schema),
-                        reinterpret_cast<SQLCHAR*>(table.data()), SQL_NTS, nullptr, 0);
-    });
-  }
+  bool fromGet = false;
+  SQLHSTMT handle = RunTemplateReader(
+      name, dbms, IDS_DDL_FIELD, userKey, {parts.owner.c_str(), parts.table.c_str()}, optionList,
+      [&](SQLHSTMT call) {
+        return SQLColumns(call, nullptr, 0, catalog_text(schema), catalog_length(schema),
+                          reinterpret_cast<SQLCHAR*>(table.data()), SQL_NTS, nullptr, 0);
+      },
+      &fromGet);
   if (handle == nullptr) return nullptr;
   auto* list = new tOdbcColList;
   tOdbcRow row(handle);
@@ -198,13 +188,7 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
     tRef<tOdbcColumn> column(new tOdbcColumn);
     column->Name = row.Text(4).c_str();
     column->TypeName = upper_text(row.Text(6)).c_str();
-    long precision = 0;
-    if (row.Number(7, precision)) {
-      column->Precision = precision;
-      column->Length = precision;
-    } else {
-      column->Length = row.NumberOr(8, 0);
-    }
+    row.Size(7, column->Length, column->Precision);
     column->Decimals = row.NumberOr(9, 0);
     const long nullable = row.NumberOr(11, 0);
     if (key) {
@@ -230,10 +214,7 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
     if (fromGet) {
       column->Counter = row.NumberOr(13, 0) == 1;
       column->RuleName = row.Text(14).c_str();
-      const std::string boundDefault = row.Text(15);
-      const std::string expression = row.Text(16);
-      if (!boundDefault.empty()) column->Default = ("^" + boundDefault).c_str();
-      if (!expression.empty()) column->Default = expression.c_str();
+      column->Default = row.Default(15).c_str();
       column->Options = ReadOptionColumns(optionList, handle, 17);
     }
     list->Add(column.Get());
@@ -247,12 +228,9 @@ tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tSt
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   const std::string ownerText = any_when_empty(owner);
-  set_select_params(odbc_active_model(), {ownerText.c_str(), "%"});
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_DOMAIN), userKey, statement, optionList);
-  if (statement.IsEmpty()) return nullptr;
-  SQLHSTMT handle = RunGetStatement(name, statement, {ownerText.c_str(), "%"});
+  SQLHSTMT handle =
+      RunTemplateReader(name, dbms, IDS_DDL_DOMAIN, userKey, {ownerText.c_str(), "%"}, optionList);
   if (handle == nullptr) return nullptr;
   const bool maxDb = tString(dbms) == tStr(kMaxDb);
   auto* list = new tOdbcColList;
@@ -262,13 +240,7 @@ tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tSt
     domain->Owner = row.Text(1).c_str();
     domain->Name = row.Text(2).c_str();
     domain->TypeName = upper_text(row.Text(3)).c_str();
-    long precision = 0;
-    if (row.Number(4, precision)) {
-      domain->Precision = precision;
-      domain->Length = precision;
-    } else {
-      domain->Length = row.NumberOr(5, 0);
-    }
+    row.Size(4, domain->Length, domain->Precision);
     domain->Decimals = row.NumberOr(6, 0);
     if (maxDb) {
       const std::string nullable = row.Text(7);
@@ -278,10 +250,7 @@ tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tSt
     }
     domain->Counter = row.NumberOr(8, 0) == 1;
     domain->RuleName = row.Text(9).c_str();
-    const std::string boundDefault = row.Text(10);
-    const std::string expression = row.Text(11);
-    if (!boundDefault.empty()) domain->Default = ("^" + boundDefault).c_str();
-    if (!expression.empty()) domain->Default = expression.c_str();
+    domain->Default = row.Default(10).c_str();
     domain->Options = ReadOptionColumns(optionList, handle, 12);
     list->Add(domain.Get());
   }
@@ -303,19 +272,13 @@ tOdbcPK* tOdbcObj::GetPrimaryKey(const tStr& tableName, const tStr& name, const 
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   tOwnerAndTable parts = split_table_name(tableName);
-  set_select_params(odbc_active_model(), {parts.owner.c_str(), parts.table.c_str(), "%"});
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_PK), userKey, statement, optionList);
-  SQLHSTMT handle = nullptr;
-  if (!statement.IsEmpty()) {
-    handle = RunGetStatement(name, statement, {parts.owner.c_str(), parts.table.c_str(), "%"});
-  } else {
-    handle = RunCatalogCall(name, [&](SQLHSTMT call) {
-      return SQLPrimaryKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
-                            reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS);
-    });
-  }
+  SQLHSTMT handle = RunTemplateReader(
+      name, dbms, IDS_DDL_PK, userKey, {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
+      [&](SQLHSTMT call) {
+        return SQLPrimaryKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
+                              reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS);
+      });
   if (handle == nullptr) return nullptr;
   auto* key = new tOdbcPK;
   std::vector<std::pair<long, std::string>> columns;
@@ -390,21 +353,16 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   tOwnerAndTable parts = split_table_name(tableName);
-  set_select_params(odbc_active_model(), {parts.owner.c_str(), parts.table.c_str(), "%"});
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_INDEX), userKey, statement, optionList);
-  const bool fromGet = !statement.IsEmpty();
-  SQLHSTMT handle = nullptr;
-  if (fromGet) {
-    handle = RunGetStatement(name, statement, {parts.owner.c_str(), parts.table.c_str(), "%"});
-  } else {
-    handle = RunCatalogCall(name, [&](SQLHSTMT call) {
-      return SQLStatistics(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
-                           reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS, SQL_INDEX_ALL,
-                           SQL_ENSURE);
-    });
-  }
+  bool fromGet = false;
+  SQLHSTMT handle = RunTemplateReader(
+      name, dbms, IDS_DDL_INDEX, userKey, {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
+      [&](SQLHSTMT call) {
+        return SQLStatistics(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
+                             reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS, SQL_INDEX_ALL,
+                             SQL_ENSURE);
+      },
+      &fromGet);
   if (handle == nullptr) return nullptr;
   auto* list = new tOdbcIndexList;
   tRef<tOdbcIndex> open;
@@ -469,22 +427,16 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
   if (!IsConnected(name)) return nullptr;
   tRef<tOdbcPK> ownKey(GetPrimaryKey(tableName, name, dbms, ""));
   tOwnerAndTable parts = split_table_name(tableName);
-  set_select_params(odbc_active_model(), {parts.owner.c_str(), parts.table.c_str()});
-  tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(outgoing ? IDS_DDL_FKOUT : IDS_DDL_FK), userKey, statement, optionList);
-  SQLHSTMT handle = nullptr;
-  if (!statement.IsEmpty()) {
-    handle = RunGetStatement(name, statement, {parts.owner.c_str(), parts.table.c_str()});
-  } else {
-    handle = RunCatalogCall(name, [&](SQLHSTMT call) {
-      SQLCHAR* table = reinterpret_cast<SQLCHAR*>(parts.table.data());
-      return SQLForeignKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
-                            outgoing ? table : nullptr, outgoing ? SQL_NTS : 0, nullptr, 0,
-                            catalog_text(parts.owner), catalog_length(parts.owner),
-                            outgoing ? nullptr : table, outgoing ? 0 : SQL_NTS);
-    });
-  }
+  SQLHSTMT handle = RunTemplateReader(
+      name, dbms, outgoing ? IDS_DDL_FKOUT : IDS_DDL_FK, userKey, {parts.owner.c_str(), parts.table.c_str()},
+      optionList, [&](SQLHSTMT call) {
+        SQLCHAR* table = reinterpret_cast<SQLCHAR*>(parts.table.data());
+        return SQLForeignKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
+                              outgoing ? table : nullptr, outgoing ? SQL_NTS : 0, nullptr, 0,
+                              catalog_text(parts.owner), catalog_length(parts.owner),
+                              outgoing ? nullptr : table, outgoing ? 0 : SQL_NTS);
+      });
   if (handle == nullptr) return nullptr;
   auto* list = new tOdbcRelList;
   tRef<tOdbcRelation> open;
