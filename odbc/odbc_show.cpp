@@ -9,6 +9,7 @@
 #include "foundation/string.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "odbc/odbc_catalog_names.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
@@ -283,13 +284,11 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
   if (typeColumn <= 0 && GetColumnCount(statement) > 9) typeColumn = 10;
   auto* list = new tOdbcIndexList;
   tRef<tOdbcIndex> open;
-  std::vector<std::pair<long, std::string>> entries;
+  tKeyColumns entries;
   tString openName;
   auto finish = [&] {
     if (!open) return;
-    std::string keyText;
-    for (const auto& entry : entries) keyText += (keyText.empty() ? "" : " , ") + entry.second;
-    open->KeyText = keyText.c_str();
+    open->KeyText = key_text(entries).c_str();
     if (tString(openName).Upper() == tStr("PRIMARY")) open->Flags |= tOdbcIndex::kPrimaryKeyIndex;
     list->Add(open.Get());
     open.Reset(nullptr);
@@ -321,9 +320,7 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
     std::string entry = columnName;
     if (hasSubPart) entry += "(" + std::to_string(subPart) + ")";
     if (collation == "D") entry += " [DESC]";
-    auto place = entries.begin();
-    while (place != entries.end() && place->first <= sequence) ++place;
-    entries.insert(place, {sequence, entry});
+    insert_by_position(entries, sequence, entry);
   }
   finish();
   EndShow(name, statement);
@@ -337,12 +334,8 @@ tOdbcPK* tOdbcObj::ShowPrimaryKey(const tStr& tableName, const tStr& name) {
   for (int32_t position = 1; position <= indexes->Count(); ++position) {
     auto* index = static_cast<tOdbcIndex*>(indexes->Item(position));
     if ((index->Flags & tOdbcIndex::kPrimaryKeyIndex) == 0) continue;
-    const std::string text = std::string(index->KeyText.Str()) + ",";
-    std::size_t start = 0;
-    for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
-      key->Columns.Add(upper_text(trim_blanks(text.substr(start, comma - start))).c_str());
-      start = comma + 1;
-    }
+    for (const std::string& part : key_text_parts(index->KeyText.Str()))
+      key->Columns.Add(upper_text(trim_blanks(part)).c_str());
     break;
   }
   return key;

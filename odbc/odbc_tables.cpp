@@ -30,15 +30,6 @@ SQLSMALLINT catalog_length(const std::string& text) {
   return text == "%" ? 0 : SQL_NTS;
 }
 
-// Inserts the entry after every entry whose position is not greater (rows of equal position
-// keep their order).
-void insert_by_position(std::vector<std::pair<long, std::string>>& entries, long position,
-                        std::string entry) {
-  auto place = entries.begin();
-  while (place != entries.end() && place->first <= position) ++place;
-  entries.insert(place, {position, std::move(entry)});
-}
-
 char rule_letter(tOdbcRow& row, int32_t column) {
   long rule = 0;
   if (!row.Number(column, rule)) return ' ';
@@ -281,7 +272,7 @@ tOdbcPK* tOdbcObj::GetPrimaryKey(const tStr& tableName, const tStr& name, const 
       });
   if (handle == nullptr) return nullptr;
   auto* key = new tOdbcPK;
-  std::vector<std::pair<long, std::string>> columns;
+  tKeyColumns columns;
   tOdbcRow row(handle);
   bool first = true;
   while (odbc_succeeded(SQLFetch(handle))) {
@@ -337,12 +328,8 @@ bool tOdbcObj::GetJetPrimaryKey(tStringList& columns, const tStr& tableName, con
     if (index->Unique) chosen = index;
   }
   if (chosen != nullptr && !tString(chosen->KeyText.Trim()).IsEmpty()) {
-    const std::string text = std::string(chosen->KeyText.Str()) + ",";
-    std::size_t start = 0;
-    for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
-      columns.Add(trim_blanks(text.substr(start, comma - start)).c_str());
-      start = comma + 1;
-    }
+    for (const std::string& part : key_text_parts(chosen->KeyText.Str()))
+      columns.Add(trim_blanks(part).c_str());
   }
   return true;
 }
@@ -366,13 +353,11 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
   if (handle == nullptr) return nullptr;
   auto* list = new tOdbcIndexList;
   tRef<tOdbcIndex> open;
-  std::vector<std::pair<long, std::string>> entries;
+  tKeyColumns entries;
   long marks = 0;
   auto finish = [&] {
     if (!open) return;
-    std::string keyText;
-    for (const auto& entry : entries) keyText += (keyText.empty() ? "" : " , ") + entry.second;
-    open->KeyText = keyText.c_str();
+    open->KeyText = key_text(entries).c_str();
     open->Flags = marks;
     list->Add(open.Get());
     open.Reset(nullptr);
