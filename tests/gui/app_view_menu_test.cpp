@@ -251,8 +251,12 @@ TEST_F(AppViewMenuTest, MenuMessagesReachTheBarThenThePopUpMenu) {
 }
 
 TEST_F(AppViewMenuTest, ShortcutsReachTheBarThroughTheFrame) {
-  const HWND window = frame_->GetHandle();
-  const auto press = [&](std::vector<WPARAM> keys) {
+  // A model window passes the keys it does not take up to the frame.
+  tRef<tMView> child(new tMView(frame_.Get(), true));
+  child->SetText("Model");
+  child->Show();
+  pump();
+  const auto press = [&](HWND window, std::vector<WPARAM> keys) {
     recorder_.calls.clear();
     for (WPARAM key : keys) win32_post_input(window, WM_KEYDOWN, key, 1);
     for (auto key = keys.rbegin(); key != keys.rend(); ++key)
@@ -262,21 +266,23 @@ TEST_F(AppViewMenuTest, ShortcutsReachTheBarThroughTheFrame) {
   };
   struct tCase {
     const char* what;
+    bool inChild;
     std::vector<WPARAM> keys;
     uint16_t grey;  // the File item the open handler greys, 0 for none
     std::vector<std::string> calls;
   };
   const std::vector<tCase> cases = {
-      {"Ctrl+S", {VK_CONTROL, 'S'}, 0, {"open file", "command 1"}},
-      {"Delete", {VK_DELETE}, 0, {"open file", "command 3"}},
-      {"Ctrl+S greyed by the open handler", {VK_CONTROL, 'S'}, 1, {"open file"}},
-      {"S alone", {'S'}, 0, {}},
+      {"Ctrl+S", false, {VK_CONTROL, 'S'}, 0, {"open file", "command 1"}},
+      {"Ctrl+S in a model window", true, {VK_CONTROL, 'S'}, 0, {"open file", "command 1"}},
+      {"Delete", false, {VK_DELETE}, 0, {"open file", "command 3"}},
+      {"Ctrl+S greyed by the open handler", false, {VK_CONTROL, 'S'}, 1, {"open file"}},
+      {"S alone", true, {'S'}, 0, {}},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.what);
     file_->EnableItemAt(true, 1);
     recorder_.greyOnOpen = {file_.Get(), c.grey};
-    EXPECT_EQ(press(c.keys), c.calls);
+    EXPECT_EQ(press(c.inChild ? child->GetHandle() : frame_->GetHandle(), c.keys), c.calls);
   }
 }
 
