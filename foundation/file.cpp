@@ -663,8 +663,10 @@ bool tFile::ReplaceMarkedBlock(const tStr& otherName, const tStr& beginMarker, c
     ok = ok && replacer.EmitSource();
   }
   uint32_t error = 0;
-  if (unended) error = kErrorReadFault;
-  else if (!ok) error = out.LastError() ? out.LastError() : (old.LastError() ? old.LastError() : kErrorWriteFault);
+  if (unended)
+    error = kErrorReadFault;
+  else if (!ok)
+    error = out.LastError() ? out.LastError() : (old.LastError() ? old.LastError() : kErrorWriteFault);
   source.Close();
   old.Close();
   if (!out.Close() && ok) {

@@ -154,8 +154,9 @@ TEST_F(OdbcCommandsTest, AStatementWithANoticeKeepsItsSlot) {
   const odbc_servers::tServer& pg = odbc_servers::tOdbcServers::Get().Postgres();
   ODBC_REQUIRE_SERVER(pg);
   Connect(pg, pg.user, pg.password);
-  Answer("sql_free_handle [sql_execute {CREATE OR REPLACE FUNCTION noted() RETURNS integer AS "
-         "$$ BEGIN RAISE NOTICE 'counted'; RETURN 7; END $$ LANGUAGE plpgsql}]");
+  Answer(
+      "sql_free_handle [sql_execute {CREATE OR REPLACE FUNCTION noted() RETURNS integer AS "
+      "$$ BEGIN RAISE NOTICE 'counted'; RETURN 7; END $$ LANGUAGE plpgsql}]");
   EXPECT_EQ(Answer("set s [sql_execute {SELECT noted() AS n}]"), "1");
   EXPECT_NE(Answer("sql_get_error").find("counted"), std::string::npos);
   EXPECT_EQ(Answer("sql_fetch $s more"), "7");
