@@ -19,6 +19,7 @@
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/ddl_template.h"
+#include "platform/os/path.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -162,7 +163,8 @@ void tDataModel::GenerateVfpRiCode(const tNumList& containerIds, tStringList& fi
     tContainerRun run(this, engine, version3 ? version3.Get() : modelSections);
 
     tFile(tempName).Delete();
-    CurrentOutputFile = tempName;
+    // The sections open the file themselves: they get it in the form the interpreter opens.
+    CurrentOutputFile = resolve_path(tempName.Str()).c_str();
     // Mended: a failing start script used to be passed over, leaving the sections without the
     // procedures they rely on; it now stops the run with the report of its error.
     if (!engine->RunInitScript(this)) {
