@@ -12,6 +12,7 @@
 
 #include "codegen/engine/tcl_obj.h"
 #include "codegen/engine/template_host.h"
+#include "codegen/triggers/name_pair.h"
 #include "dictionary/core/relation_support.h"
 #include "foundation/num_list.h"
 #include "model/data_model.h"
@@ -409,6 +410,18 @@ TEST_F(TriggerCodeTest, ProceduresWhoseTemplateIsGoneKeepTheirOwnText) {
   EXPECT_EQ(RowText(model_rows::kPrc, 1, "I_TEMPLATE"), "88888");
   model->CheckProcedureTemplates(true);
   EXPECT_EQ(RowText(model_rows::kPrc, 1, "I_TEMPLATE"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NamePairTest, NamesAreTrimmedAndUpperCasedTheStoredTextsNot) {
+  const std::vector<tNamePair> pairs = {{"orders", "id"}, {"ORDERS", "ID"}, {"ORDERS", "NO"}};
+  EXPECT_EQ(find_name_pair(pairs, "  orders ", "id"), 2);
+  EXPECT_EQ(find_name_pair(pairs, "ORDERS", " no"), 3);
+  EXPECT_EQ(find_name_pair(pairs, "ORDERS", "QTY"), 0);
+  EXPECT_EQ(find_name_pair({}, "ORDERS", "ID"), 0);
 }
 
 }  // namespace
