@@ -12,27 +12,20 @@
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "model/data_model.h"
-#include "odbc/odbc_host.h"
-#include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
-#include "tests/codegen/template_fixture.h"
-#include "tests/odbc/odbc_test_support.h"
+#include "tests/codegen/odbc/odbc_template_fixture.h"
 #include "tests/support/ddl_script_run.h"
-#include "tests/support/odbc_servers.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using template_test::tFieldRow;
 
-class Mysql5IntegrityTest : public template_test::tTemplateTest {
+class Mysql5IntegrityTest : public template_test::tOdbcTemplateTest {
  protected:
   void SetUp() override {
-    odbc_servers::tOdbcServers::Get();
-    tTemplateTest::SetUp();
+    tOdbcTemplateTest::SetUp();
     if (HasFatalFailure()) return;
-    odbcHost.model = model.Get();
-    previousOdbcHost = set_odbc_host(&odbcHost);
 
     AddEntity(101, "P");
     AddEntity(102, "C");
@@ -61,12 +54,6 @@ class Mysql5IntegrityTest : public template_test::tTemplateTest {
                               {"ACTION", "C"},
                               {"CODE", "  SET @inserted = NEW.`ID`;"}});
   }
-  void TearDown() override {
-    release_odbc_object();
-    set_odbc_host(previousOdbcHost);
-    tTemplateTest::TearDown();
-  }
-
   void AddRelation(int32_t id, const std::string& name, int32_t parent, int32_t child,
                    const std::string& rules, int32_t childField, int32_t parentField) {
     AddRow(model_rows::kRel, {{"IDENTIFIER", std::to_string(id)},
@@ -153,10 +140,6 @@ class Mysql5IntegrityTest : public template_test::tTemplateTest {
     SQLFreeStmt(statement, SQL_DROP);
     return rows;
   }
-
-  odbc_test::tRecordingHost odbcHost;
-  odbc_test::tRecordingWindow window;
-  tOdbcHost* previousOdbcHost = nullptr;
 };
 
 TEST_F(Mysql5IntegrityTest, TheScriptStatesForeignKeysAndTriggers) {
@@ -187,7 +170,7 @@ TEST_F(Mysql5IntegrityTest, TheScriptStatesForeignKeysAndTriggers) {
 
 TEST_F(Mysql5IntegrityTest, MariaDbKeepsEveryRule) {
   const std::string create = CreateScript();
-  const odbc_servers::tServer& maria = odbc_servers::tOdbcServers::Get().Maria();
+  const odbc_servers::tServer& maria = Servers().Maria();
   ODBC_REQUIRE_SERVER(maria);
   ASSERT_TRUE(odbc_object()->Connect("maria", false, false, maria.user.c_str(), maria.password.c_str(),
                                      ("DSN=" + maria.dsn).c_str(), "", model.Get()))

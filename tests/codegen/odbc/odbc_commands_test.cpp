@@ -6,31 +6,16 @@
 
 #include <string>
 
-#include "codegen/engine/statement_slots.h"
-#include "odbc/odbc_host.h"
-#include "odbc/odbc_obj.h"
-#include "tests/codegen/template_fixture.h"
-#include "tests/odbc/odbc_test_support.h"
-#include "tests/support/odbc_servers.h"
+#include "tests/codegen/odbc/odbc_template_fixture.h"
 
 namespace {
 
-class OdbcCommandsTest : public template_test::tTemplateTest {
+class OdbcCommandsTest : public template_test::tOdbcTemplateTest {
  protected:
   void SetUp() override {
-    // The driver manager keeps the ini paths it first sees: publish ours before any ODBC call.
-    odbc_servers::tOdbcServers::Get();
-    tTemplateTest::SetUp();
+    tOdbcTemplateTest::SetUp();
     if (HasFatalFailure()) return;
-    odbcHost.model = model.Get();
-    previousOdbcHost = set_odbc_host(&odbcHost);
     model->PutSetting("CONNECT", " db ");
-  }
-  void TearDown() override {
-    free_statement_slots();
-    release_odbc_object();
-    set_odbc_host(previousOdbcHost);
-    tTemplateTest::TearDown();
   }
 
   // Connects the model's connection "db" to the server's source.
@@ -39,13 +24,10 @@ class OdbcCommandsTest : public template_test::tTemplateTest {
                                        ("DSN=" + server.dsn).c_str(), "", model.Get()))
         << odbc_object()->LastError.Str();
   }
-
-  odbc_test::tRecordingHost odbcHost;
-  tOdbcHost* previousOdbcHost = nullptr;
 };
 
 TEST_F(OdbcCommandsTest, SlotsRowsNullsAndLongValues) {
-  const odbc_servers::tServer& lite = odbc_servers::tOdbcServers::Get().Sqlite();
+  const odbc_servers::tServer& lite = Servers().Sqlite();
   ODBC_REQUIRE_SERVER(lite);
   EXPECT_EQ(Answer("connected"), "FALSE");
   EXPECT_EQ(Answer("sql_execute {SELECT 1}"), "0");  // not connected: nothing runs
@@ -92,7 +74,7 @@ TEST_F(OdbcCommandsTest, SlotsRowsNullsAndLongValues) {
 }
 
 TEST_F(OdbcCommandsTest, ErrorsWithAndWithoutTheReportFlag) {
-  const odbc_servers::tServer& lite = odbc_servers::tOdbcServers::Get().Sqlite();
+  const odbc_servers::tServer& lite = Servers().Sqlite();
   ODBC_REQUIRE_SERVER(lite);
   Connect(lite, "", "");
   auto [failed, text] = Eval("sql_execute {SELECT * FROM no_such_table}");
@@ -116,7 +98,7 @@ TEST_F(OdbcCommandsTest, ErrorsWithAndWithoutTheReportFlag) {
 }
 
 TEST_F(OdbcCommandsTest, ConnectStringValuesButNeverThePassword) {
-  const odbc_servers::tServer& pg = odbc_servers::tOdbcServers::Get().Postgres();
+  const odbc_servers::tServer& pg = Servers().Postgres();
   ODBC_REQUIRE_SERVER(pg);
   EXPECT_EQ(Answer("odbc_param uid"), "");  // not connected
   Connect(pg, pg.user, pg.password);
@@ -132,7 +114,7 @@ TEST_F(OdbcCommandsTest, ConnectStringValuesButNeverThePassword) {
 }
 
 TEST_F(OdbcCommandsTest, ClosingTheConnectionFreesItsSlots) {
-  const odbc_servers::tServer& lite = odbc_servers::tOdbcServers::Get().Sqlite();
+  const odbc_servers::tServer& lite = Servers().Sqlite();
   ODBC_REQUIRE_SERVER(lite);
   Connect(lite, "", "");
   EXPECT_EQ(Answer("sql_execute {SELECT 1}"), "1");
@@ -151,7 +133,7 @@ TEST_F(OdbcCommandsTest, ClosingTheConnectionFreesItsSlots) {
 // MariaDB's driver answers no statement with a notice (SQL_SUCCESS_WITH_INFO); PostgreSQL's does
 // for every server NOTICE.
 TEST_F(OdbcCommandsTest, AStatementWithANoticeKeepsItsSlot) {
-  const odbc_servers::tServer& pg = odbc_servers::tOdbcServers::Get().Postgres();
+  const odbc_servers::tServer& pg = Servers().Postgres();
   ODBC_REQUIRE_SERVER(pg);
   Connect(pg, pg.user, pg.password);
   Answer(
