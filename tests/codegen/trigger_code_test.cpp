@@ -204,6 +204,7 @@ TEST_F(TriggerCodeTest, ElementsRunInOrderForTheRelationshipsThatNeedThem) {
       {"after update of a parent, cascade", "AU", false, {{.upd = 'C'}}, "E38:0 E23:{1} E40:0 ", true},
       {"before update of a parent takes only restrict", "BU", false, {{.upd = 'C'}}, "", false},
       {"before insert of a child", "BI", true, {{.ins = 'R'}}, "E17:0 E14:{1} E19:0 ", true},
+      {"plain insert of a child", "I", true, {{.ins = 'R'}}, "E17:0 E14:{1} E19:0 ", true},
       {"after insert never", "AI", true, {{.ins = 'R'}}, "", false},
       {"template -1 adds nothing", "AD", false, {{.del = 'C', .delTemplate = -1}}, "", false},
       {"a chosen template",
