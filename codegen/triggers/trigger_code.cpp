@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <string>
 
 #include "codegen/engine/tcl_obj.h"
 #include "codegen/engine/template_error.h"
@@ -20,7 +19,6 @@
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/ddl_template.h"
-#include "model/globals.h"
 #include "model/trig_template.h"
 #include "resources/res_ids.h"
 
