@@ -4,17 +4,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/class_x.h"
 #include "foundation/string.h"
+
+#include "platform/win32/base/win_types.h"
 
 class tWindow;
 struct OPENFILENAMEA;
 struct BROWSEINFOA;
 
 // Owner: whoever makes it. Invariants: the start directory never ends in "\"; the name buffer
-// is kNameBuffer bytes, or kMultipleBuffer with multiple selection (grown further when the
-// system reports the choice does not fit).
+// is kNameBuffer bytes, or kMultipleBuffer with multiple selection, and never less than the
+// longest path of the platform; when the system reports that a choice does not fit, it grows to
+// the size reported and the dialog is asked again, so a valid choice is never dropped.
 class tFileDialog : public tClassX {
  public:
   static constexpr uint32_t kNameBuffer = 512;
@@ -43,6 +47,9 @@ class tFileDialog : public tClassX {
   uint32_t GetBufferSize() const;
   void SetHelpContext(uint16_t context) { helpContext_ = context; }
   uint16_t GetHelpContext() const { return helpContext_; }
+  OPENFILENAMEA* GetOpenStructure() const { return open_.get(); }
+  // The dialog's hook: its Help notice shows the application's help at the help context.
+  static UINT_PTR HookProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   tString title_;

@@ -12,6 +12,7 @@
 #include "gui/dialog.h"
 #include "gui/event.h"
 #include "gui/font.h"
+#include "gui/group_box.h"
 #include "gui/icon.h"
 #include "gui/text/res_module.h"
 #include "gui/view.h"
@@ -260,6 +261,10 @@ HWND tGUI::CreateWindow(tWindow* object, const char* className, DWORD style, con
   }
   pending_ = nullptr;
   if (handle) BringWindowToTop(handle);
+  // A control made inside a group box joins the group (and moves into the box's parent).
+  if (handle && (style & WS_CHILD) && object->GetParent() &&
+      object->GetParent()->ClassId() == tGroupBox::kClassId)
+    static_cast<tGroupBox*>(object->GetParent())->AddMember(object);
   return handle;
 }
 

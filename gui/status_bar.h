@@ -18,6 +18,7 @@ class tStatusBar : public tWindow {
   void SetBackgroundColor(COLORREF colour) override;
   bool OnSize(tEvent* event) override;
 
+  using tWindow::SetText;
   void SetSimple(bool simple);
   bool IsSimple() const { return simple_; }
   // The parts by their right edges (-1: to the end); leaves simple mode. False for no edges.

@@ -12,6 +12,7 @@
 #include "gui/key_stroke.h"
 #include "gui/menu.h"
 #include "gui/painter.h"
+#include "gui/scroll_bar.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/dialog_message.h"
 #include "platform/win32/gdi.h"
@@ -88,6 +89,9 @@ void tWindow::Cleanup() {
     background_ = nullptr;
   }
   if (handle_) ShowWindow(handle_, SW_HIDE);
+  // The own bars are children and go with them; nobody may reach them through this window now.
+  vertical_ = nullptr;
+  horizontal_ = nullptr;
   if (children_) {
     // Detached first, so a child leaving the list finds itself gone already.
     std::vector<tWindow*> children;
@@ -453,7 +457,13 @@ bool tWindow::HandleEvent(tEvent* event) {
     case WM_VSCROLL: {
       const auto code = static_cast<int32_t>(event->wParam & 0xFFFF);
       bool handled = false;
-      if (code != 6 && code != 7 && code != 8 && event->lParam == 0) handled = OnScroll(event);
+      if (code != 6 && code != 7 && code != 8) {
+        if (event->lParam == 0) {
+          handled = OnScroll(event);
+        } else if (tScrollBar* bar = event->GetScrollBar()) {
+          handled = bar->HandleEvent(event);
+        }
+      }
       event->result = handled ? 0 : 1;
       return handled;
     }
@@ -828,6 +838,12 @@ void tWindow::ScrollArea(int32_t dx, int32_t dy, const tRect& clip) {
   DeleteObject(region);
 }
 
+tScrollBar* tWindow::CreateScrollBar(bool vertical) {
+  tScrollBar*& bar = vertical ? vertical_ : horizontal_;
+  if (!bar) bar = new tScrollBar(this, vertical);  // held by the child list
+  return bar;
+}
+
 void tWindow::SetBackgroundGradient(COLORREF first, COLORREF second, uint8_t direction) {
   gradientFirst_ = first;
   gradientSecond_ = second;
@@ -847,6 +863,10 @@ void tWindow::SetButtonStyle(DWORD style) {
 }
 
 tWindowIter::tWindowIter(tWindow* window) : children_(window ? window->children_ : nullptr) {
+  if (children_) children_->AddRef();
+}
+
+tWindowIter::tWindowIter(tCollect* windows) : children_(windows) {
   if (children_) children_->AddRef();
 }
 
