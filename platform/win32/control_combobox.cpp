@@ -146,8 +146,10 @@ void lay_out(tCombo& combo) {
   const int height = combo.fieldHeight > 0 ? std::min(client.height(), combo.fieldHeight) : client.height();
   combo.combo->setGeometry(QRect(window->ClientOrigin(), QSize(client.width(), height)));
   if (combo.edit != nullptr) {
+    // The style's field across, the view's height less its frame down: the text is not cut.
     const QRect field = field_rect(combo, QStyle::SC_ComboBoxEditField);
-    MoveWindow(combo.edit, field.x(), field.y(), field.width(), field.height(), TRUE);
+    const QRect view = combo.combo->geometry();
+    MoveWindow(combo.edit, field.x(), view.y() + 1, field.width(), std::max(1, view.height() - 2), TRUE);
   }
 }
 
@@ -205,11 +207,12 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_SIZE: {
       // A drop-down kind keeps its field's height; a taller one is the opened list's.
-      const int height = HIWORD(static_cast<uintptr_t>(lParam));
+      RECT outer{};
+      GetWindowRect(handle, &outer);
+      const int height = outer.bottom - outer.top;
       if (combo->fieldHeight > 0 && !combo->creating && height != combo->fieldHeight) {
         combo->droppedHeight = height;
-        SetWindowPos(handle, nullptr, 0, 0, LOWORD(static_cast<uintptr_t>(lParam)), combo->fieldHeight,
-                     SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, combo->fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
         return 0;
       }
       lay_out(*combo);
