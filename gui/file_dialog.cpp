@@ -62,14 +62,14 @@ uint32_t tFileDialog::GetOptions() const {
 }
 
 uint32_t tFileDialog::GetBufferSize() const {
-  return open_->nMaxFile;
+  return nameSize_;
 }
 
 bool tFileDialog::ChooseOpenFile() {
-  if (open_->Flags & OFN_ALLOWMULTISELECT) open_->nMaxFile = std::max<DWORD>(open_->nMaxFile, kMultipleBuffer);
+  if (open_->Flags & OFN_ALLOWMULTISELECT) nameSize_ = kMultipleBuffer;
   open_->Flags |= OFN_EXPLORER;
   // At least the longest path of the platform, whatever the nominal size.
-  size_t size = std::max<size_t>(open_->nMaxFile, kLongestPath);
+  size_t size = std::max<size_t>(nameSize_, kLongestPath);
   std::string initial = fileName_.Str();
   bool retried = false;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {

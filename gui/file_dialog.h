@@ -57,6 +57,7 @@ class tFileDialog : public tClassX {
   std::string filter_;  // pairs of zero-ended texts, ending in two zero bytes
   tString directory_;
   uint16_t helpContext_ = 0;
+  uint32_t nameSize_ = kNameBuffer;  // the nominal size of the name buffer
   std::string result_;
   std::unique_ptr<OPENFILENAMEA> open_;
   std::unique_ptr<BROWSEINFOA> browse_;
