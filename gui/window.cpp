@@ -1,7 +1,7 @@
 #include "gui/window.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string_view>
 #include <vector>
 
 #include "gui/brush.h"
@@ -13,6 +13,8 @@
 #include "gui/menu.h"
 #include "gui/painter.h"
 #include "gui/scroll_bar.h"
+#include "platform/text/text_case.h"
+#include "platform/text/utf8.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/dialog_message.h"
 #include "platform/win32/gdi.h"
@@ -778,16 +780,19 @@ int32_t tWindow::GetTextLength() {
 
 bool tWindow::IsMnemonicKey(const tEvent* event) {
   if (event->message != WM_CHAR && event->message != WM_SYSCHAR) return false;
-  const int typed = std::toupper(static_cast<unsigned char>(event->wParam & 0xFF));
+  // Characters, not bytes: the marked letter may be any character, compared upper-cased.
+  const char32_t typed = char_upper(static_cast<char32_t>(event->wParam));
   const tString text = GetText();
-  const char* characters = text.Str();
-  for (const char* at = characters; *at; ++at) {
-    if (*at != '&') continue;
-    if (at[1] == '&') {
+  const std::string_view characters(text.Str());
+  for (size_t at = 0; at < characters.size(); ++at) {
+    if (characters[at] != '&') continue;
+    if (at + 1 < characters.size() && characters[at + 1] == '&') {
       ++at;
       continue;
     }
-    return at[1] != '\0' && std::toupper(static_cast<unsigned char>(at[1])) == typed;
+    char32_t marked = 0;
+    if (utf8_decode(characters, at + 1, marked) == 0) return false;
+    return char_upper(marked) == typed;
   }
   return false;
 }

@@ -254,6 +254,25 @@ TEST_F(ButtonTest, EnterClicksOnlyTheButtonWithTheDefaultStyle) {
   EXPECT_EQ(recorder_->calls[2].value, 1);
 }
 
+TEST_F(ButtonTest, MnemonicsAreCharactersCaseFolded) {
+  auto* button = new tPushButton(tRect{10, 10, 100, 24}, dialog_.Get());
+  struct tCase {
+    const char* text;
+    WPARAM typed;
+    bool mnemonic;
+  };
+  const tCase cases[] = {
+      {"&Open", 'o', true},       {"&Open", 'O', true},        {"Op&en", 'o', false},
+      {"&&Open", 'o', false},     {"\xC3\x84&ndern", 'n', true}, {"&\xC3\x84ndern", 0xE4, true},
+      {"&\xC3\x84ndern", 'A', false}, {"&\xC3\x84ndern", 0xC4, true}, {"Trailing&", '&', false},
+  };
+  for (const tCase& c : cases) {
+    button->SetText(c.text);
+    tEvent typed(WM_CHAR, c.typed, 0, button);
+    EXPECT_EQ(button->IsMnemonicKey(&typed), c.mnemonic) << c.text << " " << c.typed;
+  }
+}
+
 TEST_F(ButtonTest, ViewDeactivationRemembersTheDefaultButtonAndActivationRestoresIt) {
   dialog_->ShowActive();
   auto* ok = new tPushButton(tRect{10, 100, 80, 24}, dialog_.Get());
