@@ -40,7 +40,8 @@ bool is_radio_button_window(HWND window) {
 
 HWND find_default_push_button(HWND window) {
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (is_push_button_window(child) && (GetWindowLongPtrA(child, GWL_STYLE) & BS_DEFPUSHBUTTON)) return child;
+    if (is_push_button_window(child) && (GetWindowLongPtrA(child, GWL_STYLE) & BS_DEFPUSHBUTTON))
+      return child;
   }
   return nullptr;
 }
@@ -149,7 +150,8 @@ tCheckBox::tCheckBox(tWindow* parent, bool autoToggle) : tButton(parent, autoTog
 
 tCheckBox::tCheckBox(const tRect& area, tWindow* parent, bool autoToggle, bool ownerDrawn)
     : tButton(parent, autoToggle) {
-  tGUI::Get().CreateWindow(this, WC_BUTTON, kButtonStyle | (ownerDrawn ? BS_OWNERDRAW : BS_CHECKBOX), area, 0);
+  tGUI::Get().CreateWindow(this, WC_BUTTON, kButtonStyle | (ownerDrawn ? BS_OWNERDRAW : BS_CHECKBOX), area,
+                           0);
 }
 
 bool tCheckBox::GetCheck() {

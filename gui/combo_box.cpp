@@ -35,7 +35,8 @@ bool tComboBox::HandleEvent(tEvent* event) {
     auto from = reinterpret_cast<HWND>(event->lParam);
     // The combo box's own parts (its edit) talk to it: that is its own business.
     if (from != GetHandle() && IsChild(GetHandle(), from)) return false;
-    if (from == GetHandle() && HIWORD(static_cast<DWORD>(event->wParam)) == CBN_DROPDOWN && dropDownCount > 0) {
+    if (from == GetHandle() && HIWORD(static_cast<DWORD>(event->wParam)) == CBN_DROPDOWN &&
+        dropDownCount > 0) {
       const tRect area = GetAreaInParent();
       const int32_t items = std::min(GetCount(), dropDownCount);
       SetSize(area.width, area.height + GetItemHeight() * (items + 1) + 1);
@@ -65,7 +66,8 @@ tRect tComboBox::GetButtonArea() {
 
 // ---- tEditComboBox ----------------------------------------------------------------------------
 
-tEditComboBox::tEditComboBox(const tRect& area, tWindow* parent, bool simple, bool sorted) : tComboBox(parent) {
+tEditComboBox::tEditComboBox(const tRect& area, tWindow* parent, bool simple, bool sorted)
+    : tComboBox(parent) {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | CBS_AUTOHSCROLL;
   if (sorted) style |= CBS_SORT;
   style |= simple ? CBS_SIMPLE : CBS_DROPDOWN;
@@ -98,7 +100,8 @@ void tEditComboBox::Cleanup() {
   // The edit window goes with the combo box: the edit object lets go of it first.
   if (edit_ && edit_->GetHandle()) {
     if (edit_->GetPreviousProc())
-      SetWindowLongPtrA(edit_->GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(edit_->GetPreviousProc()));
+      SetWindowLongPtrA(edit_->GetHandle(), GWLP_WNDPROC,
+                        reinterpret_cast<LONG_PTR>(edit_->GetPreviousProc()));
     edit_->ForgetWindow();
   }
   tComboBox::Cleanup();
@@ -132,7 +135,8 @@ bool tEditComboBox::FocusPreviousChild(tWindow*) {
 }
 
 bool tEditComboBox::HandleEvent(tEvent* event) {
-  if (event->message == WM_COMMAND && event->lParam != 0 && reinterpret_cast<HWND>(event->lParam) == GetHandle() &&
+  if (event->message == WM_COMMAND && event->lParam != 0 &&
+      reinterpret_cast<HWND>(event->lParam) == GetHandle() &&
       HIWORD(static_cast<DWORD>(event->wParam)) == CBN_EDITUPDATE) {
     TextChanged();
     return true;

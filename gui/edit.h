@@ -28,7 +28,9 @@ class tEdit : public tWindow {
   virtual void SetSelection(int32_t start, int32_t end);
   virtual void Changed();
 
-  void SetChangeHandler(tClassX* target, tHandler handler, int32_t value) { handler_.Set(target, handler, value); }
+  void SetChangeHandler(tClassX* target, tHandler handler, int32_t value) {
+    handler_.Set(target, handler, value);
+  }
   const tHandlerBinding& GetChangeHandler() const { return handler_; }
 
   void SelectAll();

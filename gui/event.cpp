@@ -82,7 +82,8 @@ void tEvent::SetPaintArea(const tRect& area) {
 tScrollBar* tEvent::GetScrollBar() const {
   if (lParam != 0) {
     tWindow* control = tGUI::Get().FindWindowObject(reinterpret_cast<HWND>(lParam));
-    return control && control->ClassId() == tScrollBar::kClassId ? static_cast<tScrollBar*>(control) : nullptr;
+    return control && control->ClassId() == tScrollBar::kClassId ? static_cast<tScrollBar*>(control)
+                                                                 : nullptr;
   }
   return window != nullptr ? window->GetScrollBar(message == WM_VSCROLL) : nullptr;
 }

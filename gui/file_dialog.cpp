@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kAttempts = 8;          // the dialog is asked again at most so often
+constexpr int kAttempts = 8;  // the dialog is asked again at most so often
 constexpr size_t kLargestBuffer = 1 << 20;
 
 }  // namespace
@@ -83,7 +83,8 @@ bool tFileDialog::ChooseOpenFile() {
       // One path, or the folder and the names, each ended by a zero byte, and a closing one.
       size_t end = std::strlen(buffer.data());
       if (open_->Flags & OFN_ALLOWMULTISELECT) {
-        while (end + 1 < buffer.size() && buffer[end + 1] != '\0') end += 1 + std::strlen(buffer.data() + end + 1);
+        while (end + 1 < buffer.size() && buffer[end + 1] != '\0')
+          end += 1 + std::strlen(buffer.data() + end + 1);
       }
       result_.assign(buffer.data(), end);
       fileName_ = tString(buffer.data());

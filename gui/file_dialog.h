@@ -8,7 +8,6 @@
 
 #include "foundation/class_x.h"
 #include "foundation/string.h"
-
 #include "platform/win32/base/win_types.h"
 
 class tWindow;

@@ -80,7 +80,8 @@ std::string field_of(std::string_view text, int32_t field) {
     start = tab + 1;
   }
   const size_t end = text.find('\t', start);
-  return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  return std::string(
+      text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
 bool types_ahead(uint32_t character) {
@@ -189,7 +190,8 @@ LRESULT tListBox::Send(UINT listMessage, WPARAM wParam, LPARAM lParam) {
 
 // ---- Handlers ---------------------------------------------------------------------------------
 
-void tListBox::SetHandlers(tClassX* target, tHandler selectionHandler, tHandler doubleClickHandler, int32_t value) {
+void tListBox::SetHandlers(tClassX* target, tHandler selectionHandler, tHandler doubleClickHandler,
+                           int32_t value) {
   handlers_.Set(target, selectionHandler, value);
   doubleClick_ = doubleClickHandler;
 }
@@ -210,9 +212,9 @@ void tListBox::DoubleClicked() {
 // ---- Items ------------------------------------------------------------------------------------
 
 int32_t tListBox::AddString(const tStr& text, int32_t position) {
-  const LRESULT index = position == 0
-                            ? Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.Str()))
-                            : Send(LB_INSERTSTRING, static_cast<WPARAM>(position - 1), reinterpret_cast<LPARAM>(text.Str()));
+  const LRESULT index = position == 0 ? Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.Str()))
+                                      : Send(LB_INSERTSTRING, static_cast<WPARAM>(position - 1),
+                                             reinterpret_cast<LPARAM>(text.Str()));
   if (index < 0) return 0;
   GrowExtent(text);
   return static_cast<int32_t>(index) + 1;
@@ -247,7 +249,8 @@ void tListBox::ReadItemText(int32_t position, tString& text) {
   const LRESULT length = Send(LB_GETTEXTLEN, static_cast<WPARAM>(position - 1));
   if (length <= 0) return;
   std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-  if (Send(LB_GETTEXT, static_cast<WPARAM>(position - 1), reinterpret_cast<LPARAM>(buffer.data())) < 0) return;
+  if (Send(LB_GETTEXT, static_cast<WPARAM>(position - 1), reinterpret_cast<LPARAM>(buffer.data())) < 0)
+    return;
   text = tString(buffer.data());
 }
 
@@ -284,7 +287,8 @@ bool tListBox::SetItemHeight(int32_t height) {
 
 int32_t tListBox::FindString(const tStr& text, int32_t start, bool prefix) {
   const auto from = start <= 0 ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(start - 1);
-  const LRESULT found = Send(prefix ? LB_FINDSTRING : LB_FINDSTRINGEXACT, from, reinterpret_cast<LPARAM>(text.Str()));
+  const LRESULT found =
+      Send(prefix ? LB_FINDSTRING : LB_FINDSTRINGEXACT, from, reinterpret_cast<LPARAM>(text.Str()));
   return found >= 0 ? static_cast<int32_t>(found) + 1 : 0;
 }
 
@@ -328,8 +332,8 @@ bool tListBox::SetTabStops(const tNumList& stops) {
     units.push_back(value);
     widest = std::max(widest, value);
   }
-  const bool set =
-      SendMessageA(GetHandle(), LB_SETTABSTOPS, static_cast<WPARAM>(units.size()), reinterpret_cast<LPARAM>(units.data())) != 0;
+  const bool set = SendMessageA(GetHandle(), LB_SETTABSTOPS, static_cast<WPARAM>(units.size()),
+                                reinterpret_cast<LPARAM>(units.data())) != 0;
   widestTab_ = widest;
   tabStops_.Assign(stops);
   RecomputeExtent();
@@ -351,7 +355,8 @@ void tListBox::SetRedraw(bool on) {
 
 tRect tListBox::GetItemArea(int32_t position) {
   RECT rect{};
-  if (position < 1 || Send(LB_GETITEMRECT, static_cast<WPARAM>(position - 1), reinterpret_cast<LPARAM>(&rect)) < 0)
+  if (position < 1 ||
+      Send(LB_GETITEMRECT, static_cast<WPARAM>(position - 1), reinterpret_cast<LPARAM>(&rect)) < 0)
     return tRect{0, 0, 0, 0};
   return tRect{rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1};
 }
@@ -462,7 +467,8 @@ bool tListBox::SetCaretIndex(int32_t position) {
 
 bool tListBox::HandleEvent(tEvent* event) {
   if (event->message == WM_TIMER) return OnTimer(static_cast<UINT_PTR>(event->wParam));
-  if (event->message == WM_COMMAND && event->lParam != 0 && reinterpret_cast<HWND>(event->lParam) == GetHandle()) {
+  if (event->message == WM_COMMAND && event->lParam != 0 &&
+      reinterpret_cast<HWND>(event->lParam) == GetHandle()) {
     const auto code = static_cast<int16_t>(HIWORD(static_cast<DWORD>(event->wParam)));
     switch (code) {
       case 1: {  // selection change
@@ -651,7 +657,8 @@ bool tListBox::OnKeyDown(const tKeyStroke& key, tEvent* event) {
   const uint16_t code = key.GetCode();
   const uint32_t pressed = character != 0 ? character : (code & 0xFF);
   const bool alt = (code & tKeyStroke::kAlt) != 0;
-  const bool navigation = pressed == 9 || pressed == 13 || pressed == 27 || (character == 0 && (code & 0xFF) == 112);
+  const bool navigation =
+      pressed == 9 || pressed == 13 || pressed == 27 || (character == 0 && (code & 0xFF) == 112);
   if (alt || navigation) return tWindow::OnKeyDown(key, event);
   if (typeAhead_ && types_ahead(character)) {
     const uint32_t now = gui_clock_now();
@@ -684,8 +691,8 @@ bool tListBox::OnKeyDown(const tKeyStroke& key, tEvent* event) {
 tMultiListBox::tMultiListBox(const tRect& area, tWindow* parent, bool sorted, bool ownerDrawn, bool,
                              bool itemTips, bool extendedSelection)
     : tListBox(parent) {
-  DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_USETABSTOPS | LBS_MULTIPLESEL |
-                LBS_NOINTEGRALHEIGHT;
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_USETABSTOPS |
+                LBS_MULTIPLESEL | LBS_NOINTEGRALHEIGHT;
   if (!itemTips) style |= WS_HSCROLL;
   if (sorted) style |= LBS_SORT;
   if (ownerDrawn) style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;

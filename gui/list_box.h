@@ -28,9 +28,9 @@ class tListBox : public tWindow {
   static constexpr UINT_PTR kShowTimer = 1000;
   static constexpr UINT_PTR kLeaveTimer = 1005;
   static constexpr UINT_PTR kHideTimer = 1010;
-  static constexpr UINT kShowDelay = 800;     // ms
-  static constexpr UINT kLeaveInterval = 100;  // ms
-  static constexpr int32_t kHideDoubleClicks = 20;  // the tip hides after so many double-click times
+  static constexpr UINT kShowDelay = 800;            // ms
+  static constexpr UINT kLeaveInterval = 100;        // ms
+  static constexpr int32_t kHideDoubleClicks = 20;   // the tip hides after so many double-click times
   static constexpr uint32_t kTypeAheadPause = 2000;  // ms: a longer pause starts a new search
 
   tListBox(const tRect& area, tWindow* parent, bool sorted = false, bool ownerDrawn = false,

@@ -29,7 +29,8 @@ LRESULT tToolTip::TrackActivate(bool activate, tWindow* control, intptr_t identi
   tool.cbSize = sizeof tool;
   tool.hwnd = control ? control->GetHandle() : nullptr;
   tool.uId = identifier < 0 ? reinterpret_cast<UINT_PTR>(tool.hwnd) : static_cast<UINT_PTR>(identifier);
-  return SendMessageA(GetHandle(), TTM_TRACKACTIVATE, activate ? TRUE : FALSE, reinterpret_cast<LPARAM>(&tool));
+  return SendMessageA(GetHandle(), TTM_TRACKACTIVATE, activate ? TRUE : FALSE,
+                      reinterpret_cast<LPARAM>(&tool));
 }
 
 void tToolTip::TrackPosition(int32_t x, int32_t y) {

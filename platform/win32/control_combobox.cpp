@@ -134,7 +134,9 @@ QRect field_rect(const tCombo& combo, QStyle::SubControl part) {
   option.initFrom(combo.combo);
   option.editable = true;
   option.frame = true;
-  return combo.combo->style()->subControlRect(QStyle::CC_ComboBox, &option, part, combo.combo).translated(combo.combo->pos());
+  return combo.combo->style()
+      ->subControlRect(QStyle::CC_ComboBox, &option, part, combo.combo)
+      .translated(combo.combo->pos());
 }
 
 // The view keeps the selection field's height; the inner edit lies over the field.
@@ -179,7 +181,8 @@ void make_view(tCombo& combo) {
     RECT outer{};
     GetWindowRect(handle, &outer);
     combo.droppedHeight = outer.bottom - outer.top;
-    SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, combo.fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, combo.fieldHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
   }
   lay_out(combo);
   select(combo, -1);
@@ -212,7 +215,8 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       const int height = outer.bottom - outer.top;
       if (combo->fieldHeight > 0 && !combo->creating && height != combo->fieldHeight) {
         combo->droppedHeight = height;
-        SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, combo->fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, combo->fieldHeight,
+                     SWP_NOMOVE | SWP_NOZORDER);
         return 0;
       }
       lay_out(*combo);
@@ -224,8 +228,9 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       RECT outer{};
       GetWindowRect(handle, &outer);
       const int height = std::max(combo->droppedHeight, combo->fieldHeight);
-      *rect = RECT{outer.left, outer.top, outer.left + std::max<int>(combo->droppedWidth, outer.right - outer.left),
-                   outer.top + height};
+      *rect =
+          RECT{outer.left, outer.top,
+               outer.left + std::max<int>(combo->droppedWidth, outer.right - outer.left), outer.top + height};
       return TRUE;
     }
     case WM_SETFONT: {
@@ -240,7 +245,8 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
         still->fieldHeight = fontHeight + 8;
         RECT outer{};
         GetWindowRect(handle, &outer);
-        SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, still->fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, still->fieldHeight,
+                     SWP_NOMOVE | SWP_NOZORDER);
       }
       lay_out(*still);
       return result;
@@ -258,7 +264,8 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       if (const HWND parent = control_parent(handle)) return SendMessageA(parent, message, wParam, lParam);
       return 0;
     case CB_GETITEMHEIGHT:
-      if (static_cast<intptr_t>(wParam) == -1) return combo->fieldHeight > 0 ? combo->fieldHeight - 6 : combo->itemHeight;
+      if (static_cast<intptr_t>(wParam) == -1)
+        return combo->fieldHeight > 0 ? combo->fieldHeight - 6 : combo->itemHeight;
       return combo->itemHeight;
     case CB_SETITEMHEIGHT:
       if (lParam < 1 || lParam > 255) return CB_ERR;
@@ -267,7 +274,8 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
           combo->fieldHeight = static_cast<int>(lParam) + 6;
           RECT outer{};
           GetWindowRect(handle, &outer);
-          SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, combo->fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
+          SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, combo->fieldHeight,
+                       SWP_NOMOVE | SWP_NOZORDER);
         }
       } else {
         combo->itemHeight = static_cast<int>(lParam);
@@ -288,7 +296,8 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       return SendMessageA(combo->edit, EM_GETSEL, wParam, lParam);
     case CB_SETEDITSEL:
       if (combo->edit == nullptr) return CB_ERR;
-      SendMessageA(combo->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam)))),
+      SendMessageA(combo->edit, EM_SETSEL,
+                   static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam)))),
                    static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(lParam))));
       return TRUE;
     case CB_ADDSTRING:
@@ -372,7 +381,8 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       return TRUE;
     }
     case WM_GETTEXT:
-      if (combo->edit != nullptr) return GetWindowTextA(combo->edit, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+      if (combo->edit != nullptr)
+        return GetWindowTextA(combo->edit, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
       return copy_text(combo->combo->currentText().toStdString(), reinterpret_cast<LPSTR>(lParam),
                        static_cast<size_t>(wParam));
     case WM_GETTEXTLENGTH:
@@ -421,7 +431,9 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
 BOOL GetComboBoxInfo(HWND handle, PCOMBOBOXINFO info) {
   tCombo* combo = find_combo(handle);
   if (combo == nullptr || combo->combo == nullptr || info == nullptr) return FALSE;
-  auto to_rect = [](const QRect& area) { return RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()}; };
+  auto to_rect = [](const QRect& area) {
+    return RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+  };
   info->rcItem = to_rect(field_rect(*combo, QStyle::SC_ComboBoxEditField));
   info->rcButton = to_rect(field_rect(*combo, QStyle::SC_ComboBoxArrow));
   info->stateButton = 0;

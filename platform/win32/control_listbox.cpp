@@ -3,8 +3,8 @@
 // the user's changes back.
 
 #include <QAbstractItemDelegate>
-#include <QListWidget>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -418,8 +418,8 @@ LRESULT win32::listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARA
       auto* rect = reinterpret_cast<RECT*>(lParam);
       if (rect == nullptr || !valid(*box, index) || box->list == nullptr) return LB_ERR;
       box->list->doItemsLayout();
-      const QRect area =
-          box->list->visualItemRect(box->list->item(static_cast<int>(index))).translated(box->list->viewport()->pos());
+      const QRect area = box->list->visualItemRect(box->list->item(static_cast<int>(index)))
+                             .translated(box->list->viewport()->pos());
       *rect = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
       return LB_OKAY;
     }
@@ -451,8 +451,8 @@ LRESULT win32::listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARA
     case LB_SETHORIZONTALEXTENT:
       box->extent = static_cast<int>(wParam);
       if (box->list != nullptr && (style_of(handle) & WS_HSCROLL))
-        box->list->setHorizontalScrollBarPolicy(box->extent > box->list->viewport()->width() ? Qt::ScrollBarAlwaysOn
-                                                                                               : Qt::ScrollBarAsNeeded);
+        box->list->setHorizontalScrollBarPolicy(
+            box->extent > box->list->viewport()->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
       return 0;
     case LB_GETHORIZONTALEXTENT:
       return box->extent;
@@ -490,7 +490,8 @@ LRESULT win32::listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARA
     case WM_SETFONT: {
       const LRESULT result = control_default(handle, message, wParam, lParam);
       // A plain list's items are as high as its font; an owner-drawn list's as measured.
-      if (tListBox* still = find_list(handle); still && still->list && !(style_of(handle) & LBS_OWNERDRAWFIXED)) {
+      if (tListBox* still = find_list(handle);
+          still && still->list && !(style_of(handle) & LBS_OWNERDRAWFIXED)) {
         still->itemHeight = QFontMetrics(still->list->font()).height() + 2;
         still->list->reset();
         still->list->doItemsLayout();

@@ -1,9 +1,10 @@
 // Buttons and group boxes driven offscreen: clicks through the control, check states, radio
 // groups, the default mark following the focus, Enter, and the group box's members and arrows.
 
+#include "gui/button.h"
+
 #include <gtest/gtest.h>
 
-#include "gui/button.h"
 #include "gui/edit.h"
 #include "gui/event.h"
 #include "gui/group_box.h"
@@ -174,7 +175,8 @@ TEST_F(ButtonTest, ArrowsMoveAmongMembersSkippingUncheckedRadios) {
     WPARAM key;
     tWindow* focusAfter;
   };
-  const tStep steps[] = {{VK_DOWN, check}, {VK_DOWN, first}, {VK_UP, check}, {VK_RIGHT, first}, {VK_LEFT, check}};
+  const tStep steps[] = {
+      {VK_DOWN, check}, {VK_DOWN, first}, {VK_UP, check}, {VK_RIGHT, first}, {VK_LEFT, check}};
   for (const tStep& step : steps) {
     SendMessageA(tGUI::Get().GetFocusWindow()->GetHandle(), WM_KEYDOWN, step.key, 0);
     pump_gui();
@@ -262,8 +264,8 @@ TEST_F(ButtonTest, MnemonicsAreCharactersCaseFolded) {
     bool mnemonic;
   };
   const tCase cases[] = {
-      {"&Open", 'o', true},       {"&Open", 'O', true},        {"Op&en", 'o', false},
-      {"&&Open", 'o', false},     {"\xC3\x84&ndern", 'n', true}, {"&\xC3\x84ndern", 0xE4, true},
+      {"&Open", 'o', true},           {"&Open", 'O', true},           {"Op&en", 'o', false},
+      {"&&Open", 'o', false},         {"\xC3\x84&ndern", 'n', true},  {"&\xC3\x84ndern", 0xE4, true},
       {"&\xC3\x84ndern", 'A', false}, {"&\xC3\x84ndern", 0xC4, true}, {"Trailing&", '&', false},
   };
   for (const tCase& c : cases) {

@@ -1,6 +1,8 @@
 // The colour and font choosers and the file dialog answered by script: cancels, the options the
 // dialogs were asked with, the file dialog's names, filters, buffer, retries and its help.
 
+#include "gui/choosers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "gui/app_view.h"
-#include "gui/choosers.h"
 #include "gui/file_dialog.h"
 #include "gui/font.h"
 #include "platform/win32/common_controls.h"
@@ -18,7 +19,8 @@
 namespace {
 
 // Runs the body with the script installed; the exchanges as they happened.
-std::vector<tModalExchange> with_script(const std::vector<tScriptedAnswer>& answers, const std::function<void()>& body) {
+std::vector<tModalExchange> with_script(const std::vector<tScriptedAnswer>& answers,
+                                        const std::function<void()>& body) {
   win32_install_script(answers);
   body();
   std::vector<tModalExchange> exchanges = win32_exchanges();
@@ -35,7 +37,8 @@ TEST(ChooserTest, ColourCancelAndChoice) {
   EXPECT_TRUE(exchanges[0].flags & CC_RGBINIT);
   EXPECT_TRUE(exchanges[0].flags & CC_PREVENTFULLOPEN);  // the program's table: no custom part
   COLORREF table[16] = {};
-  exchanges = with_script({{"ChooseColor", 1, "", {}, {0x123456}}}, [&] { colour = pick_color(nullptr, -1, table); });
+  exchanges =
+      with_script({{"ChooseColor", 1, "", {}, {0x123456}}}, [&] { colour = pick_color(nullptr, -1, table); });
   EXPECT_EQ(colour, 0x123456);
   ASSERT_EQ(exchanges.size(), 1u);
   EXPECT_TRUE(exchanges[0].flags & CC_FULLOPEN);
@@ -62,7 +65,8 @@ TEST(ChooserTest, FontOptionsBecomeFlags) {
     int32_t colour = -1;
     tFont* font = nullptr;
     auto exchanges = with_script({{"ChooseFont", 0}}, [&] {
-      font = c.withColour ? choose_font(nullptr, colour, initial.Get(), c.options) : pick_font(nullptr, initial.Get(), c.options);
+      font = c.withColour ? choose_font(nullptr, colour, initial.Get(), c.options)
+                          : pick_font(nullptr, initial.Get(), c.options);
     });
     EXPECT_EQ(font, nullptr);  // cancelled
     ASSERT_EQ(exchanges.size(), 1u);
@@ -114,7 +118,8 @@ TEST(FileDialogTest, ChoicesRetriesAndLongPaths) {
   // One retry without the name the system refused.
   tFileDialog dialog(nullptr, "Open", "/tmp");
   dialog.SetFileName("bad\001name");
-  auto exchanges = with_script({{"GetOpenFileName", 1, "", {"/tmp/chosen.tcl"}}}, [&] { EXPECT_TRUE(dialog.ChooseOpenFile()); });
+  auto exchanges = with_script({{"GetOpenFileName", 1, "", {"/tmp/chosen.tcl"}}},
+                               [&] { EXPECT_TRUE(dialog.ChooseOpenFile()); });
   EXPECT_EQ(std::string(dialog.GetFileName().Str()), "/tmp/chosen.tcl");
   // A path longer than the nominal 512 bytes still comes back whole.
   const std::string deep = "/tmp/" + std::string(600, 'd') + "/" + std::string(200, 'f') + ".txt";
@@ -123,7 +128,8 @@ TEST(FileDialogTest, ChoicesRetriesAndLongPaths) {
   EXPECT_EQ(std::string(longer.GetFileName().Str()), deep);
   // Multiple names that outgrow the buffer: grown to what the dialog reports, asked again.
   std::vector<std::string> names;
-  for (int n = 0; n < 60; ++n) names.push_back("/tmp/many/" + std::string(90, 'n') + std::to_string(n) + ".dat");
+  for (int n = 0; n < 60; ++n)
+    names.push_back("/tmp/many/" + std::string(90, 'n') + std::to_string(n) + ".dat");
   tFileDialog several(nullptr, "Open", "");
   several.SetOption(OFN_ALLOWMULTISELECT, true);
   exchanges = with_script({{"GetOpenFileName", 1, "", names}, {"GetOpenFileName", 1, "", names}},
@@ -132,7 +138,8 @@ TEST(FileDialogTest, ChoicesRetriesAndLongPaths) {
   const std::string& result = several.GetResult();
   EXPECT_EQ(std::string(result.c_str()), "/tmp/many");
   size_t count = 0;
-  for (size_t at = std::strlen(result.c_str()) + 1; at < result.size(); at += std::strlen(result.c_str() + at) + 1)
+  for (size_t at = std::strlen(result.c_str()) + 1; at < result.size();
+       at += std::strlen(result.c_str() + at) + 1)
     ++count;
   EXPECT_EQ(count, names.size());
   // Cancel: false.

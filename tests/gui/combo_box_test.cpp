@@ -2,11 +2,12 @@
 // height, the editable combo box's inner edit (attached, subclassed, its keys first at the
 // object), the text-change handler and the read-only colours.
 
+#include "gui/combo_box.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "gui/combo_box.h"
 #include "gui/event.h"
 #include "gui/key_stroke.h"
 #include "gui/view.h"

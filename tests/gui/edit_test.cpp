@@ -1,12 +1,13 @@
 // Edit controls driven offscreen: the change handler, keys in a dialog, the selection (also past
 // 65,535 characters), the caret, and focusing an edit line by program.
 
+#include "gui/edit.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "gui/button.h"
-#include "gui/edit.h"
 #include "gui/event.h"
 #include "platform/win32/controls.h"
 #include "tests/gui/controls_support.h"
@@ -29,11 +30,14 @@ class EditTest : public ::testing::Test {
 TEST_F(EditTest, ChangeHandlerRunsOncePerChangeAndNeverWithoutTarget) {
   auto* line = new tEditLine(tRect{10, 10, 200, 22}, dialog_.Get());
   std::vector<std::string> textsSeen;
-  recorder_->probe = [&](tClassX* sender) { textsSeen.push_back(static_cast<tEdit*>(sender)->GetText().Str()); };
+  recorder_->probe = [&](tClassX* sender) {
+    textsSeen.push_back(static_cast<tEdit*>(sender)->GetText().Str());
+  };
   line->SetChangeHandler(recorder_.Get(), make_handler(&tRecorder::OnFirst), 7);
   line->SetFocus();
   pump_gui();
-  for (char typed : std::string("ab")) SendMessageA(line->GetHandle(), WM_CHAR, static_cast<WPARAM>(typed), 0);
+  for (char typed : std::string("ab"))
+    SendMessageA(line->GetHandle(), WM_CHAR, static_cast<WPARAM>(typed), 0);
   ASSERT_EQ(recorder_->calls.size(), 2u);
   EXPECT_EQ(recorder_->calls[0].sender, line);
   EXPECT_EQ(recorder_->calls[0].value, 7);
@@ -57,7 +61,7 @@ TEST_F(EditTest, TabEnterAndEscInADialog) {
   SendMessageA(first->GetHandle(), WM_CHAR, 9, 0);  // Tab: the next control
   pump_gui();
   EXPECT_EQ(tGUI::Get().GetFocusWindow(), second);
-  EXPECT_EQ(first->GetTextLength(), 0);  // no tab character typed
+  EXPECT_EQ(first->GetTextLength(), 0);               // no tab character typed
   SendMessageA(second->GetHandle(), WM_CHAR, 13, 0);  // Enter: the default button
   ASSERT_EQ(recorder_->calls.size(), 1u);
   EXPECT_EQ(second->GetTextLength(), 0);

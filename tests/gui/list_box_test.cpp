@@ -2,6 +2,8 @@
 // library's clock, notifications, item tooltips by mouse and timer, multiple selection, and the
 // shortcut names of key strokes.
 
+#include "gui/list_box.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "gui/event.h"
 #include "gui/font.h"
 #include "gui/key_stroke.h"
-#include "gui/list_box.h"
 #include "gui/tool_tip.h"
 #include "gui/view.h"
 #include "platform/text/utf8.h"
@@ -74,7 +75,7 @@ TEST_F(ListBoxTest, SortedPositions) {
       {{"b", "b", "b"}, "b", false, 4},
       {{"Apple", "banana"}, "BANANA", true, 3},
       {{"Apple", "banana"}, "Banana", false, 2},  // bytes: "B" before "b"
-      {{"ÉPÉE", "ÉTÉ"}, "étui", true, 2},  // upper-cased as characters, not bytes
+      {{"ÉPÉE", "ÉTÉ"}, "étui", true, 2},         // upper-cased as characters, not bytes
   };
   for (const tCase& c : cases) {
     tListBox* list = MakeList(c.items);
@@ -91,7 +92,8 @@ TEST_F(ListBoxTest, AddingSortedAndAtAPosition) {
   const char* const more[] = {"p", "q", nullptr};
   list->AddStringArray(more, 4);
   std::vector<std::string> order;
-  for (int32_t position = 1; position <= list->GetCount(); ++position) order.emplace_back(list->GetItemText(position).Str());
+  for (int32_t position = 1; position <= list->GetCount(); ++position)
+    order.emplace_back(list->GetItemText(position).Str());
   EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "m", "p", "q", "x"}));
   EXPECT_EQ(list->FindString("Q"), 5);
   EXPECT_EQ(list->FindString("q", 0, false), 5);
@@ -124,7 +126,8 @@ TEST_F(ListBoxTest, FitTextFitsCutsOrGivesDotsAlone) {
   EXPECT_EQ(std::string(list->FitText(text.c_str(), 1).Str()), "...");
   // Characters, never bytes, are cut.
   const std::string accented = "éééééééééééééééééééé";
-  for (int32_t width = 1; width < width_of(accented); width += 3) EXPECT_TRUE(utf8_valid(list->FitText(accented.c_str(), width).Str()));
+  for (int32_t width = 1; width < width_of(accented); width += 3)
+    EXPECT_TRUE(utf8_valid(list->FitText(accented.c_str(), width).Str()));
 }
 
 TEST_F(ListBoxTest, TypeAheadOnTheClock) {
@@ -187,7 +190,8 @@ TEST_F(ListBoxTest, DoubleClickWithoutItsHandlerIsASelectionChange) {
   ASSERT_EQ(recorder_->calls.size(), 1u);
   EXPECT_EQ(recorder_->calls[0].kind, "first");
   EXPECT_EQ(recorder_->calls[0].value, 5);
-  list->SetHandlers(recorder_.Get(), make_handler(&tRecorder::OnFirst), make_handler(&tRecorder::OnSecond), 6);
+  list->SetHandlers(recorder_.Get(), make_handler(&tRecorder::OnFirst), make_handler(&tRecorder::OnSecond),
+                    6);
   Notify(list, LBN_DBLCLK);
   Notify(list, LBN_SELCHANGE);
   ASSERT_EQ(recorder_->calls.size(), 3u);
@@ -249,7 +253,8 @@ tListBox* make_tip_list(tWindow* parent) {
   stops.Push(10);
   stops.Push(20);
   list->SetTabStops(stops);
-  list->AddString("A name far too long for its column\tshort\tthe last column holds a text much longer than its room");
+  list->AddString(
+      "A name far too long for its column\tshort\tthe last column holds a text much longer than its room");
   list->AddString("Fits\tfits\tfits");
   return list;
 }
@@ -306,11 +311,11 @@ TEST_F(ListBoxTest, TipShowsTheCutTextHidesAfterAWhileAndStaysAwayInTheSameCell)
   pump_gui();
   const QImage tip = grab_window(list->GetToolTip()->GetHandle(), "list_item_tip");
   ASSERT_FALSE(tip.isNull());
-  EXPECT_GT(tip.width(), width_of("A name far too long") );
+  EXPECT_GT(tip.width(), width_of("A name far too long"));
   int dark = 0;
   for (int y = 0; y < tip.height(); ++y)
     for (int x = 0; x < tip.width(); ++x) dark += qGray(tip.pixel(x, y)) < 100;
-  EXPECT_GT(dark, 30);  // the text is drawn
+  EXPECT_GT(dark, 30);                                                 // the text is drawn
   SendMessageA(list->GetHandle(), WM_TIMER, tListBox::kHideTimer, 0);  // 20 double-click times later
   EXPECT_EQ(list->GetShownItem(), -1);
   EXPECT_EQ(list->GetLastCell(), 0);  // kept: the same cell does not bring it back
@@ -318,7 +323,8 @@ TEST_F(ListBoxTest, TipShowsTheCutTextHidesAfterAWhileAndStaysAwayInTheSameCell)
   EXPECT_TRUE(list->GetPendingTipText().IsEmpty());
   // Another cut cell does.
   SendMessageA(list->GetHandle(), WM_MOUSEMOVE, 0, point(300, 4));
-  EXPECT_EQ(std::string(list->GetPendingTipText().Str()), "the last column holds a text much longer than its room");
+  EXPECT_EQ(std::string(list->GetPendingTipText().Str()),
+            "the last column holds a text much longer than its room");
   // A selection change in another row than the shown one hides it, forgetting the cell.
   SendMessageA(list->GetHandle(), WM_TIMER, tListBox::kShowTimer, 0);
   SendMessageA(list->GetHandle(), WM_MOUSEMOVE, 0, point(300, list->GetItemHeight() + 4));

@@ -1,10 +1,11 @@
 // A window's own scroll bars through their objects: range kept while hidden, showing, positions
 // from line, page and thumb messages clamped into the range, and the bound handler.
 
+#include "gui/scroll_bar.h"
+
 #include <gtest/gtest.h>
 
 #include "gui/event.h"
-#include "gui/scroll_bar.h"
 #include "gui/view.h"
 #include "platform/win32/controls.h"
 #include "tests/gui/controls_support.h"
@@ -77,8 +78,9 @@ TEST_F(ScrollBarTest, PositionsFromScrollMessagesClampedIntoTheRange) {
     int32_t position;
   };
   const tCase cases[] = {
-      {50, SB_LINEDOWN, 0, 53}, {50, SB_LINEUP, 0, 47},     {50, SB_PAGEDOWN, 0, 70}, {50, SB_PAGEUP, 0, 30},
-      {1, SB_LINEUP, 0, 0},     {95, SB_PAGEDOWN, 0, 100}, {5, SB_THUMBTRACK, 77, 77}, {5, SB_THUMBPOSITION, 12, 12},
+      {50, SB_LINEDOWN, 0, 53},   {50, SB_LINEUP, 0, 47},        {50, SB_PAGEDOWN, 0, 70},
+      {50, SB_PAGEUP, 0, 30},     {1, SB_LINEUP, 0, 0},          {95, SB_PAGEDOWN, 0, 100},
+      {5, SB_THUMBTRACK, 77, 77}, {5, SB_THUMBPOSITION, 12, 12},
   };
   for (const tCase& c : cases) {
     bar->SetPosition(c.start);

@@ -1,12 +1,13 @@
 // The status bar and the tooltip wrappers: simple mode and parts, texts into the right place,
 // and a tool whose text is asked for at each showing.
 
+#include "gui/status_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "gui/event.h"
-#include "gui/status_bar.h"
 #include "gui/tool_tip.h"
 #include "platform/win32/common_controls.h"
 #include "tests/gui/controls_support.h"
