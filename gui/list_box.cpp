@@ -31,6 +31,14 @@ int32_t text_width(std::string_view text) {
   return size.cx;
 }
 
+}  // namespace
+
+int32_t tListBox::TextWidth(const tStr& text) {
+  return text_width(text.Str());
+}
+
+namespace {
+
 int32_t font_height() {
   HDC screen = GetDC(nullptr);
   HGDIOBJ old = SelectObject(screen, default_gui_font()->GetHandle());

@@ -78,6 +78,7 @@ class tListBox : public tWindow {
   tRect GetItemArea(int32_t position);
   // The text cut with "..." to fit the width in pixels in the default font.
   tString FitText(const tStr& text, int32_t width);
+  static int32_t TextWidth(const tStr& text);  // in the default font, pixels
   // From the selection (1 when none) on, wrapping: the first item beginning with the search
   // text becomes the selection (the selection handler runs when it changes).
   bool FindAndSelect(int32_t from);

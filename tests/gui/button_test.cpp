@@ -14,43 +14,26 @@
 
 namespace {
 
-// A check box that counts the BM_SETCHECK messages that reach its window.
-class tCountingCheckBox : public tCheckBox {
+// A check box or radio button that counts the BM_SETCHECK messages that reach its window.
+template <class tBase>
+class tCounting : public tBase {
  public:
-  using tCheckBox::tCheckBox;
+  using tBase::tBase;
   int setChecks = 0;
   bool HandleEvent(tEvent* event) override {
     if (event->message == BM_SETCHECK) ++setChecks;
-    return tCheckBox::HandleEvent(event);
+    return tBase::HandleEvent(event);
   }
 };
-
-class tCountingRadio : public tRadioButton {
- public:
-  using tRadioButton::tRadioButton;
-  int setChecks = 0;
-  bool HandleEvent(tEvent* event) override {
-    if (event->message == BM_SETCHECK) ++setChecks;
-    return tRadioButton::HandleEvent(event);
-  }
-};
+using tCountingCheckBox = tCounting<tCheckBox>;
+using tCountingRadio = tCounting<tRadioButton>;
 
 // The user's click: the control's own click, reported to the dialog and reflected to the object.
 void click(tWindow* control) {
   SendMessageA(control->GetHandle(), BM_CLICK, 0, 0);
 }
 
-class ButtonTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ensure_gui_started();
-    dialog_ = tRef<tControlDialog>(new tControlDialog());
-    recorder_ = tRef<tRecorder>(new tRecorder());
-  }
-  void TearDown() override { dialog_->Kill(); }
-  tRef<tControlDialog> dialog_;
-  tRef<tRecorder> recorder_;
-};
+using ButtonTest = tDialogTest;
 
 TEST_F(ButtonTest, CheckBoxTogglesBeforeItsHandlerOnlyWithAutoToggle) {
   struct tCase {

@@ -31,7 +31,8 @@ std::vector<tModalExchange> with_script(const std::vector<tScriptedAnswer>& answ
 TEST(ChooserTest, ColourCancelAndChoice) {
   ensure_gui_started();
   int32_t colour = 0;
-  auto exchanges = with_script({{"ChooseColor", 0}}, [&] { colour = pick_color(nullptr, RGB(1, 2, 3)); });
+  auto exchanges =
+      with_script({{"ChooseColor", 0, "", {}, {}}}, [&] { colour = pick_color(nullptr, RGB(1, 2, 3)); });
   EXPECT_EQ(colour, -1);
   ASSERT_EQ(exchanges.size(), 1u);
   EXPECT_TRUE(exchanges[0].flags & CC_RGBINIT);
@@ -64,7 +65,7 @@ TEST(ChooserTest, FontOptionsBecomeFlags) {
   for (const tCase& c : cases) {
     int32_t colour = -1;
     tFont* font = nullptr;
-    auto exchanges = with_script({{"ChooseFont", 0}}, [&] {
+    auto exchanges = with_script({{"ChooseFont", 0, "", {}, {}}}, [&] {
       font = c.withColour ? choose_font(nullptr, colour, initial.Get(), c.options)
                           : pick_font(nullptr, initial.Get(), c.options);
     });
@@ -102,7 +103,7 @@ TEST(FileDialogTest, DirectoryFilterAndBufferSizes) {
   EXPECT_STREQ(filter, "");
   EXPECT_EQ(dialog.GetOpenStructure()->nFilterIndex, 2u);
   dialog.SetOption(OFN_ALLOWMULTISELECT, true);
-  with_script({{"GetOpenFileName", 0}}, [&] { EXPECT_FALSE(dialog.ChooseOpenFile()); });
+  with_script({{"GetOpenFileName", 0, "", {}, {}}}, [&] { EXPECT_FALSE(dialog.ChooseOpenFile()); });
   EXPECT_EQ(dialog.GetBufferSize(), 2048u);
   EXPECT_TRUE(dialog.GetOptions() & OFN_EXPLORER);
   // Every new dialog starts again at 512.
@@ -118,13 +119,13 @@ TEST(FileDialogTest, ChoicesRetriesAndLongPaths) {
   // One retry without the name the system refused.
   tFileDialog dialog(nullptr, "Open", "/tmp");
   dialog.SetFileName("bad\001name");
-  auto exchanges = with_script({{"GetOpenFileName", 1, "", {"/tmp/chosen.tcl"}}},
+  auto exchanges = with_script({{"GetOpenFileName", 1, "", {"/tmp/chosen.tcl"}, {}}},
                                [&] { EXPECT_TRUE(dialog.ChooseOpenFile()); });
   EXPECT_EQ(std::string(dialog.GetFileName().Str()), "/tmp/chosen.tcl");
   // A path longer than the nominal 512 bytes still comes back whole.
   const std::string deep = "/tmp/" + std::string(600, 'd') + "/" + std::string(200, 'f') + ".txt";
   tFileDialog longer(nullptr, "Open", "");
-  with_script({{"GetOpenFileName", 1, "", {deep}}}, [&] { EXPECT_TRUE(longer.ChooseOpenFile()); });
+  with_script({{"GetOpenFileName", 1, "", {deep}, {}}}, [&] { EXPECT_TRUE(longer.ChooseOpenFile()); });
   EXPECT_EQ(std::string(longer.GetFileName().Str()), deep);
   // Multiple names that outgrow the buffer: grown to what the dialog reports, asked again.
   std::vector<std::string> names;
@@ -132,7 +133,7 @@ TEST(FileDialogTest, ChoicesRetriesAndLongPaths) {
     names.push_back("/tmp/many/" + std::string(90, 'n') + std::to_string(n) + ".dat");
   tFileDialog several(nullptr, "Open", "");
   several.SetOption(OFN_ALLOWMULTISELECT, true);
-  exchanges = with_script({{"GetOpenFileName", 1, "", names}, {"GetOpenFileName", 1, "", names}},
+  exchanges = with_script({{"GetOpenFileName", 1, "", names, {}}, {"GetOpenFileName", 1, "", names, {}}},
                           [&] { EXPECT_TRUE(several.ChooseOpenFile()); });
   EXPECT_EQ(exchanges.size(), 2u);  // too small once, then whole
   const std::string& result = several.GetResult();
@@ -144,16 +145,16 @@ TEST(FileDialogTest, ChoicesRetriesAndLongPaths) {
   EXPECT_EQ(count, names.size());
   // Cancel: false.
   tFileDialog cancelled(nullptr, "Open", "");
-  with_script({{"GetOpenFileName", 0}}, [&] { EXPECT_FALSE(cancelled.ChooseOpenFile()); });
+  with_script({{"GetOpenFileName", 0, "", {}, {}}}, [&] { EXPECT_FALSE(cancelled.ChooseOpenFile()); });
 }
 
 TEST(FileDialogTest, FolderBrowseCancelGivesAnEmptyNameAndTrue) {
   ensure_gui_started();
   tFileDialog dialog(nullptr, "Folder", "");
   dialog.SetFileName("left over");
-  with_script({{"SHBrowseForFolder", 0}}, [&] { EXPECT_TRUE(dialog.ChooseFolder()); });
+  with_script({{"SHBrowseForFolder", 0, "", {}, {}}}, [&] { EXPECT_TRUE(dialog.ChooseFolder()); });
   EXPECT_TRUE(dialog.GetFileName().IsEmpty());
-  with_script({{"SHBrowseForFolder", 1, "", {"/tmp"}}}, [&] { EXPECT_TRUE(dialog.ChooseFolder()); });
+  with_script({{"SHBrowseForFolder", 1, "", {"/tmp"}, {}}}, [&] { EXPECT_TRUE(dialog.ChooseFolder()); });
   EXPECT_EQ(std::string(dialog.GetFileName().Str()), "/tmp");
 }
 

@@ -16,18 +16,7 @@
 
 namespace {
 
-class ComboBoxTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ensure_gui_started();
-    dialog_ = tRef<tControlDialog>(new tControlDialog());
-    dialog_->ShowActive();
-    recorder_ = tRef<tRecorder>(new tRecorder());
-  }
-  void TearDown() override { dialog_->Kill(); }
-  tRef<tControlDialog> dialog_;
-  tRef<tRecorder> recorder_;
-};
+using ComboBoxTest = tDialogTest;
 
 // An editable combo box that records the keys reaching the object.
 class tKeyedCombo : public tEditComboBox {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,20 @@ class tRecorder : public tClassX {
     if (probe) probe(sender);
     return true;
   }
+};
+
+// A test with a shown, active dialog and a handler target, both gone after the test.
+class tDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ensure_gui_started();
+    dialog_ = tRef<tControlDialog>(new tControlDialog());
+    dialog_->ShowActive();
+    recorder_ = tRef<tRecorder>(new tRecorder());
+  }
+  void TearDown() override { dialog_->Kill(); }
+  tRef<tControlDialog> dialog_;
+  tRef<tRecorder> recorder_;
 };
 
 inline std::string control_grab_path(const std::string& name) {

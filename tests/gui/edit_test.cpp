@@ -14,18 +14,7 @@
 
 namespace {
 
-class EditTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ensure_gui_started();
-    dialog_ = tRef<tControlDialog>(new tControlDialog());
-    dialog_->ShowActive();
-    recorder_ = tRef<tRecorder>(new tRecorder());
-  }
-  void TearDown() override { dialog_->Kill(); }
-  tRef<tControlDialog> dialog_;
-  tRef<tRecorder> recorder_;
-};
+using EditTest = tDialogTest;
 
 TEST_F(EditTest, ChangeHandlerRunsOncePerChangeAndNeverWithoutTarget) {
   auto* line = new tEditLine(tRect{10, 10, 200, 22}, dialog_.Get());

@@ -23,15 +23,8 @@
 
 namespace {
 
-// The width of a text in the library's default font.
 int32_t width_of(const std::string& text) {
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, default_gui_font()->GetHandle());
-  SIZE size{};
-  GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  return size.cx;
+  return tListBox::TextWidth(text.c_str());
 }
 
 class ListBoxTest : public ::testing::Test {
