@@ -103,6 +103,7 @@ void tEditComboBox::Cleanup() {
       SetWindowLongPtrA(edit_->GetHandle(), GWLP_WNDPROC,
                         reinterpret_cast<LONG_PTR>(edit_->GetPreviousProc()));
     edit_->ForgetWindow();
+    tGUI::Get().DestroyWindow(edit_);  // without a window now: it only leaves the GUI's window list
   }
   tComboBox::Cleanup();
 }
