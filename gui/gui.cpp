@@ -263,7 +263,9 @@ HWND tGUI::CreateWindow(tWindow* object, const char* className, DWORD style, con
     if (handle) {
       SubclassControl(object);
     } else {
-      windowList_.RemoveAt(windowList_.IndexOf(object));
+      // No window: out of the list, but not released, since nobody else holds the object yet
+      // and releasing would free it inside its own constructor.
+      windowList_.Detach(windowList_.IndexOf(object));
     }
   } else if (handle && GetWindowLongPtrA(handle, kObjectSlot) == 0) {
     SetWindowLongPtrA(handle, kObjectSlot, reinterpret_cast<LONG_PTR>(object));

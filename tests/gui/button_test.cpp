@@ -84,8 +84,10 @@ TEST_F(ButtonTest, RadioGroupsInAGroupBoxAndInABareParent) {
       parent = box;
     }
     std::vector<tCountingRadio*> radios;
+    std::vector<tRef<tCountingRadio>> held;  // to see them dead after their box went
     for (int n = 0; n < 3; ++n) {
       radios.push_back(new tCountingRadio(tRect{10, 15 + 25 * n, 150, 20}, parent));
+      held.emplace_back(radios.back());
       radios.back()->SetHandler(recorder_.Get(), make_handler(&tRecorder::OnFirst), n);
     }
     // A radio button outside the box: never touched by the box's group.
