@@ -1,5 +1,6 @@
 #include "gui/group_box.h"
 
+#include "gui/event.h"
 #include "gui/gui.h"
 #include "platform/win32/controls.h"
 
@@ -15,15 +16,27 @@ tGroupBox::~tGroupBox() {
 
 void tGroupBox::Cleanup() {
   if (IsCleanedUp()) return;
+  ReleaseMembers();
+  tWindow::Cleanup();
+}
+
+void tGroupBox::ReleaseMembers() {
   // The members go with the box. They are also children of the box's parent and in the GUI's
   // window list, so each is killed (window and links gone, the object with its last holder)
-  // rather than destroyed under its other holders.
+  // rather than destroyed under its other holders. Each member holds the box as its group: that
+  // reference is given back too, or box and members would keep each other.
   while (members_->Count() > 0) {
     auto* member = static_cast<tWindow*>(members_->Detach(members_->Count()));
+    if (member->GetGroup() == this) member->SetGroup(nullptr);
     member->Kill();
     member->Release();
   }
-  tWindow::Cleanup();
+}
+
+bool tGroupBox::HandleEvent(tEvent* event) {
+  // The box's window goes with its parent's: so do the members.
+  if (event->message == WM_NCDESTROY) ReleaseMembers();
+  return tWindow::HandleEvent(event);
 }
 
 bool tGroupBox::HandleMnemonic(const tKeyStroke& key, tEvent* event) {

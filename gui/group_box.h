@@ -19,6 +19,7 @@ class tGroupBox : public tWindow {
   ~tGroupBox() override;
   int32_t ClassId() const override { return kClassId; }
   void Cleanup() override;
+  bool HandleEvent(tEvent* event) override;
   bool TakeFocus(bool) override { return false; }
   bool HandleMnemonic(const tKeyStroke& key, tEvent* event) override;
   // Move the focus from the focused member to the next (previous) one that takes it, wrapping;
@@ -35,6 +36,9 @@ class tGroupBox : public tWindow {
 
  private:
   void FocusMember(bool forward);
+  // Lets go of every member: each leaves the group (giving back its reference to the box) and
+  // is killed unless its window went already; the box's references go last.
+  void ReleaseMembers();
 
   tCollect* members_ = nullptr;  // counted
 };

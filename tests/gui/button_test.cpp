@@ -145,6 +145,21 @@ TEST_F(ButtonTest, GroupBoxMembersLiveInItsParentRelativeToIt) {
   EXPECT_FALSE(box->TakeFocus(true));
 }
 
+TEST(GroupBoxTest, BoxAndMembersGoWithTheirDialog) {
+  ensure_gui_started();
+  tRef<tControlDialog> dialog(new tControlDialog());
+  tRef<tGroupBox> box(new tGroupBox(tRect{10, 10, 200, 100}, dialog.Get()));
+  tRef<tCheckBox> member(new tCheckBox(tRect{10, 20, 80, 20}, box.Get(), false));
+  EXPECT_GT(box->RefCount(), 2);  // ours, the dialog's child list and the member's group
+  dialog->Kill();
+  pump_gui();
+  // Nothing keeps the other alive: only the test's own references are left.
+  EXPECT_EQ(box->GetMemberCount(), 0);
+  EXPECT_EQ(member->GetGroup(), nullptr);
+  EXPECT_EQ(box->RefCount(), 1);
+  EXPECT_EQ(member->RefCount(), 1);
+}
+
 TEST_F(ButtonTest, ArrowsMoveAmongMembersSkippingUncheckedRadios) {
   dialog_->ShowActive();
   auto* box = new tGroupBox(tRect{5, 5, 240, 150}, dialog_.Get());
