@@ -29,7 +29,8 @@ void release(tClassX*& object) {
 
 void rebuild_column_cache() {
   tGlobals* globals = program_globals();
-  if (tMetaDictAgent* meta = globals != nullptr ? globals->GetMetaDictAgent() : nullptr) meta->BuildColumnCache();
+  if (tMetaDictAgent* meta = globals != nullptr ? globals->GetMetaDictAgent() : nullptr)
+    meta->BuildColumnCache();
 }
 
 void set_heading(const tStr& text) {

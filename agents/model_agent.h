@@ -11,6 +11,7 @@
 // (the integrity run and its gate).
 
 #include <cstdint>
+#include <functional>
 
 #include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
@@ -71,7 +72,8 @@ class tModelAgent : public tErdAgent {
   void EndProgress() override;
   bool IsProgressShown() const { return progressShown_; }
   void ReportFinding(uint32_t messageNumber, const tStr& text1, const tStr& text2) override;
-  void ReportFinding3(uint32_t messageNumber, const tStr& text1, const tStr& text2, const tStr& text3) override;
+  void ReportFinding3(uint32_t messageNumber, const tStr& text1, const tStr& text2,
+                      const tStr& text3) override;
 
   // ---- Creation reports, handed at once to every open diagram.
   void OnEntityCreated(int32_t entityId) override;
@@ -180,22 +182,24 @@ class tModelAgent : public tErdAgent {
   // Hands each identifier of the queue (last first, taken off before the call) to every open
   // diagram as a key of the kind. True when the queue held anything.
   bool WorkOff(tNumList& queue, uint16_t kind, void (tErd::*handler)(tObjKey), bool& waitOn);
+  // Calls visit for every open diagram in collection order.
+  void ForEachDiagram(const std::function<void(tErd*)>& visit);
   // Hands one key to every open diagram in collection order.
   void ToDiagrams(uint16_t kind, int32_t id, void (tErd::*handler)(tObjKey));
   // Rebuilds one queued index: its entity reported changed, its members rebuilt. The
   // relationship it lost, or 0.
   int32_t RebuildIndex(int32_t indexId, int32_t promptCount);
 
-  tDataModel* model_ = nullptr;                  // counted reference
-  tClassX* browsers_[kBrowserCount] = {};        // counted while open
-  tClassX* tabBrowser_ = nullptr;                // counted while open
-  int32_t lastTab_ = 2;                          // the tabbed browser's tab when it last closed
-  bool progressShown_ = false;                   // the progress window is shown
-  bool progressWait_ = false;                    // it switched the wait cursor on
-  tString progressText_;                         // the progress window's message line
-  int32_t progressPercent_ = -1;                 // the progress bar's position
-  bool headingPending_ = false;                  // the messages window holds a heading not yet written
-  tPromptDialog* prompt_ = nullptr;              // counted while the index prompt is open
+  tDataModel* model_ = nullptr;            // counted reference
+  tClassX* browsers_[kBrowserCount] = {};  // counted while open
+  tClassX* tabBrowser_ = nullptr;          // counted while open
+  int32_t lastTab_ = 2;                    // the tabbed browser's tab when it last closed
+  bool progressShown_ = false;             // the progress window is shown
+  bool progressWait_ = false;              // it switched the wait cursor on
+  tString progressText_;                   // the progress window's message line
+  int32_t progressPercent_ = -1;           // the progress bar's position
+  bool headingPending_ = false;            // the messages window holds a heading not yet written
+  tPromptDialog* prompt_ = nullptr;        // counted while the index prompt is open
   pErd_tCollect diagrams_;
   tNumList changedEntities_{true};
   tNumList changedRelations_{true};

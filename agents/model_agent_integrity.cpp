@@ -58,7 +58,8 @@ int32_t tModelAgent::CheckIntegrity(bool checkViews) {
   if (tEntitiesDescr* entities = model->GetEntitiesDescr()) {
     // The records first: the steps read the model while the walk goes on.
     std::vector<int32_t> records;
-    for (int32_t record = entities->First(); record > 0; record = entities->Skip(record, 1)) records.push_back(record);
+    for (int32_t record = entities->First(); record > 0; record = entities->Skip(record, 1))
+      records.push_back(record);
     const tResStr checkingEntities(kCheckingEntities);
     for (const int32_t record : records) {
       StepProgress(checkingEntities, static_cast<int32_t>(90.0f * entities->RatioFromPos(record)));

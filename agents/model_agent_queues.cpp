@@ -12,6 +12,7 @@
 // cannot loop). The wait cursor goes on at most once per application and off on every path.
 
 #include <cstdint>
+#include <functional>
 
 #include "agents/model_agent.h"
 #include "agents/prompt_dialog.h"
@@ -75,18 +76,22 @@ bool work_off(tNumList& queue, Handle handle) {
 // ---------------------------------------------------------------------------------------------
 // Reports
 
+void tModelAgent::ForEachDiagram(const std::function<void(tErd*)>& visit) {
+  // By position, each diagram held for its call: a handler may open or close diagrams.
+  for (int32_t position = 1; position <= diagrams_.Count(); ++position) {
+    tErd* diagram = static_cast<tErd*>(*diagrams_.Slot(position));
+    if (diagram == nullptr) continue;
+    tRef<tErd> held(diagram);
+    visit(diagram);
+  }
+}
+
 void tModelAgent::ToDiagrams(uint16_t kind, int32_t id, void (tErd::*handler)(tObjKey)) {
   // An identifier beyond 16 bits has no key of its own: its truncated key would name another
   // object, and no diagram shows it (placing such an object is refused).
   tObjKey key;
   if (!tObjKey::Make(kind, id, key)) return;
-  // Walk by position: a handler may open or close diagrams; hold a reference for each call.
-  for (int32_t position = 1; position <= diagrams_.Count(); ++position) {
-    tErd* diagram = static_cast<tErd*>(*diagrams_.Slot(position));
-    if (diagram == nullptr) continue;
-    tRef<tErd> held(diagram);
-    (diagram->*handler)(key);
-  }
+  ForEachDiagram([&](tErd* diagram) { (diagram->*handler)(key); });
 }
 
 void tModelAgent::OnEntityCreated(int32_t entityId) {
@@ -207,7 +212,8 @@ int32_t tModelAgent::RebuildIndex(int32_t indexId, int32_t promptCount) {
   const int32_t relationBefore = field_long(index.Get(), "I_RELATION");
   if (promptCount > 0) {
     tString text;
-    format_res_string(text, kUpdatingIndex, tString(tString(field_text(index.Get(), "NAME")).Trim()), promptCount);
+    format_res_string(text, kUpdatingIndex, tString(tString(field_text(index.Get(), "NAME")).Trim()),
+                      promptCount);
     ShowIndexPrompt(text);
   }
   index->RebuildMembers();
@@ -239,7 +245,8 @@ void tModelAgent::UpdatePendingIndexes() {
     pendingIndexes_.Clear();
   }
   for (int32_t position = 0; position < lostRelations.Count(); ++position) {
-    tRef<tRelationDescr> relation(new_relation_by_id(model_, static_cast<int32_t>(lostRelations.Get(position))));
+    tRef<tRelationDescr> relation(
+        new_relation_by_id(model_, static_cast<int32_t>(lostRelations.Get(position))));
     if (relation) relation->MatchForeignIndex();
   }
   if (pendingIndexes_.Count() > 0) {
@@ -259,54 +266,39 @@ void tModelAgent::UpdatePendingIndexes() {
 // Sharing and embedded-diagram boxes
 
 void tModelAgent::ShareNewRelation(tErd* source, tErdObj* line) {
-  for (int32_t position = 1; position <= diagrams_.Count(); ++position) {
-    tErd* diagram = static_cast<tErd*>(*diagrams_.Slot(position));
-    if (diagram == nullptr || diagram == source) continue;
-    tRef<tErd> held(diagram);
+  ForEachDiagram([&](tErd* diagram) {
+    if (diagram == source) return;
     diagram->PlaceNewRelation(line);
-  }
+  });
 }
 
 void tModelAgent::ShareNewSubCategory(tErd* source, tErdObj* symbol) {
-  for (int32_t position = 1; position <= diagrams_.Count(); ++position) {
-    tErd* diagram = static_cast<tErd*>(*diagrams_.Slot(position));
-    if (diagram == nullptr || diagram == source) continue;
-    tRef<tErd> held(diagram);
+  ForEachDiagram([&](tErd* diagram) {
+    if (diagram == source) return;
     diagram->PlaceNewSubCategory(symbol);
-  }
+  });
 }
 
 void tModelAgent::UpdateEmbeddedDiagrams(const tStr& internalName, bool reload, bool repaint) {
   const int32_t cursor = diagrams_.Cursor();
   const tString name(internalName);
-  for (int32_t position = 1; position <= diagrams_.Count(); ++position) {
-    tErd* diagram = static_cast<tErd*>(*diagrams_.Slot(position));
-    if (diagram == nullptr) continue;
-    tRef<tErd> held(diagram);
+  ForEachDiagram([&](tErd* diagram) {
     if (diagram->RefreshEmbeddedDiagrams(name, reload, repaint)) CompleteRelations(diagram);
-  }
+  });
   diagrams_.At(cursor <= diagrams_.Count() ? cursor : 0);
 }
 
 void tModelAgent::RemoveEmbeddedDiagram(const tStr& internalName, bool repaint) {
   const tString name(internalName);
-  for (int32_t position = 1; position <= diagrams_.Count(); ++position) {
-    tErd* diagram = static_cast<tErd*>(*diagrams_.Slot(position));
-    if (diagram == nullptr) continue;
-    tRef<tErd> held(diagram);
+  ForEachDiagram([&](tErd* diagram) {
     diagram->HideEmbeddedDiagramsNamed(name, false);
     if (diagram->RefreshEmbeddedDiagrams("", true, repaint)) CompleteRelations(diagram);
-  }
+  });
 }
 
 void tModelAgent::ResetEmbeddedDiagramMembers(const tStr& diagramName) {
   const tString name(diagramName);
-  for (int32_t position = 1; position <= diagrams_.Count(); ++position) {
-    tErd* diagram = static_cast<tErd*>(*diagrams_.Slot(position));
-    if (diagram == nullptr) continue;
-    tRef<tErd> held(diagram);
-    diagram->ForgetEmbeddedMembers(name);
-  }
+  ForEachDiagram([&](tErd* diagram) { diagram->ForgetEmbeddedMembers(name); });
 }
 
 bool tModelAgent::IsLineAllowed(tErdObj* line, tErd* /*diagram*/) {

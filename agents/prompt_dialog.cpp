@@ -14,8 +14,8 @@ tPromptDialog::tPromptDialog(const tRect& area, tWindow* parent, bool /*stopButt
   const tRect line = DialogUnitsToArea(kMargin, kMargin, area.width - 2 * kMargin, 10);
   // No static-text control class in the GUI library yet: the Win32 layer's own.
   message_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT, line.x, line.y, line.width,
-                             line.height, GetHandle(), reinterpret_cast<HMENU>(static_cast<intptr_t>(kMessageId)),
-                             nullptr, nullptr);
+                             line.height, GetHandle(),
+                             reinterpret_cast<HMENU>(static_cast<intptr_t>(kMessageId)), nullptr, nullptr);
 }
 
 void tPromptDialog::SetMessage(const tStr& text, int32_t width) {
@@ -24,7 +24,8 @@ void tPromptDialog::SetMessage(const tStr& text, int32_t width) {
     RECT bounds{};
     GetWindowRect(message_, &bounds);
     const tRect wanted = DialogUnitsToArea(kMargin, kMargin, width, 10);
-    SetWindowPos(message_, nullptr, 0, 0, wanted.width, bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(message_, nullptr, 0, 0, wanted.width, bounds.bottom - bounds.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
   }
   SetWindowTextA(message_, text.Str());
   UpdateWindow(GetHandle());

@@ -184,12 +184,14 @@ int32_t tDataModel::CheckEntityFields(int32_t entityId) {
   tFindings findings(this);
   const tEntityFacts entity = entity_facts(this, entityId);
   if (entity.dbms == tStr(tResStr(IDS_DBMS_VFP)) && !is_valid_identifier(entity.title, true))
-    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_ENTITY_NAME)) agent->ReportInvalidEntityName(entity.title);
+    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_ENTITY_NAME))
+      agent->ReportInvalidEntityName(entity.title);
   int32_t counters = 0;
   std::vector<std::string> names;
   for_each_child(this, kFieldTable, "DDFLDENN", "I_ENTITY", entityId, [&](tDescriptor* field) {
     if (is_true(field, "COUNTER") && ++counters == 2) {
-      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_COUNTERS)) agent->ReportSeveralCounters(entity.caption);
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_COUNTERS))
+        agent->ReportSeveralCounters(entity.caption);
     }
     if (is_true(field, "P_KEY") && is_true(field, "IS_OBJECT") &&
         tString(field_text(field, "PK_O_ATTR")).IsEmpty())
@@ -198,7 +200,8 @@ int32_t tDataModel::CheckEntityFields(int32_t entityId) {
     names.emplace_back(field_text(field, "NAME").Str());
   });
   if (names.empty()) {
-    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_NO_FIELDS)) agent->ReportEntityWithoutFields(entity.caption);
+    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_NO_FIELDS))
+      agent->ReportEntityWithoutFields(entity.caption);
   }
   sort_upper(names);
   for (std::size_t index = 0; index + 1 < names.size(); ++index) {
@@ -223,7 +226,8 @@ int32_t tDataModel::CheckEntityRelations(int32_t entityId) {
         if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_EMPTY_REL_KEY))
           agent->ReportEmptyAccessKey(tResStr(IDS_WORD_PARENT), title);
       if (tString(field_text(relation, "SQL_JOIN")).IsEmpty())
-        if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_EMPTY_JOIN)) agent->ReportEmptyJoinExpression(title);
+        if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_EMPTY_JOIN))
+          agent->ReportEmptyJoinExpression(title);
     }
     const char deleteRule = *tString(field_text(relation, "E_DEL_RULE")).Str();
     const char updateRule = *tString(field_text(relation, "E_UPD_RULE")).Str();
@@ -243,7 +247,8 @@ int32_t tDataModel::CheckEntityRelations(int32_t entityId) {
     }
     if (switch_or_model(this, *tString(field_text(relation, "DECLARE_FK")).Str(), "FRGN_CODE") &&
         (!CanDeclareRule(0, deleteRule) || !CanDeclareRule(2, updateRule)))
-      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_NOT_DECLARATIVE)) agent->ReportNotDeclarative(title);
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_NOT_DECLARATIVE))
+        agent->ReportNotDeclarative(title);
   });
   return findings.Code();
 }
@@ -290,12 +295,13 @@ int32_t tDataModel::CheckEntityIndexes(int32_t entityId, bool redundancyIsError)
       } else if (index + 1 < names.size()) {
         const std::string next = upper(names[index + 1].c_str()).Str();
         const std::size_t dot = next.find('.');
-        if (name.find('.') == std::string::npos && dot != std::string::npos && name == next.substr(0, dot))
+        if (name.find('.') == std::string::npos && dot != std::string::npos && name == next.substr(0, dot)) {
           if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_EMPTY_TAG))
             agent->ReportEmptyTagName(entity.caption, names[index].c_str());
-        else if (name == next)
+        } else if (name == next) {
           if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_DUP_INDEX))
             agent->ReportDuplicateIndex(entity.caption, names[index].c_str());
+        }
       }
     }
   }
@@ -320,7 +326,8 @@ int32_t tDataModel::CheckEntityIndexes(int32_t entityId, bool redundancyIsError)
       if (contained) {
         if (tDataModelAgent* agent =
                 findings.Found(redundancyIsError ? IDS_INTEGRITY_REDUNDANT : IDS_INTEGRITY_REDUNDANT_WARN))
-          agent->ReportRedundantIndex(entity.caption, key.listed.c_str(), next.listed.c_str(), redundancyIsError);
+          agent->ReportRedundantIndex(entity.caption, key.listed.c_str(), next.listed.c_str(),
+                                      redundancyIsError);
       }
       continue;
     }
@@ -336,7 +343,8 @@ int32_t tDataModel::CheckEntityIndexes(int32_t entityId, bool redundancyIsError)
     });
   }
   if (clusters >= 2) {
-    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_CLUSTERS)) agent->ReportSeveralClusters(entity.caption);
+    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_CLUSTERS))
+      agent->ReportSeveralClusters(entity.caption);
   }
   return findings.Code();
 }
@@ -512,7 +520,8 @@ int32_t check_name_run(tDataModel* model, const tNameRun& run) {
         }
       },
       [&](const tNamedRow& row) {
-        if (tDataModelAgent* agent = findings.Found(run.partMessage)) (agent->*run.partReporter)(row.name.c_str());
+        if (tDataModelAgent* agent = findings.Found(run.partMessage))
+          (agent->*run.partReporter)(row.name.c_str());
       });
   return findings.Code();
 }
@@ -520,23 +529,26 @@ int32_t check_name_run(tDataModel* model, const tNameRun& run) {
 }  // namespace
 
 int32_t tDataModel::CheckConstraintNames() {
-  return check_name_run(this, {kConstraintTable, "CST_U_TAB", "DDCNTENT", "DDCNTNAM",
-                               IDS_INTEGRITY_CONSTRAINT_IN_ENTITY, &tDataModelAgent::ReportDuplicateConstraintInEntity,
-                               IDS_INTEGRITY_CONSTRAINT_IN_MODEL, &tDataModelAgent::ReportDuplicateConstraintInModel,
-                               "CODE", IDS_INTEGRITY_CONSTRAINT_CODE, &tDataModelAgent::ReportEmptyConstraintCode});
+  return check_name_run(
+      this, {kConstraintTable, "CST_U_TAB", "DDCNTENT", "DDCNTNAM", IDS_INTEGRITY_CONSTRAINT_IN_ENTITY,
+             &tDataModelAgent::ReportDuplicateConstraintInEntity, IDS_INTEGRITY_CONSTRAINT_IN_MODEL,
+             &tDataModelAgent::ReportDuplicateConstraintInModel, "CODE", IDS_INTEGRITY_CONSTRAINT_CODE,
+             &tDataModelAgent::ReportEmptyConstraintCode});
 }
 
 int32_t tDataModel::CheckAlternateKeys() {
-  return check_name_run(this, {kAlternateTable, "AK_U_TAB", "DDAKENT", "DDAKNAME", IDS_INTEGRITY_AK_IN_ENTITY,
-                               &tDataModelAgent::ReportDuplicateAlternateKeyInEntity, IDS_INTEGRITY_AK_IN_MODEL,
-                               &tDataModelAgent::ReportDuplicateAlternateKeyInModel, "COL_LIST",
-                               IDS_INTEGRITY_AK_KEY_LIST, &tDataModelAgent::ReportEmptyAlternateKey});
+  return check_name_run(
+      this, {kAlternateTable, "AK_U_TAB", "DDAKENT", "DDAKNAME", IDS_INTEGRITY_AK_IN_ENTITY,
+             &tDataModelAgent::ReportDuplicateAlternateKeyInEntity, IDS_INTEGRITY_AK_IN_MODEL,
+             &tDataModelAgent::ReportDuplicateAlternateKeyInModel, "COL_LIST", IDS_INTEGRITY_AK_KEY_LIST,
+             &tDataModelAgent::ReportEmptyAlternateKey});
 }
 
 int32_t tDataModel::CheckTriggerNames() {
-  return check_name_run(this, {kTriggerTable, "TRG_U_TAB", "DDTRGENT", "DDTRGNAM", IDS_INTEGRITY_TRIGGER_IN_ENTITY,
-                               &tDataModelAgent::ReportDuplicateTriggerInEntity, IDS_INTEGRITY_TRIGGER_IN_MODEL,
-                               &tDataModelAgent::ReportDuplicateTriggerInModel, nullptr, 0, nullptr});
+  return check_name_run(this,
+                        {kTriggerTable, "TRG_U_TAB", "DDTRGENT", "DDTRGNAM", IDS_INTEGRITY_TRIGGER_IN_ENTITY,
+                         &tDataModelAgent::ReportDuplicateTriggerInEntity, IDS_INTEGRITY_TRIGGER_IN_MODEL,
+                         &tDataModelAgent::ReportDuplicateTriggerInModel, nullptr, 0, nullptr});
 }
 
 int32_t tDataModel::CheckIndexNames() {
@@ -547,12 +559,12 @@ int32_t tDataModel::CheckIndexNames() {
   report_name_runs(
       named_rows(this, kIndexTable, perEntity ? "DDIDXNAM" : "DDIDXNMT", nullptr, skipPrimary), perEntity,
       [&](const tNamedRow& first, const tNamedRow&) {
-        if (perEntity)
+        if (perEntity) {
           if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_DUP_INDEX))
             agent->ReportDuplicateIndex(entity_caption(this, first.entity), first.key.c_str());
-        else
-          if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_INDEX_IN_MODEL))
-            agent->ReportDuplicateIndexNameInModel(first.key.c_str());
+        } else if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_INDEX_IN_MODEL)) {
+          agent->ReportDuplicateIndexNameInModel(first.key.c_str());
+        }
       },
       nullptr);
   return findings.Code();

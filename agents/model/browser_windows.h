@@ -14,13 +14,13 @@ class tTableDescr;
 // One tab of a meta-dictionary window: a browser client over the layout rows of one dictionary
 // table (its columns, or with indexLayout its index tags).
 struct tMetaTab {
-  int32_t id = 0;            // the tab identifier, the row of the meta tab table
-  int32_t readOnlyMark = 0;  // 7 when the meta dictionary is read-only, else 0
-  int32_t number1 = 0;       // 1620 for column layouts, 1630 for index layouts
-  int32_t number2 = 0;       // 240 for column layouts, 245 for index layouts
-  tString title;             // the window title, " [Read-only]" appended when read-only
-  tString caption;           // the tab caption
-  tString layoutFile;        // the browser layout file: data folder + layout name + ".brw"
+  int32_t id = 0;               // the tab identifier, the row of the meta tab table
+  int32_t readOnlyMark = 0;     // 7 when the meta dictionary is read-only, else 0
+  int32_t number1 = 0;          // 1620 for column layouts, 1630 for index layouts
+  int32_t number2 = 0;          // 240 for column layouts, 245 for index layouts
+  tString title;                // the window title, " [Read-only]" appended when read-only
+  tString caption;              // the tab caption
+  tString layoutFile;           // the browser layout file: data folder + layout name + ".brw"
   tTableDescr* rows = nullptr;  // the client's descriptor (counted while the tab lives)
   bool indexLayout = false;     // the client shows index tags
   bool readOnly = false;        // the client refuses edits

@@ -2,16 +2,15 @@
 
 #include "agents/model/browser_windows.h"
 #include "agents/model/data_model_list_agent.h"
-#include "gui/text/res_str.h"
-#include "model/globals.h"
-
 #include "foundation/file_name.h"
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/db_error.h"
 #include "model/dict_table.h"
+#include "model/globals.h"
 #include "model/meta_dict.h"
 #include "model/meta_record_descr.h"
 #include "model/meta_report.h"
@@ -79,22 +78,22 @@ void release(tClassX*& object) {
 }  // namespace
 
 const tMetaTabRow kMetaTabTable[kMetaTabRows] = {
-    {31601, "DDGLB", "bddm", 31625},     {31602, "DDENT", "bddm", 31626},
-    {31603, "DDIDX", "bddm", 31627},     {31604, "DDFLD", "bddmfld", 31628},
-    {31605, "DDREL", "bddm", 31629},     {31606, "DDSUB", "bddm", 31630},
-    {31607, "DDVEW", "bddm", 31631},     {31608, "DDVEL", "bddm", 31632},
-    {31609, "DDCON", "bddm", 31633},     {31610, "DDAK ", "bddm", 31634},
-    {31611, "DDTRG", "bddm", 31635},     {31612, "DDCNT", "bddm", 31636},
-    {31613, "DDPRC", "bddm", 31637},     {31614, "DDCHK", "bddm", 31638},
-    {31615, "DDTSP", "bddm", 31639},     {31616, "DDSEQ", "bddm", 31640},
-    {31617, "DDENT", "bddmidx", 31626},  {31618, "DDIDX", "bddmidx", 31627},
-    {31619, "DDFLD", "bddmidx", 31628},  {31821, "DDREL", "bddmidx", 31629},
-    {31822, "DDSUB", "bddmidx", 31630},  {31823, "DDVEW", "bddmidx", 31631},
-    {31824, "DDVEL", "bddmidx", 31632},  {31825, "DDCON", "bddmidx", 31633},
-    {31826, "DDCOD", "bddmidx", 31641},  {31827, "DDAK ", "bddmidx", 31634},
-    {31828, "DDTRG", "bddmidx", 31635},  {31829, "DDCNT", "bddmidx", 31636},
-    {31830, "DDPRC", "bddmidx", 31637},  {31831, "DDCHK", "bddmidx", 31638},
-    {31832, "DDTSP", "bddmidx", 31639},  {31833, "DDSEQ", "bddmidx", 31640},
+    {31601, "DDGLB", "bddm", 31625},    {31602, "DDENT", "bddm", 31626},
+    {31603, "DDIDX", "bddm", 31627},    {31604, "DDFLD", "bddmfld", 31628},
+    {31605, "DDREL", "bddm", 31629},    {31606, "DDSUB", "bddm", 31630},
+    {31607, "DDVEW", "bddm", 31631},    {31608, "DDVEL", "bddm", 31632},
+    {31609, "DDCON", "bddm", 31633},    {31610, "DDAK ", "bddm", 31634},
+    {31611, "DDTRG", "bddm", 31635},    {31612, "DDCNT", "bddm", 31636},
+    {31613, "DDPRC", "bddm", 31637},    {31614, "DDCHK", "bddm", 31638},
+    {31615, "DDTSP", "bddm", 31639},    {31616, "DDSEQ", "bddm", 31640},
+    {31617, "DDENT", "bddmidx", 31626}, {31618, "DDIDX", "bddmidx", 31627},
+    {31619, "DDFLD", "bddmidx", 31628}, {31821, "DDREL", "bddmidx", 31629},
+    {31822, "DDSUB", "bddmidx", 31630}, {31823, "DDVEW", "bddmidx", 31631},
+    {31824, "DDVEL", "bddmidx", 31632}, {31825, "DDCON", "bddmidx", 31633},
+    {31826, "DDCOD", "bddmidx", 31641}, {31827, "DDAK ", "bddmidx", 31634},
+    {31828, "DDTRG", "bddmidx", 31635}, {31829, "DDCNT", "bddmidx", 31636},
+    {31830, "DDPRC", "bddmidx", 31637}, {31831, "DDCHK", "bddmidx", 31638},
+    {31832, "DDTSP", "bddmidx", 31639}, {31833, "DDSEQ", "bddmidx", 31640},
 };
 
 tMetaDictAgent::tMetaDictAgent() = default;

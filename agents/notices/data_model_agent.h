@@ -100,7 +100,9 @@ class tDataModelAgent : public tClassX {
   void ReportEmptyAccessKey(const tStr& entity, const tStr& relation) {
     ReportFinding(IDS_INTEGRITY_EMPTY_REL_KEY, entity, relation);
   }
-  void ReportEmptyJoinExpression(const tStr& relation) { ReportFinding(IDS_INTEGRITY_EMPTY_JOIN, relation, ""); }
+  void ReportEmptyJoinExpression(const tStr& relation) {
+    ReportFinding(IDS_INTEGRITY_EMPTY_JOIN, relation, "");
+  }
   void ReportNullifyNotAllowed(const tStr& relation, const tStr& parent, const tStr& child) {
     ReportFinding3(IDS_INTEGRITY_NOT_NULLABLE, relation, parent, child);
   }
@@ -118,7 +120,9 @@ class tDataModelAgent : public tClassX {
   void ReportDuplicateAlternateKeyInEntity(const tStr& key, const tStr& entity) {
     ReportFinding(IDS_INTEGRITY_AK_IN_ENTITY, key, entity);
   }
-  void ReportDuplicateAlternateKeyInModel(const tStr& key) { ReportFinding(IDS_INTEGRITY_AK_IN_MODEL, key, ""); }
+  void ReportDuplicateAlternateKeyInModel(const tStr& key) {
+    ReportFinding(IDS_INTEGRITY_AK_IN_MODEL, key, "");
+  }
   void ReportDuplicateTriggerInEntity(const tStr& trigger, const tStr& entity) {
     ReportFinding(IDS_INTEGRITY_TRIGGER_IN_ENTITY, trigger, entity);
   }
@@ -132,5 +136,7 @@ class tDataModelAgent : public tClassX {
   void ReportEmptyMethodSpec(const tStr& type, const tStr& method) {
     ReportFinding(IDS_INTEGRITY_METHOD_SPEC, type, method);
   }
-  void ReportNotDeclarative(const tStr& relation) { ReportFinding(IDS_INTEGRITY_NOT_DECLARATIVE, relation, ""); }
+  void ReportNotDeclarative(const tStr& relation) {
+    ReportFinding(IDS_INTEGRITY_NOT_DECLARATIVE, relation, "");
+  }
 };

@@ -103,6 +103,7 @@ class tAgentModelTest : public model_rows::tModelRowsTest {
     modelAgent.Reset(new tTestAgent);
     ASSERT_TRUE(modelAgent->CreateModel(name.c_str(), ModelFolder(name).c_str(), false, dbms.c_str()));
     model.Reset(modelAgent->GetModel());
+    progressWindow.log.clear();  // the creation's own progress
   }
   void CloseAgentModel() {
     if (!modelAgent) return;

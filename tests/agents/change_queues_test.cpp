@@ -62,7 +62,8 @@ TEST_F(ChangeQueuesTest, ReportSequencesReachEveryDiagramOnceInTheFixedOrder) {
          agent.OnEntityChanged(1);
        },
        {"RefreshEntity 1:1", "RefreshRelation 2:6", "RefreshSubCategory 3:4", "RefreshView 6:8",
-        "RemoveRelation 2:5", "RemoveSubCategory 3:2", "RemoveEntity 1:3", "RemoveView 6:9", kEmbeddedRefresh}},
+        "RemoveRelation 2:5", "RemoveSubCategory 3:2", "RemoveEntity 1:3", "RemoveView 6:9",
+        kEmbeddedRefresh}},
       {"removing a relationship or sub-category refreshes no embedded box",
        [](tModelAgent& agent) {
          agent.OnRelationRemoved(5);
@@ -76,7 +77,8 @@ TEST_F(ChangeQueuesTest, ReportSequencesReachEveryDiagramOnceInTheFixedOrder) {
        },
        {"RemoveView 6:10", "RemoveView 6:9", kEmbeddedRefresh}},
       {"a descriptor's request refreshes the embedded boxes",
-       [](tModelAgent& agent) { agent.SetRefreshEmbedded(true); }, {kEmbeddedRefresh}},
+       [](tModelAgent& agent) { agent.SetRefreshEmbedded(true); },
+       {kEmbeddedRefresh}},
       // 65543 would alias entity 7 (key 1:7): it reaches no diagram.
       {"an identifier beyond 16 bits names no box",
        [](tModelAgent& agent) {
@@ -98,9 +100,10 @@ TEST_F(ChangeQueuesTest, ReportSequencesReachEveryDiagramOnceInTheFixedOrder) {
     // One level of wait cursor while the queues are worked off, none afterwards.
     for (int32_t depth : first->waitDepths) EXPECT_EQ(depth, 1);
     EXPECT_EQ(WaitDepth(), 0);
-    for (const tNumList* queue : {&agent->ChangedEntities(), &agent->ChangedRelations(),
-                                  &agent->ChangedSubCategories(), &agent->ChangedViews(), &agent->RemovedEntities(),
-                                  &agent->RemovedRelations(), &agent->RemovedSubCategories(), &agent->RemovedViews()})
+    for (const tNumList* queue :
+         {&agent->ChangedEntities(), &agent->ChangedRelations(), &agent->ChangedSubCategories(),
+          &agent->ChangedViews(), &agent->RemovedEntities(), &agent->RemovedRelations(),
+          &agent->RemovedSubCategories(), &agent->RemovedViews()})
       EXPECT_EQ(queue->Count(), 0);
     EXPECT_FALSE(agent->IsRefreshEmbeddedRequested());
   }
@@ -129,7 +132,8 @@ TEST_F(ChangeQueuesTest, ReportsDuringTheApplicationLandInTheQueues) {
   agent->OnEntityChanged(7);
   agent->OnViewRemoved(9);
   agent->ApplyChanges();
-  EXPECT_EQ(diagram->calls, (tCalls{"RefreshEntity 1:7", "RefreshView 6:40", "RemoveView 6:9", kEmbeddedRefresh}));
+  EXPECT_EQ(diagram->calls,
+            (tCalls{"RefreshEntity 1:7", "RefreshView 6:40", "RemoveView 6:9", kEmbeddedRefresh}));
   // Entity 7 reported itself again, entity 50 came after its queue: both wait for the next pass.
   ASSERT_EQ(agent->ChangedEntities().Count(), 2);
   EXPECT_TRUE(agent->ChangedEntities().Contains(7));
@@ -216,7 +220,8 @@ class ChangeQueuesModelTest : public tAgentModelTest {
   void AddEntity(int32_t id, const std::string& name) {
     AddRow(model_rows::kEnt, {{"IDENTIFIER", std::to_string(id)}, {"NAME", name}, {"TITLE", name}});
   }
-  void AddRelation(int32_t id, int32_t parent, int32_t child, std::vector<std::pair<const char*, std::string>> more = {}) {
+  void AddRelation(int32_t id, int32_t parent, int32_t child,
+                   std::vector<std::pair<const char*, std::string>> more = {}) {
     more.push_back({"IDENTIFIER", std::to_string(id)});
     more.push_back({"I_PARENT", std::to_string(parent)});
     more.push_back({"I_CHILD", std::to_string(child)});
@@ -239,7 +244,8 @@ TEST_F(ChangeQueuesModelTest, AChangedRelationshipRefreshesItsChild) {
   modelAgent->OnRelationChanged(301);
   modelAgent->OnRelationChanged(399);  // no such relationship: dropped for the child lookup
   modelAgent->ApplyChanges();
-  EXPECT_EQ(diagram->calls, (tCalls{"RefreshEntity 1:102", "RefreshRelation 2:399", "RefreshRelation 2:301"}));
+  EXPECT_EQ(diagram->calls,
+            (tCalls{"RefreshEntity 1:102", "RefreshRelation 2:399", "RefreshRelation 2:301"}));
 }
 
 TEST_F(ChangeQueuesModelTest, PendingIndexesPromptOnlyBeyondAHundred) {

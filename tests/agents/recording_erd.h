@@ -31,8 +31,8 @@ class tRecordingErd : public tErd {
   void PlaceNewRelation(tErdObj* line) override { Note("PlaceNewRelation", line->GetKey()); }
   void PlaceNewSubCategory(tErdObj* symbol) override { Note("PlaceNewSubCategory", symbol->GetKey()); }
   bool RefreshEmbeddedDiagrams(const tStr& internalName, bool reload, bool update) override {
-    calls.push_back(std::string("RefreshEmbeddedDiagrams '") + internalName.Str() + "'" + (reload ? " reload" : "") +
-                    (update ? " update" : ""));
+    calls.push_back(std::string("RefreshEmbeddedDiagrams '") + internalName.Str() + "'" +
+                    (reload ? " reload" : "") + (update ? " update" : ""));
     return hasEmbeddedBoxes;
   }
   void HideEmbeddedDiagramsNamed(const tStr& internalName, bool refresh) override {
@@ -50,7 +50,8 @@ class tRecordingErd : public tErd {
 
  private:
   void Note(const char* what, tObjKey key) {
-    calls.push_back(std::string(what) + " " + std::to_string(key.GetKind()) + ":" + std::to_string(key.GetNumber()));
+    calls.push_back(std::string(what) + " " + std::to_string(key.GetKind()) + ":" +
+                    std::to_string(key.GetNumber()));
     waitDepths.push_back(app_view() != nullptr ? app_view()->GetWaitCount() : -1);
   }
 };
