@@ -220,10 +220,6 @@ void tModelAgent::FinishUpdate(bool /*keep*/) {
   // placeholder: ending the current browse comes with the browser windows of a model
 }
 
-bool tModelAgent::CompleteRelations(tErd* /*diagram*/) {
-  return false;  // placeholder: placing model objects on diagrams
-}
-
 // placeholder: every diagram brings its title box up to date (the displays command)
 void tModelAgent::OnModelInfoChanged() {}
 // placeholder: the tree-pane notices of every diagram window

@@ -119,8 +119,6 @@ class tModelAgent : public tErdAgent {
   void RemoveEmbeddedDiagram(const tStr& internalName, bool repaint) override;
   void ResetEmbeddedDiagramMembers(const tStr& diagramName) override;
   bool IsLineAllowed(tErdObj* line, tErd* diagram) override;
-  // Adds the relationship lines and sub-category symbols the diagram lacks.
-  virtual bool CompleteRelations(tErd* diagram);
 
   // ---- Sub-models and diagram files.
   int32_t NextSubModelNumber() override { return subModelCounter_++; }

@@ -4,7 +4,7 @@
 // key, the sharing of new lines and symbols, and the embedded-diagram boxes. Declarations only:
 // the diagram document gives the bodies, tests record the calls with a double.
 
-#include "diagram/document/obj_key.h"
+#include "agents/notices/obj_key.h"
 #include "foundation/class_x.h"
 #include "foundation/collect.h"
 #include "foundation/string.h"

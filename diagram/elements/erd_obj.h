@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "diagram/document/obj_key.h"
+#include "agents/notices/obj_key.h"
 #include "foundation/class_x.h"
 
 class tNumList;

@@ -44,9 +44,8 @@ class tRecordingProgress : public tProgress {
 // An agent whose index prompt and relationship completion are recorded.
 class tTestAgent : public tModelAgent {
  public:
-  bool CompleteRelations(tErd* diagram) override {
+  void CompleteRelations(tErd* diagram) override {
     completed.push_back(static_cast<tRecordingErd*>(diagram)->name);
-    return true;
   }
   std::vector<std::string> prompt;  // "open", each text, "close"
   std::vector<std::string> completed;
