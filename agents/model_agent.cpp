@@ -186,6 +186,13 @@ void tModelAgent::OpenIndexPrompt() {
   tWindow* frame = view != nullptr ? view->AsView() : nullptr;
   prompt_ = new tPromptDialog(tRect{17, 19, 165, 59}, frame, false, "DALVO");
   prompt_->AddRef();
+  if (prompt_->GetHandle() == nullptr) {
+    // No window could be made (no dialog template): the rebuild goes on without its prompt.
+    tPromptDialog* failed = prompt_;
+    prompt_ = nullptr;
+    failed->Release();
+    return;
+  }
   prompt_->Show();
 }
 
