@@ -99,6 +99,25 @@ TEST_F(IntegrityRunTest, IndexNamesForSqlSystemsAndConnectionsForVfpOnly) {
   }
 }
 
+TEST_F(IntegrityRunTest, TheSystemDecidesWhetherARedundantIndexIsAnError) {
+  struct tCase {
+    const char* dbms;
+    const char* line;
+  };
+  const tCase cases[] = {{"ORACLE", "ERROR in Entity ORDERS: Index IX_A is redundant with Index IX_B"},
+                         {"JET", "WARNING in Entity ORDERS: Index IX_A is redundant with Index IX_B"}};
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.dbms);
+    MakeAgentModel(std::string("Keys") + test.dbms, test.dbms);
+    AddEntity(101, "ORDERS");
+    AddField(101, 201, "ORDER_NO");
+    AddIndex(101, 301, "IX_A", "ORDER_NO");
+    AddIndex(101, 302, "IX_B", "ORDER_NO");
+    modelAgent->CheckIntegrity(false);
+    EXPECT_TRUE(Wrote(test.line));
+  }
+}
+
 TEST_F(IntegrityRunTest, TheAutomaticCheckFollowsTheModelSettings) {
   struct tCase {
     const char* what;
