@@ -438,4 +438,5 @@ inline constexpr uint32_t IDS_DDL_DATATYPE_METHOD = 37383;  // "DataType_Method"
 inline constexpr uint32_t IDS_DDL_DATATYPE_FUNC = 37384;  // "DataType_Func"
 inline constexpr uint32_t IDS_DDL_DATATYPE_PROC = 37385;  // "DataType_Proc"
 inline constexpr uint32_t IDS_DDL_SCRIPT_END = 37386;  // "SCRIPT_END"
+inline constexpr uint32_t IDS_NOT_NULL_CHECK = 37051;  // "%s IS NOT NULL", a column's not-null check
 // clang-format on
