@@ -67,6 +67,7 @@ class tPainter : public tClassX {
   void SetFont(tFont* font);
   void SelectStyle(const tGState& state);  // brush, pen, font
   void SetBackground(tBrush* brush);       // null: the default background brush
+  tBrush* GetBackground() const { return background_; }  // null before the first SetBackground
   void EraseRect(const tRect& rect);       // the background brush, no outline
 
   void SetScale(int32_t viewportX, int32_t windowX, int32_t viewportY, int32_t windowY);
@@ -78,6 +79,7 @@ class tPainter : public tClassX {
   int GetRasterOp() const;
   void SetRasterOp(int rop2);
   void ToDevice(tLocation* points, int32_t count) const;
+  void ToLogical(tLocation* points, int32_t count) const;  // device units back to logical
 
   // Clipping in logical units.
   void PushClip(const tRect& rect);
