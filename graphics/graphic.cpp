@@ -1,10 +1,10 @@
 #include "graphics/graphic.h"
 
+#include "graphics/rect_ops.h"
 #include "gui/brush.h"
 #include "gui/painter.h"
 #include "gui/pen.h"
 #include "gui/transformer.h"
-#include "graphics/rect_ops.h"
 
 tRect tGraphic::GetBox() {
   tRect bounds;
@@ -66,8 +66,8 @@ void tGraphic::DrawHandles(tPainter& painter) {
   painter.SetBackground(black.Get());
   const int32_t right = box.x + box.width - 1;
   const int32_t bottom = box.y + box.height - 1;
-  for (const tLocation corner : {tLocation{box.x, box.y}, tLocation{right, box.y}, tLocation{box.x, bottom},
-                                 tLocation{right, bottom}})
+  for (const tLocation corner :
+       {tLocation{box.x, box.y}, tLocation{right, box.y}, tLocation{box.x, bottom}, tLocation{right, bottom}})
     painter.DrawRectangle({corner.x - 3, corner.y - 3, 7, 7}, true);
   painter.SetBackground(previousBackground.Get());
 }

@@ -88,6 +88,17 @@ void tLine::Draw(tPainter& painter) {
   EndDraw(painter);
 }
 
+// A straight stroke that sets the pixels from `from` up to, not including, `to`. It is drawn
+// toward the larger coordinate, so the pixels are the same whichever end a device's line
+// drawing leaves out of a stroke drawn against the axis.
+void tLine::DrawStroke(tPainter& painter, tLocation from, tLocation to) {
+  if (to.x < from.x || to.y < from.y)
+    painter.DrawLine({to.x + (to.x < from.x ? 1 : 0), to.y + (to.y < from.y ? 1 : 0)},
+                     {from.x + (to.x < from.x ? 1 : 0), from.y + (to.y < from.y ? 1 : 0)});
+  else
+    painter.DrawLine(from, to);
+}
+
 // The stroke is laid in device pixels: two pixels along, one pixel across, from the first end
 // until the second end's row (or column) is reached, whatever the painter's scale.
 void tLine::DrawPlaced(tPainter& painter) {
@@ -116,11 +127,11 @@ void tLine::DrawPlaced(tPainter& painter) {
     cy += sideways;
   for (int64_t stroke = 0; stroke < strokes; ++stroke) {
     if (steep) {
-      painter.DrawLine({cx, cy}, {cx, cy + step});
+      DrawStroke(painter, {cx, cy}, {cx, cy + step});
       cx += sideways;
       cy += step;
     } else {
-      painter.DrawLine({cx, cy}, {cx + step, cy});
+      DrawStroke(painter, {cx, cy}, {cx + step, cy});
       cx += step;
       cy += sideways;
     }
@@ -136,7 +147,7 @@ void tLine::DrawPlaced(tPainter& painter) {
     closing = to + 1;
     close = true;
   }
-  if (close) painter.DrawLine({cx, cy}, steep ? tLocation{cx, closing} : tLocation{closing, cy});
+  if (close) DrawStroke(painter, {cx, cy}, steep ? tLocation{cx, closing} : tLocation{closing, cy});
 
   EndDraw(painter);
   painter.SetScale(viewportX, windowX, viewportY, windowY);

@@ -42,6 +42,8 @@ class tLine : public tGraphic {
   tSegment GetSegment() const;
 
  private:
+  static void DrawStroke(tPainter& painter, tLocation from, tLocation to);
+
   tLocation first_;
   tLocation second_;
   int32_t placement_ = 0;  // 0: a plain line

@@ -63,8 +63,8 @@ class tPicture : public tGraphic {
 
   // The topmost child that is not hidden and contains the point (no reference added); null.
   tGraphic* FindChildAt(tLocation point);
-  // A new collection (nobody counts it yet) the caller owns, of the children, first to last, that are not hidden and
-  // meet the rectangle; null when none does.
+  // A new collection (nobody counts it yet) the caller owns, of the children, first to last, that are not
+  // hidden and meet the rectangle; null when none does.
   pGraphic_tCollect* ChildrenIn(const tRect& rect);
   void ExtendBounds(tGraphic* child);
   // Draws one child with this picture's offset added to the child's for the time of the draw;

@@ -14,8 +14,8 @@ __extension__ typedef __int128 tWideInt;
 
 // A wide value brought back into 32 bits, saturating at the limits (only damaged input gets there).
 inline int32_t clamp_to_int32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 inline int64_t rect_right(const tRect& r) {

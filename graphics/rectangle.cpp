@@ -11,7 +11,10 @@ tRectangle::tRectangle(const tRect& rect, const tGState& state, bool filled, boo
     : tRectShape(rect, state), filled_(filled), rounded_(rounded) {}
 
 tRectangle::tRectangle(const tRect& rect, COLORREF startColour, COLORREF endColour, bool horizontal)
-    : tRectShape(rect), gradientStart_(startColour), gradientEnd_(endColour), gradientHorizontal_(horizontal) {}
+    : tRectShape(rect),
+      gradientStart_(startColour),
+      gradientEnd_(endColour),
+      gradientHorizontal_(horizontal) {}
 
 int32_t tRectangle::GetCornerSize() const {
   const int32_t shorter = std::min(rect_.width, rect_.height);

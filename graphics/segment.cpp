@@ -21,19 +21,16 @@ int32_t tSegment::StraddleProduct(const tSegment& other) const {
 }
 
 bool tSegment::Crosses(const tSegment& other) const {
-  const bool boxesMeet = std::max(x1, x2) >= std::min(other.x1, other.x2) &&
-                         std::max(other.x1, other.x2) >= std::min(x1, x2) &&
-                         std::max(y1, y2) >= std::min(other.y1, other.y2) &&
-                         std::max(other.y1, other.y2) >= std::min(y1, y2);
+  const bool boxesMeet =
+      std::max(x1, x2) >= std::min(other.x1, other.x2) && std::max(other.x1, other.x2) >= std::min(x1, x2) &&
+      std::max(y1, y2) >= std::min(other.y1, other.y2) && std::max(other.y1, other.y2) >= std::min(y1, y2);
   return boxesMeet && StraddleProduct(other) < 1 && other.StraddleProduct(*this) < 1;
 }
 
 bool tSegment::Intersects(const tRect& rect) const {
-  const int32_t left = std::min(x1, x2);
-  const int32_t top = std::min(y1, y2);
-  const tRect box{left, top, clamp_to_int32(int64_t{std::max(x1, x2)} - left + 1),
-                  clamp_to_int32(int64_t{std::max(y1, y2)} - top + 1)};
-  if (!rect_overlaps(box, rect)) return false;
+  const bool boxesMeet = std::max(x1, x2) >= rect.x && std::min(x1, x2) <= rect_right(rect) &&
+                         std::max(y1, y2) >= rect.y && std::min(y1, y2) <= rect_bottom(rect);
+  if (!boxesMeet) return false;
   if (x1 == x2 || y1 == y2) return true;
   if (rect_contains(rect, {x1, y1}) || rect_contains(rect, {x2, y2})) return true;
   const int32_t right = clamp_to_int32(rect_right(rect));
