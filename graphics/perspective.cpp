@@ -69,7 +69,7 @@ void tPerspective::AddClient(tPerspectiveClient* client) {
 void tPerspective::RemoveClient(tPerspectiveClient* client) {
   for (int32_t index = 1; index <= clients_->Count(); ++index) {
     if (clients_->At(index)->client != client) continue;
-    tRef<tPerspective> hold(this);
+    tRef<tPerspective> hold(RefCount() > 0 ? this : nullptr);  // none during the clean-up
     clients_->RemoveAt(index);
     client->SetPerspective(nullptr);
     return;
