@@ -9,6 +9,7 @@
 #include "gui/brush.h"
 #include "gui/font.h"
 #include "gui/geometry.h"
+#include "gui/gui.h"
 #include "gui/pen.h"
 #include "tests/platform/win32/win32_test_support.h"
 
@@ -25,6 +26,19 @@ inline void PrintTo(const tArea& a, std::ostream* out) {
 class GraphicsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { use_offscreen_platform(); }
+};
+
+// Tests with windows of the GUI library: the GUI object started once for the executable.
+class GraphicsWindowTest : public GraphicsTest {
+ protected:
+  static void SetUpTestSuite() {
+    use_offscreen_platform();
+    static const bool started = [] {
+      tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
+      return true;
+    }();
+    (void)started;
+  }
 };
 
 // A proportional face of 10 points, as diagram texts use.
