@@ -10,6 +10,7 @@
 
 class tCadView;
 class tMouseCursor;
+class tPrinter;
 class tPainter;
 struct tEvent;
 
@@ -38,6 +39,12 @@ class tCad : public tClassX {
   virtual void DetachView(tCadView* view);
   // Draws the part of the diagram inside the clip (diagram units); no view while printing.
   virtual void PaintRect(tCadView* view, tPainter& painter, const tRect& clip) = 0;
+  // Prints the area (diagram units) at the scale (printer pixels per diagram unit) page by page:
+  // tiled pages overlap by a tenth and ignore the margins (thousandths of an inch: left, top,
+  // width, height of the region to print into). False when a page fails (the job is aborted),
+  // or, before any page starts, when the margins or the scale leave no room for a page.
+  virtual bool Print(tPrinter* printer, const tRect& area, int32_t xNumerator, int32_t xDenominator,
+                     int32_t yNumerator, int32_t yDenominator, bool tile, const tRect& margins);
   virtual bool OnMouseDrag(tCadView*, tLocation, tEvent*) { return false; }
   virtual bool OnMouseMove(tCadView*, tLocation, tEvent*) { return false; }
   virtual bool OnMouseDown(tCadView*, tLocation, tEvent*) { return false; }
