@@ -58,48 +58,41 @@ void tCadPerspective::ZoomIn() {
   TakeLevel(index_ + 1);
 }
 
-void tCadPerspective::SetZoomNearest(int32_t numerator, int32_t denominator) {
-  const float wanted = ratio_of(numerator, denominator);
+// The level of the table whose distance to the wanted ratio is smallest; ties keep the earlier.
+template <class Distance>
+int32_t nearest_level(const ZoomLevel* table, int32_t count, Distance&& distanceOf) {
   int32_t best = 0;
   float bestDistance = 0;
-  for (int32_t level = 0; level < count_; ++level) {
-    const ZoomLevel& z = table_[level];
-    const float d = distance(ratio_of(z.xNumerator, z.xDenominator), wanted) *
-                    distance(ratio_of(z.yNumerator, z.yDenominator), wanted);
+  for (int32_t level = 0; level < count; ++level) {
+    const float d = distanceOf(table[level]);
     if (level == 0 || d < bestDistance) {
       best = level;
       bestDistance = d;
     }
   }
-  TakeLevel(best);
+  return best;
+}
+
+void tCadPerspective::SetZoomNearest(int32_t numerator, int32_t denominator) {
+  const float wanted = ratio_of(numerator, denominator);
+  TakeLevel(nearest_level(table_, count_, [&](const ZoomLevel& z) {
+    return distance(ratio_of(z.xNumerator, z.xDenominator), wanted) *
+           distance(ratio_of(z.yNumerator, z.yDenominator), wanted);
+  }));
 }
 
 void tCadPerspective::SetZoomX(int32_t numerator, int32_t denominator) {
   const float wanted = ratio_of(numerator, denominator);
-  int32_t best = 0;
-  float bestDistance = 0;
-  for (int32_t level = 0; level < count_; ++level) {
-    const float d = distance(ratio_of(table_[level].xNumerator, table_[level].xDenominator), wanted);
-    if (level == 0 || d < bestDistance) {
-      best = level;
-      bestDistance = d;
-    }
-  }
-  TakeLevel(best);
+  TakeLevel(nearest_level(table_, count_, [&](const ZoomLevel& z) {
+    return distance(ratio_of(z.xNumerator, z.xDenominator), wanted);
+  }));
 }
 
 void tCadPerspective::SetZoomY(int32_t numerator, int32_t denominator) {
   const float wanted = ratio_of(numerator, denominator);
-  int32_t best = 0;
-  float bestDistance = 0;
-  for (int32_t level = 0; level < count_; ++level) {
-    const float d = distance(ratio_of(table_[level].yNumerator, table_[level].yDenominator), wanted);
-    if (level == 0 || d < bestDistance) {
-      best = level;
-      bestDistance = d;
-    }
-  }
-  TakeLevel(best);
+  TakeLevel(nearest_level(table_, count_, [&](const ZoomLevel& z) {
+    return distance(ratio_of(z.yNumerator, z.yDenominator), wanted);
+  }));
 }
 
 void tCadPerspective::SetZoom(int32_t numerator, int32_t denominator) {

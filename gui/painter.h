@@ -69,10 +69,10 @@ class tPainter : public tClassX {
   void SetPen(tPen* pen);
   void SetBrush(tBrush* brush);
   void SetFont(tFont* font);
-  void SelectStyle(const tGState& state);  // brush, pen, font
-  void SetBackground(tBrush* brush);       // null: the default background brush
+  void SelectStyle(const tGState& state);                // brush, pen, font
+  void SetBackground(tBrush* brush);                     // null: the default background brush
   tBrush* GetBackground() const { return background_; }  // null before the first SetBackground
-  void EraseRect(const tRect& rect);       // the background brush, no outline
+  void EraseRect(const tRect& rect);                     // the background brush, no outline
 
   void SetScale(int32_t viewportX, int32_t windowX, int32_t viewportY, int32_t windowY);
   void GetHorizontalScale(int32_t& viewportX, int32_t& windowX) const;

@@ -23,14 +23,48 @@
 #include "gui/painter.h"
 #include "gui/pen.h"
 
+// What the stand-in objects share: drawing their picture (clipped when asked) and their
+// selection marks of type tMarks, which they build in UpdateFeedback.
+template <class tMarks>
+class tMarkedTestObject : public tCadObj {
+ public:
+  using tCadObj::tCadObj;
+  void DrawObject(tPainter& painter, const tRect* clip) override {
+    if (clip != nullptr)
+      DrawChildrenClipped(painter, *clip);
+    else
+      tPicture::Draw(painter);
+  }
+  void DrawSizeFeedback(tPainter&, const tRect*) override {}
+  void DefaultHook45() override {}
+  void DrawMarks(tPainter& painter, const tRect&) override {
+    if (marks_ && painter.GetDrawMode() == 0) marks_->Draw(painter);
+  }
+  void InvalidateMarks(tCadBase& document) override {
+    if (marks_) marks_->Invalidate(document, nullptr);
+  }
+  void GetMarksBounds(tRect& bounds) override {
+    if (marks_)
+      marks_->GetBounds(bounds);
+    else
+      bounds = GetBox();
+  }
+
+ protected:
+  std::unique_ptr<tMarks> marks_;
+};
+
 // A box: a filled rectangle and a centred label, laid out around (0, 0) and placed by its
 // position. Selected, it shows eight marks; moved, an XOR outline.
-class tTestBox : public tCadObj {
+class tTestBox : public tMarkedTestObject<tSelectRect> {
  public:
   static constexpr int32_t kMarkSize = 5;
 
   tTestBox(const tRect& box, const char* text, const tGState& style)
-      : tCadObj({box.x, box.y}, 0, kNormal), size_{box.width, box.height}, text_(text), style_(style) {
+      : tMarkedTestObject({box.x, box.y}, 0, kNormal),
+        size_{box.width, box.height},
+        text_(text),
+        style_(style) {
     Relayout();
   }
   int32_t GetKind() override { return 6; }
@@ -50,27 +84,7 @@ class tTestBox : public tCadObj {
     RecalcBounds();
     if (marks_) UpdateFeedback();
   }
-  void DrawObject(tPainter& painter, const tRect* clip) override {
-    if (clip != nullptr)
-      DrawChildrenClipped(painter, *clip);
-    else
-      tPicture::Draw(painter);
-  }
   void DrawMoveFeedback(tPainter& painter) override { draw_outline(painter, outline_); }
-  void DrawSizeFeedback(tPainter&, const tRect*) override {}
-  void DefaultHook45() override {}
-  void DrawMarks(tPainter& painter, const tRect&) override {
-    if (marks_ && painter.GetDrawMode() == 0) marks_->Draw(painter);
-  }
-  void InvalidateMarks(tCadBase& document) override {
-    if (marks_) marks_->Invalidate(document, nullptr);
-  }
-  void GetMarksBounds(tRect& bounds) override {
-    if (marks_)
-      marks_->GetBounds(bounds);
-    else
-      bounds = GetBox();
-  }
   int32_t HandleAt(tLocation point) { return marks_ ? marks_->HandleAt(point) : kNoHandle; }
   // The new size and position of a resize.
   void Resize(const tRect& box) {
@@ -95,13 +109,13 @@ class tTestBox : public tCadObj {
   tArea size_;
   tString text_;
   tGState style_;
-  std::unique_ptr<tSelectRect> marks_;
 };
 
 // A straight line between two points; selected, it shows two marks.
-class tTestLine : public tCadObj {
+class tTestLine : public tMarkedTestObject<tSelectLine> {
  public:
-  tTestLine(tLocation from, tLocation to, tPen* pen) : tCadObj({0, 0}, 0, kNormal), from_(from), to_(to) {
+  tTestLine(tLocation from, tLocation to, tPen* pen)
+      : tMarkedTestObject({0, 0}, 0, kNormal), from_(from), to_(to) {
     GetState().SetPen(pen);
     Relayout();
   }
@@ -117,32 +131,11 @@ class tTestLine : public tCadObj {
     Add(new tLine(from_, to_));
     RecalcBounds();
   }
-  void DrawObject(tPainter& painter, const tRect* clip) override {
-    if (clip != nullptr)
-      DrawChildrenClipped(painter, *clip);
-    else
-      tPicture::Draw(painter);
-  }
   void DrawMoveFeedback(tPainter&) override {}
-  void DrawSizeFeedback(tPainter&, const tRect*) override {}
-  void DefaultHook45() override {}
-  void DrawMarks(tPainter& painter, const tRect&) override {
-    if (marks_ && painter.GetDrawMode() == 0) marks_->Draw(painter);
-  }
-  void InvalidateMarks(tCadBase& document) override {
-    if (marks_) marks_->Invalidate(document, nullptr);
-  }
-  void GetMarksBounds(tRect& bounds) override {
-    if (marks_)
-      marks_->GetBounds(bounds);
-    else
-      bounds = GetBox();
-  }
 
  private:
   tLocation from_;
   tLocation to_;
-  std::unique_ptr<tSelectLine> marks_;
 };
 
 // A document over the 8000 x 8000 extent with a grid of 20, painting in the layers of a diagram
