@@ -96,7 +96,9 @@ class tWindow : public tCanvas {
   virtual bool TakeFocus(bool forward);
   virtual bool FocusNextChild(tWindow* child);
   virtual bool FocusPreviousChild(tWindow* child);
-  virtual void ChildResized(tWindow*) {}
+  // A child changed its size; the event carries what the child tells (a rebar: its width and new
+  // height in lParam). The answer is the parent's.
+  virtual bool ChildResized(tWindow*, tEvent*) { return false; }
   virtual uint16_t GetHelpContext();
   virtual void SetBackgroundColor(COLORREF colour);
   virtual void SetTextColor(COLORREF colour) { textColor_ = colour; }

@@ -198,14 +198,20 @@ QImage* tDeviceContext::Target() {
       return &bitmap->image;
     case tKind::Device:
       return device ? device->Surface() : &scratch;
+    case tKind::Screen:
+      return screen_overlay_surface();
     default:
       return &scratch;
   }
 }
 
 void tDeviceContext::Changed(const QRect& deviceRect) {
-  if ((kind == tKind::Window || kind == tKind::Paint) && window && window->widget && !window->destroyed)
+  if ((kind == tKind::Window || kind == tKind::Paint) && window && window->widget && !window->destroyed) {
     window->widget->update(deviceRect.translated(window->ClientOrigin()));
+    screen_overlay_window_changed(*window, deviceRect);
+  } else if (kind == tKind::Screen) {
+    screen_overlay_changed(deviceRect);
+  }
 }
 
 QColor win32::to_qcolor(COLORREF color) {
@@ -909,7 +915,9 @@ int ReleaseDC(HWND, HDC handle) {
   auto dc = find_dc(handle);
   if (dc == nullptr || dc->kind == tDeviceContext::tKind::Memory) return 0;
   if (dc->window && dc->window->ownDc == handle) return 1;  // an own context stays
+  const bool screen = dc->kind == tDeviceContext::tKind::Screen;
   delete_dc(handle);
+  if (screen) screen_overlay_settle();
   return 1;
 }
 
