@@ -195,8 +195,8 @@ void tReBarBand::Drop(tLocation point) {
     if (tReBarBand* under = rebar->BandAt(point.x, point.y)) {
       rebar->MoveBand(this, under->GetOrder(), row);
     } else if (tReBarBand* last = rebar->LastBandInRow(row); last && last != this) {
-      const int32_t order =
-          order_ < last->GetOrder() ? last->GetOrder() : std::min(last->GetOrder() + 1, rebar->GetBandCount());
+      const int32_t order = order_ < last->GetOrder() ? last->GetOrder()
+                                                      : std::min(last->GetOrder() + 1, rebar->GetBandCount());
       rebar->MoveBand(this, order, row);
     }
   }
@@ -218,6 +218,9 @@ tReBar::~tReBar() {
 void tReBar::Cleanup() {
   if (IsCleanedUp()) return;
   if (bands_) {
+    // A band and its child count each other (the child its parent): the bands are ended here,
+    // which gives the children back to where they came from.
+    for (int32_t index = 1; index <= bands_->Count(); ++index) bands_->At(index)->Kill();
     bands_->Release();
     bands_ = nullptr;
   }
@@ -233,7 +236,8 @@ tReBarBand* tReBar::AddBand(tWindow* child, const tStr& text, int32_t position, 
     position = count + 1;
   } else {
     for (int32_t index = 1; index <= count; ++index)
-      if (tReBarBand* band = bands_->At(index); band->GetOrder() >= position) band->SetOrder(band->GetOrder() + 1);
+      if (tReBarBand* band = bands_->At(index); band->GetOrder() >= position)
+        band->SetOrder(band->GetOrder() + 1);
   }
   auto* band = new tReBarBand(this, text, child, next_band_id()++, position);
   band->SetRow(rowRequest_);

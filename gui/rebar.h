@@ -62,8 +62,8 @@ class tReBarBand : public tWindow {
   tMouseCursor* dragCursor_ = nullptr;  // counted
   bool dragging_ = false;
   bool noFrameYet_ = false;
-  tRect frame_;                     // screen coordinates
-  tReBar* rebar_;                   // not counted: the parent
+  tRect frame_;                        // screen coordinates
+  tReBar* rebar_;                      // not counted: the parent
   tWindow* previousParent_ = nullptr;  // not counted
   bool gripper_ = true;
   bool visible_ = true;

@@ -68,7 +68,8 @@ tString tTabControl::GetTabText(int32_t position) {
   item.mask = TCIF_TEXT;
   item.pszText = buffer;
   item.cchTextMax = static_cast<int>(sizeof buffer);
-  if (!SendMessageA(GetHandle(), TCM_GETITEMA, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item)))
+  if (!SendMessageA(GetHandle(), TCM_GETITEMA, static_cast<WPARAM>(position),
+                    reinterpret_cast<LPARAM>(&item)))
     return tString();
   const std::string_view text(item.pszText ? item.pszText : "");
   // The cut falls on a character boundary.
@@ -77,7 +78,8 @@ tString tTabControl::GetTabText(int32_t position) {
 
 tRect tTabControl::GetTabArea(int32_t position) {
   RECT rect{};
-  if (!SendMessageA(GetHandle(), TCM_GETITEMRECT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&rect)))
+  if (!SendMessageA(GetHandle(), TCM_GETITEMRECT, static_cast<WPARAM>(position),
+                    reinterpret_cast<LPARAM>(&rect)))
     return tRect{};
   return {rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1};
 }
@@ -220,8 +222,8 @@ bool tTabControl::OnDrawItem(tEvent* event) {
   if (selectedTextColour_ == kNoColour) selectedTextColour_ = textColour_;
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
   const COLORREF face = selected ? selectedTabColour_ : tabColour_;
-  const tRect rect = tRect::FromEdges(item->rcItem.left, item->rcItem.top, item->rcItem.right - 1,
-                                      item->rcItem.bottom - 1);
+  const tRect rect =
+      tRect::FromEdges(item->rcItem.left, item->rcItem.top, item->rcItem.right - 1, item->rcItem.bottom - 1);
   LOGFONTA current{};
   GetObjectA(GetCurrentObject(item->hDC, OBJ_FONT), sizeof current, &current);
 
@@ -231,8 +233,8 @@ bool tTabControl::OnDrawItem(tEvent* event) {
   auto* frame = new tPen(face, PS_SOLID, 1);
   auto* ink = new tPen(selected ? selectedTextColour_ : textColour_, PS_SOLID, 1);
   auto* font = new tFont(current);
-  for (tClassX* made : {static_cast<tClassX*>(brush), static_cast<tClassX*>(frame), static_cast<tClassX*>(ink),
-                        static_cast<tClassX*>(font)})
+  for (tClassX* made : {static_cast<tClassX*>(brush), static_cast<tClassX*>(frame),
+                        static_cast<tClassX*>(ink), static_cast<tClassX*>(font)})
     made->AddRef();
   painter->SetBrush(brush);
   painter->SetPen(frame);
@@ -244,8 +246,8 @@ bool tTabControl::OnDrawItem(tEvent* event) {
   painter->DrawText(text, {rect.x + (rect.width - size.width) / 2, rect.y + (rect.height - size.height) / 2},
                     false);
   painter->SelectStyle(previous);
-  for (tClassX* made : {static_cast<tClassX*>(brush), static_cast<tClassX*>(frame), static_cast<tClassX*>(ink),
-                        static_cast<tClassX*>(font)})
+  for (tClassX* made : {static_cast<tClassX*>(brush), static_cast<tClassX*>(frame),
+                        static_cast<tClassX*>(ink), static_cast<tClassX*>(font)})
     made->Release();
   ReleasePainter();
   return true;

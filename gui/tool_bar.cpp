@@ -52,7 +52,8 @@ bool tIconButton::Click() {
 }
 
 void tIconButton::SetCheck(bool check) {
-  if (toolbar_) SendMessageA(toolbar_->GetHandle(), TB_CHECKBUTTON, static_cast<WPARAM>(commandNumber_), check);
+  if (toolbar_)
+    SendMessageA(toolbar_->GetHandle(), TB_CHECKBUTTON, static_cast<WPARAM>(commandNumber_), check);
 }
 
 bool tIconButton::GetCheck() {
@@ -180,7 +181,8 @@ void tToolBar::PlaceButton(tIconButton* button, int32_t position) {
   if (position <= 0)
     SendMessageA(handle, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&entry));
   else
-    SendMessageA(handle, TB_INSERTBUTTONA, static_cast<WPARAM>(position - 1), reinterpret_cast<LPARAM>(&entry));
+    SendMessageA(handle, TB_INSERTBUTTONA, static_cast<WPARAM>(position - 1),
+                 reinterpret_cast<LPARAM>(&entry));
   SendMessageA(handle, TB_AUTOSIZE, 0, 0);
   button->Place(this, entry.idCommand);
   ++next_command();
@@ -198,7 +200,8 @@ void tToolBar::AddSeparator() {
 void tToolBar::InsertSeparator(int32_t position) {
   TBBUTTON entry{};
   entry.fsStyle = TBSTYLE_SEP;
-  SendMessageA(GetHandle(), TB_INSERTBUTTONA, static_cast<WPARAM>(position - 1), reinterpret_cast<LPARAM>(&entry));
+  SendMessageA(GetHandle(), TB_INSERTBUTTONA, static_cast<WPARAM>(position - 1),
+               reinterpret_cast<LPARAM>(&entry));
   FitWidth();
 }
 

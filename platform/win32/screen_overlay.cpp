@@ -8,8 +8,8 @@
 // show), the overlay goes.
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <memory>
 
@@ -44,8 +44,8 @@ class tOverlayWidget : public QWidget {
 // Invariant: widget, image and beneath exist together; image differs from beneath only where
 // something was drawn on the screen and not drawn away again.
 struct tOverlay {
-  QImage image;     // what the screen shows: the windows and the marks drawn over them
-  QImage beneath;   // what the windows alone show
+  QImage image;    // what the screen shows: the windows and the marks drawn over them
+  QImage beneath;  // what the windows alone show
   std::unique_ptr<tOverlayWidget> widget;
 };
 

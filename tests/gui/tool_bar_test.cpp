@@ -1,6 +1,8 @@
 // The toolbar and its icon buttons over the toolbar control: command numbers, clicks, captions,
 // separators, the fit-width rule, tooltip texts on request and the images' key colour.
 
+#include "gui/tool_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "gui/bitmap.h"
 #include "gui/text/res_str.h"
-#include "gui/tool_bar.h"
 #include "tests/gui/control_test_support.h"
 
 namespace {
@@ -39,15 +40,17 @@ class GuiToolBarTest : public ::testing::Test {
     pump_gui();
   }
   tToolBar* MakeBar(int32_t bitmapSize = 16, tWindow* parent = nullptr) {
-    return new tToolBar({4, 4, 300, 30}, parent ? parent : host_, bitmapSize, bitmapSize, true, false, false, true,
-                        false);
+    return new tToolBar({4, 4, 300, 30}, parent ? parent : host_, bitmapSize, bitmapSize, true, false, false,
+                        true, false);
   }
-  tIconButton* Add(tToolBar* bar, int32_t value, const char* tip = "", const char* caption = "", int32_t check = 0) {
+  tIconButton* Add(tToolBar* bar, int32_t value, const char* tip = "", const char* caption = "",
+                   int32_t check = 0) {
     return bar->AddButton(0, make_handler(&tClickRecorder::OnTool), &recorder_, value, tip, check, caption);
   }
   TBBUTTON Entry(tToolBar* bar, int32_t index) {
     TBBUTTON entry{};
-    SendMessageA(bar->GetHandle(), TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&entry));
+    SendMessageA(bar->GetHandle(), TB_GETBUTTON, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&entry));
     return entry;
   }
   tHostView* host_ = nullptr;
