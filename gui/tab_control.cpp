@@ -165,15 +165,28 @@ int32_t child_index(tWindow* parent, tWindow* child) {
 
 }  // namespace
 
+// The request leaves the strip: handled when the focus moved (the parent may hand it back to
+// the strip itself, which its own answer does not count as a move).
+bool tTabControl::LeaveForward() {
+  tWindow* before = tGUI::Get().GetFocusWindow();
+  if (GetParent()) GetParent()->FocusNextChild(this);
+  return tGUI::Get().GetFocusWindow() != before;
+}
+
+bool tTabControl::LeaveBackward() {
+  tWindow* before = tGUI::Get().GetFocusWindow();
+  if (GetParent()) GetParent()->FocusPreviousChild(this);
+  return tGUI::Get().GetFocusWindow() != before;
+}
+
 bool tTabControl::FocusNextChild(tWindow* child) {
   if (GetChildCount() == 0) return false;
-  if (FocusableAfter(child ? child_index(this, child) : 0) == 0)
-    return GetParent() ? GetParent()->FocusNextChild(this) : false;
+  if (FocusableAfter(child ? child_index(this, child) : 0) == 0) return LeaveForward();
   return tWindow::FocusNextChild(child);
 }
 
 bool tTabControl::FocusPreviousChild(tWindow* child) {
-  if (child == this) return GetParent() ? GetParent()->FocusPreviousChild(this) : false;
+  if (child == this) return LeaveBackward();
   if (GetChildCount() == 0) return false;
   const int32_t from = child ? child_index(this, child) : GetChildCount() + 1;
   if (FocusableBefore(from) == 0 && GetParent()) {

@@ -58,6 +58,8 @@ class tTabControl : public tWindow {
   // hidden ones; 0 when none.
   int32_t FocusableAfter(int32_t index);
   int32_t FocusableBefore(int32_t index);
+  bool LeaveForward();
+  bool LeaveBackward();
 
   COLORREF backgroundColour_ = 0;
   COLORREF tabColour_ = 0;

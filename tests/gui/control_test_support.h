@@ -3,6 +3,7 @@
 // grabs to PNG read back as images, and pixel counts.
 
 #include <QImage>
+#include <cstdlib>
 #include <string>
 
 #include "gui/event.h"
@@ -57,5 +58,21 @@ inline int count_colour(const QImage& image, COLORREF colour, QRect area = QRect
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x)
       if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) ++count;
+  return count;
+}
+
+// Pixels within the tolerance of the colour in every channel (text is drawn smoothed, so its
+// pixels come near its colour rather than on it).
+inline int count_near(const QImage& image, COLORREF colour, QRect area, int tolerance = 60) {
+  area &= image.rect();
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (std::abs(qRed(pixel) - GetRValue(colour)) <= tolerance &&
+          std::abs(qGreen(pixel) - GetGValue(colour)) <= tolerance &&
+          std::abs(qBlue(pixel) - GetBValue(colour)) <= tolerance)
+        ++count;
+    }
   return count;
 }
