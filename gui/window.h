@@ -151,6 +151,13 @@ class tWindow : public tCanvas {
   bool IsTopLevel();
   bool SendClose();
   static bool CloseHandler(tWindow* target, tWindow* sender, int32_t value);
+  // The modeless Find and Replace dialogs over one find-and-replace record of the program
+  // (one such dialog at a time), owned by the window; texts cut to 120 bytes on a character
+  // boundary. The dialog window, null when it could not be opened.
+  static HWND ShowFindDialog(tWindow* window, const tStr& searchText, bool offerDirection, bool down,
+                             bool matchCase, bool wholeWord);
+  static HWND ShowReplaceDialog(tWindow* window, const tStr& searchText, const tStr& replaceText,
+                                bool matchCase, bool wholeWord);
   tRect GetWindowArea();
   tRect GetAreaInParent();
   tArea GetWindowSize();
