@@ -64,6 +64,10 @@ BOOL win32_screen_overlay_shown(RECT* screenRect);
 // as PNG. FALSE on failure.
 BOOL win32_grab_screen(const char* pngPath);
 
+// Renders the window with its children as shown (paints it) without keeping the picture; for
+// benchmarks of drawing. FALSE when there is no such window.
+BOOL win32_render_window(HWND window);
+
 // Renders the window with its children as shown and writes it as PNG. FALSE on failure.
 BOOL win32_grab_window(HWND window, const char* pngPath);
 
