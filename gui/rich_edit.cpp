@@ -403,10 +403,6 @@ bool tRichEdit::HandleEvent(tEvent* event) {
   const UINT findMessage = tGUI::Get().GetFindReplaceMessage();
   if (findMessage != 0 && event->message == findMessage && event->lParam != 0)
     OnFindMessage(reinterpret_cast<const void*>(event->lParam));
-  // The context menu's choice comes to the edit, which owns the menu while it runs.
-  if (event->message == WM_COMMAND && event->lParam == 0 && contextMenu_ &&
-      contextMenu_->HandleCommand(LOWORD(static_cast<DWORD>(event->wParam))))
-    return true;
   return tWindow::HandleEvent(event);
 }
 
@@ -469,8 +465,8 @@ bool tRichEdit::OnMouseDown(tEvent* event) {
   EnableContextMenu();
   POINT at{event->GetPoint().x, event->GetPoint().y};
   ClientToScreen(GetHandle(), &at);
-  AddRef();  // a command may close the window
-  contextMenu_->Track({at.x, at.y}, true, GetHandle());
+  AddRef();                                 // a command may close the window
+  contextMenu_->Track({at.x, at.y}, true);  // the application view routes the choice
   Release();
   return true;
 }

@@ -599,10 +599,14 @@ int GetDeviceCaps(HDC handle, int index) {
     const int value = dc->device->DeviceCaps(index);
     if (value != -1) return value;
   }
-  int width = dc->Target()->width();
-  int height = dc->Target()->height();
-  if (dc->kind == tDeviceContext::tKind::Screen || dc->kind == tDeviceContext::tKind::Window ||
-      dc->kind == tDeviceContext::tKind::Paint) {
+  // A window or the screen measures as the screen (asking the screen's surface would lay the
+  // screen overlay out).
+  const bool screenSized = dc->kind == tDeviceContext::tKind::Screen ||
+                           dc->kind == tDeviceContext::tKind::Window ||
+                           dc->kind == tDeviceContext::tKind::Paint;
+  int width = screenSized ? 0 : dc->Target()->width();
+  int height = screenSized ? 0 : dc->Target()->height();
+  if (screenSized) {
     width = GetSystemMetrics(SM_CXSCREEN);
     height = GetSystemMetrics(SM_CYSCREEN);
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/font.h"
+#include "gui/mdi.h"
 #include "gui/menu.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/common_dialogs.h"
@@ -30,6 +31,7 @@ class tVersionedRichEdit : public tRichEdit {
 class GuiRichEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY));  // the menu's catalog texts
     host_ = new tHostView({40, 40, 440, 260});
     host_->AddRef();
   }
@@ -254,6 +256,7 @@ TEST_F(GuiRichEditTest, ContextMenuStates) {
       {"read-only with a selection", true, true, true, false, false, true, false, false},
       {"writable, nothing selected, empty clipboard", false, false, false, true, false, false, false, false},
   };
+  tRef<tMDIAppView> frame(new tMDIAppView());  // routes the menu's choice
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.name);
     tRichEdit* edit = Make("");
@@ -290,6 +293,7 @@ TEST_F(GuiRichEditTest, ContextMenuStates) {
     win32_remove_script();
     edit->Kill();
   }
+  frame->Kill();
 }
 
 // Ctrl+F and Ctrl+H open the dialogs as the user types them; the dialogs drive the edit.
@@ -336,6 +340,11 @@ TEST_F(GuiRichEditTest, KeysOpenTheFindDialogs) {
   control_key('F');
   GetDlgItemTextA(edit->GetFindDialog(), FR_ID_FINDWHAT, shown, sizeof shown);
   EXPECT_EQ(std::string(shown), std::string(119, 'x'));
+  SendMessageA(edit->GetFindDialog(), WM_COMMAND, IDCANCEL, 0);
+  // Control is released once more: the release that followed the opening of the dialog does
+  // not always reach the key state, and the tests after this one must not see it held.
+  win32_post_input(host_->GetHandle(), WM_KEYUP, VK_CONTROL, 1);
+  pump_gui();
 }
 
 }  // namespace
