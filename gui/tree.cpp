@@ -80,12 +80,16 @@ tTreeItemCB* tTree::GetItemData(HTREEITEM item) {
   return reinterpret_cast<tTreeItemCB*>(record.lParam);
 }
 
+bool tTree::ChangeItem(HTREEITEM item, UINT mask, TVITEMA& change) {
+  change.mask = mask | TVIF_HANDLE;
+  change.hItem = item;
+  return SendMessageA(GetHandle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change)) != 0;
+}
+
 bool tTree::SetItemData(HTREEITEM item, tTreeItemCB* record) {
   TVITEMA change{};
-  change.mask = TVIF_PARAM | TVIF_HANDLE;
-  change.hItem = item;
   change.lParam = reinterpret_cast<LPARAM>(record);
-  return SendMessageA(GetHandle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change)) != 0;
+  return ChangeItem(item, TVIF_PARAM, change);
 }
 
 UINT tTree::GetItemState(HTREEITEM item) {
@@ -95,10 +99,8 @@ UINT tTree::GetItemState(HTREEITEM item) {
 
 bool tTree::SetItemChildren(HTREEITEM item, int32_t count) {
   TVITEMA change{};
-  change.mask = TVIF_CHILDREN | TVIF_HANDLE;
-  change.hItem = item;
   change.cChildren = count;
-  return SendMessageA(GetHandle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change)) != 0;
+  return ChangeItem(item, TVIF_CHILDREN, change);
 }
 
 int32_t tTree::GetItemImage(HTREEITEM item) {
@@ -111,18 +113,14 @@ int32_t tTree::GetItemImage(HTREEITEM item) {
 
 bool tTree::SetItemImage(HTREEITEM item, int32_t image) {
   TVITEMA change{};
-  change.mask = TVIF_IMAGE | TVIF_HANDLE;
-  change.hItem = item;
   change.iImage = image;
-  return SendMessageA(GetHandle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change)) != 0;
+  return ChangeItem(item, TVIF_IMAGE, change);
 }
 
 bool tTree::SetItemSelectedImage(HTREEITEM item, int32_t image) {
   TVITEMA change{};
-  change.mask = TVIF_SELECTEDIMAGE | TVIF_HANDLE;
-  change.hItem = item;
   change.iSelectedImage = image;
-  return SendMessageA(GetHandle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change)) != 0;
+  return ChangeItem(item, TVIF_SELECTEDIMAGE, change);
 }
 
 tString tTree::GetItemText(HTREEITEM item) {
@@ -141,10 +139,8 @@ tString tTree::GetItemText(HTREEITEM item) {
 
 bool tTree::SetItemText(HTREEITEM item, const tStr& text) {
   TVITEMA change{};
-  change.mask = TVIF_TEXT | TVIF_HANDLE;
-  change.hItem = item;
   change.pszText = const_cast<char*>(text.Str());
-  return SendMessageA(GetHandle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change)) != 0;
+  return ChangeItem(item, TVIF_TEXT, change);
 }
 
 HIMAGELIST tTree::CreateDragImage(HTREEITEM item) {

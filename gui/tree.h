@@ -86,6 +86,8 @@ class tTree : public tWindow {
 
  private:
   HTREEITEM Relative(HTREEITEM item, WPARAM relation);
+  // Sets the fields of the mask from the record on the item.
+  bool ChangeItem(HTREEITEM item, UINT mask, TVITEMA& change);
 };
 
 // Owner: its parent (child list) and whoever counts it. Invariants: every item of the tree has a

@@ -2,6 +2,8 @@
 // Shared pieces of the control tests of the GUI library: the loop helper, a top-level host view,
 // grabs to PNG read back as images, and pixel counts.
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <cstdlib>
 #include <string>
@@ -35,6 +37,25 @@ class tHostView : public tView {
   int resizesTold = 0;
   tWindow* lastResized = nullptr;
   LPARAM lastResizeParam = 0;
+};
+
+// A test whose controls live in a host view, made before each test and killed after it.
+class tHostedTest : public ::testing::Test {
+ protected:
+  explicit tHostedTest(const tRect& area = {40, 40, 520, 320}) : area_(area) {}
+  void SetUp() override {
+    host_ = new tHostView(area_);
+    host_->AddRef();
+  }
+  void TearDown() override {
+    host_->Kill();
+    host_->Release();
+    pump_gui();
+  }
+  tHostView* host_ = nullptr;
+
+ private:
+  tRect area_;
 };
 
 inline std::string control_grab_path(const std::string& name) {

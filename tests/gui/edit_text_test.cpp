@@ -15,18 +15,9 @@
 
 namespace {
 
-class GuiEditTextTest : public ::testing::Test {
+class GuiEditTextTest : public tHostedTest {
  protected:
-  void SetUp() override {
-    host_ = new tHostView({40, 40, 440, 300});
-    host_->AddRef();
-  }
-  void TearDown() override {
-    host_->Kill();
-    host_->Release();
-    pump_gui();
-  }
-  tHostView* host_ = nullptr;
+  GuiEditTextTest() : tHostedTest({40, 40, 440, 300}) {}
 };
 
 TEST_F(GuiEditTextTest, HoldsOneOfTheTwoAndLetsGoAtItsCleanUp) {

@@ -19,18 +19,14 @@ constexpr int32_t kChildWidth = 192;  // bands of 200
 constexpr int32_t kChildHeight = 24;  // rows of 28
 constexpr int32_t kRowStep = kChildHeight + 4 + 2;
 
-class GuiReBarTest : public ::testing::Test {
+class GuiReBarTest : public tHostedTest {
  protected:
+  GuiReBarTest() : tHostedTest({30, 30, 560, 300}) {}
   void SetUp() override {
-    host_ = new tHostView({30, 30, 560, 300});
-    host_->AddRef();
+    tHostedTest::SetUp();
     rebar_ = new tReBar({0, 0, 500, 30}, host_);
   }
-  void TearDown() override {
-    host_->Kill();
-    host_->Release();
-    pump_gui();
-  }
+  void TearDown() override { tHostedTest::TearDown(); }
   tReBarBand* AddPlain(bool newRow = false) {
     auto* child = new tWindow(tRect{0, 0, kChildWidth, kChildHeight}, host_);
     return rebar_->AddBand(child, "band", -1, newRow);
@@ -63,7 +59,6 @@ class GuiReBarTest : public ::testing::Test {
                      local(path.empty() ? tLocation{area.x + 2, area.y + 10} : path.back()));
     pump_gui();
   }
-  tHostView* host_ = nullptr;
   tReBar* rebar_ = nullptr;
 };
 

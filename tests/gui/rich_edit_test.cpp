@@ -28,18 +28,16 @@ class tVersionedRichEdit : public tRichEdit {
       : tRichEdit({10, 10, 400, 200}, parent, true, true, version) {}
 };
 
-class GuiRichEditTest : public ::testing::Test {
+class GuiRichEditTest : public tHostedTest {
  protected:
+  GuiRichEditTest() : tHostedTest({40, 40, 440, 260}) {}
   void SetUp() override {
     ASSERT_TRUE(tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY));  // the menu's catalog texts
-    host_ = new tHostView({40, 40, 440, 260});
-    host_->AddRef();
+    tHostedTest::SetUp();
   }
   void TearDown() override {
     win32_remove_script();
-    host_->Kill();
-    host_->Release();
-    pump_gui();
+    tHostedTest::TearDown();
   }
   tRichEdit* Make(const char* text, int32_t version = 2) {
     auto* edit = new tVersionedRichEdit(host_, version);
@@ -65,7 +63,6 @@ class GuiRichEditTest : public ::testing::Test {
     edit->GetSelection(start, end);
     return {start, end};
   }
-  tHostView* host_ = nullptr;
 };
 
 TEST_F(GuiRichEditTest, FindAndReplaceAsTheDialogAsks) {

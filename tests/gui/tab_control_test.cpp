@@ -12,18 +12,9 @@
 
 namespace {
 
-class GuiTabControlTest : public ::testing::Test {
+class GuiTabControlTest : public tHostedTest {
  protected:
-  void SetUp() override {
-    host_ = new tHostView({40, 40, 420, 300});
-    host_->AddRef();
-  }
-  void TearDown() override {
-    host_->Kill();
-    host_->Release();
-    pump_gui();
-  }
-  tHostView* host_ = nullptr;
+  GuiTabControlTest() : tHostedTest({40, 40, 420, 300}) {}
 };
 
 TEST_F(GuiTabControlTest, TabsByPositionAndText) {

@@ -27,18 +27,13 @@ class tClickRecorder : public tClassX {
   std::vector<int32_t> values;
 };
 
-class GuiToolBarTest : public ::testing::Test {
+class GuiToolBarTest : public tHostedTest {
  protected:
   void SetUp() override {
-    host_ = new tHostView();
-    host_->AddRef();
+    tHostedTest::SetUp();
     recorder_.AddRef();  // lives on the stack; the buttons count it
   }
-  void TearDown() override {
-    host_->Kill();
-    host_->Release();
-    pump_gui();
-  }
+  void TearDown() override { tHostedTest::TearDown(); }
   tToolBar* MakeBar(int32_t bitmapSize = 16, tWindow* parent = nullptr) {
     return new tToolBar({4, 4, 300, 30}, parent ? parent : host_, bitmapSize, bitmapSize, true, false, false,
                         true, false);
@@ -53,7 +48,6 @@ class GuiToolBarTest : public ::testing::Test {
                  reinterpret_cast<LPARAM>(&entry));
     return entry;
   }
-  tHostView* host_ = nullptr;
   tClickRecorder recorder_;
 };
 

@@ -86,19 +86,17 @@ class tRecordingTreeView : public tTreeView {
   }
 };
 
-class GuiTreeTest : public ::testing::Test {
+class GuiTreeTest : public tHostedTest {
  protected:
+  GuiTreeTest() : tHostedTest({40, 40, 400, 300}) {}
   void SetUp() override {
     liveRecords = 0;
-    host_ = new tHostView({40, 40, 400, 300});
-    host_->AddRef();
+    tHostedTest::SetUp();
     view_ = new tRecordingTreeView(host_);
     tree_ = view_->GetTree();
   }
   void TearDown() override {
-    host_->Kill();
-    host_->Release();
-    pump_gui();
+    tHostedTest::TearDown();
     EXPECT_EQ(liveRecords, 0);
   }
   void Key(WPARAM key) {
@@ -113,7 +111,6 @@ class GuiTreeTest : public ::testing::Test {
     EXPECT_TRUE(tree_->GetItemTextArea(item, area));
     return MAKELPARAM(area.x + area.width / 2, area.y + area.height / 2);
   }
-  tHostView* host_ = nullptr;
   tRecordingTreeView* view_ = nullptr;
   tTree* tree_ = nullptr;
 };
