@@ -68,7 +68,7 @@ tRichEdit::tRichEdit(const tRect& area, tWindow* parent, bool wordWrap, bool scr
     : tRichEdit(area, parent, wordWrap, scrollBars, tGUI::Get().GetRichEditVersion()) {}
 
 tRichEdit::tRichEdit(const tRect& area, tWindow* parent, bool wordWrap, bool scrollBars, int32_t version)
-    : tWindow(parent) {
+    : tEditBox(parent) {
   DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_TABSTOP | ES_AUTOVSCROLL;
   DWORD exStyle = 0;
   if (!wordWrap) style |= ES_AUTOHSCROLL;
@@ -103,7 +103,7 @@ void tRichEdit::Cleanup() {
     ForgetFindDialog();
     DestroyWindow(dialog);
   }
-  tWindow::Cleanup();
+  tEditBox::Cleanup();
 }
 
 void tRichEdit::ForgetFindDialog() {
@@ -148,30 +148,6 @@ bool tRichEdit::CanRedo() {
 }
 void tRichEdit::Redo() {
   SendMessageA(GetHandle(), EM_REDO, 0, 0);
-}
-bool tRichEdit::CanUndo() {
-  return SendMessageA(GetHandle(), EM_CANUNDO, 0, 0) != 0;
-}
-void tRichEdit::Undo() {
-  SendMessageA(GetHandle(), EM_UNDO, 0, 0);
-}
-void tRichEdit::Cut() {
-  SendMessageA(GetHandle(), WM_CUT, 0, 0);
-}
-void tRichEdit::Copy() {
-  SendMessageA(GetHandle(), WM_COPY, 0, 0);
-}
-void tRichEdit::Paste() {
-  SendMessageA(GetHandle(), WM_PASTE, 0, 0);
-}
-bool tRichEdit::CanPaste() {
-  return IsClipboardFormatAvailable(CF_TEXT) != FALSE;
-}
-bool tRichEdit::IsReadOnly() {
-  return (GetWindowLongPtrA(GetHandle(), GWL_STYLE) & ES_READONLY) != 0;
-}
-void tRichEdit::SetReadOnly(bool readOnly) {
-  SendMessageA(GetHandle(), EM_SETREADONLY, readOnly, 0);
 }
 
 tString tRichEdit::GetTextRange(int32_t start, int32_t end) {
@@ -403,7 +379,7 @@ bool tRichEdit::HandleEvent(tEvent* event) {
   const UINT findMessage = tGUI::Get().GetFindReplaceMessage();
   if (findMessage != 0 && event->message == findMessage && event->lParam != 0)
     OnFindMessage(reinterpret_cast<const void*>(event->lParam));
-  return tWindow::HandleEvent(event);
+  return tEditBox::HandleEvent(event);
 }
 
 bool tRichEdit::OnKeyDown(const tKeyStroke& key, tEvent* event) {
@@ -419,7 +395,7 @@ bool tRichEdit::OnKeyDown(const tKeyStroke& key, tEvent* event) {
     ShowReplace();
     return true;
   }
-  return tWindow::OnKeyDown(key, event);
+  return tEditBox::OnKeyDown(key, event);
 }
 
 void tRichEdit::BuildContextMenu() {
@@ -460,7 +436,7 @@ void tRichEdit::EnableContextMenu() {
 }
 
 bool tRichEdit::OnMouseDown(tEvent* event) {
-  if (event->message != WM_RBUTTONDOWN) return tWindow::OnMouseDown(event);
+  if (event->message != WM_RBUTTONDOWN) return tEditBox::OnMouseDown(event);
   if (!contextMenu_) BuildContextMenu();
   EnableContextMenu();
   POINT at{event->GetPoint().x, event->GetPoint().y};

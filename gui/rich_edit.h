@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "foundation/string.h"
-#include "gui/window.h"
+#include "gui/edit.h"
 
 class tFont;
 class tPopUpMenu;
@@ -14,7 +14,7 @@ class tPopUpMenu;
 // Owner: its parent (child list) and whoever counts it. Invariants: findDialog_ is the open
 // Find or Replace window (also the GUI object's current modeless dialog) or null; the search
 // options are those of the last search the user ran.
-class tRichEdit : public tWindow {
+class tRichEdit : public tEditBox {
  public:
   static constexpr int32_t kClassId = 1030049;
   static constexpr int32_t kMaxFindText = 120;  // bytes of a search or replacement text
@@ -32,17 +32,8 @@ class tRichEdit : public tWindow {
   // The selection's start and end (characters); returns the end.
   virtual int32_t GetSelection(int32_t& start, int32_t& end);
   virtual void SetSelection(int32_t start, int32_t end);
-  void SelectAll() { SetSelection(0, -1); }
   bool CanRedo();
   void Redo();
-  bool CanUndo();
-  void Undo();
-  void Cut();
-  void Copy();
-  void Paste();
-  bool CanPaste();
-  bool IsReadOnly();
-  void SetReadOnly(bool readOnly);
 
   tString GetTextRange(int32_t start, int32_t end);
   bool FindNext(const tStr& text, bool down, bool matchCase, bool wholeWord);

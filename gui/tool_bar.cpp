@@ -21,34 +21,11 @@ int32_t& next_command() {
 // ---- tIconButton ---------------------------------------------------------------------------
 
 tIconButton::tIconButton(int32_t imageIndex, tToolBar* toolbar, int32_t checkStyle)
-    : tWindow(toolbar), imageIndex_(imageIndex), checkStyle_(checkStyle) {}
-
-tIconButton::~tIconButton() {
-  if (target_) target_->Release();
-}
+    : tButton(toolbar, false), imageIndex_(imageIndex), checkStyle_(checkStyle) {}
 
 void tIconButton::Cleanup() {
-  if (target_) {
-    target_->Release();
-    target_ = nullptr;
-  }
   toolbar_ = nullptr;
-  tWindow::Cleanup();
-}
-
-void tIconButton::SetHandler(tClassX* target, tHandler handler, int32_t value) {
-  if (target) target->AddRef();
-  if (target_) target_->Release();
-  target_ = target;
-  handler_ = handler;
-  userValue_ = value;
-}
-
-bool tIconButton::Click() {
-  AddRef();  // the handler may remove the buttons of the toolbar
-  const bool handled = call_handler(target_, handler_, this, userValue_);
-  Release();
-  return handled;
+  tButton::Cleanup();
 }
 
 void tIconButton::SetCheck(bool check) {
@@ -242,9 +219,10 @@ tIconButton* tToolBar::FindButtonFor(tHandler handler, int32_t value) {
   if (!buttons_) return nullptr;
   for (int32_t index = 1; index <= buttons_->Count(); ++index) {
     tIconButton* button = buttons_->At(index);
-    tHandler bound = button->GetHandler();
+    tHandler bound = button->GetHandler().GetHandler();
     // Word for word: a member-function reference compares as its bytes.
-    if (std::memcmp(&bound, &handler, sizeof handler) == 0 && button->GetUserValue() == value) return button;
+    if (std::memcmp(&bound, &handler, sizeof handler) == 0 && button->GetHandler().GetValue() == value)
+      return button;
   }
   return nullptr;
 }
@@ -282,7 +260,11 @@ bool tToolBar::HandleEvent(tEvent* event) {
   if (event->message == WM_COMMAND && HIWORD(static_cast<DWORD>(event->wParam)) == 0 &&
       reinterpret_cast<HWND>(event->lParam) == GetHandle()) {
     // A click; one for a number no button has is swallowed all the same.
-    if (tIconButton* button = FindButton(LOWORD(static_cast<DWORD>(event->wParam)))) button->Click();
+    if (tIconButton* button = FindButton(LOWORD(static_cast<DWORD>(event->wParam)))) {
+      button->AddRef();  // the handler may remove the toolbar's buttons
+      button->Click();
+      button->Release();
+    }
     return true;
   }
   return tWindow::HandleEvent(event);

@@ -7,6 +7,7 @@
 
 #include "foundation/collect.h"
 #include "foundation/string.h"
+#include "gui/button.h"
 #include "gui/handler.h"
 #include "gui/window.h"
 #include "platform/win32/common_controls.h"
@@ -19,12 +20,11 @@ class tToolBar;
 // object answers for it (handler, tooltip text, check and enable state through the control).
 // Invariant: commandNumber_ and toolbar_ are set together when the button is placed; before
 // that the state operations do nothing.
-class tIconButton : public tWindow {
+class tIconButton : public tButton {
  public:
   static constexpr int32_t kClassId = 1030030;
 
   tIconButton(int32_t imageIndex, tToolBar* toolbar, int32_t checkStyle);
-  ~tIconButton() override;
   int32_t ClassId() const override { return kClassId; }
   void Cleanup() override;
 
@@ -32,15 +32,8 @@ class tIconButton : public tWindow {
   void SetText(const tStr& text) override { caption_ = text; }
   const tString& GetCaption() const { return caption_; }
 
-  // Binds the handler (target counted), called as handler(target, button, user value).
-  void SetHandler(tClassX* target, tHandler handler, int32_t value);
-  tHandler GetHandler() const { return handler_; }
-  int32_t GetUserValue() const { return userValue_; }
-  // Calls the bound handler; false when none is bound.
-  bool Click();
-
-  virtual void SetCheck(bool check);
-  virtual bool GetCheck();
+  void SetCheck(bool check) override;
+  bool GetCheck() override;
   virtual void Enable(bool enable);
   virtual bool IsEnabled();
 
@@ -62,9 +55,6 @@ class tIconButton : public tWindow {
   int32_t checkStyle_;
   int32_t commandNumber_ = 0;
   tToolBar* toolbar_ = nullptr;  // not counted: the toolbar holds the button
-  tClassX* target_ = nullptr;    // counted
-  tHandler handler_ = nullptr;
-  int32_t userValue_ = 0;
 };
 
 using pIconButton_tCollect = tCollectOf<tIconButton>;
