@@ -13,6 +13,8 @@
 #include "gui/menu.h"
 #include "gui/painter.h"
 #include "gui/scroll_bar.h"
+#include "gui/tab_control.h"
+#include "gui/tool_bar.h"
 #include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
 #include "platform/win32/controls.h"
@@ -428,6 +430,15 @@ bool tWindow::HandleEvent(tEvent* event) {
       if (!header) return false;
       tWindow* sender = gui.FindWindowObject(header->hwndFrom);
       if (header->code == NM_CUSTOMDRAW) return OnCustomDraw(sender, event);
+      if (header->code == TCN_SELCHANGE && sender && sender->ClassId() == tTabControl::kClassId) {
+        auto* strip = static_cast<tTabControl*>(sender);
+        if (strip->IsOwnerDrawn()) strip->RepaintTabs();
+      } else if (header->code == TTN_NEEDTEXT) {
+        if (tToolBar* toolbar = find_toolbar_of_tooltip(this, header->hwndFrom)) {
+          toolbar->GetToolTipText(reinterpret_cast<NMTTDISPINFOA*>(event->lParam));
+          return true;
+        }
+      }
       return OnNotify(sender, header->idFrom, static_cast<int32_t>(header->code), event);
     }
     case WM_KEYDOWN:

@@ -96,7 +96,9 @@ class tWindow : public tCanvas {
   virtual bool TakeFocus(bool forward);
   virtual bool FocusNextChild(tWindow* child);
   virtual bool FocusPreviousChild(tWindow* child);
-  virtual void ChildResized(tWindow*) {}
+  // A child changed its size; the event carries what the child tells (a rebar: its width and new
+  // height in lParam). The answer is the parent's.
+  virtual bool ChildResized(tWindow*, tEvent*) { return false; }
   virtual uint16_t GetHelpContext();
   virtual void SetBackgroundColor(COLORREF colour);
   virtual void SetTextColor(COLORREF colour) { textColor_ = colour; }
@@ -149,6 +151,13 @@ class tWindow : public tCanvas {
   bool IsTopLevel();
   bool SendClose();
   static bool CloseHandler(tWindow* target, tWindow* sender, int32_t value);
+  // The modeless Find and Replace dialogs over one find-and-replace record of the program
+  // (one such dialog at a time), owned by the window; texts cut to 120 bytes on a character
+  // boundary. The dialog window, null when it could not be opened.
+  static HWND ShowFindDialog(tWindow* window, const tStr& searchText, bool offerDirection, bool down,
+                             bool matchCase, bool wholeWord);
+  static HWND ShowReplaceDialog(tWindow* window, const tStr& searchText, const tStr& replaceText,
+                                bool matchCase, bool wholeWord);
   tRect GetWindowArea();
   tRect GetAreaInParent();
   tArea GetWindowSize();

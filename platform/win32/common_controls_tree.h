@@ -107,6 +107,13 @@ inline constexpr UINT TVM_SETTEXTCOLOR = TV_FIRST + 30;
 inline constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;
 inline constexpr UINT TVM_GETTEXTCOLOR = TV_FIRST + 32;
 inline constexpr UINT TVM_GETITEMSTATE = TV_FIRST + 39;
+// Label editing (TVS_EDITLABELS): TVM_EDITLABELA (lParam the item) opens an edit over the item's
+// text and gives its window (null when refused); TVM_GETEDITCONTROL gives the open one;
+// TVM_ENDEDITLABELNOW (wParam TRUE: cancel) closes it. Enter keeps the text, Escape cancels,
+// leaving the edit keeps it.
+inline constexpr UINT TVM_EDITLABELA = TV_FIRST + 14;
+inline constexpr UINT TVM_GETEDITCONTROL = TV_FIRST + 15;
+inline constexpr UINT TVM_ENDEDITLABELNOW = TV_FIRST + 22;
 
 // Notifications (WM_NOTIFY codes) and the causes of a selection change.
 inline constexpr UINT TVN_FIRST = 0u - 400u;
@@ -117,6 +124,8 @@ inline constexpr UINT TVN_ITEMEXPANDEDA = TVN_FIRST - 6;
 inline constexpr UINT TVN_BEGINDRAGA = TVN_FIRST - 7;
 inline constexpr UINT TVN_BEGINRDRAGA = TVN_FIRST - 8;
 inline constexpr UINT TVN_DELETEITEMA = TVN_FIRST - 9;
+inline constexpr UINT TVN_BEGINLABELEDITA = TVN_FIRST - 10;  // answer TRUE to refuse the edit
+inline constexpr UINT TVN_ENDLABELEDITA = TVN_FIRST - 11;    // pszText null: cancelled; TRUE keeps it
 inline constexpr UINT TVN_KEYDOWN = TVN_FIRST - 12;
 inline constexpr UINT TVC_UNKNOWN = 0;
 inline constexpr UINT TVC_BYMOUSE = 1;
@@ -151,6 +160,13 @@ struct NMTREEVIEWA {
   POINT ptDrag;  // client coordinates of a drag's start
 };
 using LPNMTREEVIEWA = NMTREEVIEWA*;
+
+// The label edit notifications: the item (handle, text, state, data).
+struct NMTVDISPINFOA {
+  NMHDR hdr;
+  TVITEMA item;
+};
+using LPNMTVDISPINFOA = NMTVDISPINFOA*;
 
 struct NMTVCUSTOMDRAW {
   NMCUSTOMDRAW nmcd;  // dwItemSpec: the item; lItemlParam: its data

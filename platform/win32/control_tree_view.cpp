@@ -65,6 +65,10 @@ struct tTree : tControl {
   POINT pressPoint{0, 0};
   bool dragging = false;
   bool rightPressed = false;
+  bool editOnRelease = false;  // the press was on the label of the item already selected
+  HWND editor = nullptr;       // the open label edit
+  HTREEITEM edited = nullptr;  // the item whose label it edits
+  WNDPROC editorProcedure = nullptr;
 };
 
 HTREEITEM next_handle() {
@@ -759,6 +763,93 @@ HIMAGELIST make_drag_image(tTree& tree, tTreeItem& item) {
   return list;
 }
 
+// ---- Label editing ----
+// The edit is a child window of the tree over the item's text; its procedure is ours first, so
+// Enter, Escape and the loss of the focus end the edit.
+
+LRESULT label_edit_procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Closes the open edit: the parent hears TVN_ENDLABELEDITA with the text (null when cancelled)
+// and keeps it by answering TRUE.
+void end_label_edit(HWND handle, bool keep) {
+  tTree* tree = find_tree(handle);
+  if (tree == nullptr || tree->editor == nullptr) return;
+  const HWND editor = tree->editor;
+  const HTREEITEM edited = tree->edited;
+  tree->editor = nullptr;
+  tree->edited = nullptr;
+  std::string text(static_cast<size_t>(std::max(0, GetWindowTextLengthA(editor))) + 1, '\0');
+  GetWindowTextA(editor, text.data(), static_cast<int>(text.size()));
+  text.resize(std::strlen(text.c_str()));
+  DestroyWindow(editor);
+  tree = find_tree(handle);
+  tTreeItem* item = tree != nullptr ? item_of(*tree, edited) : nullptr;
+  if (item == nullptr) return;
+  NMTVDISPINFOA record{};
+  record.item = describe(item);
+  record.item.pszText = keep ? text.data() : nullptr;
+  record.item.cchTextMax = static_cast<int>(text.size());
+  const LRESULT answer = notify_parent_nm(*tree, TVN_ENDLABELEDITA, record.hdr);
+  tree = find_tree(handle);
+  item = tree != nullptr ? item_of(*tree, edited) : nullptr;
+  if (keep && answer != 0 && item != nullptr) {
+    item->text = text;
+    show_item(*tree, *item);
+    repaint(*tree);
+  }
+}
+
+// Opens the edit over the item's text unless the parent refuses (TVN_BEGINLABELEDITA TRUE).
+HWND begin_label_edit(HWND handle, HTREEITEM wanted) {
+  tTree* tree = find_tree(handle);
+  if (tree == nullptr || !(style_of(handle) & TVS_EDITLABELS)) return nullptr;
+  end_label_edit(handle, true);
+  tree = find_tree(handle);
+  tTreeItem* item = tree != nullptr ? item_of(*tree, wanted) : nullptr;
+  if (item == nullptr || !visible(*item)) return nullptr;
+  NMTVDISPINFOA record{};
+  record.item = describe(item);
+  if (notify_parent_nm(*tree, TVN_BEGINLABELEDITA, record.hdr) != 0) return nullptr;
+  tree = find_tree(handle);
+  item = tree != nullptr ? item_of(*tree, wanted) : nullptr;
+  if (item == nullptr) return nullptr;
+  const QRect text = text_rect(*tree, *item, cell_of(*tree, *item));
+  const HWND editor = CreateWindowExA(
+      0, "edit", item->text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, text.left(),
+      text.top(), std::max(text.width() + 40, 60), text.height(), handle, nullptr, nullptr, nullptr);
+  if (editor == nullptr) return nullptr;
+  tree = find_tree(handle);
+  if (tree == nullptr) return nullptr;
+  tree->editor = editor;
+  tree->edited = wanted;
+  tree->editorProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&label_edit_procedure)));
+  SendMessageA(editor, WM_SETFONT, reinterpret_cast<WPARAM>(tree->font), FALSE);
+  SendMessageA(editor, EM_SETSEL, 0, -1);
+  SetFocus(editor);
+  return editor;
+}
+
+LRESULT label_edit_procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND handle = GetParent(edit);
+  tTree* tree = find_tree(handle);
+  const WNDPROC previous = tree != nullptr ? tree->editorProcedure : nullptr;
+  const bool open = tree != nullptr && tree->editor == edit;
+  if (open && message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+    end_label_edit(handle, wParam == VK_RETURN);
+    return 0;
+  }
+  if (message == WM_CHAR && (wParam == '\r' || wParam == 27)) return 0;
+  if (open && message == WM_KILLFOCUS) {
+    const LRESULT result = previous ? CallWindowProcA(previous, edit, message, wParam, lParam) : 0;
+    end_label_edit(handle, true);
+    return result;
+  }
+  if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+  return previous ? CallWindowProcA(previous, edit, message, wParam, lParam)
+                  : DefWindowProcA(edit, message, wParam, lParam);
+}
+
 // The default handling of the mouse, after any subclass has seen the message.
 void mouse_down(tTree& tree, POINT point, bool right) {
   const HWND handle = tree.handle;
@@ -779,6 +870,8 @@ void mouse_down(tTree& tree, POINT point, bool right) {
     still->pressed = hit;
     still->pressPoint = point;
     still->dragging = false;
+    still->editOnRelease =
+        (flags & TVHT_ONITEMLABEL) && still->caret != nullptr && still->caret->handle == hit;
     select_item(*still, item_of(*still, hit), TVC_BYMOUSE);
   }
 }
@@ -803,12 +896,18 @@ void mouse_up(tTree& tree, bool right) {
     return;
   }
   const bool click = tree.pressed != nullptr && !tree.dragging;
+  const HTREEITEM pressed = tree.pressed;
+  const bool edit = click && tree.editOnRelease;
+  const HWND handle = tree.handle;
   tree.pressed = nullptr;
   tree.dragging = false;
+  tree.editOnRelease = false;
   if (click) {
     NMHDR header{};
     notify_parent_nm(tree, NM_CLICK, header);
   }
+  // A click on the label of the selected item edits it.
+  if (edit) begin_label_edit(handle, pressed);
 }
 
 void double_click(tTree& tree, POINT point) {
@@ -947,6 +1046,13 @@ LRESULT win32::treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       *rect = {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
       return TRUE;
     }
+    case TVM_EDITLABELA:
+      return reinterpret_cast<LRESULT>(begin_label_edit(handle, reinterpret_cast<HTREEITEM>(lParam)));
+    case TVM_GETEDITCONTROL:
+      return reinterpret_cast<LRESULT>(tree->editor);
+    case TVM_ENDEDITLABELNOW:
+      end_label_edit(handle, wParam == 0);
+      return TRUE;
     case TVM_GETCOUNT:
       return static_cast<LRESULT>(tree->items.size());
     case TVM_GETINDENT:
@@ -1152,6 +1258,11 @@ LRESULT win32::treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       }
       return 0;
     case WM_DESTROY:
+      if (tree->editor != nullptr) {
+        const HWND editor = tree->editor;
+        tree->editor = nullptr;
+        DestroyWindow(editor);
+      }
       // Items go with their deletion notifications while the parent can still hear them.
       delete_all(handle);
       return control_default(handle, message, wParam, lParam);

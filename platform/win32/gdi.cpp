@@ -198,14 +198,20 @@ QImage* tDeviceContext::Target() {
       return &bitmap->image;
     case tKind::Device:
       return device ? device->Surface() : &scratch;
+    case tKind::Screen:
+      return screen_overlay_surface();
     default:
       return &scratch;
   }
 }
 
 void tDeviceContext::Changed(const QRect& deviceRect) {
-  if ((kind == tKind::Window || kind == tKind::Paint) && window && window->widget && !window->destroyed)
+  if ((kind == tKind::Window || kind == tKind::Paint) && window && window->widget && !window->destroyed) {
     window->widget->update(deviceRect.translated(window->ClientOrigin()));
+    screen_overlay_window_changed(*window, deviceRect);
+  } else if (kind == tKind::Screen) {
+    screen_overlay_changed(deviceRect);
+  }
 }
 
 QColor win32::to_qcolor(COLORREF color) {
@@ -593,10 +599,14 @@ int GetDeviceCaps(HDC handle, int index) {
     const int value = dc->device->DeviceCaps(index);
     if (value != -1) return value;
   }
-  int width = dc->Target()->width();
-  int height = dc->Target()->height();
-  if (dc->kind == tDeviceContext::tKind::Screen || dc->kind == tDeviceContext::tKind::Window ||
-      dc->kind == tDeviceContext::tKind::Paint) {
+  // A window or the screen measures as the screen (asking the screen's surface would lay the
+  // screen overlay out).
+  const bool screenSized = dc->kind == tDeviceContext::tKind::Screen ||
+                           dc->kind == tDeviceContext::tKind::Window ||
+                           dc->kind == tDeviceContext::tKind::Paint;
+  int width = screenSized ? 0 : dc->Target()->width();
+  int height = screenSized ? 0 : dc->Target()->height();
+  if (screenSized) {
     width = GetSystemMetrics(SM_CXSCREEN);
     height = GetSystemMetrics(SM_CYSCREEN);
   }
@@ -909,7 +919,9 @@ int ReleaseDC(HWND, HDC handle) {
   auto dc = find_dc(handle);
   if (dc == nullptr || dc->kind == tDeviceContext::tKind::Memory) return 0;
   if (dc->window && dc->window->ownDc == handle) return 1;  // an own context stays
+  const bool screen = dc->kind == tDeviceContext::tKind::Screen;
   delete_dc(handle);
+  if (screen) screen_overlay_settle();
   return 1;
 }
 

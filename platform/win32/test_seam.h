@@ -57,6 +57,17 @@ void win32_record_exchange(const tModalExchange& exchange);
 // dialog's paint hook as the dialog would show it) as PNG. FALSE when there is none.
 BOOL win32_grab_page_setup_sample(const char* pngPath);
 
+// The screen overlay that drawing on the screen's device context lays over the windows while
+// marks drawn there remain: TRUE and its rectangle while it is shown.
+BOOL win32_screen_overlay_shown(RECT* screenRect);
+// Writes the screen as the user sees it (the windows, and the overlay's marks while it is shown)
+// as PNG. FALSE on failure.
+BOOL win32_grab_screen(const char* pngPath);
+
+// Renders the window with its children as shown (paints it) without keeping the picture; for
+// benchmarks of drawing. FALSE when there is no such window.
+BOOL win32_render_window(HWND window);
+
 // Renders the window with its children as shown and writes it as PNG. FALSE on failure.
 BOOL win32_grab_window(HWND window, const char* pngPath);
 // Renders the window with its children as shown, into memory only (what a benchmark times).

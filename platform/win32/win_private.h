@@ -187,7 +187,7 @@ struct tDcDevice {
 };
 
 // One device context: a window's buffer (through GetDC or BeginPaint), a memory bitmap, or the
-// screen (a scratch image, for measuring).
+// screen (the screen overlay, made on the first drawing).
 struct tDeviceContext {
   enum class tKind { Window, Paint, Memory, Screen, Device };
   tKind kind = tKind::Window;
@@ -270,6 +270,14 @@ void post_input_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 void schedule_pump();
 // The client size changed: resizes the buffer, invalidates, sends WM_SIZE once per change.
 void client_size_changed(tWindow& window);
+// The screen overlay (screen_overlay.cpp): the surface the screen's device context draws on,
+// made on first use; what was drawn on it, in screen coordinates; a check at the release of a
+// screen context that drops it when no mark is left; and a window's repainted client rectangle,
+// which shows through it.
+QImage* screen_overlay_surface();
+void screen_overlay_changed(const QRect& screenRect);
+void screen_overlay_settle();
+void screen_overlay_window_changed(const tWindow& window, const QRect& clientRect);
 void window_moved(tWindow& window);
 // Key state kept as messages are retrieved.
 void note_key_message(const MSG& message);

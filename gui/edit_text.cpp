@@ -1,0 +1,34 @@
+#include "gui/edit_text.h"
+
+#include "gui/rich_edit.h"
+
+tEditText::~tEditText() {
+  Cleanup();
+}
+
+void tEditText::Cleanup() {
+  if (richEdit_) {
+    richEdit_->Release();
+    richEdit_ = nullptr;
+  }
+  if (editView_) {
+    editView_->Release();
+    editView_ = nullptr;
+  }
+}
+
+tWindow* tEditText::GetWindow() const {
+  return IsRich() ? static_cast<tWindow*>(richEdit_) : editView_;
+}
+
+void tEditText::HoldRichEdit(tRichEdit* edit) {
+  if (edit) edit->AddRef();
+  richEdit_ = edit;
+  which_ = kRichEdit;
+}
+
+void tEditText::HoldEditView(tWindow* view) {
+  if (view) view->AddRef();
+  editView_ = view;
+  which_ = kEditView;
+}
