@@ -1,5 +1,7 @@
 #include "model/data_model.h"
 
+#include "model/code_documents.h"
+
 #include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -140,15 +142,18 @@ const char* id_counter_field(int32_t kind) {
 
 tDataModel::tDataModel(tDataModelAgent* agent) : agent_(agent) {
   ResetIdCounters();
+  MakeCodeDocuments();
 }
 
 tDataModel::tDataModel(const tStr& name, tDataDict* dict, tDataModelAgent* agent)
     : name_(name), dict_(dict), agent_(agent), dictHandedIn_(true) {
   if (dict_ != nullptr) dict_->AddRef();
   ResetIdCounters();
+  MakeCodeDocuments();
 }
 
 tDataModel::~tDataModel() {
+  DropCodeDocuments();
   CloseDictionary();
   DestroyPathManager();
 }
@@ -176,7 +181,25 @@ void tDataModel::ReleaseDescriptors() {
   for (int32_t slot : kModelSlotOrder) EmptySlot(slot);
 }
 
+void tDataModel::MakeCodeDocuments() {
+  if (tCodeDocumentFactory* factory = code_document_factory()) codeDocuments_ = factory->MakeCodeDocuments(this);
+}
+
+void tDataModel::DropCodeDocuments() {
+  // Editor windows may outlive the model: its documents and lexers let go of it first.
+  tCodeDocuments* documents = codeDocuments_;
+  codeDocuments_ = nullptr;
+  if (documents == nullptr) return;
+  documents->Detach();
+  delete documents;
+}
+
+tSourceDoc* tDataModel::GetSourceDoc(bool templateKind) {
+  return codeDocuments_ != nullptr ? codeDocuments_->GetDocument(templateKind) : nullptr;
+}
+
 void tDataModel::Cleanup() {
+  DropCodeDocuments();
   for (int32_t slot : kModelSlotOrder) {
     EmptySlot(slot);
     if (slot == 31) {
