@@ -366,6 +366,7 @@ tString tEditView::GetRangeText(CSourcePos start, CSourcePos end) {
 
 void tEditView::SetCaretPosition(CSourcePos position) {
   OnCaretMoved(position.column, position.line);
+  FollowCaret();
   EnsureCaretVisible();
 }
 

@@ -155,6 +155,10 @@ class CSourceView {
   void EnsureCaretVisible();
   void UpdateCaretInMargin();
   void SetAnchor(CSourcePos anchor) { anchor_ = anchor; }
+  // Without a selection, the anchor and the selection start follow the caret.
+  void FollowCaret() {
+    if (!HasSelection()) anchor_ = selStart_ = caret_;
+  }
   void ExtendSelection(int column, int line);
   void ClearSelection();
   bool IsInSelection(CSourcePos pos, CSourcePos start, CSourcePos end, bool columnBlock) const;
