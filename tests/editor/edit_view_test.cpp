@@ -1,0 +1,209 @@
+// The editor window: token colours of a model's code documents grabbed to PNG, a column block,
+// the caret, the clipboard with its column format, Find and Replace, the text operations and
+// printing to PDF.
+
+#include "editor/edit_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/model_source.h"
+#include "gui/printer.h"
+#include "tests/editor/edit_view_support.h"
+#include "tests/support/installed_model.h"
+#include "tests/support/temp_folder.h"
+
+using namespace editor_test;
+using tLines = std::vector<std::string>;
+
+namespace {
+
+// Where the client area starts in a grab of the window.
+QPoint client_origin(HWND window) {
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  return {static_cast<int>(origin.x - outer.left), static_cast<int>(origin.y - outer.top)};
+}
+
+QColor colour_of(COLORREF colour) {
+  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                static_cast<int>((colour >> 16) & 0xFF));
+}
+
+// How many pixels of the cell (display column, screen row) are within a small distance of the
+// colour.
+int pixels_like(const QImage& image, const tEditorWindow& editor, int column, int row, QColor colour,
+                int tolerance = 40) {
+  const QPoint origin = client_origin(editor.Handle());
+  const int width = editor->GetCharWidth();
+  const int height = editor->GetLineHeight();
+  const int left = origin.x() + editor->MarginPixels() + column * width;
+  const int top = origin.y() + row * height;
+  int count = 0;
+  for (int y = top; y < top + height && y < image.height(); ++y)
+    for (int x = left; x < left + width && x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+              std::abs(pixel.blue() - colour.blue()) <=
+          tolerance)
+        ++count;
+    }
+  return count;
+}
+
+class EditViewTest : public installed_model::tInstalledModelEnvironment {
+ protected:
+  void SetUp() override {
+    previous_ = set_code_document_factory(editor_code_document_factory());
+    tInstalledModelEnvironment::SetUp();
+    start_gui();
+  }
+  void TearDown() override {
+    tInstalledModelEnvironment::TearDown();
+    set_code_document_factory(previous_);
+  }
+
+ private:
+  tCodeDocumentFactory* previous_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EditViewTest, TheSqlDocumentOfAMysql5ModelInTokenColoursWithAColumnBlockAndTheCaret) {
+  CreateModel("Shop", "MYSQL 5");
+  tEditorWindow editor(model->GetSourceDoc(false));
+  editor.Lines(
+      {"select name, 42 -- all names", "from shop where city = 'Oslo'", "/* a comment", "over lines */ and"});
+  editor->ScrollTo(0, 0);
+  const QImage plain = grab(editor.Handle(), "editor_sql_mysql5");
+  ASSERT_FALSE(plain.isNull());
+  const QColor keyword = colour_of(0xFF0000);
+  const QColor comment = colour_of(0x00A000);
+  const QColor text = colour_of(GetSysColor(COLOR_WINDOWTEXT));
+  const QColor string = colour_of(0x808040);
+  const QColor number = colour_of(0x800000);
+  struct tCell {
+    const char* what;
+    int column, row;
+    QColor colour;
+  };
+  const tCell cells[] = {
+      {"s of select", 0, 0, keyword},  {"n of name", 7, 0, text},
+      {"4 of 42", 13, 0, number},      {"a of the comment", 19, 0, comment},
+      {"f of from", 0, 1, keyword},    {"w of where", 10, 1, keyword},
+      {"O of 'Oslo'", 24, 1, string},  {"a of the block comment", 3, 2, comment},
+      {"o of its end", 0, 3, comment}, {"a of and", 14, 3, keyword},
+  };
+  for (const tCell& cell : cells)
+    EXPECT_GT(pixels_like(plain, editor, cell.column, cell.row, cell.colour, 60), 0) << cell.what;
+  // No key-word colour in an identifier.
+  EXPECT_EQ(pixels_like(plain, editor, 8, 0, keyword, 60), 0);
+
+  // A column block over rows 0 to 3, display columns 2 to 9: past the end of the shorter rows
+  // the block shows in the selection colour too.
+  editor->Select({2, 0}, {9, 3});
+  editor->SetColumnBlock(true);
+  editor->SetCaretPosition({9, 3});
+  editor->Invalidate(false);
+  const QImage block = grab(editor.Handle(), "editor_sql_mysql5_block");
+  const QColor selected = colour_of(GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_GT(pixels_like(block, editor, 5, 2, selected, 10), 20);
+  EXPECT_EQ(pixels_like(block, editor, 12, 2, selected, 10), 0);
+  EXPECT_EQ(pixels_like(block, editor, 1, 1, selected, 10), 0);
+  // The caret stands at the left edge of its column, drawn over the window as it is shown.
+  POINT caret{};
+  ASSERT_TRUE(GetCaretPos(&caret));
+  EXPECT_EQ(caret.x, editor->MarginPixels() + 9 * editor->GetCharWidth());
+  EXPECT_EQ(caret.y, 3 * editor->GetLineHeight());
+  EXPECT_TRUE(win32_caret_visible());
+}
+
+TEST_F(EditViewTest, TheTemplateDocumentInTokenColours) {
+  CreateModel("Shop", "MYSQL 5");
+  tEditorWindow editor(model->GetSourceDoc(true));
+  editor.Lines({"# the entities", "foreach e [get_ents] {", "  puts \"name\" ; set n 7", "}"});
+  editor->ScrollTo(0, 0);
+  const QImage image = grab(editor.Handle(), "editor_template");
+  EXPECT_GT(pixels_like(image, editor, 6, 0, colour_of(0x00A000), 60), 0);  // comment
+  EXPECT_GT(pixels_like(image, editor, 0, 1, colour_of(0xFF0000), 60), 0);  // foreach
+  EXPECT_GT(pixels_like(image, editor, 8, 2, colour_of(0x808040), 60), 0);  // "name"
+  EXPECT_GT(pixels_like(image, editor, 2, 2, colour_of(0xFF0000), 60), 0);  // puts
+  EXPECT_EQ(pixels_like(image, editor, 2, 3, colour_of(0xFF0000), 60), 0);  // nothing past }
+}
+
+TEST_F(EditViewTest, UserTokenStylesGiveColoursAndBoldFonts) {
+  const tTokenStyleList styles = {{0x0000FF, 2}, {0x00FF00, 1}, {0xFF00FF, 3}, {0x00FFFF, 1}};
+  set_code_token_styles(&styles);
+  CreateModel("Shop", "MYSQL 5");
+  set_code_token_styles(nullptr);
+  tEditorWindow editor(model->GetSourceDoc(false));
+  editor.Lines({"select 'x'"});
+  editor->ScrollTo(0, 0);
+  const QImage image = grab(editor.Handle(), "editor_user_styles");
+  EXPECT_GT(pixels_like(image, editor, 1, 0, colour_of(0x0000FF), 60), 0);
+  EXPECT_GT(pixels_like(image, editor, 8, 0, colour_of(0xFF00FF), 60), 0);
+  int style = 0;
+  ASSERT_TRUE(editor->GetTokenTable(CSourceLex::kKeyword)->GetFontStyle(&style, false));
+  EXPECT_EQ(style, 2);
+}
+
+TEST_F(EditViewTest, ACopiedColumnBlockTravelsAsTextAndAsColumnText) {
+  tEditorWindow editor;
+  editor.Lines({"abcdef", "ab", "abcdef", "xyz"});
+  editor->Select({1, 0}, {4, 2});
+  editor->SetColumnBlock(true);
+  hold(editor.Handle(), VK_CONTROL, true);
+  key(editor.Handle(), 'C');
+  hold(editor.Handle(), VK_CONTROL, false);
+  ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  ASSERT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatA("SourceViewColText")));
+  auto clipboard_text = [](UINT format) {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(format)) {
+      text = static_cast<const char*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+  };
+  EXPECT_EQ(clipboard_text(CF_TEXT), "bcd\r\nb\r\nbcd\r\n");
+  EXPECT_EQ(clipboard_text(RegisterClipboardFormatA("SourceViewColText")), "bcd\r\nb\r\nbcd\r\n");
+  // Pasted back it is a block at the caret's display column.
+  editor->ClearSelection();
+  editor->SetCaretPosition({3, 1});
+  hold(editor.Handle(), VK_CONTROL, true);
+  key(editor.Handle(), 'V');
+  hold(editor.Handle(), VK_CONTROL, false);
+  EXPECT_EQ(lines_of(*editor->GetSourceDoc()), (tLines{"abcdef", "ab bcd", "abcbdef", "xyzbcd"}));
+  // In a plain edit control it is three lines.
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 200, 100,
+                              editor.Handle(), nullptr, nullptr, nullptr);
+  ASSERT_NE(edit, nullptr);
+  SendMessageA(edit, WM_PASTE, 0, 0);
+  char pasted[64] = {};
+  GetWindowTextA(edit, pasted, sizeof pasted);
+  EXPECT_STREQ(pasted, "bcd\r\nb\r\nbcd\r\n");
+  DestroyWindow(edit);
+  // Plain text with line breaks goes in as running text.
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 8);
+    std::memcpy(GlobalLock(block), "1\r\n2", 5);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+  }
+  editor.Lines({"ab", "cd"});
+  editor->SetCaretPosition({1, 0});
+  editor->Paste();
+  EXPECT_EQ(lines_of(*editor->GetSourceDoc()), (tLines{"a1", "2b", "cd"}));
+}
