@@ -693,14 +693,17 @@ bool tEditView::Print(tPrinter* printer, const tStr& title, int copies) {
   MeasureFonts(dc, true);
   const int width = pixels.width * 72 / dpiX;
   const int height = pixels.height * 72 / dpiY;
-  const RECT full{0, 0, width - 1, height - 1};
+  // The page number stands one line under the text box: the box leaves two lines for it, so the
+  // number is printed on the page rather than below its edge.
+  const int textBottom = height - 1 - 2 * std::max(1, GetPrintLineHeight());
+  const RECT full{0, 0, width - 1, textBottom};
   bool stopped = false;
   for (int copy = 1; copy <= copies && !stopped; ++copy) {
     pageStart_ = {0, 0};
     int page = 1;
     printer->StartPage();
     const int top = PrintHeader(painter, tRect{0, 0, width, height}, title);
-    const RECT first{0, top, width - 1, height - 1};
+    const RECT first{0, top, width - 1, textBottom};
     bool more = PrintPage(page, true, painter->GetDC(), first, false);
     while (more) {
       printer->EndPage();

@@ -95,6 +95,7 @@ class tEditView : public tView, public CSourceView {
   // undoable step; the number replaced.
   int ReplaceAll(const tStr& text, const tStr& replacement, bool matchCase, bool wholeWord);
   HWND GetFindDialog() const { return findDialog_; }
+  tPopUpMenu* GetContextMenu() const { return menu_; }
 
   // Handlers of the context menu.
   bool MenuUndo(tClassX*, int32_t);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/model_source.h"
+#include "gui/menu.h"
 #include "gui/printer.h"
 #include "tests/editor/edit_view_support.h"
 #include "tests/support/installed_model.h"
@@ -206,4 +207,185 @@ TEST_F(EditViewTest, ACopiedColumnBlockTravelsAsTextAndAsColumnText) {
   editor->SetCaretPosition({1, 0});
   editor->Paste();
   EXPECT_EQ(lines_of(*editor->GetSourceDoc()), (tLines{"a1", "2b", "cd"}));
+}
+
+TEST_F(EditViewTest, TextAndCaretOperations) {
+  tEditorWindow editor;
+  EXPECT_EQ(editor->GetText(), tString(""));  // a fresh document of one empty line
+  EXPECT_EQ(editor->GetSourceDoc()->GetLineCount(), 1);
+  editor->SetText("abc\r\ndefg\r\nhi");
+  EXPECT_EQ(editor->GetText(), tString("abc\r\ndefg\r\nhi"));
+  editor->SetCaretPosition({0, 2});
+  EXPECT_EQ(editor->GetCaretOffset(), 7);
+  struct tOffset {
+    int offset;
+    CSourcePos position;
+  };
+  const tOffset offsets[] = {{0, {0, 0}}, {3, {3, 0}}, {4, {1, 1}}, {9, {2, 2}}, {10, {0, 0}}};
+  for (const tOffset& o : offsets) EXPECT_EQ(editor->OffsetToPosition(o.offset), o.position) << o.offset;
+  editor->SelectAll();
+  CSourcePos start;
+  CSourcePos end;
+  ASSERT_TRUE(editor->GetSelection(&start, &end));
+  EXPECT_EQ(start, (CSourcePos{0, 0}));
+  EXPECT_EQ(end, (CSourcePos{2, 2}));
+  EXPECT_TRUE(editor->InsertText("x"));  // replaces the selection
+  EXPECT_EQ(editor->GetText(), tString("x"));
+  EXPECT_EQ(editor->GetRangeText({0, 0}, {1, 0}), tString("x"));
+}
+
+TEST_F(EditViewTest, FindAndReplace) {
+  tEditorWindow editor;
+  editor.Lines({"a_b b ab b_", "x = x + x"});
+  // Whole word backwards from the end of the first line: only the b standing alone matches.
+  editor->SetCaretPosition({11, 0});
+  ASSERT_TRUE(editor->Find("b", false, false, true));
+  EXPECT_EQ(editor->GetSelStart(), (CSourcePos{4, 0}));
+  EXPECT_EQ(editor->GetCaretPosition(), (CSourcePos{5, 0}));
+  EXPECT_FALSE(editor->Find("b", false, false, true));
+  // Find down continues after the selected match; up from the document's start finds nothing.
+  editor->ClearSelection();
+  editor->SetCaretPosition({0, 0});
+  ASSERT_TRUE(editor->Find("B", true, false, false));
+  EXPECT_EQ(editor->GetSelStart(), (CSourcePos{2, 0}));
+  ASSERT_TRUE(editor->Find("B", true, false, false));
+  EXPECT_EQ(editor->GetSelStart(), (CSourcePos{4, 0}));
+  EXPECT_FALSE(editor->Find("B", true, true, false));
+  editor->ClearSelection();
+  editor->SetCaretPosition({0, 0});
+  EXPECT_FALSE(editor->Find("a", false, false, false));
+  // Replace All whose replacement holds the search text: one pass, one undo step.
+  editor->SetCaretPosition({0, 1});
+  EXPECT_EQ(editor->ReplaceAll("x", "xx", false, false), 3);
+  EXPECT_EQ(lines_of(*editor->GetSourceDoc()), (tLines{"a_b b ab b_", "xx = xx + xx"}));
+  editor->Undo();
+  EXPECT_EQ(lines_of(*editor->GetSourceDoc()), (tLines{"a_b b ab b_", "x = x + x"}));
+  EXPECT_FALSE(editor->CanUndo());
+}
+
+TEST_F(EditViewTest, TheDialogsMessagesFindAndReplace) {
+  tEditorWindow editor;
+  editor.Lines({"select a from b", "select c from d"});
+  ASSERT_TRUE(editor->ShowReplaceDialog());
+  EXPECT_NE(editor->GetFindDialog(), nullptr);
+  EXPECT_EQ(tGUI::Get().GetModelessDialog(), editor->GetFindDialog());
+  char what[121] = "SELECT";
+  char with[121] = "select distinct";
+  FINDREPLACEA record{};
+  record.lStructSize = sizeof record;
+  record.lpstrFindWhat = what;
+  record.lpstrReplaceWith = with;
+  const UINT message = tGUI::Get().GetFindReplaceMessage();
+  ASSERT_NE(message, 0u);
+  auto send = [&](DWORD flags) {
+    record.Flags = flags;
+    SendMessageA(editor.Handle(), message, 0, reinterpret_cast<LPARAM>(&record));
+  };
+  editor->SetCaretPosition({0, 0});
+  send(FR_FINDNEXT | FR_DOWN);
+  EXPECT_EQ(editor->GetSelStart(), (CSourcePos{0, 0}));
+  // Replace with a selection that matches (case ignored): replaced, then the next one found.
+  send(FR_REPLACE);
+  EXPECT_EQ(lines_of(*editor->GetSourceDoc())[0], "select distinct a from b");
+  EXPECT_EQ(editor->GetSelStart(), (CSourcePos{0, 1}));
+  // Replace All also when the dialog searches up: one forward pass, no endless loop.
+  editor->ClearSelection();
+  editor->SetCaretPosition({0, 0});
+  send(FR_REPLACEALL);
+  EXPECT_EQ(lines_of(*editor->GetSourceDoc()),
+            (tLines{"select distinct distinct a from b", "select distinct c from d"}));
+  send(FR_DIALOGTERM);
+  EXPECT_EQ(editor->GetFindDialog(), nullptr);
+  EXPECT_EQ(tGUI::Get().GetModelessDialog(), nullptr);
+}
+
+TEST_F(EditViewTest, ContextMenuStatesWhileReadOnly) {
+  tEditorWindow editor;
+  editor.Lines({"abc"});
+  editor->Select({0, 0}, {2, 0});
+  editor->SetReadOnly(true);
+  // The menu is tracked by the layer's script: cancel it, then read the states it was shown with.
+  win32_install_script({{"TrackPopupMenu", 0}});
+  editor->ShowContextMenu({100, 100});
+  win32_remove_script();
+  ASSERT_NE(editor->GetContextMenu(), nullptr);
+  tPopUpMenu* menu = editor->GetContextMenu();
+  struct tItem {
+    uint16_t position;
+    bool enabled;
+  };
+  // Undo, Redo, -, Cut, Copy, Paste, -, Select All, -, Find, Replace
+  const tItem items[] = {{1, false}, {2, false}, {4, false}, {5, true},
+                         {6, false}, {8, true},  {10, true}, {11, false}};
+  for (const tItem& item : items) EXPECT_EQ(menu->IsEnabledAt(item.position), item.enabled) << item.position;
+}
+
+namespace {
+
+bool have(const char* program) {
+  return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The page count pdfinfo gives, or -1.
+int pdf_pages(const std::string& pdf, const tTempFolder& folder) {
+  const std::string info = folder / "info.txt";
+  if (std::system(("pdfinfo '" + pdf + "' > '" + info + "' 2>/dev/null").c_str()) != 0) return -1;
+  const std::string report = read_file(info);
+  const size_t at = report.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + 6);
+}
+
+// Rows of the picture between from and to with a dark pixel between left and right.
+int dark_rows(const QImage& picture, int from, int to, int left, int right) {
+  int rows = 0;
+  for (int y = std::max(0, from); y < std::min(to, picture.height()); ++y)
+    for (int x = std::max(0, left); x < std::min(right, picture.width()); ++x)
+      if (qGray(picture.pixel(x, y)) < 128) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(EditViewTest, PrintsALongDocumentWithLineNumbersToPdf) {
+  CSourceView::SetOption(CSourceView::SV_PRINT_LINE_NUMBERS, true);
+  tEditorWindow editor;
+  std::vector<std::string> lines;
+  for (int line = 1; line <= 150; ++line)
+    lines.push_back(line % 10 == 0 ? "-- a long line " + std::string(300, 'w') + " end"
+                                   : "select " + std::to_string(line) + " from t;");
+  editor.Lines(lines);
+  tTempFolder folder;
+  const std::string pdf = folder / "listing.pdf";
+  tPrinter printer;
+  printer.SetOutputFile(pdf.c_str());
+  const bool printed = editor->Print(&printer, "listing.sql", 1);
+  CSourceView::SetOption(CSourceView::SV_PRINT_LINE_NUMBERS, false);
+  ASSERT_TRUE(printed);
+  EXPECT_TRUE(printer.DocumentFinished());
+  // 150 lines reserve five character widths for "150: ".
+  CSourceView::SetOption(CSourceView::SV_PRINT_LINE_NUMBERS, true);
+  EXPECT_EQ(editor->GetLineNumberWidth(), 5 * editor->GetPrintCharWidth());
+  CSourceView::SetOption(CSourceView::SV_PRINT_LINE_NUMBERS, false);
+  if (!have("pdfinfo") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
+  const int pages = pdf_pages(pdf, folder);
+  EXPECT_GE(pages, 3);
+  const std::string page = grab_path("editor_print_page1");
+  const std::string stem = page.substr(0, page.size() - 4);
+  ASSERT_EQ(std::system(("pdftoppm -f 1 -l 1 -r 72 -png -singlefile '" + pdf + "' '" + stem + "'").c_str()),
+            0);
+  QImage picture(QString::fromStdString(page));
+  ASSERT_FALSE(picture.isNull());
+  const int w = picture.width();
+  const int h = picture.height();
+  // The title at the top left, an empty line under it, then the numbered lines.
+  const int lineHeight = editor->GetPrintLineHeight();
+  EXPECT_GT(dark_rows(picture, 0, lineHeight + 2, 0, w / 4), 0);
+  // The page number under the text, centred: dark in the middle, nothing at the foot's left.
+  EXPECT_GT(dark_rows(picture, h - 3 * lineHeight, h, w / 2 - 20, w / 2 + 20), 0);
+  EXPECT_EQ(dark_rows(picture, h - 2 * lineHeight, h, 0, w / 3), 0);
+  // Long lines wrap with a mark in the last column: there are dark pixels at the right edge.
+  EXPECT_GT(dark_rows(picture, 0, h, w - 3 * editor->GetPrintCharWidth(), w), 0);
 }
