@@ -400,3 +400,23 @@ TEST_F(EditViewKeysTest, ReadOnlyRefusesEveryEditKey) {
   pump();
   EXPECT_EQ(lines_of(*editor->GetSourceDoc()), (tLines{"keep", "this"}));
 }
+
+TEST_F(EditViewKeysTest, AnotherViewOfTheDocumentKeepsItsCaretAndSelectionOnTheSameText) {
+  tEditorWindow first;
+  tEditorWindow second(first->GetSourceDoc());
+  first.Lines({"select a", "from b where c"});
+  second->SetCaretPosition({5, 1});
+  second->Select({6, 1}, {11, 1});
+  first->SetFocus();
+  pump();
+  first->SetCaretPosition({0, 1});
+  type(first.Handle(), "xy");
+  EXPECT_EQ(lines_of(*second->GetSourceDoc())[1], "xyfrom b where c");
+  EXPECT_EQ(second->GetSelStart(), (CSourcePos{8, 1}));
+  EXPECT_EQ(second->GetSelEnd(), (CSourcePos{13, 1}));
+  // Lines joined above it move it up with the text.
+  first->SetCaretPosition({0, 1});
+  type(first.Handle(), 8);
+  EXPECT_EQ(second->GetSelStart(), (CSourcePos{16, 0}));
+  EXPECT_EQ(second->GetSelEnd(), (CSourcePos{21, 0}));
+}

@@ -305,7 +305,7 @@ TEST_F(EditViewTest, ContextMenuStatesWhileReadOnly) {
   editor->Select({0, 0}, {2, 0});
   editor->SetReadOnly(true);
   // The menu is tracked by the layer's script: cancel it, then read the states it was shown with.
-  win32_install_script({{"TrackPopupMenu", 0}});
+  win32_install_script({{"TrackPopupMenu", 0, ""}});
   editor->ShowContextMenu({100, 100});
   win32_remove_script();
   ASSERT_NE(editor->GetContextMenu(), nullptr);
