@@ -111,10 +111,9 @@ void tEditView::Cleanup() {
   if (findDialog_ != nullptr) {
     HWND dialog = findDialog_;
     findDialog_ = nullptr;
+    if (tGUI::Get().GetModelessDialog() == dialog) tGUI::Get().SetModelessDialog(nullptr);
     DestroyWindow(dialog);
   }
-  if (tGUI::Get().GetModelessDialog() != nullptr && tGUI::Get().GetModelessDialog() == findDialog_)
-    tGUI::Get().SetModelessDialog(nullptr);
   tView::Cleanup();
 }
 

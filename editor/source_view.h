@@ -224,6 +224,8 @@ class CSourceView {
   // Sets a column block again after the edits that moved it.
   void RestoreBlock(CSourcePos start, CSourcePos end);
   CSourcePos ClickPosition(int x, int y, bool halfShift) const;
+  // The position a scroll-bar code leads to (line steps of 1, page steps of page).
+  int ScrollTarget(int bar, int code, int position, int page) const;
   COLORREF Resolve(COLORREF colour) const;
 
   static int options_;

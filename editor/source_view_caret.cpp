@@ -395,66 +395,37 @@ void CSourceView::OnHScroll(int code) {
   int h = 0;
   int v = 0;
   GetScrollPos(&h, &v);
-  int target = h;
-  switch (code) {
-    case SB_LINELEFT:
-      target = h - 1;
-      break;
-    case SB_LINERIGHT:
-      target = h + 1;
-      break;
-    case SB_PAGELEFT:
-      target = h - 10;
-      break;
-    case SB_PAGERIGHT:
-      target = h + 10;
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof(info);
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(window_, SB_HORZ, &info);
-      target = info.nTrackPos;
-      break;
-    }
-    default:
-      break;
-  }
-  ScrollTo(target, v);
+  ScrollTo(ScrollTarget(SB_HORZ, code, h, 10), v);
 }
 
 void CSourceView::OnVScroll(int code) {
   int h = 0;
   int v = 0;
   GetScrollPos(&h, &v);
-  int target = v;
+  ScrollTo(h, ScrollTarget(SB_VERT, code, v, visibleLines_));
+}
+
+int CSourceView::ScrollTarget(int bar, int code, int position, int page) const {
   switch (code) {
-    case SB_LINEUP:
-      target = v - 1;
-      break;
-    case SB_LINEDOWN:
-      target = v + 1;
-      break;
-    case SB_PAGEUP:
-      target = v - visibleLines_;
-      break;
-    case SB_PAGEDOWN:
-      target = v + visibleLines_;
-      break;
+    case SB_LINEUP:  // SB_LINELEFT
+      return position - 1;
+    case SB_LINEDOWN:  // SB_LINERIGHT
+      return position + 1;
+    case SB_PAGEUP:  // SB_PAGELEFT
+      return position - page;
+    case SB_PAGEDOWN:  // SB_PAGERIGHT
+      return position + page;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
       SCROLLINFO info{};
       info.cbSize = sizeof(info);
       info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(window_, SB_VERT, &info);
-      target = info.nTrackPos;
-      break;
+      GetScrollInfo(window_, bar, &info);
+      return info.nTrackPos;
     }
     default:
-      break;
+      return position;
   }
-  ScrollTo(h, target);
 }
 
 // ---------------------------------------------------------------------------------------------

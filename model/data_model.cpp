@@ -1,7 +1,5 @@
 #include "model/data_model.h"
 
-#include "model/code_documents.h"
-
 #include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -31,6 +29,7 @@
 #include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
+#include "model/code_documents.h"
 #include "model/data_dict.h"
 #include "model/data_model_list.h"
 #include "model/dbms_descr.h"
@@ -182,7 +181,8 @@ void tDataModel::ReleaseDescriptors() {
 }
 
 void tDataModel::MakeCodeDocuments() {
-  if (tCodeDocumentFactory* factory = code_document_factory()) codeDocuments_ = factory->MakeCodeDocuments(this);
+  if (tCodeDocumentFactory* factory = code_document_factory())
+    codeDocuments_ = factory->MakeCodeDocuments(this);
 }
 
 void tDataModel::DropCodeDocuments() {

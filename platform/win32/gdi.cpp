@@ -1055,7 +1055,8 @@ int ScrollWindowEx(HWND handle, int dx, int dy, LPCRECT scroll, LPCRECT clip, HR
 }
 
 BOOL ScrollWindow(HWND handle, int dx, int dy, LPCRECT scroll, LPCRECT clip) {
-  return ScrollWindowEx(handle, dx, dy, scroll, clip, nullptr, nullptr, SW_INVALIDATE) != ERROR ? TRUE : FALSE;
+  return ScrollWindowEx(handle, dx, dy, scroll, clip, nullptr, nullptr, SW_INVALIDATE) != ERROR ? TRUE
+                                                                                                : FALSE;
 }
 
 // Regions.

@@ -24,6 +24,12 @@ class EditViewKeysTest : public ::testing::Test {
   }
 };
 
+void shift_tab(HWND window) {
+  hold(window, VK_SHIFT, true);
+  type(window, 9);
+  hold(window, VK_SHIFT, false);
+}
+
 }  // namespace
 
 TEST_F(EditViewKeysTest, EditingKeys) {
@@ -241,10 +247,7 @@ TEST_F(EditViewKeysTest, TabAndShiftTabOnBlocks) {
   // A selection ending at column 0 leaves that line out; Shift+Tab takes one byte per line.
   editor.Lines({"  a", "\tb", "c", "d"});
   editor->Select({0, 0}, {0, 3});
-  hold(w, VK_SHIFT, true);
-  type(w, 9);
-  hold(w, VK_SHIFT, false);
-  pump();
+  shift_tab(w);
   EXPECT_EQ(lines_of(*editor->GetSourceDoc()), (tLines{" a", "b", "c", "d"}));
   // A column block over short lines and tabs: indented at the block's display column.
   editor.Lines({"ab cd", "\tx", "a"});
@@ -259,17 +262,11 @@ TEST_F(EditViewKeysTest, TabAndShiftTabOnBlocks) {
   editor.Lines({"a  b", "c  d", "e\t f"});
   editor->Select({2, 0}, {3, 1});
   editor->SetColumnBlock(true);
-  hold(w, VK_SHIFT, true);
-  type(w, 9);
-  hold(w, VK_SHIFT, false);
-  pump();
+  shift_tab(w);
   EXPECT_EQ(lines_of(*editor->GetSourceDoc()), (tLines{"a b", "c d", "e\t f"}));
   editor->Select({2, 1}, {2, 2});
   editor->SetColumnBlock(true);
-  hold(w, VK_SHIFT, true);
-  type(w, 9);
-  hold(w, VK_SHIFT, false);
-  pump();
+  shift_tab(w);
   // Left of the block's column the last line has no blank: nothing is taken.
   EXPECT_EQ(lines_of(*editor->GetSourceDoc()), (tLines{"a b", "c d", "e\t f"}));
 }
@@ -372,7 +369,7 @@ TEST_F(EditViewKeysTest, TheDragTimerScrollsWhileTheMouseIsBelowTheWindow) {
   pump();
 }
 
-TEST_F(EditViewKeysTest, TheWheelMovesTheCaret) {
+TEST_F(EditViewKeysTest, TheWheelAndThePageKeysMoveTheCaret) {
   tEditorWindow editor;
   editor.Lines({"a", "b", "c"});
   editor->SetCaretPosition({0, 2});
@@ -380,6 +377,19 @@ TEST_F(EditViewKeysTest, TheWheelMovesTheCaret) {
   EXPECT_EQ(editor->GetCaretPosition(), (CSourcePos{0, 1}));
   SendMessageA(editor.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0);
   EXPECT_EQ(editor->GetCaretPosition(), (CSourcePos{0, 2}));
+  std::vector<std::string> lines(100, "\tx");
+  editor.Lines(lines);
+  editor->ScrollTo(0, 0);
+  editor->SetCaretPosition({1, 0});
+  const int page = editor->GetVisibleLines();
+  ASSERT_GT(page, 3);
+  key(editor.Handle(), VK_NEXT);
+  EXPECT_EQ(editor->GetCaretPosition(), (CSourcePos{1, page}));
+  int top = 0;
+  editor->GetScrollPos(nullptr, &top);
+  EXPECT_EQ(top, page);
+  key(editor.Handle(), VK_PRIOR);
+  EXPECT_EQ(editor->GetCaretPosition(), (CSourcePos{1, 0}));
 }
 
 TEST_F(EditViewKeysTest, ReadOnlyRefusesEveryEditKey) {

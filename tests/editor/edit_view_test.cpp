@@ -388,4 +388,43 @@ TEST_F(EditViewTest, PrintsALongDocumentWithLineNumbersToPdf) {
   EXPECT_EQ(dark_rows(picture, h - 2 * lineHeight, h, 0, w / 3), 0);
   // Long lines wrap with a mark in the last column: there are dark pixels at the right edge.
   EXPECT_GT(dark_rows(picture, 0, h, w - 3 * editor->GetPrintCharWidth(), w), 0);
+  // Every copy starts again at page 1 with the header.
+  const std::string twice = folder / "twice.pdf";
+  tPrinter again;
+  again.SetOutputFile(twice.c_str());
+  ASSERT_TRUE(editor->Print(&again, "listing.sql", 2));
+  EXPECT_EQ(pdf_pages(twice, folder), 2 * pages);
+}
+
+TEST_F(EditViewTest, TheOwnerHearsOfTextChangesAndCaretMoves) {
+  // An owner as the text windows are: counted, with two bound handlers.
+  struct tOwner : tClassX {
+    bool Changed(tClassX* sender, int32_t value) {
+      changes.push_back(value);
+      last = sender;
+      return true;
+    }
+    bool Moved(tClassX*, int32_t) {
+      ++moves;
+      return true;
+    }
+    std::vector<int32_t> changes;
+    int moves = 0;
+    tClassX* last = nullptr;
+  };
+  tRef<tOwner> owner(new tOwner);
+  tEditorWindow editor;
+  editor->SetHandlers(owner.Get(), make_handler(&tOwner::Changed), 7, make_handler(&tOwner::Moved));
+  EXPECT_EQ(owner->RefCount(), 2);  // the view holds its owner
+  type(editor.Handle(), 'a');
+  ASSERT_FALSE(owner->changes.empty());
+  EXPECT_EQ(owner->changes.back(), 7);
+  EXPECT_EQ(owner->last, static_cast<tClassX*>(editor.Get()));
+  const int moves = owner->moves;
+  key(editor.Handle(), VK_LEFT);
+  EXPECT_GT(owner->moves, moves);
+  const size_t changes = owner->changes.size();
+  editor->Undo();
+  EXPECT_GT(owner->changes.size(), changes);
+  EXPECT_FALSE(editor->IsModified());
 }

@@ -56,7 +56,9 @@ class tRecordingCodeDocuments : public tCodeDocuments {
   explicit tRecordingCodeDocuments(std::vector<std::string>* marks) : marks_(marks) {}
   tSourceDoc* GetDocument(bool) override { return nullptr; }
   void SetLineComment(const tStr& mark) override { marks_->push_back(std::string("line ") + mark.Str()); }
-  void SetBlockCommentStart(const tStr& mark) override { marks_->push_back(std::string("begin ") + mark.Str()); }
+  void SetBlockCommentStart(const tStr& mark) override {
+    marks_->push_back(std::string("begin ") + mark.Str());
+  }
   void SetBlockCommentEnd(const tStr& mark) override { marks_->push_back(std::string("end ") + mark.Str()); }
   void SetStringQuote(char quote) override { marks_->push_back(std::string("quote ") + quote); }
   void Detach() override {}
