@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 
 #include "foundation/file_name.h"
 #include "gui/event.h"
 #include "gui/font.h"
 #include "gui/gui.h"
 #include "gui/key_stroke.h"
+#include "gui/menu.h"
 #include "platform/win32/help.h"
 #include "platform/win32/module.h"
 
@@ -57,6 +59,11 @@ void tAppView::Cleanup() {
   }
   SetKeyHandler(nullptr, nullptr);
   if (waitCount_ > 0) EndWaitCursor(true);
+  // The menu comes off the window before the references go, so the window never shows a
+  // destroyed menu.
+  if (menuBar_ != nullptr && GetHandle() != nullptr) SetMenu(GetHandle(), nullptr);
+  if (tMenu* bar = std::exchange(menuBar_, nullptr)) bar->Release();
+  if (tPopUpMenu* popup = std::exchange(popupMenu_, nullptr)) popup->Release();
   if (the_app_view == this) the_app_view = nullptr;
   tView::Cleanup();
   PostQuitMessage(0);
@@ -72,11 +79,93 @@ bool tAppView::HandleEvent(tEvent* event) {
   }
   if (tView::HandleEvent(event)) return true;
   if (event->message == WM_ENDSESSION) return OnEndSession(event);
-  return false;
+  if (menuBar_ == nullptr && popupMenu_ == nullptr) return false;
+  return HandleMenuEvent(event);
+}
+
+bool tAppView::HandleMenuEvent(tEvent* event) {
+  // A handler may replace the bar or the pop-up menu: both stay alive through the call.
+  const tRef<tMenu> bar(menuBar_);
+  const tRef<tPopUpMenu> popup(popupMenu_);
+  const auto offer = [&](auto&& handle) {
+    return (bar && handle(*bar.Get())) || (popup && handle(*popup.Get()));
+  };
+  switch (event->message) {
+    case WM_COMMAND: {
+      if (event->lParam != 0) return false;  // a control's notice
+      const uint32_t number = LOWORD(event->wParam);
+      return offer([number](tMenu& menu) { return menu.HandleCommand(number); });
+    }
+    case WM_MENUSELECT: {
+      const auto menu = reinterpret_cast<HMENU>(event->lParam);
+      if (menu == nullptr) return false;
+      const UINT item = LOWORD(event->wParam);
+      if (HIWORD(event->wParam) & MF_POPUP) {
+        HMENU subMenu = GetSubMenu(menu, static_cast<int>(item));
+        return offer([subMenu](tMenu& each) { return each.HandleHighlightSubMenu(subMenu); });
+      }
+      return offer([item](tMenu& each) { return each.HandleHighlight(item); });
+    }
+    case WM_INITMENU:
+      return bar && reinterpret_cast<HMENU>(event->wParam) == bar->GetHandle() && bar->OnOpen();
+    case WM_INITMENUPOPUP: {
+      if (static_cast<uintptr_t>(event->lParam) >= 0x10000) return false;  // the system menu
+      const auto menu = reinterpret_cast<HMENU>(event->wParam);
+      const auto position = static_cast<uint16_t>(LOWORD(event->lParam));
+      return offer([menu, position](tMenu& each) { return each.HandleOpen(menu, position); });
+    }
+    case WM_MENUCHAR: {
+      tMenu* menu = find_menu_of_handle(reinterpret_cast<HMENU>(event->lParam));
+      if (menu == nullptr) return false;
+      const auto position =
+          static_cast<uint16_t>(menu->FindByMnemonic(static_cast<char>(LOWORD(event->wParam))));
+      event->result = static_cast<LRESULT>(position) + (MNC_EXECUTE << 16);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void tAppView::SetMenuBar(tMenu* menuBar) {
+  if (menuBar == menuBar_) return;
+  if (menuBar_ != nullptr) {
+    if (GetHandle() != nullptr) SetMenu(GetHandle(), nullptr);
+    std::exchange(menuBar_, nullptr)->Release();
+  }
+  if (menuBar != nullptr) {
+    menuBar->AddRef();
+    menuBar_ = menuBar;
+    if (GetHandle() != nullptr) SetMenu(GetHandle(), menuBar->GetHandle());
+  } else {
+    RedrawMenuBar();
+  }
+}
+
+void tAppView::RedrawMenuBar() {
+  if (GetHandle() != nullptr) DrawMenuBar(GetHandle());
+}
+
+void tAppView::SetPopupMenu(tPopUpMenu* menu) {
+  if (menu == popupMenu_) return;
+  if (menu != nullptr) menu->AddRef();
+  if (tPopUpMenu* old = std::exchange(popupMenu_, menu)) old->Release();
+}
+
+void tAppView::ClearPopupMenu(tPopUpMenu* menu) {
+  if (menu != nullptr && menu == popupMenu_) std::exchange(popupMenu_, nullptr)->Release();
+}
+
+void tAppView::ForgetPopupMenu(const tPopUpMenu* menu) {
+  if (menu != nullptr && menu == popupMenu_) popupMenu_ = nullptr;
 }
 
 bool tAppView::OnKeyDown(const tKeyStroke& key, tEvent* event) {
   if (tWindow::OnKeyDown(key, event)) return true;
+  if (menuBar_ != nullptr) {
+    const tRef<tMenu> bar(menuBar_);
+    if (bar->HandleShortcut(key)) return true;
+  }
   if (key.GetCode() == 112 && key.GetChar() == 0) {
     ShowHelpFor(nullptr);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // tAppView: the application frame, one per program: help, the keyboard hook for hot keys, the
-// wait cursor and the fonts of the text windows. tPopUpView: a free pop-up window.
+// wait cursor, the menu bar and the tracked pop-up menu with the routing of the menu messages,
+// and the fonts of the text windows. tPopUpView: a free pop-up window.
 
 #include <cstdint>
 
@@ -9,6 +10,8 @@
 #include "platform/win32/message.h"
 
 class tFont;
+class tMenu;
+class tPopUpMenu;
 class tPrinter;
 
 // A handler bound to the key hook: called with the target, the key event and 1 for a press,
@@ -17,7 +20,8 @@ using tKeyHandler = bool (*)(tClassX* target, tEvent* event, int32_t pressed);
 
 // Owner: the program's entry code. Invariants: app_view() is this object from construction to
 // clean-up; the keyboard lock and the capture are held exactly while the wait count is above 0;
-// the key hook is installed exactly while a key handler is bound.
+// the key hook is installed exactly while a key handler is bound; the menu bar, when set, is the
+// window's menu.
 class tAppView : public tView {
  public:
   static constexpr int32_t kClassId = 1030007;
@@ -28,6 +32,18 @@ class tAppView : public tView {
   void Cleanup() override;
   bool HandleEvent(tEvent* event) override;
   bool OnKeyDown(const tKeyStroke& key, tEvent* event) override;
+
+  // Replaces the frame's menu bar (counted): the old one is taken off the window and released.
+  virtual void SetMenuBar(tMenu* menuBar);
+  tMenu* GetMenuBar() const { return menuBar_; }
+  void RedrawMenuBar();
+  // The pop-up menu being tracked (counted); its commands are routed like the bar's.
+  void SetPopupMenu(tPopUpMenu* menu);
+  // Clears the tracked pop-up menu when it is the given one.
+  void ClearPopupMenu(tPopUpMenu* menu);
+  // The same without giving its reference back: for a menu that is being destroyed.
+  void ForgetPopupMenu(const tPopUpMenu* menu);
+  tPopUpMenu* GetPopupMenu() const { return popupMenu_; }
 
   virtual void ShowHelp(uint16_t topic);
   virtual void ShowHtmlHelp(uint16_t topic);
@@ -68,14 +84,18 @@ class tAppView : public tView {
 
  private:
   static LRESULT HookProcedure(int code, WPARAM wParam, LPARAM lParam);
+  // The menu messages offered to the bar, then to the tracked pop-up menu.
+  bool HandleMenuEvent(tEvent* event);
   void ReplaceFont(tFont*& slot, int32_t& valueSlot, tFont* font, int32_t value);
 
+  tMenu* menuBar_ = nullptr;  // counted
   tPrinter* printer_ = nullptr;
   tClassX* keyTarget_ = nullptr;  // counted
   tKeyHandler keyHandler_ = nullptr;
   tRect editWindowArea_;
   int32_t waitCount_ = 0;
   HHOOK hook_ = nullptr;
+  tPopUpMenu* popupMenu_ = nullptr;  // counted
   bool generalOption_ = true;
   HCURSOR previousCursor_ = nullptr;
   bool drawingSwitch_ = false;

@@ -164,7 +164,16 @@ void tGUI::RegisterOwnClass() {
 int tGUI::Stop() {
   const int code = exitCode_;
   FreeResourceLibrary();
+  if (menuImages_ != nullptr) ImageList_Destroy(menuImages_);
+  menuImages_ = nullptr;
   return code;
+}
+
+HIMAGELIST tGUI::LoadMenuImages(const char* bitmap, COLORREF maskColor) {
+  HIMAGELIST images = ImageList_LoadImageA(resourceModule_, bitmap, 0, 0, maskColor, IMAGE_BITMAP, 0);
+  if (menuImages_ != nullptr) ImageList_Destroy(menuImages_);
+  menuImages_ = images;
+  return images;
 }
 
 int tGUI::Run() {

@@ -10,6 +10,7 @@
 #include "foundation/string.h"
 #include "gui/geometry.h"
 #include "platform/win32/base/win_types.h"
+#include "platform/win32/image_list.h"
 #include "platform/win32/window.h"
 
 class tAppView;
@@ -98,6 +99,12 @@ class tGUI {
   int32_t GetRichEditVersion() const { return richEditVersion_; }
   int32_t GetCharWidthUnit() const { return charWidthUnit_; }
   bool IsLowColor() const { return lowColor_; }
+  // The screen's colour depth decides it at start; a changed display (or a test) sets it.
+  void SetLowColor(bool lowColor) { lowColor_ = lowColor; }
+  // The menus' image list, loaded from a bitmap of the resource module with its mask colour
+  // (the one loaded before is destroyed); null when the bitmap is missing.
+  HIMAGELIST LoadMenuImages(const char* bitmap, COLORREF maskColor);
+  HIMAGELIST GetMenuImages() const { return menuImages_; }
   const NONCLIENTMETRICSA& GetNonClientMetrics() const { return metrics_; }
   tMouseCursor* GetArrowCursor() const { return arrowCursor_; }
   tWinVer* GetWindowsVersion() const { return windowsVersion_; }
@@ -127,6 +134,7 @@ class tGUI {
   int32_t charWidthUnit_ = 0;
   tMouseCursor* arrowCursor_ = nullptr;
   bool lowColor_ = false;
+  HIMAGELIST menuImages_ = nullptr;
   NONCLIENTMETRICSA metrics_{};
   bool keyboardLock_ = false;
   tCollect modalStack_;

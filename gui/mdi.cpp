@@ -1,7 +1,10 @@
 #include "gui/mdi.h"
 
+#include <utility>
+
 #include "gui/event.h"
 #include "gui/gui.h"
+#include "gui/menu.h"
 #include "platform/win32/mdi.h"
 
 tMDIWindow::tMDIWindow(tMDIAppView* frame) : tWindow(frame) {
@@ -24,11 +27,16 @@ tMDIAppView::tMDIAppView() {
   RECT area{};
   GetClientRect(GetHandle(), &area);
   MoveWindow(client_->GetHandle(), 0, 0, area.right, area.bottom, FALSE);
+  windowMenu_ = new tMdiMenu();
+  windowMenu_->AddRef();
 }
 
 void tMDIAppView::Cleanup() {
   if (IsCleanedUp()) return;
+  if (tMenu* bar = GetMenuBar(); bar != nullptr && windowMenu_ != nullptr)
+    if (const uint16_t position = bar->FindSubMenuPosition(windowMenu_, 0)) bar->RemoveItem(position);
   if (client_ && client_->GetHandle()) SendMessageA(client_->GetHandle(), WM_MDISETMENU, 0, 0);
+  if (windowMenu_ != nullptr) std::exchange(windowMenu_, nullptr)->Release();
   if (client_ && tGUI::Get().GetMDIClient() == client_->GetHandle()) tGUI::Get().SetMDIClient(nullptr);
   client_ = nullptr;
   tAppView::Cleanup();
@@ -47,6 +55,13 @@ bool tMDIAppView::HandleEvent(tEvent* event) {
     return true;
   }
   return tAppView::HandleEvent(event);
+}
+
+void tMDIAppView::SetMenuBar(tMenu* menuBar) {
+  tAppView::SetMenuBar(menuBar);
+  if (client_ != nullptr && client_->GetHandle() != nullptr && windowMenu_ != nullptr)
+    SendMessageA(client_->GetHandle(), WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(windowMenu_->GetHandle()));
+  RedrawMenuBar();
 }
 
 void tMDIAppView::DefaultHandler(tEvent* event) {
@@ -110,10 +125,16 @@ void tMView::Show() {
   }
   BringWindowToTop(GetHandle());
   tView::Show();
-  if (tWindow* client = GetParent(); client && client->GetHandle()) {
-    SendMessageA(client->GetHandle(), WM_MDISETMENU, 0, 0);
-    SendMessageA(client->GetHandle(), WM_MDIREFRESHMENU, 0, 0);
-  }
+  // The frame's menu bar and its window menu come into effect with the child.
+  tWindow* client = GetParent();
+  auto* frame = client != nullptr ? dynamic_cast<tMDIAppView*>(client->GetParent()) : nullptr;
+  if (client == nullptr || client->GetHandle() == nullptr) return;
+  const tMenu* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+  const tMenu* windowMenu = frame != nullptr ? frame->GetWindowMenu() : nullptr;
+  SendMessageA(client->GetHandle(), WM_MDISETMENU, reinterpret_cast<WPARAM>(bar ? bar->GetHandle() : nullptr),
+               reinterpret_cast<LPARAM>(windowMenu ? windowMenu->GetHandle() : nullptr));
+  SendMessageA(client->GetHandle(), WM_MDIREFRESHMENU, 0, 0);
+  if (frame != nullptr) frame->RedrawMenuBar();
 }
 
 bool tMView::HandleEvent(tEvent* event) {

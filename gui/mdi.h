@@ -5,6 +5,7 @@
 #include "gui/app_view.h"
 
 class tMDIAppView;
+class tMdiMenu;
 
 // The system "mdiclient" window of the frame; registered with the GUI object as its MDI client
 // while it lives.
@@ -17,7 +18,9 @@ class tMDIWindow : public tWindow {
   int32_t ClassId() const override { return kClassId; }
 };
 
-// Owner: the program's entry code, like every application view. The client is its first child.
+// Owner: the program's entry code, like every application view. The client is its first child;
+// the window menu, made with the frame, is the client's window menu once a menu bar is set or a
+// child shows, and stays until the frame's clean-up.
 class tMDIAppView : public tAppView {
  public:
   static constexpr int32_t kClassId = 1030018;
@@ -27,7 +30,10 @@ class tMDIAppView : public tAppView {
   void Show() override;
   bool HandleEvent(tEvent* event) override;
   void DefaultHandler(tEvent* event) override;
+  // As the application view's, then the client takes the window menu and the bar is redrawn.
+  void SetMenuBar(tMenu* menuBar) override;
 
+  tMdiMenu* GetWindowMenu() const { return windowMenu_; }
   tWindow* GetActiveChild();
   int32_t GetChildWindowCount();
   tMDIWindow* GetClient() const { return client_; }
@@ -35,7 +41,8 @@ class tMDIAppView : public tAppView {
   static bool Cascade(tMDIAppView* target, tWindow* sender, int32_t value);
 
  private:
-  tMDIWindow* client_ = nullptr;  // held through the child list
+  tMDIWindow* client_ = nullptr;    // held through the child list
+  tMdiMenu* windowMenu_ = nullptr;  // counted
 };
 
 class tMView : public tView {

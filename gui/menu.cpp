@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "gui/app_view.h"
 #include "gui/brush.h"
 #include "gui/font.h"
 #include "gui/gui.h"
@@ -21,10 +22,6 @@ struct tMenuGlobals {
   uint32_t nextNumber = tMenu::kFirstCommand;  // grows by one for every record made
   std::set<uint32_t> liveNumbers;              // numbers held by records that exist
   int32_t itemHeight = 0;                      // 0 until the first menu is made
-  HIMAGELIST images = nullptr;                 // "MENU_CHECK": the check mark
-  bool imagesTried = false;
-  tPopUpMenu* tracked = nullptr;
-  HWND defaultOwner = nullptr;
 };
 
 tMenuGlobals& globals() {
@@ -70,16 +67,6 @@ LOGFONTA menu_font_description() {
   return metrics.lfMenuFont;
 }
 
-HIMAGELIST menu_images() {
-  auto& values = globals();
-  if (!values.imagesTried) {
-    values.imagesTried = true;
-    values.images =
-        ImageList_LoadImageA(tGUI::Get().GetResourceModule(), "MENU_CHECK", 0, 0, 0xFFFFFF, IMAGE_BITMAP, 0);
-  }
-  return values.images;
-}
-
 }  // namespace
 
 // ---- Records ----
@@ -112,7 +99,8 @@ tMenu::tMenu(HMENU handle) : handle_(handle) {
     const int32_t height = system.GetTextExtent("Zg").height + 6;
     values.itemHeight = height + (height % 2);
   }
-  menu_images();
+  tGUI& gui = tGUI::Get();
+  if (gui.GetMenuImages() == nullptr) gui.LoadMenuImages("MENU_CHECK", 0xFFFFFF);
 }
 
 tMenu::~tMenu() {
@@ -275,13 +263,15 @@ void tMenu::RemoveAll() {
   for (int count = GetMenuItemCount(handle_); count > 0; --count) RemoveItem(static_cast<uint16_t>(count));
 }
 
-void tMenu::MakeOwnerDrawn(HWND mdiClient) {
+void tMenu::MakeOwnerDrawn() {
   if (handle_ == nullptr) return;
-  std::vector<tMenuItem*> newlyDrawn;
   const int count = GetMenuItemCount(handle_);
   for (int position = 0; position < count; ++position) {
+    char text[256] = {};
     MENUITEMINFOA info = InitItemInfo();
     info.fMask = MIIM_TYPE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+    info.dwTypeData = text;
+    info.cch = sizeof text;
     if (!GetMenuItemInfoA(handle_, static_cast<UINT>(position), TRUE, &info) || (info.fType & MFT_OWNERDRAW))
       continue;
     MENUITEMINFOA change = InitItemInfo();
@@ -295,16 +285,11 @@ void tMenu::MakeOwnerDrawn(HWND mdiClient) {
       record = new tMenuItem(info.wID, nullptr, nullptr, 0, nullptr, {});
       items_.Add(record);
     }
-    newlyDrawn.push_back(record);
-  }
-  // The items are the list of child windows: they take the windows' texts in order.
-  HWND child = mdiClient != nullptr ? GetWindow(mdiClient, GW_CHILD) : nullptr;
-  for (tMenuItem* record : newlyDrawn) {
-    if (child == nullptr) break;
-    char text[256] = {};
-    GetWindowTextA(child, text, sizeof text);
+    // The item keeps the text the MDI client gave it ("&1 title"): its own child's title, in
+    // whatever order the windows stand, and the number as its mnemonic.
     record->text = text;
-    child = GetWindow(child, GW_HWNDNEXT);
+    const int32_t mark = record->text.FindChar('&');
+    record->mnemonic = mark >= 0 && mark < record->text.Length() - 1 ? record->text.Str()[mark + 1] : ' ';
   }
 }
 
@@ -625,7 +610,9 @@ bool tMenu::DrawItem(const DRAWITEMSTRUCT& item) {
 
     if (selected) {
       tRef<tPen> frame(new tPen(0x6A240A, PS_SOLID, 0));
-      tRef<tBrush> fill(new tBrush(disabled ? 0xF5F1EF : 0xD2BDB6, tBrush::kSolid));
+      const COLORREF color =
+          tGUI::Get().IsLowColor() ? (disabled ? 0x808080 : 0xC0C0C0) : (disabled ? 0xF5F1EF : 0xD2BDB6);
+      tRef<tBrush> fill(new tBrush(color, tBrush::kSolid));
       painter.SetPen(frame.Get());
       painter.SetBrush(fill.Get());
       painter.DrawRectangle(area, true);
@@ -647,7 +634,7 @@ bool tMenu::DrawItem(const DRAWITEMSTRUCT& item) {
       if (checked) {
         int imageWidth = 0;
         int imageHeight = 0;
-        if (HIMAGELIST images = menu_images();
+        if (HIMAGELIST images = tGUI::Get().GetMenuImages();
             images != nullptr && ImageList_GetIconSize(images, &imageWidth, &imageHeight)) {
           painter.DrawImage({area.x + (24 - imageWidth) / 2, area.y + (area.height - imageHeight) / 2},
                             images, 0);
@@ -678,26 +665,20 @@ bool tMenu::DrawItem(const DRAWITEMSTRUCT& item) {
 
 // ---- Pop-up menus ----
 
+// A menu that goes away is no longer the tracked one; its reference no longer matters.
 tPopUpMenu::~tPopUpMenu() {
-  if (globals().tracked == this) globals().tracked = nullptr;
+  if (tAppView* view = app_view()) view->ForgetPopupMenu(this);
 }
 
 void tPopUpMenu::Cleanup() {
-  if (globals().tracked == this) globals().tracked = nullptr;
+  if (tAppView* view = app_view()) view->ForgetPopupMenu(this);
   tMenu::Cleanup();
 }
 
-int tPopUpMenu::Track(tLocation screenPoint, bool rightButton, HWND owner) {
+int tPopUpMenu::Track(tLocation screenPoint, bool rightButton) {
   if (GetHandle() == nullptr) return 0;
-  globals().tracked = this;
-  const HWND window = owner != nullptr ? owner : globals().defaultOwner;
+  tAppView* view = app_view();
+  if (view != nullptr) view->SetPopupMenu(this);
   return TrackPopupMenu(GetHandle(), rightButton ? TPM_RIGHTBUTTON : TPM_LEFTBUTTON, screenPoint.x,
-                        screenPoint.y, 0, window, nullptr);
-}
-
-tPopUpMenu* tPopUpMenu::GetTracked() {
-  return globals().tracked;
-}
-void tPopUpMenu::SetDefaultOwner(HWND owner) {
-  globals().defaultOwner = owner;
+                        screenPoint.y, 0, view != nullptr ? view->GetHandle() : nullptr, nullptr);
 }

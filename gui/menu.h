@@ -70,8 +70,8 @@ class tMenu : public tClassX {
   void RemoveItem(uint16_t position);
   void RemoveAll();
   // Owner-draws the items that are not yet (the MDI window menu's list of children), with
-  // records taking the child windows' texts in order.
-  void MakeOwnerDrawn(HWND mdiClient);
+  // records that keep the items' texts.
+  void MakeOwnerDrawn();
 
   void EnableItemAt(bool enable, uint16_t position);
   bool IsEnabledAt(uint16_t position);
@@ -149,8 +149,8 @@ class tMenuBar : public tMenu {
   int32_t ClassId() const override { return kClassId; }
 };
 
-// A pop-up menu, owner-drawn. While tracked it is the application's tracked pop-up menu, to
-// which the owner window routes the menu messages.
+// A pop-up menu, owner-drawn. While tracked it is the application view's tracked pop-up menu,
+// to which the view routes the menu messages.
 class tPopUpMenu : public tMenu {
  public:
   static constexpr int32_t kClassId = 1030011;
@@ -159,13 +159,15 @@ class tPopUpMenu : public tMenu {
   int32_t ClassId() const override { return kClassId; }
   void Cleanup() override;
 
-  // Shows the menu at the screen point, owned by the window (the application view's when null),
-  // and runs it to the user's choice; TrackPopupMenu's result, 0 without a handle.
-  int Track(tLocation screenPoint, bool rightButton, HWND owner = nullptr);
-  // The pop-up menu being tracked, null when none.
-  static tPopUpMenu* GetTracked();
-  // The window that owns tracked menus when the caller names none (the application view).
-  static void SetDefaultOwner(HWND owner);
+  // Shows the menu at the screen point, owned by the application view's window, and runs it to
+  // the user's choice; TrackPopupMenu's result, 0 without a handle.
+  int Track(tLocation screenPoint, bool rightButton);
+};
+
+// The window menu of the MDI frame: the MDI client lists the open child windows in it.
+class tMdiMenu : public tPopUpMenu {
+ public:
+  tMdiMenu() = default;
 };
 
 // The menu object an owner-drawn menu carries in the item data of its first item; null when none.

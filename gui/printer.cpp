@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/app_view.h"
 #include "gui/font.h"
 #include "gui/gui.h"
 #include "gui/painter.h"
@@ -96,6 +97,7 @@ UINT_PTR page_paint_hook(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- tPrinter ----
 
 tPrinter::tPrinter() {
+  SetOwner(app_view());
   PRINTDLGA dialog{};
   dialog.lStructSize = 66;
   dialog.Flags = PD_RETURNDEFAULT;
@@ -111,6 +113,13 @@ tPrinter::~tPrinter() {
   if (devNames_ != nullptr) GlobalFree(devNames_);
   if (canvasFont_ != nullptr) canvasFont_->Release();
   if (job().printing == this) job().printing = nullptr;
+  SetOwner(nullptr);
+}
+
+void tPrinter::SetOwner(tWindow* owner) {
+  if (owner != nullptr) owner->AddRef();
+  if (owner_ != nullptr) owner_->Release();
+  owner_ = owner;
 }
 
 void tPrinter::TakeDevice(HGLOBAL devMode, HGLOBAL devNames) {
@@ -223,7 +232,7 @@ void tPrinter::GetMarginArea(const tRect& margins, tRect& insets) {
 bool tPrinter::PrintDialog(int32_t& copies, bool allowSelection) {
   PRINTDLGA dialog{};
   dialog.lStructSize = 66;
-  dialog.hwndOwner = owner_;
+  dialog.hwndOwner = OwnerHandle();
   dialog.hDevMode = devMode_;
   dialog.Flags = (allowSelection ? 0 : PD_NOSELECTION) | (outputFile_.IsEmpty() ? 0 : PD_PRINTTOFILE);
   if (!PrintDlgA(&dialog)) return false;
@@ -241,7 +250,7 @@ bool tPrinter::PrintDialog(int32_t& copies, bool allowSelection) {
   char file[1024] = {};
   OPENFILENAMEA choose{};
   choose.lStructSize = sizeof choose;
-  choose.hwndOwner = owner_;
+  choose.hwndOwner = OwnerHandle();
   choose.lpstrFilter = filter.c_str();
   choose.nFilterIndex = 1;
   choose.lpstrFile = file;
@@ -255,7 +264,7 @@ bool tPrinter::PrintDialog(int32_t& copies, bool allowSelection) {
 bool tPrinter::PageSetupDialog(tRect& margins, bool systemSample, bool printerButton) {
   PAGESETUPDLGA dialog{};
   dialog.lStructSize = 84;
-  dialog.hwndOwner = owner_;
+  dialog.hwndOwner = OwnerHandle();
   dialog.hDevMode = devMode_;
   dialog.hDevNames = devNames_;
   dialog.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
@@ -302,9 +311,12 @@ HDC tPrinter::BeginDocument() {
   DOCINFOA info{20, name.Str(), outputFile_.IsEmpty() ? nullptr : outputFile_.Str(), nullptr, 0};
   state.proceed = true;
   state.printing = this;
-  state.abortBox =
-      CreateDialogParamA(tGUI::Get().GetResourceModule(), "GUI_PRINT_DIALOG", owner_, abort_box_procedure, 0);
-  if (owner_ != nullptr) EnableWindow(owner_, FALSE);
+  state.abortBox = CreateDialogParamA(tGUI::Get().GetResourceModule(), "GUI_PRINT_DIALOG", OwnerHandle(),
+                                      abort_box_procedure, 0);
+  // The user may cancel while the document prints: the normal cursor shows meanwhile.
+  tAppView* view = app_view();
+  savedWaitCount_ = view != nullptr ? view->EndWaitCursor(true) : 0;
+  if (HWND owner = OwnerHandle()) EnableWindow(owner, FALSE);
   SetAbortProc(dc_, AbortProc);
   pageNumber_ = 0;
   pageOpen_ = 0;
@@ -329,10 +341,13 @@ bool tPrinter::EndDocument() {
 
 void tPrinter::JobCleanup() {
   pageOpen_ = 0;
-  if (owner_ != nullptr) {
-    EnableWindow(owner_, TRUE);
-    BringWindowToTop(owner_);
+  if (HWND owner = OwnerHandle()) {
+    EnableWindow(owner, TRUE);
+    BringWindowToTop(owner);
   }
+  if (tAppView* view = app_view(); view != nullptr && savedWaitCount_ > 0)
+    view->BeginWaitCursor(savedWaitCount_);
+  savedWaitCount_ = 0;
   auto& state = job();
   if (state.abortBox != nullptr) DestroyWindow(state.abortBox);
   state.abortBox = nullptr;

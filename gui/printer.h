@@ -74,8 +74,10 @@ class tPrinter : public tCanvas {
   const tString& GetOutputFile() const { return outputFile_; }
   const tString& GetDeviceName() const { return deviceName_; }
   const tString& GetPort() const { return port_; }
-  void SetOwner(HWND owner) { owner_ = owner; }
-  HWND GetOwner() const { return owner_; }
+  // The window disabled while a document prints and owning the dialogs (counted): the
+  // application view at construction.
+  void SetOwner(tWindow* owner);
+  tWindow* GetOwner() const { return owner_; }
   HDC GetDC() const { return dc_; }
   bool IsPrinting() const { return printing_; }
   bool IsPageOpen() const { return pageOpen_ != 0; }
@@ -98,7 +100,10 @@ class tPrinter : public tCanvas {
   tString port_;
   tString outputFile_;
   tString documentName_;
-  HWND owner_ = nullptr;
+  HWND OwnerHandle() const { return owner_ != nullptr ? owner_->GetHandle() : nullptr; }
+
+  tWindow* owner_ = nullptr;    // counted
+  int32_t savedWaitCount_ = 0;  // the wait cursor's depth before the document
   bool defaultPrinter_ = true;
   bool printing_ = false;
   HDC dc_ = nullptr;

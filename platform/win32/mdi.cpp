@@ -252,6 +252,8 @@ void win32::detach_mdi_child(tWindow& child) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
     sub->hide();
     sub->setWidget(nullptr);  // the window's widget goes its own way (tWindowWidget::Detach)
+    // Out of the area's list at once: the window menu and the activation by number go by it.
+    if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
   }
   frame->deleteLater();
   for (auto& [handle, client] : clients())

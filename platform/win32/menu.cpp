@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -314,14 +315,19 @@ struct tChoice {
   bool chosen = false;
   UINT id = 0;
   std::string captions;
+  int move = 0;  // Left (-1) or Right (+1) left a pop-up of the bar for its neighbour
 };
 
-tChoice track_interactive(HMENU menu, HWND owner, QPoint at);
+// Where a pop-up stands: a context menu, a pop-up of the bar, or a sub-menu of either.
+enum class tPopupPlace { kContext, kBar, kSubOfContext, kSubOfBar };
+
+tChoice track_interactive(HMENU menu, HWND owner, QPoint at, tPopupPlace place);
 
 // The Qt pop-up of one menu, shown until an item is chosen or the menu is cancelled.
 class tMenuPopup : public QWidget {
  public:
-  tMenuPopup(HMENU menu, HWND owner) : QWidget(nullptr, Qt::Popup), menu_(menu), owner_(owner) {
+  tMenuPopup(HMENU menu, HWND owner, tPopupPlace place)
+      : QWidget(nullptr, Qt::Popup), menu_(menu), owner_(owner), place_(place) {
     setMouseTracking(true);
     Render();
     setFixedSize(image_.size());
@@ -364,6 +370,25 @@ class tMenuPopup : public QWidget {
       case Qt::Key_Enter:
         if (highlight_ >= 0) Choose(highlight_);
         return;
+      case Qt::Key_Left:
+        // A sub-menu closes back to its parent; a pop-up of the bar gives way to its left neighbour.
+        if (place_ == tPopupPlace::kSubOfBar || place_ == tPopupPlace::kSubOfContext) return Close();
+        if (place_ == tPopupPlace::kBar) {
+          choice_.move = -1;
+          Close();
+        }
+        return;
+      case Qt::Key_Right: {
+        // A highlighted sub-menu opens; otherwise, under the bar, the right neighbour's pop-up.
+        const bool onSubMenu =
+            highlight_ >= 0 && record->items[static_cast<size_t>(highlight_)].subMenu != nullptr;
+        if (onSubMenu) return Choose(highlight_);
+        if (place_ == tPopupPlace::kBar || place_ == tPopupPlace::kSubOfBar) {
+          choice_.move = 1;
+          Close();
+        }
+        return;
+      }
       default:
         break;
     }
@@ -418,7 +443,13 @@ class tMenuPopup : public QWidget {
     if (entry.subMenu != nullptr) {
       send_init_popup(owner_, entry.subMenu, static_cast<size_t>(index));
       const QRect item = layout_.items[static_cast<size_t>(index)];
-      tChoice inner = track_interactive(entry.subMenu, owner_, mapToGlobal(item.topRight()));
+      const bool underBar = place_ == tPopupPlace::kBar || place_ == tPopupPlace::kSubOfBar;
+      tChoice inner = track_interactive(entry.subMenu, owner_, mapToGlobal(item.topRight()),
+                                        underBar ? tPopupPlace::kSubOfBar : tPopupPlace::kSubOfContext);
+      if (inner.move != 0) {
+        choice_.move = inner.move;
+        return Close();
+      }
       if (!inner.chosen) return;
       choice_ = inner;
       choice_.captions = plain_caption(entry.text) + " > " + inner.captions;
@@ -434,6 +465,7 @@ class tMenuPopup : public QWidget {
 
   HMENU menu_;
   HWND owner_;
+  tPopupPlace place_;
   int highlight_ = -1;
   QImage image_;
   tPopupLayout layout_;
@@ -441,10 +473,22 @@ class tMenuPopup : public QWidget {
   QEventLoop* loop_ = nullptr;
 };
 
-tChoice track_interactive(HMENU menu, HWND owner, QPoint at) {
+tChoice track_interactive(HMENU menu, HWND owner, QPoint at, tPopupPlace place) {
   win32_ensure_application();
-  tMenuPopup popup(menu, owner);
+  tMenuPopup popup(menu, owner, place);
   return popup.Run(at);
+}
+
+// The bar item Left or Right moves to from `from`: the next one that opens a pop-up, wrapping
+// round; `from` itself when there is none.
+int neighbour_with_popup(const tMenuRecord& bar, int from, int step) {
+  const int count = static_cast<int>(bar.items.size());
+  for (int tries = 1; tries < count; ++tries) {
+    const int index = ((from + step * tries) % count + count) % count;
+    const tMenuEntry& entry = bar.items[static_cast<size_t>(index)];
+    if (entry.subMenu != nullptr && selectable(entry)) return index;
+  }
+  return from;
 }
 
 // Follows a script's answer through the menu: captions level by level, or a command number.
@@ -480,8 +524,10 @@ tChoice track_scripted(HMENU menu, HWND owner, const tScriptedAnswer& answer) {
   return choice;
 }
 
-// One menu session: the script's answer, else the user's; then the close notice.
-tChoice run_menu(const char* kind, HMENU menu, HWND owner, QPoint at, int startItem) {
+// One menu session: the script's answer, else the user's; then the close notice. For the bar,
+// openItem marks the bar item whose pop-up is open and answers the point below it.
+tChoice run_menu(const char* kind, HMENU menu, HWND owner, QPoint at, int startItem,
+                 const std::function<QPoint(int)>& openItem = {}) {
   tChoice choice;
   tScriptedAnswer answer;
   if (win32_scripted_dialog(kind, "", "", 0, answer)) {
@@ -489,16 +535,26 @@ tChoice run_menu(const char* kind, HMENU menu, HWND owner, QPoint at, int startI
       choice = track_scripted(menu, owner, answer);
     win32_amend_last_exchange(choice.chosen ? static_cast<int>(choice.id) : 0, choice.captions);
   } else if (startItem >= 0) {
-    // A bar item: its pop-up opens below it.
-    tMenuRecord* record = record_of(menu);
-    const tMenuEntry& entry = record->items[static_cast<size_t>(startItem)];
-    if (entry.subMenu != nullptr && selectable(entry)) {
-      send_init_popup(owner, entry.subMenu, static_cast<size_t>(startItem));
-      choice = track_interactive(entry.subMenu, owner, at);
+    // A bar item: its pop-up opens below it; Left and Right go on to the neighbours' pop-ups.
+    for (int item = startItem;;) {
+      tMenuRecord* record = record_of(menu);
+      if (record == nullptr || static_cast<size_t>(item) >= record->items.size()) break;
+      const tMenuEntry entry = record->items[static_cast<size_t>(item)];
+      if (entry.subMenu == nullptr || !selectable(entry)) break;
+      send_menu_select(owner, menu, static_cast<size_t>(item));
+      send_init_popup(owner, entry.subMenu, static_cast<size_t>(item));
+      choice = track_interactive(entry.subMenu, owner, at, tPopupPlace::kBar);
       if (choice.chosen) choice.captions = plain_caption(entry.text) + " > " + choice.captions;
+      record = record_of(menu);
+      if (choice.move == 0 || record == nullptr) break;
+      const int next = neighbour_with_popup(*record, item, choice.move);
+      if (next == item) break;
+      item = next;
+      if (openItem) at = openItem(item);
     }
+    choice.move = 0;
   } else {
-    choice = track_interactive(menu, owner, at);
+    choice = track_interactive(menu, owner, at, tPopupPlace::kContext);
   }
   if (owner != nullptr) {
     SendMessageA(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
@@ -553,7 +609,18 @@ void open_bar(HWND handle, int startItem) {
     if (static_cast<int>(item.index) == start) below = window->widget->mapToGlobal(item.rect.bottomLeft());
   window->openBarItem = start;
   window->widget->update();
-  const tChoice choice = run_menu("MenuBar", bar, handle, below, start);
+  // The bar item whose pop-up opens: marked open, and the point below it.
+  const auto openItem = [handle](int item) {
+    QPoint point;
+    auto current = find_window(handle);
+    if (current == nullptr) return point;
+    current->openBarItem = item;
+    current->widget->update();
+    for (const tBarItem& each : bar_layout(*current))
+      if (static_cast<int>(each.index) == item) point = current->widget->mapToGlobal(each.rect.bottomLeft());
+    return point;
+  };
+  const tChoice choice = run_menu("MenuBar", bar, handle, below, start, openItem);
   if (auto still = find_window(handle)) {
     still->openBarItem = -1;
     if (still->widget != nullptr) still->widget->update();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/gui.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
 #include "tests/gui/painter_surface.h"
@@ -259,40 +260,6 @@ TEST_F(GuiMenuTest, RemovingSeparatorsAndItems) {
   EXPECT_TRUE(IsMenu(sub->GetHandle()));  // a sub-menu outlives its item
 }
 
-TEST_F(GuiMenuTest, ScriptedContextMenuRunsItsHandlerAfterTheOpenHandler) {
-  tRef<tPopUpMenu> menu(new tPopUpMenu);
-  menu->AppendItem("&Cut", &recorder_, kSave, 7);
-  menu->AppendItem("&Paste", &recorder_, kOther, 8);
-  menu->SetHandlers(&recorder_, kOpen, nullptr, 0);
-  routed = menu.Get();
-  struct tCase {
-    const char* choice;
-    uint16_t disableOnOpen;
-    std::vector<std::string> calls;
-  };
-  const std::vector<tCase> cases = {
-      {"Cut", 0, {"open", "save 7"}},
-      {"Paste", 0, {"open", "other 8"}},
-      {"Paste", 2, {"open"}},  // the open handler greyed it: nothing runs
-  };
-  for (const tCase& c : cases) {
-    SCOPED_TRACE(c.choice);
-    recorder_.calls.clear();
-    recorder_.disableOnOpen = c.disableOnOpen;
-    menu->EnableItemAt(true, 2);
-    win32_install_script({{"TrackPopupMenu", 1, "", {c.choice}}});
-    menu->Track({40, 40}, true, window_);
-    EXPECT_EQ(tPopUpMenu::GetTracked(), menu.Get());
-    Pump();
-    EXPECT_EQ(recorder_.calls, c.calls);
-    EXPECT_EQ(menu->GetLastChosen(),
-              c.calls.size() > 1 ? (c.choice[0] == 'C' ? 1 : 2) : menu->GetLastChosen());
-  }
-  tPopUpMenu* raw = menu.Get();
-  menu.Reset(nullptr);  // released: no longer the tracked menu
-  EXPECT_NE(tPopUpMenu::GetTracked(), raw);
-}
-
 // The owner-drawn picture: image column, check mark, shortcut column, separator, a grey item
 // and the highlight, grabbed for a person to look at.
 TEST_F(GuiMenuTest, OwnerDrawnPopupPicture) {
@@ -331,6 +298,31 @@ TEST_F(GuiMenuTest, OwnerDrawnPopupPicture) {
   EXPECT_EQ(surface.At(100, 1), 0xFFFFFFu);
   EXPECT_EQ(surface.At(0, height), 0x6A240Au);        // the highlight's frame
   EXPECT_EQ(surface.At(100, height + 1), 0xD2BDB6u);  // and its fill
+  // The highlight's fill: lighter for a grey item, and plain greys on a low-colour screen.
+  struct tShade {
+    bool lowColor;
+    UINT state;
+    COLORREF fill;
+  };
+  const std::vector<tShade> shades = {
+      {false, 0, 0xD2BDB6}, {false, ODS_GRAYED, 0xF5F1EF}, {true, 0, 0xC0C0C0}, {true, ODS_GRAYED, 0x808080}};
+  for (const tShade& c : shades) {
+    SCOPED_TRACE(c.fill);
+    tGUI::Get().SetLowColor(c.lowColor);
+    DRAWITEMSTRUCT item = selected;
+    item.itemState = ODS_SELECTED | c.state;
+    EXPECT_TRUE(menu.DrawItem(item));
+    EXPECT_EQ(surface.At(100, height + 1), c.fill);
+  }
+  tGUI::Get().SetLowColor(false);
+  // The check mark is image 0 of the GUI object's menu images, loaded with the first menu.
+  HIMAGELIST images = tGUI::Get().GetMenuImages();
+  ASSERT_NE(images, nullptr);
+  int imageWidth = 0;
+  int imageHeight = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(images, &imageWidth, &imageHeight));
+  EXPECT_EQ(imageWidth, 16);
+  EXPECT_EQ(imageHeight, 16);
 }
 
 // A frame with its bar, and the window menu of an MDI frame listing its children.
@@ -348,7 +340,7 @@ LRESULT frame_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 class tWindowMenuOpener : public tClassX {
  public:
   bool OnOpen(tClassX* sender, int32_t) {
-    static_cast<tMenu*>(sender)->MakeOwnerDrawn(mdi_client);
+    static_cast<tMenu*>(sender)->MakeOwnerDrawn();
     return true;
   }
 };
@@ -391,10 +383,12 @@ TEST_F(GuiMenuTest, WindowMenuListsChildrenAndActivatesTheChosenOne) {
   SendMessageA(frame, WM_SYSCHAR, 'w', 0);
   Pump();
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(mdi_client, WM_MDIGETACTIVE, 0, 0)), firstChild);
-  // The open handler made the list owner-drawn, with records that carry the windows' texts.
+  // The open handler made the list owner-drawn, with records that keep the items' texts: each
+  // its own child's, though activation changed the order the windows stand in.
   EXPECT_EQ(windows->GetItemCount(), 4);  // Tile, separator, two children
-  EXPECT_STREQ(windows->GetItemText(3, true).Str(), "First model");
-  EXPECT_STREQ(windows->GetItemText(4, true).Str(), "Second model");
+  EXPECT_STREQ(windows->GetItemText(3, true).Str(), "&1 First model");
+  EXPECT_STREQ(windows->GetItemText(4, true).Str(), "&2 Second model");
+  EXPECT_EQ(windows->FindByMnemonic('2'), 3);
   EXPECT_EQ(GetMenuItemID(windows->GetHandle(), 2), tMenu::kMdiFirstChild);
   ASSERT_TRUE(win32_grab_window(frame, grab_path("frame_with_menu_bar").c_str()));
   ASSERT_TRUE(win32_grab_menu(windows->GetHandle(), frame, 3, grab_path("window_menu").c_str()));

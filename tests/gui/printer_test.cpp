@@ -15,6 +15,7 @@
 #include "gui/brush.h"
 #include "gui/font.h"
 #include "gui/gui.h"
+#include "gui/mdi.h"
 #include "gui/metafile.h"
 #include "gui/painter.h"
 #include "gui/pen.h"
@@ -100,9 +101,8 @@ bool print_lines(int count, tTextPrinter& text) {
 }
 
 TEST_F(PrinterTest, TextDocumentToPdfWithPagesAndFooters) {
-  tTestWindow owner(200, 100, "Owner");
-  tPrinter printer;
-  printer.SetOwner(owner.handle());
+  tRef<tMDIAppView> owner(new tMDIAppView());
+  tPrinter printer;  // owned by the application view
   const std::string pdf = folder_ / "lines.pdf";
   printer.SetOutputFile(pdf.c_str());
   tTextPrinter text(&printer);
@@ -123,7 +123,7 @@ TEST_F(PrinterTest, TextDocumentToPdfWithPagesAndFooters) {
   EXPECT_EQ(pages, (130 + perPage - 1) / perPage);
   EXPECT_GE(pages, 2);
   EXPECT_FALSE(printer.IsPrinting());
-  EXPECT_TRUE(IsWindowEnabled(owner.handle()));
+  EXPECT_TRUE(IsWindowEnabled(owner->GetHandle()));
   if (!Have("pdfinfo") || !Have("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
   const std::string info = folder_ / "info.txt";
   ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "' 2>/dev/null").c_str()), 0);
@@ -154,17 +154,22 @@ TEST_F(PrinterTest, TextDocumentToPdfWithPagesAndFooters) {
 }
 
 TEST_F(PrinterTest, AbortBoxShowsTheJobAndItsCancelStopsThePrint) {
-  tTestWindow owner(200, 100, "Owner");
-  tPrinter printer;
-  printer.SetOwner(owner.handle());
+  tRef<tMDIAppView> owner(new tMDIAppView());
+  tPrinter printer;  // owned by the application view
   const std::string pdf = folder_ / "cancelled.pdf";
   printer.SetOutputFile(pdf.c_str());
   tTextPrinter text(&printer);
+  EXPECT_EQ(printer.GetOwner(), owner.Get());
+  // Work that runs under the wait cursor prints: the box shows the normal cursor meanwhile.
+  owner->BeginWaitCursor(-1);
+  owner->BeginWaitCursor(-1);
   ASSERT_TRUE(text.Begin("A long document name that is longer than thirty-one characters"));
   ASSERT_TRUE(text.PrintLine("First line"));
   const HWND box = tPrinter::GetAbortBox();
   ASSERT_NE(box, nullptr);
-  EXPECT_FALSE(IsWindowEnabled(owner.handle()));
+  EXPECT_FALSE(IsWindowEnabled(owner->GetHandle()));
+  EXPECT_EQ(owner->GetWaitCount(), 0);
+  EXPECT_FALSE(tGUI::Get().IsKeyboardLocked());
   char shown[512] = {};
   GetDlgItemTextA(box, 103, shown, sizeof shown);
   EXPECT_EQ(std::string(shown), printer.GetDeviceName().Str() + std::string(" to ") + pdf);
@@ -176,23 +181,24 @@ TEST_F(PrinterTest, AbortBoxShowsTheJobAndItsCancelStopsThePrint) {
   for (int line = 0; line < 200 && printer.IsPrinting(); ++line) text.PrintLine("More");
   EXPECT_FALSE(printer.IsPrinting());
   EXPECT_FALSE(printer.IsPageOpen());
-  EXPECT_TRUE(IsWindowEnabled(owner.handle()));
+  EXPECT_TRUE(IsWindowEnabled(owner->GetHandle()));
+  EXPECT_EQ(owner->GetWaitCount(), 2);  // back at the depth it had
   EXPECT_EQ(tPrinter::GetAbortBox(), nullptr);
   EXPECT_FALSE(IsWindow(box));
+  owner->EndWaitCursor(true);
   text.End();
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 TEST_F(PrinterTest, DocumentThatCannotBeWrittenFails) {
-  tTestWindow owner(200, 100, "Owner");
-  tPrinter printer;
-  printer.SetOwner(owner.handle());
+  tRef<tMDIAppView> owner(new tMDIAppView());
+  tPrinter printer;  // owned by the application view
   printer.SetOutputFile((folder_ / "no such folder/out.pdf").c_str());
   tTextPrinter text(&printer);
   EXPECT_FALSE(text.Begin("Nowhere"));
   EXPECT_FALSE(printer.IsPrinting());
   EXPECT_EQ(tPrinter::GetPrintingPrinter(), nullptr);
-  EXPECT_TRUE(IsWindowEnabled(owner.handle()));
+  EXPECT_TRUE(IsWindowEnabled(owner->GetHandle()));
   EXPECT_EQ(tPrinter::GetAbortBox(), nullptr);
 }
 

@@ -277,6 +277,68 @@ TEST_F(MenuTest, InteractivePopupByKeys) {
   }
 }
 
+// Left and Right in the bar's pop-ups: the neighbours' pop-ups (wrapping round, past items
+// without one), into and out of sub-menus.
+TEST_F(MenuTest, LeftAndRightMoveBetweenTheBarsPopups) {
+  struct tCase {
+    const char* what;
+    std::vector<int> keys;
+    int command;
+  };
+  const std::vector<tCase> cases = {
+      {"Right: the next pop-up", {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}, 40},
+      {"Left wraps round past a command", {Qt::Key_Left, Qt::Key_Down, Qt::Key_Return}, 50},
+      {"Right and Left again", {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Return}, 10},
+      {"Right opens a highlighted sub-menu", {Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}, 20},
+      {"Left closes the sub-menu only",
+       {Qt::Key_Up, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up, Qt::Key_Return},
+       13},
+      {"Right in a sub-menu: the next pop-up",
+       {Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+       41},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND frame = CreateWindowExA(0, recording_class(), "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                 200, nullptr, nullptr, nullptr, nullptr);
+    tSampleMenu menu;
+    HMENU edit = CreatePopupMenu();
+    AppendMenuA(edit, 0, 40, "&Undo");
+    AppendMenuA(edit, 0, 41, "&Redo");
+    HMENU view = CreatePopupMenu();
+    AppendMenuA(view, 0, 50, "&Zoom");
+    RemoveMenu(menu.bar, 1, MF_BYPOSITION);  // File, Edit, Help, View
+    AppendMenuA(menu.bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
+    AppendMenuA(menu.bar, 0, 30, "&Help");
+    AppendMenuA(menu.bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+    SetMenu(frame, menu.bar);
+    std::vector<int> keys = c.keys;
+    std::function<void()> press = [&keys, &press] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (popup == nullptr) return;
+      const int key = keys.empty() ? int(Qt::Key_Escape) : keys.front();
+      if (!keys.empty()) keys.erase(keys.begin());
+      // The next key first: a key that opens a sub-menu returns only once it closes.
+      QTimer::singleShot(0, press);
+      QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(popup, &event);
+    };
+    QTimer::singleShot(0, press);
+    seen_messages().clear();
+    SendMessageA(frame, WM_SYSKEYDOWN, VK_F1 + 9, 0);  // F10: the bar opens at its first pop-up
+    pump_messages();
+    std::vector<WORD> commands;
+    for (const tSeenMessage& seen : seen_messages())
+      if (seen.window == frame && seen.message == WM_COMMAND) commands.push_back(LOWORD(seen.wParam));
+    EXPECT_EQ(commands,
+              (c.command != 0 ? std::vector<WORD>{static_cast<WORD>(c.command)} : std::vector<WORD>{}));
+    EXPECT_TRUE(keys.empty());
+    SetMenu(frame, nullptr);
+    DestroyMenu(menu.bar);
+    DestroyWindow(frame);
+  }
+}
+
 TEST_F(MenuTest, GrabOfAPopup) {
   tSampleMenu menu;
   const std::string file = WIN32_GRAB_FOLDER "/menu_popup.png";
