@@ -501,7 +501,7 @@ void tEditView::ShowContextMenu(tLocation screenPoint) {
   menu_->EnableCommand(true, make_handler(&tEditView::MenuSelectAll), 0, this);
   menu_->EnableCommand(true, make_handler(&tEditView::MenuFind), 0, this);
   menu_->EnableCommand(writable, make_handler(&tEditView::MenuReplace), 0, this);
-  menu_->Track(screenPoint, true, GetHandle());
+  menu_->Track(screenPoint, true);
 }
 
 // ---------------------------------------------------------------------------------------------
