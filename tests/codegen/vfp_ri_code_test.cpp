@@ -161,11 +161,14 @@ TEST_F(VfpRiCodeTest, TheBlockGoesBetweenTheMarkersAndNothingElseIsLost) {
     Generate({11}, {file});
     EXPECT_EQ(read_file(file), c.after);
     EXPECT_EQ(boxes.Shown().size(), shown + (c.warned ? 1 : 0));
-    if (c.warned)
+    if (c.warned) {
       EXPECT_NE(boxes.Shown().back().text.find("sp.prg"), std::string::npos) << boxes.Shown().back().text;
+    }
     const bool replaced = c.before != nullptr && !c.warned;
     EXPECT_EQ(std::filesystem::exists(temp / "sp.bak"), replaced);
-    if (replaced) EXPECT_EQ(read_file(temp / "sp.bak"), c.before);
+    if (replaced) {
+      EXPECT_EQ(read_file(temp / "sp.bak"), c.before);
+    }
   }
 }
 

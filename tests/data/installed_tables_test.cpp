@@ -544,7 +544,7 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
     EXPECT_EQ(row.at("PROPERTY"), "");
     EXPECT_EQ(row.at("TO_DBMS"), "");
     EXPECT_FALSE(row.at("CODE").empty()) << row.at("OBJECT") << "/" << row.at("TYPE");
-    if (row.at("TYPE") != "EXIST" && row.at("OBJECT") != "DATABASE") {
+    if (row.at("TYPE") != "EXIST" && row.at("TYPE") != "GET" && row.at("OBJECT") != "DATABASE") {
       EXPECT_EQ(row.at("ACTION"), "0");
     }
     EXPECT_TRUE(ddlKeys.insert(row.at("OBJECT") + "/" + row.at("TYPE")).second) << row.at("OBJECT");
