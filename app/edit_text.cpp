@@ -5,9 +5,11 @@
 #include "editor/edit_view.h"
 #include "gui/rich_edit.h"
 
-tEditText::tEditText(bool rich, const tRect& area, tWindow* parent, bool wordWrap, const void* tokenTable) {
+// The source editor colours by its document's lexer, so the token table is not needed here.
+tEditText::tEditText(bool rich, const tRect& area, tWindow* parent, bool wordWrap,
+                     [[maybe_unused]] const void* tokenTable) {
   if (rich)
     HoldRichEdit(new tRichEdit(area, parent, wordWrap, true));
   else
-    HoldEditView(new tEditView(area, parent, tokenTable));
+    HoldEditView(new tEditView(area, parent));
 }

@@ -29,6 +29,7 @@
 #include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
+#include "model/code_documents.h"
 #include "model/data_dict.h"
 #include "model/data_model_list.h"
 #include "model/dbms_descr.h"
@@ -140,15 +141,18 @@ const char* id_counter_field(int32_t kind) {
 
 tDataModel::tDataModel(tDataModelAgent* agent) : agent_(agent) {
   ResetIdCounters();
+  MakeCodeDocuments();
 }
 
 tDataModel::tDataModel(const tStr& name, tDataDict* dict, tDataModelAgent* agent)
     : name_(name), dict_(dict), agent_(agent), dictHandedIn_(true) {
   if (dict_ != nullptr) dict_->AddRef();
   ResetIdCounters();
+  MakeCodeDocuments();
 }
 
 tDataModel::~tDataModel() {
+  DropCodeDocuments();
   CloseDictionary();
   DestroyPathManager();
 }
@@ -176,7 +180,26 @@ void tDataModel::ReleaseDescriptors() {
   for (int32_t slot : kModelSlotOrder) EmptySlot(slot);
 }
 
+void tDataModel::MakeCodeDocuments() {
+  if (tCodeDocumentFactory* factory = code_document_factory())
+    codeDocuments_ = factory->MakeCodeDocuments(this);
+}
+
+void tDataModel::DropCodeDocuments() {
+  // Editor windows may outlive the model: its documents and lexers let go of it first.
+  tCodeDocuments* documents = codeDocuments_;
+  codeDocuments_ = nullptr;
+  if (documents == nullptr) return;
+  documents->Detach();
+  delete documents;
+}
+
+tSourceDoc* tDataModel::GetSourceDoc(bool templateKind) {
+  return codeDocuments_ != nullptr ? codeDocuments_->GetDocument(templateKind) : nullptr;
+}
+
 void tDataModel::Cleanup() {
+  DropCodeDocuments();
   for (int32_t slot : kModelSlotOrder) {
     EmptySlot(slot);
     if (slot == 31) {

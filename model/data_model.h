@@ -34,6 +34,8 @@ class tIndexFieldsDescr;
 class tNumList;
 class tObjDescr;
 class tDataModelAgent;
+class tCodeDocuments;
+class tSourceDoc;
 class tGlobalsDescr;
 class tEntitiesDescr;
 class tEntityFieldsDescr;
@@ -415,6 +417,9 @@ class tDataModel : public tClassX {
   void EditFile(const tStr& fileName, void* ownerDialog, bool readOnly, void* sourceDoc);
   bool UsesInternalEditor();
   void SetLexerMarkers();
+  // The model's two code documents (made through the installed factory; null without one).
+  tCodeDocuments* GetCodeDocuments() const { return codeDocuments_; }
+  tSourceDoc* GetSourceDoc(bool templateKind);
   // The manager of the model's relationship paths, made on first use; owned by the model.
   tPathManager* GetPathManager();
   // Integrity checks of one entity (integrity.cpp): 3 nothing found, 1 warnings only, 0 errors;
@@ -500,6 +505,8 @@ class tDataModel : public tClassX {
   bool procedureTemplatesChecked = false;  // CheckProcedureTemplates ran for this open model
 
  private:
+  void MakeCodeDocuments();
+  void DropCodeDocuments();
   bool SettingIs(const char* field, char letter);
   void PutFlag(const char* field, bool on);
   // The DBMS to use for a name asked for: the name when the definitions know it, else the
@@ -520,6 +527,7 @@ class tDataModel : public tClassX {
   tDataDict* dict_ = nullptr;                // counted reference; null while not open
   tDataModelAgent* agent_ = nullptr;         // the owner; not counted
   bool dictHandedIn_ = false;                // the caller closes the dictionary
+  tCodeDocuments* codeDocuments_ = nullptr;  // owned; made by the installed factory
   tGlobalsDescr* globalsDescr_ = nullptr;    // slot 1, counted reference
   tDbmsesDescr* dbmsesDescr_ = nullptr;      // slot 21, counted reference
   tTableDescr* slots_[kSlotCount + 1] = {};  // the other slots, counted references

@@ -8,6 +8,7 @@
 #include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
+#include "model/code_documents.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/globals.h"
@@ -182,17 +183,30 @@ void tDataModel::EditFile(const tStr& fileName, void* ownerDialog, bool readOnly
   installedHost->OpenInEditor(fileName);
 }
 
+namespace {
+
+// A DBMS mark without blanks and tabs at either end.
+tString trimmed_mark(const tStr& text) {
+  std::string mark(text.Str());
+  const size_t first = mark.find_first_not_of(" \t");
+  if (first == std::string::npos) return tString();
+  const size_t last = mark.find_last_not_of(" \t");
+  return tString(mark.substr(first, last - first + 1).c_str());
+}
+
+}  // namespace
+
 void tDataModel::SetLexerMarkers() {
   tDbmsesDescr* dbmses = GetDbmsesDescr();
-  if (installedHost == nullptr || dbmses == nullptr) return;
+  if (codeDocuments_ == nullptr || dbmses == nullptr) return;
   tRef<tDbmsDescr> row(dbmses->GetDbmsDescr(GetSetting("DBMS")));
   if (!row) return;
-  const tString lineComment = row->Text("CMNT_MARK");
-  const tString blockStart = row->Text("CMNT_BEGIN");
-  const tString blockEnd = row->Text("CMNT_END");
-  const tString quote = row->Text("STR_MARK");
-  if (!lineComment.IsEmpty()) installedHost->SetLineComment(this, lineComment);
-  if (!blockStart.IsEmpty()) installedHost->SetBlockCommentStart(this, blockStart);
-  if (!blockEnd.IsEmpty()) installedHost->SetBlockCommentEnd(this, blockEnd);
-  if (!quote.IsEmpty()) installedHost->SetStringQuote(this, quote.Str()[0]);
+  const tString lineComment = trimmed_mark(row->Text("CMNT_MARK"));
+  const tString blockStart = trimmed_mark(row->Text("CMNT_BEGIN"));
+  const tString blockEnd = trimmed_mark(row->Text("CMNT_END"));
+  const tString quote = trimmed_mark(row->Text("STR_MARK"));
+  if (!lineComment.IsEmpty()) codeDocuments_->SetLineComment(lineComment);
+  if (!blockStart.IsEmpty()) codeDocuments_->SetBlockCommentStart(blockStart);
+  if (!blockEnd.IsEmpty()) codeDocuments_->SetBlockCommentEnd(blockEnd);
+  if (!quote.IsEmpty()) codeDocuments_->SetStringQuote(quote.Str()[0]);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The outside things the model's script services reach: the template engine (the one
 // interpreter of the program) and the main view's side of scripts (settings file, text window,
-// the text-and-buttons question, the file editors, the coloring of the model's DBMS code). Both
-// are installed by the layers that own them; until then nothing runs and nothing is shown.
+// the text-and-buttons question, the file editors). Both are installed by the layers that own
+// them; until then nothing runs and nothing is shown.
 // Also the engine sequence shared by the script preview and the DDL script fragments.
 
 #include <cstdint>
@@ -48,11 +48,6 @@ class tScriptHost {
                                 void* sourceDoc) = 0;
   // The outside editor (or the default one), not waited for.
   virtual void OpenInEditor(const tStr& fileName) = 0;
-  // Markers of the lexer of the model's kind-0 source document.
-  virtual void SetLineComment(tDataModel* model, const tStr& mark) = 0;
-  virtual void SetBlockCommentStart(tDataModel* model, const tStr& mark) = 0;
-  virtual void SetBlockCommentEnd(tDataModel* model, const tStr& mark) = 0;
-  virtual void SetStringQuote(tDataModel* model, char quote) = 0;
 };
 tScriptHost* script_host();
 tScriptHost* set_script_host(tScriptHost* host);  // returns the previous one

@@ -1066,6 +1066,11 @@ int ScrollWindowEx(HWND handle, int dx, int dy, LPCRECT scroll, LPCRECT clip, HR
   return region_kind(uncovered);
 }
 
+BOOL ScrollWindow(HWND handle, int dx, int dy, LPCRECT scroll, LPCRECT clip) {
+  return ScrollWindowEx(handle, dx, dy, scroll, clip, nullptr, nullptr, SW_INVALIDATE) != ERROR ? TRUE
+                                                                                                : FALSE;
+}
+
 // Regions.
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {

@@ -315,6 +315,8 @@ int GetUpdateRgn(HWND window, HRGN region, BOOL erase);
 BOOL RedrawWindow(HWND window, LPCRECT rect, HRGN region, UINT flags);
 int ScrollWindowEx(HWND window, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update, LPRECT updateRect,
                    UINT flags);
+// ScrollWindowEx with the uncovered part invalidated (not erased).
+BOOL ScrollWindow(HWND window, int dx, int dy, LPCRECT scroll, LPCRECT clip);
 
 // Device contexts.
 HDC CreateCompatibleDC(HDC dc);  // a memory context with a 1x1 bitmap

@@ -4,6 +4,7 @@
 
 #include "platform/win32/base/profile.h"
 #include "platform/win32/base/win_types.h"
+#include "platform/win32/caret.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/common_controls_tree.h"

@@ -262,6 +262,9 @@ tWin32State& win32_state();
 void win32_ensure_application();
 
 std::shared_ptr<tWindow> find_window(HWND window);
+// Draws the caret over the shown buffer when it belongs to the window, is shown and in its on
+// phase (caret.cpp).
+void paint_caret(const tWindow& window, class QPainter& painter);
 // Window that a widget carries, null when the widget is none of ours.
 HWND window_of_widget(const QWidget* widget);
 // Queues an input message (mouse moves fold into a queued one of the same window).

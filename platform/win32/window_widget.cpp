@@ -236,6 +236,7 @@ void tWindowWidget::paintEvent(QPaintEvent* event) {
   const QRect exposed = event->rect() & QRect(window->ClientOrigin(), window->buffer.size());
   if (!exposed.isEmpty())
     painter.drawImage(exposed.topLeft(), window->buffer, exposed.translated(-window->ClientOrigin()));
+  paint_caret(*window, painter);
 }
 
 void tWindowWidget::resizeEvent(QResizeEvent*) {

@@ -1,5 +1,5 @@
-// The text holder of the text windows and the stand-in view of the source editor: which of the
-// two it holds, its clean-up, and the view's load, save, insert, caret and modified flag.
+// The text holder of the text windows and the source editor's view: which of the two it holds,
+// its clean-up, and the view's load, save, insert, caret and modified flag.
 
 #include "gui/edit_text.h"
 
@@ -27,7 +27,11 @@ TEST_F(GuiEditTextTest, HoldsOneOfTheTwoAndLetsGoAtItsCleanUp) {
     EXPECT_EQ(text->IsRich(), rich);
     tWindow* window = text->GetWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->ClassId(), tRichEdit::kClassId);  // the view is a plain rich edit for now
+    if (rich) {
+      EXPECT_EQ(window->ClassId(), tRichEdit::kClassId);
+    } else {
+      EXPECT_NE(dynamic_cast<tEditView*>(window), nullptr);  // the source editor's own view
+    }
     EXPECT_EQ(rich ? nullptr : text->GetRichEdit(), nullptr);
     EXPECT_EQ(rich ? text->GetRichEdit() : nullptr, rich ? window : nullptr);
     EXPECT_EQ(text->GetEditView() != nullptr, !rich);
@@ -59,14 +63,15 @@ TEST_F(GuiEditTextTest, EditorViewLoadsInsertsAndSaves) {
   EXPECT_TRUE(view->IsModified());
   EXPECT_TRUE(view->CanUndo());
   EXPECT_EQ(view->GetCaretOffset(), 17);
-  view->SetSelection(17, 22);  // "Größe" replaced as one edit
+  view->SelectRange(17, 24);  // "Größe" (offsets count bytes) replaced as one edit
   view->InsertText("Size");
   const std::string saved = folder / "saved.sql";
   ASSERT_TRUE(view->SaveFile(saved.c_str()));
   EXPECT_FALSE(view->IsModified());
   EXPECT_EQ(read_file(saved), "CREATE TABLE dbo.Size (\r\n  id INT\r\n);");
   view->Undo();
-  EXPECT_EQ(std::string(view->GetTextRange(13, 22).Str()), "dbo.Größe");
+  EXPECT_EQ(std::string(view->GetRangeText(view->OffsetToPosition(13), view->OffsetToPosition(24)).Str()),
+            "dbo.Größe");
 
   view->SetReadOnly(true);
   EXPECT_TRUE(view->IsReadOnly());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/code_documents.h"
 #include "tests/model/path_test_support.h"
 
 namespace {
@@ -43,21 +44,33 @@ class tFakeHost : public tScriptHost {
   void OpenInEditor(const tStr& fileName) override {
     edits.push_back(std::string("outside:") + fileName.Str());
   }
-  void SetLineComment(tDataModel*, const tStr& mark) override {
-    markers.push_back(std::string("line ") + mark.Str());
-  }
-  void SetBlockCommentStart(tDataModel*, const tStr& mark) override {
-    markers.push_back(std::string("begin ") + mark.Str());
-  }
-  void SetBlockCommentEnd(tDataModel*, const tStr& mark) override {
-    markers.push_back(std::string("end ") + mark.Str());
-  }
-  void SetStringQuote(tDataModel*, char quote) override { markers.push_back(std::string("quote ") + quote); }
-
   // section -> key -> value; std::map keeps the keys in order.
   std::map<std::string, std::map<std::string, std::string>> ini;
-  std::vector<std::string> windows, questions, edits, markers;
+  std::vector<std::string> windows, questions, edits;
   int32_t answer = 2;
+};
+
+// Code documents that record the marks the model sets on its SQL lexer.
+class tRecordingCodeDocuments : public tCodeDocuments {
+ public:
+  explicit tRecordingCodeDocuments(std::vector<std::string>* marks) : marks_(marks) {}
+  tSourceDoc* GetDocument(bool) override { return nullptr; }
+  void SetLineComment(const tStr& mark) override { marks_->push_back(std::string("line ") + mark.Str()); }
+  void SetBlockCommentStart(const tStr& mark) override {
+    marks_->push_back(std::string("begin ") + mark.Str());
+  }
+  void SetBlockCommentEnd(const tStr& mark) override { marks_->push_back(std::string("end ") + mark.Str()); }
+  void SetStringQuote(char quote) override { marks_->push_back(std::string("quote ") + quote); }
+  void Detach() override {}
+
+ private:
+  std::vector<std::string>* marks_;
+};
+
+class tRecordingFactory : public tCodeDocumentFactory {
+ public:
+  tCodeDocuments* MakeCodeDocuments(tDataModel*) override { return new tRecordingCodeDocuments(&markers); }
+  std::vector<std::string> markers;
 };
 
 // An engine whose scripts succeed unless they hold "fail"; it echoes the script as output.
@@ -87,12 +100,14 @@ class ScriptServicesTest : public installed_model::tInstalledModelEnvironment {
     tInstalledModelEnvironment::SetUp();
     previousHost_ = set_script_host(&host);
     previousEngine_ = set_template_engine(&engine);
+    previousFactory_ = set_code_document_factory(&factory);
     CreateModel("Shop", "ORACLE");
   }
   void TearDown() override {
     set_script_host(previousHost_);
     set_template_engine(previousEngine_);
     tInstalledModelEnvironment::TearDown();
+    set_code_document_factory(previousFactory_);
   }
 
   // TITLE -> "TEMPLATE|SCRIPT|MODE|ACTION" of the model's scripts.
@@ -113,8 +128,10 @@ class ScriptServicesTest : public installed_model::tInstalledModelEnvironment {
 
   tFakeHost host;
   tFakeEngine engine;
+  tRecordingFactory factory;
 
  private:
+  tCodeDocumentFactory* previousFactory_ = nullptr;
   tScriptHost* previousHost_ = nullptr;
   tTemplateEngine* previousEngine_ = nullptr;
 };
@@ -229,10 +246,10 @@ TEST_F(ScriptServicesTest, FilesOpenInTheOwnEditorOnlyWithHighlightingAndNoOutsi
 }
 
 TEST_F(ScriptServicesTest, TheCodeLexerTakesTheMarkersOfTheModelsDbms) {
-  EXPECT_EQ(host.markers.size(), 4u);  // the create set them already
-  host.markers.clear();
+  EXPECT_EQ(factory.markers.size(), 4u);  // the create set them already
+  factory.markers.clear();
   model->SetLexerMarkers();
-  EXPECT_EQ(host.markers, (std::vector<std::string>{"line --", "begin /*", "end */", "quote '"}));
+  EXPECT_EQ(factory.markers, (std::vector<std::string>{"line --", "begin /*", "end */", "quote '"}));
   EXPECT_EQ(std::string(append_char("ab", 'c').Str()), "abc");
 }
 
