@@ -263,7 +263,7 @@ void tTableBrowser::AlignLastColumn(int32_t position) {
     leftOffset_ = 0;
     return;
   }
-  int32_t x = right;  // the left edge of the column placed last
+  int32_t x = right - 1;  // the separator left of the column placed last; the frame line at the right
   int32_t p = position;
   for (; p >= 1; --p) {
     const int32_t left = x - (columns_.At(p)->area.width + 1);
@@ -273,7 +273,7 @@ void tTableBrowser::AlignLastColumn(int32_t position) {
   // Column p crosses the left edge (or p is 0 when every column fits, handled above).
   firstVisible_ = p + 1;
   firstDrawn_ = p >= 1 ? p : 1;
-  leftOffset_ = x + 1 - dataArea_.x;
+  leftOffset_ = x - dataArea_.x;
 }
 
 bool tTableBrowser::EnsureColumnVisible(int32_t position) {

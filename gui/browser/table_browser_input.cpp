@@ -586,7 +586,7 @@ bool tTableBrowser::OnMouseDrag(tEvent* event) {
   if (resizing_) {
     int32_t edge = std::clamp(point.x - resizeGrab_, dragRect_.x, dataArea_.x + dataArea_.width - 1);
     tBrowserColumn* column = GetColumn(resizeColumn_);
-    edge = std::min(edge, dragRect_.x + column->largestWidth + 1);
+    edge = std::min(edge, dragRect_.x + column->largestWidth);
     if (edge == dragRect_.x + dragRect_.width) return true;
     DrawDragRect();
     dragRect_.width = edge - dragRect_.x;
@@ -615,7 +615,7 @@ bool tTableBrowser::OnMouseUp(tEvent*) {
     EndDrag();
     if (dragRect_.x + dragRect_.width == resizeStartEdge_) return true;
     tBrowserColumn* column = GetColumn(resizeColumn_);
-    const int32_t width = dragRect_.width - 1;
+    const int32_t width = dragRect_.width;  // the rectangle spans the column up to its new edge
     if (width < column->smallestWidth) {
       HideField(column->field);
       return true;
