@@ -47,12 +47,14 @@ tSelectDialog::tSelectDialog(tWindow* parent, int32_t lines, int32_t width, cons
 
 void tSelectDialog::FillList() {
   if (!list_) return;
+  filling_ = true;
   SendMessageA(list_, LB_RESETCONTENT, 0, 0);
   for (size_t i = 0; i < order_.size(); ++i) {
     SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts_[order_[i] - 1].Str()));
     if (kind_ == kMultiple && selected_[i]) SendMessageA(list_, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
   }
   if (kind_ != kMultiple && current_ > 0) SendMessageA(list_, LB_SETCURSEL, current_ - 1, 0);
+  filling_ = false;
 }
 
 tString tSelectDialog::GetItemText(int32_t position) const {
@@ -63,12 +65,13 @@ tString tSelectDialog::GetItemText(int32_t position) const {
 void tSelectDialog::SetSelected(int32_t position, bool selected) {
   if (position < 1 || position > GetItemCount()) return;
   selected_[position - 1] = selected;
+  filling_ = true;
   if (list_ && kind_ == kMultiple) SendMessageA(list_, LB_SETSEL, selected ? TRUE : FALSE, position - 1);
+  filling_ = false;
 }
 
 bool tSelectDialog::IsSelected(int32_t position) const {
   if (position < 1 || position > GetItemCount()) return false;
-  if (list_ && kind_ == kMultiple) return SendMessageA(list_, LB_GETSEL, position - 1, 0) > 0;
   return selected_[position - 1];
 }
 
@@ -85,6 +88,15 @@ void tSelectDialog::MoveItem(int32_t from, int32_t to) {
 bool tSelectDialog::HandleEvent(tEvent* event) {
   if (event->message == WM_COMMAND && event->lParam != 0) {
     const int id = static_cast<int>(event->wParam & 0xFFFF);
+    const int code = static_cast<int>((event->wParam >> 16) & 0xFFFF);
+    if (id == kListId && code == LBN_SELCHANGE && !filling_ && kind_ == kMultiple) {
+      // The user changed the selection. The index goes in both parameters: the standard
+      // message takes it in wParam, our layer's list box reads lParam.
+      for (int32_t i = 0; i < GetItemCount(); ++i)
+        selected_[static_cast<size_t>(i)] =
+            SendMessageA(list_, LB_GETSEL, static_cast<WPARAM>(i), static_cast<LPARAM>(i)) > 0;
+      return true;
+    }
     if (id == kOkId) {
       if (list_ && kind_ != kMultiple) {
         const auto selected = static_cast<int32_t>(SendMessageA(list_, LB_GETCURSEL, 0, 0));

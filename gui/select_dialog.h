@@ -42,6 +42,7 @@ class tSelectDialog : public tDialog {
   std::vector<int32_t> order_;
   std::vector<bool> selected_;  // by list position
   int32_t current_ = 0;
+  bool filling_ = false;  // the dialog itself changes the list
   tRect listArea_;
 };
 
