@@ -6,6 +6,8 @@
 #include <QImage>
 
 #include "tests/gui/browser/grid_fixture.h"
+#include "tests/support/recording_main_view.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -149,6 +151,32 @@ TEST(TableBrowserPaintTest, LineDownOnTheLastRowEqualsAFullRepaint) {
   grid.Grab("table_browser_scrolled");
   grid.Repaint();
   EXPECT_EQ(scrolled, grid.Pixels());
+}
+
+TEST(TableBrowserPaintTest, TheZoomSettingEnlargesTheFocusedCursorCellOnly) {
+  tTempFolder folder;
+  tRecordingMainView mainView(folder / "settings.ini");
+  tGrid grid(make_fields(3, 80), 5, 400, 200);
+  grid.grid->SetFocus();
+  pump_messages();
+  grid.Repaint();
+  const std::vector<uint32_t> plain = grid.Pixels();
+  mainView.zoomBrowserCell = true;
+  grid.Repaint();
+  const std::vector<uint32_t> zoomed = grid.Pixels();
+  // Only pixels of the cursor cell differ.
+  const tRect cell = grid.grid->GetCellArea(1, 1);
+  const int32_t width = grid.grid->GetLocalArea().width;
+  int32_t inside = 0, outside = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] == zoomed[i]) continue;
+    const auto x = static_cast<int32_t>(i % static_cast<size_t>(width));
+    const auto y = static_cast<int32_t>(i / static_cast<size_t>(width));
+    const bool in = x >= cell.x && x < cell.x + cell.width && y >= cell.y && y < cell.y + cell.height;
+    ++(in ? inside : outside);
+  }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
