@@ -93,7 +93,7 @@ int32_t tBrowser::CountHiddenFields() {
 
 namespace {
 
-// The source's fields by position, each with its title.
+// Fields with their titles, in the order a field dialog lists them.
 struct tFieldTitles {
   tNumList fields{false};
   tStringList titles;
@@ -104,7 +104,21 @@ struct tFieldTitles {
     titles.Add(title);
     if (title.Length() > longest) longest = title.Length();
   }
+  // The list is as many characters wide as the longest title, at least 20.
   int32_t Width() const { return longest < 20 ? 20 : longest; }
+  // The shown fields in column order.
+  void AddShown(tBrowser* browser) {
+    tNumList order(false);
+    browser->GetFieldOrder(order);
+    for (int32_t i = 0; i < order.Count(); ++i) Add(browser->GetClient(), static_cast<int32_t>(order.Get(i)));
+  }
+  // The fields at the dialog's 1-based list positions.
+  tNumList FieldsAt(const tNumList& positions) const {
+    tNumList result(false);
+    for (int32_t i = 0; i < positions.Count(); ++i)
+      result.Push(fields.Get(static_cast<int32_t>(positions.Get(i)) - 1));
+    return result;
+  }
 };
 
 }  // namespace
@@ -119,39 +133,26 @@ void tBrowser::ChooseFieldsToShow() {
   if (hidden.fields.Count() == 0) return;
   tNumList chosen(false);
   if (!select_several(this, 10, hidden.Width(), "Show Fields", &hidden.titles, chosen, 1)) return;
-  tNumList fields(false);
-  for (int32_t i = 0; i < chosen.Count(); ++i)
-    fields.Push(hidden.fields.Get(static_cast<int32_t>(chosen.Get(i)) - 1));
-  if (fields.Count() > 0) ShowFields(fields);
+  if (chosen.Count() > 0) ShowFields(hidden.FieldsAt(chosen));
 }
 
 void tBrowser::ChooseFieldsToHide() {
   if (!client_ || fieldCount_ == 0 || CountShownFields() == 0) return;
-  tNumList order(false);
-  GetFieldOrder(order);
   tFieldTitles shown;
-  for (int32_t i = 0; i < order.Count(); ++i) shown.Add(client_, static_cast<int32_t>(order.Get(i)));
+  shown.AddShown(this);
   tNumList chosen(false);
   if (!select_several(this, 10, shown.Width(), "Hide Fields", &shown.titles, chosen, 1)) return;
-  tNumList fields(false);
-  for (int32_t i = 0; i < chosen.Count(); ++i)
-    fields.Push(shown.fields.Get(static_cast<int32_t>(chosen.Get(i)) - 1));
-  if (fields.Count() > 0) HideFields(fields);
+  if (chosen.Count() > 0) HideFields(shown.FieldsAt(chosen));
 }
 
 void tBrowser::ChooseFieldOrder() {
   if (!client_ || fieldCount_ == 0 || CountShownFields() == 0) return;
-  tNumList order(false);
-  GetFieldOrder(order);
   tFieldTitles shown;
-  for (int32_t i = 0; i < order.Count(); ++i) shown.Add(client_, static_cast<int32_t>(order.Get(i)));
-  tNumList newOrder(false);
-  if (select_from_sortable_list(this, 10, shown.Width(), "Fields Order", &shown.titles, newOrder, 1) == 0)
+  shown.AddShown(this);
+  tNumList order(false);
+  if (select_from_sortable_list(this, 10, shown.Width(), "Fields Order", &shown.titles, order, 1) == 0)
     return;
-  tNumList fields(false);
-  for (int32_t i = 0; i < newOrder.Count(); ++i)
-    fields.Push(shown.fields.Get(static_cast<int32_t>(newOrder.Get(i)) - 1));
-  SetFieldOrder(fields);
+  SetFieldOrder(shown.FieldsAt(order));
 }
 
 // ---- tBrowserClient

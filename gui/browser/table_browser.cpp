@@ -173,13 +173,16 @@ void tTableBrowser::LayoutArea(const tRect& area) {
   rows_.Clear();
   for (int32_t r = 0; r <= rowCount_; ++r) rows_.Push(-1);
   if (client_ && rowCount_ > 0) AnchorRecord(client_->GetFirstRecord(), 1);
+  ShowFromFirstCell();
+}
+
+void tTableBrowser::ShowFromFirstCell() {
   firstDrawn_ = firstVisible_ = 1;
   leftOffset_ = 0;
   LayoutColumns();
   SetScrollRange();
-  currentRow_ = 1;
   currentColumn_ = columns_.Count() > 0 ? 1 : -1;
-  NotifyPosition();
+  SetCursorRow(1);
   UpdateScrollBars();
 }
 
@@ -508,14 +511,7 @@ bool tTableBrowser::ReloadFields() {
   const int32_t count = client_->GetFieldCount();
   for (int32_t position = 1; position <= count; ++position)
     columns_.Add(MakeColumn(client_->GetFieldAt(position)));
-  firstDrawn_ = firstVisible_ = 1;
-  leftOffset_ = 0;
-  LayoutColumns();
-  SetScrollRange();
-  currentRow_ = 1;
-  currentColumn_ = columns_.Count() > 0 ? 1 : -1;
-  NotifyPosition();
-  UpdateScrollBars();
+  ShowFromFirstCell();
   Invalidate(true);
   return true;
 }

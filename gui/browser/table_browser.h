@@ -149,6 +149,9 @@ class tTableBrowser : public tBrowser {
   tRect GridArea();  // the local area less the scroll bars shown
   void ComputeAreas(const tRect& area);
   void LayoutArea(const tRect& area);
+  // Columns from column 1 with offset 0, the scroll range, the cursor on row 1, column 1 (told to
+  // the source) and the scroll-bar decision.
+  void ShowFromFirstCell();
   void ResizeArea(const tRect& area);
   void LayoutColumns();
   void AlignLastColumn(int32_t position);

@@ -59,13 +59,7 @@ bool tTableBrowser::LoadLayout(tFile& file, bool shortRectangles) {
   if (!failed && GetColumnCount() == 0) ShowAllFields();
   tString cursorName;
   if (!failed && file.ReadString(cursorName)) {
-    firstDrawn_ = firstVisible_ = 1;
-    leftOffset_ = 0;
-    LayoutColumns();
-    SetScrollRange();
-    currentColumn_ = GetColumnCount() > 0 ? 1 : -1;
-    SetCursorRow(1);
-    UpdateScrollBars();
+    ShowFromFirstCell();
     GoToField(client_->FindField(cursorName));
     Invalidate(true);
     return true;
@@ -77,13 +71,7 @@ bool tTableBrowser::LoadLayout(tFile& file, bool shortRectangles) {
   SetClient(nullptr);
   SetClient(client);
   client->Release();
-  firstDrawn_ = firstVisible_ = 1;
-  leftOffset_ = 0;
-  LayoutColumns();
-  SetScrollRange();
-  currentColumn_ = GetColumnCount() > 0 ? 1 : -1;
-  SetCursorRow(1);
-  UpdateScrollBars();
+  ShowFromFirstCell();
   Invalidate(true);
   return false;
 }
