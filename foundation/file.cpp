@@ -651,12 +651,22 @@ bool tFile::ReplaceMarkedBlock(const tStr& otherName, const tStr& beginMarker, c
     pending.erase(0, processed);
     if (atEnd) break;
   }
+  // Mended: a begin marker whose end marker never comes fails, where it used to drop the rest
+  // of the file.
+  bool unended = false;
+  if (ok && replacer.inside) {
+    ok = false;
+    unended = true;
+  }
   if (ok && !replacer.found) {
     if (addLineBreak && oldSize > 1 && replacer.tail != "\r\n") ok = replacer.Emit("\r\n");
     ok = ok && replacer.EmitSource();
   }
   uint32_t error = 0;
-  if (!ok) error = out.LastError() ? out.LastError() : (old.LastError() ? old.LastError() : kErrorWriteFault);
+  if (unended)
+    error = kErrorReadFault;
+  else if (!ok)
+    error = out.LastError() ? out.LastError() : (old.LastError() ? old.LastError() : kErrorWriteFault);
   source.Close();
   old.Close();
   if (!out.Close() && ok) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/gui.h"
+#include "gui/scroll_bar.h"
 #include "gui/window.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/message.h"
@@ -79,15 +80,19 @@ void tEvent::SetPaintArea(const tRect& area) {
 }
 
 tScrollBar* tEvent::GetScrollBar() const {
-  if (lParam != 0)
-    return reinterpret_cast<tScrollBar*>(tGUI::Get().FindWindowObject(reinterpret_cast<HWND>(lParam)));
+  if (lParam != 0) {
+    tWindow* control = tGUI::Get().FindWindowObject(reinterpret_cast<HWND>(lParam));
+    return control && control->ClassId() == tScrollBar::kClassId ? static_cast<tScrollBar*>(control)
+                                                                 : nullptr;
+  }
   return window != nullptr ? window->GetScrollBar(message == WM_VSCROLL) : nullptr;
 }
 
 int32_t tEvent::GetScrollCode() const {
   const auto code = static_cast<int32_t>(wParam & 0xFFFF);
   // A bar is vertical by its own setting; without a bar object, by the message.
-  const bool vertical = message == WM_VSCROLL;
+  const tScrollBar* bar = GetScrollBar();
+  const bool vertical = bar ? bar->IsVertical() : message == WM_VSCROLL;
   if (!vertical && code >= 0 && code <= 4) return code + 9;
   return code;
 }
@@ -95,24 +100,35 @@ int32_t tEvent::GetScrollCode() const {
 int32_t tEvent::GetScrollPosition() const {
   const auto code = static_cast<int32_t>(wParam & 0xFFFF);
   if (code == 4 || code == 5) return static_cast<int32_t>((static_cast<uintptr_t>(wParam) >> 16) & 0xFFFF);
-  // The bar's own position and steps come with the scroll-bar class; without it the window's
-  // scroll information answers.
-  HWND target = lParam != 0 ? reinterpret_cast<HWND>(lParam) : (window ? window->GetHandle() : nullptr);
-  const int bar = lParam != 0 ? SB_CTL : (message == WM_VSCROLL ? SB_VERT : SB_HORZ);
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  if (!target || !GetScrollInfo(target, bar, &info)) return 0;
-  const int32_t line = 1;
-  const auto page = static_cast<int32_t>(info.nPage > 0 ? info.nPage : 1);
-  int32_t position = info.nPos;
+  int32_t position = 0;
+  int32_t line = 1;
+  int32_t page = 1;
+  int32_t low = 0;
+  int32_t high = 0;
+  if (tScrollBar* bar = GetScrollBar()) {
+    position = bar->GetPosition();
+    line = bar->GetLineStep();
+    page = bar->GetPageStep();
+    low = bar->GetMinimum();
+    high = bar->GetMaximum();
+  } else {
+    // No bar object: the window's scroll information answers.
+    HWND target = lParam != 0 ? reinterpret_cast<HWND>(lParam) : (window ? window->GetHandle() : nullptr);
+    const int kind = lParam != 0 ? SB_CTL : (message == WM_VSCROLL ? SB_VERT : SB_HORZ);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!target || !GetScrollInfo(target, kind, &info)) return 0;
+    position = info.nPos;
+    page = static_cast<int32_t>(info.nPage > 0 ? info.nPage : 1);
+    low = info.nMin;
+    high = info.nMax;
+  }
   if (code == 0) position -= line;
   if (code == 1) position += line;
   if (code == 2) position -= page;
   if (code == 3) position += page;
-  const int32_t low = std::min(info.nMin, info.nMax);
-  const int32_t high = std::max(info.nMin, info.nMax);
-  return std::clamp(position, low, high);
+  return std::clamp(position, std::min(low, high), std::max(low, high));
 }
 
 tRect tEvent::GetItemRect() const {

@@ -12,6 +12,7 @@
 #include "gui/dialog.h"
 #include "gui/event.h"
 #include "gui/font.h"
+#include "gui/group_box.h"
 #include "gui/icon.h"
 #include "gui/text/res_module.h"
 #include "gui/view.h"
@@ -262,13 +263,19 @@ HWND tGUI::CreateWindow(tWindow* object, const char* className, DWORD style, con
     if (handle) {
       SubclassControl(object);
     } else {
-      windowList_.RemoveAt(windowList_.IndexOf(object));
+      // No window: out of the list, but not released, since nobody else holds the object yet
+      // and releasing would free it inside its own constructor.
+      windowList_.Detach(windowList_.IndexOf(object));
     }
   } else if (handle && GetWindowLongPtrA(handle, kObjectSlot) == 0) {
     SetWindowLongPtrA(handle, kObjectSlot, reinterpret_cast<LONG_PTR>(object));
   }
   pending_ = nullptr;
   if (handle) BringWindowToTop(handle);
+  // A control made inside a group box joins the group (and moves into the box's parent).
+  if (handle && (style & WS_CHILD) && object->GetParent() &&
+      object->GetParent()->ClassId() == tGroupBox::kClassId)
+    static_cast<tGroupBox*>(object->GetParent())->AddMember(object);
   return handle;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "gui/button.h"
+#include "gui/combo_box.h"
 #include "gui/event.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
@@ -12,21 +14,6 @@
 namespace {
 
 constexpr WPARAM kIconBig = 1;  // WM_SETICON's large icon
-
-// The push button of the view that carries the default mark, searched depth first.
-HWND default_push_button(HWND window) {
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (SendMessageA(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return child;
-    if (HWND inner = default_push_button(child)) return inner;
-  }
-  return nullptr;
-}
-
-bool is_combo_box(HWND window) {
-  char name[9] = {};
-  GetClassNameA(window, name, sizeof name);
-  return std::string_view(name) == "ComboBox";
-}
 
 }  // namespace
 
@@ -73,7 +60,7 @@ void tView::Activated(tEvent* event) {
 }
 
 void tView::Deactivated(tEvent* event) {
-  defaultButton_ = default_push_button(GetHandle());
+  defaultButton_ = find_default_push_button(GetHandle());
   if (defaultButton_) SendMessageA(defaultButton_, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   OnDeactivate(event);
 }
@@ -136,7 +123,7 @@ bool tView::HandleEvent(tEvent* event) {
     case WM_INITMENUPOPUP:
     case WM_LBUTTONDOWN: {
       HWND focus = GetFocus();
-      if (focus && IsChild(GetHandle(), focus) && is_combo_box(focus))
+      if (focus && IsChild(GetHandle(), focus) && is_combo_box_window(focus))
         SendMessageA(focus, CB_SHOWDROPDOWN, FALSE, 0);
       break;
     }

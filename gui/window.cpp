@@ -1,7 +1,7 @@
 #include "gui/window.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string_view>
 #include <vector>
 
 #include "gui/brush.h"
@@ -12,6 +12,9 @@
 #include "gui/key_stroke.h"
 #include "gui/menu.h"
 #include "gui/painter.h"
+#include "gui/scroll_bar.h"
+#include "platform/text/text_case.h"
+#include "platform/text/utf8.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/dialog_message.h"
 #include "platform/win32/gdi.h"
@@ -88,6 +91,9 @@ void tWindow::Cleanup() {
     background_ = nullptr;
   }
   if (handle_) ShowWindow(handle_, SW_HIDE);
+  // The own bars are children and go with them; nobody may reach them through this window now.
+  vertical_ = nullptr;
+  horizontal_ = nullptr;
   if (children_) {
     // Detached first, so a child leaving the list finds itself gone already.
     std::vector<tWindow*> children;
@@ -453,7 +459,13 @@ bool tWindow::HandleEvent(tEvent* event) {
     case WM_VSCROLL: {
       const auto code = static_cast<int32_t>(event->wParam & 0xFFFF);
       bool handled = false;
-      if (code != 6 && code != 7 && code != 8 && event->lParam == 0) handled = OnScroll(event);
+      if (code != 6 && code != 7 && code != 8) {
+        if (event->lParam == 0) {
+          handled = OnScroll(event);
+        } else if (tScrollBar* bar = event->GetScrollBar()) {
+          handled = bar->HandleEvent(event);
+        }
+      }
       event->result = handled ? 0 : 1;
       return handled;
     }
@@ -768,16 +780,19 @@ int32_t tWindow::GetTextLength() {
 
 bool tWindow::IsMnemonicKey(const tEvent* event) {
   if (event->message != WM_CHAR && event->message != WM_SYSCHAR) return false;
-  const int typed = std::toupper(static_cast<unsigned char>(event->wParam & 0xFF));
+  // Characters, not bytes: the marked letter may be any character, compared upper-cased.
+  const char32_t typed = char_upper(static_cast<char32_t>(event->wParam));
   const tString text = GetText();
-  const char* characters = text.Str();
-  for (const char* at = characters; *at; ++at) {
-    if (*at != '&') continue;
-    if (at[1] == '&') {
+  const std::string_view characters(text.Str());
+  for (size_t at = 0; at < characters.size(); ++at) {
+    if (characters[at] != '&') continue;
+    if (at + 1 < characters.size() && characters[at + 1] == '&') {
       ++at;
       continue;
     }
-    return at[1] != '\0' && std::toupper(static_cast<unsigned char>(at[1])) == typed;
+    char32_t marked = 0;
+    if (utf8_decode(characters, at + 1, marked) == 0) return false;
+    return char_upper(marked) == typed;
   }
   return false;
 }
@@ -828,6 +843,12 @@ void tWindow::ScrollArea(int32_t dx, int32_t dy, const tRect& clip) {
   DeleteObject(region);
 }
 
+tScrollBar* tWindow::CreateScrollBar(bool vertical) {
+  tScrollBar*& bar = vertical ? vertical_ : horizontal_;
+  if (!bar) bar = new tScrollBar(this, vertical);  // held by the child list
+  return bar;
+}
+
 void tWindow::SetBackgroundGradient(COLORREF first, COLORREF second, uint8_t direction) {
   gradientFirst_ = first;
   gradientSecond_ = second;
@@ -847,6 +868,10 @@ void tWindow::SetButtonStyle(DWORD style) {
 }
 
 tWindowIter::tWindowIter(tWindow* window) : children_(window ? window->children_ : nullptr) {
+  if (children_) children_->AddRef();
+}
+
+tWindowIter::tWindowIter(tCollect* windows) : children_(windows) {
   if (children_) children_->AddRef();
 }
 

@@ -168,6 +168,8 @@ class tWindow : public tCanvas {
   void TrackMouse(bool cancel, DWORD hoverTime);
   void ScrollContent(int32_t dx, int32_t dy);
   void ScrollArea(int32_t dx, int32_t dy, const tRect& clip);
+  // The window's own bar, made on first demand (the window's child; it goes with the window).
+  tScrollBar* CreateScrollBar(bool vertical);
   tScrollBar* GetScrollBar(bool vertical) const { return vertical ? vertical_ : horizontal_; }
   void ForgetScrollBar(bool vertical) { (vertical ? vertical_ : horizontal_) = nullptr; }
   void SetBackgroundGradient(COLORREF first, COLORREF second, uint8_t direction);
@@ -223,6 +225,7 @@ class tWindow : public tCanvas {
 class tWindowIter {
  public:
   explicit tWindowIter(tWindow* window);
+  explicit tWindowIter(tCollect* windows);  // a list of windows of its own (a group's members)
   tWindowIter(const tWindowIter&) = delete;
   tWindowIter& operator=(const tWindowIter&) = delete;
   ~tWindowIter();

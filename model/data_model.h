@@ -52,6 +52,7 @@ class tEntTriggersDescr;
 class tEntityLogViewsDescr;
 class tVFieldsDescr;
 class tProceduresDescr;
+class tTclObj;
 class tObjectsTypeDescr;
 
 // The identifier kinds of a model, in counter order; the kind's number is its position.
@@ -437,6 +438,33 @@ class tDataModel : public tClassX {
   // Whether the rule letter of the event (0 delete, 2 update) can be declared: I and R always,
   // others when the model's trigger element of that rule is declarative.
   bool CanDeclareRule(int32_t event, char rule);
+  // With the ignore flag set, I counts as declarative; other rules follow their element's
+  // DECLARATIV. Events as CanDeclareRule's: 0 delete parent, 1 insert child, 2 update parent,
+  // 3 update child.
+  bool IsDeclarativeRule(int32_t event, char rule, bool ignoreCounts);
+
+  // Trigger and referential-integrity code (defined in codegen/triggers/, which links the
+  // template engine). Each runs templates through the engine for this model and reports a
+  // failing template in a warning box; false after such a report.
+  // Whether the trigger's entity needs RI code in a trigger of its event.
+  bool NeedsRiTrigger(tDescriptor* trigger);
+  // Whether an automatic trigger has code to generate; riCode tells whether RI code is part of it.
+  bool TriggerNeedsCode(int32_t triggerId, bool& riCode);
+  bool GenerateTriggerCode(tTclObj* engine, tDescriptor* trigger);
+  bool GenerateEntityTriggers(tTclObj* engine, int32_t entityId);
+  bool GenerateRiCode(tTclObj* engine, int32_t entityId, int32_t triggerId);
+  // The fields an update (insert) trigger must watch; null when the trigger does not exist. The
+  // caller owns the list.
+  tNumList* GetTriggerUpdateColumns(int32_t triggerId);
+  tNumList* GetTriggerInsertColumns(int32_t triggerId);
+  // Procedures whose procedure template is gone fall back on their own TEMPLATE text. Without
+  // force it runs once per open model.
+  void CheckProcedureTemplates(bool force);
+  // The RI code of Visual FoxPro database containers, written between the markers of each one's
+  // stored-procedures file (fileNames entry n + 1 belongs to containerIds entry n).
+  void GenerateVfpRiCode(const tNumList& containerIds, tStringList& fileNames);
+  void GetVfpRiNeeds(tDescriptor* entity, bool& update, bool& remove, bool& insert);
+
   // Template context: what a generator hands the templates it runs, read by the template
   // commands. Nothing clears it; each generator sets what it uses before it evaluates.
   std::vector<int32_t> CheckDataEntities;  // entities of the data check; empty = all
@@ -469,6 +497,7 @@ class tDataModel : public tClassX {
   bool askForeignIndex = true;
   bool offerForeignIndex = false;
   bool immediateIndexUpkeep = true;
+  bool procedureTemplatesChecked = false;  // CheckProcedureTemplates ran for this open model
 
  private:
   bool SettingIs(const char* field, char letter);

@@ -170,14 +170,18 @@ tTmpStr key_identifiers(const tStr& text) {
   return tTmpStr(out.c_str());
 }
 
-bool tDataModel::CanDeclareRule(int32_t event, char rule) {
-  if (rule == 'I' || rule == 'R') return true;
+bool tDataModel::IsDeclarativeRule(int32_t event, char rule, bool ignoreCounts) {
+  if (rule == 'I' && ignoreCounts) return true;
   auto* elements = static_cast<tTriggersDescr*>(GetTriggersDescr());
   if (elements == nullptr) return false;
   const int32_t elementId = elements->GetRiElementId(event, rule);
   tRef<tTriggerDescr> element(elementId > 0 ? static_cast<tTriggerDescr*>(GetTriggerElementById(elementId))
                                             : nullptr);
   return element && element->IsDeclarative();
+}
+
+bool tDataModel::CanDeclareRule(int32_t event, char rule) {
+  return IsDeclarativeRule(event, rule, true) || rule == 'R';
 }
 
 int32_t tDataModel::CheckEntityFields(int32_t entityId) {

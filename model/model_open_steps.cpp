@@ -35,6 +35,7 @@ bool supports_object_types(tDataModel& model) {
 }  // namespace
 
 bool tDataModel::AfterOpen(bool commitAndRecord) {
+  procedureTemplatesChecked = false;  // the upkeep of procedure templates runs once per open
   tString dbms = GetSetting("DBMS");
   if (dbms.IsEmpty()) {
     dbms = ResolveDbms("");

@@ -11,57 +11,19 @@
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
+#include "odbc/odbc_row.h"
 #include "resources/res_ids.h"
 
-namespace {
-
-// One read of a long value; each SQLGetData call fills at most this many bytes.
-constexpr SQLLEN kReadPart = 8096;
-
-tDataModel* active_model() {
-  tOdbcHost* host = odbc_host();
-  return host != nullptr ? host->GetActiveModel() : nullptr;
-}
-
-void set_select_params(tDataModel* model, std::initializer_list<tStr> values) {
+void set_select_params(tDataModel* model, const std::vector<tString>& values) {
   if (model == nullptr) return;
   model->SelectParams.RemoveAll();
-  for (const tStr& value : values) model->SelectParams.Add(value);
+  for (const tString& value : values) model->SelectParams.Add(value);
 }
-
-// Reads a text column of the current row whole, part after part, into a buffer of this call
-// (mended: values were cut at 255 bytes in one buffer shared by nested readers). False when
-// the driver did not deliver the column; `isNull` tells a NULL from an empty text.
-bool read_whole_column(SQLHSTMT statement, int32_t column, std::string& value, bool& isNull) {
-  value.clear();
-  isNull = false;
-  bool delivered = false;
-  std::string part(static_cast<std::size_t>(kReadPart), '\0');
-  for (;;) {
-    SQLLEN length = 0;
-    const SQLRETURN code =
-        SQLGetData(statement, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, part.data(), kReadPart, &length);
-    if (!odbc_succeeded(code)) break;  // SQL_NO_DATA after the last part too
-    delivered = true;
-    if (length == SQL_NULL_DATA) {
-      isNull = true;
-      break;
-    }
-    // A part that did not fit fills the buffer less its terminating NUL.
-    const bool more = code == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= kReadPart);
-    value.append(part.data(),
-                 more ? static_cast<std::size_t>(kReadPart - 1) : static_cast<std::size_t>(length));
-    if (!more) break;
-  }
-  return delivered;
-}
-
-}  // namespace
 
 bool tOdbcObj::ReadText(SQLHSTMT statement, int32_t column, tString& text) {
   std::string value;
   bool isNull = false;
-  const bool delivered = read_whole_column(statement, column, value, isNull);
+  const bool delivered = tOdbcRow(statement).Read(column, value, isNull);
   text = value.c_str();
   return delivered;
 }
@@ -71,11 +33,12 @@ tTmpStr tOdbcObj::ReadOptionColumns(const tStr& optionList, SQLHSTMT statement, 
   tString options;
   if (names.IsEmpty()) return tTmpStr();
   const int32_t count = names.Count();
+  tOdbcRow row(statement);
   for (int32_t index = 1; index <= count; ++index) {
     std::string value;
     bool isNull = false;
     // A column the statement does not deliver is left out.
-    if (!read_whole_column(statement, firstColumn + index - 1, value, isNull)) continue;
+    if (!row.Read(firstColumn + index - 1, value, isNull)) continue;
     if (!isNull && value == kMissingValue) continue;
     // Mended: a value holding the pair separator would shift every later pair.
     for (char& character : value)
@@ -148,7 +111,7 @@ int32_t tOdbcObj::TestObjectExists(const tStr& dbms, const tStr& name, const tSt
   const tString upperUser = upper_trimmed(owner);
   const tString upperObject = upper_trimmed(objectName);
   const tString upperTable = upper_trimmed(tableName);
-  tDataModel* model = active_model();
+  tDataModel* model = odbc_active_model();
   if (model == nullptr) return 2;
   set_select_params(model, {upperUser, upperObject, upperTable});
   const tResStr exist(IDS_DDL_EXIST);
@@ -170,7 +133,7 @@ int32_t tOdbcObj::ObjectExists(const tStr& dbms, const tStr& name, const tStr& k
                                const tStr& tableName, const tStr& user) {
   int32_t answer = TestObjectExists(dbms, name, kind, objectName, tableName, user);
   if (answer != 0 || !(upper_trimmed(kind) == tResStr(IDS_DDL_PROCEDURE))) return answer;
-  tDataModel* model = active_model();
+  tDataModel* model = odbc_active_model();
   auto* ddls = model != nullptr ? static_cast<tDdlsDescr*>(model->GetDdlsDescr()) : nullptr;
   if (ddls == nullptr) return answer;
   const tResStr function(IDS_DDL_FUNCTION);
@@ -183,7 +146,7 @@ int32_t tOdbcObj::ForeignKeyExists(const tStr& dbms, const tStr& name, const tSt
                                    const tStr& parentTable, const tStr& childTable) {
   LastError = "";
   if (!IsConnected(name)) return 2;
-  tDataModel* model = active_model();
+  tDataModel* model = odbc_active_model();
   if (model == nullptr) return 2;
   const tString user = GetConnectParam(name, "UID");
   const tString code = model->GetDdlCodeRun(dbms, "FK", tResStr(IDS_DDL_EXIST), "", "");
@@ -194,4 +157,93 @@ int32_t tOdbcObj::ForeignKeyExists(const tStr& dbms, const tStr& name, const tSt
     return 2;
   }
   return RunExistStatement(name, statement);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Catalog reading frame
+
+void tOdbcObj::FetchTemplates(const tStr& dbms, const tStr& kind, const tStr& userKey, tString& statement,
+                              tString& optionList) {
+  statement = "";
+  optionList = "";
+  tDataModel* model = odbc_active_model();
+  if (model == nullptr) return;
+  optionList = model->GetDdlOption(dbms, kind, userKey);
+  statement = model->GetDdlCodeRun(dbms, kind, tResStr(IDS_DDL_GET), "", userKey);
+  if (tString(statement.Trim()).IsEmpty()) statement = "";
+}
+
+SQLHSTMT tOdbcObj::RunGetStatement(const tStr& name, const tStr& statement,
+                                   const std::vector<tString>& arguments) {
+  SQLHDBC connection = GetConnection(name);
+  if (connection == nullptr) return nullptr;
+  tString text;
+  if (!Format(statement, arguments, text)) {
+    LastError = "STATE: 22019  A name holds a control character and is not sent\r\n";
+    return nullptr;
+  }
+  SQLHSTMT handle = nullptr;
+  if (SQLAllocStmt(connection, &handle) != SQL_SUCCESS) {
+    CollectErrors(name, nullptr, connection);
+    return nullptr;
+  }
+  // A notice is no failure here; its records stay in LastError.
+  if (!odbc_succeeded(Execute(text, handle, name, "", true, true))) {
+    SQLFreeStmt(handle, SQL_DROP);
+    return nullptr;
+  }
+  return handle;
+}
+
+SQLHSTMT tOdbcObj::RunTemplateReader(const tStr& name, const tStr& dbms, uint32_t kindId, const tStr& userKey,
+                                     const std::vector<tString>& arguments, tString& optionList,
+                                     const std::function<SQLRETURN(SQLHSTMT)>& catalogCall, bool* fromGet) {
+  set_select_params(odbc_active_model(), arguments);
+  tString statement;
+  FetchTemplates(dbms, tResStr(kindId), userKey, statement, optionList);
+  if (fromGet != nullptr) *fromGet = !statement.IsEmpty();
+  if (!statement.IsEmpty()) return RunGetStatement(name, statement, arguments);
+  return catalogCall ? RunCatalogCall(name, catalogCall) : nullptr;
+}
+
+SQLHSTMT tOdbcObj::RunCatalogCall(const tStr& name, const std::function<SQLRETURN(SQLHSTMT)>& call) {
+  SQLHDBC connection = GetConnection(name);
+  if (connection == nullptr) return nullptr;
+  SQLHSTMT handle = nullptr;
+  if (SQLAllocStmt(connection, &handle) != SQL_SUCCESS) {
+    CollectErrors(name, nullptr, connection);
+    return nullptr;
+  }
+  SQLRETURN code;
+  do {
+    code = call(handle);
+  } while (code == SQL_STILL_EXECUTING);
+  if (!odbc_succeeded(code)) {
+    CollectErrors(name, handle, connection);
+    SQLFreeStmt(handle, SQL_DROP);
+    return nullptr;
+  }
+  return handle;
+}
+
+std::string tOdbcObj::SearchPattern(const tStr& name, const std::string& text) {
+  const int32_t slot = FindConnection(name);
+  if (slot == 0 || Connections[slot - 1] == nullptr) return text;
+  std::string& escape = patternEscapes_[slot - 1];
+  if (escape.empty()) {
+    char answer[16] = {};
+    SQLSMALLINT length = 0;
+    if (odbc_succeeded(
+            SQLGetInfo(Connections[slot - 1], SQL_SEARCH_PATTERN_ESCAPE, answer, sizeof answer, &length)))
+      escape = answer;
+    // A driver without an escape takes the name as it stands.
+    if (escape.empty()) escape = " ";
+  }
+  if (escape == " ") return text;
+  std::string pattern;
+  for (const char character : text) {
+    if (character == '_' || character == '%' || escape.find(character) == 0) pattern += escape;
+    pattern += character;
+  }
+  return pattern;
 }

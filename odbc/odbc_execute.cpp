@@ -18,11 +18,6 @@ constexpr std::size_t kReadBlock = 2048;
 constexpr const char* kErrorFound = "-- Error Found ! ";
 constexpr const char* kSuccess = "-- Statement Successfully Executed";
 
-tDataModel* active_model() {
-  tOdbcHost* host = odbc_host();
-  return host != nullptr ? host->GetActiveModel() : nullptr;
-}
-
 tTmpStr model_dbms_text(tDataModel* model, bool separator) {
   if (model == nullptr) return tTmpStr();
   const tString dbms = model->GetSetting("DBMS");
@@ -99,7 +94,7 @@ SQLRETURN tOdbcObj::Execute(const tStr& text, SQLHSTMT statement, const tStr& na
     }
     own = true;
   }
-  tDataModel* model = active_model();
+  tDataModel* model = odbc_active_model();
   tString mark(separator);
   if (mark.IsEmpty()) mark = model_dbms_text(model, true);
   tString supChars = model_dbms_text(model, false);
@@ -200,7 +195,7 @@ bool tOdbcObj::IsTruncated(SQLRETURN code, const tStr& name, SQLHSTMT statement,
 }
 
 tTmpStr tOdbcObj::GetLogFileName() {
-  tDataModel* model = active_model();
+  tDataModel* model = odbc_active_model();
   tString folder = model != nullptr ? model->GetFolder() : tTmpStr();
   if (!folder.IsEmpty() && folder.Str()[folder.Length() - 1] != '/' &&
       folder.Str()[folder.Length() - 1] != '\\')
@@ -224,7 +219,7 @@ bool tOdbcObj::RunScriptFile(const tStr& name, const tStr& fileName, int32_t err
     return false;
   }
   tString mark(separator);
-  if (mark.IsEmpty()) mark = model_dbms_text(active_model(), true);
+  if (mark.IsEmpty()) mark = model_dbms_text(odbc_active_model(), true);
   tOdbcHost* host = odbc_host();
   if (host != nullptr) host->ClearStop();
   bool ask = true;

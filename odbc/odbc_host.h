@@ -50,4 +50,6 @@ class tOdbcHost {
 };
 
 tOdbcHost* odbc_host();
+// The model of the active model window, null without a host or a model.
+tDataModel* odbc_active_model();
 tOdbcHost* set_odbc_host(tOdbcHost* host);  // returns the previous one

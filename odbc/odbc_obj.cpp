@@ -39,10 +39,6 @@ void SetEntry(tStringList& list, int32_t slot, const tStr& text) {
   static_cast<tString&>(*list.At(slot)) = text;
 }
 
-tDataModel* active_model() {
-  return installedHost != nullptr ? installedHost->GetActiveModel() : nullptr;
-}
-
 // Shows the wait cursor for a scope when asked to.
 class tWaitCursor {
  public:
@@ -63,6 +59,9 @@ class tWaitCursor {
 
 tOdbcHost* odbc_host() {
   return installedHost;
+}
+tDataModel* odbc_active_model() {
+  return installedHost != nullptr ? installedHost->GetActiveModel() : nullptr;
 }
 tOdbcHost* set_odbc_host(tOdbcHost* host) {
   tOdbcHost* previous = installedHost;
@@ -131,7 +130,7 @@ tTmpStr tOdbcObj::GetConnectParam(const tStr& name, const tStr& key) {
 }
 
 void tOdbcObj::RunDatabaseTemplate(SQLHDBC connection, const tStr& name, const tStr& type, const tStr& dbms) {
-  tDataModel* model = active_model();
+  tDataModel* model = odbc_active_model();
   if (model == nullptr || connection == nullptr) return;
   tString system(dbms);
   if (system.IsEmpty()) system = model->GetSetting("DBMS");
@@ -208,7 +207,7 @@ bool tOdbcObj::Disconnect(const tStr& name, const tStr& dbms) {
   SQLHDBC connection = Connections[slot - 1];
   if (connection == nullptr) return true;
   tWaitCursor wait(installedHost != nullptr);
-  tDataModel* model = active_model();
+  tDataModel* model = odbc_active_model();
   if (model != nullptr && model->GetGlobalsDescr()->IsExecDisc())
     RunDatabaseTemplate(connection, name, tResStr(IDS_DDL_DISCONNECT), dbms);
   // A copy: a listener may leave the list while it is told.
@@ -220,6 +219,7 @@ bool tOdbcObj::Disconnect(const tStr& name, const tStr& dbms) {
   }
   if (SQLFreeConnect(connection) != SQL_SUCCESS) return false;
   Connections[slot - 1] = nullptr;
+  patternEscapes_[slot - 1].clear();
   SetEntry(ConnectionNames, slot, "");
   SetEntry(ConnectStrings, slot, "");
   return true;

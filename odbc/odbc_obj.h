@@ -10,6 +10,7 @@
 // messages window or the script log.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -23,6 +24,18 @@
 class tDataModel;
 class tOdbcEchoWindow;
 class tOdbcTypeList;
+class tOdbcTableList;
+class tOdbcColList;
+class tOdbcPK;
+class tOdbcIndexList;
+class tOdbcRelList;
+class tOdbcRelation;
+class tOdbcCodeObjectList;
+class tOdbcTriggerList;
+class tOdbcConstraintList;
+class tOdbcItemList;
+class tOdbcObjectTypeList;
+class tOdbcObjectTypeElementList;
 
 // Whether an ODBC return code means the call did its work (a notice is no failure).
 inline bool odbc_succeeded(SQLRETURN code) {
@@ -116,6 +129,79 @@ class tOdbcObj : public tClassX {
   // False when the driver refused the column.
   bool ReadText(SQLHSTMT statement, int32_t column, tString& text);
 
+  // ---- Catalog readers. Each answers a new list (count zero, the caller takes it over) or null:
+  // not connected (LastError empty), no template and no catalog function, or a failing statement
+  // (its diagnostics in LastError). A table name may carry its owner ("owner.table"); an empty
+  // owner is any owner ("%"). DBMS names that begin with MYSQL are read with SHOW statements.
+  tOdbcTableList* GetTables(const tStr& name, const tStr& dbms, const tStr& userKey, const tStr& owner);
+  tStringList* GetOwners(const tStr& name, const tStr& dbms);  // never null
+  tTmpStr FindTableOwner(const tStr& name, const tStr& dbms, const tStr& tableName, const tStr& owner);
+  tTmpStr FindCatalogTableName(const tStr& name, const tStr& dbms, const tStr& tableName, const tStr& owner);
+  tOdbcColList* GetColumns(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);
+  tOdbcColList* GetDomains(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey);
+  tOdbcPK* GetPrimaryKey(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);
+  bool GetJetPrimaryKey(tStringList& columns, const tStr& tableName, const tStr& name);
+  tOdbcIndexList* GetIndexes(const tStr& tableName, const tStr& name, const tStr& dbms, bool markDescending,
+                             const tStr& userKey);
+  // Outgoing clear: the keys the table holds; set: the keys of other tables that refer to it.
+  tOdbcRelList* GetForeignKeys(const tStr& tableName, const tStr& name, const tStr& dbms, bool outgoing,
+                               const tStr& userKey);
+  tOdbcTriggerList* GetTriggers(const tStr& tableName, const tStr& name, const tStr& dbms,
+                                const tStr& userKey);
+  tOdbcConstraintList* GetConstraints(const tStr& tableName, const tStr& name, const tStr& dbms,
+                                      const tStr& userKey);
+  // Procedures, then functions.
+  tOdbcCodeObjectList* GetProcedures(const tStr& name, const tStr& dbms, const tStr& owner,
+                                     const tStr& userKey, const tStr& pattern);
+  tOdbcCodeObjectList* GetViews(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey,
+                                const tStr& pattern);
+  tOdbcCodeObjectList* GetDefaults(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey,
+                                   const tStr& pattern);
+  tOdbcCodeObjectList* GetRules(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey,
+                                const tStr& pattern);
+  void SetCodeObjectParams(const tStr& owner, const tStr& pattern);
+  tOdbcCodeObjectList* ReadCodeObjects(const tStr& name, const tStr& statement, const tStr& optionList,
+                                       const tStr& owner, const tStr& pattern);
+  tOdbcItemList* GetStorages(const tStr& name, const tStr& dbms, const tStr& userKey, const tStr& owner);
+  tOdbcItemList* GetTableSpaces(const tStr& name, const tStr& dbms, const tStr& userKey, const tStr& owner);
+  tOdbcItemList* ReadNamedItems(const tStr& name, const tStr& statement, const tStr& optionList,
+                                const tStr& owner);
+  tOdbcObjectTypeList* GetObjectTypes(const tStr& name, const tStr& dbms, const tStr& owner,
+                                      const tStr& userKey);
+  void GetObjectTypeBody(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& typeName,
+                         tString& text);
+  // Never null: empty when nothing can be read.
+  tOdbcObjectTypeElementList* GetObjectTypeAttributes(const tStr& name, const tStr& dbms, const tStr& owner,
+                                                      const tStr& typeName);
+  tOdbcObjectTypeElementList* GetObjectTypeMethods(const tStr& name, const tStr& dbms, const tStr& owner,
+                                                   const tStr& typeName);
+  tOdbcItemList* GetSequences(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey);
+
+  // ---- SHOW-statement readers (servers of the MYSQL family)
+  tOdbcTableList* ShowTables(const tStr& name, const tStr& owner, const tStr& dbms);
+  tOdbcColList* ShowColumns(const tStr& tableName, const tStr& name);
+  tOdbcPK* ShowPrimaryKey(const tStr& tableName, const tStr& name);  // never null
+  tOdbcIndexList* ShowIndexes(const tStr& tableName, const tStr& name);
+  tOdbcRelList* ShowForeignKeys(const tStr& tableName, const tStr& name);
+  tOdbcCodeObjectList* ShowCodeObjects(const tStr& name, const tStr& owner, const tStr& dbms);
+  tOdbcCodeObjectList* ShowRoutines(const tStr& name, bool functions);
+  // The value of a key in a table's create options ("key=value key2='a b'"); "" when none.
+  static tTmpStr GetCreateOption(const tStr& createOptions, const tStr& key);
+  struct tShowType {
+    tString baseType;  // as the server writes it (lower case)
+    long length = 0;
+    long decimals = 0;
+    tString values;  // enum or set values, each followed by ","
+    bool binary = false;
+    bool isUnsigned = false;
+    bool zeroFill = false;
+  };
+  static tShowType ParseShowType(const tStr& typeText);
+  static bool IsQuotedDefaultType(const tStr& baseType);
+  static bool IsDuplicateRelation(tOdbcRelList* list, tOdbcRelation* relation);
+  // The name in back-quotes with back-quotes inside doubled.
+  static tTmpStr BackQuote(const tStr& name);
+
   // ---- Existence tests: 1 exists, 0 does not, 2 no answer
   int32_t ObjectExists(const tStr& dbms, const tStr& name, const tStr& kind, const tStr& objectName,
                        const tStr& tableName, const tStr& user);
@@ -149,6 +235,32 @@ class tOdbcObj : public tClassX {
   void RunDatabaseTemplate(SQLHDBC connection, const tStr& name, const tStr& type, const tStr& dbms);
   SQLRETURN SendStatement(const tStr& statement, SQLHSTMT handle, const tStr& supChars);
   int32_t RunExistStatement(const tStr& name, const tStr& statementText);
+  // Catalog reading frame: the GET statement and OPTION list of a kind for the DBMS (the active
+  // model's templates; empty without a model).
+  void FetchTemplates(const tStr& dbms, const tStr& kind, const tStr& userKey, tString& statement,
+                      tString& optionList);
+  // Runs a GET statement with its arguments on a new statement handle; the handle with its rows,
+  // or null with the diagnostics in LastError.
+  SQLHSTMT RunGetStatement(const tStr& name, const tStr& statement, const std::vector<tString>& arguments);
+  // Runs an ODBC catalog function on a new statement handle, again while it is still executing.
+  SQLHSTMT RunCatalogCall(const tStr& name, const std::function<SQLRETURN(SQLHSTMT)>& call);
+  // The frame of a list reader: sets the select parameters to the arguments, fetches the kind's
+  // OPTION list and GET statement and runs it, or without one the catalog function when the
+  // kind has one; the handle with the rows, or null (no template and no function, a failure).
+  // `fromGet` tells whether the rows come from the GET statement.
+  SQLHSTMT RunTemplateReader(const tStr& name, const tStr& dbms, uint32_t kindId, const tStr& userKey,
+                             const std::vector<tString>& arguments, tString& optionList,
+                             const std::function<SQLRETURN(SQLHSTMT)>& catalogCall = nullptr,
+                             bool* fromGet = nullptr);
+  tOdbcCodeObjectList* ReadCodeObjectKind(const tStr& name, const tStr& dbms, uint32_t kindId,
+                                          const tStr& owner, const tStr& userKey, const tStr& pattern);
+  // A name as a search pattern of the connection's driver: "_" and "%" escaped.
+  std::string SearchPattern(const tStr& name, const std::string& text);
+  tOdbcPK* ReadPrimaryKey(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);
+  // SHOW statements: a new handle with the statement's rows, or null (diagnostics collected
+  // when asked); EndShow commits in auto-commit mode only and drops the handle.
+  SQLHSTMT RunShow(const tStr& name, const tStr& statement, bool collectErrors);
+  void EndShow(const tStr& name, SQLHSTMT statement);
 
   SQLHENV hEnv = nullptr;
   SQLHDBC Connections[kMaxConnections] = {};
@@ -157,7 +269,12 @@ class tOdbcObj : public tClassX {
   // Values bound by BindParameter, each in a buffer of its own that never moves while bound.
   std::vector<std::unique_ptr<std::string>> ParamValues;
   std::vector<tOdbcCloseListener*> closeListeners_;
+  // Each connection's search-pattern escape, asked of its driver on first use ("" unknown).
+  std::string patternEscapes_[kMaxConnections];
 };
+
+// Empties the model's select parameters and appends the values in order.
+void set_select_params(tDataModel* model, const std::vector<tString>& values);
 
 // The program's one ODBC object, made on first use; release_odbc_object ends it (program end).
 tOdbcObj* odbc_object();

@@ -113,6 +113,47 @@ int update_check(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
 int update_domain(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
 int update_sequence(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
 
+// Fields, domains and triggers.
+int fld_fk(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int fld_parent(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int fld_ancestor(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int fld_phtype(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int dom_phtype(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int org_edit_len(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int org_edit_dec(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int is_xbase(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int ent_has_sequence(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int fld_fk_obj_attr(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int obj_attr_name(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int is_keyword(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int predicate_owner(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int need_ri_trigger(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int create_ri_trigger(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int get_trigger_update_cols(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int get_trigger_insert_cols(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+
+// Views.
+int view_sql_statement(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int sql_updates(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+
+// ODBC statements on the model's connection.
+int execute_odbc_statement(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int odbc_fetch(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int odbc_col_names(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int odbc_free_handle(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int odbc_error(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int odbc_connected(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int odbc_connect_param(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+
+// Delphi generation.
+int delph_master_keys(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int delph_lookup_keys(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int delph_add_apost(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int delph_get_q_params(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int delph_params_to_binary(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int delph_comp_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+int delph_field_list(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+
 // Not commands: the attribute reader behind get_attr, and the writer behind the update commands
 // (true when the meta dictionary opens the attribute and the value was written and flushed).
 bool update_attribute(tDescriptor* record, const tStr& attribute, const tStr& value);

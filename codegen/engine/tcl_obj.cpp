@@ -6,9 +6,9 @@
 
 #include "codegen/commands/template_commands.h"
 #include "codegen/engine/statement_slots.h"
+#include "codegen/engine/template_error.h"
 #include "codegen/engine/template_host.h"
 #include "foundation/file_search.h"
-#include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/globals.h"
@@ -17,8 +17,9 @@
 
 namespace {
 
-tTclObj* programEngine = nullptr;       // counted reference of the program
-tDataModel* evaluationModel = nullptr;  // counted reference while an evaluation runs
+constexpr const char* kEngineKey = "dalvo::engine";  // the interpreter's tTclObj
+tTclObj* programEngine = nullptr;                    // counted reference of the program
+tDataModel* evaluationModel = nullptr;               // counted reference while an evaluation runs
 
 // Makes the model the one the template commands work on for one evaluation, holding a reference
 // on it, and puts the previous one back on every way out, so an evaluation started by a command
@@ -48,6 +49,10 @@ std::string tcl_path(const tStr& fileName) {
 
 }  // namespace
 
+tTclObj* engine_of(Tcl_Interp* interp) {
+  return interp != nullptr ? static_cast<tTclObj*>(Tcl_GetAssocData(interp, kEngineKey, nullptr)) : nullptr;
+}
+
 tDataModel* template_model() {
   if (evaluationModel != nullptr) return evaluationModel;
   tTemplateHost* host = template_host();
@@ -68,12 +73,14 @@ tTclObj::tTclObj() {
   }();
   (void)tclReady;
   interp_ = Tcl_CreateInterp();
+  Tcl_SetAssocData(interp_, kEngineKey, nullptr, this);
   // The interpreter gets its script library (the commands Tcl itself defines in Tcl, such as
   // parray); without an installed library it keeps the built-in commands only.
   if (Tcl_Init(interp_) != TCL_OK) Tcl_ResetResult(interp_);
   RegisterCommands();
   systemScriptsLoaded_ = false;
   std::fill(std::begin(StatementSlots), std::end(StatementSlots), nullptr);
+  std::fill(std::begin(StatementSlotConnections), std::end(StatementSlotConnections), nullptr);
   LoadSystemScripts();
   free_statement_slots();
 }
@@ -159,10 +166,7 @@ bool tTclObj::LoadSystemScripts() {
   std::sort(scripts.begin(), scripts.end());
   for (const std::string& script : scripts) {
     if (EvalFile(script.c_str(), nullptr)) continue;
-    tString message;
-    const tString result = GetResult();
-    format_res_string(message, IDS_TEMPLATE_ERROR, native_path(script).c_str(), GetErrorLine(), result.Str());
-    show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, tResStr(IDS_PRODUCT_NAME), "%s", message.Str());
+    report_template_error(*this, native_path(script).c_str());
     return false;
   }
   systemScriptsLoaded_ = true;

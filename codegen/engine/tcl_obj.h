@@ -66,6 +66,9 @@ class tTclObj : public tClassX, public tTemplateEngine {
 tTclObj* program_tcl_obj();
 void release_program_tcl_obj();
 
+// The engine that owns the interpreter (the one a command was called from), or null.
+tTclObj* engine_of(Tcl_Interp* interp);
+
 // The model the template commands work on: the model of the running evaluation, else the active
 // model window's; null when there is neither.
 tDataModel* template_model();

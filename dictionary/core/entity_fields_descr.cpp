@@ -14,6 +14,7 @@
 #include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "foundation/name_template.h"
+#include "foundation/record_descr.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
@@ -117,6 +118,14 @@ bool tEntityFieldsDescr::DeleteAt(int32_t record) {
   if (!settled || !tDalvoTableDescr::DeleteAt(record)) return false;
   if (tErdAgent* agent = erd_agent_of(model_)) agent->OnFieldDeleted(fieldId, entityId);
   return true;
+}
+
+bool tEntityFieldsDescr::HasSequenceField() {
+  for (int32_t record = First(); record > 0; record = Skip(record, 1)) {
+    tRef<tDescriptor> field(new tRecordDescr(this, record));
+    if (field_long(field.Get(), "I_SEQUENCE") > 0) return true;
+  }
+  return false;
 }
 
 int32_t tEntityFieldsDescr::FindName(const tStr& name) {

@@ -40,6 +40,8 @@ class tEntityFieldsDescr : public tDalvoTableDescr {
   tDescriptor* GetItem(int32_t record) override;
   tTableDescr* GetSiblings(int32_t record) override;
   int32_t FindName(const tStr& name) override;
+  // True when a field of the set is bound to a sequence (I_SEQUENCE above 0).
+  bool HasSequenceField();
   int32_t FindId(int32_t identifier) override;
   virtual tTmpStr UniqueDbmsName(const tStr& name, const tStr& dbms);
 

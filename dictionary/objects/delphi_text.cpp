@@ -75,7 +75,8 @@ tTmpStr delphi_params_binary(int32_t count, const tStr* names) {
     const tStr& name = names[index];
     binary += hex_le(name.Length(), 2);
     for (const char* at = name.Str(); *at != '\0'; ++at) {
-      binary += hex_le(static_cast<signed char>(*at), 2);  // codes above 127 give 00
+      // Mended: every byte is written as it is (a signed reading wrote 00 above 127).
+      binary += hex_le(static_cast<unsigned char>(*at), 2);
       binary += "00000000";
     }
   }

@@ -212,6 +212,18 @@ LRESULT win32::button_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM
     case BM_CLICK:
       click(handle);
       return 0;
+    case BM_SETSTYLE: {
+      // The kind in the low four bits; a push button shows the default mark by it.
+      const auto style = static_cast<DWORD>(GetWindowLongPtrA(handle, GWL_STYLE));
+      SetWindowLongPtrA(handle, GWL_STYLE,
+                        static_cast<LONG_PTR>((style & ~BS_TYPEMASK) | (wParam & BS_TYPEMASK)));
+      if (button == nullptr) return 0;
+      button->kind = static_cast<DWORD>(wParam) & BS_TYPEMASK;
+      if (auto* push = qobject_cast<QPushButton*>(button->view))
+        push->setDefault(button->kind == BS_DEFPUSHBUTTON);
+      if (lParam) InvalidateRect(handle, nullptr, TRUE);
+      return 0;
+    }
     case WM_KEYDOWN:
       if (button != nullptr && wParam == VK_SPACE) {
         button->pushed = true;

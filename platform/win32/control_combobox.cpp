@@ -1,9 +1,14 @@
 // The "combobox" class over a QComboBox: a drop-down list (CBS_DROPDOWNLIST) or an edit with a
 // list (CBS_DROPDOWN; CBS_SIMPLE is shown the same way). Items and their data live in the
-// widget's model.
+// widget's model. The editable kinds carry an inner "Edit" window over the widget's selection
+// field (so a subclass of that edit sees its keys and mouse first); every kind has a hidden list
+// window that GetComboBoxInfo names. A drop-down kind keeps the height of its selection field.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -39,8 +44,17 @@ class tComboView : public QComboBox {
 
 struct tCombo : tControl {
   tComboView* combo = nullptr;
-  int limit = INT_MAX;
+  HWND edit = nullptr;  // the inner edit of the editable kinds
+  HWND list = nullptr;  // the list window GetComboBoxInfo names
+  int fieldHeight = 0;  // of the selection field; 0 for CBS_SIMPLE (the view fills the window)
+  int itemHeight = 0;
+  int droppedWidth = 0;
+  int droppedHeight = 0;     // of the opened list with the field: the height the window was given
+  bool settingText = false;  // the edit's text changes by the combo box, not by the user
 };
+
+constexpr int kEditId = 1001;
+constexpr int kListId = 1000;
 
 tCombo* find_combo(HWND handle) {
   return static_cast<tCombo*>(find_control(handle));
@@ -75,13 +89,11 @@ LRESULT insert_item(tCombo& combo, intptr_t index, LPARAM value, bool add) {
     return CB_ERR;
   }
   const QSignalBlocker block(combo.combo);
-  const QString shownText = combo.combo->currentText();
   const int current = combo.combo->currentIndex();
   combo.combo->insertItem(static_cast<int>(index), text, QVariant::fromValue<qulonglong>(0));
-  // Adding never selects: keep the selection and the edit text as they were.
+  // Adding never selects: keep the selection (and so the edit text) as it was.
   combo.combo->setCurrentIndex(current >= index ? current + 1 : current);
   if (current < 0) combo.combo->setCurrentIndex(-1);
-  if (editable(combo.handle)) combo.combo->setEditText(shownText);
   return index;
 }
 
@@ -99,32 +111,80 @@ LRESULT find_item(const tCombo& combo, WPARAM start, LPARAM value, bool exact) {
   return CB_ERR;
 }
 
+// Sets the inner edit's text without the notifications of a user's change.
+void set_edit_text(tCombo& combo, const QString& text) {
+  if (combo.edit == nullptr) return;
+  combo.settingText = true;
+  const std::string utf8 = text.toStdString();
+  SetWindowTextA(combo.edit, utf8.c_str());
+  if (tCombo* still = find_combo(combo.handle)) still->settingText = false;
+}
+
 void select(tCombo& combo, int index) {
-  const QSignalBlocker block(combo.combo);
-  combo.combo->setCurrentIndex(index);
-  if (index < 0 && editable(combo.handle)) combo.combo->setEditText(QString());
+  {
+    const QSignalBlocker block(combo.combo);
+    combo.combo->setCurrentIndex(index);
+  }
+  if (editable(combo.handle)) set_edit_text(combo, index < 0 ? QString() : combo.combo->itemText(index));
+}
+
+// The selection field and the button in the combo box's client coordinates.
+QRect field_rect(const tCombo& combo, QStyle::SubControl part) {
+  QStyleOptionComboBox option;
+  option.initFrom(combo.combo);
+  option.editable = true;
+  option.frame = true;
+  return combo.combo->style()
+      ->subControlRect(QStyle::CC_ComboBox, &option, part, combo.combo)
+      .translated(combo.combo->pos());
+}
+
+// The view keeps the selection field's height; the inner edit lies over the field.
+void lay_out(tCombo& combo) {
+  if (combo.combo == nullptr) return;
+  auto window = find_window(combo.handle);
+  if (window == nullptr) return;
+  const QSize client = window->reportedSize.expandedTo(QSize(0, 0));
+  const int height = combo.fieldHeight > 0 ? std::min(client.height(), combo.fieldHeight) : client.height();
+  combo.combo->setGeometry(QRect(window->ClientOrigin(), QSize(client.width(), height)));
+  if (combo.edit != nullptr) {
+    // The style's field across, the view's height less its frame down: the text is not cut.
+    const QRect field = field_rect(combo, QStyle::SC_ComboBoxEditField);
+    const QRect view = combo.combo->geometry();
+    MoveWindow(combo.edit, field.x(), view.y() + 1, field.width(), std::max(1, view.height() - 2), TRUE);
+  }
 }
 
 void make_view(tCombo& combo) {
   const HWND handle = combo.handle;
   auto* view = new tComboView(handle);
-  view->setEditable(editable(handle));
   view->setInsertPolicy(QComboBox::NoInsert);
-  QObject::connect(view, &QComboBox::activated, view, [handle](int) {
-    if (tCombo* record = find_combo(handle)) notify_parent(*record, CBN_SELCHANGE);
+  QObject::connect(view, &QComboBox::activated, view, [handle](int index) {
+    tCombo* record = find_combo(handle);
+    if (record == nullptr) return;
+    if (editable(handle)) set_edit_text(*record, record->combo->itemText(index));
+    if (tCombo* still = find_combo(handle)) notify_parent(*still, CBN_SELCHANGE);
   });
-  if (QLineEdit* line = view->lineEdit()) {
-    line->setContextMenuPolicy(Qt::NoContextMenu);
-    QObject::connect(line, &QLineEdit::textEdited, line, [handle](const QString&) {
-      tCombo* record = find_combo(handle);
-      if (record == nullptr) return;
-      notify_parent(*record, CBN_EDITUPDATE);
-      if (tCombo* still = find_combo(handle)) notify_parent(*still, CBN_EDITCHANGE);
-    });
-  }
   combo.combo = view;
   attach_view(combo, view);
   if (combo.view != nullptr) route_mouse(combo, view);
+  const int fontHeight = view->fontMetrics().height();
+  combo.itemHeight = fontHeight + 2;
+  if ((style_of(handle) & 0x3) != CBS_SIMPLE) combo.fieldHeight = fontHeight + 8;
+  if (editable(handle)) {
+    combo.edit = CreateWindowExA(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, handle,
+                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(kEditId)), nullptr, nullptr);
+  }
+  combo.list = CreateWindowExA(0, "ComboLBox", "", WS_CHILD, 0, 0, 0, 0, handle,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(kListId)), nullptr, nullptr);
+  if (combo.fieldHeight > 0) {
+    RECT outer{};
+    GetWindowRect(handle, &outer);
+    combo.droppedHeight = outer.bottom - outer.top;
+    SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, combo.fieldHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  }
+  lay_out(combo);
   select(combo, -1);
 }
 
@@ -143,9 +203,103 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
   switch (message) {
     case WM_CREATE:
       make_view(*combo);
-      combo->creating = false;
-      apply_control_colors(*combo, WM_CTLCOLOREDIT);
+      if (tCombo* still = find_combo(handle)) {
+        still->creating = false;
+        apply_control_colors(*still, WM_CTLCOLOREDIT);
+      }
       return 0;
+    case WM_SIZE: {
+      // A drop-down kind keeps its field's height; a taller one is the opened list's.
+      RECT outer{};
+      GetWindowRect(handle, &outer);
+      const int height = outer.bottom - outer.top;
+      if (combo->fieldHeight > 0 && !combo->creating && height != combo->fieldHeight) {
+        combo->droppedHeight = height;
+        SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, combo->fieldHeight,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        return 0;
+      }
+      lay_out(*combo);
+      return 0;
+    }
+    case CB_GETDROPPEDCONTROLRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (rect == nullptr) return CB_ERR;
+      RECT outer{};
+      GetWindowRect(handle, &outer);
+      const int height = std::max(combo->droppedHeight, combo->fieldHeight);
+      *rect =
+          RECT{outer.left, outer.top,
+               outer.left + std::max<int>(combo->droppedWidth, outer.right - outer.left), outer.top + height};
+      return TRUE;
+    }
+    case WM_SETFONT: {
+      const LRESULT result = control_default(handle, message, wParam, lParam);
+      tCombo* still = find_combo(handle);
+      if (still == nullptr) return result;
+      if (still->edit != nullptr) SendMessageA(still->edit, WM_SETFONT, wParam, lParam);
+      // The selection field follows the font.
+      const int fontHeight = still->combo->fontMetrics().height();
+      still->itemHeight = fontHeight + 2;
+      if (still->fieldHeight > 0) {
+        still->fieldHeight = fontHeight + 8;
+        RECT outer{};
+        GetWindowRect(handle, &outer);
+        SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, still->fieldHeight,
+                     SWP_NOMOVE | SWP_NOZORDER);
+      }
+      lay_out(*still);
+      return result;
+    }
+    case WM_COMMAND:
+      // The inner edit's changes are the combo box's edit notifications.
+      if (reinterpret_cast<HWND>(lParam) == combo->edit && combo->edit != nullptr && !combo->settingText) {
+        const WORD code = HIWORD(static_cast<DWORD>(wParam));
+        if (code == EN_UPDATE) notify_parent(*combo, CBN_EDITUPDATE);
+        if (code == EN_CHANGE) notify_parent(*combo, CBN_EDITCHANGE);
+      }
+      return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (const HWND parent = control_parent(handle)) return SendMessageA(parent, message, wParam, lParam);
+      return 0;
+    case CB_GETITEMHEIGHT:
+      if (static_cast<intptr_t>(wParam) == -1)
+        return combo->fieldHeight > 0 ? combo->fieldHeight - 6 : combo->itemHeight;
+      return combo->itemHeight;
+    case CB_SETITEMHEIGHT:
+      if (lParam < 1 || lParam > 255) return CB_ERR;
+      if (static_cast<intptr_t>(wParam) == -1) {
+        if (combo->fieldHeight > 0) {
+          combo->fieldHeight = static_cast<int>(lParam) + 6;
+          RECT outer{};
+          GetWindowRect(handle, &outer);
+          SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, combo->fieldHeight,
+                       SWP_NOMOVE | SWP_NOZORDER);
+        }
+      } else {
+        combo->itemHeight = static_cast<int>(lParam);
+      }
+      return CB_OKAY;
+    case CB_SETDROPPEDWIDTH:
+      if (static_cast<intptr_t>(wParam) < 0) return CB_ERR;
+      combo->droppedWidth = static_cast<int>(wParam);
+      combo->combo->view()->setMinimumWidth(combo->droppedWidth);
+      return combo->droppedWidth;
+    case CB_GETDROPPEDWIDTH: {
+      RECT outer{};
+      GetWindowRect(handle, &outer);
+      return std::max(combo->droppedWidth, static_cast<int>(outer.right - outer.left));
+    }
+    case CB_GETEDITSEL:
+      if (combo->edit == nullptr) return CB_ERR;
+      return SendMessageA(combo->edit, EM_GETSEL, wParam, lParam);
+    case CB_SETEDITSEL:
+      if (combo->edit == nullptr) return CB_ERR;
+      SendMessageA(combo->edit, EM_SETSEL,
+                   static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam)))),
+                   static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(lParam))));
+      return TRUE;
     case CB_ADDSTRING:
       return insert_item(*combo, 0, lParam, true);
     case CB_INSERTSTRING:
@@ -157,9 +311,11 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       return combo->combo->count();
     }
     case CB_RESETCONTENT: {
-      const QSignalBlocker block(combo->combo);
-      combo->combo->clear();
-      if (editable(handle)) combo->combo->setEditText(QString());
+      {
+        const QSignalBlocker block(combo->combo);
+        combo->combo->clear();
+      }
+      if (editable(handle)) set_edit_text(*combo, QString());
       return CB_OKAY;
     }
     case CB_GETCOUNT:
@@ -201,9 +357,8 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
                                 QVariant::fromValue<qulonglong>(static_cast<ULONG_PTR>(lParam)));
       return CB_OKAY;
     case CB_LIMITTEXT:
-      if (!editable(handle)) return FALSE;
-      combo->limit = wParam == 0 ? INT_MAX : static_cast<int>(std::min<WPARAM>(wParam, INT_MAX));
-      if (QLineEdit* line = combo->combo->lineEdit()) line->setMaxLength(std::min(combo->limit, 32767));
+      if (combo->edit == nullptr) return FALSE;
+      SendMessageA(combo->edit, EM_LIMITTEXT, wParam, 0);
       return TRUE;
     case CB_SHOWDROPDOWN:
       if (wParam)
@@ -216,9 +371,8 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
     case WM_SETTEXT: {
       DefWindowProcA(handle, message, wParam, lParam);
       const QString text = from_utf8(reinterpret_cast<LPCSTR>(lParam));
-      if (editable(handle)) {
-        const QSignalBlocker block(combo->combo);
-        combo->combo->setEditText(text);
+      if (combo->edit != nullptr) {
+        set_edit_text(*combo, text);
         return TRUE;
       }
       const int found = combo->combo->findText(text, Qt::MatchFixedString);
@@ -227,9 +381,12 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       return TRUE;
     }
     case WM_GETTEXT:
+      if (combo->edit != nullptr)
+        return GetWindowTextA(combo->edit, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
       return copy_text(combo->combo->currentText().toStdString(), reinterpret_cast<LPSTR>(lParam),
                        static_cast<size_t>(wParam));
     case WM_GETTEXTLENGTH:
+      if (combo->edit != nullptr) return GetWindowTextLengthA(combo->edit);
       return static_cast<LRESULT>(combo->combo->currentText().toStdString().size());
     case WM_KEYDOWN:
       forward_key(*combo, wParam);
@@ -238,12 +395,7 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       if (wParam < 0x20) return 0;
       const char32_t character = static_cast<char32_t>(wParam);
       const QString typed = QString::fromUcs4(&character, 1);
-      if (QLineEdit* line = combo->combo->lineEdit()) {
-        line->insert(typed);
-        notify_parent(*combo, CBN_EDITUPDATE);
-        if (tCombo* still = find_combo(handle)) notify_parent(*still, CBN_EDITCHANGE);
-        return 0;
-      }
+      if (combo->edit != nullptr) return SendMessageA(combo->edit, WM_CHAR, wParam, lParam);
       // Type-ahead in a drop-down list.
       const std::string prefix = typed.toStdString();
       const LRESULT found =
@@ -258,7 +410,11 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
     case WM_KEYUP:
       return 0;
     case WM_SETFOCUS:
-      control_default(handle, message, wParam, lParam);
+      if (combo->edit != nullptr) {
+        SetFocus(combo->edit);  // the edit takes the keys
+      } else {
+        control_default(handle, message, wParam, lParam);
+      }
       if (tCombo* still = find_combo(handle)) notify_parent(*still, CBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
@@ -270,4 +426,19 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
     default:
       return control_default(handle, message, wParam, lParam);
   }
+}
+
+BOOL GetComboBoxInfo(HWND handle, PCOMBOBOXINFO info) {
+  tCombo* combo = find_combo(handle);
+  if (combo == nullptr || combo->combo == nullptr || info == nullptr) return FALSE;
+  auto to_rect = [](const QRect& area) {
+    return RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+  };
+  info->rcItem = to_rect(field_rect(*combo, QStyle::SC_ComboBoxEditField));
+  info->rcButton = to_rect(field_rect(*combo, QStyle::SC_ComboBoxArrow));
+  info->stateButton = 0;
+  info->hwndCombo = handle;
+  info->hwndItem = combo->edit != nullptr ? combo->edit : handle;
+  info->hwndList = combo->list;
+  return TRUE;
 }

@@ -132,6 +132,11 @@ void replace_selection(tEdit& edit, QString text) {
   if (cut) notify_parent(edit, EN_MAXTEXT);
 }
 
+// A read-only edit asks its parent for colours as a static control does.
+UINT colour_message(HWND handle) {
+  return (style_of(handle) & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+}
+
 void text_changed(HWND handle) {
   tEdit* edit = find_edit(handle);
   if (edit == nullptr) return;
@@ -231,7 +236,7 @@ LRESULT win32::edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM l
       auto create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
       make_view(*edit, from_utf8(create ? create->lpszName : nullptr));
       edit->creating = false;
-      apply_control_colors(*edit, WM_CTLCOLOREDIT);
+      apply_control_colors(*edit, colour_message(handle));
       return 0;
     }
     case WM_SETTEXT: {
@@ -339,6 +344,8 @@ LRESULT win32::edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM l
       SetWindowLongPtrA(handle, GWL_STYLE, static_cast<LONG_PTR>(style));
       if (edit->line != nullptr) edit->line->setReadOnly(wParam != 0);
       if (edit->lines != nullptr) edit->lines->setReadOnly(wParam != 0);
+      apply_control_colors(*edit, colour_message(handle));
+      InvalidateRect(handle, nullptr, TRUE);
       return TRUE;
     }
     case EM_CANUNDO:
@@ -422,7 +429,7 @@ LRESULT win32::edit_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM l
       notify_parent(*edit, EN_KILLFOCUS);
       return 0;
     case WM_PAINT:
-      apply_control_colors(*edit, WM_CTLCOLOREDIT);
+      apply_control_colors(*edit, colour_message(handle));
       return control_default(handle, message, wParam, lParam);
     default:
       return control_default(handle, message, wParam, lParam);

@@ -3,6 +3,7 @@
 // the user's changes back.
 
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
@@ -33,6 +34,7 @@ struct tListBox : tControl {
   int caret = -1;
   int itemHeight = kDefaultItemHeight;
   std::vector<int> tabStops;  // pixels
+  int extent = 0;             // LB_SETHORIZONTALEXTENT
   bool syncing = false;
 };
 
@@ -119,8 +121,7 @@ class tItemDelegate : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     tListBox* box = find_list(handle_);
-    if (box != nullptr && (style_of(handle_) & LBS_OWNERDRAWFIXED))
-      return {option.rect.width(), box->itemHeight};
+    if (box != nullptr) return {option.rect.width(), box->itemHeight};
     return QStyledItemDelegate::sizeHint(option, index);
   }
 
@@ -258,6 +259,7 @@ LRESULT win32::listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARA
           still->itemHeight = std::clamp(static_cast<int>(measure.itemHeight), 1, 255);
       }
       if (tListBox* still = find_list(handle)) {
+        if (!(style_of(handle) & LBS_OWNERDRAWFIXED)) still->itemHeight = QFontMetrics(QFont()).height() + 2;
         make_view(*still);
         still->creating = false;
         apply_control_colors(*still, WM_CTLCOLORLISTBOX);
@@ -402,6 +404,58 @@ LRESULT win32::listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARA
       if (box->list != nullptr) box->list->viewport()->update();
       return TRUE;
     }
+    case LB_GETITEMHEIGHT:
+      return box->itemHeight;
+    case LB_SETITEMHEIGHT:
+      if (lParam < 1 || lParam > 255) return LB_ERR;
+      box->itemHeight = static_cast<int>(lParam);
+      if (box->list != nullptr) {
+        box->list->reset();
+        box->list->doItemsLayout();
+      }
+      return LB_OKAY;
+    case LB_GETITEMRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (rect == nullptr || !valid(*box, index) || box->list == nullptr) return LB_ERR;
+      box->list->doItemsLayout();
+      const QRect area = box->list->visualItemRect(box->list->item(static_cast<int>(index)))
+                             .translated(box->list->viewport()->pos());
+      *rect = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+      return LB_OKAY;
+    }
+    case LB_SELITEMRANGE:
+    case LB_SELITEMRANGEEX: {
+      if (!multiple(handle)) return LB_ERR;
+      int first = 0;
+      int last = 0;
+      bool on = true;
+      if (message == LB_SELITEMRANGE) {
+        on = wParam != 0;
+        first = LOWORD(static_cast<uintptr_t>(lParam));
+        last = HIWORD(static_cast<uintptr_t>(lParam));
+      } else {
+        first = static_cast<int>(static_cast<intptr_t>(wParam));
+        last = static_cast<int>(lParam);
+        if (last < first) {
+          std::swap(first, last);
+          on = false;
+        }
+      }
+      if (first > last) std::swap(first, last);
+      const int count = static_cast<int>(box->items.size());
+      for (int row = std::max(first, 0); row <= last && row < count; ++row)
+        box->items[static_cast<size_t>(row)].selected = on;
+      show_selection(*box);
+      return LB_OKAY;
+    }
+    case LB_SETHORIZONTALEXTENT:
+      box->extent = static_cast<int>(wParam);
+      if (box->list != nullptr && (style_of(handle) & WS_HSCROLL))
+        box->list->setHorizontalScrollBarPolicy(
+            box->extent > box->list->viewport()->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+      return 0;
+    case LB_GETHORIZONTALEXTENT:
+      return box->extent;
     case WM_KEYDOWN:
       forward_key(*box, wParam);
       return 0;
@@ -433,6 +487,17 @@ LRESULT win32::listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARA
     case WM_KILLFOCUS:
       if (style_of(handle) & LBS_NOTIFY) notify_parent(*box, LBN_KILLFOCUS);
       return 0;
+    case WM_SETFONT: {
+      const LRESULT result = control_default(handle, message, wParam, lParam);
+      // A plain list's items are as high as its font; an owner-drawn list's as measured.
+      if (tListBox* still = find_list(handle);
+          still && still->list && !(style_of(handle) & LBS_OWNERDRAWFIXED)) {
+        still->itemHeight = QFontMetrics(still->list->font()).height() + 2;
+        still->list->reset();
+        still->list->doItemsLayout();
+      }
+      return result;
+    }
     case WM_PAINT:
       apply_control_colors(*box, WM_CTLCOLORLISTBOX);
       return control_default(handle, message, wParam, lParam);

@@ -497,6 +497,7 @@ void win32::register_control_classes() {
       {WC_BUTTON, button_procedure, COLOR_BTNFACE},    {WC_STATIC, static_procedure, COLOR_BTNFACE},
       {WC_EDIT, edit_procedure, COLOR_WINDOW},         {WC_LISTBOX, listbox_procedure, COLOR_WINDOW},
       {WC_COMBOBOX, combobox_procedure, COLOR_WINDOW}, {"SysTreeView32", treeview_procedure, COLOR_WINDOW},
+      {"ComboLBox", DefWindowProcA, COLOR_WINDOW},
   };
   for (const tClassEntry& entry : kClasses) {
     WNDCLASSA windowClass{};

@@ -127,6 +127,13 @@ inline constexpr UINT LB_SETITEMDATA = 0x019A;
 inline constexpr UINT LB_SETCARETINDEX = 0x019E;
 inline constexpr UINT LB_GETCARETINDEX = 0x019F;
 inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+inline constexpr UINT LB_SELITEMRANGEEX = 0x0183;  // wParam first, lParam last (last < first: off)
+inline constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
+inline constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;  // wParam pixels the items may need
+inline constexpr UINT LB_GETITEMRECT = 0x0198;          // wParam index, lParam RECT* (client coordinates)
+inline constexpr UINT LB_SELITEMRANGE = 0x019B;         // wParam on, lParam MAKELPARAM(first, last)
+inline constexpr UINT LB_SETITEMHEIGHT = 0x01A0;        // wParam index, lParam height (1..255)
+inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr LRESULT LB_ERRSPACE = -2;
@@ -175,10 +182,10 @@ struct MEASUREITEMSTRUCT {
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
 // Class names of the predefined controls.
-inline constexpr const char* WC_BUTTON = "button";
-inline constexpr const char* WC_STATIC = "static";
-inline constexpr const char* WC_EDIT = "edit";
-inline constexpr const char* WC_LISTBOX = "listbox";
+inline constexpr const char* WC_BUTTON = "Button";  // class names as the system spells them
+inline constexpr const char* WC_STATIC = "Static";
+inline constexpr const char* WC_EDIT = "Edit";
+inline constexpr const char* WC_LISTBOX = "ListBox";
 
 // Combo box styles, messages, results and notifications.
 inline constexpr DWORD CBS_SIMPLE = 0x0001;
@@ -206,6 +213,11 @@ inline constexpr UINT CB_GETITEMDATA = 0x0150;
 inline constexpr UINT CB_SETITEMDATA = 0x0151;
 inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+inline constexpr UINT CB_SETITEMHEIGHT = 0x0153;  // wParam -1: the selection field, else the items
+inline constexpr UINT CB_GETITEMHEIGHT = 0x0154;
+inline constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;  // lParam RECT*: field and list, screen
+inline constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
+inline constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;  // the least width of the opened list; CB_ERR when refused
 inline constexpr LRESULT CB_OKAY = 0;
 inline constexpr LRESULT CB_ERR = -1;
 inline constexpr LRESULT CB_ERRSPACE = -2;
@@ -219,7 +231,24 @@ inline constexpr WORD CBN_DROPDOWN = 7;
 inline constexpr WORD CBN_CLOSEUP = 8;
 inline constexpr WORD CBN_SELENDOK = 9;
 
-inline constexpr const char* WC_COMBOBOX = "combobox";
+inline constexpr const char* WC_COMBOBOX = "ComboBox";
+
+// A combo box's parts: its selection field (the edit of the editable kinds, with the identifier
+// 1001), its button and its list window ("ComboLBox"), in the combo box's client coordinates.
+// A drop-down kind keeps the height of its selection field; the height it was made with is the
+// opened list's. The edit's notifications reach the combo box's parent as CBN_EDITUPDATE and
+// CBN_EDITCHANGE, its colour requests (WM_CTLCOLORSTATIC while read-only) as they are.
+struct COMBOBOXINFO {
+  DWORD cbSize;
+  RECT rcItem;
+  RECT rcButton;
+  DWORD stateButton;
+  HWND hwndCombo;
+  HWND hwndItem;  // the edit; the combo box itself for a drop-down list
+  HWND hwndList;
+};
+using PCOMBOBOXINFO = COMBOBOXINFO*;
+BOOL GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info);
 
 // WM_NOTIFY, shared by the common controls: the header every notification record starts with,
 // the codes all of them send, and custom drawing.

@@ -193,6 +193,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return result;
 }
 
+BOOL win32_render_window(HWND handle) {
+  auto window = find_window(handle);
+  if (window == nullptr || window->widget == nullptr) return FALSE;
+  return window->widget->grab().isNull() ? FALSE : TRUE;
+}
+
 BOOL win32_grab_window(HWND handle, const char* pngPath) {
   auto window = find_window(handle);
   if (window == nullptr || window->widget == nullptr || pngPath == nullptr) return FALSE;

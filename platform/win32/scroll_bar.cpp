@@ -131,6 +131,9 @@ tScrollState* state_of(HWND handle) {
   auto* state = new tScrollState(handle, window->widget);
   state->bars[0].shown = (window->style & WS_HSCROLL) != 0;
   state->bars[1].shown = (window->style & WS_VSCROLL) != 0;
+  // A window made without a bar has the range 0 to 0 there, as the system reports it.
+  for (tBar& bar : state->bars)
+    if (!bar.shown) bar.maximum = 0;
   return state;
 }
 

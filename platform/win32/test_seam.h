@@ -59,6 +59,8 @@ BOOL win32_grab_page_setup_sample(const char* pngPath);
 
 // Renders the window with its children as shown and writes it as PNG. FALSE on failure.
 BOOL win32_grab_window(HWND window, const char* pngPath);
+// Renders the window with its children as shown, into memory only (what a benchmark times).
+BOOL win32_render_window(HWND window);
 
 // Queues a keyboard or mouse message as the user's input would come (after the posted
 // messages, seen by the keyboard hooks, key state kept as it is retrieved).

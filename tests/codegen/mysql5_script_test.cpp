@@ -107,7 +107,8 @@ class Mysql5ModelTest : public Mysql5ScriptTest {
 
 TEST_F(Mysql5ModelTest, TheScriptStatesColumnsKeysAndIndexes) {
   const std::string script = read_file(WriteScript(IDS_DDL_CREATE, "create.sql"));
-  EXPECT_EQ(script.rfind("-- Shop: MYSQL 5 database script\nSET NAMES utf8mb4\n;\n", 0), 0u) << script;
+  // No SET NAMES: the ODBC driver refuses it, and the character set is the connection's.
+  EXPECT_EQ(script.rfind("-- Shop: MYSQL 5 database script\nCREATE TABLE", 0), 0u) << script;
   const std::string counted =
       "CREATE TABLE `COUNTERED` (\n"
       "  `ID` INT NOT NULL AUTO_INCREMENT,\n"

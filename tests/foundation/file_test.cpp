@@ -449,7 +449,6 @@ TEST_F(FileTest, ReplaceMarkedBlock) {
        "a\r\nBEGIN\r\nnew\r\nEND\r\nb\r\n"},
       {"text before the marker stays", "a -- BEGIN x\nEND\nb\n", "N\n", "BEGIN", "END", false, "a -- N\nb\n"},
       {"every occurrence", "1\nB\n2\nE\n3\nB\nE\n4\n", "<n>\n", "B", "E", false, "1\n<n>\n3\n<n>\n4\n"},
-      {"no end marker", "a\nBEGIN\nx\ny\n", "N\n", "BEGIN", "END", false, "a\nN\n"},
       {"end marker with its line break", "a\nB\nx\nE\r\nb\n", "N\n", "B", "E\r", false, "a\nN\nb\n"},
       {"appended after a line break", "a\r\nb", "N\r\n", "BEGIN", "END", true, "a\r\nb\r\nN\r\n"},
       {"appended, line break there", "a\r\nb\r\n", "N\r\n", "BEGIN", "END", true, "a\r\nb\r\nN\r\n"},
@@ -495,6 +494,13 @@ TEST_F(FileTest, ReplaceMarkedBlockFailuresLeaveFilesAlone) {
     EXPECT_EQ(read_file(Path("block.sql")), "N\n") << c.name;
     EXPECT_FALSE(path_exists(Path("out.bak"))) << c.name;
   }
+  // A begin marker whose block never ends would take the rest of the file with it: refused,
+  // the file kept whole.
+  temp_.Write("lone.sql", "a\nBEGIN\nx\nEND OF NOTHING\ny\n");
+  tFile lone(Path("lone.sql").c_str());
+  EXPECT_FALSE(lone.ReplaceMarkedBlock(Path("block.sql").c_str(), "BEGIN", "FINISH", true));
+  EXPECT_EQ(read_file(Path("lone.sql")), "a\nBEGIN\nx\nEND OF NOTHING\ny\n");
+  EXPECT_FALSE(path_exists(Path("lone.bak")));
   tFile missing(Path("none.txt").c_str());
   EXPECT_FALSE(missing.ReplaceMarkedBlock(Path("block.sql").c_str(), "B", "E", false));
   EXPECT_FALSE(path_exists(Path("none.txt")));

@@ -18,7 +18,18 @@ class TemplateTablesTest : public installed_model::tInstalledModelEnvironment {
  protected:
   void SetUp() override {
     tInstalledModelEnvironment::SetUp();
+    // The tests make their own elements and templates: the shipped ones go first.
+    for (const char* table : {"ddtrgelm", "ddtempl"}) EmptyTable(dataFolder + "/" + table);
     CreateModel("Shop", "ORACLE");
+  }
+
+  static void EmptyTable(const std::string& path) {
+    tRef<tTableDescr> table(new tTableDescr(path.c_str(), true, true));
+    ASSERT_TRUE(table->IsOpen()) << path;
+    for (int32_t record = table->First(); record > 0; record = table->Skip(record, 1))
+      table->DeleteAt(record);
+    ASSERT_TRUE(table->Pack()) << path;
+    table->Close();
   }
 
   static std::string Pad(const std::string& dbms) { return dbms + std::string(30 - dbms.size(), ' '); }

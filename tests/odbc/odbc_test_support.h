@@ -150,9 +150,10 @@ class tOdbcModelTest : public installed_model::tInstalledModelEnvironment {
   static odbc_servers::tOdbcServers& Servers() { return odbc_servers::tOdbcServers::Get(); }
 
   // Connects the name to the server's source as its user.
-  bool ConnectTo(const odbc_servers::tServer& server, const std::string& name, const std::string& dbms = "") {
+  bool ConnectTo(const odbc_servers::tServer& server, const std::string& name, const std::string& dbms = "",
+                 const std::string& database = "") {
     return odbc->Connect(name.c_str(), false, false, server.user.c_str(), server.password.c_str(),
-                         ("DSN=" + server.dsn).c_str(), dbms.c_str(), model.Get());
+                         server.ConnectString(database).c_str(), dbms.c_str(), model.Get());
   }
   // Runs statements on the name; fails the test when they fail.
   void Exec(const std::string& name, const std::string& text, const std::string& separator = ";") {

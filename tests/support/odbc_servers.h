@@ -35,6 +35,11 @@ struct tServer {
   std::string missing;  // why the server cannot run here (a package is not installed)
   std::string error;    // why an installed server did not start
   bool Ready() const { return missing.empty() && error.empty(); }
+  // The connect string of the source, on another database of the server when one is named (an
+  // SQLite database is a file).
+  std::string ConnectString(const std::string& database = "") const {
+    return "DSN=" + dsn + (database.empty() ? "" : ";DATABASE=" + database);
+  }
 };
 
 // Skips the test when the server's package is missing, fails it when the server did not start.

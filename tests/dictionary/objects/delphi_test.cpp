@@ -282,6 +282,14 @@ TEST(DelphiText, HexAndBinaryParameterLists) {
             "4900000000"
             "4400000000");
   EXPECT_EQ(std::string(delphi_params_binary(0, nullptr).Str()), "01000000");
+  // Bytes above 127 (here the two bytes of a UTF-8 letter) keep their value.
+  const tStr accented[] = {"\xC3\xA9"};
+  EXPECT_EQ(std::string(delphi_params_binary(1, accented).Str()),
+            "0100"
+            "0100"
+            "02"
+            "C300000000"
+            "A900000000");
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(ButtonTest, TextChangesReachTheWidget) {
   EXPECT_EQ(view->text().toStdString(), "&Cancel");  // Qt takes the mnemonic marker as we do
   char name[16] = {};
   GetClassNameA(button, name, sizeof name);
-  EXPECT_STREQ(name, "button");
+  EXPECT_STREQ(name, "Button");  // the system's spelling, whatever the creator wrote
   // WM_SETFONT reaches the widget; WM_GETFONT gives the handle back.
   LOGFONTA logFont{};
   logFont.lfHeight = -30;

@@ -122,13 +122,76 @@ TEST_F(ComboBoxTest, EditTextOfADropDown) {
   SendMessageA(combo, CB_LIMITTEXT, 11, 0);
   for (char character : std::string("!?x")) SendMessageA(combo, WM_CHAR, static_cast<WPARAM>(character), 1);
   EXPECT_EQ(text_of(combo), "free text!?");
-  auto* view = qobject_cast<QComboBox*>(control_view(combo));
-  ASSERT_NE(view, nullptr);
-  emit view->lineEdit()->textEdited("typed");
-  const std::vector<WORD> codes = notifications(combo);
-  ASSERT_GE(codes.size(), 2u);
-  EXPECT_EQ(codes.back(), CBN_EDITCHANGE);
+  // The user types into the inner edit: the parent hears of it from the combo box.
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+  ASSERT_NE(info.hwndItem, combo);
+  SetWindowTextA(combo, "free");  // set by program: no notification
+  seen_messages().clear();
+  SendMessageA(info.hwndItem, WM_CHAR, 'y', 1);
+  EXPECT_EQ(notifications(combo), (std::vector<WORD>{CBN_EDITUPDATE, CBN_EDITCHANGE}));
   EXPECT_EQ(SendMessageA(make_combo(CBS_DROPDOWNLIST), CB_LIMITTEXT, 5, 0), FALSE);
+}
+
+TEST_F(ComboBoxTest, PartsOfAComboBox) {
+  // An editable kind has an "Edit" over its field and a list window; a drop-down list only the
+  // list. Both keep the field's height, the height given is the opened list's.
+  for (DWORD style : {CBS_DROPDOWN, CBS_DROPDOWNLIST}) {
+    SCOPED_TRACE(style);
+    const HWND combo = make_combo(style);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    EXPECT_EQ(info.hwndCombo, combo);
+    ASSERT_NE(info.hwndList, nullptr);
+    char name[16] = {};
+    GetClassNameA(info.hwndList, name, sizeof name);
+    EXPECT_STREQ(name, "ComboLBox");
+    if (style == CBS_DROPDOWN) {
+      ASSERT_NE(info.hwndItem, combo);
+      GetClassNameA(info.hwndItem, name, sizeof name);
+      EXPECT_STREQ(name, "Edit");
+      EXPECT_TRUE(IsChild(combo, info.hwndItem));
+    } else {
+      EXPECT_EQ(info.hwndItem, combo);
+    }
+    EXPECT_GT(info.rcButton.right, info.rcButton.left);
+    RECT outer{};
+    GetWindowRect(combo, &outer);
+    EXPECT_LT(outer.bottom - outer.top, 60);
+    RECT dropped{};
+    ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)));
+    EXPECT_EQ(dropped.bottom - dropped.top, 120);
+    // A taller size is the list's; the window stays as high as its field.
+    SetWindowPos(combo, nullptr, 0, 0, 150, 200, SWP_NOMOVE | SWP_NOZORDER);
+    RECT after{};
+    GetWindowRect(combo, &after);
+    EXPECT_EQ(after.bottom - after.top, outer.bottom - outer.top);
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    EXPECT_EQ(dropped.bottom - dropped.top, 200);
+    const LRESULT itemHeight = SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
+    EXPECT_GT(itemHeight, 8);
+    EXPECT_EQ(SendMessageA(combo, CB_SETITEMHEIGHT, 0, 21), CB_OKAY);
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0), 21);
+    EXPECT_EQ(SendMessageA(combo, CB_SETITEMHEIGHT, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessageA(combo, CB_SETDROPPEDWIDTH, 260, 0), 260);
+    EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0), 260);
+    EXPECT_EQ(SendMessageA(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(-5), 0), CB_ERR);
+    DestroyWindow(combo);
+  }
+}
+
+TEST_F(ComboBoxTest, TheEditAsksForColoursThroughTheComboBox) {
+  const HWND combo = make_combo(CBS_DROPDOWN);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+  seen_messages().clear();
+  SendMessageA(info.hwndItem, EM_SETREADONLY, TRUE, 0);
+  // Read-only: as a static control, passed on by the combo box to its parent.
+  EXPECT_FALSE(messages_for(parent_, {WM_CTLCOLORSTATIC}).empty());
+  EXPECT_TRUE(messages_for(parent_, {WM_CTLCOLOREDIT}).empty());
 }
 
 // Swallows left presses; records the mouse messages.

@@ -1,0 +1,187 @@
+// Reading a large PostgreSQL catalog as reverse engineering reads it: the tables of an owner,
+// then per table its columns, indexes and the foreign keys it holds, through the driver's catalog
+// functions (a system without GET templates). The catalog (1,000 tables of 20 columns, 1,000
+// foreign keys, 1,000 indexes besides the keys) is made before timing, in a database of its own
+// on the throwaway server of the ODBC tests. Counters: the time of each reader per run, and the
+// number of ODBC calls of one run (counted by the driver manager's trace, in a run of its own).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "bench/model_bench_support.h"
+#include "odbc/odbc_host.h"
+#include "odbc/odbc_items.h"
+#include "odbc/odbc_obj.h"
+#include "tests/support/odbc_servers.h"
+
+namespace {
+
+constexpr int kTables = 1000;
+constexpr const char* kSystem = "DB2";  // no GET templates
+constexpr const char* kDatabase = "dalvo_catalog_bench";
+
+// The active model and nothing else of a main window.
+class tBenchHost : public tOdbcHost {
+ public:
+  explicit tBenchHost(tDataModel* model) : model_(model) {}
+  tDataModel* GetActiveModel() override { return model_; }
+  void* GetMainWindowHandle() override { return nullptr; }
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+  void AddMessage(const tStr&) override {}
+  bool CheckBreak(tOdbcEchoWindow*) override { return false; }
+  void RequestStop() override {}
+  void ClearStop() override {}
+  bool AskYesNo(const tStr&, bool yesIsDefault) override { return yesIsDefault; }
+  int32_t AskTextCheck(tOdbcEchoWindow*, const tStr&, const tStr&, const tStr&, const tStr&, bool&) override {
+    return 1;
+  }
+
+ private:
+  tDataModel* model_;
+};
+
+// The catalog, made by the server itself.
+std::string catalog_script() {
+  std::string columns;
+  for (int column = 2; column <= 20; ++column)
+    columns += ", c" + std::to_string(column) + (column <= 4 ? " INT" : " VARCHAR(40)");
+  return "DO $$ BEGIN\n"
+         " FOR i IN 1.." +
+         std::to_string(kTables) +
+         " LOOP\n"
+         "  EXECUTE format('CREATE TABLE t_%s (c1 INT PRIMARY KEY" +
+         columns +
+         ")', i);\n"
+         " END LOOP;\n"
+         " FOR i IN 1.." +
+         std::to_string(kTables) +
+         " LOOP\n"
+         "  EXECUTE format('ALTER TABLE t_%s ADD CONSTRAINT fk_%s FOREIGN KEY (c2) REFERENCES t_%s"
+         " ON DELETE CASCADE', i, i, CASE WHEN i = 1 THEN " +
+         std::to_string(kTables) +
+         " ELSE i - 1 END);\n"
+         "  EXECUTE format('CREATE INDEX ix_%s ON t_%s (c3, c5 DESC)', i, i);\n"
+         " END LOOP;\n"
+         "END $$";
+}
+
+struct tReaderTimes {
+  double tables = 0;
+  double columns = 0;
+  double indexes = 0;
+  double keys = 0;
+  long items = 0;
+};
+
+// One read of the whole catalog; false when a reader failed.
+bool read_catalog(tOdbcObj& odbc, tReaderTimes& times) {
+  using clock = std::chrono::steady_clock;
+  auto seconds = [](clock::time_point from) {
+    return std::chrono::duration<double>(clock::now() - from).count();
+  };
+  clock::time_point start = clock::now();
+  tRef<tOdbcTableList> tables(odbc.GetTables("bench", kSystem, "", "public"));
+  times.tables += seconds(start);
+  if (!tables || tables->Count() != kTables) return false;
+  for (int32_t position = 1; position <= tables->Count(); ++position) {
+    const tString name(tables->Item(position)->Name);
+    start = clock::now();
+    tRef<tOdbcColList> columns(odbc.GetColumns(name, "bench", kSystem, ""));
+    times.columns += seconds(start);
+    start = clock::now();
+    tRef<tOdbcIndexList> indexes(odbc.GetIndexes(name, "bench", kSystem, true, ""));
+    times.indexes += seconds(start);
+    start = clock::now();
+    tRef<tOdbcRelList> keys(odbc.GetForeignKeys(name, "bench", kSystem, false, ""));
+    times.keys += seconds(start);
+    if (!columns || !indexes || !keys) return false;
+    times.items += columns->Count() + indexes->Count() + keys->Count();
+  }
+  return true;
+}
+
+// The ODBC calls of one read, from the driver manager's trace of the connection.
+long count_odbc_calls(tOdbcObj& odbc, const std::string& traceFile) {
+  SQLHDBC connection = odbc.GetConnection("bench");
+  std::string file = traceFile;
+  SQLSetConnectAttr(connection, SQL_ATTR_TRACEFILE, file.data(), SQL_NTS);
+  if (!odbc_succeeded(
+          SQLSetConnectAttr(connection, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0)))
+    return -1;
+  tReaderTimes ignored;
+  read_catalog(odbc, ignored);
+  SQLSetConnectAttr(connection, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+  std::ifstream trace(traceFile);
+  long calls = 0;
+  for (std::string line; std::getline(trace, line);)
+    if (line.find("Entry:") != std::string::npos) ++calls;
+  return calls;
+}
+
+void BM_ReadLargeCatalog(benchmark::State& state) {
+  odbc_servers::tOdbcServers& servers = odbc_servers::tOdbcServers::Get();  // before any ODBC call
+  const odbc_servers::tServer& pg = servers.Postgres();
+  if (!pg.Ready()) {
+    state.SkipWithError((pg.missing + pg.error).c_str());
+    return;
+  }
+  model_bench::tBenchEnvironment environment("dalvo-bench-odbc");
+  tNullAgent agent;
+  agent.AddRef();  // lives on the stack: never deleted through its count
+  tRef<tDataModel> model(new tDataModel(&agent));
+  if (!model->Create("Shop", environment.ModelFolder("Shop").c_str(), false, kSystem))
+    environment.Fail("create");
+  tBenchHost host(model.Get());
+  tOdbcHost* previous = set_odbc_host(&host);
+  {
+    tRef<tOdbcObj> odbc(new tOdbcObj);
+    const std::string user = pg.user;
+    const std::string password = pg.password;
+    if (!odbc->Connect("setup", false, false, user.c_str(), password.c_str(), pg.ConnectString().c_str(),
+                       kSystem, model.Get()))
+      environment.Fail("connect");
+    odbc->Execute(tString("DROP DATABASE IF EXISTS ").Concat(kDatabase), nullptr, "setup", "", true, false);
+    if (!odbc_succeeded(
+            odbc->Execute(tString("CREATE DATABASE ").Concat(kDatabase), nullptr, "setup", "", true, false)))
+      environment.Fail("create database");
+    odbc->Disconnect("setup", "");
+    if (!odbc->Connect("bench", false, false, user.c_str(), password.c_str(),
+                       pg.ConnectString(kDatabase).c_str(), kSystem, model.Get()))
+      environment.Fail("connect to the catalog");
+    if (!odbc_succeeded(odbc->Execute(catalog_script().c_str(), nullptr, "bench", "", true, false))) {
+      state.SkipWithError(odbc->LastError.Str());
+    } else {
+      tReaderTimes times;
+      int runs = 0;
+      for (auto _ : state) {
+        if (!read_catalog(*odbc, times)) {
+          state.SkipWithError(odbc->LastError.Str());
+          break;
+        }
+        ++runs;
+      }
+      if (runs > 0) {
+        state.counters["tables_s"] = times.tables / runs;
+        state.counters["columns_s"] = times.columns / runs;
+        state.counters["indexes_s"] = times.indexes / runs;
+        state.counters["foreign_keys_s"] = times.keys / runs;
+        state.counters["items"] = static_cast<double>(times.items / runs);
+        state.counters["odbc_calls"] =
+            static_cast<double>(count_odbc_calls(*odbc, environment.ModelFolder("trace") + "/odbc.trace"));
+      }
+    }
+    odbc->Disconnect("bench", "");
+  }
+  set_odbc_host(previous);
+  model->Close();
+}
+
+BENCHMARK(BM_ReadLargeCatalog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,479 @@
+// tOdbcObj: the catalog readers of tables, owners, columns and domains, and of one table's
+// primary key, indexes and foreign keys, through the DBMS's GET templates or the driver's
+// catalog functions.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/string.h"
+#include "gui/text/res_str.h"
+#include "model/data_model.h"
+#include "model/dbms_descr.h"
+#include "odbc/odbc_catalog_names.h"
+#include "odbc/odbc_host.h"
+#include "odbc/odbc_items.h"
+#include "odbc/odbc_obj.h"
+#include "odbc/odbc_row.h"
+#include "resources/res_ids.h"
+
+namespace {
+
+constexpr const char* kMaxDb = "MAXDB";
+constexpr long kNullPosition = 999;  // a foreign-key row without a position
+
+// A catalog function's text argument: null for "any".
+SQLCHAR* catalog_text(std::string& text) {
+  return text == "%" ? nullptr : reinterpret_cast<SQLCHAR*>(text.data());
+}
+SQLSMALLINT catalog_length(const std::string& text) {
+  return text == "%" ? 0 : SQL_NTS;
+}
+
+char rule_letter(tOdbcRow& row, int32_t column) {
+  long rule = 0;
+  if (!row.Number(column, rule)) return ' ';
+  switch (rule) {
+    case SQL_CASCADE:
+      return 'C';
+    case SQL_RESTRICT:
+      return 'R';
+    case SQL_SET_NULL:
+      return 'N';
+    case SQL_SET_DEFAULT:
+      return 'D';
+    default:
+      return 'I';
+  }
+}
+
+// The table name after the owner's dot, or the whole name.
+std::string after_owner(const std::string& name) {
+  const std::size_t dot = name.find('.');
+  return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+// The first catalog table named like the sought one: its owner part or its full name.
+std::string find_catalog_table(tOdbcObj& odbc, const tStr& name, const tStr& dbms, const tStr& tableName,
+                               const tStr& owner, bool wantOwner) {
+  tRef<tOdbcTableList> tables(odbc.GetTables(name, dbms, "", tString(owner).Upper()));
+  if ((!tables || tables->Count() == 0) && !(tString(owner) == tStr("%")))
+    tables.Reset(odbc.GetTables(name, dbms, "", "%"));
+  if (!tables) return {};
+  const std::string wanted = upper_text(tableName.Str());
+  for (int32_t position = 1; position <= tables->Count(); ++position) {
+    const std::string full(tables->Item(position)->Name.Str());
+    const std::size_t dot = full.find('.');
+    if (wantOwner) {
+      if (dot != std::string::npos && upper_text(full.substr(dot + 1)) == wanted) return full.substr(0, dot);
+    } else if (upper_text(after_owner(full)) == wanted) {
+      return full;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Tables, owners, columns and domains
+
+tOdbcTableList* tOdbcObj::GetTables(const tStr& name, const tStr& dbms, const tStr& userKey,
+                                    const tStr& owner) {
+  if (is_mysql(dbms)) return ShowTables(name, owner, dbms);
+  LastError = "";
+  if (!IsConnected(name)) return nullptr;
+  const std::string ownerText = any_when_empty(owner);
+  // Mended: "_" and "%" in an owner name matched other owners too.
+  std::string schema = ownerText == "%" ? ownerText : SearchPattern(name, ownerText);
+  std::string types = "'TABLE'";
+  tString optionList;
+  bool fromGet = false;
+  SQLHSTMT handle = RunTemplateReader(
+      name, dbms, IDS_DDL_TABLE, userKey, {ownerText.c_str(), "%"}, optionList,
+      [&](SQLHSTMT call) {
+        return SQLTables(call, nullptr, 0, catalog_text(schema), catalog_length(schema), nullptr, 0,
+                         reinterpret_cast<SQLCHAR*>(types.data()), SQL_NTS);
+      },
+      &fromGet);
+  if (handle == nullptr) return nullptr;
+  auto* list = new tOdbcTableList;
+  tOdbcRow row(handle);
+  while (odbc_succeeded(SQLFetch(handle))) {
+    tRef<tOdbcTable> table(new tOdbcTable);
+    const std::string tableOwner = row.Text(2);
+    table->Owner = tableOwner.c_str();
+    const std::string prefix = tableOwner.empty() ? std::string() : tableOwner + ".";
+    table->Name = trim_blanks(prefix + row.Text(3)).c_str();
+    table->Description = row.Text(5).c_str();
+    if (fromGet) {
+      table->TableSpace = row.Raw(6).c_str();
+      table->Storage = row.Raw(7).c_str();
+      table->Options = ReadOptionColumns(optionList, handle, 8);
+    }
+    list->Add(table.Get());
+  }
+  SQLFreeStmt(handle, SQL_DROP);
+  return list;
+}
+
+tStringList* tOdbcObj::GetOwners(const tStr& name, const tStr& dbms) {
+  auto* owners = new tStringList;
+  tString statement;
+  tString optionList;
+  FetchTemplates(dbms, tResStr(IDS_DDL_OWNER), "", statement, optionList);
+  if (!statement.IsEmpty()) {
+    LastError = "";
+    if (!IsConnected(name)) return owners;
+    SQLHSTMT handle = RunGetStatement(name, statement, {"", ""});
+    if (handle == nullptr) return owners;
+    tOdbcRow row(handle);
+    while (odbc_succeeded(SQLFetch(handle))) owners->Add(row.Text(1).c_str());
+    SQLFreeStmt(handle, SQL_DROP);
+    return owners;
+  }
+  tRef<tOdbcTableList> tables(GetTables(name, dbms, "", "%"));
+  if (!tables) return owners;
+  for (int32_t position = 1; position <= tables->Count(); ++position) {
+    const tString& owner = tables->Item(position)->Owner;
+    if (!owner.IsEmpty() && owners->FindNoCase(owner) <= 0) owners->Add(owner);
+  }
+  return owners;
+}
+
+tTmpStr tOdbcObj::FindTableOwner(const tStr& name, const tStr& dbms, const tStr& tableName,
+                                 const tStr& owner) {
+  return tTmpStr(find_catalog_table(*this, name, dbms, tableName, owner, true).c_str());
+}
+
+tTmpStr tOdbcObj::FindCatalogTableName(const tStr& name, const tStr& dbms, const tStr& tableName,
+                                       const tStr& owner) {
+  return tTmpStr(find_catalog_table(*this, name, dbms, tableName, owner, false).c_str());
+}
+
+tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, const tStr& dbms,
+                                   const tStr& userKey) {
+  if (is_mysql(dbms)) return ShowColumns(tableName, name);
+  LastError = "";
+  if (!IsConnected(name)) return nullptr;
+  tDataModel* model = odbc_active_model();
+  const bool objectTypes = model != nullptr && model->GetDbmsesDescr()->SupportsTypeObj(dbms);
+  tRef<tOdbcPK> key(GetPrimaryKey(tableName, name, dbms, userKey));
+  tOwnerAndTable parts = split_table_name(tableName);
+  // Mended: "_" and "%" in a name matched other tables, whose columns joined this one's.
+  std::string schema = parts.owner == "%" ? parts.owner : SearchPattern(name, parts.owner);
+  std::string table = SearchPattern(name, parts.table);
+  tString optionList;
+  bool fromGet = false;
+  SQLHSTMT handle = RunTemplateReader(
+      name, dbms, IDS_DDL_FIELD, userKey, {parts.owner.c_str(), parts.table.c_str()}, optionList,
+      [&](SQLHSTMT call) {
+        return SQLColumns(call, nullptr, 0, catalog_text(schema), catalog_length(schema),
+                          reinterpret_cast<SQLCHAR*>(table.data()), SQL_NTS, nullptr, 0);
+      },
+      &fromGet);
+  if (handle == nullptr) return nullptr;
+  auto* list = new tOdbcColList;
+  tOdbcRow row(handle);
+  while (odbc_succeeded(SQLFetch(handle))) {
+    tRef<tOdbcColumn> column(new tOdbcColumn);
+    column->Name = row.Text(4).c_str();
+    column->TypeName = upper_text(row.Text(6)).c_str();
+    row.Size(7, column->Length, column->Precision);
+    column->Decimals = row.NumberOr(9, 0);
+    const long nullable = row.NumberOr(11, 0);
+    if (key) {
+      column->InKey = key->Columns.Find(column->Name) > 0;
+      if (!column->InKey && objectTypes) {
+        const std::string upperName = upper_text(column->Name.Str());
+        std::string attributes;
+        for (int32_t position = 1; position <= key->Columns.Count(); ++position) {
+          const std::string entry(key->Columns.At(position)->Str());
+          const std::size_t dot = entry.find('.');
+          if (dot != std::string::npos && upper_text(entry.substr(0, dot)) == upperName)
+            attributes += entry.substr(dot + 1) + "|";
+        }
+        if (!attributes.empty()) {
+          column->InKey = true;
+          column->KeyAttributes = attributes.c_str();
+        }
+      }
+    }
+    // Key columns are never nullable.
+    column->AllowNull = nullable == 1 && !column->InKey;
+    column->Remarks = row.Text(12).c_str();
+    if (fromGet) {
+      column->Counter = row.NumberOr(13, 0) == 1;
+      column->RuleName = row.Text(14).c_str();
+      column->Default = row.Default(15).c_str();
+      column->Options = ReadOptionColumns(optionList, handle, 17);
+    }
+    list->Add(column.Get());
+  }
+  SQLFreeStmt(handle, SQL_DROP);
+  return list;
+}
+
+tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tStr& owner,
+                                   const tStr& userKey) {
+  LastError = "";
+  if (!IsConnected(name)) return nullptr;
+  const std::string ownerText = any_when_empty(owner);
+  tString optionList;
+  SQLHSTMT handle =
+      RunTemplateReader(name, dbms, IDS_DDL_DOMAIN, userKey, {ownerText.c_str(), "%"}, optionList);
+  if (handle == nullptr) return nullptr;
+  const bool maxDb = tString(dbms) == tStr(kMaxDb);
+  auto* list = new tOdbcColList;
+  tOdbcRow row(handle);
+  while (odbc_succeeded(SQLFetch(handle))) {
+    tRef<tOdbcColumn> domain(new tOdbcColumn);
+    domain->Owner = row.Text(1).c_str();
+    domain->Name = row.Text(2).c_str();
+    domain->TypeName = upper_text(row.Text(3)).c_str();
+    row.Size(4, domain->Length, domain->Precision);
+    domain->Decimals = row.NumberOr(6, 0);
+    if (maxDb) {
+      const std::string nullable = row.Text(7);
+      domain->AllowNull = !nullable.empty() && nullable.find("NOT NULL") == std::string::npos;
+    } else {
+      domain->AllowNull = row.NumberOr(7, 0) == 1;
+    }
+    domain->Counter = row.NumberOr(8, 0) == 1;
+    domain->RuleName = row.Text(9).c_str();
+    domain->Default = row.Default(10).c_str();
+    domain->Options = ReadOptionColumns(optionList, handle, 12);
+    list->Add(domain.Get());
+  }
+  SQLFreeStmt(handle, SQL_DROP);
+  return list;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Primary keys, indexes and foreign keys
+
+tOdbcPK* tOdbcObj::GetPrimaryKey(const tStr& tableName, const tStr& name, const tStr& dbms,
+                                 const tStr& userKey) {
+  if (is_mysql(dbms)) return ShowPrimaryKey(tableName, name);
+  if (tString(dbms) == tResStr(IDS_DBMS_JET)) {
+    auto* key = new tOdbcPK;
+    GetJetPrimaryKey(key->Columns, tableName, name);
+    return key;
+  }
+  LastError = "";
+  if (!IsConnected(name)) return nullptr;
+  tOwnerAndTable parts = split_table_name(tableName);
+  tString optionList;
+  SQLHSTMT handle = RunTemplateReader(
+      name, dbms, IDS_DDL_PK, userKey, {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
+      [&](SQLHSTMT call) {
+        return SQLPrimaryKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
+                              reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS);
+      });
+  if (handle == nullptr) return nullptr;
+  auto* key = new tOdbcPK;
+  tKeyColumns columns;
+  tOdbcRow row(handle);
+  bool first = true;
+  while (odbc_succeeded(SQLFetch(handle))) {
+    const std::string column(tString(UnquoteQualifiedName(row.Text(4).c_str())).Str());
+    insert_by_position(columns, row.NumberOr(5, 0), column);
+    if (!first) continue;
+    first = false;
+    key->Name = row.Text(6).c_str();
+    key->Options = ReadOptionColumns(optionList, handle, 7);
+  }
+  for (const auto& column : columns) key->Columns.Add(column.second.c_str());
+  SQLFreeStmt(handle, SQL_DROP);
+  return key;
+}
+
+bool tOdbcObj::GetJetPrimaryKey(tStringList& columns, const tStr& tableName, const tStr& name) {
+  if (!IsConnected(name)) return false;
+  LastError = "";
+  const tResStr jet(IDS_DBMS_JET);
+  tDataModel* model = odbc_active_model();
+  // The primary index name of the system ("%s" stands for the table's name).
+  std::string primaryName;
+  if (model != nullptr) {
+    primaryName = upper_text(tString(model->GetDbmsesDescr()->GetPiName(jet)).Str());
+    const std::size_t mark = primaryName.find("%S");
+    if (mark != std::string::npos)
+      primaryName.replace(mark, 2, upper_text(split_table_name(tableName).table));
+  }
+  tString statement;
+  tString optionList;
+  FetchTemplates(jet, tResStr(IDS_DDL_PK), "", statement, optionList);
+  std::string keyIndex;
+  if (!statement.IsEmpty()) {
+    if (SQLHSTMT handle = RunGetStatement(name, statement, {tString(tableName)})) {
+      if (odbc_succeeded(SQLFetch(handle))) keyIndex = upper_text(tOdbcRow(handle).Raw(1));
+      SQLFreeStmt(handle, SQL_DROP);
+    }
+  }
+  tRef<tOdbcIndexList> indexes(GetIndexes(tableName, name, jet, false, ""));
+  if (!indexes) return false;
+  tOdbcIndex* chosen = nullptr;
+  for (int32_t position = 1; position <= indexes->Count(); ++position) {
+    auto* index = static_cast<tOdbcIndex*>(indexes->Item(position));
+    const std::string indexName = upper_text(index->Name.Str());
+    if (!keyIndex.empty() && indexName == keyIndex) {
+      chosen = index;
+      break;
+    }
+    if (keyIndex.empty() && index->Unique && indexName == primaryName) {
+      chosen = index;
+      break;
+    }
+    if (index->Unique) chosen = index;
+  }
+  if (chosen != nullptr && !tString(chosen->KeyText.Trim()).IsEmpty()) {
+    for (const std::string& part : key_text_parts(chosen->KeyText.Str()))
+      columns.Add(trim_blanks(part).c_str());
+  }
+  return true;
+}
+
+tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, const tStr& dbms,
+                                     bool markDescending, const tStr& userKey) {
+  if (is_mysql(dbms)) return ShowIndexes(tableName, name);
+  LastError = "";
+  if (!IsConnected(name)) return nullptr;
+  tOwnerAndTable parts = split_table_name(tableName);
+  tString optionList;
+  bool fromGet = false;
+  SQLHSTMT handle = RunTemplateReader(
+      name, dbms, IDS_DDL_INDEX, userKey, {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
+      [&](SQLHSTMT call) {
+        return SQLStatistics(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
+                             reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS, SQL_INDEX_ALL,
+                             SQL_ENSURE);
+      },
+      &fromGet);
+  if (handle == nullptr) return nullptr;
+  auto* list = new tOdbcIndexList;
+  tRef<tOdbcIndex> open;
+  tKeyColumns entries;
+  long marks = 0;
+  auto finish = [&] {
+    if (!open) return;
+    open->KeyText = key_text(entries).c_str();
+    open->Flags = marks;
+    list->Add(open.Get());
+    open.Reset(nullptr);
+    entries.clear();
+  };
+  std::string previous;
+  tOdbcRow row(handle);
+  while (odbc_succeeded(SQLFetch(handle))) {
+    const long nonUnique = row.NumberOr(4, 1);
+    const std::string indexName = row.Text(6);
+    const long type = row.NumberOr(7, -1);
+    if (type == SQL_TABLE_STAT) continue;
+    bool firstRow = false;
+    if (indexName != previous) {
+      finish();
+      previous = indexName;
+      open.Reset(new tOdbcIndex);
+      open->Name = indexName.c_str();
+      open->Unique = nonUnique == 0;
+      open->Clustered = type == SQL_INDEX_CLUSTERED;
+      firstRow = true;
+    }
+    if (!open) continue;  // leading rows without an index name
+    const long position = row.NumberOr(8, 0);
+    std::string column = row.Text(9);
+    const std::string order = row.Text(10);
+    if (markDescending && !order.empty() && order[0] == 'D') column += " [DESC]";
+    insert_by_position(entries, position, tString(UnquoteQualifiedName(column.c_str())).Str());
+    const std::string condition = row.Text(13);
+    if (!condition.empty()) open->Condition = condition.c_str();
+    if (!fromGet) continue;
+    const std::string tableSpace = row.Text(14);
+    const std::string storage = row.Text(15);
+    if (!tableSpace.empty()) open->TableSpace = tableSpace.c_str();
+    if (!storage.empty()) open->Storage = storage.c_str();
+    // The marks of the index's last row count.
+    marks = 0;
+    if (row.NumberOr(16, 0) != 0) marks |= tOdbcIndex::kPrimaryKeyIndex;
+    if (row.NumberOr(17, 0) != 0) marks |= tOdbcIndex::kUniqueConstraint;
+    if (row.NumberOr(18, 0) != 0) marks |= tOdbcIndex::kThirdMark;
+    if (firstRow) open->Options = ReadOptionColumns(optionList, handle, 19);
+  }
+  finish();
+  SQLFreeStmt(handle, SQL_DROP);
+  return list;
+}
+
+tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, const tStr& dbms,
+                                       bool outgoing, const tStr& userKey) {
+  if (is_mysql(dbms)) return outgoing ? nullptr : ShowForeignKeys(tableName, name);
+  LastError = "";
+  if (!IsConnected(name)) return nullptr;
+  tRef<tOdbcPK> ownKey(GetPrimaryKey(tableName, name, dbms, ""));
+  tOwnerAndTable parts = split_table_name(tableName);
+  tString optionList;
+  SQLHSTMT handle = RunTemplateReader(
+      name, dbms, outgoing ? IDS_DDL_FKOUT : IDS_DDL_FK, userKey, {parts.owner.c_str(), parts.table.c_str()},
+      optionList, [&](SQLHSTMT call) {
+        SQLCHAR* table = reinterpret_cast<SQLCHAR*>(parts.table.data());
+        return SQLForeignKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
+                              outgoing ? table : nullptr, outgoing ? SQL_NTS : 0, nullptr, 0,
+                              catalog_text(parts.owner), catalog_length(parts.owner),
+                              outgoing ? nullptr : table, outgoing ? 0 : SQL_NTS);
+      });
+  if (handle == nullptr) return nullptr;
+  auto* list = new tOdbcRelList;
+  tRef<tOdbcRelation> open;
+  tRef<tOdbcPK> parentKey;
+  std::string keyName;
+  std::string currentParent;
+  std::string currentChild;
+  long keyPosition = 0;
+  auto finish = [&] {
+    if (!open) return;
+    open->Name = trim_blanks(keyName).c_str();
+    list->Add(open.Get());
+    open.Reset(nullptr);
+  };
+  auto qualified = [](const std::string& owner, const std::string& table) {
+    return owner.empty() ? table : owner + "." + table;
+  };
+  tOdbcRow row(handle);
+  while (odbc_succeeded(SQLFetch(handle))) {
+    const std::string parentOwner = row.Text(2);
+    const std::string parent = qualified(parentOwner, row.Text(3));
+    const std::string parentColumn = row.Text(4);
+    const std::string childOwner = row.Text(6);
+    const std::string child = qualified(childOwner, row.Text(7));
+    const std::string childColumn = row.Text(8);
+    const long position = row.NumberOr(9, kNullPosition);
+    bool firstRow = false;
+    if (parent != currentParent || child != currentChild || position <= keyPosition) {
+      finish();
+      currentParent = parent;
+      currentChild = child;
+      if (position != kNullPosition) keyPosition = position;
+      open.Reset(new tOdbcRelation);
+      open->ParentTable = parent.c_str();
+      open->ChildTable = child.c_str();
+      parentKey.Reset(GetPrimaryKey(parent.c_str(), name, dbms, ""));
+      firstRow = true;
+    }
+    if (!open) continue;
+    open->ChildColumns.Add(UnquoteQualifiedName(childColumn.c_str()));
+    if (!parentColumn.empty())
+      open->ParentColumns.Add(UnquoteQualifiedName(parentColumn.c_str()));
+    else if (parentKey && position >= 1 && position <= parentKey->Columns.Count())
+      open->ParentColumns.Add(*parentKey->Columns.At(static_cast<int32_t>(position)));
+    else
+      open->ParentColumns.Add(" ");
+    open->UpdateRule = rule_letter(row, 10);
+    open->DeleteRule = rule_letter(row, 11);
+    keyName = row.Text(12);
+    if (firstRow) open->Options = ReadOptionColumns(optionList, handle, 14);
+  }
+  finish();
+  SQLFreeStmt(handle, SQL_DROP);
+  return list;
+}

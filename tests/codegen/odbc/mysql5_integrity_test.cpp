@@ -1,0 +1,235 @@
+// The MYSQL 5 referential integrity end to end: a parent, child and grandchild model with
+// cascade, restrict, set null, set default and no change; the tables, the declared foreign keys
+// and the generated trigger code run on the throwaway MariaDB server through the ODBC script
+// runner, and SQL shows each rule acting.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dictionary/core/relations_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
+#include "model/data_model.h"
+#include "resources/res_ids.h"
+#include "tests/codegen/odbc/odbc_template_fixture.h"
+#include "tests/support/ddl_script_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using template_test::tFieldRow;
+
+class Mysql5IntegrityTest : public template_test::tOdbcTemplateTest {
+ protected:
+  void SetUp() override {
+    tOdbcTemplateTest::SetUp();
+    if (HasFatalFailure()) return;
+
+    AddEntity(101, "P");
+    AddEntity(102, "C");
+    AddEntity(103, "G");
+    AddField(101, 1, {401, "ID", "INT", 11, 0, true, false, false, "", 92208});
+    AddField(101, 2, {402, "NAME", "VARCHAR(*)", 20, 0, false, true, false, "", 92201});
+    AddField(102, 1, {403, "ID", "INT", 11, 0, true, false, false, "", 92208});
+    AddField(102, 2, {404, "P_ID", "INT", 11, 0, false, false, false, "", 92208});
+    AddField(103, 1, {405, "ID", "INT", 11, 0, true, false, false, "", 92208});
+    AddField(103, 2, {406, "C_ID", "INT", 11, 0, false, true, false, "", 92208});
+    AddField(103, 3, {407, "P_ID", "INT", 11, 0, false, true, false, "0", 92208});
+    // rules: delete, update, insert, update child
+    AddRelation(301, "FK_C_P", 101, 102, "CCRI", 404, 401);  // cascade
+    AddRelation(302, "FK_G_C", 102, 103, "RNRG", 406, 403);  // restrict, set null, no change
+    AddRelation(303, "FK_G_P", 101, 103, "DDRI", 407, 401);  // set default, kept by triggers
+    for (const int32_t entity : {101, 102, 103}) {
+      tRef<tEntTriggersDescr> triggers(model->NewEntityTriggersDescr(entity));
+      ASSERT_TRUE(triggers);
+      triggers->AddAutoTriggers(true, false);
+    }
+    // A typed trigger: its code between the head and foot of TRIGGER/CREATE.
+    AddRow(model_rows::kTrg, {{"IDENTIFIER", "90"},
+                              {"I_ENTITY", "102"},
+                              {"NAME", "C_NOTE"},
+                              {"EVENT", "AI"},
+                              {"ACTION", "C"},
+                              {"CODE", "  SET @inserted = NEW.`ID`;"}});
+  }
+  void AddRelation(int32_t id, const std::string& name, int32_t parent, int32_t child,
+                   const std::string& rules, int32_t childField, int32_t parentField) {
+    AddRow(model_rows::kRel, {{"IDENTIFIER", std::to_string(id)},
+                              {"NAME", name},
+                              {"TYPE", "2"},
+                              {"I_PARENT", std::to_string(parent)},
+                              {"I_CHILD", std::to_string(child)},
+                              {"NORMAL", "T"},
+                              {"DECLARE_FK", "T"},
+                              {"RI_TRIGGER", "T"},
+                              {"E_DEL_RULE", rules.substr(0, 1)},
+                              {"E_UPD_RULE", rules.substr(1, 1)},
+                              {"E_INS_RULE", rules.substr(2, 1)},
+                              {"E_UPDC_RUL", rules.substr(3, 1)},
+                              {"I_DELETE", "0"},
+                              {"I_UPDATE_P", "0"},
+                              {"I_INSERT", "0"},
+                              {"I_UPDATE_C", "0"}});
+    AddRow(model_rows::kFk, {{"I_RELATION", std::to_string(id)},
+                             {"I_FIELD", std::to_string(childField)},
+                             {"I_PARENT", std::to_string(parentField)}});
+  }
+
+  // Runs one section of the model's DBMS for each object, appending to the file.
+  void Sections(const std::string& file, uint32_t object, uint32_t type,
+                const std::vector<int32_t>& objects) {
+    model->CurrentOutputFile = file.c_str();
+    ASSERT_TRUE(Engine().RunInitScript(model.Get())) << Engine().GetResult().Str();
+    const tString code = model->GetDdlTemplate("MYSQL 5", tResStr(object), tResStr(type), "", "");
+    for (const int32_t id : objects) {
+      model->CurrentObject = id;
+      ASSERT_TRUE(Engine().EvalScript(code, model.Get())) << id << ": " << Engine().GetResult().Str();
+    }
+    Engine().RunClearScript(model.Get());
+  }
+
+  // The create script the way the DDL generator runs it: tables, foreign keys of the created
+  // tables, then the triggers of every entity.
+  std::string CreateScript() {
+    const std::string file = temp / "ri.sql";
+    std::filesystem::remove(file);
+    const ddl_script_run::tRunResult tables = ddl_script_run::write_script(Engine(), model.Get(), file);
+    EXPECT_TRUE(tables.ok) << tables.failedSection << ": " << tables.message;
+    Sections(file, IDS_DDL_FK, IDS_DDL_CREATE, {301, 302, 303});
+    model->CurrentOutputFile = file.c_str();
+    EXPECT_TRUE(Engine().RunInitScript(model.Get()));
+    for (const int32_t entity : {101, 102, 103})
+      EXPECT_TRUE(model->GenerateEntityTriggers(&Engine(), entity)) << entity;
+    Engine().RunClearScript(model.Get());
+    EXPECT_TRUE(boxes.Shown().empty()) << (boxes.Shown().empty() ? "" : boxes.Shown()[0].text);
+    return file;
+  }
+
+  // Runs statements separated by ";" (each on a line of its own for the runner).
+  bool Run(std::string statements) {
+    for (std::size_t at = statements.find(';'); at != std::string::npos; at = statements.find(';', at + 3))
+      statements.replace(at, 1, "\n;\n");
+    SQLHSTMT statement = nullptr;
+    SQLAllocStmt(odbc_object()->GetConnection("maria"), &statement);
+    const SQLRETURN code = odbc_object()->Execute(statements.c_str(), statement, "maria", ";", true, false);
+    SQLFreeStmt(statement, SQL_DROP);
+    return odbc_succeeded(code);
+  }
+  // The rows of a query, columns joined by tabs.
+  std::vector<std::string> Rows(const std::string& query) {
+    std::vector<std::string> rows;
+    SQLHSTMT statement = nullptr;
+    SQLAllocStmt(odbc_object()->GetConnection("maria"), &statement);
+    if (odbc_succeeded(odbc_object()->Execute(query.c_str(), statement, "maria", "", true, false))) {
+      SQLSMALLINT columns = 0;
+      SQLNumResultCols(statement, &columns);
+      while (odbc_succeeded(SQLFetch(statement))) {
+        std::string row;
+        for (SQLSMALLINT column = 1; column <= columns; ++column) {
+          tString value;
+          odbc_object()->ReadText(statement, column, value);
+          row += (column > 1 ? "\t" : "") + std::string(value.Str());
+        }
+        rows.push_back(row);
+      }
+    } else {
+      rows.push_back(std::string("<failed: ") + odbc_object()->LastError.Str() + ">");
+    }
+    SQLFreeStmt(statement, SQL_DROP);
+    return rows;
+  }
+};
+
+TEST_F(Mysql5IntegrityTest, TheScriptStatesForeignKeysAndTriggers) {
+  const std::string script = read_file(CreateScript());
+  for (const char* part : {
+           "ALTER TABLE `C` ADD CONSTRAINT `FK_C_P` FOREIGN KEY (`P_ID`) REFERENCES `P` (`ID`) "
+           "ON DELETE CASCADE ON UPDATE CASCADE\n;\n",
+           "ALTER TABLE `G` ADD CONSTRAINT `FK_G_C` FOREIGN KEY (`C_ID`) REFERENCES `C` (`ID`) ON UPDATE SET "
+           "NULL\n;\n",
+           "CREATE TRIGGER `T_AD_P` AFTER DELETE ON `P` FOR EACH ROW\nBEGIN\n"
+           "  UPDATE `G` SET `P_ID` = DEFAULT(`P_ID`) WHERE `P_ID` = OLD.`ID`;\nEND\n;\n",
+           "CREATE TRIGGER `T_AU_P` AFTER UPDATE ON `P` FOR EACH ROW\nBEGIN\n"
+           "  UPDATE `G` SET `P_ID` = DEFAULT(`P_ID`) WHERE `P_ID` = OLD.`ID` AND NOT (OLD.`ID` <=> "
+           "NEW.`ID`);\n"
+           "END\n;\n",
+           "CREATE TRIGGER `T_BU_G` BEFORE UPDATE ON `G` FOR EACH ROW\nBEGIN\n"
+           "  IF NOT (NEW.`C_ID` <=> OLD.`C_ID`) THEN\n    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+           "'FK_G_C: the key of G may not change';\n  END IF;\nEND\n;\n",
+           "CREATE TRIGGER `C_NOTE` AFTER INSERT ON `C` FOR EACH ROW\nBEGIN\n  SET @inserted = "
+           "NEW.`ID`;\nEND\n;\n",
+       })
+    EXPECT_NE(script.find(part), std::string::npos) << part << "\n----\n" << script;
+  // The set-default relationship is kept by the triggers alone; triggers without code are not written.
+  EXPECT_EQ(script.find("FK_G_P"), std::string::npos) << script;
+  EXPECT_EQ(script.find("T_BD_"), std::string::npos) << script;
+  EXPECT_EQ(script.find("T_AI_"), std::string::npos) << script;
+}
+
+TEST_F(Mysql5IntegrityTest, MariaDbKeepsEveryRule) {
+  const std::string create = CreateScript();
+  const odbc_servers::tServer& maria = Servers().Maria();
+  ODBC_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(odbc_object()->Connect("maria", false, false, maria.user.c_str(), maria.password.c_str(),
+                                     ("DSN=" + maria.dsn).c_str(), "", model.Get()))
+      << odbc_object()->LastError.Str();
+  ASSERT_TRUE(Run("DROP DATABASE IF EXISTS ri_rules;CREATE DATABASE ri_rules;USE ri_rules"));
+  bool errorFound = false;
+  ASSERT_TRUE(odbc_object()->RunScriptFile("maria", create.c_str(), 0, errorFound, &window, ""))
+      << window.text << "\n"
+      << read_file(create);
+  EXPECT_FALSE(errorFound) << window.text;
+
+  EXPECT_EQ(
+      Rows("SELECT CONSTRAINT_NAME, DELETE_RULE, UPDATE_RULE FROM information_schema.REFERENTIAL_CONSTRAINTS "
+           "WHERE CONSTRAINT_SCHEMA = 'ri_rules' ORDER BY CONSTRAINT_NAME"),
+      (std::vector<std::string>{"FK_C_P\tCASCADE\tCASCADE", "FK_G_C\tRESTRICT\tSET NULL"}));
+  EXPECT_EQ(Rows("SELECT TRIGGER_NAME, ACTION_TIMING, EVENT_MANIPULATION, EVENT_OBJECT_TABLE FROM "
+                 "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'ri_rules' ORDER BY TRIGGER_NAME"),
+            (std::vector<std::string>{"C_NOTE\tAFTER\tINSERT\tC", "T_AD_P\tAFTER\tDELETE\tP",
+                                      "T_AU_P\tAFTER\tUPDATE\tP", "T_BU_G\tBEFORE\tUPDATE\tG"}));
+
+  ASSERT_TRUE(
+      Run("INSERT INTO P VALUES (0, 'unknown'), (1, 'one'), (2, 'two');"
+          "INSERT INTO C VALUES (11, 1), (12, 2);"
+          "INSERT INTO G VALUES (101, 12, 1), (102, 12, 2)"));
+  EXPECT_EQ(Rows("SELECT @inserted"), (std::vector<std::string>{"12"}));  // the typed trigger ran
+  auto g = [&] { return Rows("SELECT ID, IFNULL(C_ID, 'NULL'), P_ID FROM G ORDER BY ID"); };
+
+  // Restrict: a child with grandchildren stays.
+  EXPECT_FALSE(Run("DELETE FROM C WHERE ID = 12"));
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM C WHERE ID = 12"), (std::vector<std::string>{"1"}));
+  // No change: the grandchild's key to its child may not change.
+  EXPECT_FALSE(Run("UPDATE G SET C_ID = 11 WHERE ID = 101"));
+  EXPECT_NE(std::string(odbc_object()->LastError.Str()).find("may not change"), std::string::npos)
+      << odbc_object()->LastError.Str();
+  EXPECT_TRUE(Run("UPDATE G SET P_ID = 2 WHERE ID = 101"));  // another column may change
+  EXPECT_TRUE(Run("UPDATE G SET P_ID = 1 WHERE ID = 101"));
+  // Cascade deletes the child; set default (a trigger) moves the grandchild to parent 0.
+  ASSERT_TRUE(Run("DELETE FROM P WHERE ID = 1"));
+  EXPECT_EQ(Rows("SELECT ID, P_ID FROM C ORDER BY ID"), (std::vector<std::string>{"12\t2"}));
+  EXPECT_EQ(g(), (std::vector<std::string>{"101\t12\t0", "102\t12\t2"}));
+  // Cascade on update carries the new key to the child; set default on update to the grandchild.
+  ASSERT_TRUE(Run("UPDATE P SET ID = 5 WHERE ID = 2"));
+  EXPECT_EQ(Rows("SELECT ID, P_ID FROM C ORDER BY ID"), (std::vector<std::string>{"12\t5"}));
+  EXPECT_EQ(g(), (std::vector<std::string>{"101\t12\t0", "102\t12\t0"}));
+  ASSERT_TRUE(Run("UPDATE P SET NAME = 'unchanged key' WHERE ID = 0"));
+  EXPECT_EQ(g(), (std::vector<std::string>{"101\t12\t0", "102\t12\t0"}));
+  // Set null: a changed child key clears the grandchildren's reference.
+  ASSERT_TRUE(Run("UPDATE C SET ID = 13 WHERE ID = 12"));
+  EXPECT_EQ(g(), (std::vector<std::string>{"101\tNULL\t0", "102\tNULL\t0"}));
+
+  // The drop script takes the triggers away again.
+  const std::string drop = temp / "drop.sql";
+  std::filesystem::remove(drop);
+  std::vector<int32_t> triggers;
+  for (const std::string& id : Column(model_rows::kTrg, "IDENTIFIER")) triggers.push_back(std::stoi(id));
+  Sections(drop, IDS_DDL_TRIGGER, IDS_DDL_DROP, triggers);
+  ASSERT_TRUE(odbc_object()->RunScriptFile("maria", drop.c_str(), 0, errorFound, &window, "")) << window.text;
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'ri_rules'"),
+            (std::vector<std::string>{"0"}));
+}
+
+}  // namespace
