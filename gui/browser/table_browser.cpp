@@ -14,6 +14,7 @@
 #include "gui/main_view.h"
 #include "gui/painter.h"
 #include "gui/pen.h"
+#include "gui/scroll_bar.h"
 #include "gui/text/res_str.h"
 #include "platform/text/text_case.h"
 #include "platform/win32/controls.h"
@@ -47,20 +48,6 @@ int32_t font_height(tFont* font) {
   return font ? font->GetCharSize().height : 0;
 }
 
-// The scroll bars of the window itself, until the grid has bar objects of its own.
-void show_window_bar(HWND window, bool vertical, bool show) {
-  ShowScrollBar(window, vertical ? SB_VERT : SB_HORZ, show ? TRUE : FALSE);
-}
-void set_window_bar(HWND window, bool vertical, int32_t minimum, int32_t maximum, int32_t position) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_RANGE | SIF_POS;
-  info.nMin = minimum;
-  info.nMax = maximum;
-  info.nPos = position;
-  SetScrollInfo(window, vertical ? SB_VERT : SB_HORZ, &info, TRUE);
-}
-
 }  // namespace
 
 const tBrowserColors& browser_colors() {
@@ -80,6 +67,8 @@ tTableBrowser::tTableBrowser(const tRect& area, tWindow* parent, tBrowserClient*
   cellFont_ = new tFont();
   cellFont_->AddRef();
   rows_.Push(-1);
+  CreateScrollBar(false);
+  CreateScrollBar(true);
   SetClient(client);
   LayoutArea(GridArea());
   SetBackgroundColor(0xFFFFFF);
@@ -124,8 +113,8 @@ void tTableBrowser::SetStyle(tClassX* first, tClassX* second, tFont* titleFont, 
 
 tRect tTableBrowser::GridArea() {
   tRect area = GetLocalArea();
-  if (verticalShown_) area.width = std::max(0, area.width - GetSystemMetrics(SM_CXVSCROLL));
-  if (horizontalShown_) area.height = std::max(0, area.height - GetSystemMetrics(SM_CYHSCROLL));
+  if (verticalShown_) area.width = std::max(0, area.width - tScrollBar::GetBarWidth() - 1);
+  if (horizontalShown_) area.height = std::max(0, area.height - tScrollBar::GetBarHeight() - 1);
   return area;
 }
 
@@ -320,7 +309,7 @@ void tTableBrowser::SetScrollRange() {
   }
   if (horizontalShown_ && columns_.Count() > 0) {
     const int32_t last = columns_.At(columns_.Count())->scrollPosition;
-    if (last > 0) set_window_bar(GetHandle(), false, 0, last, 0);
+    if (last > 0 && GetScrollBar(false)) GetScrollBar(false)->SetRange(0, last);
     SetHorizontalThumb();
   }
 }
@@ -334,15 +323,18 @@ int32_t tTableBrowser::ColumnAtScroll(int32_t position) {
 
 void tTableBrowser::SetHorizontalThumb() {
   tBrowserColumn* column = columns_.At(currentColumn_);
-  if (horizontalShown_ && column) SetScrollPos(GetHandle(), SB_HORZ, column->scrollPosition, TRUE);
+  if (horizontalShown_ && column && GetScrollBar(false))
+    GetScrollBar(false)->SetPosition(column->scrollPosition);
 }
 
 void tTableBrowser::SetVerticalThumb() {
-  if (!verticalShown_ || !client_) return;
+  tScrollBar* bar = GetScrollBar(true);
+  if (!verticalShown_ || !client_ || !bar) return;
   int32_t minimum = 0, maximum = 100;
   client_->GetScrollRange(minimum, maximum);
   const int32_t record = GetCurrentRecord();
-  set_window_bar(GetHandle(), true, minimum, maximum, record == -1 ? -1 : client_->GetScrollPosition(record));
+  bar->SetRange(minimum, maximum);
+  bar->SetPosition(record == -1 ? -1 : client_->GetScrollPosition(record));
 }
 
 void tTableBrowser::SetCurrentColumn(int32_t position) {
@@ -753,8 +745,8 @@ void tTableBrowser::ShowBar(bool vertical, bool show) {
   if (shown == show) return;
   barGuard_ = true;
   shown = show;
-  show_window_bar(GetHandle(), vertical, show);
-  // Our bars lie over the window's edge: the grid gives them their room itself.
+  if (tScrollBar* bar = GetScrollBar(vertical)) show ? bar->Show() : bar->Hide();
+  // The bars lie over the window's edge: the grid gives them their room itself.
   ResizeArea(GridArea());
   barGuard_ = false;
 }
@@ -764,7 +756,7 @@ void tTableBrowser::UpdateScrollBars() {
   const int32_t pitch = GetPitch();
   int32_t vertical = 0;
   if (LastRecordRow() > 0) {
-    const int32_t bar = GetSystemMetrics(SM_CYHSCROLL) - 1;
+    const int32_t bar = tScrollBar::GetBarHeight();
     const int32_t base = dataArea_.height + (horizontalShown_ ? bar : 0);
     const int32_t without = base / pitch;
     const int32_t with = (base - bar) / pitch;
@@ -777,7 +769,7 @@ void tTableBrowser::UpdateScrollBars() {
   }
   int32_t horizontal = 0;
   if (columns_.Count() > 0) {
-    const int32_t bar = GetSystemMetrics(SM_CXVSCROLL) - 1;
+    const int32_t bar = tScrollBar::GetBarWidth();
     const int32_t base = dataArea_.width + (verticalShown_ ? bar : 0);
     int32_t total = 1;
     for (int32_t p = 1; p <= columns_.Count(); ++p) total += columns_.At(p)->area.width + 1;

@@ -9,6 +9,7 @@
 #include "gui/key_stroke.h"
 #include "gui/painter.h"
 #include "gui/pen.h"
+#include "gui/scroll_bar.h"
 #include "platform/text/text_case.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/gdi.h"
@@ -314,7 +315,8 @@ bool tTableBrowser::OnScroll(tEvent* event) {
     case SB_THUMBPOSITION: {
       if (!client_ || !CommitEdit(true)) break;
       const int32_t record = client_->GetRecordAtScroll(position);
-      if (record != -1) MoveToRecord(record, position < GetScrollPos(GetHandle(), SB_VERT));
+      const int32_t present = GetScrollBar(true) ? GetScrollBar(true)->GetPosition() : 0;
+      if (record != -1) MoveToRecord(record, position < present);
       ShowCellEditor();
       break;
     }
