@@ -282,6 +282,25 @@ TEST(TableBrowserMouseTest, ColumnMoveAndItsXorRectangle) {
   EXPECT_EQ(grid.grid->GetCurrentField(), 1);
 }
 
+TEST(TableBrowserMouseTest, AColumnDraggedPastTheRightEdgeStepsAndScrolls) {
+  tGrid grid(make_fields(8, 150), 10, 400, 300);
+  const tRect first = grid.grid->GetTitleCell(1);
+  const tRect data = grid.grid->GetDataArea();
+  const int32_t y = first.y + 5;
+  grid.Send(WM_LBUTTONDOWN, MK_LBUTTON, first.x + 3, y);
+  // Each move of at least the square root of 5 pixels outside the rows steps the target once.
+  int32_t x = data.x + data.width + 5;
+  for (int i = 0; i < 4; ++i, x += 3) grid.Send(WM_MOUSEMOVE, MK_LBUTTON, x, y);
+  grid.Send(WM_MOUSEMOVE, MK_LBUTTON, x - 2, y);  // too small a move
+  EXPECT_GE(grid.grid->GetLastVisibleColumn(), 5);
+  grid.Send(WM_LBUTTONUP, 0, x, y);
+  tNumList order(false);
+  grid.grid->GetFieldOrder(order);
+  EXPECT_EQ(order.Get(4), 1);
+  EXPECT_EQ(order.Get(0), 2);
+  EXPECT_FALSE(grid.grid->IsMovingColumn());
+}
+
 TEST(TableBrowserMouseTest, ColumnResizeWiderAndBelowTheSmallestWidth) {
   tGrid grid(make_fields(4, 80), 10, 640, 300);
   const int32_t y = grid.grid->GetTitleArea().y + 5;
