@@ -85,18 +85,18 @@ bool is_name_char(char character) {
   return is_ascii_letter(character) || (character >= '0' && character <= '9') || character == '_';
 }
 
-// The findings of one check: each goes to the model agent's reporter, and the code follows.
+// The findings of one check and the code they give. Each finding is counted by its message
+// (a WARNING text keeps the code at 1 at most, any other makes it 0) and then goes to the
+// agent's reporter of its kind:
+//   if (tDataModelAgent* agent = findings.Found(IDS_X)) agent->ReportX(...);
 class tFindings {
  public:
   explicit tFindings(tDataModel* model) : agent_(model->GetAgent()) {}
 
-  void Report(uint32_t number, const tStr& name, const tStr& text = "") {
-    if (agent_ != nullptr) agent_->ReportIntegrity(number, name, text);
+  // Counts the finding; the agent to report it to, or null when the model has none.
+  tDataModelAgent* Found(uint32_t number) {
     Count(number);
-  }
-  void Report2(uint32_t number, const tStr& name, const tStr& text, const tStr& text2) {
-    if (agent_ != nullptr) agent_->ReportIntegrity2(number, name, text, text2);
-    Count(number);
+    return agent_;
   }
   int32_t Code() const { return code_; }
 
@@ -188,21 +188,30 @@ int32_t tDataModel::CheckEntityFields(int32_t entityId) {
   tFindings findings(this);
   const tEntityFacts entity = entity_facts(this, entityId);
   if (entity.dbms == tStr(tResStr(IDS_DBMS_VFP)) && !is_valid_identifier(entity.title, true))
-    findings.Report(IDS_INTEGRITY_ENTITY_NAME, entity.title);
+    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_ENTITY_NAME))
+      agent->ReportInvalidEntityName(entity.title);
   int32_t counters = 0;
   std::vector<std::string> names;
   for_each_child(this, kFieldTable, "DDFLDENN", "I_ENTITY", entityId, [&](tDescriptor* field) {
-    if (is_true(field, "COUNTER") && ++counters == 2) findings.Report(IDS_INTEGRITY_COUNTERS, entity.caption);
+    if (is_true(field, "COUNTER") && ++counters == 2) {
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_COUNTERS))
+        agent->ReportSeveralCounters(entity.caption);
+    }
     if (is_true(field, "P_KEY") && is_true(field, "IS_OBJECT") &&
         tString(field_text(field, "PK_O_ATTR")).IsEmpty())
-      findings.Report(IDS_INTEGRITY_NO_PK_ATTRS, entity.caption, field_text(field, "NAME"));
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_NO_PK_ATTRS))
+        agent->ReportFinding(IDS_INTEGRITY_NO_PK_ATTRS, entity.caption, field_text(field, "NAME"));
     names.emplace_back(field_text(field, "NAME").Str());
   });
-  if (names.empty()) findings.Report(IDS_INTEGRITY_NO_FIELDS, entity.caption);
+  if (names.empty()) {
+    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_NO_FIELDS))
+      agent->ReportEntityWithoutFields(entity.caption);
+  }
   sort_upper(names);
   for (std::size_t index = 0; index + 1 < names.size(); ++index) {
     if (same_upper(names[index], names[index + 1]))
-      findings.Report(IDS_INTEGRITY_DUP_FIELD, entity.caption, names[index].c_str());
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_DUP_FIELD))
+        agent->ReportDuplicateFieldName(entity.caption, names[index].c_str());
   }
   return findings.Code();
 }
@@ -215,11 +224,14 @@ int32_t tDataModel::CheckEntityRelations(int32_t entityId) {
     const tString title = field_text(relation, "TITLE");
     if (*tString(field_text(relation, "NORMAL")).Str() == 'F') {
       if (xBaseModel && tString(field_text(relation, "E_K_CHILD")).IsEmpty())
-        findings.Report(IDS_INTEGRITY_EMPTY_REL_KEY, tResStr(IDS_WORD_CHILD), title);
+        if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_EMPTY_REL_KEY))
+          agent->ReportEmptyAccessKey(tResStr(IDS_WORD_CHILD), title);
       if (xBaseModel && tString(field_text(relation, "E_K_PAREN")).IsEmpty())
-        findings.Report(IDS_INTEGRITY_EMPTY_REL_KEY, tResStr(IDS_WORD_PARENT), title);
+        if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_EMPTY_REL_KEY))
+          agent->ReportEmptyAccessKey(tResStr(IDS_WORD_PARENT), title);
       if (tString(field_text(relation, "SQL_JOIN")).IsEmpty())
-        findings.Report(IDS_INTEGRITY_EMPTY_JOIN, title);
+        if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_EMPTY_JOIN))
+          agent->ReportEmptyJoinExpression(title);
     }
     const char deleteRule = *tString(field_text(relation, "E_DEL_RULE")).Str();
     const char updateRule = *tString(field_text(relation, "E_UPD_RULE")).Str();
@@ -232,13 +244,15 @@ int32_t tDataModel::CheckEntityRelations(int32_t entityId) {
             tRef<tDescriptor> field(record_by_id(this, kFieldTable, "DDFLDID", field_long(link, "I_FIELD")));
             if (!field || tString(field_text(field.Get(), "NULL")) == tStr("T")) return;
             reported = true;
-            findings.Report2(IDS_INTEGRITY_NOT_NULLABLE, title, entity_caption(this, entityId),
-                             entity_caption(this, field_long(relation, "I_CHILD")));
+            if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_NOT_NULLABLE))
+              agent->ReportNullifyNotAllowed(title, entity_caption(this, entityId),
+                                             entity_caption(this, field_long(relation, "I_CHILD")));
           });
     }
     if (switch_or_model(this, *tString(field_text(relation, "DECLARE_FK")).Str(), "FRGN_CODE") &&
         (!CanDeclareRule(0, deleteRule) || !CanDeclareRule(2, updateRule)))
-      findings.Report(IDS_INTEGRITY_NOT_DECLARATIVE, title);
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_NOT_DECLARATIVE))
+        agent->ReportNotDeclarative(title);
   });
   return findings.Code();
 }
@@ -280,14 +294,18 @@ int32_t tDataModel::CheckEntityIndexes(int32_t entityId, bool redundancyIsError)
     for (std::size_t index = 0; index < names.size(); ++index) {
       const std::string name = upper(names[index].c_str()).Str();
       if (name.find('.') != std::string::npos && !dbfFamily) {
-        findings.Report(IDS_INTEGRITY_NO_TAGS, entity.caption, names[index].c_str());
+        if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_NO_TAGS))
+          agent->ReportTagNamesNotSupported(entity.caption, names[index].c_str());
       } else if (index + 1 < names.size()) {
         const std::string next = upper(names[index + 1].c_str()).Str();
         const std::size_t dot = next.find('.');
-        if (name.find('.') == std::string::npos && dot != std::string::npos && name == next.substr(0, dot))
-          findings.Report(IDS_INTEGRITY_EMPTY_TAG, entity.caption, names[index].c_str());
-        else if (name == next)
-          findings.Report(IDS_INTEGRITY_DUP_INDEX, entity.caption, names[index].c_str());
+        if (name.find('.') == std::string::npos && dot != std::string::npos && name == next.substr(0, dot)) {
+          if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_EMPTY_TAG))
+            agent->ReportEmptyTagName(entity.caption, names[index].c_str());
+        } else if (name == next) {
+          if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_DUP_INDEX))
+            agent->ReportDuplicateIndex(entity.caption, names[index].c_str());
+        }
       }
     }
   }
@@ -297,7 +315,8 @@ int32_t tDataModel::CheckEntityIndexes(int32_t entityId, bool redundancyIsError)
   for (std::size_t index = 0; index < keys.size(); ++index) {
     const tIndexKey& key = keys[index];
     if (key.composed.back() == '\3') {
-      findings.Report(IDS_INTEGRITY_EMPTY_KEY, entity.caption, key.listed.c_str());
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_EMPTY_KEY))
+        agent->ReportEmptyIndexKey(entity.caption, key.listed.c_str());
       continue;
     }
     if (index + 1 >= keys.size()) continue;
@@ -309,23 +328,28 @@ int32_t tDataModel::CheckEntityIndexes(int32_t entityId, bool redundancyIsError)
         return std::find(outer.begin(), outer.end(), field) != outer.end();
       });
       if (contained) {
-        findings.Report2(redundancyIsError ? IDS_INTEGRITY_REDUNDANT : IDS_INTEGRITY_REDUNDANT_WARN,
-                         entity.caption, key.listed.c_str(), next.listed.c_str());
+        if (tDataModelAgent* agent =
+                findings.Found(redundancyIsError ? IDS_INTEGRITY_REDUNDANT : IDS_INTEGRITY_REDUNDANT_WARN))
+          agent->ReportRedundantIndex(entity.caption, key.listed.c_str(), next.listed.c_str(),
+                                      redundancyIsError);
       }
       continue;
     }
     const std::string inner = key_identifiers(key.composed.c_str()).Str();
     const std::string outer = key_identifiers(next.composed.c_str()).Str();
     if (outer.compare(0, inner.size(), inner) == 0)
-      findings.Report2(IDS_INTEGRITY_MAYBE_REDUNDANT, entity.caption, key.listed.c_str(),
-                       next.listed.c_str());
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_MAYBE_REDUNDANT))
+        agent->ReportPossiblyRedundantIndex(entity.caption, key.listed.c_str(), next.listed.c_str());
   }
   if (clusters < 2) {
     for_each_child(this, kAlternateTable, "DDAKENT", "I_ENTITY", entityId, [&](tDescriptor* alternate) {
       if (is_true(alternate, "CLUSTER")) ++clusters;
     });
   }
-  if (clusters >= 2) findings.Report(IDS_INTEGRITY_CLUSTERS, entity.caption);
+  if (clusters >= 2) {
+    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_CLUSTERS))
+      agent->ReportSeveralClusters(entity.caption);
+  }
   return findings.Code();
 }
 
@@ -346,14 +370,19 @@ int32_t tDataModel::CheckView(const tStr& entityCaption, tDescriptor* view) {
       this, kViewFieldTable, "DDVELVWN", "I_VIEW", field_long(view, "IDENTIFIER"), [&](tDescriptor* item) {
         if (field_long(item, "I_FIELD") == 0 && field_long(item, "I_VFIELD") == 0 &&
             tString(field_text(item, "EXPR")).IsEmpty())
-          findings.Report2(IDS_INTEGRITY_EMPTY_EXPR, entityCaption, viewName, field_text(item, "NAME"));
+          if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_EMPTY_EXPR))
+            agent->ReportEmptyViewItemExpression(entityCaption, viewName, field_text(item, "NAME"));
         if (field_long(item, "NUMBER") != 0) names.emplace_back(field_text(item, "NAME").Str());
       });
-  if (names.empty()) findings.Report(IDS_INTEGRITY_VIEW_NO_FIELDS, entityCaption, viewName);
+  if (names.empty()) {
+    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_VIEW_NO_FIELDS))
+      agent->ReportViewWithoutFields(entityCaption, viewName);
+  }
   sort_upper(names);
   for (std::size_t index = 0; index + 1 < names.size(); ++index) {
     if (same_upper(names[index], names[index + 1]))
-      findings.Report2(IDS_INTEGRITY_DUP_VIEW_ITEM, entityCaption, viewName, names[index + 1].c_str());
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_DUP_VIEW_ITEM))
+        agent->ReportDuplicateViewItem(entityCaption, viewName, names[index + 1].c_str());
   }
   return findings.Code();
 }
@@ -434,7 +463,8 @@ int32_t tDataModel::CheckDefaultsCode() {
   if (settings == nullptr || !settings->IsSqlModel()) return findings.Code();
   for_each_row(this, kCheckTable, "DDCHKID", [&](tDescriptor* row) {
     if (tString(field_text(row, "TYPE")) == tStr("D") && tString(field_text(row, "CODE")).IsEmpty())
-      findings.Report(IDS_INTEGRITY_DEFAULT_CODE, field_text(row, "NAME"));
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_DEFAULT_CODE))
+        agent->ReportEmptyDefaultCode(field_text(row, "NAME"));
   });
   return findings.Code();
 }
@@ -443,7 +473,8 @@ int32_t tDataModel::CheckRulesCode() {
   tFindings findings(this);
   for_each_row(this, kCheckTable, "DDCHKID", [&](tDescriptor* row) {
     if (tString(field_text(row, "TYPE")) == tStr("C") && tString(field_text(row, "CODE")).IsEmpty())
-      findings.Report(IDS_INTEGRITY_RULE_CODE, field_text(row, "NAME"));
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_RULE_CODE))
+        agent->ReportEmptyRuleCode(field_text(row, "NAME"));
   });
   return findings.Code();
 }
@@ -452,7 +483,8 @@ int32_t tDataModel::CheckProceduresCode() {
   tFindings findings(this);
   for_each_row(this, kProcedureTable, "DDPRCID", [&](tDescriptor* row) {
     if (*tString(field_text(row, "ACTION")).Str() == 'C' && tString(field_text(row, "CODE")).IsEmpty())
-      findings.Report(IDS_INTEGRITY_PROCEDURE_CODE, field_text(row, "NAME"));
+      if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_PROCEDURE_CODE))
+        agent->ReportEmptyProcedureCode(field_text(row, "NAME"));
   });
   return findings.Code();
 }
@@ -460,17 +492,22 @@ int32_t tDataModel::CheckProceduresCode() {
 namespace {
 
 // One of the name runs over a table: the DBMS flag says whether names need only be unique per
-// entity (tag and message of that case) or over the model; partMessage reports the first row of
-// a run whose partField is empty.
+// entity (tag, message and reporter of that case) or over the model; the part reporter tells of
+// the first row of a run whose partField is empty.
 struct tNameRun {
+  using tPairReporter = void (tDataModelAgent::*)(const tStr&, const tStr&);
+  using tNameReporter = void (tDataModelAgent::*)(const tStr&);
   int32_t table;
   const char* flag;
   const char* entityTag;
   const char* modelTag;
   uint32_t entityMessage;
+  tPairReporter entityReporter;
   uint32_t modelMessage;
+  tNameReporter modelReporter;
   const char* partField;
   uint32_t partMessage;
+  tNameReporter partReporter;
 };
 
 int32_t check_name_run(tDataModel* model, const tNameRun& run) {
@@ -479,12 +516,17 @@ int32_t check_name_run(tDataModel* model, const tNameRun& run) {
   report_name_runs(
       named_rows(model, run.table, perEntity ? run.entityTag : run.modelTag, run.partField), perEntity,
       [&](const tNamedRow& first, const tNamedRow& duplicate) {
-        if (perEntity)
-          findings.Report(run.entityMessage, duplicate.name.c_str(), entity_caption(model, first.entity));
-        else
-          findings.Report(run.modelMessage, duplicate.name.c_str());
+        if (perEntity) {
+          if (tDataModelAgent* agent = findings.Found(run.entityMessage))
+            (agent->*run.entityReporter)(duplicate.name.c_str(), entity_caption(model, first.entity));
+        } else if (tDataModelAgent* agent = findings.Found(run.modelMessage)) {
+          (agent->*run.modelReporter)(duplicate.name.c_str());
+        }
       },
-      [&](const tNamedRow& row) { findings.Report(run.partMessage, row.name.c_str()); });
+      [&](const tNamedRow& row) {
+        if (tDataModelAgent* agent = findings.Found(run.partMessage))
+          (agent->*run.partReporter)(row.name.c_str());
+      });
   return findings.Code();
 }
 
@@ -493,17 +535,24 @@ int32_t check_name_run(tDataModel* model, const tNameRun& run) {
 int32_t tDataModel::CheckConstraintNames() {
   return check_name_run(
       this, {kConstraintTable, "CST_U_TAB", "DDCNTENT", "DDCNTNAM", IDS_INTEGRITY_CONSTRAINT_IN_ENTITY,
-             IDS_INTEGRITY_CONSTRAINT_IN_MODEL, "CODE", IDS_INTEGRITY_CONSTRAINT_CODE});
+             &tDataModelAgent::ReportDuplicateConstraintInEntity, IDS_INTEGRITY_CONSTRAINT_IN_MODEL,
+             &tDataModelAgent::ReportDuplicateConstraintInModel, "CODE", IDS_INTEGRITY_CONSTRAINT_CODE,
+             &tDataModelAgent::ReportEmptyConstraintCode});
 }
 
 int32_t tDataModel::CheckAlternateKeys() {
-  return check_name_run(this, {kAlternateTable, "AK_U_TAB", "DDAKENT", "DDAKNAME", IDS_INTEGRITY_AK_IN_ENTITY,
-                               IDS_INTEGRITY_AK_IN_MODEL, "COL_LIST", IDS_INTEGRITY_AK_KEY_LIST});
+  return check_name_run(
+      this, {kAlternateTable, "AK_U_TAB", "DDAKENT", "DDAKNAME", IDS_INTEGRITY_AK_IN_ENTITY,
+             &tDataModelAgent::ReportDuplicateAlternateKeyInEntity, IDS_INTEGRITY_AK_IN_MODEL,
+             &tDataModelAgent::ReportDuplicateAlternateKeyInModel, "COL_LIST", IDS_INTEGRITY_AK_KEY_LIST,
+             &tDataModelAgent::ReportEmptyAlternateKey});
 }
 
 int32_t tDataModel::CheckTriggerNames() {
-  return check_name_run(this, {kTriggerTable, "TRG_U_TAB", "DDTRGENT", "DDTRGNAM",
-                               IDS_INTEGRITY_TRIGGER_IN_ENTITY, IDS_INTEGRITY_TRIGGER_IN_MODEL, nullptr, 0});
+  return check_name_run(this,
+                        {kTriggerTable, "TRG_U_TAB", "DDTRGENT", "DDTRGNAM", IDS_INTEGRITY_TRIGGER_IN_ENTITY,
+                         &tDataModelAgent::ReportDuplicateTriggerInEntity, IDS_INTEGRITY_TRIGGER_IN_MODEL,
+                         &tDataModelAgent::ReportDuplicateTriggerInModel, nullptr, 0, nullptr});
 }
 
 int32_t tDataModel::CheckIndexNames() {
@@ -514,10 +563,12 @@ int32_t tDataModel::CheckIndexNames() {
   report_name_runs(
       named_rows(this, kIndexTable, perEntity ? "DDIDXNAM" : "DDIDXNMT", nullptr, skipPrimary), perEntity,
       [&](const tNamedRow& first, const tNamedRow&) {
-        if (perEntity)
-          findings.Report(IDS_INTEGRITY_DUP_INDEX, entity_caption(this, first.entity), first.key.c_str());
-        else
-          findings.Report(IDS_INTEGRITY_INDEX_IN_MODEL, first.key.c_str());
+        if (perEntity) {
+          if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_DUP_INDEX))
+            agent->ReportDuplicateIndex(entity_caption(this, first.entity), first.key.c_str());
+        } else if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_INDEX_IN_MODEL)) {
+          agent->ReportDuplicateIndexNameInModel(first.key.c_str());
+        }
       },
       nullptr);
   return findings.Code();
@@ -529,7 +580,8 @@ int32_t tDataModel::CheckRelationNames() {
   report_name_runs(
       named_rows(this, kRelationTable, "DDRELNAM", nullptr), false,
       [&](const tNamedRow&, const tNamedRow& duplicate) {
-        findings.Report(IDS_INTEGRITY_RELATION_NAME, duplicate.name.c_str());
+        if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_RELATION_NAME))
+          agent->ReportDuplicateRelationName(duplicate.name.c_str());
       },
       nullptr);
   return findings.Code();
@@ -560,7 +612,8 @@ int32_t tDataModel::CheckConnections() {
     const std::string pair = connection.name + "\\" + containerName;
     if (std::find(reported.begin(), reported.end(), pair) != reported.end()) continue;
     reported.push_back(pair);
-    findings.Report(IDS_INTEGRITY_CONNECTION_NAME, connection.name.c_str(), containerName.c_str());
+    if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_CONNECTION_NAME))
+      agent->ReportFinding(IDS_INTEGRITY_CONNECTION_NAME, connection.name.c_str(), containerName.c_str());
   }
   return findings.Code();
 }
@@ -576,7 +629,8 @@ int32_t tDataModel::CheckDataObjectTypes() {
         [&](tDescriptor* element) {
           const char elementKind = *tString(field_text(element, "ELEM_TYPE")).Str();
           if ((elementKind == 'F' || elementKind == 'P') && tString(field_text(element, "SPEC")).IsEmpty())
-            findings.Report(IDS_INTEGRITY_METHOD_SPEC, typeName, field_text(element, "NAME"));
+            if (tDataModelAgent* agent = findings.Found(IDS_INTEGRITY_METHOD_SPEC))
+              agent->ReportEmptyMethodSpec(typeName, field_text(element, "NAME"));
         });
   });
   return findings.Code();

@@ -122,7 +122,7 @@ int32_t tOdbcObj::TestObjectExists(const tStr& dbms, const tStr& name, const tSt
   // No template of the kind: nothing can be asked.
   if (tString(code.Trim()).IsEmpty()) return 2;
   tString statement;
-  if (!Format(code, {upperUser, upperObject, upperTable}, statement)) {
+  if (!Format(code, {upperUser, upperObject, upperTable}, statement, ReadsBackslashEscapes(name))) {
     LastError = "STATE: 22019  A name holds a control character and is not sent\r\n";
     return 2;
   }
@@ -152,7 +152,7 @@ int32_t tOdbcObj::ForeignKeyExists(const tStr& dbms, const tStr& name, const tSt
   const tString code = model->GetDdlCodeRun(dbms, "FK", tResStr(IDS_DDL_EXIST), "", "");
   if (tString(code.Trim()).IsEmpty()) return 2;
   tString statement;
-  if (!Format(code, {user, relationName, parentTable, childTable}, statement)) {
+  if (!Format(code, {user, relationName, parentTable, childTable}, statement, ReadsBackslashEscapes(name))) {
     LastError = "STATE: 22019  A name holds a control character and is not sent\r\n";
     return 2;
   }
@@ -178,7 +178,7 @@ SQLHSTMT tOdbcObj::RunGetStatement(const tStr& name, const tStr& statement,
   SQLHDBC connection = GetConnection(name);
   if (connection == nullptr) return nullptr;
   tString text;
-  if (!Format(statement, arguments, text)) {
+  if (!Format(statement, arguments, text, ReadsBackslashEscapes(name))) {
     LastError = "STATE: 22019  A name holds a control character and is not sent\r\n";
     return nullptr;
   }
@@ -224,6 +224,21 @@ SQLHSTMT tOdbcObj::RunCatalogCall(const tStr& name, const std::function<SQLRETUR
     return nullptr;
   }
   return handle;
+}
+
+bool tOdbcObj::ReadsBackslashEscapes(const tStr& name) {
+  const int32_t slot = FindConnection(name);
+  if (slot == 0 || Connections[slot - 1] == nullptr) return false;
+  int8_t& rule = backslashRules_[slot - 1];
+  if (rule == 0) {
+    char answer[64] = {};
+    SQLSMALLINT length = 0;
+    std::string server;
+    if (odbc_succeeded(SQLGetInfo(Connections[slot - 1], SQL_DBMS_NAME, answer, sizeof answer, &length)))
+      server = upper_text(answer);
+    rule = server.find("MYSQL") != std::string::npos || server.find("MARIADB") != std::string::npos ? 2 : 1;
+  }
+  return rule == 2;
 }
 
 std::string tOdbcObj::SearchPattern(const tStr& name, const std::string& text) {

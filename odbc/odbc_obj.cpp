@@ -220,6 +220,7 @@ bool tOdbcObj::Disconnect(const tStr& name, const tStr& dbms) {
   if (SQLFreeConnect(connection) != SQL_SUCCESS) return false;
   Connections[slot - 1] = nullptr;
   patternEscapes_[slot - 1].clear();
+  backslashRules_[slot - 1] = 0;
   SetEntry(ConnectionNames, slot, "");
   SetEntry(ConnectStrings, slot, "");
   return true;

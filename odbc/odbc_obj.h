@@ -219,7 +219,10 @@ class tOdbcObj : public tClassX {
   // Fills the "%s" places of a statement template in order ("%%" gives "%", any other "%"
   // stays). Every value's single quotes are doubled (templates put "%s" inside quotes). A value
   // holding a NUL or control character is refused: false, `out` empty.
-  static bool Format(const tStr& format, const std::vector<tString>& values, tString& out);
+  // With `backslashEscapes` a backslash in a value is doubled too (servers that read a backslash
+  // in a string literal as an escape).
+  static bool Format(const tStr& format, const std::vector<tString>& values, tString& out,
+                     bool backslashEscapes = false);
   static tTmpStr UnquoteQualifiedName(const tStr& text);
   // A connect-string value, braced ("}" doubled) when it holds ";", "{", "}" or outer blanks.
   static tTmpStr QuoteConnectValue(const tStr& value);
@@ -254,6 +257,9 @@ class tOdbcObj : public tClassX {
                              bool* fromGet = nullptr);
   tOdbcCodeObjectList* ReadCodeObjectKind(const tStr& name, const tStr& dbms, uint32_t kindId,
                                           const tStr& owner, const tStr& userKey, const tStr& pattern);
+  // Whether the named connection's server reads a backslash in a string literal as an escape
+  // (the MYSQL family), asked of its driver on first use.
+  bool ReadsBackslashEscapes(const tStr& name);
   // A name as a search pattern of the connection's driver: "_" and "%" escaped.
   std::string SearchPattern(const tStr& name, const std::string& text);
   tOdbcPK* ReadPrimaryKey(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);
@@ -271,6 +277,8 @@ class tOdbcObj : public tClassX {
   std::vector<tOdbcCloseListener*> closeListeners_;
   // Each connection's search-pattern escape, asked of its driver on first use ("" unknown).
   std::string patternEscapes_[kMaxConnections];
+  // Each connection's backslash rule: 0 not asked yet, 1 plain literals, 2 backslash escapes.
+  int8_t backslashRules_[kMaxConnections] = {};
 };
 
 // Empties the model's select parameters and appends the values in order.

@@ -104,7 +104,8 @@ tTmpStr tOdbcObj::ToCrLf(const tStr& text) {
   return tTmpStr(result.c_str());
 }
 
-bool tOdbcObj::Format(const tStr& format, const std::vector<tString>& values, tString& out) {
+bool tOdbcObj::Format(const tStr& format, const std::vector<tString>& values, tString& out,
+                      bool backslashEscapes) {
   // Mended: the template is no printf format (a "%" of LIKE 'A%' or a "%n" did harm there).
   out = "";
   for (const tString& value : values) {
@@ -126,7 +127,7 @@ bool tOdbcObj::Format(const tStr& format, const std::vector<tString>& values, tS
       if (source[at + 1] == 's') {
         if (next != values.end()) {
           for (const char* character = next->Str(); *character != '\0'; ++character) {
-            if (*character == '\'') result += '\'';
+            if (*character == '\'' || (backslashEscapes && *character == '\\')) result += *character;
             result += *character;
           }
           ++next;

@@ -1,12 +1,16 @@
 #include "agents/model/meta_dict_agent.h"
 
+#include "agents/model/browser_windows.h"
+#include "agents/model/data_model_list_agent.h"
 #include "foundation/file_name.h"
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/db_error.h"
 #include "model/dict_table.h"
+#include "model/globals.h"
 #include "model/meta_dict.h"
 #include "model/meta_record_descr.h"
 #include "model/meta_report.h"
@@ -59,16 +63,146 @@ std::vector<int32_t> read_columns(const char* tableName, const char* const* name
   return modes;
 }
 
+// The marks of a meta window.
+constexpr int32_t kReadOnlyMark = 7;
+constexpr int32_t kColumnLayoutNumbers[2] = {1620, 240};
+constexpr int32_t kIndexLayoutNumbers[2] = {1630, 245};
+constexpr const char* kReadOnlySuffix = " [Read-only]";
+
+void release(tClassX*& object) {
+  tClassX* held = object;
+  object = nullptr;
+  if (held != nullptr) held->Release();
+}
+
 }  // namespace
+
+const tMetaTabRow kMetaTabTable[kMetaTabRows] = {
+    {31601, "DDGLB", "bddm", 31625},    {31602, "DDENT", "bddm", 31626},
+    {31603, "DDIDX", "bddm", 31627},    {31604, "DDFLD", "bddmfld", 31628},
+    {31605, "DDREL", "bddm", 31629},    {31606, "DDSUB", "bddm", 31630},
+    {31607, "DDVEW", "bddm", 31631},    {31608, "DDVEL", "bddm", 31632},
+    {31609, "DDCON", "bddm", 31633},    {31610, "DDAK ", "bddm", 31634},
+    {31611, "DDTRG", "bddm", 31635},    {31612, "DDCNT", "bddm", 31636},
+    {31613, "DDPRC", "bddm", 31637},    {31614, "DDCHK", "bddm", 31638},
+    {31615, "DDTSP", "bddm", 31639},    {31616, "DDSEQ", "bddm", 31640},
+    {31617, "DDENT", "bddmidx", 31626}, {31618, "DDIDX", "bddmidx", 31627},
+    {31619, "DDFLD", "bddmidx", 31628}, {31821, "DDREL", "bddmidx", 31629},
+    {31822, "DDSUB", "bddmidx", 31630}, {31823, "DDVEW", "bddmidx", 31631},
+    {31824, "DDVEL", "bddmidx", 31632}, {31825, "DDCON", "bddmidx", 31633},
+    {31826, "DDCOD", "bddmidx", 31641}, {31827, "DDAK ", "bddmidx", 31634},
+    {31828, "DDTRG", "bddmidx", 31635}, {31829, "DDCNT", "bddmidx", 31636},
+    {31830, "DDPRC", "bddmidx", 31637}, {31831, "DDCHK", "bddmidx", 31638},
+    {31832, "DDTSP", "bddmidx", 31639}, {31833, "DDSEQ", "bddmidx", 31640},
+};
 
 tMetaDictAgent::tMetaDictAgent() = default;
 
-tMetaDictAgent::tMetaDictAgent(const tStr& dataFolder) : metaDict_(new tMetaDict(dataFolder)) {
+tMetaDictAgent::tMetaDictAgent(const tStr& dataFolder)
+    : metaDict_(new tMetaDict(dataFolder)), dataFolder_(dataFolder) {
   metaDict_->AddRef();
 }
 
 tMetaDictAgent::~tMetaDictAgent() {
+  release(layoutBrowser_);
+  release(indexBrowser_);
   if (metaDict_ != nullptr) metaDict_->Release();
+}
+
+void tMetaDictAgent::Cleanup() {
+  CloseBrowsers();
+  tClassX::Cleanup();
+}
+
+void tMetaDictAgent::ShowLayoutBrowser() {
+  ShowBrowser(false);
+}
+
+void tMetaDictAgent::ShowIndexBrowser() {
+  ShowBrowser(true);
+}
+
+void tMetaDictAgent::ShowBrowser(bool indexLayout) {
+  tBrowserWindows* windows = browser_windows();
+  if (windows == nullptr) return;
+  tClassX*& window = indexLayout ? indexBrowser_ : layoutBrowser_;
+  const int32_t rememberedTab = indexLayout ? indexBrowserTab_ : layoutBrowserTab_;
+  if (window != nullptr) {
+    windows->BringToTop(window);
+    windows->SelectTab(window, rememberedTab);
+    return;
+  }
+  tClassX* made = windows->MakeTabBrowser("");
+  if (made == nullptr) return;
+  made->AddRef();
+  window = made;
+  tGlobals* globals = program_globals();
+  tDataModelListAgent* models = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  readOnlyMark_ = models != nullptr && models->HasOpenModel() ? kReadOnlyMark : 0;
+  const int32_t first = indexLayout ? kMetaLayoutTabs : 0;
+  for (int32_t row = first; row < first + kMetaLayoutTabs; ++row) {
+    const tMetaTabRow& tab = kMetaTabTable[row];
+    AddMetaTab(window, row, tResStr(tab.titleId), tab.table, tab.layout, tResStr(tab.captionId), indexLayout);
+  }
+  windows->SetCloseCallback(window, [this, &window](tClassX* closing) { OnBrowserClosed(closing, &window); });
+  windows->SelectTab(window, rememberedTab);
+  windows->Show(window);
+}
+
+void tMetaDictAgent::AddMetaTab(tClassX* window, int32_t tabId, const tStr& title, const tStr& tableName,
+                                const tStr& layoutName, const tStr& caption, bool indexLayout) {
+  tBrowserWindows* windows = browser_windows();
+  if (windows == nullptr || window == nullptr) return;
+  tRef<tTableDescr> rows;
+  if (indexLayout) {
+    if (metaDict_ != nullptr) metaDict_->GetIdxTable();
+    rows.Reset(new tMetaIdxTableDescr(tableName));
+  } else {
+    rows.Reset(new tMetaTableDescr(tableName));
+  }
+  const tString table = tString(tString(tableName).Trim()).Upper();
+  tMetaTab tab;
+  tab.id = tabId;
+  tab.readOnlyMark = readOnlyMark_;
+  const int32_t* numbers = indexLayout ? kIndexLayoutNumbers : kColumnLayoutNumbers;
+  tab.number1 = numbers[0];
+  tab.number2 = numbers[1];
+  tab.title = readOnlyMark_ != 0 ? tString(title).Concat(kReadOnlySuffix) : tString(title);
+  tab.caption = tString(caption);
+  tGlobals* globals = program_globals();
+  const tString folder = globals != nullptr ? globals->DataFolder() : dataFolder_;
+  tab.layoutFile = tString(folder).WithBackslash().Concat(layoutName).Concat(".brw");
+  tab.rows = rows.Get();
+  tab.indexLayout = indexLayout;
+  tab.readOnly = readOnlyMark_ != 0;
+  tab.fieldLayout = table == tStr("DDFLD") || table == tStr("DDVEL");
+  windows->AddMetaTab(window, tab);
+  clear_db_error();
+}
+
+bool tMetaDictAgent::IsEditing() const {
+  return readOnlyMark_ == 0 && (layoutBrowser_ != nullptr || indexBrowser_ != nullptr);
+}
+
+void tMetaDictAgent::CloseBrowsers() {
+  tBrowserWindows* windows = browser_windows();
+  if (windows == nullptr) return;
+  // A window that closes clears its reference through the callback; hold it for the request.
+  for (tClassX* window : {layoutBrowser_, indexBrowser_}) {
+    if (window == nullptr) continue;
+    tRef<tClassX> held(window);
+    windows->SendClose(window);
+  }
+}
+
+void tMetaDictAgent::OnBrowserClosed(tClassX* window, tClassX** reference) {
+  tBrowserWindows* windows = browser_windows();
+  const int32_t selected = windows != nullptr && window != nullptr ? windows->GetSelectedTab(window) : 0;
+  if (window != nullptr && window == layoutBrowser_)
+    layoutBrowserTab_ = selected;
+  else
+    indexBrowserTab_ = selected;
+  if (reference != nullptr) release(*reference);
 }
 
 void tMetaDictAgent::BuildColumnCache() {

@@ -510,7 +510,7 @@ bool tEntityDescr::Commit() {
   if (primaryIndexHandle_ > 0 && letter_of(primaryIndexHandle_) != savedPrimaryIndex_) RebuildPrimaryIndex();
   if (tDataModelAgent* agent = model->GetAgent()) agent->OnEntityChanged(identifier_);
   if (nameChanged_ && identifier_ > 0) {
-    if (tErdAgent* agent = erd_agent_of(model)) agent->UpdateEmbeddedDiagrams();
+    if (tErdAgent* agent = erd_agent_of(model)) agent->SetRefreshEmbedded(true);
     tRef<tRelationsDescr> parents(new tRelationsDescr(model, identifier_));
     for (int32_t record = parents->First(); record > 0; record = parents->Skip(record, 1)) {
       tRef<tRelationDescr> relation(static_cast<tRelationDescr*>(parents->GetItem(record)));

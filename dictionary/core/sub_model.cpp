@@ -156,7 +156,7 @@ void tViewsDescr::NoteDisplayIds(const tStr& displays, std::unordered_set<std::s
 }
 
 int32_t tViewsDescr::NextSubmodelNumber() {
-  return agent_ != nullptr ? agent_->NewSubmodelNumber() : 0;
+  return agent_ != nullptr ? agent_->NextSubModelNumber() : 0;
 }
 
 bool tViewsDescr::Save(bool force, const tStr& path) {
@@ -316,7 +316,7 @@ void tViewsDescr::RemoveDisplay(const tStr& submodel, const tStr& displayName) {
     }
     // The id becomes a file name: one that could leave the working folder deletes nothing.
     if (agent_ == nullptr || !is_safe_file_name(display.id)) continue;
-    const tString file = agent_->GetDisplayFile(display.id.c_str());
+    const tString file = agent_->GetDisplayFilePath(display.id.c_str());
     if (!file.IsEmpty()) tFile(file).Delete();
   }
   displays_->At(n)->Assign(join_displays(kept));

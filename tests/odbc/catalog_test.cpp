@@ -156,6 +156,9 @@ TEST_F(OdbcCatalogTest, ObjectsAreFoundOnMariaDbThroughTheShippedTemplates) {
       {"TABLE", "Line_Item", "", 1},
       {"TABLE", "no_table", "", 0},
       {"TABLE", "it's", "", 0},  // a quote in a name is data
+      // A backslash is data too, though this server reads it as an escape in a literal.
+      {"TABLE", "x\\') OR 1=1 -- ", "", 0},
+      {"TABLE", "ends\\", "", 0},
       {"TRIGGER", "trg_line", "line_item", 1},
       {"TRIGGER", "trg_none", "line_item", 0},
       {"PROCEDURE", "order_total", "", 1},  // a function the model keeps as a procedure

@@ -88,6 +88,12 @@ TEST(OdbcText, FormatFillsThePlacesInOrderAndDoublesQuotes) {
     EXPECT_TRUE(tOdbcObj::Format(one.format, one.values, out)) << one.format;
     EXPECT_EQ(std::string(out.Str()), one.expected) << one.format;
   }
+  // Backslashes are doubled only for servers that read them as escapes.
+  for (const auto& [escapes, expected] : {std::pair{false, "'a\\'' b'"}, std::pair{true, "'a\\\\'' b'"}}) {
+    tString out;
+    EXPECT_TRUE(tOdbcObj::Format("'%s'", {"a\\' b"}, out, escapes));
+    EXPECT_EQ(std::string(out.Str()), expected);
+  }
   for (const char* refused : {"a\nb", "tab\there", "bell\a"}) {
     tString out = "old";
     EXPECT_FALSE(tOdbcObj::Format("'%s'", {refused}, out)) << refused;

@@ -39,13 +39,13 @@ class tNullAgent : public tErdAgent {
   void ApplyChanges() override {}
   void UpdatePendingIndexes() override {}
   void ClearPendingIndexes() override {}
-  void FinishUpdate() override {}
+  void FinishUpdate(bool) override {}
 
   void StartProgress(const tStr&) override {}
   bool StepProgress(const tStr&, int32_t) override { return true; }
   void EndProgress() override {}
-  void ReportIntegrity(uint32_t, const tStr&, const tStr&) override { ++findings; }
-  void ReportIntegrity2(uint32_t, const tStr&, const tStr&, const tStr&) override { ++findings; }
+  void ReportFinding(uint32_t, const tStr&, const tStr&) override { ++findings; }
+  void ReportFinding3(uint32_t, const tStr&, const tStr&, const tStr&) override { ++findings; }
 
   void OnEntityAdded(int32_t, const tStr&) override {}
   void OnEntityDeleted(int32_t) override {}
@@ -84,11 +84,20 @@ class tNullAgent : public tErdAgent {
   void OnConnectionDeleted(int32_t) override {}
   void OnDataObjectTypeDeleted(int32_t) override {}
 
-  void UpdateEmbeddedDiagrams() override { embeddedRefresh = true; }
-  int32_t NewSubmodelNumber() override { return submodelCounter++; }
+  void OnViewCreated(int32_t) override {}
+  void SetRefreshEmbedded(bool on) override { embeddedRefresh = on; }
+  int32_t NextSubModelNumber() override { return submodelCounter++; }
   int32_t GetSubmodelCounter() const override { return submodelCounter; }
   void SetSubmodelCounter(int32_t counter) override { submodelCounter = counter; }
-  tTmpStr GetDisplayFile(const tStr&) override { return tTmpStr(); }
+  tTmpStr GetDisplayFilePath(const tStr&) override { return tTmpStr(); }
+  void ShareNewRelation(tErd*, tErdObj*) override {}
+  void ShareNewSubCategory(tErd*, tErdObj*) override {}
+  void UpdateEmbeddedDiagrams(const tStr&, bool, bool) override {}
+  void RemoveEmbeddedDiagram(const tStr&, bool) override {}
+  void ResetEmbeddedDiagramMembers(const tStr&) override {}
+  bool IsLineAllowed(tErdObj*, tErd*) override { return true; }
+  int32_t CheckIntegrity(bool) override { return 3; }
+  bool AutoCheckIntegrity(bool) override { return true; }
 
   bool IsEmbeddedRefreshRequested() const { return embeddedRefresh; }
 
@@ -127,13 +136,13 @@ class tRecordingAgent : public tNullAgent {
     ++progressEnds;
     progress.emplace_back("end");
   }
-  void ReportIntegrity(uint32_t number, const tStr& name, const tStr& text) override {
-    tNullAgent::ReportIntegrity(number, name, text);
-    reports.push_back(std::to_string(number) + ":" + name.Str() + ":" + text.Str());
+  void ReportFinding(uint32_t number, const tStr& text1, const tStr& text2) override {
+    tNullAgent::ReportFinding(number, text1, text2);
+    reports.push_back(std::to_string(number) + ":" + text1.Str() + ":" + text2.Str());
   }
-  void ReportIntegrity2(uint32_t number, const tStr& name, const tStr& text, const tStr& text2) override {
-    tNullAgent::ReportIntegrity2(number, name, text, text2);
-    reports.push_back(std::to_string(number) + ":" + name.Str() + ":" + text.Str() + ":" + text2.Str());
+  void ReportFinding3(uint32_t number, const tStr& text1, const tStr& text2, const tStr& text3) override {
+    tNullAgent::ReportFinding3(number, text1, text2, text3);
+    reports.push_back(std::to_string(number) + ":" + text1.Str() + ":" + text2.Str() + ":" + text3.Str());
   }
 
   void OnEntityAdded(int32_t id, const tStr& caption) override { Note("EntityAdded", id, caption); }
@@ -207,7 +216,7 @@ class tRecordingAgent : public tNullAgent {
   std::vector<std::string> progress;                   // each caption, and "end" for each EndProgress
   std::vector<std::pair<std::string, int32_t>> steps;  // StepProgress texts and positions
   int32_t progressEnds = 0;
-  std::vector<std::string> reports;  // "<number>:<name>:<text>[:<text2>]"
+  std::vector<std::string> reports;  // "<number>:<text1>:<text2>[:<text3>]"
 
  protected:
   void Note(const char* what, int32_t id, const tStr& more = tStr()) {

@@ -23,7 +23,7 @@ namespace {
 class tDisplayFileAgent : public tRecordingAgent {
  public:
   explicit tDisplayFileAgent(std::string folder) : folder_(std::move(folder)) {}
-  tTmpStr GetDisplayFile(const tStr& displayId) override {
+  tTmpStr GetDisplayFilePath(const tStr& displayId) override {
     return tTmpStr(tString((folder_ + "\\" + displayId.Str() + ".erd").c_str()));
   }
 

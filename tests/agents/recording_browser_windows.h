@@ -1,0 +1,56 @@
+#pragma once
+// The browser windows of the agent tests: a recording layer whose windows keep their tabs, the
+// selected tab, the close callback and how often they were shown and brought up; a close
+// request is accepted at once (the callback runs).
+
+#include <string>
+#include <vector>
+
+#include "agents/model/browser_windows.h"
+#include "foundation/table_descr.h"
+
+// A tabbed browser window as the recording layer makes it.
+class tRecordingBrowser : public tClassX {
+ public:
+  std::vector<tMetaTab> tabs;
+  std::vector<tRef<tTableDescr>> rows;  // each tab's descriptor, held as the client would
+  int32_t selected = 0;
+  tBrowserClosed onClose;
+  int32_t shown = 0;
+  int32_t broughtUp = 0;
+};
+
+class tRecordingBrowserWindows : public tBrowserWindows {
+ public:
+  tRecordingBrowserWindows() { previous_ = set_browser_windows(this); }
+  ~tRecordingBrowserWindows() override { set_browser_windows(previous_); }
+
+  tClassX* MakeTabBrowser(const tStr& title) override {
+    titles.emplace_back(title.Str());
+    return new tRecordingBrowser;
+  }
+  void AddMetaTab(tClassX* browser, const tMetaTab& tab) override {
+    As(browser)->tabs.push_back(tab);
+    As(browser)->rows.emplace_back(tab.rows);
+  }
+  void SelectTab(tClassX* browser, int32_t tabId) override { As(browser)->selected = tabId; }
+  int32_t GetSelectedTab(tClassX* browser) override { return As(browser)->selected; }
+  void SetCloseCallback(tClassX* browser, tBrowserClosed callback) override {
+    As(browser)->onClose = callback;
+  }
+  void Show(tClassX* browser) override { ++As(browser)->shown; }
+  void BringToTop(tClassX* browser) override { ++As(browser)->broughtUp; }
+  // The window accepts the request and closes.
+  void SendClose(tClassX* browser) override {
+    ++closeRequests;
+    tRef<tClassX> held(browser);
+    if (As(browser)->onClose) As(browser)->onClose(browser);
+  }
+
+  static tRecordingBrowser* As(tClassX* browser) { return static_cast<tRecordingBrowser*>(browser); }
+  std::vector<std::string> titles;  // of the windows made
+  int32_t closeRequests = 0;
+
+ private:
+  tBrowserWindows* previous_ = nullptr;
+};
