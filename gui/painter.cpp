@@ -232,6 +232,14 @@ void tPainter::ToDevice(tLocation* points, int32_t count) const {
   for (uint16_t index = 0; index < n; ++index) points[index] = {converted[index].x, converted[index].y};
 }
 
+void tPainter::ToLogical(tLocation* points, int32_t count) const {
+  const auto n = static_cast<uint16_t>(count);
+  if (n == 0 || points == nullptr) return;
+  std::vector<POINT> converted = to_points(points, n);
+  DPtoLP(dc_, converted.data(), n);
+  for (uint16_t index = 0; index < n; ++index) points[index] = {converted[index].x, converted[index].y};
+}
+
 // ---- Clipping ----
 
 void tPainter::PushClip(const tRect& rect) {

@@ -48,6 +48,10 @@ class tPainter : public tClassX {
   int32_t ClassId() const override { return kClassId; }
 
   HDC GetDC() const { return dc_; }
+  // How the diagram layers draw through this painter: 0 in full, -1 in outline (no selection
+  // marks, no XOR feedback, labels clipped).
+  void SetDrawMode(int32_t mode) { drawMode_ = mode; }
+  int32_t GetDrawMode() const { return drawMode_; }
   // The canvas goes before the painter: the painter lets go of it without giving the context back.
   void ForgetCanvas() { canvas_ = nullptr; }
   tCanvas* GetCanvas() const { return canvas_; }
@@ -65,9 +69,10 @@ class tPainter : public tClassX {
   void SetPen(tPen* pen);
   void SetBrush(tBrush* brush);
   void SetFont(tFont* font);
-  void SelectStyle(const tGState& state);  // brush, pen, font
-  void SetBackground(tBrush* brush);       // null: the default background brush
-  void EraseRect(const tRect& rect);       // the background brush, no outline
+  void SelectStyle(const tGState& state);                // brush, pen, font
+  void SetBackground(tBrush* brush);                     // null: the default background brush
+  tBrush* GetBackground() const { return background_; }  // null before the first SetBackground
+  void EraseRect(const tRect& rect);                     // the background brush, no outline
 
   void SetScale(int32_t viewportX, int32_t windowX, int32_t viewportY, int32_t windowY);
   void GetHorizontalScale(int32_t& viewportX, int32_t& windowX) const;
@@ -78,6 +83,7 @@ class tPainter : public tClassX {
   int GetRasterOp() const;
   void SetRasterOp(int rop2);
   void ToDevice(tLocation* points, int32_t count) const;
+  void ToLogical(tLocation* points, int32_t count) const;  // device units back to logical
 
   // Clipping in logical units.
   void PushClip(const tRect& rect);
@@ -130,6 +136,7 @@ class tPainter : public tClassX {
   tGState saved_;
   tBrush* background_ = nullptr;  // counted
   uint16_t flags_ = 0;            // bit 0: a clip region of the stack is selected
+  int32_t drawMode_ = 0;
   HDC dc_ = nullptr;
   HGDIOBJ originalPen_ = nullptr;  // what the device context held before the defaults
   HGDIOBJ originalBrush_ = nullptr;

@@ -21,7 +21,8 @@ class tPen;
 // Owner: whoever prints (a diagram or text window). Invariants: printing_ is set exactly between
 // a successful BeginDocument and the job's clean-up, and then this is the one printing printer;
 // pageOpen_ is set only between StartPage and EndPage; dc_ is null or a printer context made by
-// MakeDC. Printing goes to the output file when one is set (the layer's PDF file of the printer
+// MakeDC. The page calls are virtual so that a test printer can stand in for a device. Printing
+// goes to the output file when one is set (the layer's PDF file of the printer
 // otherwise).
 class tPrinter : public tCanvas {
  public:
@@ -44,7 +45,7 @@ class tPrinter : public tCanvas {
   tRect GetUnprintableMargins();
   // The insets of margins (thousandths of an inch from the paper's edges, packed) inside the
   // printable area, in device pixels, packed the same way.
-  void GetMarginArea(const tRect& margins, tRect& insets);
+  virtual void GetMarginArea(const tRect& margins, tRect& insets);
   // The same computation for a device of the given resolution and unprintable border.
   static tRect MarginInsets(const tRect& margins, int32_t pixelsPerInchX, int32_t pixelsPerInchY,
                             const tRect& unprintable);
@@ -52,7 +53,7 @@ class tPrinter : public tCanvas {
 
   bool PrintDialog(int32_t& copies, bool allowSelection);
   bool PageSetupDialog(tRect& margins, bool systemSample, bool printerButton);
-  bool IsLandscape();
+  virtual bool IsLandscape();
   bool GetDevMode(void* out);  // the first 156 bytes of the device mode
 
   // The printer context of a new document (null: another printer prints, no context, or the
@@ -61,9 +62,9 @@ class tPrinter : public tCanvas {
   // Ends the document (aborts it after an error); false when the document could not be
   // finished, so that a file that was not written never counts as printed.
   bool EndDocument();
-  bool StartPage();
-  bool EndPage();
-  bool AbortDocument();
+  virtual bool StartPage();
+  virtual bool EndPage();
+  virtual bool AbortDocument();
 
   void MakeDC();
   void DeleteDC();

@@ -617,10 +617,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSour
   if (destDc == nullptr) return FALSE;
   const QRect destRect = logical_extent_to_device(*destDc, x, y, width, height);
   QRect sourceRect = destRect;
-  if (auto sourceDc = find_dc(source)) {
-    const QPoint origin = to_device(*sourceDc, xSource, ySource);
-    sourceRect = QRect(origin, destRect.size());
-  }
+  // The source rectangle goes through the source's own mapping: a bitmap on a plain memory
+  // context drawn into a zoomed one is stretched, as the platform does, not read past its edge.
+  if (auto sourceDc = find_dc(source))
+    sourceRect = logical_extent_to_device(*sourceDc, xSource, ySource, width, height);
   return blit(dest, destRect, source, sourceRect, rop, false, 0);
 }
 

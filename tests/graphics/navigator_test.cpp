@@ -1,0 +1,133 @@
+// The navigator: the shown area and its scale, the red frame on the main view's area, a click
+// that centres the main view, and a drag of the frame that scrolls it live.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/cad_perspective.h"
+#include "graphics/scroller.h"
+#include "platform/win32/test_seam.h"
+#include "tests/graphics/graphics_test_support.h"
+#include "tests/gui/painter_surface.h"
+#include "tests/support/cad_doubles.h"
+
+namespace {
+
+constexpr tRect kExtent{0, 0, 8000, 8000};
+
+class NavigatorTest : public GraphicsWindowTest {
+ protected:
+  void SetUp() override {
+    diagram.Reset(new tTestDiagram);
+    perspective.Reset(new tCadPerspective(kExtent, {0, 0, 800, 600}));
+    frame.Reset(new tView(tView::kCaption, {0, 0, 240, 200}, nullptr));
+  }
+  void TearDown() override {
+    if (navigator) navigator->Kill();
+    frame->Kill();
+    diagram->Cleanup();
+  }
+  void Open(const tRect& area) {
+    navigator.Reset(new tScrollerView(diagram.Get(), perspective.Get(), area, frame.Get()));
+    frame->Show();
+    navigator->Show();
+    navigator->GetScroller()->Refit();
+    navigator->GetScroller()->Update();
+  }
+  COLORREF At(int x, int y) {
+    HWND window = navigator->GetScroller()->GetHandle();
+    HDC dc = GetDC(window);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return colour;
+  }
+
+  tRef<tTestDiagram> diagram;
+  tRef<tCadPerspective> perspective;
+  tRef<tView> frame;
+  tRef<tScrollerView> navigator;
+};
+
+TEST_F(NavigatorTest, ShownAreaAndScale) {
+  diagram->AddGraphic(new tTestBox({100, 100, 400, 300}, "", tGState()), false, false);
+  tRect used;
+  diagram->GetUsedArea(used);
+  ASSERT_EQ(used, (tRect{100, 100, 400, 300}));
+  Open({0, 0, 200, 150});
+  tScroller* scroller = navigator->GetScroller();
+  ASSERT_EQ(scroller->GetSize(), (tArea{200, 150}));
+  EXPECT_EQ(scroller->GetShownArea(), (tRect{-103, -53, 806, 606}));
+  EXPECT_EQ(scroller->GetScaleNumerator(), 150);
+  EXPECT_EQ(scroller->GetScaleDenominator(), 606);
+  // An empty diagram shows at least the main view, or 200 x 200 when that is empty too.
+  diagram->GetRoot().RemoveAll();
+  diagram->GetRoot().SetOwnBounds({0, 0, 0, 0});
+  EXPECT_EQ(scroller->GetShownArea(), (tRect{-403, -303, 806, 606}));
+  perspective->SetShownRect({0, 0, 0, 0});
+  EXPECT_EQ(scroller->GetShownArea(), (tRect{-3, -3, 206, 206}));
+}
+
+TEST_F(NavigatorTest, FrameClickAndDrag) {
+  diagram->AddGraphic(new tTestBox({0, 0, 3000, 2000}, "", tGState()), false, false);
+  Open({0, 0, 200, 150});
+  tScroller* scroller = navigator->GetScroller();
+  ASSERT_TRUE(win32_grab_window(scroller->GetHandle(), grab_path("navigator").c_str()));
+  const tRect frameRect = scroller->GetFrameRect();
+  EXPECT_EQ(At(frameRect.x, frameRect.y + frameRect.height / 2), tScroller::FrameColor);
+  EXPECT_EQ(At(frameRect.x + frameRect.width - 1, frameRect.y + 1), tScroller::FrameColor);
+
+  // A click inside the frame does not move the view; outside it centres the main view there.
+  const tRect before = perspective->GetShownRect();
+  const tLocation inside{frameRect.x + 2, frameRect.y + 2};
+  SendMessageA(scroller->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+  EXPECT_TRUE(scroller->IsDragging());
+  EXPECT_EQ(perspective->GetShownRect(), before);
+  // Dragging scrolls the main view with every move; the release ends the drag.
+  const tLocation moved{inside.x + 20, inside.y + 10};
+  SendMessageA(scroller->GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(moved.x, moved.y));
+  const tRect dragged = perspective->GetShownRect();
+  EXPECT_GT(dragged.x, before.x);
+  EXPECT_GT(dragged.y, before.y);
+  EXPECT_EQ(dragged.x - before.x,
+            scroller->WindowToDiagramPoint(moved).x - scroller->WindowToDiagramPoint(inside).x);
+  SendMessageA(scroller->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(moved.x, moved.y));
+  EXPECT_FALSE(scroller->IsDragging());
+  scroller->Update();
+  const tRect afterDrag = scroller->GetFrameRect();
+  EXPECT_EQ(At(afterDrag.x, afterDrag.y + afterDrag.height / 2), tScroller::FrameColor);
+
+  const tLocation outside{5, 140};
+  ASSERT_FALSE(rect_contains(afterDrag, outside));
+  SendMessageA(scroller->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(outside.x, outside.y));
+  EXPECT_FALSE(scroller->IsDragging());
+  const tLocation target = scroller->WindowToDiagramPoint(outside);
+  tRect expected{target.x - before.width / 2, target.y - before.height / 2, before.width, before.height};
+  perspective->ClampToExtent(expected);
+  EXPECT_EQ(perspective->GetShownRect(), expected);
+}
+
+TEST_F(NavigatorTest, KeysMoveTheMainView) {
+  Open({0, 0, 200, 150});
+  perspective->SetScrollSteps(30, 30, 30, 30);
+  perspective->MoveTo({1000, 1000});
+  tScroller* scroller = navigator->GetScroller();
+  struct tCase {
+    uint16_t code;
+    int32_t dx;
+    int32_t dy;
+  };
+  for (const tCase& c : std::vector<tCase>{{VK_RIGHT, 30, 0},
+                                           {VK_DOWN, 0, 30},
+                                           {VK_LEFT | 0x200, -800, 0},
+                                           {VK_RIGHT | 0x200, 800, 0},
+                                           {VK_NEXT, 0, 600}}) {
+    SCOPED_TRACE(c.code);
+    const tRect before = perspective->GetShownRect();
+    EXPECT_TRUE(scroller->OnKeyDown(tKeyStroke::FromCode(c.code), nullptr));
+    EXPECT_EQ(perspective->GetShownRect().x - before.x, c.dx);
+    EXPECT_EQ(perspective->GetShownRect().y - before.y, c.dy);
+  }
+}
+
+}  // namespace
