@@ -21,6 +21,7 @@ class tRecordingMainView : public tMainView {
   std::vector<std::string> calls;     // names of the operations called, in order
   std::vector<std::string> boxes;     // texts of the boxes shown
   std::deque<int32_t> answers;        // button codes the next boxes answer
+  bool zoomBrowserCell = false;       // the setting "zoom_browser_h_cell"
   std::vector<std::string> messages;  // lines of the messages window
   tRect mdiArea{0, 0, 640, 400};
   tView* frame = nullptr;
@@ -119,7 +120,7 @@ class tRecordingMainView : public tMainView {
   void SetBrowseCode(int32_t code) override { browseCode_ = code; }
   int32_t GetCurrentTool() const override { return -1; }
   int32_t GetVertexWidth() const override { return 100; }
-  bool GetZoomBrowserCell() const override { return false; }
+  bool GetZoomBrowserCell() const override { return zoomBrowserCell; }
   int32_t GetMaxEntitiesPerDiagram() const override { return 70; }
   const tStr& GetCodepage() const override { return codepage_; }
   bool GetPromptEntity() const override { return false; }
