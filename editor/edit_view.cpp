@@ -21,18 +21,9 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/message.h"
 #include "platform/win32/window.h"
+#include "resources/res_ids.h"
 
 namespace {
-
-// Catalog texts of the context menu.
-constexpr uint32_t kTextCut = 1000;
-constexpr uint32_t kTextCopy = 1001;
-constexpr uint32_t kTextPaste = 1002;
-constexpr uint32_t kTextUndo = 1003;
-constexpr uint32_t kTextRedo = 1004;
-constexpr uint32_t kTextSelectAll = 1006;
-constexpr uint32_t kTextFind = 1007;
-constexpr uint32_t kTextReplace = 1008;
 
 // Key codes of the GUI library (virtual key + 0x100 Shift + 0x200 Ctrl + 0x400 Alt).
 constexpr uint16_t kCtrl = 0x200;
@@ -480,17 +471,17 @@ void tEditView::ShowContextMenu(tLocation screenPoint) {
   if (menu_ == nullptr) {
     menu_ = new tPopUpMenu;
     menu_->AddRef();
-    menu_->AppendItem(tResStr(kTextUndo), this, make_handler(&tEditView::MenuUndo), 0);
-    menu_->AppendItem(tResStr(kTextRedo), this, make_handler(&tEditView::MenuRedo), 0);
+    menu_->AppendItem(tResStr(IDS_EDIT_UNDO), this, make_handler(&tEditView::MenuUndo), 0);
+    menu_->AppendItem(tResStr(IDS_EDIT_REDO), this, make_handler(&tEditView::MenuRedo), 0);
     menu_->AppendSeparator();
-    menu_->AppendItem(tResStr(kTextCut), this, make_handler(&tEditView::MenuCut), 0);
-    menu_->AppendItem(tResStr(kTextCopy), this, make_handler(&tEditView::MenuCopy), 0);
-    menu_->AppendItem(tResStr(kTextPaste), this, make_handler(&tEditView::MenuPaste), 0);
+    menu_->AppendItem(tResStr(IDS_EDIT_CUT), this, make_handler(&tEditView::MenuCut), 0);
+    menu_->AppendItem(tResStr(IDS_EDIT_COPY), this, make_handler(&tEditView::MenuCopy), 0);
+    menu_->AppendItem(tResStr(IDS_EDIT_PASTE), this, make_handler(&tEditView::MenuPaste), 0);
     menu_->AppendSeparator();
-    menu_->AppendItem(tResStr(kTextSelectAll), this, make_handler(&tEditView::MenuSelectAll), 0);
+    menu_->AppendItem(tResStr(IDS_EDIT_SELECT_ALL), this, make_handler(&tEditView::MenuSelectAll), 0);
     menu_->AppendSeparator();
-    menu_->AppendItem(tResStr(kTextFind), this, make_handler(&tEditView::MenuFind), 0);
-    menu_->AppendItem(tResStr(kTextReplace), this, make_handler(&tEditView::MenuReplace), 0);
+    menu_->AppendItem(tResStr(IDS_EDIT_FIND), this, make_handler(&tEditView::MenuFind), 0);
+    menu_->AppendItem(tResStr(IDS_EDIT_REPLACE), this, make_handler(&tEditView::MenuReplace), 0);
   }
   const bool writable = !IsReadOnly();
   menu_->EnableCommand(CanUndo() && writable, make_handler(&tEditView::MenuUndo), 0, this);

@@ -16,22 +16,13 @@
 #include "platform/win32/common_dialogs.h"
 #include "platform/win32/message.h"
 #include "platform/win32/rich_edit.h"
+#include "resources/res_ids.h"
 
 namespace {
 
 constexpr int32_t kTwipsPerInch = 1440;
 constexpr int32_t kTwipsPerPoint = 20;
 constexpr size_t kMaxFaceName = 31;
-
-// Catalog texts of the context menu.
-constexpr uint32_t kTextCut = 1000;
-constexpr uint32_t kTextCopy = 1001;
-constexpr uint32_t kTextPaste = 1002;
-constexpr uint32_t kTextUndo = 1003;
-constexpr uint32_t kTextRedo = 1004;
-constexpr uint32_t kTextSelectAll = 1006;
-constexpr uint32_t kTextFind = 1007;
-constexpr uint32_t kTextReplace = 1008;
 
 // Positions of the context menu's items (1-based), separators included.
 enum tMenuPosition : uint16_t {
@@ -404,18 +395,18 @@ void tRichEdit::BuildContextMenu() {
   auto add = [&](uint32_t textId, bool (tRichEdit::*command)(tClassX*, int32_t)) {
     contextMenu_->AppendItem(tResStr(textId), this, make_handler(command), 0, tKeyStroke());
   };
-  add(kTextUndo, &tRichEdit::OnUndo);
-  add(kTextRedo, &tRichEdit::OnRedo);
+  add(IDS_EDIT_UNDO, &tRichEdit::OnUndo);
+  add(IDS_EDIT_REDO, &tRichEdit::OnRedo);
   contextMenu_->AppendSeparator();
-  add(kTextCut, &tRichEdit::OnCut);
-  add(kTextCopy, &tRichEdit::OnCopy);
-  add(kTextPaste, &tRichEdit::OnPaste);
+  add(IDS_EDIT_CUT, &tRichEdit::OnCut);
+  add(IDS_EDIT_COPY, &tRichEdit::OnCopy);
+  add(IDS_EDIT_PASTE, &tRichEdit::OnPaste);
   contextMenu_->AppendSeparator();
-  add(kTextSelectAll, &tRichEdit::OnSelectAll);
+  add(IDS_EDIT_SELECT_ALL, &tRichEdit::OnSelectAll);
   if (findCommands_) {
     contextMenu_->AppendSeparator();
-    add(kTextFind, &tRichEdit::OnFind);
-    add(kTextReplace, &tRichEdit::OnReplace);
+    add(IDS_EDIT_FIND, &tRichEdit::OnFind);
+    add(IDS_EDIT_REPLACE, &tRichEdit::OnReplace);
   }
 }
 

@@ -477,4 +477,13 @@ inline constexpr uint32_t IDS_DDL_DATATYPE_FUNC = 37384;  // "DataType_Func"
 inline constexpr uint32_t IDS_DDL_DATATYPE_PROC = 37385;  // "DataType_Proc"
 inline constexpr uint32_t IDS_DDL_SCRIPT_END = 37386;  // "SCRIPT_END"
 inline constexpr uint32_t IDS_NOT_NULL_CHECK = 37051;  // "%s IS NOT NULL", a column's not-null check
+// The edit context menu of the rich edit and the source editor.
+inline constexpr uint32_t IDS_EDIT_CUT = 1000;
+inline constexpr uint32_t IDS_EDIT_COPY = 1001;
+inline constexpr uint32_t IDS_EDIT_PASTE = 1002;
+inline constexpr uint32_t IDS_EDIT_UNDO = 1003;
+inline constexpr uint32_t IDS_EDIT_REDO = 1004;
+inline constexpr uint32_t IDS_EDIT_SELECT_ALL = 1006;
+inline constexpr uint32_t IDS_EDIT_FIND = 1007;
+inline constexpr uint32_t IDS_EDIT_REPLACE = 1008;
 // clang-format on
