@@ -7,6 +7,7 @@
 #include "gui/event.h"
 #include "gui/gui.h"
 #include "gui/painter.h"
+#include "gui/scroll_bar.h"
 #include "platform/win32/controls.h"
 
 namespace {
@@ -191,35 +192,35 @@ void tCadView::ScrollShownArea(const tRect& before, const tRect& after) {
 }
 
 void tCadView::ShowScrollBars(bool show) {
-  HWND window = GetHandle();
-  if (show) {
-    SetScrollRange(window, SB_VERT, 0, kScrollRange, FALSE);
-    SetScrollRange(window, SB_HORZ, 0, kScrollRange, FALSE);
-    ShowScrollBar(window, SB_BOTH, TRUE);
-    scrollBars_ = true;
-    UpdateScrollBars();
-  } else if (scrollBars_) {
-    ShowScrollBar(window, SB_BOTH, FALSE);
-    scrollBars_ = false;
+  for (const bool vertical : {true, false}) {
+    tScrollBar* bar = GetScrollBar(vertical);
+    if (show) {
+      if (bar == nullptr) bar = CreateScrollBar(vertical);
+      bar->SetRange(0, kScrollRange);
+      bar->Show();
+    } else if (bar != nullptr) {
+      bar->Hide();
+    }
   }
+  if (show) UpdateScrollBars();
 }
 
 void tCadView::UpdateScrollBars() {
   horizontalRange_ = horizontalDivisor_ = verticalRange_ = verticalDivisor_ = 1;
   const tPerspective* perspective = GetPerspective();
-  if (!scrollBars_ || perspective == nullptr) return;
+  if (perspective == nullptr) return;
   const tRect extent = perspective->GetExtent();
-  const auto place = [&](int bar, int64_t extentSize, int32_t shownSize, int32_t shownOrigin, int32_t& range,
-                         int32_t& divisor) {
-    int minimum = 0, maximum = 0;
-    GetScrollRange(GetHandle(), bar, &minimum, &maximum);
-    range = std::max(1, maximum - minimum);
+  const auto place = [&](bool vertical, int64_t extentSize, int32_t shownSize, int32_t shownOrigin,
+                         int32_t& range, int32_t& divisor) {
+    tScrollBar* bar = GetScrollBar(vertical);
+    if (bar == nullptr || bar->IsHidden()) return;
+    range = std::max(1, bar->GetMaximum() - bar->GetMinimum());
     const int64_t difference = extentSize - shownSize;
     divisor = difference <= 1 ? 1 : clamp_to_int32(difference);
-    SetScrollPos(GetHandle(), bar, clamp_to_int32(minimum + int64_t{shownOrigin} * range / divisor), TRUE);
+    bar->SetPosition(clamp_to_int32(bar->GetMinimum() + int64_t{shownOrigin} * range / divisor));
   };
-  place(SB_VERT, extent.height, shown_.height, shown_.y, verticalRange_, verticalDivisor_);
-  place(SB_HORZ, extent.width, shown_.width, shown_.x, horizontalRange_, horizontalDivisor_);
+  place(true, extent.height, shown_.height, shown_.y, verticalRange_, verticalDivisor_);
+  place(false, extent.width, shown_.width, shown_.x, horizontalRange_, horizontalDivisor_);
 }
 
 bool tCadView::OnScroll(tEvent* event) {
@@ -227,9 +228,9 @@ bool tCadView::OnScroll(tEvent* event) {
   if (perspective == nullptr) return false;
   const int32_t code = event->GetScrollCode();
   const auto thumb = [&](bool vertical) {
-    const int32_t position = static_cast<int32_t>((static_cast<uintptr_t>(event->wParam) >> 16) & 0xFFFF);
-    int minimum = 0, maximum = 0;
-    GetScrollRange(GetHandle(), vertical ? SB_VERT : SB_HORZ, &minimum, &maximum);
+    const int32_t position = event->GetScrollPosition();
+    const tScrollBar* bar = GetScrollBar(vertical);
+    const int32_t minimum = bar != nullptr ? bar->GetMinimum() : 0;
     const tRect extent = perspective->GetExtent();
     const int64_t divisor = vertical ? verticalDivisor_ : horizontalDivisor_;
     const int64_t range = vertical ? verticalRange_ : horizontalRange_;

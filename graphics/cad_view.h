@@ -82,5 +82,4 @@ class tCadView : public tWindow, public tPerspectiveClient {
   tRect shown_;
   ZoomLevel scale_{1, 1, 1, 1};
   tCad* document_ = nullptr;  // counted
-  bool scrollBars_ = false;   // shown through ShowScrollBars
 };

@@ -357,3 +357,18 @@ bool tScrollerView::OnSetFocus(tEvent*) {
 void tScrollerView::Refit() {
   if (scroller_ != nullptr) scroller_->Refit();
 }
+
+bool tScrollerView::ZoomInHandler(tClassX*, int32_t) {
+  if (scroller_ != nullptr) scroller_->ZoomIn();
+  return true;
+}
+
+bool tScrollerView::ZoomOutHandler(tClassX*, int32_t) {
+  if (scroller_ != nullptr) scroller_->ZoomOut();
+  return true;
+}
+
+bool tScrollerView::CenterHandler(tClassX*, int32_t) {
+  if (scroller_ != nullptr) scroller_->CenterOnDiagram();
+  return true;
+}

@@ -87,6 +87,11 @@ class tScrollerView : public tView {
   bool OnSetFocus(tEvent* event) override;
   bool EraseBackground(tEvent*) override { return true; }
   virtual void Refit();
+  // Handlers for buttons and menu items (bound with make_handler): zoom the main view in or out
+  // and refit, or centre it on the diagram. Each answers true.
+  bool ZoomInHandler(tClassX* sender, int32_t value);
+  bool ZoomOutHandler(tClassX* sender, int32_t value);
+  bool CenterHandler(tClassX* sender, int32_t value);
   tScroller* GetScroller() const { return scroller_; }
 
  private:

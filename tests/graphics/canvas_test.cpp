@@ -9,6 +9,7 @@
 
 #include "graphics/cad_perspective.h"
 #include "graphics/cad_view.h"
+#include "gui/scroll_bar.h"
 #include "gui/view.h"
 #include "platform/win32/test_seam.h"
 #include "tests/graphics/graphics_test_support.h"
@@ -119,6 +120,18 @@ TEST_F(CanvasTest, ScrollBarsAndThumbRelease) {
     perspective->SetShownRect({0, 0, 400, height});
     EXPECT_EQ(canvas->GetScrollDivisor(true), 1);
   }
+  // The bars are the window's own bar objects: the thumb follows the view, and hidden bars are
+  // left alone by later changes.
+  perspective->SetShownRect({0, 4000, 400, 400});
+  tScrollBar* vertical = canvas->GetScrollBar(true);
+  ASSERT_NE(vertical, nullptr);
+  EXPECT_FALSE(vertical->IsHidden());
+  EXPECT_EQ(vertical->GetPosition(), 4000 * tCadView::kScrollRange / (8000 - 400));
+  canvas->ShowScrollBars(false);
+  EXPECT_TRUE(vertical->IsHidden());
+  EXPECT_TRUE(canvas->GetScrollBar(false)->IsHidden());
+  perspective->SetShownRect({0, 2000, 400, 400});
+  EXPECT_EQ(canvas->GetScrollDivisor(true), 1);
 }
 
 TEST_F(CanvasTest, DiagramGrabbedAtTwoZooms) {

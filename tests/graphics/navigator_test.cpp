@@ -7,6 +7,7 @@
 
 #include "graphics/cad_perspective.h"
 #include "graphics/scroller.h"
+#include "gui/handler.h"
 #include "platform/win32/test_seam.h"
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
@@ -128,6 +129,40 @@ TEST_F(NavigatorTest, KeysMoveTheMainView) {
     EXPECT_EQ(perspective->GetShownRect().x - before.x, c.dx);
     EXPECT_EQ(perspective->GetShownRect().y - before.y, c.dy);
   }
+}
+
+TEST_F(NavigatorTest, ButtonHandlersZoomAndCentre) {
+  static const ZoomLevel kLevels[] = {{50, 100, 50, 100}, {100, 100, 100, 100}, {200, 100, 200, 100}};
+  perspective->SetZoomTable(kLevels, 3, 1);
+  diagram->AddGraphic(new tTestBox({2000, 1500, 400, 300}, "", tGState()), false, false);
+  Open({0, 0, 200, 150});
+  tScroller* scroller = navigator->GetScroller();
+  const int32_t denominatorAt100 = scroller->GetScaleDenominator();
+  // Bound as a button or menu item binds them: the view is the target.
+  tHandlerBinding zoomIn, zoomOut, centre;
+  zoomIn.Set(navigator.Get(), make_handler(&tScrollerView::ZoomInHandler), 0);
+  zoomOut.Set(navigator.Get(), make_handler(&tScrollerView::ZoomOutHandler), 0);
+  centre.Set(navigator.Get(), make_handler(&tScrollerView::CenterHandler), 0);
+
+  EXPECT_TRUE(zoomIn.Call(nullptr));
+  EXPECT_EQ(perspective->GetZoomIndex(), 2);
+  EXPECT_EQ(perspective->GetShownRect().width, 400);
+  // The overview refits to the smaller main view at once, and its frame follows.
+  EXPECT_LT(scroller->GetScaleDenominator(), denominatorAt100);
+  EXPECT_EQ(scroller->GetFrameRect(), scroller->DiagramToWindowRect(perspective->GetShownRect()));
+  EXPECT_TRUE(zoomOut.Call(nullptr));
+  EXPECT_TRUE(zoomOut.Call(nullptr));
+  EXPECT_EQ(perspective->GetZoomIndex(), 0);
+  EXPECT_EQ(perspective->GetShownRect().width, 1600);
+  EXPECT_GT(scroller->GetScaleDenominator(), denominatorAt100);
+
+  // Centring puts the main view's middle on the diagram's middle.
+  EXPECT_TRUE(zoomIn.Call(nullptr));
+  perspective->MoveTo({0, 0});
+  EXPECT_TRUE(centre.Call(nullptr));
+  const tRect shown = perspective->GetShownRect();
+  EXPECT_EQ(shown.x + shown.width / 2, 2200);
+  EXPECT_EQ(shown.y + shown.height / 2, 1650);
 }
 
 }  // namespace
