@@ -486,4 +486,8 @@ inline constexpr uint32_t IDS_EDIT_REDO = 1004;
 inline constexpr uint32_t IDS_EDIT_SELECT_ALL = 1006;
 inline constexpr uint32_t IDS_EDIT_FIND = 1007;
 inline constexpr uint32_t IDS_EDIT_REPLACE = 1008;
+// The ER diagram elements.
+inline constexpr uint32_t IDS_APPLY_TO_SELECTED = 32460;     // "Apply to all the selected Objects ?"
+inline constexpr uint32_t IDS_NOTHING_TO_COPY = 32473;       // "No Entities were selected, nothing to copy"
+inline constexpr uint32_t IDS_NO_MARKED_OBJECT = 30433;      // "There should be at least 1 marked object"
 // clang-format on

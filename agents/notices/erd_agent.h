@@ -170,6 +170,8 @@ class tErdAgent : public tDataModelAgent {
   virtual void FillNewObjectLists(tNumList& /*numbers*/, tNumList& /*kinds*/,
                                   tStringList& /*availableLabels*/, tNumList& /*availableNumbers*/,
                                   tNumList& /*availableOrder*/) {}
+  // Per label in order: 12 when it contains "(V)", else 10 when it contains "(D)", else 1.
+  virtual void KindsFromLabels(const tStringList& /*labels*/, tNumList& /*kinds*/) {}
   virtual bool IsEntityGenerated(tObjKey /*entityKey*/) { return false; }
 
   // placeholder until diagrams are edited

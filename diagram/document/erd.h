@@ -1,46 +1,187 @@
 #pragma once
-// tErd: a diagram document of an open model, as far as the model agent drives it: the creation
-// reports that place a pending object, the refreshes and removals of the change queues by object
-// key, the sharing of new lines and symbols, and the embedded-diagram boxes. Declarations only:
-// the diagram document gives the bodies, tests record the calls with a double.
+// tErd: one open diagram of a model, the document behind its windows. On the drawing surface it
+// adds what ties the drawing to the model: its names, the current display and its display and
+// member files, the member boxes, the diagram options, the display's background, the undo
+// history of each display, the model agent, the windows that show it, the model's change reports
+// by object key, deleting and hiding, and the embedded-diagram boxes.
+
+#include <cstdint>
 
 #include "agents/notices/obj_key.h"
-#include "foundation/class_x.h"
+#include "diagram/document/erd_cad.h"
 #include "foundation/collect.h"
 #include "foundation/string.h"
+#include "platform/win32/base/win_types.h"
 
+class tBrush;
+class tErdAgent;
 class tErdObj;
+class tErdRelation;
+class tErdVertex;
+class tErdView;
+class tErdViewInfo;
+class tFile;
+class tNumList;
 
-// Reference counted; the model agent holds every open diagram of its model in a pErd_tCollect.
-// A diagram ignores keys of objects it does not show.
-class tErd : public tClassX {
+using pErdView_tCollect = tCollectOf<tErdView>;
+
+// Owner: the model agent (a counted reference in its list of open diagrams); the document does
+// not count its agent. It holds its pending object, member keys, brush and undo holders counted
+// and owns its placement record. A diagram ignores keys of objects it does not show.
+class tErd : public tErdCad {
  public:
+  static constexpr int32_t kClassId = 200010001;
+  static constexpr COLORREF kDefaultBackground = 0xEAE1E2;
+
+  // The surface on the main view's diagram extent ((0, 0, 8000, 8000) without a main view) and
+  // the style table given (the main view's when null).
+  tErd(tErdAgent* agent, const tStr& name, const tStr& internalName, tResourceManager* styles = nullptr);
+  tErd();
+  ~tErd() override;
+  int32_t ClassId() const override { return kClassId; }
+  tErd* AsErd() override { return this; }
+  void OpenObject(tErdObj* object) override;
+  void EditDescription(tErdObj* object) override;
+  void BrowsePhysicalData(tErdObj* object) override;
+  void CopyEntityFields(tErdObj* object) override;
+  bool QueryEntityDbms(tErdObj* object) override;
+  void EditViewsOf(tErdObj* object) override;
+  void EditRelationship(tErdObj* line) override;
+  void EditIntegrityRules(tErdObj* line) override;
+  void EditSubCategory(tErdObj* symbol) override;
+  tErdView* GetView() override;
+
+  // Names and displays.
+  virtual void SetName(const tStr& name);
+  virtual tTmpStr GetDisplayName();
+  virtual bool SwitchDisplay(const tStr& displayName, bool refreshToolbar);
+  virtual bool SwitchToFirstDisplay(bool refreshToolbar);
+  virtual bool InitNewDisplay();
+  virtual void ApplyDefaultDisplayValues();
+  virtual void PlaceMembers();
+  // The display file of the current display and the member file, in the folder.
+  virtual bool SaveDisplay(const tStr& folder);
+  // Reads the member file (internal name "": the document's own) and one display file (display
+  // name "": the member file's, else the diagram's first) into the empty document.
+  virtual bool LoadDisplay(const tStr& folder, const tStr& internalName, const tStr& displayName);
+  virtual bool WriteWindowPart(tFile& file);
+  virtual bool ReadWindowPart(tFile& file, const tStr& version);
+  virtual bool Save();
+
+  // Windows.
+  virtual int32_t GetWindowCount();
+  virtual void AddWindow(tErdView* window);
+  virtual void RemoveWindow(tErdView* window);
+
+  // Background and options.
+  virtual tBrush* GetBackgroundBrush();
+  virtual void UseDefaultBackground();
+  virtual int32_t SetBackgroundColor(COLORREF colour);
+  virtual void ToggleEmbeddedRelations();
+  virtual void ToggleCapitalize();
+  virtual void ToggleDomains();
+  virtual void ToggleShadow();
+  virtual void ToggleNotNullBold();
+  virtual void ToggleRelationLabels();
+  virtual void SelectUndoStacks(const tStr& displayName);
+  virtual void UndoDisplayChange(bool redo);
+  // The "Align" dialog for the marked objects, or 30433 when none is marked.
+  virtual void RunAlignDialog(tErdObj* object);
+  virtual void RefreshModelBox();
+
+  // Creating model objects from the diagram.
+  virtual void SetPendingObject(tErdObj* object);
+  virtual void CreateEntityAt(tLocation point);
+  virtual void CreateViewAt(tLocation point);
+  virtual void CreateEmbeddedDiagramAt(tLocation point);
+  virtual bool CreateRelation(tErdVertex* parentBox, tErdVertex* childBox);
+  virtual bool CreateSubCategory(tErdVertex* superTypeBox, tErdVertex* subTypeBox);
+
+  // Deleting (the model object, after the confirmation of its kind), hiding (this diagram only)
+  // and relationship visibility.
+  virtual void DeleteObject(tErdObj* object, bool several, bool& ask, bool& cancelled);
+  virtual void HideObject(tErdObj* object, bool notify);
+  virtual void HideRelation(tErdRelation* line);
+  virtual void SetRelationHidden(tErdRelation* line, bool hidden);
+  virtual void SetSubCategoryHidden(tErdVertex* symbol, bool hidden);
+  virtual void SetAllRelationsHidden(bool hidden);
+  virtual bool IsRelationHidden(tErdVertex* box, int32_t relationKey);
+
   // Creation reports: the diagram that holds a pending object of the kind places it under the key.
-  virtual void OnEntityCreated(tObjKey key) = 0;
-  virtual void OnRelationCreated(tObjKey key) = 0;
-  virtual void OnSubCategoryCreated(tObjKey key) = 0;
-  virtual void OnViewCreated(tObjKey key) = 0;
+  virtual void OnEntityCreated(tObjKey key);
+  virtual void OnRelationCreated(tObjKey key);
+  virtual void OnSubCategoryCreated(tObjKey key);
+  virtual void OnViewCreated(tObjKey key);
 
   // The change queues, one object each.
-  virtual void RefreshEntity(tObjKey key) = 0;
-  virtual void RefreshRelation(tObjKey key) = 0;
-  virtual void RefreshSubCategory(tObjKey key) = 0;
-  virtual void RefreshView(tObjKey key) = 0;
-  virtual void RemoveRelation(tObjKey key) = 0;
-  virtual void RemoveSubCategory(tObjKey key) = 0;
-  virtual void RemoveEntity(tObjKey key) = 0;
-  virtual void RemoveView(tObjKey key) = 0;
+  virtual void RefreshEntity(tObjKey key);
+  virtual void RefreshRelation(tObjKey key);
+  virtual void RefreshSubCategory(tObjKey key);
+  virtual void RefreshView(tObjKey key);
+  virtual void RemoveRelation(tObjKey key);
+  virtual void RemoveSubCategory(tObjKey key);
+  virtual void RemoveEntity(tObjKey key);
+  virtual void RemoveView(tObjKey key);
 
   // A line or symbol another diagram placed: added here when both its end boxes are here.
-  virtual void PlaceNewRelation(tErdObj* line) = 0;
-  virtual void PlaceNewSubCategory(tErdObj* symbol) = 0;
+  virtual void PlaceNewRelation(tErdObj* line);
+  virtual void PlaceNewSubCategory(tErdObj* symbol);
 
   // Embedded-diagram boxes standing for the diagram of that internal name ("" all of them).
   // Refresh: with reload they drop their member lists first, with update the diagram repaints;
   // true when at least one box was refreshed.
-  virtual bool RefreshEmbeddedDiagrams(const tStr& internalName, bool reload, bool update) = 0;
-  virtual void HideEmbeddedDiagramsNamed(const tStr& internalName, bool refresh) = 0;
-  virtual void ForgetEmbeddedMembers(const tStr& diagramName) = 0;
+  virtual bool RefreshEmbeddedDiagrams(const tStr& internalName, bool reload, bool update);
+  virtual void HideEmbeddedDiagramsNamed(const tStr& internalName, bool refresh);
+  virtual void ForgetEmbeddedMembers(const tStr& diagramName);
+
+  tErdAgent* GetAgent() const { return agent_; }
+  void SetAgent(tErdAgent* agent) { agent_ = agent; }
+  const tString& GetName() const { return name_; }
+  const tString& GetInternalName() const { return internalName_; }
+  const tString& GetDescription() const { return description_; }
+  void SetDescription(const tStr& description);
+  int32_t GetSubmodelNumber() const { return submodelNumber_; }  // its key number as an embedded diagram
+  void SetSubmodelNumber(int32_t number) { submodelNumber_ = number; }
+  const tString& GetCurrentDisplayId() const { return currentDisplayId_; }
+  tErdObj* GetPendingObject() const { return pendingObject_; }
+  tNumList* GetMemberKeys() const { return memberKeys_; }
+  bool IsLoading() const { return loading_; }
+  int32_t GetFileTime() const { return fileTime_; }
+  bool GetShowEmbeddedRelations() const { return showEmbeddedRelations_; }
+  bool GetCapitalize() const { return capitalize_; }
+  bool GetDisplayDomains() const { return displayDomains_; }
+  bool GetShadow() const { return shadow_; }
+  bool GetNotNullBold() const { return notNullBold_; }
+  void SetOptions(bool capitalize, bool displayDomains, bool shadow, bool notNullBold);
+  pErdView_tCollect* GetWindows() const { return windows_; }
+
+ protected:
+  int32_t fileTime_ = 0;  // seconds since 1970 of the display file last read or written
+  bool loading_ = false;
+  tErdObj* pendingObject_ = nullptr;  // counted
+  tString name_;
+  tString internalName_;
+  tLocation rightClickPoint_;          // window units
+  tErdAgent* agent_ = nullptr;         // not counted
+  pErdView_tCollect* windows_;         // counted
+  tErdViewInfo* placement_ = nullptr;  // the window placement record, owned, or null
+  int32_t submodelNumber_ = 0;
+  tString currentDisplayId_;
+  tNumList* memberKeys_;  // counted
+  tBrush* background_;    // counted
+  int32_t customBackground_ = 0;
+  tString description_;
+  bool memberFileRead_ = false;
+  bool showEmbeddedRelations_ = false;
+  bool capitalize_ = false;
+  bool displayDomains_ = false;
+  bool shadow_ = true;
+  bool notNullBold_ = false;
+  tCollect* undoHolders_;  // counted
+  tCollect* redoHolders_;  // counted
+  bool tracking_ = false;
+  tLocation lastCursor_;
+  int32_t rememberedRelationFlags_ = -1;
 };
 
 using pErd_tCollect = tCollectOf<tErd>;

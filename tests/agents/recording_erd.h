@@ -58,16 +58,20 @@ class tRecordingErd : public tErd {
 
 class tTestElement : public tErdObj {
  public:
-  tTestElement(ErdObjectKind elementKind, tObjKey elementKey) : kind(elementKind), key(elementKey) {}
+  tTestElement(ErdObjectKind elementKind, tObjKey elementKey)
+      : tErdObj(elementKey.GetValue(), {0, 0}, 0, kNormal), kind(elementKind) {}
 
-  tObjKey GetKey() const override { return key; }
-  ErdObjectKind GetKind() const override { return kind; }
+  int32_t GetKind() override { return kind; }
+  void UpdateFeedback() override {}
+  void Relayout() override {}
+  void DrawObject(tPainter&, const tRect*) override {}
+  void DrawMoveFeedback(tPainter&) override {}
+  void DrawMarks(tPainter&, const tRect&) override {}
   tErdObj* GetFirstEnd() const override { return first; }
   tErdObj* GetSecondEnd() const override { return second; }
   const tNumList* GetMemberEntities() override { return kind == kErdDiagram ? &members : nullptr; }
 
   ErdObjectKind kind;
-  tObjKey key;
   tErdObj* first = nullptr;   // not counted: the test keeps the elements alive
   tErdObj* second = nullptr;  // not counted
   tNumList members{true};

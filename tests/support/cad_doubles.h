@@ -138,6 +138,15 @@ class tTestLine : public tMarkedTestObject<tSelectLine> {
   tLocation to_;
 };
 
+// The grid of the test documents, in a light pen, over the clip grown by 2.
+inline void paint_test_grid(const tGrid& grid, tPainter& painter, const tRect& clip) {
+  tRef<tPen> gridPen(new tPen(RGB(0xD8, 0xD8, 0xE8), PS_SOLID, 0));
+  tRef<tPen> held(painter.GetState().GetPen());
+  painter.SetPen(gridPen.Get());
+  grid.Draw(rect_grown(clip, 2), painter, false);
+  painter.SetPen(held.Get());
+}
+
 // A document over the 8000 x 8000 extent with a grid of 20, painting in the layers of a diagram
 // and driving the boxes with the mouse: a press on a box selects it (on a handle of the selected
 // box it starts a resize), a drag moves it with an XOR outline, the release puts it down.
@@ -148,13 +157,7 @@ class tTestDiagram : public tCadBase {
   void PaintRect(tCadView* view, tPainter& painter, const tRect& clip) override {
     ++paints;
     if (!feedbackOnly_) {
-      if (showGrid && !printing_) {
-        tRef<tPen> gridPen(new tPen(RGB(0xD8, 0xD8, 0xE8), PS_SOLID, 0));
-        tRef<tPen> held(painter.GetState().GetPen());
-        painter.SetPen(gridPen.Get());
-        grid_.Draw(rect_grown(clip, 2), painter, false);
-        painter.SetPen(held.Get());
-      }
+      if (showGrid && !printing_) paint_test_grid(grid_, painter, clip);
       root_.DrawChildrenClipped(painter, clip);
     }
     PaintFeedback(view, painter, clip);

@@ -1,0 +1,186 @@
+#pragma once
+// tErdCad: the drawing surface of one display of an ER diagram. On the graphics-layer document
+// it keeps the elements in the layered root picture (drawing order) and in the graph (boxes as
+// vertices, relationship lines as edges), the display values of each kind of element, the
+// selection list, the snap grid, the title box, the undo steps of layout changes and the last box
+// it placed itself. The diagram document tErd derives from it and adds the model; the main view
+// keeps one more, with an empty extent, as the target of the default-style editors.
+
+#include <cstdint>
+
+#include "foundation/collect.h"
+#include "graphics/cad_base.h"
+#include "graphics/graph.h"
+#include "graphics/grid.h"
+
+class tErd;
+class tErdObj;
+class tErdRelation;
+class tErdVertex;
+class tErdView;
+class tFile;
+class tMouseCursor;
+class tPainter;
+class tResourceManager;
+
+// One position of a diagram object at the time an undo step was taken.
+class tObjectLocation : public tClassX {
+ public:
+  tObjectLocation(int32_t objectKey, tLocation where) : key(objectKey), position(where) {}
+  int32_t key;  // tObjKey value
+  tLocation position;
+};
+
+// An undo step of layout changes: the box display flags then and the positions of the objects.
+class tUndoSession : public tClassX {
+ public:
+  explicit tUndoSession(int32_t boxFlags);
+  ~tUndoSession() override;
+  void RecordLocation(tErdObj* object);
+  // The same locations, position by position (the flags are not compared).
+  bool SameAs(const tUndoSession& other) const;
+
+  int32_t boxDisplayFlags;
+  tCollectOf<tObjectLocation>* locations;  // counted
+};
+
+// Owner: its windows and, for a diagram, the model agent (through tErd). Holds a counted
+// reference on every element in its picture, graph, selection list, title box and last placed
+// box fields; removing an element drops them all. The undo and redo lists belong to the owner.
+// Invariant: the root picture is ordered by falling layer level, first (lowest) to last.
+class tErdCad : public tCadBase {
+ public:
+  static constexpr int32_t kClassId = 200010002;
+  static constexpr int32_t kDefaultBoxFlags = 90;
+  static constexpr int32_t kDefaultSubCategoryFlags = 2;
+  static constexpr int32_t kDefaultRelationFlags = 22;
+  static constexpr int32_t kDefaultTextFlags = 4;
+
+  tErdCad(const tRect& extent, tResourceManager* styles);
+  ~tErdCad() override;
+  int32_t ClassId() const override { return kClassId; }
+
+  // The layer level of an element kind (a higher level lies lower); 0 for an unknown kind.
+  static int32_t LayerOf(int32_t kind);
+
+  // The operations a diagram gives its own behaviour, in slot order.
+  virtual void SelectTool(int32_t /*tool*/) {}
+  virtual int32_t GetTool() { return 0; }
+  virtual void SetDisplayOption(int32_t kind, int32_t flags);
+  virtual int32_t GetDisplayOption(int32_t kind);
+  virtual bool AddObject(tErdObj* object, bool redraw);
+  virtual void OpenObject(tErdObj* object);
+  virtual void EditDescription(tErdObj* /*object*/) {}
+  virtual void BrowsePhysicalData(tErdObj* /*object*/) {}
+  virtual void CopyEntityFields(tErdObj* /*object*/) {}
+  virtual bool QueryEntityDbms(tErdObj* /*object*/) { return false; }
+  virtual void EditViewsOf(tErdObj* /*object*/) {}
+  virtual void EditRelationship(tErdObj* /*line*/) {}
+  virtual void EditIntegrityRules(tErdObj* /*line*/) {}
+  virtual void EditSubCategory(tErdObj* /*symbol*/) {}
+  virtual bool ExportMetafile(tCadView* view, const tStr& fileName);
+  virtual bool IsSelected(tErdObj* object);
+  // The first window that shows the diagram, null for none.
+  virtual tErdView* GetView() { return nullptr; }
+  // An empty element of the kind for the display-file reader; null for kind 4 and unknown kinds.
+  virtual tErdObj* CreateObject(int32_t kind);
+  // The diagram document behind the surface, null for a surface without a model (the style
+  // editors' target): where elements find the model agent and the diagram options.
+  virtual tErd* AsErd() { return nullptr; }
+
+  // Lookups by object key (the raw value); null when nothing matches.
+  virtual tErdObj* FindObject(int32_t key);
+  virtual tErdRelation* FindRelation(int32_t key, tErdVertex* parentBox, tErdVertex* childBox);
+  virtual tErdVertex* FindSubCategory(int32_t key, tErdVertex* superTypeBox);
+  virtual tErdObj* FindDiagramBox(const tStr& diagramName);
+  virtual void RemoveObject(tErdObj* object);
+  // The element under the point (hides the base's plain lookup).
+  virtual tErdObj* HitTest(tLocation point);
+  virtual void PlaceNewBox(tErdObj* box, bool belowUsedArea);
+  virtual void ResetPlacement();
+  virtual void ToggleModelBox();
+  // The layered insert: above every member of its own layer, under the first lower layer.
+  virtual void InsertInLayer(tErdObj* object, bool redraw);
+  // Under every member of its own layer.
+  virtual void InsertAtLayerBottom(tErdObj* object, bool redraw);
+  virtual void BringToFront(tErdObj* object, bool redraw);
+  virtual void SendToBack(tErdObj* object, bool redraw);
+  virtual void ScalePositions(double factorX, double factorY, tCadView* view);
+  // Re-routes the lines of every entity box and sub-category symbol and redraws everything.
+  virtual void RerouteAll();
+  virtual void RelayoutBoxes();
+  // Invalidates the element, re-lays it out and invalidates again (an entity with its lines);
+  // sets the modified flag.
+  virtual void RefreshObject(tErdObj* object);
+  virtual void RebuildPictures(tCadView* view, tPainter* painter);
+  // After a line was dragged: re-routes the other lines that need a route and repaints their
+  // old and new areas.
+  virtual void RerouteMarkedLines(tErdRelation* movedLine, tPainter* painter, tCadView* view);
+  virtual void SetGridSpacing(int32_t x, int32_t y);
+  virtual void ShowGrid(bool shown);
+  // The selection helpers.
+  virtual void ClearSelectionList();
+  virtual void ClearAllSelection();
+  virtual void AddToSelection(tErdObj* object);
+  virtual void SelectAll();
+  virtual void MarkSelectionList(bool mark);
+  virtual tRect GetSelectionBounds();
+  // The object block of a display file: the four display values, a 16-bit count and the records
+  // (boxes and lines first). False at the first failure; objects read before it stay.
+  virtual bool ReadObjects(tFile& file);
+  virtual bool WriteObjects(tFile& file);
+  virtual void RememberStraightLines();
+  virtual void RestraightenLines();
+
+  // The elements of the multiple selection: the selection list when it holds any, else the
+  // rubber-band group; a new collection (nobody counts it yet) the caller owns, never null.
+  tCollect* GetMultipleSelection();
+  tCollect* GetSelectionList() const { return selectionList_; }
+  tGraph& GetGraph() { return graph_; }
+  tGrid& GetGrid() { return grid_; }
+  bool IsGridShown() const { return gridShown_; }
+  bool IsModified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
+  tLocation GetPressPoint() const { return pressPoint_; }
+  void SetPressPoint(tLocation point) { pressPoint_ = point; }
+  bool GetSnapToGrid() const { return snapToGrid_; }
+  void SetSnapToGrid(bool snap) { snapToGrid_ = snap; }
+  tArea GetSnapSpacing() const { return snapSpacing_; }
+  void SetSnapSpacing(tArea spacing) { snapSpacing_ = spacing; }
+  // The point snapped to the snap step when snapping is on.
+  tLocation SnapPoint(tLocation point) const;
+  int32_t GetBoxFlags() const { return boxFlags_; }
+  void SetBoxFlags(int32_t flags) { boxFlags_ = flags; }
+  int32_t GetSubCategoryFlags() const { return subCategoryFlags_; }
+  int32_t GetRelationFlags() const { return relationFlags_; }
+  int32_t GetTextFlags() const { return textFlags_; }
+  void SetDisplayValues(int32_t box, int32_t subCategory, int32_t relation, int32_t text);
+  tErdObj* GetModelBox() const { return modelBox_; }  // the title box (a tErdModelBox), or null
+  tCollect* GetUndoList() const { return undoList_; }
+  tCollect* GetRedoList() const { return redoList_; }
+  void SetUndoLists(tCollect* undo, tCollect* redo);
+  tMouseCursor* GetCursorOverride() const { return cursorOverride_; }
+
+ protected:
+  template <class tTest>
+  void InsertUnderFirst(tErdObj* object, bool redraw, tTest accepts);
+
+  int32_t boxFlags_ = kDefaultBoxFlags;
+  int32_t subCategoryFlags_ = kDefaultSubCategoryFlags;
+  int32_t relationFlags_ = kDefaultRelationFlags;
+  int32_t textFlags_ = kDefaultTextFlags;
+  bool pressInProgress_ = false;
+  tLocation pressPoint_;          // diagram units, not snapped
+  tErdObj* modelBox_ = nullptr;   // the title box, counted
+  tCollect* undoList_ = nullptr;  // the owner's
+  tCollect* redoList_ = nullptr;  // the owner's
+  tGraph graph_;
+  tMouseCursor* cursorOverride_ = nullptr;  // counted
+  tErdObj* lastPlaced_ = nullptr;           // counted
+  tArea snapSpacing_{20, 20};
+  bool snapToGrid_ = false;
+  tCollect* selectionList_;  // counted
+  tGrid grid_;
+  bool gridShown_ = false;
+  tLocation modelBoxPosition_;  // where the title box stood when last removed; (0, 0) none
+};
