@@ -59,6 +59,10 @@ function(dalvo_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   dalvo_warnings(${name})
+  # Test sources are mostly expanded test macros: full optimisation and debug information cost
+  # three times the compile time of the program's own code and buy the tests nothing but line
+  # tables. Benchmarks keep the program's flags.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
   set(props "")
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")

@@ -66,7 +66,8 @@ class tMainView {
   virtual tString ReadIniString(const tStr& key, const tStr& defaultValue) = 0;
   virtual void WriteIniString(const tStr& key, const tStr& value) = 0;
   virtual bool ReadIniBool(const tStr& key, bool defaultValue) = 0;
-  virtual tString GetIniKeys(const tStr& section) = 0;  // each key followed by "|"
+  // Every key of the named section in file order, each followed by "|"; "" when it is missing.
+  virtual tString ReadIniKeyList(const tStr& section) = 0;
 
   // Program-wide objects, made on first use.
   virtual tTclObj* GetTclObj() = 0;
@@ -106,13 +107,16 @@ class tMainView {
                                    const tRect& placement) = 0;
 
   // Styles and colours.
-  virtual void SetDefaultStyles(tResourceManager* styles) = 0;
+  // Fills the style table with the defaults, rebuilds the scheme list, loads the box pictures.
+  virtual void InitDefaultStyles(tResourceManager* styles) = 0;
   virtual void EditDefaultStyles() = 0;
   virtual bool SaveDiagramStyles() = 0;
   virtual bool LoadDiagramStyles() = 0;
-  virtual tVertColors* FindPaletteEntry(COLORREF colour) = 0;
-  virtual tVertColors* MapOldColor(COLORREF colour) = 0;
-  virtual tVertColors* GetPaletteEntry(int32_t number) = 0;                                     // from 1
+  // Box colour schemes: the first whose base colour is the colour; the one a colour key of that
+  // colour names; the one at a 1-based position. Null when there is none.
+  virtual tVertColors* FindVertColors(COLORREF colour) = 0;
+  virtual tVertColors* FindVertColorsByKey(COLORREF colour) = 0;
+  virtual tVertColors* GetVertColors(int32_t position) = 0;
   virtual COLORREF PopupColorMenu(COLORREF current, int32_t x, int32_t y, bool withOther) = 0;  // or -1
   virtual COLORREF ChooseCustomColor(tWindow* owner, COLORREF initial) = 0;                     // or -1
 

@@ -9,7 +9,7 @@ packages=(
   tcl8.6-dev unixodbc-dev qt6-base-dev qt6-svg-dev tango-icon-theme libzip-dev libsqlite3-dev
   unixodbc libsqliteodbc
   fonts-liberation fonts-dejavu-core python3 python3-dbfread diffutils
-  libuemf-dev emf2svg poppler-utils libwmf-bin
+  libuemf-dev emf2svg poppler-utils libwmf-bin fonts-urw-base35
   odbc-postgresql odbc-mariadb postgresql mariadb-server mariadb-client
   xvfb xdotool x11-apps imagemagick
 )

@@ -67,7 +67,7 @@ class tRecordingMainView : public tMainView {
   bool ReadIniBool(const tStr& key, bool defaultValue) override {
     return settings_.ReadBool(key.Str(), defaultValue);
   }
-  tString GetIniKeys(const tStr&) override { return tString(); }
+  tString ReadIniKeyList(const tStr&) override { return tString(); }
   tTclObj* GetTclObj() override { return nullptr; }
   tOdbcObj* GetOdbcObj() override { return nullptr; }
   void AddRecentModel(const tStr&) override { Call("AddRecentModel"); }
@@ -95,13 +95,13 @@ class tRecordingMainView : public tMainView {
   void CopyEntityItem(int32_t, int32_t, const tRect&) override {}
   void CopyRelationItem(int32_t, int32_t) override {}
   void CopySubCategoryItem(int32_t, int32_t, int32_t, const tRect&) override {}
-  void SetDefaultStyles(tResourceManager*) override {}
+  void InitDefaultStyles(tResourceManager*) override {}
   void EditDefaultStyles() override {}
   bool SaveDiagramStyles() override { return true; }
   bool LoadDiagramStyles() override { return true; }
-  tVertColors* FindPaletteEntry(COLORREF) override { return nullptr; }
-  tVertColors* MapOldColor(COLORREF) override { return nullptr; }
-  tVertColors* GetPaletteEntry(int32_t) override { return nullptr; }
+  tVertColors* FindVertColors(COLORREF) override { return nullptr; }
+  tVertColors* FindVertColorsByKey(COLORREF) override { return nullptr; }
+  tVertColors* GetVertColors(int32_t) override { return nullptr; }
   COLORREF PopupColorMenu(COLORREF, int32_t, int32_t, bool) override { return static_cast<COLORREF>(-1); }
   COLORREF ChooseCustomColor(tWindow*, COLORREF) override { return static_cast<COLORREF>(-1); }
   tView* AsView() override { return frame; }
