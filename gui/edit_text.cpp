@@ -11,6 +11,8 @@ void tEditText::Cleanup() {
     richEdit_->Release();
     richEdit_ = nullptr;
   }
+  delete editor_;
+  editor_ = nullptr;
   if (editView_) {
     editView_->Release();
     editView_ = nullptr;
@@ -27,8 +29,9 @@ void tEditText::HoldRichEdit(tRichEdit* edit) {
   which_ = kRichEdit;
 }
 
-void tEditText::HoldEditView(tWindow* view) {
+void tEditText::HoldEditView(tWindow* view, tEditorViewOps* editor) {
   if (view) view->AddRef();
   editView_ = view;
+  editor_ = editor;
   which_ = kEditView;
 }
