@@ -54,6 +54,8 @@ class TextWindowTest : public ::testing::Test {
   }
   static void PressEscape(tTextWindow& window) {
     HWND control = window.GetTextControl()->GetHandle();
+    // No modifier left held by an earlier test: Esc alone.
+    win32_post_input(control, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
     win32_post_input(control, WM_KEYDOWN, VK_ESCAPE, 1);
     win32_post_input(control, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001u));
   }
