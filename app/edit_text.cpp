@@ -1,11 +1,12 @@
-// The start-up module's part of the text holder: it knows the source editor's view.
+// The start-up module's part of the text holder: the source editor's view behind the text windows.
 
-#include "gui/edit_text.h"
+#include "app/edit_text.h"
 
 #include <algorithm>
 
 #include "editor/edit_view.h"
 #include "editor/source_view.h"
+#include "gui/edit_text.h"
 #include "gui/rich_edit.h"
 
 namespace {
@@ -76,13 +77,14 @@ class tEditViewOps : public tEditorViewOps {
   tEditView* view_;  // not counted: the holder counts it
 };
 
+tWindow* make_editor_view(const tRect& area, tWindow* parent, void* textSource, tEditorViewOps** editor) {
+  auto* view = new tEditView(area, parent, static_cast<tSourceDoc*>(textSource));
+  *editor = new tEditViewOps(view);
+  return view;
+}
+
 }  // namespace
 
-tEditText::tEditText(bool rich, const tRect& area, tWindow* parent, bool wordWrap, void* textSource) {
-  if (rich) {
-    HoldRichEdit(new tRichEdit(area, parent, wordWrap, true));
-  } else {
-    auto* view = new tEditView(area, parent, static_cast<tSourceDoc*>(textSource));
-    HoldEditView(view, new tEditViewOps(view));
-  }
+void install_editor_views() {
+  set_editor_view_maker(&make_editor_view);
 }

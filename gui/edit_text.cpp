@@ -2,6 +2,25 @@
 
 #include "gui/rich_edit.h"
 
+namespace {
+tEditorViewMaker installed_maker = nullptr;
+}  // namespace
+
+tEditorViewMaker set_editor_view_maker(tEditorViewMaker maker) {
+  tEditorViewMaker previous = installed_maker;
+  installed_maker = maker;
+  return previous;
+}
+
+tEditText::tEditText(bool rich, const tRect& area, tWindow* parent, bool wordWrap, void* textSource) {
+  tEditorViewOps* editor = nullptr;
+  tWindow* view = !rich && installed_maker ? installed_maker(area, parent, textSource, &editor) : nullptr;
+  if (view)
+    HoldEditView(view, editor);
+  else
+    HoldRichEdit(new tRichEdit(area, parent, wordWrap, true));
+}
+
 tEditText::~tEditText() {
   Cleanup();
 }

@@ -50,6 +50,12 @@ class tEditorViewOps {
   virtual void SetHandlers(tClassX* owner, tHandler textChanged, tHandler caretMoved) = 0;
 };
 
+// Makes the source editor's view for a holder: the window (a child of parent) and its operations
+// (owned by the holder from then on). Installed by the start-up module, which knows the editor.
+using tEditorViewMaker = tWindow* (*)(const tRect& area, tWindow* parent, void* textSource,
+                                      tEditorViewOps** editor);
+tEditorViewMaker set_editor_view_maker(tEditorViewMaker maker);  // returns the previous one
+
 // Owner: the text window that made it. Invariant: exactly the field that which_ names is set
 // (counted) until the clean-up releases both; editor_ is set exactly with editView_.
 class tEditText : public tClassX {
@@ -58,8 +64,8 @@ class tEditText : public tClassX {
   static constexpr uint8_t kEditView = 0;
 
   // With rich set a tRichEdit (word wrap as given, scroll bars on), else the source editor's
-  // view over the text source (its source document; null: a document of the view's own).
-  // Defined by the start-up module.
+  // view over the text source (its source document; null: a document of the view's own), made by
+  // the installed maker; a rich edit while none is installed.
   tEditText(bool rich, const tRect& area, tWindow* parent, bool wordWrap, void* textSource);
   ~tEditText() override;
   void Cleanup() override;
@@ -71,11 +77,10 @@ class tEditText : public tClassX {
   // The one that is held, as a window.
   tWindow* GetWindow() const;
 
- protected:
+ private:
   void HoldRichEdit(tRichEdit* edit);
   void HoldEditView(tWindow* view, tEditorViewOps* editor);
 
- private:
   tRichEdit* richEdit_ = nullptr;     // counted
   tWindow* editView_ = nullptr;       // counted
   tEditorViewOps* editor_ = nullptr;  // owned

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/edit_text.h"
 #include "gui/edit_text.h"
 #include "gui/key_stroke.h"
 #include "gui/printer.h"
@@ -29,6 +30,7 @@ void ensure_started() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (!tGUI::Get().IsStarted()) tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
   tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY);
+  install_editor_views();
 }
 
 // A main view with a printer, so that the strip offers Print.
