@@ -6,6 +6,8 @@
 #include "gui/font.h"
 #include "gui/gui.h"
 #include "platform/text/utf8.h"
+#include "platform/win32/controls.h"
+#include "platform/win32/window.h"
 
 tWrappedText wrap_dialog_text(const std::string& text, int32_t lineWidth) {
   tWrappedText wrapped;
@@ -100,14 +102,18 @@ tTextCheckDialog::tTextCheckDialog(tWindow* parent, const tStr& title, const tSt
   const int32_t clientWidth = std::max({textWidth, checkWidth, rowWidth}) + 2 * mx;
   const int32_t clientHeight =
       DialogUnitsToPixelsY(14) + textHeight + checkHeight + (withCheck ? my * 7 / 2 : my * 5 / 2);
-  const tArea outer = WindowSizeForClient(tArea{clientWidth, clientHeight});
-  SetSize(outer.width, outer.height);
+  const tArea frame = GetWindowSize();
+  const tRect local = GetLocalArea();
+  SetSize(clientWidth + frame.width - local.width, clientHeight + frame.height - local.height);
   if (parent)
     CenterInParent();
   else
     CenterOnScreen();
 
-  textBox_ = new tTextBox(tRect{(clientWidth - textWidth) / 2, my, textWidth, textHeight}, this);
+  // Centred across the margins, so that a control font a pixel wider than the measure never wraps.
+  textBox_ = new tTextBox(tRect{mx, my, clientWidth - 2 * mx, textHeight}, this);
+  SetWindowLongPtrA(textBox_->GetHandle(), GWL_STYLE,
+                    GetWindowLongPtrA(textBox_->GetHandle(), GWL_STYLE) | SS_CENTER);
   textBox_->SetText(wrapped.text.c_str());
   if (withCheck) {
     checkBox_ = new tCheckBox(
