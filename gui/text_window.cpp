@@ -75,8 +75,8 @@ tTextWindow::tTextWindow(tWindow* parent, const tStr& title, const tRect& area, 
     tFont* measure = font ? font : &stock;
     tString line;
     tString column;
-    format_res_string(line, 1502, 99999);
-    format_res_string(column, 1503, 9999);
+    format_res_string(line, IDS_STATUS_LINE, 99999);
+    format_res_string(column, IDS_STATUS_COLUMN, 9999);
     const int32_t border = status_->GetVerticalBorder();
     const int32_t first = border + measure->GetTextExtent(line).width + 3;
     const int32_t second =
@@ -130,16 +130,16 @@ void tTextWindow::BuildToolStrip() {
     if (separator) toolBar_->AddSeparator();
     toolBar_->AddButton(image, make_handler(handler), this, 0, tResStr(tip), 0, "");
   };
-  add(kCutImage, &tTextWindow::OnCut, 1000, false);
-  add(kCopyImage, &tTextWindow::OnCopy, 1001, false);
-  add(kPasteImage, &tTextWindow::OnPaste, 1002, false);
-  if (main_printer() != nullptr) add(kPrintImage, &tTextWindow::OnPrint, 1009, true);
+  add(kCutImage, &tTextWindow::OnCut, IDS_EDIT_CUT, false);
+  add(kCopyImage, &tTextWindow::OnCopy, IDS_EDIT_COPY, false);
+  add(kPasteImage, &tTextWindow::OnPaste, IDS_EDIT_PASTE, false);
+  if (main_printer() != nullptr) add(kPrintImage, &tTextWindow::OnPrint, IDS_EDIT_PRINT, true);
   const bool full = !plain_ || (text_->GetRichEdit() && text_->GetRichEdit()->IsRich());
   if (full) {
-    add(kUndoImage, &tTextWindow::OnUndo, 1003, false);
-    add(kRedoImage, &tTextWindow::OnRedo, 1004, false);
-    add(kFindImage, &tTextWindow::OnFind, 1007, true);
-    add(kReplaceImage, &tTextWindow::OnReplace, 1008, false);
+    add(kUndoImage, &tTextWindow::OnUndo, IDS_EDIT_UNDO, false);
+    add(kRedoImage, &tTextWindow::OnRedo, IDS_EDIT_REDO, false);
+    add(kFindImage, &tTextWindow::OnFind, IDS_EDIT_FIND, true);
+    add(kReplaceImage, &tTextWindow::OnReplace, IDS_EDIT_REPLACE, false);
   }
   if (readOnly_) {
     toolBar_->EnableButtonFor(false, make_handler(&tTextWindow::OnCut), 0);
@@ -305,8 +305,8 @@ bool tTextWindow::UpdatePosition(tClassX*, int32_t) {
   int32_t line = 0;
   int32_t column = 0;
   text_->GetEditor()->GetLineAndColumn(line, column);
-  format_res_string(statusLine_, 1502, line + 1);
-  format_res_string(statusColumn_, 1503, column + 1);
+  format_res_string(statusLine_, IDS_STATUS_LINE, line + 1);
+  format_res_string(statusColumn_, IDS_STATUS_COLUMN, column + 1);
   status_->SetText(statusLine_, 0, true);
   status_->SetText(statusColumn_, 1, true);
   status_->Update();
@@ -492,7 +492,8 @@ bool tTextWindow::Print() {
     }
   }
   if (failed && !tPrinter::WasAborted())
-    show_message_box(GetHandle(), MB_OK, 1, MB_ICONERROR, tResStr(2002), "%s", tResStr(2001).Str());
+    show_message_box(GetHandle(), MB_OK, 1, MB_ICONERROR, tResStr(IDS_APPLICATION_ERROR), "%s",
+                     tResStr(IDS_PRINT_ERROR).Str());
   if (frame) frame->EndWaitCursor(false);
   return asked && !failed;
 }
