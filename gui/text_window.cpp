@@ -385,7 +385,7 @@ void tTextWindow::Show() {
 }
 
 bool tTextWindow::HandleEvent(tEvent* event) {
-  return tView::HandleEvent(event) || tWindow::HandleEvent(event);
+  return tView::HandleEvent(event);
 }
 
 bool tTextWindow::OnClose(tEvent*) {
