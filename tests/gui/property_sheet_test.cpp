@@ -101,9 +101,19 @@ TEST_F(PropertySheetTest, GeometryFollowsTheLargestPageAndTheButtons) {
       EXPECT_NEAR(ok.x + (help.x + help.width - ok.x) / 2, client.width / 2, 2);
       sheet_->Show();
       EXPECT_FALSE(strip->IsHidden());
+      pump_gui();
       const QImage image = grab_window(sheet_->GetHandle(), "property_sheet");
       ASSERT_FALSE(image.isNull());
       EXPECT_EQ(image.size(), QSize(sheet_->GetWindowSize().width, sheet_->GetWindowSize().height));
+      // The tab titles are drawn in the strip's tab row, above the page.
+      const QRect tabRow(image.width() - client.width + strip->GetAreaInParent().x,
+                         image.height() - client.height + strip->GetAreaInParent().y, stripSize.width, rows);
+      const QImage shown = image.convertToFormat(QImage::Format_RGB32);
+      int dark = 0;
+      for (int y = tabRow.top(); y <= tabRow.bottom(); ++y)
+        for (int x = tabRow.left(); x <= tabRow.right(); ++x)
+          if (qGray(shown.pixel(x, y)) < 90) ++dark;
+      EXPECT_GT(dark, 20);
     } else {
       EXPECT_EQ(sheet_->GetButton(tPropertySheetDialog::kOkButton), nullptr);
     }
