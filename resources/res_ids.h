@@ -486,6 +486,11 @@ inline constexpr uint32_t IDS_EDIT_REDO = 1004;
 inline constexpr uint32_t IDS_EDIT_SELECT_ALL = 1006;
 inline constexpr uint32_t IDS_EDIT_FIND = 1007;
 inline constexpr uint32_t IDS_EDIT_REPLACE = 1008;
+inline constexpr uint32_t IDS_EDIT_PRINT = 1009;           // "Print"
+inline constexpr uint32_t IDS_STATUS_LINE = 1502;          // "Line: %d"
+inline constexpr uint32_t IDS_STATUS_COLUMN = 1503;        // "Col: %d"
+inline constexpr uint32_t IDS_PRINT_ERROR = 2001;          // "Error occurred while trying to print"
+inline constexpr uint32_t IDS_APPLICATION_ERROR = 2002;    // "Application Error"
 // The ER diagram elements.
 inline constexpr uint32_t IDS_APPLY_TO_SELECTED = 32460;     // "Apply to all the selected Objects ?"
 inline constexpr uint32_t IDS_NOTHING_TO_COPY = 32473;       // "No Entities were selected, nothing to copy"
