@@ -292,6 +292,64 @@ TEST_F(EntityCanvasTest, MovingDrawsXorOutlinesThatUndoThemselves) {
   EXPECT_EQ(line->GetObjectState(), kNormal);
 }
 
+TEST_F(EntityCanvasTest, DraggingPastAnEdgeScrollsByAKeyStep) {
+  ShowCanvas();
+  struct Case {
+    const char* what;
+    tLocation boxAt;     // where the view starts showing the box
+    tLocation moveTo;    // the drag's new position (diagram units)
+    tLocation mouse;     // the mouse in window pixels
+    tLocation scrolled;  // the view's move
+  };
+  const std::vector<Case> cases = {
+      {"right edge, mouse past it", {800, 800}, {1180, 900}, {505, 100}, {30, 0}},
+      {"left edge, mouse inside: no scroll", {800, 800}, {690, 900}, {20, 100}, {0, 0}},
+      {"left edge, mouse past it", {800, 800}, {690, 900}, {-5, 100}, {-30, 0}},
+      {"top edge", {800, 800}, {900, 690}, {100, -5}, {0, -30}},
+      {"bottom edge", {800, 800}, {900, 1180}, {100, 405}, {0, 30}},
+      {"diagonal", {800, 800}, {690, 690}, {-5, -5}, {-30, -30}},
+      {"inside", {800, 800}, {900, 900}, {100, 100}, {0, 0}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    perspective->MoveTo({test.boxAt.x - 100, test.boxAt.y - 100});
+    tErdEntity* box = AddBox(customer, 26, test.boxAt);
+    const tRect before = canvas->GetViewRect();
+    box->MoveTo(test.moveTo);
+    tEvent event(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(test.mouse.x, test.mouse.y), canvas.Get());
+    const bool scrolled = box->AutoScroll(canvas.Get(), test.moveTo, &event);
+    const tRect after = canvas->GetViewRect();
+    EXPECT_EQ(scrolled, test.scrolled.x != 0 || test.scrolled.y != 0);
+    EXPECT_EQ((tLocation{after.x - before.x, after.y - before.y}), test.scrolled);
+    // The box moves with the view.
+    EXPECT_EQ(box->GetPosition(),
+              (tLocation{test.moveTo.x + test.scrolled.x, test.moveTo.y + test.scrolled.y}));
+    diagram->RemoveObject(box);
+  }
+}
+
+TEST_F(EntityCanvasTest, LookCopiesGoOntoAnotherBox) {
+  tErdEntity* source = AddBox(customer, 26 | tErdEntity::kFixedSizeFlag, {0, 0});
+  tRef<tBrush> fill(new tBrush(view->GetVertColors(3)->GetBaseColor(), 0));
+  source->SetStyle(8, fill.Get(), false);
+  source->SetStoredUserSize({200, 150});
+  source->SetOutgoingLinesColor(false);
+  tRef<tEntityResources> look(source->CopyResources());
+  ASSERT_NE(look->styles[8], nullptr);
+  EXPECT_NE(look->styles[8], fill.Get());  // a copy, not the box's own object
+  tErdEntity* target = AddBox(customer, 26, {300, 0});
+  target->ApplyResources(look.Get());
+  auto* copied = dynamic_cast<tBrush*>(target->GetOwnStyle(8));
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->GetColor(), fill->GetColor());
+  EXPECT_TRUE(target->HasFixedSize());
+  EXPECT_EQ(target->GetStoredUserSize(), (tArea{200, 150}));
+  EXPECT_FALSE(target->GetOutgoingLinesColor());
+  EXPECT_EQ(target->GetPaletteEntry(), view->GetVertColors(3));
+  target->ApplyResources(nullptr);  // nothing
+  EXPECT_TRUE(target->HasFixedSize());
+}
+
 TEST_F(EntityCanvasTest, ResizeMakesTheSizeUsersAndResetGivesItBack) {
   ShowCanvas();
   tErdEntity* box = AddBox(customer, 26, {60, 60});
