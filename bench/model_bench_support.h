@@ -93,10 +93,16 @@ class tBenchEnvironment {
   tRef<tDataModelListAgent> listAgent_;
 };
 
-// The committed model "Bench" of 2,000 entities, shared by the runs of one benchmark program.
+// The committed model "Bench" of 2,000 entities, shared by the runs of one benchmark program (or
+// of the given size).
 class tBenchModel {
  public:
-  tBenchModel() : folder_(environment_.ModelFolder("Bench")) { Generate(); }
+  explicit tBenchModel(int32_t entityCount = kEntities, int32_t fieldsPerEntity = kFieldsPerEntity)
+      : folder_(environment_.ModelFolder("Bench")),
+        entityCount_(entityCount),
+        fieldsPerEntity_(fieldsPerEntity) {
+    Generate();
+  }
 
   const std::string& Folder() const { return folder_; }
 
@@ -118,12 +124,12 @@ class tBenchModel {
     tTableDescr* entities = model->GetDataDict()->GetTable(kDdEnt)->GetDescr();
     tTableDescr* fields = model->GetDataDict()->GetTable(kDdFld)->GetDescr();
     int32_t fieldId = 0;
-    for (int32_t entity = 1; entity <= kEntities; ++entity) {
+    for (int32_t entity = 1; entity <= entityCount_; ++entity) {
       const int32_t record = entities->Append();
       put(entities, record, "IDENTIFIER", std::to_string(entity));
       put(entities, record, "NAME", "ENTITY_" + std::to_string(entity));
       put(entities, record, "NUMBER", std::to_string(entity));
-      for (int32_t field = 1; field <= kFieldsPerEntity; ++field) {
+      for (int32_t field = 1; field <= fieldsPerEntity_; ++field) {
         const int32_t row = fields->Append();
         put(fields, row, "IDENTIFIER", std::to_string(++fieldId));
         put(fields, row, "I_ENTITY", std::to_string(entity));
@@ -134,7 +140,7 @@ class tBenchModel {
         put(fields, row, "P_KEY", field == 1 ? "T" : "F");
       }
     }
-    model->PutSetting(id_counter_field(ID_ENT), std::to_string(kEntities + 1).c_str());
+    model->PutSetting(id_counter_field(ID_ENT), std::to_string(entityCount_ + 1).c_str());
     model->PutSetting(id_counter_field(ID_FLD), std::to_string(fieldId + 1).c_str());
     entities->Flush();
     fields->Flush();
@@ -146,6 +152,8 @@ class tBenchModel {
 
   tBenchEnvironment environment_;
   std::string folder_;
+  int32_t entityCount_;
+  int32_t fieldsPerEntity_;
 };
 
 inline tBenchModel& bench_model() {

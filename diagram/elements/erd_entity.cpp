@@ -60,6 +60,16 @@ tErdEntity* menu_entity() {
   return dynamic_cast<tErdEntity*>(tErdObj::MenuObject());
 }
 
+// The menu and every sub-menu below it, for the checks and greys of commands bound anywhere in it.
+template <class tApply>
+void for_menu_tree(tMenu* menu, tApply apply) {
+  apply(menu);
+  for (int32_t position = 1; position <= menu->GetItemCount(); ++position) {
+    tMenuItem* record = menu->GetItemRecord(static_cast<uint32_t>(position), true);
+    if (record != nullptr && record->subMenu != nullptr) for_menu_tree(record->subMenu, apply);
+  }
+}
+
 tTmpStr catalog_text(uint32_t id) {
   return tTmpStr(tResStr(id).Str());
 }
@@ -359,13 +369,15 @@ tPopUpMenu* tErdEntity::GetContextMenu() {
   if (!kept.menu) kept.menu.Reset(BuildContextMenu());
   tPopUpMenu* menu = kept.menu.Get();
   tErdEntity* target = kept.prototype.Get();
-  menu->CheckCommand(!HasFixedSize(), make_handler(&tErdObj::ToggleFixedSizeForSelection), 0, target);
-  menu->CheckCommand(outgoingLinesColor_, make_handler(&tErdObj::OnMenuOutgoingLinesColor), 0, target);
   const bool attached = IsAttachedEntity();
-  menu->EnableCommand(!attached, make_handler(&tErdEntity::OnMenuCopyEntity), 0, target);
-  menu->EnableCommand(!attached, make_handler(&tErdEntity::OnMenuCopyFields), 0, target);
-  menu->EnableCommand(true, make_handler(&tErdEntity::OnMenuDelete), 0, target);
-  menu->EnableCommand(GetLineCount() > 0, make_handler(&tErdEntity::OnMenuRelationships), 0, target);
+  for_menu_tree(menu, [&](tMenu* level) {
+    level->CheckCommand(!HasFixedSize(), make_handler(&tErdObj::ToggleFixedSizeForSelection), 0, target);
+    level->CheckCommand(outgoingLinesColor_, make_handler(&tErdObj::OnMenuOutgoingLinesColor), 0, target);
+    level->EnableCommand(!attached, make_handler(&tErdEntity::OnMenuCopyEntity), 0, target);
+    level->EnableCommand(!attached, make_handler(&tErdEntity::OnMenuCopyFields), 0, target);
+    level->EnableCommand(true, make_handler(&tErdEntity::OnMenuDelete), 0, target);
+    level->EnableCommand(GetLineCount() > 0, make_handler(&tErdEntity::OnMenuRelationships), 0, target);
+  });
   return menu;
 }
 

@@ -135,6 +135,10 @@ class tErdEntity : public tErdVertex {
   tRect GetTextArea() const { return textArea_; }
   bool IsTruncated() const { return truncated_; }
   tVertColors* GetPaletteEntry() const { return paletteEntry_; }
+  // The style the box keeps at the index (stored and copied, whether it draws with it or not).
+  tClassX* GetKeptStyle(int32_t index) const {
+    return index >= kEntityFirstStyle && index <= kEntityLastStyle ? styles_[index] : nullptr;
+  }
   // Whether the model records the entity as attached (ATTACHED "T").
   bool IsAttachedEntity();
 

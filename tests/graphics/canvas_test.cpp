@@ -54,15 +54,7 @@ class CanvasTest : public GraphicsWindowTest {
     canvas->Invalidate(true);
     canvas->Update();
   }
-  std::vector<COLORREF> Pixels() {
-    HDC dc = GetDC(canvas->GetHandle());
-    const tArea size = canvas->GetSize();
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < size.height; ++y)
-      for (int x = 0; x < size.width; ++x) pixels.push_back(GetPixel(dc, x, y));
-    ReleaseDC(canvas->GetHandle(), dc);
-    return pixels;
-  }
+  std::vector<COLORREF> Pixels() { return window_pixels(canvas->GetHandle(), canvas->GetSize()); }
   COLORREF At(int x, int y) {
     HDC dc = GetDC(canvas->GetHandle());
     const COLORREF colour = GetPixel(dc, x, y);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include "gui/brush.h"
 #include "gui/font.h"
@@ -40,6 +41,16 @@ class GraphicsWindowTest : public GraphicsTest {
     (void)started;
   }
 };
+
+// Every pixel of a window's client area, row by row.
+inline std::vector<COLORREF> window_pixels(HWND window, tArea size) {
+  HDC dc = GetDC(window);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x) pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(window, dc);
+  return pixels;
+}
 
 // A proportional face of 10 points, as diagram texts use.
 inline tFont* make_text_font() {
