@@ -548,11 +548,11 @@ void tErdRelation::BuildLabel(const tString& text, tLocation point) {
 }
 
 void tErdRelation::BuildTitleLabel() {
-  BuildLabel(title_, GetPoint(0));
+  BuildLabel(title_, {0, 0});
 }
 
 void tErdRelation::BuildRulesLabel() {
-  BuildLabel(rules_, GetPoint(0));
+  BuildLabel(rules_, {0, 0});
 }
 
 void tErdRelation::PlaceLabel() {

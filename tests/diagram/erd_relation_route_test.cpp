@@ -193,40 +193,36 @@ TEST_F(RelationRouteTest, MarkSideForRerouteMarksOnlyThatSide) {
   EXPECT_TRUE(across->NeedsRoute());
 }
 
-TEST_F(RelationRouteTest, LabelAnchorsPerRouteForm) {
+TEST_F(RelationRouteTest, LabelAnchorsOfTheUAndLFormsAndTheSelfLoop) {
   tPlainBox* a = AddBox(65537, {100, 100, 40, 30});
-  tPlainBox* far = AddBox(65538, {400, 300, 40, 30});
-  tErdRelation* line = AddLine(-1, a, far, tErdRelation::kShowRules);
-  ASSERT_NE(line->GetLabel(), nullptr);
-  tErdRelation* probe = line;
-  const auto labelBox = [&] {
+  tPlainBox* beside = AddBox(65538, {300, 100, 40, 30});
+  tPlainBox* far = AddBox(65539, {400, 300, 40, 30});
+  const auto labelBox = [](tErdRelation* line) {
     tRect box;
-    probe->GetLabel()->GetBounds(box);
+    line->GetLabel()->GetBounds(box);
     return box;
   };
-  // An empty label text still has a place: take the width from the measured bounds.
-  const int32_t w = labelBox().width;
-  // Z with vertical ends, wide apart: centred above the middle segment.
-  tRect box = labelBox();
-  EXPECT_EQ(box.x + box.width / 2, (120 + 420) / 2 - (w % 2 ? 0 : 0));
-  EXPECT_EQ(box.y + box.height, line->GetPoint(1).y);
-
-  // Ends closer than the label width less 5: right of the segment's right end, centred on it.
-  tPlainBox* near = AddBox(65539, {100 + w / 2, 300, 40, 30});
-  tErdRelation* close = AddLine(-1, a, near, tErdRelation::kShowRules);
-  if (std::abs(close->GetPoint(0).x - close->GetLastPoint().x) < w - 5) {
-    tRect closeBox;
-    close->GetLabel()->GetBounds(closeBox);
-    const int32_t rightEnd = std::max(close->GetPoint(1).x, close->GetPoint(2).x);
-    EXPECT_EQ(closeBox.x, rightEnd + 5);
-  }
-
+  // U over both boxes: centred above the bend row.
+  tErdRelation* u = AddLine(-1, a, beside, tErdRelation::kShowRules);
+  u->SetRouteMode(tErdRelation::kURoute);
+  u->SetSides(tErdRelation::kTop, tErdRelation::kTop);
+  u->SetBends(0, 50);
+  u->Reroute();
+  tRect box = labelBox(u);
+  EXPECT_EQ(box.y + box.height, 50);
   // Self loop: hangs below the loop's bottom leg from its middle.
   tErdRelation* self = AddLine(-1, far, far, tErdRelation::kShowRules);
-  tRect selfBox;
-  self->GetLabel()->GetBounds(selfBox);
-  EXPECT_EQ(selfBox.x, (self->GetPoint(1).x + self->GetPoint(2).x) / 2);
-  EXPECT_EQ(selfBox.y, self->GetPoint(1).y);
+  box = labelBox(self);
+  EXPECT_EQ(box.x, (self->GetPoint(1).x + self->GetPoint(2).x) / 2);
+  EXPECT_EQ(box.y, self->GetPoint(1).y);
+  // L route leaving the right side into the top: centred above the corner.
+  tErdRelation* l = AddLine(-1, a, far, tErdRelation::kShowRules);
+  l->SetRouteMode(tErdRelation::kLRoute);
+  l->SetSides(tErdRelation::kRight, tErdRelation::kTop);
+  l->Reroute();
+  ASSERT_EQ(l->GetRouteMode(), tErdRelation::kLRoute);
+  box = labelBox(l);
+  EXPECT_EQ(box.y + box.height, l->GetPoint(1).y);
 }
 
 TEST_F(RelationRouteTest, CardinalityShapesOnEverySide) {
