@@ -296,6 +296,8 @@ TEST_F(RelationModelTest, ResetColorWithTheBoxFlagOnAndOff) {
   tPlainBox* parent = Box(parentId, {100, 100, 60, 30});
   tPlainBox* child = Box(childId, {100, 300, 60, 30});
   tErdRelation* line = Line(RelationKey(Relation("2", "1")), parent, child);
+  tRef<tBrush> green(new tBrush(RGB(0, 128, 0), 0));
+  styles->SetResource(8, green.Get(), false, false);
   auto* boxFill = dynamic_cast<tBrush*>(parent->GetStyle(8));
   auto* defaultPen = dynamic_cast<tPen*>(styles->GetResource(17));
   ASSERT_TRUE(boxFill != nullptr && defaultPen != nullptr);
