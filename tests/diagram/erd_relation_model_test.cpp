@@ -370,3 +370,46 @@ TEST_F(RelationModelTest, HideAndDeleteOfMarkedLinesGoToTheMainView) {
 }
 
 }  // namespace
+
+namespace {
+
+// An embedded-diagram box holding the entities of its member list.
+class tMemberBox : public tPlainBox {
+ public:
+  tMemberBox(int32_t key, tLocation at, std::vector<int32_t> ids)
+      : tPlainBox(key, at, {60, 40}, kErdDiagram) {
+    for (const int32_t id : ids) members.Push(id);
+  }
+  const tNumList* GetMemberEntities() override { return &members; }
+  tNumList members;
+};
+
+TEST_F(RelationModelTest, RefusedLinesAndTheSymbolThatShowsOnlyWithASubTypeLine) {
+  Model("ORACLE");
+  const int32_t id = Relation("2", "1");
+  tPlainBox* parent = Box(parentId, {100, 100, 60, 30});
+  tRef<tMemberBox> holdsChild(
+      new tMemberBox(tObjKey(tObjKey::kDiagram, 1).GetValue(), {300, 300}, {childId}));
+  tRef<tMemberBox> holdsBoth(
+      new tMemberBox(tObjKey(tObjKey::kDiagram, 2).GetValue(), {500, 300}, {parentId, childId}));
+  ASSERT_TRUE(diagram->AddObject(holdsChild.Get(), false));
+  ASSERT_TRUE(diagram->AddObject(holdsBoth.Get(), false));
+  EXPECT_TRUE(Line(RelationKey(id), parent, holdsChild.Get())->ShouldShow());
+  EXPECT_FALSE(Line(RelationKey(id), parent, holdsBoth.Get())->ShouldShow());
+
+  // A symbol is shown while one of its sub-type lines is; its super-type line does not count.
+  tRef<tErdSubCategory> symbol(
+      new tErdSubCategory(tObjKey(tObjKey::kSubCategory, 1).GetValue(), parent, holdsBoth.Get(), 2, kNormal));
+  EXPECT_TRUE(symbol->ShouldShow());  // not in the graph yet
+  ASSERT_TRUE(diagram->AddObject(symbol.Get(), false));
+  tErdRelation* superLine = Line(tObjKey(tObjKey::kSubCategoryLine, 1).GetValue(), parent, symbol.Get());
+  EXPECT_TRUE(superLine->ShouldShow());
+  EXPECT_EQ(symbol->GetSuperTypeLine(), superLine);
+  tErdRelation* subLine = Line(RelationKey(id), symbol.Get(), holdsBoth.Get());
+  EXPECT_FALSE(subLine->ShouldShow());
+  EXPECT_FALSE(symbol->ShouldShow());
+  Line(RelationKey(id), symbol.Get(), holdsChild.Get());
+  EXPECT_TRUE(symbol->ShouldShow());
+}
+
+}  // namespace

@@ -109,6 +109,9 @@ class tTestErd : public tErd {
     }
     for (tErdRelation* line : marked) line->Reroute();
   }
+  void EditRelationship(tErdObj* line) override { Note("EditRelationship", line); }
+  void EditIntegrityRules(tErdObj* line) override { Note("EditIntegrityRules", line); }
+  void EditSubCategory(tErdObj* symbol) override { Note("EditSubCategory", symbol); }
   void SetRelationHidden(tErdRelation* line, bool hidden) override {
     Note(hidden ? "SetRelationHidden" : "SetRelationShown", line);
     if (line != nullptr) line->SetHidden(hidden);
