@@ -303,7 +303,11 @@ bool tRelationDescr::AreMigratedFieldsKeys() {
   return true;
 }
 
-tTmpStr tRelationDescr::GetRiRulesText() {
+int32_t tRelationDescr::GetCardinality() {
+  return field_long(Row(), "CARDINAL");
+}
+
+tTmpStr tRelationDescr::GetRulesText() {
   tGlobalsDescr* settings = GetModel() != nullptr ? GetModel()->GetGlobalsDescr() : nullptr;
   tString text = OwnText("E_UPD_RULE");
   text += OwnText("E_DEL_RULE");

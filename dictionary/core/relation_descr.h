@@ -82,7 +82,11 @@ class tRelationDescr : public tObjDescr {
   // when it migrated none).
   bool AreMigratedFieldsKeys();
   bool IsFkInChildKey() { return AreMigratedFieldsKeys(); }
-  tTmpStr GetRiRulesText();
+  // The referential-integrity rule codes run together: E_UPD_RULE and E_DEL_RULE, then
+  // E_INS_RULE unless the model's system is Jet, then E_UPDC_RUL in an SQL model; each trimmed.
+  tTmpStr GetRulesText();
+  tTmpStr GetRiRulesText() { return GetRulesText(); }
+  int32_t GetCardinality();  // CARDINAL, 0 when empty
   tTmpStr GetKeyPairsText();
   void SetNewSubCatId(int32_t subCatId) { newSubCatId_ = subCatId; }
 

@@ -98,8 +98,26 @@ class tTestErd : public tErd {
     modified_ = true;
   }
 
+  // Routes the lines that need a route, the moved one left out, as the diagram does after a drag.
   void RerouteMarkedLines(tErdRelation* movedLine, tPainter*, tCadView*) override {
     Note("RerouteMarkedLines", movedLine);
+    std::vector<tErdRelation*> marked;
+    tGraphicIter children(root_.GetChildren());
+    while (tGraphic* child = children.Next()) {
+      auto* line = dynamic_cast<tErdRelation*>(child);
+      if (line != nullptr && line != movedLine && line->NeedsRoute()) marked.push_back(line);
+    }
+    for (tErdRelation* line : marked) line->Reroute();
+  }
+  void EditRelationship(tErdObj* line) override { Note("EditRelationship", line); }
+  void EditIntegrityRules(tErdObj* line) override { Note("EditIntegrityRules", line); }
+  void EditSubCategory(tErdObj* symbol) override { Note("EditSubCategory", symbol); }
+  void SetRelationHidden(tErdRelation* line, bool hidden) override {
+    Note(hidden ? "SetRelationHidden" : "SetRelationShown", line);
+    if (line != nullptr) line->SetHidden(hidden);
+  }
+  void SetSubCategoryHidden(tErdVertex* symbol, bool hidden) override {
+    Note(hidden ? "SetSubCategoryHidden" : "SetSubCategoryShown", symbol);
   }
   void RerouteAll() override { calls.emplace_back("RerouteAll"); }
   void RunAlignDialog(tErdObj* object) override { Note("RunAlignDialog", object); }
