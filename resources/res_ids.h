@@ -490,4 +490,18 @@ inline constexpr uint32_t IDS_EDIT_REPLACE = 1008;
 inline constexpr uint32_t IDS_APPLY_TO_SELECTED = 32460;     // "Apply to all the selected Objects ?"
 inline constexpr uint32_t IDS_NOTHING_TO_COPY = 32473;       // "No Entities were selected, nothing to copy"
 inline constexpr uint32_t IDS_NO_MARKED_OBJECT = 30433;      // "There should be at least 1 marked object"
+// The free shapes' and free texts' menus.
+inline constexpr uint32_t IDS_SHAPE_FILL = 35138;          // "&Fill"
+inline constexpr uint32_t IDS_SHAPE_FILL_COLOR = 35150;    // "Fill &Color..."
+inline constexpr uint32_t IDS_SHAPE_LINE_COLOR = 35139;    // "&Line Color..."
+inline constexpr uint32_t IDS_SHAPE_DELETE = 35117;        // "&Delete"
+inline constexpr uint32_t IDS_SHAPE_LINE_WIDTH = 35137;    // "Line &Width"
+inline constexpr uint32_t IDS_SHAPE_USE_DEFAULTS = 35140;  // "&Use Defaults"
+inline constexpr uint32_t IDS_SHAPE_SEND_TO = 35124;       // "Send &To"
+inline constexpr uint32_t IDS_SHAPE_TOP = 35141;           // "&Top"
+inline constexpr uint32_t IDS_SHAPE_BOTTOM = 35142;        // "&Bottom"
+inline constexpr uint32_t IDS_SHAPE_ALIGN = 35320;         // "&Align..."
+inline constexpr uint32_t IDS_TEXT_EDIT = 35143;           // "&Edit..."
+inline constexpr uint32_t IDS_TEXT_FONT = 35136;           // "&Text Font..."
+inline constexpr uint32_t IDS_EDIT_TEXT_TITLE = 30324;     // "Edit Text", the free text's editing window
 // clang-format on
