@@ -504,4 +504,13 @@ inline constexpr uint32_t IDS_SHAPE_ALIGN = 35320;         // "&Align..."
 inline constexpr uint32_t IDS_TEXT_EDIT = 35143;           // "&Edit..."
 inline constexpr uint32_t IDS_TEXT_FONT = 35136;           // "&Text Font..."
 inline constexpr uint32_t IDS_EDIT_TEXT_TITLE = 30324;     // "Edit Text", the free text's editing window
+// The title box.
+inline constexpr uint32_t IDS_TITLE_MODEL = 32150;      // "Model: "
+inline constexpr uint32_t IDS_TITLE_DIAGRAM = 32152;    // "Diagram: "
+inline constexpr uint32_t IDS_TITLE_DISPLAY = 32153;    // "Display: "
+inline constexpr uint32_t IDS_TITLE_COMPANY = 32154;    // "Company: "
+inline constexpr uint32_t IDS_TITLE_DESIGNER = 32155;   // "Designer: "
+inline constexpr uint32_t IDS_TITLE_VERSION = 32156;    // "Version: "
+inline constexpr uint32_t IDS_TITLE_EDIT = 35250;       // "&Edit...", the title box's menu
+inline constexpr uint32_t IDS_TITLE_HIDE = 35054;       // "&Hide", the title box's menu
 // clang-format on

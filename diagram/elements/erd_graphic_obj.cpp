@@ -14,6 +14,7 @@
 #include "graphics/select_marks.h"
 #include "gui/brush.h"
 #include "gui/font.h"
+#include "gui/handler.h"
 #include "gui/main_view.h"
 #include "gui/menu.h"
 #include "gui/painter.h"
@@ -41,11 +42,6 @@ tErdGraphicObj* prototype() {
   tShapeMenus& menus = shape_menus();
   if (!menus.prototype) menus.prototype.Reset(new tErdGraphicObj);
   return menus.prototype.Get();
-}
-
-template <class tMember>
-tHandler handler(tMember member) {
-  return static_cast<tHandler>(member);
 }
 
 }  // namespace
@@ -341,13 +337,13 @@ bool tErdGraphicObj::ReadStylesAndGeometry(tFile& file, int32_t (&values)[4]) {
 void tErdGraphicObj::AppendWidthItems(tPopUpMenu* widths, tClassX* target) {
   for (int32_t position = 0; position < kWidthCount; ++position) {
     const std::string text = "&" + std::to_string(kLineWidths[position]);
-    widths->AppendItem(tString(text.c_str()), target, handler(&tErdGraphicObj::OnLineWidth), position);
+    widths->AppendItem(tString(text.c_str()), target, make_handler(&tErdGraphicObj::OnLineWidth), position);
   }
 }
 
 void tErdGraphicObj::AppendSendToItems(tPopUpMenu* sendTo, tClassX* target) {
-  sendTo->AppendItem(tResStr(IDS_SHAPE_TOP), target, handler(&tErdObj::OnMenuSendToTop), 0);
-  sendTo->AppendItem(tResStr(IDS_SHAPE_BOTTOM), target, handler(&tErdObj::OnMenuSendToBottom), 0);
+  sendTo->AppendItem(tResStr(IDS_SHAPE_TOP), target, make_handler(&tErdObj::OnMenuSendToTop), 0);
+  sendTo->AppendItem(tResStr(IDS_SHAPE_BOTTOM), target, make_handler(&tErdObj::OnMenuSendToBottom), 0);
 }
 
 tPopUpMenu* tErdGraphicObj::SharedMenu() {
@@ -359,16 +355,17 @@ tPopUpMenu* tErdGraphicObj::SharedMenu() {
   menus.sendTo.Reset(new tPopUpMenu);
   AppendSendToItems(menus.sendTo.Get(), target);
   tRef<tPopUpMenu> menu(new tPopUpMenu);
-  menu->AppendItem(tResStr(IDS_SHAPE_FILL), target, handler(&tErdGraphicObj::OnFill), 0);
-  menu->AppendItem(tResStr(IDS_SHAPE_FILL_COLOR), target, handler(&tErdObj::OnMenuFillColor), kBrushIndex);
-  menu->AppendItem(tResStr(IDS_SHAPE_LINE_COLOR), target, handler(&tErdObj::OnMenuLineColor), kPenIndex);
-  menu->AppendItem(tResStr(IDS_SHAPE_DELETE), target, handler(&tErdGraphicObj::OnDelete), 0);
+  menu->AppendItem(tResStr(IDS_SHAPE_FILL), target, make_handler(&tErdGraphicObj::OnFill), 0);
+  menu->AppendItem(tResStr(IDS_SHAPE_FILL_COLOR), target, make_handler(&tErdObj::OnMenuFillColor),
+                   kBrushIndex);
+  menu->AppendItem(tResStr(IDS_SHAPE_LINE_COLOR), target, make_handler(&tErdObj::OnMenuLineColor), kPenIndex);
+  menu->AppendItem(tResStr(IDS_SHAPE_DELETE), target, make_handler(&tErdGraphicObj::OnDelete), 0);
   menu->AppendSubMenu(menus.widths.Get(), tResStr(IDS_SHAPE_LINE_WIDTH));
-  menu->AppendItem(tResStr(IDS_SHAPE_USE_DEFAULTS), target, handler(&tErdObj::OnMenuUseDefaults), 0);
+  menu->AppendItem(tResStr(IDS_SHAPE_USE_DEFAULTS), target, make_handler(&tErdObj::OnMenuUseDefaults), 0);
   menu->AppendSeparator();
   menu->AppendSubMenu(menus.sendTo.Get(), tResStr(IDS_SHAPE_SEND_TO));
   menu->AppendSeparator();
-  menu->AppendItem(tResStr(IDS_SHAPE_ALIGN), target, handler(&tErdObj::OnMenuAlign), 0);
+  menu->AppendItem(tResStr(IDS_SHAPE_ALIGN), target, make_handler(&tErdObj::OnMenuAlign), 0);
   menus.menu = menu;
   return menus.menu.Get();
 }

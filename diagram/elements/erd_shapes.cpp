@@ -17,6 +17,7 @@
 #include "graphics/rubber_band.h"
 #include "graphics/select_marks.h"
 #include "gui/brush.h"
+#include "gui/handler.h"
 #include "gui/menu.h"
 #include "gui/painter.h"
 #include "gui/pen.h"
@@ -36,11 +37,6 @@ void grow_by_pen(tErdGraphicObj& shape) {
 void take_styles(tErdGraphicObj& shape) {
   shape.GetState().SetPen(dynamic_cast<tPen*>(shape.GetStyle(tErdGraphicObj::kPenIndex)));
   shape.GetState().SetBrush(dynamic_cast<tBrush*>(shape.GetStyle(tErdGraphicObj::kBrushIndex)));
-}
-
-template <class tMember>
-tHandler handler(tMember member) {
-  return static_cast<tHandler>(member);
 }
 
 struct tLineMenus {
@@ -345,10 +341,10 @@ tPopUpMenu* tErdPoly::BuildContextMenu() {
   menus.sendTo.Reset(new tPopUpMenu);
   AppendSendToItems(menus.sendTo.Get(), target);
   tRef<tPopUpMenu> menu(new tPopUpMenu);
-  menu->AppendItem(tResStr(IDS_SHAPE_LINE_COLOR), target, handler(&tErdObj::OnMenuLineColor), kPenIndex);
+  menu->AppendItem(tResStr(IDS_SHAPE_LINE_COLOR), target, make_handler(&tErdObj::OnMenuLineColor), kPenIndex);
   menu->AppendSubMenu(menus.widths.Get(), tResStr(IDS_SHAPE_LINE_WIDTH));
-  menu->AppendItem(tResStr(IDS_SHAPE_DELETE), target, handler(&tErdPoly::OnDelete), 0);
-  menu->AppendItem(tResStr(IDS_SHAPE_USE_DEFAULTS), target, handler(&tErdObj::OnMenuUseDefaults), 0);
+  menu->AppendItem(tResStr(IDS_SHAPE_DELETE), target, make_handler(&tErdPoly::OnDelete), 0);
+  menu->AppendItem(tResStr(IDS_SHAPE_USE_DEFAULTS), target, make_handler(&tErdObj::OnMenuUseDefaults), 0);
   menu->AppendSeparator();
   menu->AppendSubMenu(menus.sendTo.Get(), tResStr(IDS_SHAPE_SEND_TO));
   menus.menu = menu;

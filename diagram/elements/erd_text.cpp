@@ -16,6 +16,7 @@
 #include "graphics/text.h"
 #include "gui/brush.h"
 #include "gui/font.h"
+#include "gui/handler.h"
 #include "gui/menu.h"
 #include "gui/pen.h"
 #include "gui/text/res_str.h"
@@ -39,11 +40,6 @@ struct tTextMenus {
 tTextMenus& text_menus() {
   static tTextMenus menus;
   return menus;
-}
-
-template <class tMember>
-tHandler handler(tMember member) {
-  return static_cast<tHandler>(member);
 }
 
 std::string_view view_of(const tStr& text) {
@@ -262,16 +258,16 @@ tPopUpMenu* tErdText::BuildContextMenu() {
   menus.sendTo.Reset(new tPopUpMenu);
   AppendSendToItems(menus.sendTo.Get(), target);
   tRef<tPopUpMenu> menu(new tPopUpMenu);
-  menu->AppendItem(tResStr(IDS_TEXT_EDIT), target, handler(&tErdText::OnEdit), 0);
+  menu->AppendItem(tResStr(IDS_TEXT_EDIT), target, make_handler(&tErdText::OnEdit), 0);
   menu->AppendSeparator();
-  menu->AppendItem(tResStr(IDS_TEXT_FONT), target, handler(&tErdObj::OnMenuFont),
+  menu->AppendItem(tResStr(IDS_TEXT_FONT), target, make_handler(&tErdObj::OnMenuFont),
                    kFontIndex * kStyleCount + kTextPenIndex);
-  menu->AppendItem(tResStr(IDS_SHAPE_DELETE), target, handler(&tErdText::OnDelete), 0);
-  menu->AppendItem(tResStr(IDS_SHAPE_USE_DEFAULTS), target, handler(&tErdObj::OnMenuUseDefaults), 0);
+  menu->AppendItem(tResStr(IDS_SHAPE_DELETE), target, make_handler(&tErdText::OnDelete), 0);
+  menu->AppendItem(tResStr(IDS_SHAPE_USE_DEFAULTS), target, make_handler(&tErdObj::OnMenuUseDefaults), 0);
   menu->AppendSeparator();
   menu->AppendSubMenu(menus.sendTo.Get(), tResStr(IDS_SHAPE_SEND_TO));
   menu->AppendSeparator();
-  menu->AppendItem(tResStr(IDS_SHAPE_ALIGN), target, handler(&tErdObj::OnMenuAlign), 0);
+  menu->AppendItem(tResStr(IDS_SHAPE_ALIGN), target, make_handler(&tErdObj::OnMenuAlign), 0);
   menus.menu = menu;
   return menus.menu.Get();
 }
