@@ -515,4 +515,27 @@ inline constexpr uint32_t IDS_RESET_OUTGOING_COLOR = 35125;  // "&Outgoing Relat
 inline constexpr uint32_t IDS_RESET_LAYOUT = 35187;          // "&Relationships Layout"
 inline constexpr uint32_t IDS_RESET_COLOR = 35171;           // "&Color"
 inline constexpr uint32_t IDS_ENTITY_ALIGN = 35320;          // "&Align..."
+// The free shapes' and free texts' menus.
+inline constexpr uint32_t IDS_SHAPE_FILL = 35138;          // "&Fill"
+inline constexpr uint32_t IDS_SHAPE_FILL_COLOR = 35150;    // "Fill &Color..."
+inline constexpr uint32_t IDS_SHAPE_LINE_COLOR = 35139;    // "&Line Color..."
+inline constexpr uint32_t IDS_SHAPE_DELETE = 35117;        // "&Delete"
+inline constexpr uint32_t IDS_SHAPE_LINE_WIDTH = 35137;    // "Line &Width"
+inline constexpr uint32_t IDS_SHAPE_USE_DEFAULTS = 35140;  // "&Use Defaults"
+inline constexpr uint32_t IDS_SHAPE_SEND_TO = 35124;       // "Send &To"
+inline constexpr uint32_t IDS_SHAPE_TOP = 35141;           // "&Top"
+inline constexpr uint32_t IDS_SHAPE_BOTTOM = 35142;        // "&Bottom"
+inline constexpr uint32_t IDS_SHAPE_ALIGN = 35320;         // "&Align..."
+inline constexpr uint32_t IDS_TEXT_EDIT = 35143;           // "&Edit..."
+inline constexpr uint32_t IDS_TEXT_FONT = 35136;           // "&Text Font..."
+inline constexpr uint32_t IDS_EDIT_TEXT_TITLE = 30324;     // "Edit Text", the free text's editing window
+// The title box.
+inline constexpr uint32_t IDS_TITLE_MODEL = 32150;      // "Model: "
+inline constexpr uint32_t IDS_TITLE_DIAGRAM = 32152;    // "Diagram: "
+inline constexpr uint32_t IDS_TITLE_DISPLAY = 32153;    // "Display: "
+inline constexpr uint32_t IDS_TITLE_COMPANY = 32154;    // "Company: "
+inline constexpr uint32_t IDS_TITLE_DESIGNER = 32155;   // "Designer: "
+inline constexpr uint32_t IDS_TITLE_VERSION = 32156;    // "Version: "
+inline constexpr uint32_t IDS_TITLE_EDIT = 35250;       // "&Edit...", the title box's menu
+inline constexpr uint32_t IDS_TITLE_HIDE = 35054;       // "&Hide", the title box's menu
 // clang-format on

@@ -133,6 +133,8 @@ class tErdAgent : public tDataModelAgent {
   virtual bool Rename(const tStr& /*newName*/) { return false; }
   virtual bool CheckDiskSpace(const tStr& /*modelName*/) { return false; }
   virtual bool CloseObjectBrowsers() { return false; }
+  // The open model the diagrams show (the title box reads its name and settings); null for none.
+  virtual tDataModel* GetModel() const { return nullptr; }
   virtual tTmpStr GetModelFolder() { return tTmpStr(""); }
   virtual tTmpStr GetWorkFolder() { return tTmpStr(""); }
   virtual tViewsDescr* GetViewsDescr() { return nullptr; }
