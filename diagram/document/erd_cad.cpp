@@ -754,7 +754,7 @@ bool tErdCad::WriteObjects(tFile& file) {
     for (int32_t index = 1; index <= children->Count(); ++index) {
       auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
       if (object == nullptr || (object->GetKind() == kErdRelation) != lines) continue;
-      if (!file.WriteLong(object->GetKind()) || !object->Write(file)) return false;
+      if (!object->Write(file)) return false;  // the record begins with the kind
     }
   }
   modified_ = false;

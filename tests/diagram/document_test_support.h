@@ -99,6 +99,7 @@ class tDocument : public tErd {
   tErdObj* CreateObject(int32_t kind) override {
     if (kind == kErdModelBox) return new tPlainElement(kErdModelBox, 0, {0, 0}, {60, 20});
     if (kind == kErdEntity) return new tFlagBox(0, {0, 0});
+    if (kind == kErdRect && creators_rect) return new tPlainElement(kErdRect);
     return nullptr;
   }
   tErdRelation* NewRelationLine(int32_t key, tErdVertex* from, tErdVertex* to, uint32_t flags) override {
@@ -110,7 +111,7 @@ class tDocument : public tErd {
                                    uint32_t) override {
     return new tTestSymbol(key, superType, subType);
   }
-  using tErdCad::AddObject;
+  bool creators_rect = false;  // the reader makes rectangles too
 };
 
 // The main view of the document tests: settings in a file of the test's own; CheckBreak answers
