@@ -17,6 +17,7 @@
 #include "gui/icon.h"
 #include "gui/main_view.h"
 #include "gui/painter.h"
+#include "gui/pen.h"
 
 // ---- Undo steps ----
 
@@ -729,7 +730,13 @@ bool tErdCad::IsSelected(tErdObj* object) {
 
 void tErdCad::PaintRect(tCadView* view, tPainter& painter, const tRect& clip) {
   if (!feedbackOnly_) {
-    if (gridShown_ && !printing_) grid_.Draw(rect_grown(clip, 2), painter, false);
+    if (gridShown_ && !printing_) {
+      tRef<tPen> gridPen(new tPen(kGridColour, PS_SOLID, 0));
+      tRef<tPen> held(painter.GetState().GetPen());
+      painter.SetPen(gridPen.Get());
+      grid_.Draw(rect_grown(clip, 2), painter, false);
+      painter.SetPen(held.Get());
+    }
     root_.DrawChildrenClipped(painter, clip);
   }
   PaintFeedback(view, painter, clip);

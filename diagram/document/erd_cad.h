@@ -57,6 +57,7 @@ class tErdCad : public tCadBase {
   static constexpr int32_t kDefaultSubCategoryFlags = 2;
   static constexpr int32_t kDefaultRelationFlags = 22;
   static constexpr int32_t kDefaultTextFlags = 4;
+  static constexpr uint32_t kGridColour = 0xC0C0C0;  // the grid's light pen
 
   tErdCad(const tRect& extent, tResourceManager* styles);
   ~tErdCad() override;

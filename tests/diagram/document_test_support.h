@@ -14,6 +14,9 @@
 #include "diagram/elements/erd_vertex.h"
 #include "foundation/num_list.h"
 #include "graphics/rectangle.h"
+#include "gui/brush.h"
+#include "gui/painter.h"
+#include "gui/pen.h"
 #include "tests/diagram/diagram_test_support.h"
 #include "tests/diagram/test_relation.h"
 #include "tests/support/recording_main_view.h"
@@ -32,25 +35,46 @@ class tFlagBox : public tErdVertex {
     RemoveAll();
     const int32_t w = 40 + ((GetFlags() & 0x10) != 0 ? 50 : 0);
     const int32_t h = 30 + ((GetFlags() & 0x04) != 0 ? 40 : 0);
-    Add(new tRectangle({0, 0, w, h}, tGState(), false, false));
+    if (fill != CLR_INVALID) {
+      tRef<tBrush> brush(new tBrush(fill, tBrush::kSolid));
+      tRef<tPen> pen(new tPen(RGB(0, 0, 0), PS_SOLID, 0));
+      Add(new tRectangle({0, 0, w, h}, tGState(pen.Get(), brush.Get(), nullptr, nullptr), true, false));
+    } else {
+      Add(new tRectangle({0, 0, w, h}, tGState(), false, false));
+    }
     RecalcBounds();
     SetFrameRect(GetOwnBounds());
   }
   void DrawObject(tPainter& painter, const tRect*) override { tPicture::Draw(painter); }
-  void DrawMarks(tPainter&, const tRect&) override {}
+  // White squares of 5 at the four corners.
+  void DrawMarks(tPainter& painter, const tRect&) override {
+    const tRect b = GetFrame();
+    tRef<tBrush> white(new tBrush(RGB(255, 255, 255), tBrush::kSolid));
+    for (tLocation at : {tLocation{b.x - 5, b.y - 5}, tLocation{b.x + b.width, b.y - 5},
+                         tLocation{b.x - 5, b.y + b.height}, tLocation{b.x + b.width, b.y + b.height}}) {
+      tRef<tBrush> held(painter.GetState().GetBrush());
+      painter.SetBrush(white.Get());
+      painter.FillRect({at.x, at.y, 5, 5});
+      painter.SetBrush(held.Get());
+    }
+  }
   bool IsHidden() override { return hidden; }
   void SetHidden(bool on) override { hidden = on; }
 
   int32_t kind;
   bool hidden = false;
+  COLORREF fill = CLR_INVALID;  // filled in this colour with a black outline when set
 };
 
-// A relationship line with a hidden flag.
+// A relationship line with a hidden flag; a hidden line draws nothing.
 class tHidingRelation : public tTestRelation {
  public:
   using tTestRelation::tTestRelation;
   bool IsHidden() override { return hidden; }
   void SetHidden(bool on) override { hidden = on; }
+  void DrawObject(tPainter& painter, const tRect* clip) override {
+    if (!hidden) tTestRelation::DrawObject(painter, clip);
+  }
   bool hidden = false;
 };
 
