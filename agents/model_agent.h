@@ -43,6 +43,7 @@ class tModelAgent : public tErdAgent {
   void Cleanup() override;
 
   tDataModel* GetModel() const { return model_; }
+  tDataModel* GetDataModel() override { return model_; }
   tTmpStr GetModelName() override;
   pErd_tCollect& Diagrams() { return diagrams_; }
 

@@ -74,6 +74,11 @@ class tAppView : public tView {
   tFont* GetPrintFont() const { return printFont_; }
   tFont* GetEditorFont() const { return editorFont_; }
   tFont* GetEditorFont2() const { return editorFont2_; }
+  // The values kept with the fonts: their colours (0x00BBGGRR).
+  int32_t GetTextFontValue() const { return textFontValue_; }
+  int32_t GetPrintFontValue() const { return printFontValue_; }
+  int32_t GetEditorFontValue() const { return editorFontValue_; }
+  int32_t GetEditorFont2Value() const { return editorFont2Value_; }
   void SetPrinter(tPrinter* printer) { printer_ = printer; }
   tPrinter* GetPrinter() const { return printer_; }
   tRect& EditWindowArea() { return editWindowArea_; }

@@ -2,6 +2,25 @@
 
 #include "gui/rich_edit.h"
 
+namespace {
+tEditorViewMaker installed_maker = nullptr;
+}  // namespace
+
+tEditorViewMaker set_editor_view_maker(tEditorViewMaker maker) {
+  tEditorViewMaker previous = installed_maker;
+  installed_maker = maker;
+  return previous;
+}
+
+tEditText::tEditText(bool rich, const tRect& area, tWindow* parent, bool wordWrap, void* textSource) {
+  tEditorViewOps* editor = nullptr;
+  tWindow* view = !rich && installed_maker ? installed_maker(area, parent, textSource, &editor) : nullptr;
+  if (view)
+    HoldEditView(view, editor);
+  else
+    HoldRichEdit(new tRichEdit(area, parent, wordWrap, true));
+}
+
 tEditText::~tEditText() {
   Cleanup();
 }
@@ -11,6 +30,8 @@ void tEditText::Cleanup() {
     richEdit_->Release();
     richEdit_ = nullptr;
   }
+  delete editor_;
+  editor_ = nullptr;
   if (editView_) {
     editView_->Release();
     editView_ = nullptr;
@@ -27,8 +48,9 @@ void tEditText::HoldRichEdit(tRichEdit* edit) {
   which_ = kRichEdit;
 }
 
-void tEditText::HoldEditView(tWindow* view) {
+void tEditText::HoldEditView(tWindow* view, tEditorViewOps* editor) {
   if (view) view->AddRef();
   editView_ = view;
+  editor_ = editor;
   which_ = kEditView;
 }

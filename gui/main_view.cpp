@@ -1,5 +1,7 @@
 #include "gui/main_view.h"
 
+#include <cstdio>
+
 namespace {
 tMainView* installed = nullptr;
 }  // namespace
@@ -12,4 +14,18 @@ tMainView* set_main_view(tMainView* view) {
   tMainView* previous = installed;
   installed = view;
   return previous;
+}
+
+tRect tMainView::GetPlacement(const tStr& name) {
+  SetIniSection("");
+  const tString value = ReadIniString(name, "");
+  int32_t numbers[4] = {};
+  if (std::sscanf(value.Str(), "%d,%d,%d,%d", &numbers[0], &numbers[1], &numbers[2], &numbers[3]) != 4)
+    return tRect{};
+  return tRect{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+void tMainView::SetPlacement(const tStr& name, const tRect& area) {
+  SetIniSection("");
+  WriteIniString(name, format_string("%d,%d,%d,%d", area.x, area.y, area.width, area.height));
 }

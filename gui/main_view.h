@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "foundation/string.h"
+#include "gui/geometry.h"
 #include "platform/win32/base/win_types.h"
 
 class tCopyClipboard;
@@ -27,7 +28,6 @@ class tTextWindow;
 class tVertColors;
 class tView;
 class tWindow;
-struct tRect;
 
 // Owned by the application shell for the whole run of the program; installed with
 // set_main_view while it lives. Operations are the shell's; members are reached through the
@@ -68,6 +68,10 @@ class tMainView {
   virtual bool ReadIniBool(const tStr& key, bool defaultValue) = 0;
   // Every key of the named section in file order, each followed by "|"; "" when it is missing.
   virtual tString ReadIniKeyList(const tStr& section) = 0;
+  // A stored window placement ("text_window", "notes_window" ...): x, y, width and height in the
+  // default section, written as four numbers separated by commas. An empty area when none.
+  virtual tRect GetPlacement(const tStr& name);
+  virtual void SetPlacement(const tStr& name, const tRect& area);
 
   // Program-wide objects, made on first use.
   virtual tTclObj* GetTclObj() = 0;

@@ -403,6 +403,9 @@ tPrinter* tPrinter::GetPrintingPrinter() {
 HWND tPrinter::GetAbortBox() {
   return job().abortBox;
 }
+bool tPrinter::WasAborted() {
+  return !job().proceed;
+}
 
 BOOL AbortProc(HDC, int) {
   auto& state = job();

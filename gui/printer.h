@@ -86,6 +86,8 @@ class tPrinter : public tCanvas {
 
   static tPrinter* GetPrintingPrinter();
   static HWND GetAbortBox();
+  // True when the user cancelled the last job through the abort box.
+  static bool WasAborted();
 
  private:
   void TakeDevice(HGLOBAL devMode, HGLOBAL devNames);

@@ -486,8 +486,33 @@ inline constexpr uint32_t IDS_EDIT_REDO = 1004;
 inline constexpr uint32_t IDS_EDIT_SELECT_ALL = 1006;
 inline constexpr uint32_t IDS_EDIT_FIND = 1007;
 inline constexpr uint32_t IDS_EDIT_REPLACE = 1008;
+inline constexpr uint32_t IDS_EDIT_PRINT = 1009;           // "Print"
+inline constexpr uint32_t IDS_STATUS_LINE = 1502;          // "Line: %d"
+inline constexpr uint32_t IDS_STATUS_COLUMN = 1503;        // "Col: %d"
+inline constexpr uint32_t IDS_PRINT_ERROR = 2001;          // "Error occurred while trying to print"
+inline constexpr uint32_t IDS_APPLICATION_ERROR = 2002;    // "Application Error"
 // The ER diagram elements.
 inline constexpr uint32_t IDS_APPLY_TO_SELECTED = 32460;     // "Apply to all the selected Objects ?"
 inline constexpr uint32_t IDS_NOTHING_TO_COPY = 32473;       // "No Entities were selected, nothing to copy"
 inline constexpr uint32_t IDS_NO_MARKED_OBJECT = 30433;      // "There should be at least 1 marked object"
+inline constexpr uint32_t IDS_DELETE_ENTITY = 30302;         // "Delete Entity '%s' ?"
+// The entity menu.
+inline constexpr uint32_t IDS_ENTITY_EDIT = 35115;           // "&Edit..."
+inline constexpr uint32_t IDS_ENTITY_COPY_MENU = 35116;      // "&Copy"
+inline constexpr uint32_t IDS_ENTITY_COPY = 35052;           // "&Copy Entity"
+inline constexpr uint32_t IDS_ENTITY_COPY_FIELDS = 35158;    // "Cop&y Fields..."
+inline constexpr uint32_t IDS_ENTITY_DELETE = 35117;         // "&Delete"
+inline constexpr uint32_t IDS_ENTITY_HIDE_MENU = 35051;      // "&Hide / Display"
+inline constexpr uint32_t IDS_ENTITY_HIDE = 35053;           // "&Hide Entity"
+inline constexpr uint32_t IDS_ENTITY_RELATIONSHIPS = 35227;  // "H&ide / Display Relationships"
+inline constexpr uint32_t IDS_ENTITY_DESCRIPTION = 35261;    // "Description..."
+inline constexpr uint32_t IDS_ENTITY_VIEWS = 35120;          // "&Views..."
+inline constexpr uint32_t IDS_ENTITY_PHYSICAL_DATA = 35122;  // "&Physical Data..."
+inline constexpr uint32_t IDS_ENTITY_COLOR = 35129;          // "Co&lor..."
+inline constexpr uint32_t IDS_ENTITY_RESET_MENU = 35126;     // "&Reset"
+inline constexpr uint32_t IDS_RESET_SIZE = 35123;            // "&Size"
+inline constexpr uint32_t IDS_RESET_OUTGOING_COLOR = 35125;  // "&Outgoing Relationships Color"
+inline constexpr uint32_t IDS_RESET_LAYOUT = 35187;          // "&Relationships Layout"
+inline constexpr uint32_t IDS_RESET_COLOR = 35171;           // "&Color"
+inline constexpr uint32_t IDS_ENTITY_ALIGN = 35320;          // "&Align..."
 // clang-format on

@@ -113,6 +113,8 @@ class tFieldDescr : public tRecordDescr {
   // Texts.
   tTmpStr GetTypeText();
   tTmpStr GetDescription(bool withDomain);
+  // The field's line on a diagram's entity box in physical mode: the description's text.
+  tTmpStr GetPhysicalLine(bool withDomains) { return GetDescription(withDomains); }
   void ApplyNameTemplate();
 
   tDataModel* GetModel() const { return model_; }

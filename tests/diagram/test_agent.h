@@ -23,6 +23,7 @@ class tTestErdAgent : public tQueueingAgent {
   bool copyResult = true;   // what CopyEntity answers
   bool lineAllowed = true;  // what IsLineAllowed answers
 
+  tDataModel* GetDataModel() override { return model; }
   tDescriptor* GetEntityDescr(tObjKey key) override {
     return model != nullptr ? model->GetEntityById(key.GetNumber()) : nullptr;
   }

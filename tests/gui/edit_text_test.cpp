@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/edit_text.h"
 #include "editor/edit_view.h"
 #include "gui/rich_edit.h"
 #include "tests/gui/control_test_support.h"
@@ -18,6 +19,10 @@ namespace {
 class GuiEditTextTest : public tHostedTest {
  protected:
   GuiEditTextTest() : tHostedTest({40, 40, 440, 300}) {}
+  void SetUp() override {
+    install_editor_views();
+    tHostedTest::SetUp();
+  }
 };
 
 TEST_F(GuiEditTextTest, HoldsOneOfTheTwoAndLetsGoAtItsCleanUp) {

@@ -1,0 +1,119 @@
+#include "app/script_host.h"
+
+#include "app/outside_editor.h"
+#include "app/text_windows.h"
+#include "gui/app_view.h"
+#include "gui/main_view.h"
+#include "gui/progress_dialog.h"
+#include "gui/text_check_dialog.h"
+#include "gui/text_window.h"
+#include "gui/view.h"
+
+namespace {
+
+constexpr int32_t kQuestionWidth = 50;  // characters of the generated-script question's lines
+
+tWindow* main_window() {
+  tMainView* view = main_view();
+  return view ? view->AsView() : nullptr;
+}
+
+tRect placement_of(const tStr& name) {
+  tRect area = main_view() ? main_view()->GetPlacement(name) : tRect{};
+  if (area.width <= 0 || area.height <= 0) area = tRect{80, 80, 560, 400};
+  return area;
+}
+
+}  // namespace
+
+tTmpStr tAppScriptHost::GetIniKeys(const tStr& section) {
+  tMainView* view = main_view();
+  return tTmpStr(view ? view->ReadIniKeyList(section) : tString());
+}
+
+tTmpStr tAppScriptHost::ReadIniString(const tStr& section, const tStr& key, const tStr& defaultValue) {
+  tMainView* view = main_view();
+  if (!view) return tTmpStr(tString(defaultValue));
+  view->SetIniSection(section);
+  tString value = view->ReadIniString(key, defaultValue);
+  view->SetIniSection("");
+  return tTmpStr(std::move(value));
+}
+
+void tAppScriptHost::ShowTextWindow(const tStr& caption, const tStr& text, bool readOnly, bool highlighted,
+                                    void* sourceDoc) {
+  if (tMainView* view = main_view())
+    view->ShowTextWindow(caption, text, readOnly, 0, !highlighted, static_cast<tSourceDoc*>(sourceDoc));
+}
+
+int32_t tAppScriptHost::AskWithButtons(const tStr& caption, const tStr& message, const tStr& labels) {
+  return show_text_with_buttons(nullptr, caption, message, labels, 1, false, kQuestionWidth);
+}
+
+bool tAppScriptHost::EditInFileWindow(tDataModel* model, const tStr& fileName, void* ownerDialog,
+                                      bool readOnly, void* sourceDoc) {
+  if (tAppView* frame = app_view()) frame->EndWaitCursor(true);
+  tRef<tFileEditWindow> window(new tFileEditWindow(model, static_cast<tWindow*>(ownerDialog), fileName,
+                                                   placement_of("text_window"), false, readOnly, sourceDoc));
+  const bool opened = window->Open(fileName);
+  if (opened) {
+    window->ExecuteModal(false);
+    if (tMainView* view = main_view()) view->SetPlacement("text_window", window->GetOuterArea());
+  }
+  window->Kill();
+  return opened;
+}
+
+void tAppScriptHost::OpenInEditor(const tStr& fileName) {
+  if (tMainView* view = main_view())
+    view->OpenInEditor(view->AsView(), fileName);
+  else
+    open_in_outside_editor(nullptr, fileName);
+}
+
+tAppScriptHost* install_script_host() {
+  static tAppScriptHost host;
+  set_script_host(&host);
+  return &host;
+}
+
+void show_modal_text_window(tWindow* parent, const tStr& caption, const tStr& text, bool readOnly, bool plain,
+                            void* sourceDoc, const tStr& placement) {
+  tRef<tTextWindow> window(
+      new tTextWindow(parent, caption, placement_of(placement), false, readOnly, true, plain, sourceDoc));
+  window->AppendText(text);
+  window->ExecuteModal(false);
+  window->Kill();
+}
+
+tRepairProgressWindow::~tRepairProgressWindow() {
+  Hide();
+}
+
+void tRepairProgressWindow::Show(const tStr& caption) {
+  Hide();
+  dialog_ = new tProgressDialog(tRect{0, 0, 150, 50}, main_window());
+  dialog_->AddRef();
+  dialog_->SetText(caption);
+  if (main_window())
+    dialog_->CenterInParent();
+  else
+    dialog_->CenterOnScreen();
+  dialog_->Start();
+}
+
+void tRepairProgressWindow::SetMessage(const tStr& text) {
+  if (dialog_) dialog_->SetMessage(text);
+}
+
+void tRepairProgressWindow::SetPercent(int32_t percent) {
+  if (dialog_) dialog_->SetPercent(percent);
+}
+
+void tRepairProgressWindow::Hide() {
+  if (!dialog_) return;
+  dialog_->End();
+  dialog_->Kill();
+  dialog_->Release();
+  dialog_ = nullptr;
+}

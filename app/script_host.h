@@ -1,0 +1,50 @@
+#pragma once
+// The GUI side of the model's script services and repair runs: tAppScriptHost answers the
+// model's script seam with the main view's settings and text window, the text-with-buttons
+// dialog, the program's file editor and the outside editor; tRepairProgressWindow shows a repair
+// run in the kit's progress dialog. install_script_host and the progress window are what the
+// start-up installs; tests use them with the recording main view.
+
+#include <cstdint>
+
+#include "foundation/string.h"
+#include "model/model_repair.h"
+#include "model/script_services.h"
+
+class tProgressDialog;
+class tWindow;
+
+class tAppScriptHost : public tScriptHost {
+ public:
+  tTmpStr GetIniKeys(const tStr& section) override;
+  tTmpStr ReadIniString(const tStr& section, const tStr& key, const tStr& defaultValue) override;
+  void ShowTextWindow(const tStr& caption, const tStr& text, bool readOnly, bool highlighted,
+                      void* sourceDoc) override;
+  int32_t AskWithButtons(const tStr& caption, const tStr& message, const tStr& labels) override;
+  bool EditInFileWindow(tDataModel* model, const tStr& fileName, void* ownerDialog, bool readOnly,
+                        void* sourceDoc) override;
+  void OpenInEditor(const tStr& fileName) override;
+};
+
+// Installs the one host of the program (made on first call); returns it.
+tAppScriptHost* install_script_host();
+
+// A modal text window at a stored placement ("notes_window"), filled, run and destroyed; the
+// main view's ShowTextWindow is this.
+void show_modal_text_window(tWindow* parent, const tStr& caption, const tStr& text, bool readOnly, bool plain,
+                            void* sourceDoc, const tStr& placement);
+
+// Owner: the caller of tModelRepair::SetProgress. The dialog lives from Show to Hide, a child of
+// the main window (150 x 50 dialog units, centred), with the wait cursor.
+class tRepairProgressWindow : public tRepairProgress {
+ public:
+  ~tRepairProgressWindow() override;
+  void Show(const tStr& caption) override;
+  void SetMessage(const tStr& text) override;
+  void SetPercent(int32_t percent) override;
+  void Hide() override;
+  tProgressDialog* GetDialog() const { return dialog_; }
+
+ private:
+  tProgressDialog* dialog_ = nullptr;  // counted
+};

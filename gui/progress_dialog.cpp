@@ -1,0 +1,59 @@
+#include "gui/progress_dialog.h"
+
+#include <algorithm>
+
+#include "gui/gui.h"
+#include "platform/win32/common_controls.h"
+#include "platform/win32/controls.h"
+#include "platform/win32/message.h"
+
+tProgressBar::tProgressBar(const tRect& area, tWindow* parent) : tWindow(parent) {
+  tGUI::Get().CreateWindow(this, PROGRESS_CLASSA, WS_CHILD | WS_VISIBLE, area, 0);
+  SetBackgroundColor(0xFFFFFF);
+}
+
+void tProgressBar::SetPercent(int32_t value) {
+  value = std::clamp(value, 0, 100);
+  if (value == lastSent_) return;
+  lastSent_ = value;
+  ++updates_;
+  SendMessageA(GetHandle(), PBM_SETPOS, static_cast<WPARAM>(value), 0);
+}
+
+tProgressDialog::tProgressDialog(const tRect& area, tWindow* parent) : tDialog(area, parent) {
+  const tRect local = GetLocalArea();
+  const int32_t upper = local.height * 2 / 3;
+  message_ = new tTextBox(tRect{4, 4, local.width - 8, upper - 8}, this);
+  message_->AddRef();
+  SetWindowLongPtrA(message_->GetHandle(), GWL_STYLE,
+                    GetWindowLongPtrA(message_->GetHandle(), GWL_STYLE) | SS_CENTER);
+  bar_ = new tProgressBar(tRect{4, upper + 4, local.width - 8, local.height - upper - 8}, this);
+  bar_->AddRef();
+}
+
+void tProgressDialog::Cleanup() {
+  if (message_) message_->Release();
+  message_ = nullptr;
+  if (bar_) bar_->Release();
+  bar_ = nullptr;
+  tDialog::Cleanup();
+}
+
+void tProgressDialog::Start() {
+  Show();
+  if (tAppView* frame = app_view()) frame->BeginWaitCursor(-1);
+}
+
+void tProgressDialog::End() {
+  if (tAppView* frame = app_view()) frame->EndWaitCursor(false);
+  Hide();
+}
+
+void tProgressDialog::SetPercent(int32_t value) {
+  if (bar_) bar_->SetPercent(value);
+}
+
+void tProgressDialog::SetMessage(const tStr& text) {
+  if (!message_ || message_->GetText() == tString(text)) return;
+  message_->SetText(text);
+}

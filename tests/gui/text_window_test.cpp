@@ -1,0 +1,286 @@
+// The text window: modal runs and their answers, the tool strip of plain, read-only and
+// source-editor windows, the area held on the screen, modeless closing, the caret's status bar,
+// printing to PDF, and a grab of the window as drawn.
+
+#include "gui/text_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/edit_text.h"
+#include "gui/edit_text.h"
+#include "gui/key_stroke.h"
+#include "gui/printer.h"
+#include "gui/rebar.h"
+#include "gui/rich_edit.h"
+#include "gui/status_bar.h"
+#include "gui/tool_bar.h"
+#include "platform/win32/common_dialogs.h"
+#include "platform/win32/message.h"
+#include "platform/win32/win32.h"
+#include "tests/gui/control_test_support.h"
+#include "tests/support/recording_main_view.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+void ensure_started() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!tGUI::Get().IsStarted()) tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
+  tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY);
+  install_editor_views();
+}
+
+// A main view with a printer, so that the strip offers Print.
+class tPrintingMainView : public tRecordingMainView {
+ public:
+  using tRecordingMainView::tRecordingMainView;
+  tPrinter* GetPrinter() override { return printer.Get(); }
+  tRef<tPrinter> printer{new tPrinter()};
+};
+
+class TextWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ensure_started(); }
+  tTextWindow* Make(bool readOnly, bool plain, const tRect& area = {60, 60, 420, 300}) {
+    auto* window = new tTextWindow(nullptr, "Notes", area, false, readOnly, true, plain);
+    window->AddRef();
+    return window;
+  }
+  void Destroy(tTextWindow* window) {
+    window->Kill();
+    window->Release();
+    pump_gui();
+  }
+  static void PressEscape(tTextWindow& window) {
+    HWND control = window.GetTextControl()->GetHandle();
+    // No modifier left held by an earlier test: Esc alone.
+    win32_post_input(control, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
+    win32_post_input(control, WM_KEYDOWN, VK_ESCAPE, 1);
+    win32_post_input(control, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001u));
+  }
+};
+
+TEST_F(TextWindowTest, ModalRunAnswersByHowItWasClosed) {
+  struct tCase {
+    const char* name;
+    bool readOnly;
+    std::function<void(tTextWindow&)> script;
+    bool answer;
+  };
+  const std::vector<tCase> cases = {
+      {"Esc", false, [](tTextWindow& w) { PressEscape(w); }, false},
+      {"Esc in a read-only window", true, [](tTextWindow& w) { PressEscape(w); }, false},
+      {"close box", false, [](tTextWindow& w) { PostMessageA(w.GetHandle(), WM_CLOSE, 0, 0); }, true},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tTextWindow* window = Make(c.readOnly, true);
+    window->AppendLine("first line");
+    tTextWindowScripts scripts({[&](tTextWindow& w) {
+      EXPECT_TRUE(w.IsModal());
+      EXPECT_FALSE(w.IsHidden());
+      c.script(w);
+    }});
+    EXPECT_EQ(window->ExecuteModal(false), c.answer);
+    ASSERT_EQ(scripts.Runs().size(), 1u);
+    EXPECT_TRUE(scripts.Runs()[0].scripted);
+    EXPECT_EQ(scripts.Runs()[0].caption, "Notes");
+    EXPECT_FALSE(window->IsModal());
+    EXPECT_FALSE(window->IsDead());  // closing never destroys the window
+    EXPECT_EQ(std::string(window->GetText().Str()), "first line\r\n");
+    Destroy(window);
+  }
+}
+
+TEST_F(TextWindowTest, QuitDuringAModalRunEndsItAndReachesTheOuterLoop) {
+  tTextWindow* window = Make(false, true);
+  tTextWindowScripts scripts({[](tTextWindow&) { PostQuitMessage(3); }});
+  EXPECT_TRUE(window->ExecuteModal(false));
+  MSG message{};
+  bool quitSeen = false;
+  for (int count = 0; count < 1000 && !quitSeen && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
+    if (message.message == WM_QUIT) {
+      quitSeen = true;
+      EXPECT_EQ(message.wParam, 3u);
+    }
+  EXPECT_TRUE(quitSeen);
+  Destroy(window);
+}
+
+TEST_F(TextWindowTest, ToolStripFollowsTheKindOfWindow) {
+  tPrintingMainView mainView((tTempFolder() / "settings.ini"));
+  struct tCase {
+    const char* name;
+    bool readOnly;
+    bool plain;
+    bool cutEnabled;
+    bool replaceEnabled;
+  };
+  const auto cut = make_handler(&tTextWindow::OnCut);
+  const auto copy = make_handler(&tTextWindow::OnCopy);
+  const auto paste = make_handler(&tTextWindow::OnPaste);
+  const auto print = make_handler(&tTextWindow::OnPrint);
+  const auto replace = make_handler(&tTextWindow::OnReplace);
+  for (const tCase& c : std::vector<tCase>{{"plain", false, true, true, true},
+                                           {"read-only plain", true, true, false, false},
+                                           {"source editor", false, false, true, true},
+                                           {"read-only source editor", true, false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    tTextWindow* window = Make(c.readOnly, c.plain);
+    tToolBar* bar = window->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    // Cut, Copy, Paste, a separator, Print, Undo, Redo, a separator, Find, Replace.
+    EXPECT_EQ(bar->GetButtonCount(), 10);
+    EXPECT_EQ(bar->IsButtonEnabledFor(cut, 0), c.cutEnabled);
+    EXPECT_TRUE(bar->IsButtonEnabledFor(copy, 0));
+    EXPECT_EQ(bar->IsButtonEnabledFor(paste, 0), c.cutEnabled);
+    EXPECT_TRUE(bar->IsButtonEnabledFor(print, 0));
+    EXPECT_EQ(bar->IsButtonEnabledFor(replace, 0), c.replaceEnabled);
+    EXPECT_EQ(window->GetStatusBar() != nullptr, !c.plain);
+    EXPECT_EQ(window->GetEditText()->IsRich(), c.plain);
+    Destroy(window);
+  }
+}
+
+TEST_F(TextWindowTest, AreaIsHeldOnTheScreen) {
+  tTextWindow* window = Make(false, true, {-50, -20, 5000, 5000});
+  const tRect area = window->GetOuterArea();
+  EXPECT_EQ(area.x, 0);
+  EXPECT_EQ(area.y, 0);
+  EXPECT_LE(area.width, GetSystemMetrics(SM_CXMAXIMIZED));
+  EXPECT_LE(area.height, GetSystemMetrics(SM_CYMAXIMIZED));
+  Destroy(window);
+  window = Make(false, true, {100000, 100000, 200, 100});
+  EXPECT_EQ(window->GetOuterArea().x, GetSystemMetrics(SM_CXMAXIMIZED) - 10);
+  EXPECT_EQ(window->GetOuterArea().y, GetSystemMetrics(SM_CYMAXIMIZED) - GetSystemMetrics(SM_CYCAPTION) - 10);
+  Destroy(window);
+}
+
+class tCloseRecorder : public tClassX {
+ public:
+  int closes = 0;
+  bool OnClosed(tClassX*, int32_t value) {
+    closes += value;
+    return true;
+  }
+};
+
+TEST_F(TextWindowTest, ModelessClosingHidesOrCallsTheHandler) {
+  tTextWindow* window = Make(true, true);
+  window->AppendText("kept");
+  window->Show();
+  pump_gui();
+  // Esc in a read-only modeless window does not close it.
+  EXPECT_FALSE(window->OnKeyDown(tKeyStroke::FromCode(tTextWindow::kEscapeKey), nullptr));
+  EXPECT_FALSE(window->IsHidden());
+  EXPECT_TRUE(window->GetResult());
+  SendMessageA(window->GetHandle(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(window->IsHidden());
+  window->Show();
+  EXPECT_EQ(std::string(window->GetText().Str()), "kept");
+  // Ctrl+F4 is swallowed.
+  EXPECT_TRUE(window->OnKeyDown(tKeyStroke::FromCode(tTextWindow::kCtrlF4Key), nullptr));
+  EXPECT_FALSE(window->IsHidden());
+  tRef<tCloseRecorder> recorder(new tCloseRecorder());
+  window->SetCloseHandler(recorder.Get(), make_handler(&tCloseRecorder::OnClosed), 7);
+  SendMessageA(window->GetHandle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(recorder->closes, 7);
+  EXPECT_FALSE(window->IsHidden());  // the handler decides
+  Destroy(window);
+}
+
+TEST_F(TextWindowTest, SourceEditorStatusBarFollowsTheCaret) {
+  tTextWindow* window = Make(false, false);
+  window->AppendText("first\r\nsecond line");
+  window->Show();
+  pump_gui();
+  EXPECT_EQ(std::string(window->GetStatusLine().Str()), "Line: 1");
+  EXPECT_EQ(std::string(window->GetStatusColumn().Str()), "Col: 1");
+  window->InsertAtCaret("x", 7 + 3);  // in the second line, after "sec"
+  EXPECT_EQ(std::string(window->GetStatusLine().Str()), "Line: 2");
+  EXPECT_EQ(std::string(window->GetStatusColumn().Str()), "Col: 5");
+  EXPECT_EQ(std::string(window->GetText().Str()), "first\r\nsecxond line");
+  EXPECT_EQ(window->GetCaretOffset(), 11);
+  Destroy(window);
+}
+
+TEST_F(TextWindowTest, PrintsTwoCopiesToPdf) {
+  if (std::system("command -v pdfinfo >/dev/null && command -v pdftoppm >/dev/null") != 0)
+    GTEST_SKIP() << "poppler-utils is not installed";
+  tTempFolder folder;
+  tPrintingMainView mainView(folder / "settings.ini");
+  tTextWindow* window = Make(false, true);
+  window->AppendText("alpha\r\nbeta\r\ngamma");
+  const std::string pdf = folder / "notes.pdf";
+  win32_install_script({{"PrintDlg", 1, "", {}, {2, static_cast<int32_t>(PD_PRINTTOFILE)}},
+                        {"GetSaveFileName", 1, "", {pdf}}});
+  EXPECT_TRUE(window->Print());
+  win32_remove_script();
+  const std::string info = folder / "info.txt";
+  ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
+  EXPECT_NE(read_file(info).find("Pages:           2"), std::string::npos) << read_file(info);
+  // The pages are rendered as pictures (the printing layer rasterises them), so the text is
+  // checked as bands of dark rows: the title and three lines on each page, the same on both.
+  ASSERT_EQ(std::system(("pdftoppm -r 48 -gray '" + pdf + "' '" + (folder / "page") + "'").c_str()), 0);
+  std::vector<int> bands;
+  QImage pages[2];
+  for (int page = 0; page < 2; ++page) {
+    pages[page] = QImage(QString::fromStdString(folder / ("page-" + std::to_string(page + 1) + ".pgm")));
+    ASSERT_FALSE(pages[page].isNull());
+    int count = 0;
+    bool inBand = false;
+    for (int y = 0; y < pages[page].height(); ++y) {
+      bool dark = false;
+      for (int x = 0; x < pages[page].width() && !dark; ++x) dark = qGray(pages[page].pixel(x, y)) < 128;
+      if (dark && !inBand) ++count;
+      inBand = dark;
+    }
+    bands.push_back(count);
+  }
+  EXPECT_EQ(bands, (std::vector<int>{4, 4}));
+  EXPECT_EQ(pages[0], pages[1]);
+  // An empty text prints nothing and asks nothing.
+  window->ClearText();
+  win32_install_script({});
+  EXPECT_FALSE(window->Print());
+  EXPECT_TRUE(win32_exchanges().empty());
+  win32_remove_script();
+  Destroy(window);
+}
+
+TEST_F(TextWindowTest, GrabShowsToolStripTextAndStatusBar) {
+  tTempFolder folder;
+  tPrintingMainView mainView(folder / "settings.ini");
+  tTextWindow* window = Make(false, false, {40, 40, 460, 260});
+  window->AppendText("SELECT *\r\n  FROM orders;");
+  window->Show();
+  const QImage image = grab_window_image(window->GetHandle(), "text_window");
+  ASSERT_FALSE(image.isNull());
+  const tRect client = window->GetLocalArea();
+  const tRect strip = window->GetReBar()->GetAreaInParent();
+  const tRect status = window->GetStatusBar()->GetAreaInParent();
+  const tRect text = window->GetTextControl()->GetAreaInParent();
+  EXPECT_EQ(strip.y, 0);
+  EXPECT_EQ(strip.width, client.width);
+  EXPECT_GE(strip.height, 32);
+  EXPECT_GE(window->GetToolBar()->GetWindowSize().width, 8 * 24);  // every button shows
+  EXPECT_EQ(text.y, strip.height);
+  EXPECT_EQ(status.y + status.height, client.height);
+  EXPECT_EQ(text.y + text.height, status.y);
+  const QPoint origin = image.rect().bottomRight() - QPoint(client.width - 1, client.height - 1);
+  // The strip's gradient runs from white at the top towards 0xB69A9A at its bottom.
+  const QRgb bottomOfStrip = image.pixel(origin.x() + client.width - 5, origin.y() + strip.height - 2);
+  EXPECT_LT(qRed(bottomOfStrip), 0xD0);
+  EXPECT_GT(qBlue(bottomOfStrip), qRed(bottomOfStrip));
+  // Some dark text pixels in the text area, the status bar's texts in its own.
+  QRect textArea(origin.x() + text.x, origin.y() + text.y, text.width, text.height);
+  EXPECT_GT(count_near(image, 0x000000, textArea, 90), 20);
+  QRect statusArea(origin.x() + status.x, origin.y() + status.y, status.width, status.height);
+  EXPECT_GT(count_near(image, 0x000000, statusArea, 90), 10);
+  Destroy(window);
+}
+
+}  // namespace
