@@ -4,7 +4,13 @@
 #include <cstdlib>
 
 #include "gui/main_view.h"
-#include "platform/win32/test_seam.h"
+#include "gui/text_check_dialog.h"
+
+namespace {
+
+constexpr int32_t kQuestionWidth = 50;  // characters of a question's line
+
+}  // namespace
 
 bool diagram_setting(const char* key, bool byDefault) {
   return main_view() != nullptr ? main_view()->ReadIniBool(tString(key), byDefault) : byDefault;
@@ -19,21 +25,12 @@ int32_t diagram_setting_number(const char* key, int32_t byDefault) {
   return end != text.Str() ? static_cast<int32_t>(value) : byDefault;
 }
 
-int32_t ask_with_check(const tStr& text, const tStr& /*checkText*/, bool& checked) {
-  checked = false;
-  if (win32_script_installed()) {
-    tScriptedAnswer answer;
-    win32_scripted_dialog("TextCheckDialog", "Dalvo", text.Str(), 0, answer);
-    checked = !answer.numbers.empty() && answer.numbers[0] != 0;
-    return answer.result >= 1 && answer.result <= 3 ? answer.result : 3;
-  }
-  if (main_view() == nullptr) return 1;
-  switch (main_view()->AskYesNoCancel(text, 1)) {
-    case 6:
-      return 1;
-    case 7:
-      return 2;
-    default:
-      return 3;
-  }
+int32_t ask_with_check(const tStr& text, const tStr& checkText, bool& checked) {
+  tRef<tTextCheckDialog> dialog(new tTextCheckDialog(nullptr, tString("Dalvo"), text, checkText,
+                                                     tString("&Yes|&No|Cancel|"), 1, false, kQuestionWidth));
+  const int32_t answer = dialog->Execute(false);
+  checked = dialog->IsChecked();
+  dialog->Kill();
+  // Closed without a button: as Cancel.
+  return answer >= 1 && answer <= 3 ? answer : 3;
 }

@@ -9,8 +9,6 @@
 bool diagram_setting(const char* key, bool byDefault);
 int32_t diagram_setting_number(const char* key, int32_t byDefault);
 
-// The question with a check box ("Delete without asking any more") and the buttons Yes, No and
-// Cancel, Yes the default: 1 Yes, 2 No, 3 Cancel; checked gets the check box. A test script
-// answers it as a "TextCheckDialog" (result the button, numbers[0] the check box); without a
-// script the main view asks Yes/No/Cancel and the box stays unticked.
+// The question captioned "Dalvo" with a check box (unticked) and the buttons Yes, No and Cancel,
+// Yes the default: 1 Yes, 2 No, 3 Cancel (also when closed otherwise); checked gets the box.
 int32_t ask_with_check(const tStr& text, const tStr& checkText, bool& checked);

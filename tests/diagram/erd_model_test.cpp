@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "diagram/document/erd.h"
+#include "gui/button.h"
+#include "gui/dialog.h"
 #include "gui/gui.h"
-#include "platform/win32/test_seam.h"
+#include "gui/text_check_dialog.h"
 #include "tests/diagram/document_test_support.h"
 #include "tests/diagram/test_agent.h"
 #include "tests/model/path_test_support.h"
@@ -91,6 +93,7 @@ class ErdModelTest : public path_test::tPathModelTest {
   }
   void SetUp() override {
     tPathModelTest::SetUp();
+    tGUI::Get().SetResourceLibrary(test_resource_library());  // the dialogs' empty template
     view_ = std::make_unique<tSettingsMainView>(temp.Path() + "/dalvo.ini");
     agent_.Reset(new tDiagramsAgent);
     agent_->model = model.Get();
@@ -108,7 +111,6 @@ class ErdModelTest : public path_test::tPathModelTest {
     diagrams_.clear();
     agent_.Reset(nullptr);
     view_.reset();
-    win32_remove_script();
     tPathModelTest::TearDown();
   }
 
@@ -282,27 +284,32 @@ TEST_F(ErdModelTest, RefreshAndRemovalReachEveryObjectWithTheKey) {
 
 // ---- Deleting and hiding ----
 
+// One answer of the check dialog: the text it must show, the box ticked or not, the button.
+struct tCheckAnswer {
+  std::string text;
+  bool tick;
+  int32_t button;
+};
+
 TEST_F(ErdModelTest, DeletingSeveralEntitiesAsksOnceWithTheCheckBox) {
   struct Case {
     const char* what;
-    std::vector<tScriptedAnswer> answers;
+    std::vector<tCheckAnswer> answers;
     std::vector<std::string> log;
-    size_t questions;
   };
   const std::vector<Case> cases = {
       {"ticked and Yes: all three without further questions",
-       {{"TextCheckDialog", 1, "Delete Entity 'Customer' ?", {}, {1}}},
-       {"DeleteEntity 1", "ApplyChanges", "DeleteEntity 2", "ApplyChanges", "DeleteEntity 3", "ApplyChanges"},
-       1},
+       {{"Delete Entity 'Customer' ?", true, 1}},
+       {"DeleteEntity 1", "ApplyChanges", "DeleteEntity 2", "ApplyChanges", "DeleteEntity 3",
+        "ApplyChanges"}},
       {"Cancel on the second keeps the second and third",
-       {{"TextCheckDialog", 1, "Delete Entity 'Customer' ?", {}, {0}},
-        {"TextCheckDialog", 3, "Delete Entity 'Order' ?", {}, {0}}},
-       {"DeleteEntity 1", "ApplyChanges"},
-       2},
+       {{"Delete Entity 'Customer' ?", false, 1}, {"Delete Entity 'Order' ?", false, 3}},
+       {"DeleteEntity 1", "ApplyChanges"}},
       {"No skips one",
-       {{"TextCheckDialog", 2, "", {}, {0}}, {"TextCheckDialog", 1}, {"TextCheckDialog", 1}},
-       {"DeleteEntity 2", "ApplyChanges", "DeleteEntity 3", "ApplyChanges"},
-       3},
+       {{"Delete Entity 'Customer' ?", false, 2},
+        {"Delete Entity 'Order' ?", false, 1},
+        {"Delete Entity 'Invoice' ?", false, 1}},
+       {"DeleteEntity 2", "ApplyChanges", "DeleteEntity 3", "ApplyChanges"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
@@ -310,7 +317,19 @@ TEST_F(ErdModelTest, DeletingSeveralEntitiesAsksOnceWithTheCheckBox) {
     tDocument* diagram = NewDiagram("Main");
     std::vector<tErdVertex*> boxes{AddBox(diagram, 1), AddBox(diagram, 2, {300, 100}),
                                    AddBox(diagram, 3, {500, 100})};
-    win32_install_script(test.answers);
+    std::vector<std::string> shown;
+    tModalScripts scripts;
+    for (const tCheckAnswer& answer : test.answers) {
+      scripts.Add([answer, &shown](tDialog& dialog) {
+        auto& question = static_cast<tTextCheckDialog&>(dialog);
+        shown.push_back(question.GetTextBox()->GetText().Str());
+        EXPECT_EQ(question.GetButtonCount(), 3);
+        ASSERT_NE(question.GetCheckBox(), nullptr);
+        EXPECT_FALSE(question.IsChecked());
+        if (answer.tick) static_cast<tCheckBox*>(question.GetCheckBox())->Click();
+        static_cast<tPushButton*>(question.GetButton(answer.button))->Click();
+      });
+    }
     bool ask = true;
     bool cancelled = false;
     for (tErdVertex* box : boxes) {
@@ -318,9 +337,11 @@ TEST_F(ErdModelTest, DeletingSeveralEntitiesAsksOnceWithTheCheckBox) {
       if (cancelled) break;
     }
     EXPECT_EQ(agent_->log, test.log);
-    EXPECT_EQ(win32_exchanges().size(), test.questions);
-    for (const tModalExchange& exchange : win32_exchanges()) EXPECT_FALSE(exchange.mismatch) << exchange.text;
-    win32_remove_script();
+    std::vector<std::string> expected;
+    for (const tCheckAnswer& answer : test.answers) expected.push_back(answer.text);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(scripts.Runs().size(), test.answers.size());
+    for (const tModalRun& run : scripts.Runs()) EXPECT_EQ(run.caption, "Dalvo");
   }
 }
 
