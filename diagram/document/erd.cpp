@@ -3,9 +3,17 @@
 #include <cstdint>
 #include <ctime>
 
+#include "agents/notices/erd_agent.h"
+#include "diagram/document/diagram_settings.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
+#include "diagram/elements/erd_relation.h"
+#include "diagram/elements/erd_vertex.h"
+#include "dictionary/core/relation_support.h"
+#include "dictionary/core/sub_model.h"
+#include "foundation/descriptor.h"
 #include "foundation/num_list.h"
+#include "graphics/graph.h"
 #include "graphics/resource_manager.h"
 #include "gui/brush.h"
 #include "gui/main_view.h"
@@ -14,6 +22,21 @@ namespace {
 
 tRect diagram_extent() {
   return main_view() != nullptr ? main_view()->GetDiagramExtent() : tRect{0, 0, 8000, 8000};
+}
+
+// The undo history of one display: its name and its undo (or redo) steps.
+class tErdUndoSession : public tClassX {
+ public:
+  explicit tErdUndoSession(const tStr& name) : displayName(name), sessions(new tCollect) {
+    sessions->AddRef();
+  }
+  ~tErdUndoSession() override { sessions->Release(); }
+  tString displayName;
+  tCollect* sessions;  // counted
+};
+
+tErdUndoSession* holder_at(tCollect* holders, int32_t index) {
+  return static_cast<tErdUndoSession*>(holders->At(index));
 }
 
 }  // namespace
@@ -34,6 +57,16 @@ tErd::tErd(tErdAgent* agent, const tStr& name, const tStr& internalName, tResour
   background_->AddRef();
   undoHolders_->AddRef();
   redoHolders_->AddRef();
+  showEmbeddedRelations_ = diagram_setting("display_embedded", false);
+  capitalize_ = diagram_setting("display_capitalize", false);
+  displayDomains_ = diagram_setting("display_domains", false);
+  notNullBold_ = diagram_setting("display_nulls_bold", false);
+  ApplyDefaultDisplayValues();
+  if (tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr) {
+    submodelNumber_ = list->GetSubmodelNumber(name_);
+    currentDisplayId_ = list->GetFirstDisplayId(name_);
+  }
+  SelectUndoStacks(GetDisplayName());
 }
 
 tErd::tErd() : tErd(nullptr, tString(), tString()) {}
@@ -58,43 +91,115 @@ void tErd::SetOptions(bool capitalize, bool displayDomains, bool shadow, bool no
   notNullBold_ = notNullBold;
 }
 
-// ---- What the diagram documents give their bodies; until then each answers its failure value
-// or does nothing, and the tests' document double stands in for them.
+bool tErd::HasKeyKind(const tErdObj* object, uint16_t keyKind) {
+  return object != nullptr && tObjKey(object->GetKeyValue()).GetKind() == keyKind;
+}
 
-void tErd::OpenObject(tErdObj* object) {
-  tErdCad::OpenObject(object);
-}
-void tErd::EditDescription(tErdObj*) {}
-void tErd::BrowsePhysicalData(tErdObj*) {}
-void tErd::CopyEntityFields(tErdObj*) {}
-bool tErd::QueryEntityDbms(tErdObj*) {
-  return false;
-}
-void tErd::EditViewsOf(tErdObj*) {}
-void tErd::EditRelationship(tErdObj*) {}
-void tErd::EditIntegrityRules(tErdObj*) {}
-void tErd::EditSubCategory(tErdObj*) {}
+// ---- Names, displays and windows ----
+
 tErdView* tErd::GetView() {
   return windows_->Count() > 0 ? static_cast<tErdView*>(*windows_->Slot(1)) : nullptr;
 }
+
 void tErd::SetName(const tStr& name) {
   name_ = tString(name.Str());
   modified_ = true;
 }
+
 tTmpStr tErd::GetDisplayName() {
-  return tTmpStr("");
+  tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
+  return list != nullptr ? list->GetDisplayName(name_, currentDisplayId_) : tTmpStr("");
 }
-bool tErd::SwitchDisplay(const tStr&, bool) {
-  return false;
+
+bool tErd::SwitchDisplay(const tStr& displayName, bool refreshToolbar) {
+  tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
+  if (list == nullptr) return false;
+  const tString id = list->GetDisplayId(name_, displayName);
+  if (id == currentDisplayId_) return false;
+  SaveDisplay(agent_->GetWorkFolder());
+  while (root_.GetChildren()->Count() > 0) {
+    auto* object = dynamic_cast<tErdObj*>(*root_.GetChildren()->Slot(root_.GetChildren()->Count()));
+    if (object == nullptr) break;
+    RemoveObject(object);
+  }
+  LoadDisplay(agent_->GetWorkFolder(), internalName_, displayName);
+  InvalidateArea(extent_);
+  Update(true, false);
+  if (refreshToolbar && main_view() != nullptr) main_view()->UpdateToolbars();
+  modified_ = true;
+  return true;
 }
-bool tErd::SwitchToFirstDisplay(bool) {
-  return false;
+
+bool tErd::SwitchToFirstDisplay(bool refreshToolbar) {
+  tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
+  if (list == nullptr) return false;
+  return SwitchDisplay(list->GetDisplayName(name_, list->GetFirstDisplayId(name_)), refreshToolbar);
 }
+
+void tErd::ApplyDefaultDisplayValues() {
+  int32_t box = kDefaultBoxFlags;
+  if (((box & 0x20) != 0) != diagram_setting("display_physical", false)) box ^= 0x20;
+  if (((box & 0x40) != 0) != diagram_setting("display_ancestor", true)) box ^= 0x40;
+  boxFlags_ = box;
+  switch (diagram_setting_number("display_relation_label", 1)) {
+    case 0:
+      relationFlags_ = 24;
+      break;
+    case 2:
+      relationFlags_ = 20;
+      break;
+    case 4:
+      relationFlags_ = 18;
+      break;
+    default:
+      relationFlags_ = kDefaultRelationFlags;
+      break;
+  }
+}
+
 bool tErd::InitNewDisplay() {
-  return false;
+  ApplyDefaultDisplayValues();
+  subCategoryFlags_ = kDefaultSubCategoryFlags;
+  textFlags_ = kDefaultTextFlags;
+  if (memberKeys_->Count() == 0) {
+    pGraphic_tCollect* children = root_.GetChildren();
+    for (int32_t index = 1; index <= children->Count(); ++index) {
+      auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
+      if (object == nullptr) continue;
+      const int32_t kind = object->GetKind();
+      if (kind == kErdEntity || kind == kErdDiagram || kind == kErdLogicalView)
+        memberKeys_->Push(object->GetKeyValue());
+    }
+  }
+  PlaceMembers();
+  showEmbeddedRelations_ = diagram_setting("display_embedded", false);
+  capitalize_ = diagram_setting("display_capitalize", false);
+  displayDomains_ = diagram_setting("display_domains", false);
+  notNullBold_ = diagram_setting("display_nulls_bold", false);
+  if (diagram_setting("title_box", false)) ToggleModelBox();
+  return true;
 }
-void tErd::ApplyDefaultDisplayValues() {}
-void tErd::PlaceMembers() {}
+
+void tErd::PlaceMembers() {
+  if (agent_ == nullptr) return;
+  if (memberKeys_->Count() > 0) {
+    tRef<tNumList> numbers(new tNumList(false));
+    tRef<tNumList> kinds(new tNumList(false));
+    for (int32_t index = 0; index < memberKeys_->Count(); ++index) {
+      const tObjKey key(static_cast<int32_t>(memberKeys_->Get(index)));
+      const int32_t kind = key.GetKind() == tObjKey::kEntity    ? kErdEntity
+                           : key.GetKind() == tObjKey::kDiagram ? kErdDiagram
+                           : key.GetKind() == tObjKey::kView    ? kErdLogicalView
+                                                                : 0;
+      if (kind == 0) continue;
+      numbers->Push(key.GetNumber());
+      kinds->Push(kind);
+    }
+    agent_->SetDiagramElements(this, numbers.Get(), kinds.Get(), nullptr, nullptr);
+  }
+  agent_->CompleteRelations(this);
+}
+
 bool tErd::SaveDisplay(const tStr&) {
   return false;
 }
@@ -107,9 +212,11 @@ bool tErd::WriteWindowPart(tFile&) {
 bool tErd::ReadWindowPart(tFile&, const tStr&) {
   return false;
 }
+
 bool tErd::Save() {
-  return false;
+  return agent_ != nullptr && agent_->SaveDiagram(this) != 0;
 }
+
 int32_t tErd::GetWindowCount() {
   return windows_->Count();
 }
@@ -120,23 +227,216 @@ void tErd::RemoveWindow(tErdView* window) {
   const int32_t index = windows_->IndexOf(window);
   if (index != 0) windows_->RemoveAt(index);
 }
+
+// ---- Background and options ----
+
 tBrush* tErd::GetBackgroundBrush() {
   return customBackground_ == 1 ? background_ : dynamic_cast<tBrush*>(GetResource(53));
 }
-void tErd::UseDefaultBackground() {}
-int32_t tErd::SetBackgroundColor(COLORREF) {
-  return -1;
+
+void tErd::UseDefaultBackground() {
+  if (customBackground_ != 1) return;
+  customBackground_ = 0;
+  InvalidateArea(extent_);
+  Refresh(true);
 }
-void tErd::ToggleEmbeddedRelations() {}
-void tErd::ToggleCapitalize() {}
-void tErd::ToggleDomains() {}
-void tErd::ToggleShadow() {}
-void tErd::ToggleNotNullBold() {}
-void tErd::ToggleRelationLabels() {}
-void tErd::SelectUndoStacks(const tStr&) {}
-void tErd::UndoDisplayChange(bool) {}
-void tErd::RunAlignDialog(tErdObj*) {}
-void tErd::RefreshModelBox() {}
+
+int32_t tErd::SetBackgroundColor(COLORREF colour) {
+  if (colour == static_cast<COLORREF>(-1)) return -1;
+  if (background_ == nullptr || background_->GetColor() != colour) {
+    tBrush* brush = new tBrush(colour, tBrush::kSolid);
+    brush->AddRef();
+    if (background_ != nullptr) background_->Release();
+    background_ = brush;
+  } else if (customBackground_ == 1) {
+    return static_cast<int32_t>(colour);
+  }
+  customBackground_ = 1;
+  InvalidateArea(extent_);
+  Refresh(true);
+  modified_ = true;
+  return static_cast<int32_t>(colour);
+}
+
+void tErd::ToggleEmbeddedRelations() {
+  showEmbeddedRelations_ = !showEmbeddedRelations_;
+  RefreshEmbeddedDiagrams(tString(), false, true);
+  if (agent_ != nullptr) agent_->CompleteRelations(this);
+  modified_ = true;
+}
+
+void tErd::ToggleCapitalize() {
+  capitalize_ = !capitalize_;
+  RelayoutBoxes();
+  modified_ = true;
+}
+
+void tErd::ToggleDomains() {
+  displayDomains_ = !displayDomains_;
+  RelayoutBoxes();
+  modified_ = true;
+}
+
+void tErd::ToggleShadow() {
+  shadow_ = !shadow_;
+  RelayoutBoxes();
+  modified_ = true;
+}
+
+void tErd::ToggleNotNullBold() {
+  notNullBold_ = !notNullBold_;
+  RelayoutBoxes();
+  modified_ = true;
+}
+
+void tErd::ToggleRelationLabels() {
+  int32_t value;
+  if ((relationFlags_ & 0x08) != 0) {
+    value = rememberedRelationFlags_ != -1 ? rememberedRelationFlags_ : 20;
+  } else {
+    rememberedRelationFlags_ = relationFlags_;
+    value = 24;
+  }
+  SetDisplayOption(kErdRelation, value);
+  SetDisplayOption(kErdSubCategory, value);
+}
+
+// ---- Undo per display ----
+
+void tErd::SelectUndoStacks(const tStr& displayName) {
+  for (int32_t index = 1; index <= undoHolders_->Count(); ++index) {
+    if (holder_at(undoHolders_, index)->displayName == displayName) {
+      SetUndoLists(holder_at(undoHolders_, index)->sessions, holder_at(redoHolders_, index)->sessions);
+      return;
+    }
+  }
+  auto* undo = new tErdUndoSession(displayName);
+  auto* redo = new tErdUndoSession(displayName);
+  undoHolders_->Add(undo);
+  redoHolders_->Add(redo);
+  SetUndoLists(undo->sessions, redo->sessions);
+}
+
+void tErd::UndoDisplayChange(bool redo) {
+  tCollect* source = redo ? redoList_ : undoList_;
+  tCollect* other = redo ? undoList_ : redoList_;
+  if (source == nullptr || source->Count() == 0) return;
+  tRef<tUndoSession> taken(static_cast<tUndoSession*>(source->At(source->Count())));
+  tRef<tUndoSession> now(new tUndoSession(boxFlags_));
+  boxFlags_ = taken->boxDisplayFlags;
+  tCollIterOf<tObjectLocation> locations(taken->locations);
+  while (tObjectLocation* location = locations.Next()) {
+    tErdObj* object = FindObject(location->key);
+    if (object == nullptr) continue;
+    now->RecordLocation(object);
+    object->MoveTo(location->position);
+    ApplyBoxFlags(object, taken->boxDisplayFlags);
+  }
+  source->RemoveAt(source->Count());
+  if (other != nullptr) {
+    const bool same =
+        other->Count() > 0 && static_cast<tUndoSession*>(other->At(other->Count()))->SameAs(*now);
+    if (!same) other->Add(now.Get());
+  }
+  FitBandToSelection();
+  RerouteAll();
+}
+
+void tErd::RunAlignDialog(tErdObj* object) {
+  if (!CanAlign(object)) {
+    if (main_view() != nullptr) main_view()->ShowInfo(tString("There should be at least 1 marked object"));
+    return;
+  }
+  // The "Align" dialog comes with the diagram's dialogs; until then the command aligns nothing.
+}
+
+void tErd::RefreshModelBox() {
+  if (modelBox_ == nullptr) return;
+  RefreshObject(modelBox_);
+  Update(true, false);
+}
+
+// ---- Opening model objects ----
+
+void tErd::OpenObject(tErdObj* object) {
+  if (object == nullptr) return;
+  const int32_t kind = object->GetKind();
+  const int32_t browseCode = main_view() != nullptr ? main_view()->GetBrowseCode() : 0;
+  if (kind == kErdRelation && !HasKeyKind(object, tObjKey::kSubCategoryLine)) {
+    if (!object->IsHidden() && agent_ != nullptr) agent_->BrowseRelation(object->GetKey());
+  } else if (kind == kErdRelation || kind == kErdSubCategory) {
+    if (!object->IsHidden() && agent_ != nullptr)
+      agent_->BrowseSubCategory(tObjKey(tObjKey::kSubCategory, object->GetKey().GetNumber()));
+  } else if (kind == kErdEntity) {
+    if (agent_ != nullptr)
+      agent_->BrowseObject(object->GetKey(), tString(), true, 0, static_cast<char>(browseCode));
+  } else if (kind == kErdDiagram) {
+    if (main_view() != nullptr) main_view()->OpenDiagramWindow(object->GetDiagramName(), agent_, tString());
+  } else if (kind == kErdLogicalView) {
+    if (agent_ != nullptr) agent_->EditLogicalView(object->GetKey());
+  } else {
+    tErdCad::OpenObject(object);
+  }
+}
+
+namespace {
+
+void with_browse_code(char code, tErd& diagram, tErdObj* object) {
+  if (main_view() != nullptr) main_view()->SetBrowseCode(code);
+  diagram.OpenObject(object);
+}
+
+}  // namespace
+
+void tErd::EditDescription(tErdObj* object) {
+  with_browse_code('?', *this, object);
+}
+void tErd::BrowsePhysicalData(tErdObj* object) {
+  with_browse_code('=', *this, object);
+}
+void tErd::CopyEntityFields(tErdObj* object) {
+  if (object != nullptr && agent_ != nullptr) agent_->CopyFields(this, object->GetKey());
+}
+bool tErd::QueryEntityDbms(tErdObj* object) {
+  return object != nullptr && agent_ != nullptr && agent_->IsEntityGenerated(object->GetKey());
+}
+void tErd::EditViewsOf(tErdObj* object) {
+  with_browse_code('5', *this, object);
+}
+void tErd::EditRelationship(tErdObj* line) {
+  if (line != nullptr && !line->IsHidden()) OpenObject(line);
+}
+void tErd::EditIntegrityRules(tErdObj*) {}
+void tErd::EditSubCategory(tErdObj* symbol) {
+  if (symbol != nullptr && !symbol->IsHidden()) OpenObject(symbol);
+}
+
+// ---- Adding and removing ----
+
+bool tErd::AddObject(tErdObj* object, bool redraw) {
+  if (object == nullptr) return false;
+  if (loading_) {
+    bool keep = agent_ == nullptr || agent_->ObjectExists(object);
+    keep = keep && object->ShouldShow();
+    const int32_t kind = object->GetKind();
+    if (keep && memberFileRead_ && (kind == kErdEntity || kind == kErdDiagram || kind == kErdLogicalView)) {
+      keep = memberKeys_->Remove(object->GetKeyValue());
+    }
+    if (!keep) {
+      // The reader's hold is the only one: the refused object goes with it.
+      modified_ = true;
+      return false;
+    }
+  }
+  return tErdCad::AddObject(object, redraw);
+}
+
+void tErd::RemoveObject(tErdObj* object) {
+  if (object == nullptr) return;
+  if (object == pendingObject_) SetPendingObject(nullptr);
+  tErdCad::RemoveObject(object);
+}
+
 void tErd::SetPendingObject(tErdObj* object) {
   if (object != nullptr) {
     object->AddRef();
@@ -145,6 +445,7 @@ void tErd::SetPendingObject(tErdObj* object) {
   if (pendingObject_ != nullptr) pendingObject_->Release();
   pendingObject_ = object;
 }
+
 void tErd::CreateEntityAt(tLocation) {}
 void tErd::CreateViewAt(tLocation) {}
 void tErd::CreateEmbeddedDiagramAt(tLocation) {}
@@ -154,31 +455,3 @@ bool tErd::CreateRelation(tErdVertex*, tErdVertex*) {
 bool tErd::CreateSubCategory(tErdVertex*, tErdVertex*) {
   return false;
 }
-void tErd::DeleteObject(tErdObj*, bool, bool&, bool&) {}
-void tErd::HideObject(tErdObj*, bool) {}
-void tErd::HideRelation(tErdRelation*) {}
-void tErd::SetRelationHidden(tErdRelation*, bool) {}
-void tErd::SetSubCategoryHidden(tErdVertex*, bool) {}
-void tErd::SetAllRelationsHidden(bool) {}
-bool tErd::IsRelationHidden(tErdVertex*, int32_t) {
-  return false;
-}
-void tErd::OnEntityCreated(tObjKey) {}
-void tErd::OnRelationCreated(tObjKey) {}
-void tErd::OnSubCategoryCreated(tObjKey) {}
-void tErd::OnViewCreated(tObjKey) {}
-void tErd::RefreshEntity(tObjKey) {}
-void tErd::RefreshRelation(tObjKey) {}
-void tErd::RefreshSubCategory(tObjKey) {}
-void tErd::RefreshView(tObjKey) {}
-void tErd::RemoveRelation(tObjKey) {}
-void tErd::RemoveSubCategory(tObjKey) {}
-void tErd::RemoveEntity(tObjKey) {}
-void tErd::RemoveView(tObjKey) {}
-void tErd::PlaceNewRelation(tErdObj*) {}
-void tErd::PlaceNewSubCategory(tErdObj*) {}
-bool tErd::RefreshEmbeddedDiagrams(const tStr&, bool, bool) {
-  return false;
-}
-void tErd::HideEmbeddedDiagramsNamed(const tStr&, bool) {}
-void tErd::ForgetEmbeddedMembers(const tStr&) {}

@@ -50,6 +50,11 @@ class tErd : public tErdCad {
   void EditIntegrityRules(tErdObj* line) override;
   void EditSubCategory(tErdObj* symbol) override;
   tErdView* GetView() override;
+  // While a display file is read, only objects the model still has, that are to be shown and
+  // (boxes) listed in the member file; outside loading the surface's.
+  bool AddObject(tErdObj* object, bool redraw) override;
+  // Also drops the object as the pending one.
+  void RemoveObject(tErdObj* object) override;
 
   // Names and displays.
   virtual void SetName(const tStr& name);
@@ -133,6 +138,15 @@ class tErd : public tErdCad {
   virtual bool RefreshEmbeddedDiagrams(const tStr& internalName, bool reload, bool update);
   virtual void HideEmbeddedDiagramsNamed(const tStr& internalName, bool refresh);
   virtual void ForgetEmbeddedMembers(const tStr& diagramName);
+  // The lines of a relationship to the embedded-diagram boxes that hold one end and not the
+  // other (both with the option on): the boxes given with their member lists, or all of this
+  // diagram's when null.
+  void AddEmbeddedDiagramLines(int32_t relationId, bool update, tCollect* boxes = nullptr);
+  void AddEmbeddedDiagramLine(tObjKey key, tErdVertex* from, tErdVertex* to, int32_t subCategoryId);
+  // Whether the element's object key is of the key kind (tObjKey kinds).
+  static bool HasKeyKind(const tErdObj* object, uint16_t keyKind);
+  void SetLoading(bool loading) { loading_ = loading; }
+  void SetMemberFileRead(bool read) { memberFileRead_ = read; }
 
   tErdAgent* GetAgent() const { return agent_; }
   void SetAgent(tErdAgent* agent) { agent_ = agent; }
@@ -156,6 +170,25 @@ class tErd : public tErdCad {
   pErdView_tCollect* GetWindows() const { return windows_; }
 
  protected:
+  // Deleting and hiding by kind.
+  void DeleteEntityBox(tErdObj* box, bool several, bool& ask, bool& cancelled);
+  void DeleteRelationLine(tErdObj* line, bool several, bool& ask, bool& cancelled);
+  void DeleteSubCategorySymbol(tErdObj* symbol, bool several, bool& ask, bool& cancelled);
+  void DeleteDiagramBox(tErdObj* box, bool several, bool& ask, bool& cancelled);
+  void DeleteViewBox(tErdObj* box, bool several, bool& ask, bool& cancelled);
+  void DeleteShape(tErdObj* shape, bool several, bool& ask, bool& cancelled);
+  // The confirmation of one deletion: true on Yes (the object is then deselected).
+  bool ConfirmDelete(tErdObj* object, const char* setting, const tStr& text, bool several, bool& ask,
+                     bool& cancelled);
+  void HideEntity(tErdObj* box, bool notify);
+  void HideEmbeddedDiagram(tErdObj* box, bool notify);
+  void HideView(tErdObj* box, bool notify);
+  void RemoveSubCategoryGroup(tErdVertex* symbol);
+  // Places the pending object under the key; false when there is none.
+  tErdObj* TakePending(tObjKey key);
+  void RemoveAllWithKey(int32_t key);
+  tErdVertex* FindBox(tObjKey key);
+
   int32_t fileTime_ = 0;  // seconds since 1970 of the display file last read or written
   bool loading_ = false;
   tErdObj* pendingObject_ = nullptr;  // counted

@@ -1,13 +1,23 @@
 #include "diagram/document/erd_cad.h"
 
 #include <cstdint>
+#include <vector>
 
+#include "diagram/document/box_push.h"
+#include "diagram/document/diagram_settings.h"
+#include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/erd_vertex.h"
 #include "foundation/file.h"
+#include "foundation/num_list.h"
+#include "graphics/cad_view.h"
+#include "graphics/rect_ops.h"
 #include "graphics/resource_manager.h"
 #include "gui/icon.h"
+#include "gui/main_view.h"
+#include "gui/painter.h"
+#include "gui/pen.h"
 
 // ---- Undo steps ----
 
@@ -72,12 +82,6 @@ tErdCad::~tErdCad() {
 int32_t tErdCad::LayerOf(int32_t kind) {
   static constexpr int32_t kLevels[13] = {0, 1, 2, 3, 7, 5, 7, 7, 6, 4, 1, 1, 2};
   return kind >= 1 && kind <= 12 ? kLevels[kind] : 0;
-}
-
-tLocation tErdCad::SnapPoint(tLocation point) const {
-  if (!snapToGrid_) return point;
-  const auto snap = [](int32_t value, int32_t step) { return step > 0 ? value - value % step : value; };
-  return {snap(point.x, snapSpacing_.width), snap(point.y, snapSpacing_.height)};
 }
 
 void tErdCad::SetDisplayValues(int32_t box, int32_t subCategory, int32_t relation, int32_t text) {
@@ -190,51 +194,596 @@ bool tErdCad::ReadObjects(tFile& file) {
   return true;
 }
 
-// ---- What the diagram documents give their bodies; until then each answers its failure value
-// or does nothing, and the tests' document double stands in for them.
+// ---- Adding and removing ----
 
-void tErdCad::SetDisplayOption(int32_t, int32_t) {}
-bool tErdCad::AddObject(tErdObj*, bool) {
-  return false;
+namespace {
+
+bool is_box_kind(int32_t kind) {
+  return kind == kErdEntity || kind == kErdSubCategory || kind == kErdDiagram || kind == kErdLogicalView;
 }
-void tErdCad::OpenObject(tErdObj*) {}
-bool tErdCad::ExportMetafile(tCadView*, const tStr&) {
-  return false;
+
+bool is_big_box_kind(int32_t kind) {
+  return kind == kErdEntity || kind == kErdDiagram || kind == kErdLogicalView;
 }
-bool tErdCad::IsSelected(tErdObj*) {
-  return false;
+
+// Routes the lines of the box (every one, or those marked for a route) and invalidates their area.
+void reroute_lines_of(tErdCad& surface, tErdVertex* box, bool allLines) {
+  if (box == nullptr || box->GetVertex() == nullptr || box->GetLineCount() == 0) return;
+  surface.InvalidateArea(box->RouteLines(allLines, false));
 }
+
+}  // namespace
+
+bool tErdCad::AddObject(tErdObj* object, bool redraw) {
+  if (object == nullptr) return false;
+  const int32_t kind = object->GetKind();
+  if (LayerOf(kind) == 0 || kind == kErdGraphic) return false;
+  modified_ = true;
+  if (kind == kErdModelBox) {
+    if (modelBox_ != nullptr) return true;
+    object->AddRef();
+    modelBox_ = object;
+  }
+  object->SetOwner(this);
+  if (kind == kErdRelation) {
+    auto* line = static_cast<tErdRelation*>(object);
+    graph_.AddEdge(line, line->GetParentEnd(), line->GetChildEnd());
+    line->UpdateFeedback();
+    line->Relayout();
+    reroute_lines_of(*this, line->GetParentEnd(), false);
+    reroute_lines_of(*this, line->GetChildEnd(), false);
+  } else {
+    object->UpdateFeedback();
+    object->Relayout();
+    if (is_box_kind(kind)) {
+      auto* box = static_cast<tErdVertex*>(object);
+      if (graph_.FindVertex(box) == nullptr) graph_.AddVertex(box);
+      box->SetVertex(graph_.FindVertex(box));
+    }
+  }
+  InsertInLayer(object, redraw);
+  return true;
+}
+
+void tErdCad::ForgetObject(tErdObj* object) {
+  if (group_ != nullptr) {
+    if (const int32_t index = group_->IndexOf(object)) {
+      group_->RemoveAt(index);
+      if (group_->Count() == 0) {
+        SetGroup(nullptr);
+        DropAreaBand();
+      } else {
+        FitBandToSelection();
+      }
+    }
+  }
+  if (const int32_t index = selectionList_->IndexOf(object)) selectionList_->RemoveAt(index);
+  if (object == selected_) {
+    ClearSelection(true);
+    SetMovingBand(nullptr);
+  }
+  if (object == lastPlaced_) {
+    lastPlaced_->Release();
+    lastPlaced_ = nullptr;
+  }
+}
+
+void tErdCad::RemoveObject(tErdObj* object) {
+  if (object == nullptr) return;
+  tRef<tErdObj> held(object);
+  ForgetObject(object);
+  const int32_t kind = object->GetKind();
+  if (is_box_kind(kind)) {
+    auto* box = static_cast<tErdVertex*>(object);
+    if (tVertex* vertex = box->GetVertex(); vertex != nullptr) {
+      box->SetVertex(nullptr);
+      graph_.RemoveVertex(vertex);
+    } else if (tVertex* found = graph_.FindVertex(box)) {
+      graph_.RemoveVertex(found);
+    }
+  } else if (kind == kErdRelation) {
+    auto* line = static_cast<tErdRelation*>(object);
+    graph_.RemoveEdgeOf(line);
+    reroute_lines_of(*this, line->GetParentEnd(), true);
+    reroute_lines_of(*this, line->GetChildEnd(), true);
+  } else if (kind == kErdModelBox && object == modelBox_) {
+    modelBoxPosition_ = object->GetPosition();
+    modelBox_->Release();
+    modelBox_ = nullptr;
+  }
+  if (root_.GetChildren()->IndexOf(object) != 0) RemoveGraphic(object, false, true);
+  // Whoever else still holds the element (a menu command, the caller) finds it without a diagram.
+  object->SetOwner(nullptr);
+  modified_ = true;
+}
+
 tErdObj* tErdCad::CreateObject(int32_t) {
   return nullptr;
 }
-tErdObj* tErdCad::FindDiagramBox(const tStr&) {
+
+tErdRelation* tErdCad::NewRelationLine(int32_t, tErdVertex*, tErdVertex*, uint32_t) {
   return nullptr;
 }
-void tErdCad::RemoveObject(tErdObj*) {}
+
+tErdVertex* tErdCad::NewSubCategorySymbol(int32_t, tErdVertex*, tErdVertex*, uint32_t) {
+  return nullptr;
+}
+
+tErdObj* tErdCad::FindDiagramBox(const tStr& diagramName) {
+  tCollIterOf<tVertex> vertices(graph_.GetVertices());
+  while (tVertex* vertex = vertices.Next()) {
+    auto* box = dynamic_cast<tErdObj*>(vertex->GetObject());
+    if (box == nullptr || box->GetKind() != kErdDiagram) continue;
+    if (box->GetDiagramName() == diagramName) return box;
+  }
+  return nullptr;
+}
+
 tErdObj* tErdCad::HitTest(tLocation point) {
   return dynamic_cast<tErdObj*>(tCadBase::HitTest(point));
 }
-void tErdCad::PlaceNewBox(tErdObj*, bool) {}
-void tErdCad::ResetPlacement() {}
-void tErdCad::ToggleModelBox() {}
-void tErdCad::ScalePositions(double, double, tCadView*) {}
-void tErdCad::RerouteAll() {}
-void tErdCad::RelayoutBoxes() {}
-void tErdCad::RefreshObject(tErdObj*) {}
-void tErdCad::RebuildPictures(tCadView*, tPainter*) {}
-void tErdCad::RerouteMarkedLines(tErdRelation*, tPainter*, tCadView*) {}
-void tErdCad::SetGridSpacing(int32_t, int32_t) {}
-void tErdCad::ShowGrid(bool) {}
-void tErdCad::ClearSelectionList() {}
-void tErdCad::ClearAllSelection() {}
-void tErdCad::AddToSelection(tErdObj*) {}
-void tErdCad::SelectAll() {}
-void tErdCad::MarkSelectionList(bool) {}
-tRect tErdCad::GetSelectionBounds() {
-  return {};
+
+// ---- Placement ----
+
+void tErdCad::ResetPlacement() {
+  if (lastPlaced_ != nullptr) lastPlaced_->Release();
+  lastPlaced_ = nullptr;
 }
-bool tErdCad::WriteObjects(tFile&) {
+
+tLocation tErdCad::SnapPoint(tLocation point) const {
+  if (!snapToGrid_) return point;
+  return {SnapToStep(point.x, snapSpacing_.width), SnapToStep(point.y, snapSpacing_.height)};
+}
+
+namespace {
+
+bool inside(const tRect& outer, tLocation at, int32_t width, int32_t height) {
+  return at.x >= outer.x && at.y >= outer.y && at.x + width - 1 <= outer.Right() &&
+         at.y + height - 1 <= outer.Bottom();
+}
+
+}  // namespace
+
+// The centre of the extent plus 5, moved up and left by half the first window's canvas.
+tLocation tErdCad::WindowStart() {
+  tLocation at{extent_.x + extent_.width / 2 + 5, extent_.y + extent_.height / 2 + 5};
+  if (tErdView* view = GetView(); view != nullptr && view->GetCanvas() != nullptr) {
+    const tRect& shown = view->GetCanvas()->GetViewRect();
+    at.x -= shown.width / 2;
+    at.y -= shown.height / 2;
+  }
+  return at;
+}
+
+void tErdCad::PlaceNewBox(tErdObj* box, bool belowUsedArea) {
+  if (box == nullptr) return;
+  tRef<tErdObj> held(box);
+  const int32_t kind = box->GetKind();
+  if (!is_big_box_kind(kind) && kind != kErdField) {
+    box->SetOwner(this);
+    AddObject(box, true);
+    return;
+  }
+  box->SetOwner(this);
+  box->Relayout();
+  tRect bounds;
+  box->GetBounds(bounds);
+  const int32_t w = bounds.width;
+  const int32_t h = bounds.height;
+  const int32_t gap = kind == kErdField ? 10 : 40;
+  tRect used;
+  const bool hasUsed = GetUsedArea(used) && used.width > 0 && used.height > 0;
+  const tRect& e = extent_;
+  tLocation at;
+  if (lastPlaced_ == nullptr) {
+    if (root_.GetChildren()->Count() == 0 && kind != kErdField) {
+      at = WindowStart();
+    } else if (!hasUsed) {
+      at = kind == kErdField ? tLocation{e.x + 5, e.y + 5} : tLocation{e.x + e.width / 2, e.y + e.height / 2};
+    } else if (e.Bottom() - used.Bottom() > gap + 20) {
+      at = {used.x, used.Bottom() + gap};
+    } else if (used.y - e.y > gap + 20) {
+      at = {used.x, used.y - (gap + 20)};
+    } else {
+      at = {used.x, e.y};
+    }
+  } else {
+    tRect last;
+    lastPlaced_->GetBounds(last);
+    if (belowUsedArea && kind != kErdField)
+      at = {used.x + 5, used.Bottom() + gap};
+    else
+      at = {last.Right() + gap, last.y};
+    if (!inside(e, at, w, h)) at = {used.x + 5, last.Bottom() + gap};
+  }
+  if (!inside(e, at, w, h)) at.y = e.y + e.height - h - 5;
+  at = SnapPoint(at);
+  box->AddRef();
+  if (lastPlaced_ != nullptr) lastPlaced_->Release();
+  lastPlaced_ = box;
+  box->MoveTo(at);
+  AddObject(box, true);
+}
+
+void tErdCad::ToggleModelBox() {
+  if (modelBox_ != nullptr) {
+    RemoveObject(modelBox_);
+    Update(true, true);
+    return;
+  }
+  tErdObj* box = CreateObject(kErdModelBox);
+  if (box == nullptr) return;
+  tRef<tErdObj> held(box);
+  tLocation at;
+  tRect used;
+  if (modelBoxPosition_.x != 0 || modelBoxPosition_.y != 0)
+    at = modelBoxPosition_;
+  else if (GetUsedArea(used) && used.width > 0 && used.height > 0)
+    at = {used.x, used.y + used.height + 19};
+  else
+    at = WindowStart();
+  box->SetOwner(this);
+  box->MoveTo(at);
+  AddObject(box, true);
+}
+
+// ---- Display options ----
+
+void tErdCad::ApplyBoxFlags(tErdObj* box, int32_t flags) {
+  if (box != nullptr) box->SetFlags(static_cast<uint32_t>(flags));
+}
+
+void tErdCad::SetDisplayOption(int32_t kind, int32_t flags) {
+  RememberStraightLines();
+  if (kind == kErdRelation && flags != relationFlags_) {
+    relationFlags_ = flags;
+    tCollIterOf<tEdge> edges(graph_.GetEdges());
+    while (tEdge* edge = edges.Next()) {
+      if (auto* line = dynamic_cast<tErdRelation*>(edge->GetObject()))
+        line->SetFlags(static_cast<uint32_t>(flags));
+    }
+    InvalidateArea(extent_);
+    Update(true, true);
+    modified_ = true;
+  } else if (kind == kErdSubCategory && flags != subCategoryFlags_) {
+    subCategoryFlags_ = flags;
+    tCollIterOf<tVertex> vertices(graph_.GetVertices());
+    while (tVertex* vertex = vertices.Next()) {
+      auto* symbol = dynamic_cast<tErdObj*>(vertex->GetObject());
+      if (symbol != nullptr && symbol->GetKind() == kErdSubCategory)
+        symbol->SetFlags(static_cast<uint32_t>(flags));
+    }
+    modified_ = true;
+  } else if (kind == kErdEntity && flags != boxFlags_) {
+    if (diagram_setting("auto_expand", true) && undoList_ != nullptr)
+      undoList_->Add(new tUndoSession(boxFlags_));
+    boxFlags_ = flags;
+    ApplyBoxFlagsWithExpansion(flags);
+    modified_ = true;
+  }
+  RestraightenLines();
+}
+
+void tErdCad::ApplyBoxFlagsWithExpansion(int32_t flags) {
+  const bool expand = diagram_setting("auto_expand", true);
+  tUndoSession* recording = nullptr;
+  if (expand && undoList_ != nullptr && undoList_->Count() > 0)
+    recording = static_cast<tUndoSession*>(undoList_->At(undoList_->Count()));
+  std::vector<tVertexMoveInfo*> infos;
+  tRef<tCollect> held(new tCollect);  // keeps the move infos
+  tCollIterOf<tVertex> vertices(graph_.GetVertices());
+  while (tVertex* vertex = vertices.Next()) {
+    auto* box = dynamic_cast<tErdVertex*>(vertex->GetObject());
+    if (box == nullptr || !is_big_box_kind(box->GetKind())) continue;
+    tRect before;
+    box->GetBounds(before);
+    if (recording != nullptr) recording->RecordLocation(box);
+    ApplyBoxFlags(box, flags);
+    tRect after;
+    box->GetBounds(after);
+    auto* info = new tVertexMoveInfo(box, before, after.width - before.width, after.height - before.height);
+    held->Add(info);
+    infos.push_back(info);
+  }
+  bool broken = false;
+  if (expand) {
+    tPushTable table(infos);
+    for (int32_t position = 1; position <= table.Count() && !broken; ++position) {
+      const tVertexMoveInfo* info = table.Info(position);
+      if (info->dx == 0 && info->dy == 0) continue;
+      tNumList chain(false);
+      chain.Push(position);
+      broken = !PushApartBoxes(position, table, chain, info->dx, info->dy);
+    }
+  }
+  if (broken && recording != nullptr) {
+    boxFlags_ = recording->boxDisplayFlags;
+    tCollIterOf<tObjectLocation> locations(recording->locations);
+    while (tObjectLocation* location = locations.Next()) {
+      if (tErdObj* object = FindObject(location->key)) {
+        object->MoveTo(location->position);
+        ApplyBoxFlags(object, boxFlags_);
+      }
+    }
+    if (main_view() != nullptr) main_view()->RefreshDisplayModeButtons();
+  }
+  FitBandToSelection();
+  RerouteAll();
+}
+
+void tErdCad::FitBandToSelection() {
+  if (group_ == nullptr || areaBand_ == nullptr) return;
+  // The band itself belongs to mouse editing, which fits it to GetSelectionBounds.
+}
+
+void tErdCad::ScalePositions(double factorX, double factorY, tCadView* view) {
+  if (factorY == 0) factorY = factorX;
+  tRect around;
+  if (view != nullptr)
+    around = view->GetViewRect();
+  else
+    GetUsedArea(around);
+  const double cx = around.x + around.width / 2;
+  const double cy = around.y + around.height / 2;
+  tRef<tCollect> objects(new tCollect);
+  if (selectionList_->Count() > 0)
+    objects->AddAll(selectionList_);
+  else
+    objects->AddAll(root_.GetChildren());
+  tCollIterOf<tClassX> items(objects.Get());
+  while (tClassX* item = items.Next()) {
+    auto* object = dynamic_cast<tErdObj*>(item);
+    if (object == nullptr || object->GetKind() == kErdRelation) continue;
+    const tLocation from = object->GetPosition();
+    tLocation to{static_cast<int32_t>(cx + (from.x - cx) * factorX),
+                 static_cast<int32_t>(cy + (from.y - cy) * factorY)};
+    to = SnapPoint(to);
+    if (to.x >= extent_.x && to.y >= extent_.y && to.x <= extent_.Right() && to.y <= extent_.Bottom())
+      object->MoveTo(to);
+  }
+  RerouteAll();
+  modified_ = true;
+}
+
+// ---- Layout refreshes ----
+
+void tErdCad::RerouteAll() {
+  tCollIterOf<tVertex> vertices(graph_.GetVertices());
+  while (tVertex* vertex = vertices.Next()) {
+    auto* box = dynamic_cast<tErdVertex*>(vertex->GetObject());
+    if (box != nullptr && (box->GetKind() == kErdEntity || box->GetKind() == kErdSubCategory))
+      reroute_lines_of(*this, box, true);
+  }
+  InvalidateArea(extent_);
+  Refresh(true);
+}
+
+void tErdCad::RelayoutBoxes() {
+  tCollIterOf<tVertex> vertices(graph_.GetVertices());
+  while (tVertex* vertex = vertices.Next()) {
+    auto* box = dynamic_cast<tErdVertex*>(vertex->GetObject());
+    if (box == nullptr) continue;
+    const int32_t kind = box->GetKind();
+    if (kind != kErdEntity && kind != kErdSubCategory && kind != kErdLogicalView) continue;
+    box->UpdateFeedback();
+    box->Relayout();
+  }
+  RerouteAll();
+}
+
+void tErdCad::RefreshObject(tErdObj* object) {
+  if (object == nullptr) return;
+  tRect before;
+  object->GetRedrawBox(before, true);
+  InvalidateArea(before);
+  object->Relayout();
+  tRect after;
+  object->GetRedrawBox(after, true);
+  InvalidateArea(after);
+  if (object->GetKind() == kErdEntity) reroute_lines_of(*this, static_cast<tErdVertex*>(object), true);
+  modified_ = true;
+}
+
+void tErdCad::RebuildPictures(tCadView* view, tPainter* painter) {
+  if (view == nullptr) {
+    if (tErdView* window = GetView()) view = window->GetCanvas();
+  }
+  if (view == nullptr) return;
+  tPainter* own = painter == nullptr ? view->GetDiagramPainter() : nullptr;
+  tPainter* used = painter != nullptr ? painter : own;
+  if (used != nullptr) {
+    tCollIterOf<tVertex> vertices(graph_.GetVertices());
+    while (tVertex* vertex = vertices.Next()) {
+      auto* box = dynamic_cast<tErdObj*>(vertex->GetObject());
+      if (box != nullptr && is_big_box_kind(box->GetKind())) box->BuildPicture(*used);
+    }
+    if (modelBox_ != nullptr) modelBox_->BuildPicture(*used);
+  }
+  if (own != nullptr) view->ReleaseDiagramPainter(own);
+  tCollIterOf<tEdge> edges(graph_.GetEdges());
+  while (tEdge* edge = edges.Next()) {
+    if (auto* line = dynamic_cast<tErdRelation*>(edge->GetObject())) line->Reroute();
+  }
+  InvalidateArea(extent_);
+}
+
+void tErdCad::RerouteMarkedLines(tErdRelation* movedLine, tPainter* painter, tCadView* view) {
+  tRect area;
+  bool any = false;
+  const auto take = [&](tErdRelation* line) {
+    tRect box;
+    line->GetBounds(box);
+    area = any ? rect_union(area, box) : box;
+    any = true;
+  };
+  tCollIterOf<tEdge> edges(graph_.GetEdges());
+  while (tEdge* edge = edges.Next()) {
+    auto* line = dynamic_cast<tErdRelation*>(edge->GetObject());
+    if (line == nullptr || line == movedLine || !line->NeedsRoute()) continue;
+    take(line);
+    line->Reroute();
+    take(line);
+  }
+  if (!any) return;
+  area = rect_grown(area, 3);
+  if (view != nullptr) area = view->WindowToDiagramRect(rect_grown(view->DiagramToWindowRect(area), 2));
+  (void)painter;  // the repaint goes through the damage list, clipped to the area
+  InvalidateArea(area);
+  Refresh(true);
+}
+
+void tErdCad::SetGridSpacing(int32_t x, int32_t y) {
+  grid_.spacingX = x;
+  grid_.spacingY = y;
+}
+
+void tErdCad::ShowGrid(bool shown) {
+  if (shown == gridShown_) return;
+  gridShown_ = shown;
+  InvalidateArea(extent_);
+}
+
+// ---- Selection ----
+
+void tErdCad::SelectObject(tCadObj* object, bool mark, bool clear) {
+  auto* element = dynamic_cast<tErdObj*>(object);
+  if (element != nullptr && (element->GetKind() == kErdRelation || element->GetKind() == kErdSubCategory) &&
+      element->IsHidden()) {
+    if (clear && (selected_ != nullptr || group_ != nullptr)) ClearSelection(true);
+    return;
+  }
+  tCadBase::SelectObject(object, mark, clear);
+}
+
+void tErdCad::ClearSelection(bool immediate) {
+  if (selected_ != nullptr) {
+    if (const int32_t index = selectionList_->IndexOf(selected_)) selectionList_->RemoveAt(index);
+  }
+  tCadBase::ClearSelection(immediate);
+}
+
+void tErdCad::ClearSelectionList() {
+  MarkSelectionList(false);
+  selectionList_->RemoveAll();
+}
+
+void tErdCad::ClearAllSelection() {
+  ClearSelectionList();
+  ClearSelection(true);
+}
+
+void tErdCad::AddToSelection(tErdObj* object) {
+  if (object == nullptr || selectionList_->IndexOf(object) != 0) return;
+  if ((object->GetKind() == kErdRelation || object->GetKind() == kErdSubCategory) && object->IsHidden())
+    return;
+  selectionList_->Add(object);
+  if (object != selected_) object->SetState(kSelected);
+  InvalidateObject(object);
+}
+
+void tErdCad::SelectAll() {
+  ClearSelection(true);
+  tCollIterOf<tClassX> children(root_.GetChildren());
+  while (tClassX* child = children.Next()) AddToSelection(dynamic_cast<tErdObj*>(child));
+  Update(true, true);
+}
+
+void tErdCad::MarkSelectionList(bool mark) {
+  tCollIterOf<tClassX> items(selectionList_);
+  while (tClassX* item = items.Next()) {
+    auto* object = dynamic_cast<tErdObj*>(item);
+    if (object == nullptr || object == selected_) continue;
+    object->SetState(mark ? kSelected : kNormal);
+    InvalidateObject(object);
+  }
+}
+
+tRect tErdCad::GetSelectionBounds() {
+  tRef<tCollect> objects(GetMultipleSelection());
+  tRect bounds;
+  bool any = false;
+  tCollIterOf<tClassX> items(objects.Get());
+  while (tClassX* item = items.Next()) {
+    auto* object = dynamic_cast<tErdObj*>(item);
+    if (object == nullptr) continue;
+    tRect box;
+    object->GetBounds(box);
+    bounds = any ? rect_union(bounds, box) : box;
+    any = true;
+  }
+  return bounds;
+}
+
+bool tErdCad::IsSelected(tErdObj* object) {
+  if (object == nullptr) return false;
+  tCollect* source = selectionList_->Count() > 0 ? selectionList_ : group_;
+  if (source == nullptr) return false;
+  tCollIterOf<tClassX> items(source);
+  while (tClassX* item = items.Next()) {
+    auto* member = dynamic_cast<tErdObj*>(item);
+    if (member != nullptr && member->GetKeyValue() == object->GetKeyValue()) return true;
+  }
   return false;
 }
-void tErdCad::RememberStraightLines() {}
-void tErdCad::RestraightenLines() {}
+
+// ---- Painting ----
+
+void tErdCad::PaintRect(tCadView* view, tPainter& painter, const tRect& clip) {
+  if (!feedbackOnly_) {
+    if (gridShown_ && !printing_) {
+      tRef<tPen> gridPen(new tPen(kGridColour, PS_SOLID, 0));
+      tRef<tPen> held(painter.GetState().GetPen());
+      painter.SetPen(gridPen.Get());
+      grid_.Draw(rect_grown(clip, 2), painter, false);
+      painter.SetPen(held.Get());
+    }
+    root_.DrawChildrenClipped(painter, clip);
+  }
+  PaintFeedback(view, painter, clip);
+  tCollIterOf<tClassX> items(selectionList_);
+  while (tClassX* item = items.Next()) {
+    auto* object = dynamic_cast<tErdObj*>(item);
+    if (object != nullptr && object != selected_ && object->GetObjectState() == kSelected)
+      object->DrawMarks(painter, clip);
+  }
+}
+
+// ---- Object block ----
+
+bool tErdCad::WriteObjects(tFile& file) {
+  if (!file.WriteLong(boxFlags_) || !file.WriteLong(subCategoryFlags_) || !file.WriteLong(relationFlags_) ||
+      !file.WriteLong(textFlags_))
+    return false;
+  pGraphic_tCollect* children = root_.GetChildren();
+  if (!file.WriteShort(static_cast<int16_t>(children->Count()))) return false;
+  // Boxes before lines, so that a reader finds both ends of a line.
+  for (const bool lines : {false, true}) {
+    for (int32_t index = 1; index <= children->Count(); ++index) {
+      auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
+      if (object == nullptr || (object->GetKind() == kErdRelation) != lines) continue;
+      if (!object->Write(file)) return false;  // the record begins with the kind
+    }
+  }
+  modified_ = false;
+  return true;
+}
+
+void tErdCad::RememberStraightLines() {
+  tRef<pGraphic_tCollect> children(root_.GetChildren());
+  for (int32_t index = 1; index <= children->Count(); ++index) {
+    if (auto* line = dynamic_cast<tErdRelation*>(*children->Slot(index))) line->NoteStraight();
+  }
+}
+
+void tErdCad::RestraightenLines() {
+  tRef<pGraphic_tCollect> children(root_.GetChildren());
+  for (int32_t index = 1; index <= children->Count(); ++index) {
+    if (auto* line = dynamic_cast<tErdRelation*>(*children->Slot(index))) line->Straighten();
+  }
+}
+
+void tErdCad::OpenObject(tErdObj*) {}
+
+bool tErdCad::ExportMetafile(tCadView*, const tStr&) {
+  return false;
+}

@@ -20,7 +20,9 @@ class tErdVertex;
 class tErdView;
 class tFile;
 class tMouseCursor;
+class tNumList;
 class tPainter;
+class tPushTable;
 class tResourceManager;
 
 // One position of a diagram object at the time an undo step was taken.
@@ -55,6 +57,7 @@ class tErdCad : public tCadBase {
   static constexpr int32_t kDefaultSubCategoryFlags = 2;
   static constexpr int32_t kDefaultRelationFlags = 22;
   static constexpr int32_t kDefaultTextFlags = 4;
+  static constexpr uint32_t kGridColour = 0xC0C0C0;  // the grid's light pen
 
   tErdCad(const tRect& extent, tResourceManager* styles);
   ~tErdCad() override;
@@ -94,6 +97,11 @@ class tErdCad : public tCadBase {
   virtual tErdVertex* FindSubCategory(int32_t key, tErdVertex* superTypeBox);
   virtual tErdObj* FindDiagramBox(const tStr& diagramName);
   virtual void RemoveObject(tErdObj* object);
+  void PaintRect(tCadView* view, tPainter& painter, const tRect& clip) override;
+  // A hidden relationship line or sub-category symbol is not selected.
+  void SelectObject(tCadObj* object, bool mark, bool clear) override;
+  // Takes the current object out of the selection list too.
+  void ClearSelection(bool immediate) override;
   // The element under the point (hides the base's plain lookup).
   virtual tErdObj* HitTest(tLocation point);
   virtual void PlaceNewBox(tErdObj* box, bool belowUsedArea);
@@ -132,6 +140,28 @@ class tErdCad : public tCadBase {
   virtual void RememberStraightLines();
   virtual void RestraightenLines();
 
+  // Aligning and spacing the marked objects (one undo step each), and the push that keeps the
+  // neighbours right of and below a box that grew or shrank at their distance.
+  // Alignment modes: 0 tops, 1 left sides, 2 right sides, 3 bottoms.
+  bool CanAlign(tErdObj* reference);
+  void AlignSelection(int32_t mode, tErdObj* reference);
+  void SpaceSelectionEvenly(bool vertical);
+  // Pushes the boxes right of and below box s (a 1-based table position) by its change dx, dy;
+  // false when the user broke off.
+  bool PushApartBoxes(int32_t s, tPushTable& table, tNumList& chain, int32_t dx, int32_t dy);
+  // The nearest boxes left of and above box b whose table gap is smallest; 0 for none.
+  void FindBlockingNeighbours(int32_t b, tPushTable& table, int32_t& left, int32_t& upper);
+
+  // Makes the relationship line and sub-category symbol the document adds of its own (shared
+  // from another diagram, drawn to an embedded-diagram box): null until the element classes
+  // give them; the line joins its two boxes, the symbol hangs under its super-type box.
+  virtual tErdRelation* NewRelationLine(int32_t key, tErdVertex* from, tErdVertex* to, uint32_t flags);
+  virtual tErdVertex* NewSubCategorySymbol(int32_t key, tErdVertex* superType, tErdVertex* subType,
+                                           uint32_t flags);
+  // Applies box display flags to a box (embedded-diagram and logical-view boxes may keep their
+  // own rule through the element's kept bits).
+  void ApplyBoxFlags(tErdObj* box, int32_t flags);
+
   // The elements of the multiple selection: the selection list when it holds any, else the
   // rubber-band group; a new collection (nobody counts it yet) the caller owns, never null.
   tCollect* GetMultipleSelection();
@@ -149,6 +179,9 @@ class tErdCad : public tCadBase {
   void SetSnapSpacing(tArea spacing) { snapSpacing_ = spacing; }
   // The point snapped to the snap step when snapping is on.
   tLocation SnapPoint(tLocation point) const;
+  // The one snap rule of placing and mouse editing: value - value mod step; an axis whose step
+  // is 0 or less is not snapped.
+  static int32_t SnapToStep(int32_t value, int32_t step) { return step > 0 ? value - value % step : value; }
   int32_t GetBoxFlags() const { return boxFlags_; }
   void SetBoxFlags(int32_t flags) { boxFlags_ = flags; }
   int32_t GetSubCategoryFlags() const { return subCategoryFlags_; }
@@ -164,6 +197,13 @@ class tErdCad : public tCadBase {
  protected:
   template <class tTest>
   void InsertUnderFirst(tErdObj* object, bool redraw, tTest accepts);
+  // Drops every hold of the surface on the element but the picture's and the graph's.
+  virtual void ForgetObject(tErdObj* object);
+  // The box flags on every box of the kinds, with the push when "auto_expand" is on.
+  void ApplyBoxFlagsWithExpansion(int32_t flags);
+  void FitBandToSelection();
+  // Where a first box or the title box goes on an empty diagram.
+  tLocation WindowStart();
 
   int32_t boxFlags_ = kDefaultBoxFlags;
   int32_t subCategoryFlags_ = kDefaultSubCategoryFlags;

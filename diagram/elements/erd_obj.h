@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "agents/notices/obj_key.h"
+#include "foundation/string.h"
 #include "graphics/cad_obj.h"
 #include "platform/win32/base/win_types.h"
 
@@ -86,6 +87,16 @@ class tErdObj : public tCadObj {
   virtual tErdObj* GetFirstEnd() const { return nullptr; }
   virtual tErdObj* GetSecondEnd() const { return nullptr; }
   virtual const tNumList* GetMemberEntities() { return nullptr; }
+  // What the diagram asks of the elements that stand for something it takes off or hides:
+  // relationship lines and sub-category symbols keep a hidden flag (IsHidden answers it); an
+  // embedded-diagram box names its diagram (internal name, and the name the sub-model list
+  // gives it), forgets its member entities when told, and hides the lines that may no longer
+  // stand between it and other boxes. Nothing (empty) for the other kinds.
+  virtual void SetHidden(bool /*hidden*/) {}
+  virtual tTmpStr GetDiagramName() { return tTmpStr(); }
+  virtual tTmpStr GetInternalDiagramName() { return tTmpStr(); }
+  virtual void ForgetMemberEntities() {}
+  virtual void DropStaleLines() {}
 
   // Gets the menu (making this element the menu's object), keeps the screen point and tracks the
   // menu with the right button. The element is held for as long as the menu and the command it
