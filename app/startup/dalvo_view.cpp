@@ -1,0 +1,202 @@
+#include "app/startup/dalvo_view.h"
+
+#include <string>
+
+#include "app/startup/copy_clipboard.h"
+#include "foundation/file_name.h"
+#include "graphics/default_styles.h"
+#include "graphics/resource_manager.h"
+#include "graphics/vert_colors.h"
+#include "gui/gui.h"
+#include "gui/text/message_box.h"
+#include "platform/os/path.h"
+#include "platform/win32/message.h"
+#include "platform/win32/window.h"
+
+namespace {
+
+std::array<COLORREF, 8> actionColors{};
+
+const char* const kBoxCaption = "Dalvo";
+
+// MB_ default-button flags of the button number (1, 2 or 3; anything else the first).
+int32_t button_number(int16_t defaultButton) {
+  return defaultButton == 2 || defaultButton == 3 ? defaultButton : 1;
+}
+
+}  // namespace
+
+const std::array<COLORREF, 8>& default_action_colors() {
+  return actionColors;
+}
+
+void set_default_action_colors(const std::array<COLORREF, 8>& colours) {
+  actionColors = colours;
+}
+
+tDalvoView::tDalvoView()
+    : vertColors_(std::make_unique<tVertColorsTable>()),
+      diagramBitmaps_(std::make_unique<tDiagramBitmaps>()) {
+  // 1. The frame (made by the base) with its client's background.
+  if (tMDIWindow* client = GetClient()) client->SetBackgroundColor(kClientColor);
+  // The program folder is the user's (DESIGN: never the executable's own folder).
+  programFolder_ = tString((program_folder_path() + "/").c_str());
+  previousMainView_ = set_main_view(this);
+  // 5. The style table and the colour schemes with their defaults.
+  styles_ = new tResourceManager(kStyleCount);
+  styles_->AddRef();
+  InitDefaultStyles(styles_);
+  // 8.
+  currentTool_ = -1;
+  browseCode_ = '2';
+  // 9. The token styles with their defaults: reserved words, comments, strings, numbers.
+  tokenStyles_ = {{RGB(0, 0, 255), 1}, {RGB(0, 160, 0), 1}, {RGB(64, 128, 128), 1}, {RGB(0, 0, 128), 1}};
+  // 10.
+  LoadSettings();
+  // 16. The model clipboard, empty.
+  clipboard_ = new tCopyClipboard();
+  clipboard_->AddRef();
+  // 20.
+  InitColorKeys();
+}
+
+tDalvoView::~tDalvoView() {
+  if (styles_ != nullptr) {
+    styles_->UnregisterAll();
+    styles_->Release();
+  }
+  if (clipboard_ != nullptr) clipboard_->Release();
+  if (main_view() == this) set_main_view(previousMainView_);
+}
+
+void tDalvoView::Cleanup() {
+  if (IsCleanedUp()) return;
+  // The close path as far as this frame holds it: the pictures go, the settings are written.
+  Hide();
+  diagramBitmaps_->Release();
+  SaveConnectionSettings();
+  SaveSettings();
+  tMDIAppView::Cleanup();
+}
+
+const tDefaultStyles* tDalvoView::DefaultStyles() {
+  if (!defaultStylesTried_) {
+    defaultStylesTried_ = true;
+    // The installation's copy is the current one; the program folder's was copied from it.
+    std::vector<std::string> folders;
+    tFileName module;
+    if (tGUI::Get().GetModulePath(module)) {
+      std::string exe = module.Str();
+      exe = exe.substr(0, exe.find_last_of('/') + 1);
+      folders.push_back(exe + "../share/dalvo");
+      folders.push_back(exe + "../../share/dalvo");
+    }
+    folders.push_back(programFolder_.Str());
+    const std::string path = find_default_styles(folders);
+    auto loaded = std::make_unique<tDefaultStyles>();
+    if (!path.empty() && loaded->Load(path)) {
+      defaultStyles_ = std::move(loaded);
+    } else {
+      AddMessageLine(
+          tString(("The default diagram styles cannot be read: " +
+                   (path.empty() ? std::string(kDefaultStylesFile) + " is missing" : loaded->GetError()))
+                      .c_str()));
+    }
+  }
+  return defaultStyles_.get();
+}
+
+void tDalvoView::InitDefaultStyles(tResourceManager* styles) {
+  if (const tDefaultStyles* defaults = DefaultStyles()) {
+    set_default_action_colors(defaults->GetActionColors());
+    if (styles != nullptr) defaults->FillStyles(*styles);
+    defaults->FillVertColors(*vertColors_, tGUI::Get().IsLowColor());
+  }
+  diagramBitmaps_->Load();
+}
+
+void tDalvoView::AddVertColors(COLORREF base, COLORREF light, COLORREF middle, COLORREF outline,
+                               COLORREF body) {
+  vertColors_->AddVertColors(base, light, middle, outline, body);
+}
+
+tVertColors* tDalvoView::FindVertColors(COLORREF colour) {
+  return vertColors_->FindVertColors(colour);
+}
+
+tVertColors* tDalvoView::FindVertColorsByKey(COLORREF colour) {
+  return vertColors_->FindVertColorsByKey(colour);
+}
+
+tVertColors* tDalvoView::GetVertColors(int32_t position) {
+  return vertColors_->GetVertColors(position);
+}
+
+int32_t tDalvoView::GetVertColorsCount() const {
+  return vertColors_->Count();
+}
+
+void tDalvoView::SetColorKey(int32_t index, COLORREF colour, int32_t position) {
+  vertColors_->SetColorKey(index, colour, position);
+}
+
+void tDalvoView::InitColorKeys() {
+  if (const tDefaultStyles* defaults = DefaultStyles()) defaults->FillColorKeys(*vertColors_);
+}
+
+// ---- Boxes: captioned "Dalvo", no owner, the text shown as it is ----
+
+int32_t tDalvoView::ShowInfo(const tStr& text) {
+  return show_message_box(nullptr, MB_OK, 1, MB_ICONINFORMATION, tStr(kBoxCaption), "%s", text.Str());
+}
+
+int32_t tDalvoView::ShowWarning(const tStr& text) {
+  return show_message_box(nullptr, MB_OK, 1, MB_ICONWARNING, tStr(kBoxCaption), "%s", text.Str());
+}
+
+int32_t tDalvoView::ShowError(const tStr& text) {
+  return show_message_box(nullptr, MB_OK, 1, MB_ICONERROR, tStr(kBoxCaption), "%s", text.Str());
+}
+
+bool tDalvoView::AskYesNo(const tStr& text, int16_t defaultButton) {
+  return show_message_box(nullptr, MB_YESNO, button_number(defaultButton) == 2 ? 2 : 1, MB_ICONQUESTION,
+                          tStr(kBoxCaption), "%s", text.Str()) == IDYES;
+}
+
+bool tDalvoView::AskOkCancel(const tStr& text, int16_t defaultButton) {
+  return show_message_box(nullptr, MB_OKCANCEL, button_number(defaultButton) == 2 ? 2 : 1, MB_ICONQUESTION,
+                          tStr(kBoxCaption), "%s", text.Str()) == IDOK;
+}
+
+int16_t tDalvoView::AskYesNoCancel(const tStr& text, int16_t defaultButton) {
+  return static_cast<int16_t>(show_message_box(nullptr, MB_YESNOCANCEL, button_number(defaultButton),
+                                               MB_ICONQUESTION, tStr(kBoxCaption), "%s", text.Str()));
+}
+
+// The messages window comes with the shell's later parts; until then lines go to standard error.
+void tDalvoView::SetMessageHeading(const tStr& text) {
+  std::fprintf(stderr, "%s\n", text.Str());
+}
+
+void tDalvoView::AddMessage(const tStr& text) {
+  AddMessageLine(text);
+}
+
+void tDalvoView::AddMessageLine(const tStr& text) {
+  std::fprintf(stderr, "%s\n", text.Str());
+}
+
+bool tDalvoView::CheckBreak(tWindow*) {
+  const bool asked = breakFlag_;
+  breakFlag_ = false;
+  return asked;
+}
+
+void tDalvoView::GetMdiArea(tRect& area) {
+  area = GetClient() != nullptr ? GetClient()->GetAreaInParent() : tRect();
+}
+
+bool tDalvoView::SetCurrentTool(tWindow*, int32_t tool) {
+  currentTool_ = tool;
+  return true;
+}

@@ -1,0 +1,202 @@
+#pragma once
+// tDalvoView: the program's one main window, an MDI frame, and the holder of the shell's state:
+// the settings values read from "dalvo.INI" at start and written back at exit, the shared style
+// table with its colour schemes and colour keys, the editor token styles and the model
+// clipboard. It is the program's main view (gui/main_view.h) while it lives.
+//
+// The settings file, the style file, the colour choosers and the token styles are implemented
+// under app/settings/; the construction here makes and fills the members in a fixed order.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings/shell_settings.h"
+#include "editor/token_style.h"
+#include "foundation/string.h"
+#include "gui/main_view.h"
+#include "gui/mdi.h"
+
+class tCopyClipboard;
+class tDefaultStyles;
+class tResourceManager;
+class tVertColorsTable;
+struct tDiagramBitmaps;
+
+// The eight default action colours, set before the main frame exists (the style table's entries
+// 74 to 81 and the Action Colors page take them); zero until set.
+const std::array<COLORREF, 8>& default_action_colors();
+void set_default_action_colors(const std::array<COLORREF, 8>& colours);
+
+// The colour pop-up of the program's own colour set: the colour chosen from colours (or through
+// "Other..." when offered), -1 when dismissed. x and y -1 let the pop-up place itself. The GUI
+// library's palette pop-up is installed here by the start-up; without one the pop-up answers -1.
+using tPaletteColorPicker = int32_t (*)(tWindow* owner, int32_t x, int32_t y,
+                                        const std::vector<COLORREF>& colours, int32_t current,
+                                        const tStr& title, bool withOther);
+tPaletteColorPicker set_palette_color_picker(tPaletteColorPicker picker);  // returns the previous one
+
+// One colour value of the settings file: fieldCount 3 (a custom colour) or 4 (a token style, whose
+// fourth field is the style); false, changing nothing, unless the trimmed value has exactly that
+// many fields, counted as the occurrences of its last character. Components keep their low 8 bits.
+bool parse_color_value(const std::string& text, int32_t fieldCount, COLORREF& colour, int32_t& style);
+// "r,g,b," and, for a style of 0 or more, "style,".
+std::string format_color_value(COLORREF colour, int32_t style);
+
+// Owner: the start-up, for the whole run; one per program. Invariants: the style table has 84
+// entries from construction to destruction; the current settings section is the main one
+// between operations; no password is ever written to the settings file.
+class tDalvoView : public tMDIAppView, public tMainView {
+ public:
+  static constexpr int32_t kClassId = 200030001;
+  // The background of the MDI client.
+  static constexpr COLORREF kClientColor = 0x00C9B7B6;  // RGB(182, 183, 201)
+
+  tDalvoView();
+  ~tDalvoView() override;
+  int32_t ClassId() const override { return kClassId; }
+  void Cleanup() override;
+
+  // ---- Settings file ----
+  void SetIniSection(const tStr& section) override;
+  tString ReadIniString(const tStr& key, const tStr& defaultValue) override;
+  void WriteIniString(const tStr& key, const tStr& value) override;
+  bool ReadIniBool(const tStr& key, bool defaultValue) override;
+  tString ReadIniKeyList(const tStr& section) override;
+  int32_t ReadIniNumber(const tStr& key, int32_t defaultValue, int32_t minimum, int32_t maximum);
+  tRect ReadIniArea(const tStr& key, const tRect& defaultArea);
+  void WriteIniBool(const tStr& key, bool value);
+  void WriteIniNumber(const tStr& key, int32_t value);
+  void WriteIniArea(const tStr& key, const tRect& area);
+  void LoadSettings();
+  void SaveSettings();
+  // The writes of section "odbc" of the close path: every key, the three passwords empty.
+  void SaveConnectionSettings();
+  // "<program folder>/dalvo.INI".
+  tString GetSettingsFileName() const;
+
+  // ---- Default styles and colour schemes ----
+  void InitDefaultStyles(tResourceManager* styles) override;
+  void AddVertColors(COLORREF base, COLORREF light, COLORREF middle, COLORREF outline, COLORREF body);
+  tVertColors* FindVertColors(COLORREF colour) override;
+  tVertColors* FindVertColorsByKey(COLORREF colour) override;
+  tVertColors* GetVertColors(int32_t position) override;
+  void SetColorKey(int32_t index, COLORREF colour, int32_t position);
+  void InitColorKeys();
+  tResourceManager* GetStyles() const { return styles_; }
+  const tDiagramBitmaps& GetDiagramBitmaps() const { return *diagramBitmaps_; }
+  int32_t GetVertColorsCount() const;
+
+  // ---- Style file "dalvo_n.ers" ----
+  bool SaveDiagramStyles() override;
+  bool LoadDiagramStyles() override;
+  tString GetStyleFileName() const;
+
+  // ---- Colour choosers and token styles ----
+  void LoadCustomColors(COLORREF colours[16]);
+  void SaveCustomColors(const COLORREF colours[16]);
+  COLORREF ChooseCustomColor(tWindow* owner, COLORREF initial) override;
+  COLORREF PopupColorMenu(COLORREF current, int32_t x, int32_t y, bool withOther) override;
+  void LoadTokenStyles();
+  void SaveTokenStyles();
+  tTokenStyleList* GetTokenStyles() { return &tokenStyles_; }
+
+  // ---- Members ----
+  tShellSettings& Settings() { return settings_; }
+  tConnectionSettings& Connections() { return connections_; }
+  const tString& GetProgramFolder() const { return programFolder_; }  // ends with "/"
+  tCopyClipboard* GetCopyClipboard() override { return clipboard_; }
+
+  // ---- The rest of the main view; the shell's later parts fill these in ----
+  int32_t ShowInfo(const tStr& text) override;
+  int32_t ShowWarning(const tStr& text) override;
+  int32_t ShowError(const tStr& text) override;
+  bool AskYesNo(const tStr& text, int16_t defaultButton) override;
+  bool AskOkCancel(const tStr& text, int16_t defaultButton) override;
+  int16_t AskYesNoCancel(const tStr& text, int16_t defaultButton) override;
+  void SetMessageHeading(const tStr& text) override;
+  void AddMessage(const tStr& text) override;
+  void AddMessageLine(const tStr& text) override;
+  void ClearMessages() override {}
+  void ShowMessages() override {}
+  bool HasNewMessages() override { return false; }
+  tTextWindow* GetMessagesWindow() override { return nullptr; }
+  bool CheckBreak(tWindow* popUp) override;
+  void RequestStop() override { breakFlag_ = true; }
+  void ShowTextWindow(const tStr&, const tStr&, bool, int32_t, bool, tSourceDoc*) override {}
+  void OpenInEditor(tWindow*, const tStr&) override {}
+  tTclObj* GetTclObj() override { return nullptr; }
+  tOdbcObj* GetOdbcObj() override { return nullptr; }
+  void AddRecentModel(const tStr&) override {}
+  void RemoveRecentModel(const tStr&) override {}
+  void AddDiagramHistory(const tStr&) override {}
+  tDataModelAgent* GetActiveAgent() override { return nullptr; }
+  tErdView* GetActiveErdView() override { return nullptr; }
+  tErd* GetActiveErd() override { return nullptr; }
+  tErdView* OpenDiagramWindow(const tStr&, tDataModelAgent*, const tStr&) override { return nullptr; }
+  void RefreshActiveChild() override {}
+  void RedrawActiveChild() override {}
+  void CenterActiveChild() override {}
+  void RebuildMenus(bool) override {}
+  void UpdateToolbars() override {}
+  void BuildMenuBar(bool) override {}
+  void GetMdiArea(tRect& area) override;
+  bool SetCurrentTool(tWindow*, int32_t tool) override;
+  void SetDisplayLevel(int32_t) override {}
+  void ShowZoomPercent(int32_t) override {}
+  void RefreshDisplayModeButtons() override {}
+  void DispatchHotKey(const tKeyStroke&) override {}
+  void CopySelection() override {}
+  void DeleteSelection() override {}
+  void HideSelection() override {}
+  void CopyEntityItem(int32_t, int32_t, const tRect&) override {}
+  void CopyRelationItem(int32_t, int32_t) override {}
+  void CopySubCategoryItem(int32_t, int32_t, int32_t, const tRect&) override {}
+  void EditDefaultStyles() override {}
+  tView* AsView() override { return this; }
+  tPrinter* GetPrinter() override { return tAppView::GetPrinter(); }
+  tPopUpMenu* GetDiagramPopUpMenu() override { return nullptr; }
+  bool GetOldFormat() const override { return oldFormat_; }
+  void SetOldFormat(bool oldFormat) override { oldFormat_ = oldFormat; }
+  const tStr& GetDisplayVersion() const override { return displayVersion_; }
+  void SetDisplayVersion(const tStr& version) override { displayVersion_ = tString(version.Str()); }
+  const tRect& GetPrintMargins() const override { return settings_.print_margins; }
+  const tRect& GetDiagramExtent() const override { return diagramExtent_; }
+  const tRect& GetEditWindowArea() const override { return settings_.edit_window; }
+  void SetEditWindowArea(const tRect& area) override { settings_.edit_window = area; }
+  int32_t GetBrowseCode() const override { return browseCode_; }
+  void SetBrowseCode(int32_t code) override { browseCode_ = code; }
+  int32_t GetCurrentTool() const override { return currentTool_; }
+  int32_t GetVertexWidth() const override { return settings_.vertex_width; }
+  bool GetZoomBrowserCell() const override { return settings_.zoom_browser_h_cell; }
+  int32_t GetMaxEntitiesPerDiagram() const override { return settings_.max_entities_per_diagram; }
+  const tStr& GetCodepage() const override { return settings_.codepage; }
+  bool GetPromptEntity() const override { return settings_.prompt_entity; }
+
+ private:
+  // The program-wide defaults file, loaded once; null when it could not be read.
+  const tDefaultStyles* DefaultStyles();
+  // One profile read of the current section with the 254-byte cut.
+  tString ReadValue(const char* key, const char* defaultValue);
+
+  tString programFolder_;
+  tShellSettings settings_;
+  tConnectionSettings connections_;
+  tString iniSection_{"Dalvo"};
+  tResourceManager* styles_ = nullptr;  // counted
+  std::unique_ptr<tVertColorsTable> vertColors_;
+  std::unique_ptr<tDiagramBitmaps> diagramBitmaps_;
+  std::unique_ptr<tDefaultStyles> defaultStyles_;
+  bool defaultStylesTried_ = false;
+  tTokenStyleList tokenStyles_;
+  tCopyClipboard* clipboard_ = nullptr;  // counted
+  tRect diagramExtent_{0, 0, 8000, 8000};
+  tString displayVersion_;
+  int32_t currentTool_ = -1;
+  int32_t browseCode_ = '2';
+  bool oldFormat_ = false;
+  bool breakFlag_ = false;
+  tMainView* previousMainView_ = nullptr;
+};
