@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/setting_values.h"
 #include "app/startup/dalvo_view.h"
 #include "graphics/vert_colors.h"
 #include "gui/choosers.h"
@@ -17,48 +18,12 @@ constexpr uint32_t kColorsTitle = 30430;  // "Colors"
 
 tPaletteColorPicker palettePicker = nullptr;
 
-std::string trimmed(const std::string& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
-  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-  return text.substr(first, last - first);
-}
-
 }  // namespace
 
 tPaletteColorPicker set_palette_color_picker(tPaletteColorPicker picker) {
   const tPaletteColorPicker previous = palettePicker;
   palettePicker = picker;
   return previous;
-}
-
-bool parse_color_value(const std::string& text, int32_t fieldCount, COLORREF& colour, int32_t& style) {
-  const std::string value = trimmed(text);
-  if (value.empty()) return false;
-  // The last character separates the fields; each field ends with it.
-  const char separator = value.back();
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t at = 0; at < value.size(); ++at) {
-    if (value[at] != separator) continue;
-    fields.push_back(value.substr(start, at - start));
-    start = at + 1;
-  }
-  if (static_cast<int32_t>(fields.size()) != fieldCount) return false;
-  const auto component = [&fields](size_t index) {
-    return static_cast<BYTE>(std::atoi(fields[index].c_str()) & 0xFF);
-  };
-  colour = RGB(component(0), component(1), component(2));
-  if (fieldCount == 4) style = std::atoi(fields[3].c_str());
-  return true;
-}
-
-std::string format_color_value(COLORREF colour, int32_t style) {
-  std::string value = std::to_string(GetRValue(colour)) + "," + std::to_string(GetGValue(colour)) + "," +
-                      std::to_string(GetBValue(colour)) + ",";
-  if (style >= 0) value += std::to_string(style) + ",";
-  return value;
 }
 
 void tDalvoView::LoadCustomColors(COLORREF colours[16]) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/setting_values.h"
 #include "app/startup/dalvo_view.h"
 #include "foundation/record_descr.h"
 #include "graphics/resource_manager.h"
@@ -25,55 +26,12 @@ namespace {
 constexpr size_t kLongestValue = 254;  // bytes a text value keeps
 constexpr const char* kMainSection = "Dalvo";
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string trimmed(const std::string& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && is_blank(text[first])) ++first;
-  while (last > first && is_blank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
 // The first bytes up to the limit, never ending inside a UTF-8 character.
 std::string cut_on_character(const std::string& text, size_t limit) {
   if (text.size() <= limit) return text;
   size_t end = limit;
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   return text.substr(0, end);
-}
-
-// The usual decimal conversion: leading blanks, an optional sign, digits; 0 without digits.
-int32_t decimal(const std::string& text) {
-  size_t at = 0;
-  while (at < text.size() && is_blank(text[at])) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
-  int64_t value = 0;
-  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && value < 0x80000000LL) {
-    value = value * 10 + (text[at++] - '0');
-  }
-  if (negative) value = -value;
-  if (value > INT32_MAX) value = INT32_MAX;
-  if (value < INT32_MIN) value = INT32_MIN;
-  return static_cast<int32_t>(value);
-}
-
-// Fields of a list whose last character is its separator ("1,2,3," or "1;2;").
-std::vector<std::string> separated_fields(const std::string& text) {
-  std::vector<std::string> fields;
-  if (text.empty()) return fields;
-  const char separator = text.back();
-  size_t start = 0;
-  for (size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == separator) {
-      fields.push_back(text.substr(start, at - start));
-      start = at + 1;
-    }
-  }
-  return fields;
 }
 
 std::string upper(std::string text) {
@@ -135,12 +93,12 @@ void tDalvoView::WriteIniString(const tStr& key, const tStr& value) {
 }
 
 bool tDalvoView::ReadIniBool(const tStr& key, bool defaultValue) {
-  const std::string value = upper(trimmed(ReadValue(key.Str(), defaultValue ? "ON" : "OFF").Str()));
+  const std::string value = upper(trim_blanks(ReadValue(key.Str(), defaultValue ? "ON" : "OFF").Str()));
   return value == "ON" || (!value.empty() && (value[0] == '1' || value[0] == 'T' || value[0] == 'Y'));
 }
 
 int32_t tDalvoView::ReadIniNumber(const tStr& key, int32_t defaultValue, int32_t minimum, int32_t maximum) {
-  int32_t value = decimal(ReadValue(key.Str(), std::to_string(defaultValue).c_str()).Str());
+  int32_t value = decimal_value(ReadValue(key.Str(), std::to_string(defaultValue).c_str()).Str());
   if (value < minimum) value = minimum;
   if (value > maximum) value = maximum;
   return value;
@@ -149,7 +107,8 @@ int32_t tDalvoView::ReadIniNumber(const tStr& key, int32_t defaultValue, int32_t
 tRect tDalvoView::ReadIniArea(const tStr& key, const tRect& defaultArea) {
   const std::vector<std::string> fields = separated_fields(std::string(ReadValue(key.Str(), "").Str()) + ",");
   if (fields.size() < 4) return defaultArea;
-  return tRect{decimal(fields[0]), decimal(fields[1]), decimal(fields[2]), decimal(fields[3])};
+  return tRect{decimal_value(fields[0]), decimal_value(fields[1]), decimal_value(fields[2]),
+               decimal_value(fields[3])};
 }
 
 void tDalvoView::WriteIniBool(const tStr& key, bool value) {
@@ -271,16 +230,16 @@ void tDalvoView::LoadSettings() {
   s.entity_cap = tString(upper(ReadIniString("entity_cap", "").Str()).c_str());
   s.script_file_extention = ReadIniString("script_file_extention", "PRG");
   // 10.
-  s.max_entities_per_diagram = decimal(ReadIniString("max_entities_per_diagram", "70").Str());
+  s.max_entities_per_diagram = decimal_value(ReadIniString("max_entities_per_diagram", "70").Str());
   // 11. The extra Help menu entry: a text and a help file (the menu is built by the menus' part).
-  const std::string help = trimmed(ReadIniString("specific_help", "").Str());
+  const std::string help = trim_blanks(ReadIniString("specific_help", "").Str());
   s.specific_help_text = tString();
   s.specific_help_file = tString();
   if (!help.empty()) {
     const std::vector<std::string> fields = separated_fields(help + ",");
     if (fields.size() >= 2) {
-      s.specific_help_text = tString(trimmed(fields[0]).c_str());
-      s.specific_help_file = tString(trimmed(fields[1]).c_str());
+      s.specific_help_text = tString(trim_blanks(fields[0]).c_str());
+      s.specific_help_file = tString(trim_blanks(fields[1]).c_str());
     }
   }
   // 12.
@@ -317,7 +276,8 @@ void tDalvoView::LoadSettings() {
   } else {
     const std::vector<std::string> fields = separated_fields(margins);
     for (size_t place = 0; place < 4; ++place) {
-      s.report_margins[place] = static_cast<int16_t>(place < fields.size() ? decimal(fields[place]) : 0);
+      s.report_margins[place] =
+          static_cast<int16_t>(place < fields.size() ? decimal_value(fields[place]) : 0);
     }
   }
   // 16.

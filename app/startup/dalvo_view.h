@@ -38,13 +38,6 @@ using tPaletteColorPicker = int32_t (*)(tWindow* owner, int32_t x, int32_t y,
                                         const tStr& title, bool withOther);
 tPaletteColorPicker set_palette_color_picker(tPaletteColorPicker picker);  // returns the previous one
 
-// One colour value of the settings file: fieldCount 3 (a custom colour) or 4 (a token style, whose
-// fourth field is the style); false, changing nothing, unless the trimmed value has exactly that
-// many fields, counted as the occurrences of its last character. Components keep their low 8 bits.
-bool parse_color_value(const std::string& text, int32_t fieldCount, COLORREF& colour, int32_t& style);
-// "r,g,b," and, for a style of 0 or more, "style,".
-std::string format_color_value(COLORREF colour, int32_t style);
-
 // Owner: the start-up, for the whole run; one per program. Invariants: the style table has 84
 // entries from construction to destruction; the current settings section is the main one
 // between operations; no password is ever written to the settings file.
