@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/settings/frame_dbms_settings.h"
 #include "app/settings/setting_values.h"
 #include "app/startup/dalvo_view.h"
 #include "foundation/record_descr.h"
@@ -46,26 +48,6 @@ std::string default_temp_folder() {
   if (folder.back() != '/') folder += '/';
   return folder + "dalvo-" + std::to_string(getuid());
 }
-
-// The numerators of the database systems live in the settings file's section "Numerators".
-class tFrameDbmsSettings : public tDbmsSettings {
- public:
-  explicit tFrameDbmsSettings(tDalvoView* frame) : frame_(frame) {}
-  tTmpStr Read(const tStr& section, const tStr& key) override {
-    frame_->SetIniSection(section);
-    tString value = frame_->ReadIniString(key, "");
-    frame_->SetIniSection("");
-    return tTmpStr(value);
-  }
-  void Write(const tStr& section, const tStr& key, const tStr& value) override {
-    frame_->SetIniSection(section);
-    frame_->WriteIniString(key, value);
-    frame_->SetIniSection("");
-  }
-
- private:
-  tDalvoView* frame_;
-};
 
 }  // namespace
 
@@ -291,10 +273,10 @@ void tDalvoView::LoadSettings() {
   s.debug = ReadIniBool("Debug", false);
 
   // The model core's settings: numerators, application settings of models, path syntax.
-  static tFrameDbmsSettings* dbmsSettings = nullptr;
-  delete dbmsSettings;
-  dbmsSettings = new tFrameDbmsSettings(this);
-  set_dbms_settings(dbmsSettings);
+  if (!dbmsSettings_) {
+    dbmsSettings_ = std::make_unique<tFrameDbmsSettings>(this);
+    previousDbmsSettings_ = set_dbms_settings(dbmsSettings_.get());
+  }
   tDataModel::SetApplicationFieldNameTemplate(s.field_name_template);
   tDataModel::SetApplicationDefaultDbms(s.default_dbms);
   tDataModel::SetApplicationOpenCloseHook(s.exe_on_open_close_model);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/settings/frame_dbms_settings.h"
 #include "app/startup/copy_clipboard.h"
 #include "foundation/file_name.h"
 #include "graphics/default_styles.h"
@@ -66,6 +67,7 @@ tDalvoView::~tDalvoView() {
     styles_->Release();
   }
   if (clipboard_ != nullptr) clipboard_->Release();
+  if (dbmsSettings_) set_dbms_settings(previousDbmsSettings_);
   if (main_view() == this) set_main_view(previousMainView_);
 }
 

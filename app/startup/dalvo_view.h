@@ -20,6 +20,7 @@
 #include "gui/mdi.h"
 
 class tCopyClipboard;
+class tDbmsSettings;
 class tDefaultStyles;
 class tResourceManager;
 class tVertColorsTable;
@@ -192,4 +193,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   bool oldFormat_ = false;
   bool breakFlag_ = false;
   tMainView* previousMainView_ = nullptr;
+  // The model core reads and writes the numerators through the frame while it lives.
+  class tFrameDbmsSettings;
+  std::unique_ptr<tFrameDbmsSettings> dbmsSettings_;
+  tDbmsSettings* previousDbmsSettings_ = nullptr;
 };
