@@ -14,6 +14,7 @@
 #include "app/settings/frame_dbms_settings.h"
 #include "app/settings/setting_values.h"
 #include "app/startup/dalvo_view.h"
+#include "app/temp_folder.h"
 #include "foundation/record_descr.h"
 #include "graphics/resource_manager.h"
 #include "gui/font.h"
@@ -39,14 +40,6 @@ std::string cut_on_character(const std::string& text, size_t limit) {
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
-}
-
-// The per-user temporary folder (made and checked by the start-up, not here).
-std::string default_temp_folder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string folder = base != nullptr && *base != '\0' ? base : "/tmp";
-  if (folder.back() != '/') folder += '/';
-  return folder + "dalvo-" + std::to_string(getuid());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "gui/gui.h"
 #include "gui/text/message_box.h"
 #include "platform/os/path.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/message.h"
 #include "platform/win32/window.h"
 
@@ -39,7 +40,12 @@ tDalvoView::tDalvoView()
     : vertColors_(std::make_unique<tVertColorsTable>()),
       diagramBitmaps_(std::make_unique<tDiagramBitmaps>()) {
   // 1. The frame (made by the base) with its client's background.
-  if (tMDIWindow* client = GetClient()) client->SetBackgroundColor(kClientColor);
+  if (tMDIWindow* client = GetClient()) {
+    // The client's class brush, made once for the program like a stock object.
+    static const HBRUSH clientBrush = CreateSolidBrush(kClientColor);
+    client->SetBackgroundColor(kClientColor);
+    SetClassLongPtrA(client->GetHandle(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(clientBrush));
+  }
   // The program folder is the user's (DESIGN: never the executable's own folder).
   programFolder_ = tString((program_folder_path() + "/").c_str());
   previousMainView_ = set_main_view(this);

@@ -59,7 +59,8 @@ bool send_raise(const std::string& path) {
 
 std::string tSingleInstance::SocketPath(const std::string& programFolder) {
   char real[PATH_MAX];
-  const std::string folder = realpath(programFolder.c_str(), real) != nullptr ? std::string(real) : programFolder;
+  const std::string folder =
+      realpath(programFolder.c_str(), real) != nullptr ? std::string(real) : programFolder;
   const std::string name = "/dalvo-" + std::to_string(getuid()) + "-" + folder_hash(folder) + ".sock";
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string base = runtime != nullptr && *runtime == '/' ? runtime : "/tmp";
