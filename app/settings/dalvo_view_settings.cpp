@@ -14,6 +14,7 @@
 #include "app/settings/frame_dbms_settings.h"
 #include "app/settings/setting_values.h"
 #include "app/startup/dalvo_view.h"
+#include "app/startup/messages_pane.h"
 #include "app/temp_folder.h"
 #include "foundation/record_descr.h"
 #include "graphics/resource_manager.h"
@@ -329,7 +330,8 @@ void tDalvoView::SaveSettings() {
   // 4.
   WriteIniArea("window", GetHandle() != nullptr ? GetNormalArea() : s.window);
   WriteIniBool("maximized", GetHandle() != nullptr && IsMaximized());
-  // 5. (The messages window, once there, gives its restored area first.)
+  // 5. The messages window, once there, gives its restored area first.
+  if (messages_ && messages_->GetWindow() != nullptr) settings_.messages_window = messages_->GetNormalArea();
   settings_.edit_window = EditWindowArea();
   WriteIniArea("messages_window", s.messages_window);
   WriteIniArea("notes_window", s.notes_window);

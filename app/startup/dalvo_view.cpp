@@ -4,6 +4,7 @@
 
 #include "app/settings/frame_dbms_settings.h"
 #include "app/startup/copy_clipboard.h"
+#include "app/startup/messages_pane.h"
 #include "foundation/file_name.h"
 #include "graphics/default_styles.h"
 #include "graphics/resource_manager.h"
@@ -18,13 +19,6 @@
 namespace {
 
 std::array<COLORREF, 8> actionColors{};
-
-const char* const kBoxCaption = "Dalvo";
-
-// MB_ default-button flags of the button number (1, 2 or 3; anything else the first).
-int32_t button_number(int16_t defaultButton) {
-  return defaultButton == 2 || defaultButton == 3 ? defaultButton : 1;
-}
 
 }  // namespace
 
@@ -84,6 +78,7 @@ void tDalvoView::Cleanup() {
   diagramBitmaps_->Release();
   SaveConnectionSettings();
   SaveSettings();
+  messages_.reset();
   tMDIAppView::Cleanup();
 }
 
@@ -150,54 +145,6 @@ void tDalvoView::SetColorKey(int32_t index, COLORREF colour, int32_t position) {
 
 void tDalvoView::InitColorKeys() {
   if (const tDefaultStyles* defaults = DefaultStyles()) defaults->FillColorKeys(*vertColors_);
-}
-
-// ---- Boxes: captioned "Dalvo", no owner, the text shown as it is ----
-
-int32_t tDalvoView::ShowInfo(const tStr& text) {
-  return show_message_box(nullptr, MB_OK, 1, MB_ICONINFORMATION, tStr(kBoxCaption), "%s", text.Str());
-}
-
-int32_t tDalvoView::ShowWarning(const tStr& text) {
-  return show_message_box(nullptr, MB_OK, 1, MB_ICONWARNING, tStr(kBoxCaption), "%s", text.Str());
-}
-
-int32_t tDalvoView::ShowError(const tStr& text) {
-  return show_message_box(nullptr, MB_OK, 1, MB_ICONERROR, tStr(kBoxCaption), "%s", text.Str());
-}
-
-bool tDalvoView::AskYesNo(const tStr& text, int16_t defaultButton) {
-  return show_message_box(nullptr, MB_YESNO, button_number(defaultButton) == 2 ? 2 : 1, MB_ICONQUESTION,
-                          tStr(kBoxCaption), "%s", text.Str()) == IDYES;
-}
-
-bool tDalvoView::AskOkCancel(const tStr& text, int16_t defaultButton) {
-  return show_message_box(nullptr, MB_OKCANCEL, button_number(defaultButton) == 2 ? 2 : 1, MB_ICONQUESTION,
-                          tStr(kBoxCaption), "%s", text.Str()) == IDOK;
-}
-
-int16_t tDalvoView::AskYesNoCancel(const tStr& text, int16_t defaultButton) {
-  return static_cast<int16_t>(show_message_box(nullptr, MB_YESNOCANCEL, button_number(defaultButton),
-                                               MB_ICONQUESTION, tStr(kBoxCaption), "%s", text.Str()));
-}
-
-// The messages window comes with the shell's later parts; until then lines go to standard error.
-void tDalvoView::SetMessageHeading(const tStr& text) {
-  std::fprintf(stderr, "%s\n", text.Str());
-}
-
-void tDalvoView::AddMessage(const tStr& text) {
-  AddMessageLine(text);
-}
-
-void tDalvoView::AddMessageLine(const tStr& text) {
-  std::fprintf(stderr, "%s\n", text.Str());
-}
-
-bool tDalvoView::CheckBreak(tWindow*) {
-  const bool asked = breakFlag_;
-  breakFlag_ = false;
-  return asked;
 }
 
 void tDalvoView::GetMdiArea(tRect& area) {

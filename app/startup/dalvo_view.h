@@ -20,6 +20,7 @@
 #include "gui/mdi.h"
 
 class tCopyClipboard;
+class tMessagesPane;
 class tDbmsSettings;
 class tDefaultStyles;
 class tResourceManager;
@@ -113,12 +114,15 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void SetMessageHeading(const tStr& text) override;
   void AddMessage(const tStr& text) override;
   void AddMessageLine(const tStr& text) override;
-  void ClearMessages() override {}
-  void ShowMessages() override {}
-  bool HasNewMessages() override { return false; }
-  tTextWindow* GetMessagesWindow() override { return nullptr; }
+  void ClearMessages() override;
+  void ShowMessages() override;
+  bool HasNewMessages() override { return hasNewMessages_; }
+  tTextWindow* GetMessagesWindow() override;
+  // The messages window's pane, made on first use.
+  tMessagesPane* GetMessagesPane();
   bool CheckBreak(tWindow* popUp) override;
   void RequestStop() override { breakFlag_ = true; }
+  bool GetBreakFlag() const { return breakFlag_; }
   void ShowTextWindow(const tStr&, const tStr&, bool, int32_t, bool, tSourceDoc*) override {}
   void OpenInEditor(tWindow*, const tStr&) override {}
   tTclObj* GetTclObj() override { return nullptr; }
@@ -192,6 +196,9 @@ class tDalvoView : public tMDIAppView, public tMainView {
   int32_t browseCode_ = '2';
   bool oldFormat_ = false;
   bool breakFlag_ = false;
+  std::unique_ptr<tMessagesPane> messages_;
+  tString pendingHeading_;
+  bool hasNewMessages_ = false;
   tMainView* previousMainView_ = nullptr;
   // The model core reads and writes the numerators through the frame while it lives.
   class tFrameDbmsSettings;
