@@ -5,12 +5,14 @@
 #include "app/settings/frame_dbms_settings.h"
 #include "app/startup/copy_clipboard.h"
 #include "app/startup/messages_pane.h"
+#include "codegen/engine/tcl_obj.h"
 #include "foundation/file_name.h"
 #include "graphics/default_styles.h"
 #include "graphics/resource_manager.h"
 #include "graphics/vert_colors.h"
 #include "gui/gui.h"
 #include "gui/text/message_box.h"
+#include "odbc/odbc_obj.h"
 #include "platform/os/path.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/message.h"
@@ -54,6 +56,8 @@ tDalvoView::tDalvoView()
   tokenStyles_ = {{RGB(0, 0, 255), 1}, {RGB(0, 160, 0), 1}, {RGB(64, 128, 128), 1}, {RGB(0, 0, 128), 1}};
   // 10.
   LoadSettings();
+  // 15.
+  BuildTreeImageList();
   // 16. The model clipboard, empty.
   clipboard_ = new tCopyClipboard();
   clipboard_->AddRef();
@@ -67,6 +71,9 @@ tDalvoView::~tDalvoView() {
     styles_->Release();
   }
   if (clipboard_ != nullptr) clipboard_->Release();
+  if (tclObj_ != nullptr) tclObj_->Release();
+  ReleaseOdbcObj();
+  if (treeImages_ != nullptr) ImageList_Destroy(treeImages_);
   if (dbmsSettings_) set_dbms_settings(previousDbmsSettings_);
   if (main_view() == this) set_main_view(previousMainView_);
 }
@@ -79,6 +86,7 @@ void tDalvoView::Cleanup() {
   SaveConnectionSettings();
   SaveSettings();
   messages_.reset();
+  ReleaseOdbcObj();
   tMDIAppView::Cleanup();
 }
 

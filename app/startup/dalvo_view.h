@@ -18,6 +18,7 @@
 #include "foundation/string.h"
 #include "gui/main_view.h"
 #include "gui/mdi.h"
+#include "platform/win32/image_list.h"
 
 class tCopyClipboard;
 class tMessagesPane;
@@ -40,6 +41,26 @@ using tPaletteColorPicker = int32_t (*)(tWindow* owner, int32_t x, int32_t y,
                                         const tStr& title, bool withOther);
 tPaletteColorPicker set_palette_color_picker(tPaletteColorPicker picker);  // returns the previous one
 
+// Starts an outside editor on a file: program "" lets the desktop's opener take the file. An
+// argument vector, never a shell; a failed start is reported to the user by the launcher. The GUI
+// library's launcher is installed here by the start-up; without one the frame gives a warning.
+using tOutsideEditorLauncher = bool (*)(tWindow* owner, const std::string& program, const std::string& file,
+                                        const std::string& workingFolder);
+tOutsideEditorLauncher set_outside_editor_launcher(
+    tOutsideEditorLauncher launcher);  // returns the previous one
+
+// A wait-cursor period on the main window for a scope; nothing while no main view exists.
+class tAppWait {
+ public:
+  tAppWait();
+  ~tAppWait();
+  tAppWait(const tAppWait&) = delete;
+  tAppWait& operator=(const tAppWait&) = delete;
+
+ private:
+  tView* frame_;
+};
+
 // Owner: the start-up, for the whole run; one per program. Invariants: the style table has 84
 // entries from construction to destruction; the current settings section is the main one
 // between operations; no password is ever written to the settings file.
@@ -53,6 +74,9 @@ class tDalvoView : public tMDIAppView, public tMainView {
   ~tDalvoView() override;
   int32_t ClassId() const override { return kClassId; }
   void Cleanup() override;
+  // Asks every open model, in list order, whether it may close; the first that refuses keeps the
+  // window and every model open. No question about unsaved work is asked here: each agent asks.
+  bool CanClose(tEvent* event) override;
 
   // ---- Settings file ----
   void SetIniSection(const tStr& section) override;
@@ -124,17 +148,29 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void RequestStop() override { breakFlag_ = true; }
   bool GetBreakFlag() const { return breakFlag_; }
   void ShowTextWindow(const tStr&, const tStr&, bool, int32_t, bool, tSourceDoc*) override {}
-  void OpenInEditor(tWindow*, const tStr&) override {}
-  tTclObj* GetTclObj() override { return nullptr; }
-  tOdbcObj* GetOdbcObj() override { return nullptr; }
+
+  // ---- Shared services ----
+  void OpenInEditor(tWindow* owner, const tStr& fileName) override;
+  tTclObj* GetTclObj() override;
+  tOdbcObj* GetOdbcObj() override;
+  // The ODBC object goes with the close path, the Tcl object with the frame.
+  void ReleaseOdbcObj();
+  tWindow* ActiveChild();
+  void SetActiveDisplayOption(int32_t kind, int32_t value);
+  void SetToolState(int32_t tool);
+  void BuildTreeImageList();
+  HIMAGELIST GetTreeImages() const { return treeImages_; }
+  // The image index of tree bitmap 1 .. 28 (-1 when it could not be added).
+  int32_t GetTreeImageIndex(int32_t position) const;
   void AddRecentModel(const tStr&) override {}
   void RemoveRecentModel(const tStr&) override {}
   void AddDiagramHistory(const tStr&) override {}
-  tDataModelAgent* GetActiveAgent() override { return nullptr; }
-  tErdView* GetActiveErdView() override { return nullptr; }
+  tDataModelAgent* GetActiveAgent() override;
+  tErdView* GetActiveErdView() override;
+  // The diagram document of the active diagram window comes with the diagram window class.
   tErd* GetActiveErd() override { return nullptr; }
   tErdView* OpenDiagramWindow(const tStr&, tDataModelAgent*, const tStr&) override { return nullptr; }
-  void RefreshActiveChild() override {}
+  void RefreshActiveChild() override;
   void RedrawActiveChild() override {}
   void CenterActiveChild() override {}
   void RebuildMenus(bool) override {}
@@ -199,6 +235,10 @@ class tDalvoView : public tMDIAppView, public tMainView {
   std::unique_ptr<tMessagesPane> messages_;
   tString pendingHeading_;
   bool hasNewMessages_ = false;
+  tTclObj* tclObj_ = nullptr;    // counted, made on first use
+  tOdbcObj* odbcObj_ = nullptr;  // counted, made on first use
+  HIMAGELIST treeImages_ = nullptr;
+  std::array<int32_t, 28> treeImageIndexes_{};
   tMainView* previousMainView_ = nullptr;
   // The model core reads and writes the numerators through the frame while it lives.
   class tFrameDbmsSettings;
