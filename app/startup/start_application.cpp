@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "agents/model/data_model_list_agent.h"
@@ -28,6 +29,7 @@
 #include "platform/os/single_instance.h"
 #include "platform/win32/message.h"
 #include "platform/win32/module.h"
+#include "platform/win32/test_seam.h"
 #include "platform/win32/window.h"
 #include "resources/res_ids.h"
 
@@ -39,9 +41,15 @@ constexpr UINT_PTR kRaiseTimer = 0x5D1;
 
 tSingleInstance* runningCopy = nullptr;
 
-// The box of a fatal start: no owner, task-modal, OK, the error icon, caption "Dalvo".
+// The box of a fatal start: no owner, task-modal, OK, the error icon, caption "Dalvo". The text
+// also goes to standard error; on the offscreen platform nobody could answer a box, so only a
+// test's script gets one there.
 void fatal_box(const char* text) {
-  show_message_box(nullptr, MB_OK, 1, MB_ICONERROR, tStr("Dalvo"), "%s", text);
+  std::fprintf(stderr, "%s\n", text);
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const bool offscreen = platform != nullptr && std::string(platform).rfind("offscreen", 0) == 0;
+  if (!offscreen || win32_script_installed())
+    show_message_box(nullptr, MB_OK, 1, MB_ICONERROR, tStr("Dalvo"), "%s", text);
 }
 
 std::string executable_path() {
@@ -84,6 +92,8 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
                                                : ("FATAL: " + message).c_str());
     return false;
   }
+  std::printf("Program folder: %s\n", programFolder.c_str());
+  std::fflush(stdout);
   raise_open_file_limit();
 
   tRef<tDalvoView> frame(new tDalvoView());
@@ -104,12 +114,12 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   bool failed = false;
   tMetaDictAgent* metaAgent = globals->GetMetaDictAgent();
   if (metaAgent == nullptr || metaAgent->GetMetaDict() == nullptr || !metaAgent->GetMetaDict()->IsOpen()) {
-    frame->ShowError("FATAL: Unable to open DDM files.");
+    fatal_box("FATAL: Unable to open DDM files.");
     failed = true;
   } else {
     tRef<tDataModelList> catalog(new tDataModelList(settings.data_directory));
     if (catalog->Catalog() == nullptr || !catalog->Catalog()->IsOpen()) {
-      frame->ShowError(tResStr(tResID(kCatalogFatalText)));
+      fatal_box(tResStr(tResID(kCatalogFatalText)).Str());
       failed = true;
     } else if (globals->GetModelsListAgent() != nullptr) {
       globals->GetModelsListAgent()->SetModelList(catalog.Get());
@@ -117,7 +127,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   }
   // Mended: the folder tested is the one work folders go under, never the current folder.
   if (!failed && !check_temp_folder(settings.temp_directory.Str(), settings.data_directory.Str())) {
-    frame->ShowError("FATAL: Invalid 'temp_directory' specified in DALVO.INI");
+    fatal_box("FATAL: Invalid 'temp_directory' specified in DALVO.INI");
     failed = true;
   }
   frame->EndWaitCursor(false);
