@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/gdi.h"
+#include "platform/win32/gdi_private.h"
 #include "platform/win32/menu.h"
 #include "platform/win32/win_private.h"
 
@@ -217,6 +219,19 @@ LRESULT client_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 }  // namespace
+
+void win32::mdi_background_changed(HWND client, HBRUSH brush) {
+  tMdiClient* record = client_of(client);
+  LOGBRUSH description{};
+  if (record == nullptr || brush == nullptr) return;
+  // A system colour index + 1 (the class default) or a brush of the program.
+  const auto value = reinterpret_cast<uintptr_t>(brush);
+  const COLORREF colour = value <= COLOR_MENUHILIGHT + 1 ? GetSysColor(static_cast<int>(value) - 1)
+                          : GetObjectA(brush, sizeof description, &description) != 0
+                              ? description.lbColor
+                              : GetSysColor(COLOR_APPWORKSPACE);
+  record->area->setBackground(QBrush(to_qcolor(colour)));
+}
 
 void win32::mdi_refresh_window_menu(HMENU menu) {
   if (menu == nullptr) return;

@@ -309,6 +309,8 @@ bool menu_system_key(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
 // MDI (mdi.cpp): brings the list of child windows up to date when menu is an MDI client's
 // window menu.
 void mdi_refresh_window_menu(HMENU menu);
+// The client of an MDI frame takes a new class background brush (GCLP_HBRBACKGROUND).
+void mdi_background_changed(HWND client, HBRUSH brush);
 // Test seam (message_box.cpp): sets the result and text of the exchange recorded last.
 void win32_amend_last_exchange(int result, const std::string& text);
 

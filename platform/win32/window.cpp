@@ -354,6 +354,7 @@ ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value) {
   switch (index) {
     case GCLP_HBRBACKGROUND:
       windowClass.background = reinterpret_cast<HBRUSH>(value);
+      win32::mdi_background_changed(window, windowClass.background);
       break;
     case GCLP_HCURSOR:
       windowClass.cursor = reinterpret_cast<HCURSOR>(value);

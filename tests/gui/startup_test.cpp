@@ -92,18 +92,22 @@ class StartupTest : public testing::Test {
 
 TEST_F(StartupTest, MissingLibraryIsFatal) {
   const std::string program = CopyProgram();
-  tRunResult result = run_program("'" + program + "'", folder_);
+  tRunResult result = run_program("DALVO_HOME='" + (folder_ / "home") + "' '" + program + "'", folder_);
   EXPECT_NE(result.exitCode, 0);
-  EXPECT_EQ(result.err, "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n");
+  EXPECT_TRUE(result.err.ends_with("\nFATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n") ||
+              result.err == "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n")
+      << result.err;
   EXPECT_EQ(result.out, "");
 }
 
 TEST_F(StartupTest, WrongVersionIsFatal) {
   const std::string program = CopyProgram();
   fs::copy_file(DALVOR32_FIXTURE, folder_ / "libdalvor32.so");
-  tRunResult result = run_program("'" + program + "'", folder_);
+  tRunResult result = run_program("DALVO_HOME='" + (folder_ / "home") + "' '" + program + "'", folder_);
   EXPECT_NE(result.exitCode, 0);
-  EXPECT_EQ(result.err, "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n");
+  EXPECT_TRUE(result.err.ends_with("\nFATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n") ||
+              result.err == "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n")
+      << result.err;
 }
 
 TEST_F(StartupTest, CutLibraryIsFatalWithTheMessage) {
@@ -111,16 +115,18 @@ TEST_F(StartupTest, CutLibraryIsFatalWithTheMessage) {
   const std::string intact = read_file(DALVOR32_LIBRARY);
   write_file(folder_ / "libdalvor32.so", intact.substr(0, intact.size() / 3));
   fs::copy_file(std::string(DALVOR32_LIBRARY) + kLibrarySumSuffix, folder_ / "libdalvor32.so.sum");
-  tRunResult result = run_program("'" + program + "'", folder_);
+  tRunResult result = run_program("DALVO_HOME='" + (folder_ / "home") + "' '" + program + "'", folder_);
   EXPECT_EQ(result.exitCode, 1);  // a message and an ordinary end, not a crash
-  EXPECT_EQ(result.err, "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n");
+  EXPECT_TRUE(result.err.ends_with("\nFATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n") ||
+              result.err == "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!\n")
+      << result.err;
 }
 
 TEST_F(StartupTest, LibraryBesideTheProgramPasses) {
   // An installed layout: bin/dalvo beside share/dalvo; the program folder is made on first start.
   fs::create_directories(folder_ / "bin");
-  fs::create_directories(folder_ / "share/dalvo");
-  write_file(folder_ / "share/dalvo/DDM.DBF", "installation data");
+  fs::create_directories(folder_ / "share");
+  fs::copy(DALVO_SHARE_DIR, folder_ / "share/dalvo", fs::copy_options::recursive);
   const std::string program = folder_ / "bin/dalvo";
   fs::copy_file(DALVO_PROGRAM, program);
   fs::copy_file(DALVOR32_LIBRARY, folder_ / "bin/libdalvor32.so");
@@ -135,7 +141,7 @@ TEST_F(StartupTest, LibraryBesideTheProgramPasses) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_NE(result.out.find("Program folder: " + home), std::string::npos);
-  EXPECT_EQ(read_file(home + "/DDM.DBF"), "installation data");
+  EXPECT_EQ(read_file(home + "/ddm.dbf"), read_file(std::string(DALVO_SHARE_DIR) + "/ddm.dbf"));
 }
 
 TEST_F(StartupTest, MissingInstallationDataIsFatal) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# dalvo under Xvfb: the main frame appears captioned "Dalvo", a root-window grab (PNG in the
-# build folder) shows it, and Alt+F4 typed through xdotool ends the program with exit code 0.
+# dalvo under Xvfb: the main frame appears captioned "Dalvo Version 8", a root-window grab (PNG in
+# the build folder) shows its client in the workspace colour, a second copy on the same program
+# folder ends at once with exit code 0, and Alt+F4 typed through xdotool ends the first with 0.
 set -euo pipefail
 program="$1"
 out="$2"
@@ -33,8 +34,8 @@ export XDG_RUNTIME_DIR="$work/run"
 
 DALVO_HOME="$work/home" "$program" >"$work/dalvo.out" 2>"$work/dalvo.err" &
 dalvo=$!
-window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Dalvo$' | head -n1)"
-[ -n "$window" ] || { echo "FAIL: no window captioned Dalvo"; cat "$work/dalvo.err"; exit 1; }
+window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Dalvo Version 8$' | head -n1 || true)"
+[ -n "$window" ] || { echo "FAIL: no window captioned Dalvo Version 8"; cat "$work/dalvo.err"; exit 1; }
 sleep 0.5  # the first paint
 import -window root "$out/dalvo_display_frame.png"
 # The frame covers part of the screen: the grab is not one colour.
@@ -43,9 +44,15 @@ colours="$(convert "$out/dalvo_display_frame.png" -format '%k' info:)"
 # The frame's MDI client fills it with the workspace grey, darker than the light frame face.
 geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 read -r left top <<<"$geometry"
-level="$(convert "$out/dalvo_display_frame.png" -format "%[fx:int(255*p{$((left + 100)),$((top + 100))}.intensity)]" info:)"
-echo "frame at $left,$top; grey level inside: $level"
-[ "$level" -lt 200 ] || { echo "FAIL: the frame shows no MDI client (grey level $level)"; exit 1; }
+pixel="$(convert "$out/dalvo_display_frame.png" -format "%[fx:int(255*p{$((left + 100)),$((top + 100))}.r)],%[fx:int(255*p{$((left + 100)),$((top + 100))}.g)],%[fx:int(255*p{$((left + 100)),$((top + 100))}.b)]" info:)"
+echo "frame at $left,$top; client colour inside: $pixel"
+[ "$pixel" = "182,183,201" ] || { echo "FAIL: the frame's client is not the workspace colour ($pixel)"; exit 1; }
+
+# A second copy on the same program folder asks the first to come forward and ends with 0.
+second=0
+DALVO_HOME="$work/home" timeout 10 "$program" >"$work/second.out" 2>"$work/second.err" || second=$?
+[ "$second" -eq 0 ] || { echo "FAIL: the second copy ended with $second"; cat "$work/second.err"; exit 1; }
+kill -0 "$dalvo" 2>/dev/null || { echo "FAIL: the first copy ended with the second"; exit 1; }
 
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers alt+F4

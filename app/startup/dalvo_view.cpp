@@ -1,0 +1,165 @@
+#include "app/startup/dalvo_view.h"
+
+#include <string>
+
+#include "app/settings/frame_dbms_settings.h"
+#include "app/startup/copy_clipboard.h"
+#include "app/startup/messages_pane.h"
+#include "codegen/engine/tcl_obj.h"
+#include "foundation/file_name.h"
+#include "graphics/default_styles.h"
+#include "graphics/resource_manager.h"
+#include "graphics/vert_colors.h"
+#include "gui/gui.h"
+#include "gui/text/message_box.h"
+#include "odbc/odbc_obj.h"
+#include "platform/os/path.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/message.h"
+#include "platform/win32/window.h"
+
+namespace {
+
+std::array<COLORREF, 8> actionColors{};
+
+}  // namespace
+
+const std::array<COLORREF, 8>& default_action_colors() {
+  return actionColors;
+}
+
+void set_default_action_colors(const std::array<COLORREF, 8>& colours) {
+  actionColors = colours;
+}
+
+tDalvoView::tDalvoView()
+    : vertColors_(std::make_unique<tVertColorsTable>()),
+      diagramBitmaps_(std::make_unique<tDiagramBitmaps>()) {
+  // 1. The frame (made by the base) with its client's background.
+  if (tMDIWindow* client = GetClient()) {
+    // The client's class brush, made once for the program like a stock object.
+    static const HBRUSH clientBrush = CreateSolidBrush(kClientColor);
+    client->SetBackgroundColor(kClientColor);
+    SetClassLongPtrA(client->GetHandle(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(clientBrush));
+  }
+  // The program folder is the user's (DESIGN: never the executable's own folder).
+  programFolder_ = tString((program_folder_path() + "/").c_str());
+  previousMainView_ = set_main_view(this);
+  // 5. The style table and the colour schemes with their defaults.
+  styles_ = new tResourceManager(kStyleCount);
+  styles_->AddRef();
+  InitDefaultStyles(styles_);
+  // 8.
+  currentTool_ = -1;
+  browseCode_ = '2';
+  // 9. The token styles with their defaults: reserved words, comments, strings, numbers.
+  tokenStyles_ = {{RGB(0, 0, 255), 1}, {RGB(0, 160, 0), 1}, {RGB(64, 128, 128), 1}, {RGB(0, 0, 128), 1}};
+  // 10.
+  LoadSettings();
+  // 15.
+  BuildTreeImageList();
+  // 16. The model clipboard, empty.
+  clipboard_ = new tCopyClipboard();
+  clipboard_->AddRef();
+  // 20.
+  InitColorKeys();
+}
+
+tDalvoView::~tDalvoView() {
+  if (styles_ != nullptr) {
+    styles_->UnregisterAll();
+    styles_->Release();
+  }
+  if (clipboard_ != nullptr) clipboard_->Release();
+  if (tclObj_ != nullptr) tclObj_->Release();
+  ReleaseOdbcObj();
+  if (treeImages_ != nullptr) ImageList_Destroy(treeImages_);
+  if (dbmsSettings_) set_dbms_settings(previousDbmsSettings_);
+  if (main_view() == this) set_main_view(previousMainView_);
+}
+
+void tDalvoView::Cleanup() {
+  if (IsCleanedUp()) return;
+  // The close path as far as this frame holds it: the pictures go, the settings are written.
+  Hide();
+  diagramBitmaps_->Release();
+  SaveConnectionSettings();
+  SaveSettings();
+  messages_.reset();
+  ReleaseOdbcObj();
+  tMDIAppView::Cleanup();
+}
+
+const tDefaultStyles* tDalvoView::DefaultStyles() {
+  if (!defaultStylesTried_) {
+    defaultStylesTried_ = true;
+    // The installation's copy is the current one; the program folder's was copied from it.
+    std::vector<std::string> folders;
+    tFileName module;
+    if (tGUI::Get().GetModulePath(module)) {
+      std::string exe = module.Str();
+      exe = exe.substr(0, exe.find_last_of('/') + 1);
+      folders.push_back(exe + "../share/dalvo");
+      folders.push_back(exe + "../../share/dalvo");
+    }
+    folders.push_back(programFolder_.Str());
+    const std::string path = find_default_styles(folders);
+    auto loaded = std::make_unique<tDefaultStyles>();
+    if (!path.empty() && loaded->Load(path)) {
+      defaultStyles_ = std::move(loaded);
+    } else {
+      AddMessageLine(
+          tString(("The default diagram styles cannot be read: " +
+                   (path.empty() ? std::string(kDefaultStylesFile) + " is missing" : loaded->GetError()))
+                      .c_str()));
+    }
+  }
+  return defaultStyles_.get();
+}
+
+void tDalvoView::InitDefaultStyles(tResourceManager* styles) {
+  if (const tDefaultStyles* defaults = DefaultStyles()) {
+    set_default_action_colors(defaults->GetActionColors());
+    if (styles != nullptr) defaults->FillStyles(*styles);
+    defaults->FillVertColors(*vertColors_, tGUI::Get().IsLowColor());
+  }
+  diagramBitmaps_->Load();
+}
+
+void tDalvoView::AddVertColors(COLORREF base, COLORREF light, COLORREF middle, COLORREF outline,
+                               COLORREF body) {
+  vertColors_->AddVertColors(base, light, middle, outline, body);
+}
+
+tVertColors* tDalvoView::FindVertColors(COLORREF colour) {
+  return vertColors_->FindVertColors(colour);
+}
+
+tVertColors* tDalvoView::FindVertColorsByKey(COLORREF colour) {
+  return vertColors_->FindVertColorsByKey(colour);
+}
+
+tVertColors* tDalvoView::GetVertColors(int32_t position) {
+  return vertColors_->GetVertColors(position);
+}
+
+int32_t tDalvoView::GetVertColorsCount() const {
+  return vertColors_->Count();
+}
+
+void tDalvoView::SetColorKey(int32_t index, COLORREF colour, int32_t position) {
+  vertColors_->SetColorKey(index, colour, position);
+}
+
+void tDalvoView::InitColorKeys() {
+  if (const tDefaultStyles* defaults = DefaultStyles()) defaults->FillColorKeys(*vertColors_);
+}
+
+void tDalvoView::GetMdiArea(tRect& area) {
+  area = GetClient() != nullptr ? GetClient()->GetAreaInParent() : tRect();
+}
+
+bool tDalvoView::SetCurrentTool(tWindow*, int32_t tool) {
+  currentTool_ = tool;
+  return true;
+}

@@ -1,0 +1,145 @@
+// The small services every part of the program shares through the main frame: the active window,
+// model and diagram window, the one Tcl interpreter and ODBC object, the outside editor, the
+// current tool, the scoped wait cursor and the image list of the tree bitmaps.
+
+#include <string>
+
+#include "agents/model/data_model_list_agent.h"
+#include "agents/notices/erd_agent.h"
+#include "app/startup/dalvo_mdi_view.h"
+#include "app/startup/dalvo_view.h"
+#include "codegen/engine/tcl_obj.h"
+#include "gui/bitmap.h"
+#include "gui/gui.h"
+#include "gui/main_view.h"
+#include "gui/text/res_str.h"
+#include "model/globals.h"
+#include "odbc/odbc_obj.h"
+
+namespace {
+
+// The tree bitmaps, in the order of the tree pane's image table.
+constexpr const char* kTreeBitmaps[28] = {
+    "T_FOLDCL", "T_FOLDOP", "T_DICCL",  "T_DICOP",  "T_DIAGCL", "T_DIAGOP", "T_DIAG",
+    "T_DOM",    "T_ENT",    "T_FIELD",  "T_PK",     "T_FK",     "T_PKFK",   "T_IDX",
+    "T_INREL",  "T_OUTREL", "T_ALTKEY", "T_CONSTR", "T_PROC",   "T_DEFAUL", "T_RULE",
+    "T_SPACE",  "T_TRIG",   "T_CONNEC", "T_VIEW",   "T_VIEWEL", "T_DOT",    "T_SEQ",
+};
+
+tOutsideEditorLauncher editorLauncher = nullptr;
+
+std::string trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+tOutsideEditorLauncher set_outside_editor_launcher(tOutsideEditorLauncher launcher) {
+  const tOutsideEditorLauncher previous = editorLauncher;
+  editorLauncher = launcher;
+  return previous;
+}
+
+tAppWait::tAppWait() : frame_(main_view() != nullptr ? main_view()->AsView() : nullptr) {
+  if (auto* app = dynamic_cast<tAppView*>(frame_)) app->BeginWaitCursor(-1);
+}
+
+tAppWait::~tAppWait() {
+  if (auto* app = dynamic_cast<tAppView*>(frame_)) app->EndWaitCursor(false);
+}
+
+bool tDalvoView::CanClose(tEvent* event) {
+  tGlobals* globals = program_globals();
+  if (globals != nullptr && globals->GetModelsListAgent() != nullptr) {
+    pDataModelAgent_tCollect& agents = globals->GetModelsListAgent()->Agents();
+    for (int32_t position = 1; position <= agents.Count(); ++position) {
+      auto* agent = dynamic_cast<tErdAgent*>(agents.At(position));
+      if (agent != nullptr && !agent->PrepareClose()) return false;
+    }
+  }
+  return tMDIAppView::CanClose(event);
+}
+
+tWindow* tDalvoView::ActiveChild() {
+  return GetClient() != nullptr ? GetActiveChild() : nullptr;
+}
+
+tDataModelAgent* tDalvoView::GetActiveAgent() {
+  auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild());
+  return child != nullptr ? child->GetAgent() : nullptr;
+}
+
+tErdView* tDalvoView::GetActiveErdView() {
+  if (tGUI::Get().GetTopModal() != nullptr) return nullptr;  // never while a modal dialog runs
+  auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild());
+  return child != nullptr ? child->AsErdView() : nullptr;
+}
+
+void tDalvoView::RefreshActiveChild() {
+  if (auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild())) child->Refresh();
+}
+
+void tDalvoView::SetActiveDisplayOption(int32_t kind, int32_t value) {
+  const tAppWait wait;
+  if (auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild())) child->SetDisplayOption(kind, value);
+}
+
+void tDalvoView::SetToolState(int32_t tool) {
+  // The sub-category and relationship tools (2 to 5) also drop the active diagram's selection,
+  // which the diagram document does once it is there.
+  currentTool_ = tool;
+}
+
+tTclObj* tDalvoView::GetTclObj() {
+  if (tclObj_ == nullptr) {
+    tclObj_ = new tTclObj();
+    tclObj_->AddRef();
+  }
+  return tclObj_;
+}
+
+tOdbcObj* tDalvoView::GetOdbcObj() {
+  if (odbcObj_ == nullptr) {
+    odbcObj_ = new tOdbcObj();
+    odbcObj_->AddRef();
+  }
+  return odbcObj_;
+}
+
+void tDalvoView::ReleaseOdbcObj() {
+  if (odbcObj_ != nullptr) odbcObj_->Release();
+  odbcObj_ = nullptr;
+}
+
+// Mended: the file goes to the launcher as one argument, so a name with blanks stays whole; the
+// program named by the settings, else the desktop's opener (the program's default names a
+// Windows editor that is not here).
+void tDalvoView::OpenInEditor(tWindow* owner, const tStr& fileName) {
+  const std::string editor = settings_.external_editor.Str();
+  const std::string program =
+      settings_.use_external_editor && !trimmed(editor).empty() ? editor : std::string();
+  if (editorLauncher == nullptr) {
+    ShowWarning(tString(("No outside editor can be started for " + std::string(fileName.Str())).c_str()));
+    return;
+  }
+  editorLauncher(owner != nullptr ? owner : this, program, fileName.Str(), settings_.data_directory.Str());
+}
+
+void tDalvoView::BuildTreeImageList() {
+  if (treeImages_ != nullptr) ImageList_Destroy(treeImages_);
+  treeImages_ = ImageList_Create(16, 16, ILC_COLORDDB | ILC_MASK, 28, 0);
+  for (size_t position = 0; position < treeImageIndexes_.size(); ++position) {
+    tRef<tBitMap> bitmap(new tBitMap(tResID(kTreeBitmaps[position])));
+    treeImageIndexes_[position] =
+        bitmap->GetHandle() != nullptr
+            ? ImageList_AddMasked(treeImages_, bitmap->GetHandle(), RGB(255, 0, 255))
+            : -1;
+  }
+}
+
+int32_t tDalvoView::GetTreeImageIndex(int32_t position) const {
+  if (position < 1 || position > static_cast<int32_t>(treeImageIndexes_.size())) return -1;
+  return treeImageIndexes_[static_cast<size_t>(position - 1)];
+}

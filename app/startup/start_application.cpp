@@ -1,0 +1,184 @@
+#include "app/startup/start_application.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model/meta_dict_agent.h"
+#include "app/program_folder.h"
+#include "app/startup/dalvo_view.h"
+#include "app/temp_folder.h"
+#include "foundation/class_x.h"
+#include "foundation/code_base.h"
+#include "foundation/table_descr.h"
+#include "gui/gui.h"
+#include "gui/text/message_box.h"
+#include "gui/text/res_library.h"
+#include "gui/text/res_str.h"
+#include "gui/window_message_box.h"
+#include "model/data_model_list.h"
+#include "model/globals.h"
+#include "model/meta_dict.h"
+#include "platform/os/path.h"
+#include "platform/os/single_instance.h"
+#include "platform/win32/message.h"
+#include "platform/win32/module.h"
+#include "platform/win32/test_seam.h"
+#include "platform/win32/window.h"
+#include "resources/res_ids.h"
+
+namespace {
+
+constexpr uint32_t kVersionText = 36001;       // "Version 8"
+constexpr uint32_t kCatalogFatalText = 32838;  // "FATAL ERROR : Cannot open Catalog File"
+constexpr UINT_PTR kRaiseTimer = 0x5D1;
+
+tSingleInstance* runningCopy = nullptr;
+
+// The box of a fatal start: no owner, task-modal, OK, the error icon, caption "Dalvo". The text
+// also goes to standard error; on the offscreen platform nobody could answer a box, so only a
+// test's script gets one there.
+void fatal_box(const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const bool offscreen = platform != nullptr && std::string(platform).rfind("offscreen", 0) == 0;
+  if (!offscreen || win32_script_installed())
+    show_message_box(nullptr, MB_OK, 1, MB_ICONERROR, tStr("Dalvo"), "%s", text);
+}
+
+std::string executable_path() {
+  char buffer[4096];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
+// A second copy asked this one to come to the front.
+void raise_on_request(HWND window, UINT, UINT_PTR, DWORD) {
+  if (runningCopy == nullptr || !runningCopy->TakeRaiseRequest()) return;
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+}
+
+// The system's open-file limit as high as it lets a process raise it.
+void raise_open_file_limit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+// Steps from the resource library to the message loop; false after a fatal condition.
+bool run_frame(const tStartOptions& options, const std::string& programFolder) {
+  // The resource library and its version.
+  const tResLibraryState state = options.resourceLibrary.empty()
+                                     ? open_resource_library()
+                                     : open_resource_library(options.resourceLibrary.c_str());
+  if (state != tResLibraryState::Ready) {
+    fatal_box(resource_library_fatal_text(state));
+    return false;
+  }
+  // The first fill of the program folder comes before the settings are read.
+  std::string message;
+  if (options.installationData.empty() ||
+      !prepare_program_folder(programFolder, options.installationData, options.upgradeProgram, message)) {
+    fatal_box(options.installationData.empty() ? "FATAL: The installation data (share/dalvo) is missing."
+                                               : ("FATAL: " + message).c_str());
+    return false;
+  }
+  std::printf("Program folder: %s\n", programFolder.c_str());
+  std::fflush(stdout);
+  raise_open_file_limit();
+
+  tRef<tDalvoView> frame(new tDalvoView());
+  if (!message.empty()) frame->AddMessageLine(message.c_str());
+  const tResStr product{tResID(IDS_PRODUCT_NAME)};
+  const tResStr version{tResID(kVersionText)};
+  frame->SetText(tString((std::string(product.Str()) + " " + version.Str()).c_str()));
+  frame->Show();
+  frame->BeginWaitCursor(-1);
+  frame->Update();
+  tCodeBase::Instance()->Init();
+
+  // The program folders with their agents, the meta dictionary and the catalog.
+  const tShellSettings& settings = frame->Settings();
+  tRef<tGlobals> globals(new tGlobals(settings.data_directory, settings.temp_directory));
+  set_program_globals(globals.Get());
+  globals->CreateAgents();
+  bool failed = false;
+  tMetaDictAgent* metaAgent = globals->GetMetaDictAgent();
+  if (metaAgent == nullptr || metaAgent->GetMetaDict() == nullptr || !metaAgent->GetMetaDict()->IsOpen()) {
+    fatal_box("FATAL: Unable to open DDM files.");
+    failed = true;
+  } else {
+    tRef<tDataModelList> catalog(new tDataModelList(settings.data_directory));
+    if (catalog->Catalog() == nullptr || !catalog->Catalog()->IsOpen()) {
+      fatal_box(tResStr(tResID(kCatalogFatalText)).Str());
+      failed = true;
+    } else if (globals->GetModelsListAgent() != nullptr) {
+      globals->GetModelsListAgent()->SetModelList(catalog.Get());
+    }
+  }
+  // Mended: the folder tested is the one work folders go under, never the current folder.
+  if (!failed && !check_temp_folder(settings.temp_directory.Str(), settings.data_directory.Str())) {
+    fatal_box("FATAL: Invalid 'temp_directory' specified in DALVO.INI");
+    failed = true;
+  }
+  frame->EndWaitCursor(false);
+  if (failed) {
+    frame->Kill();
+    set_program_globals(nullptr);
+    return false;
+  }
+  SetTimer(frame->GetHandle(), kRaiseTimer, 250, raise_on_request);
+  if (options.closeAtStart) PostMessageA(frame->GetHandle(), WM_CLOSE, 0, 0);
+  tGUI::Get().Run();
+  set_program_globals(nullptr);
+  return true;
+}
+
+}  // namespace
+
+int start_application(const tStartOptions& options) {
+  const std::string programFolder = program_folder_path();
+  std::error_code ignored;
+  std::filesystem::create_directories(programFolder, ignored);
+  tSingleInstance instance;
+  switch (instance.Claim(programFolder)) {
+    case tSingleInstance::tResult::kSignalled:
+      return EXIT_SUCCESS;
+    case tSingleInstance::tResult::kFailed:
+      std::fprintf(stderr, "Dalvo: the program folder %s cannot be written\n", programFolder.c_str());
+      return EXIT_FAILURE;
+    case tSingleInstance::tResult::kFirst:
+      break;
+  }
+  runningCopy = &instance;
+  tGUI& gui = tGUI::Get();
+  gui.Start(GetModuleHandleA(nullptr), nullptr, options.commandLine.c_str(), SW_SHOWNORMAL);
+  use_window_message_boxes();
+  const bool ran = run_frame(options, programFolder);
+  runningCopy = nullptr;
+  const int code = gui.Stop();
+  // Mended: a fatal start ends with a failure code.
+  return ran ? code : EXIT_FAILURE;
+}
+
+int dalvo_main(int argc, char** argv) {
+  tStartOptions options;
+  for (int index = 1; index < argc; ++index)
+    options.commandLine += (index > 1 ? " " : "") + std::string(argv[index]);
+  const std::string exe = executable_path();
+  options.installationData = installation_data_path(exe);
+  options.upgradeProgram = exe.substr(0, exe.rfind('/') + 1) + "dictupgrade";
+  if (const char* close = std::getenv("DALVO_CLOSE_AT_START"); close != nullptr && *close == '1') {
+    options.closeAtStart = true;
+  }
+  return start_application(options);
+}

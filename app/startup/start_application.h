@@ -1,0 +1,22 @@
+#pragma once
+// The program's start: from the single-instance check to the end of the message loop.
+
+#include <string>
+
+// What the start takes from its surroundings; the program fills it from where it was installed,
+// a test from the build.
+struct tStartOptions {
+  std::string commandLine;
+  std::string resourceLibrary;   // the resource library's file; "" for the one beside the program
+  std::string installationData;  // share/dalvo, filled into the program folder on first start
+  std::string upgradeProgram;    // dictupgrade, for a new installation's tables
+  bool closeAtStart = false;     // the frame closes itself once it is up (start-up tests)
+};
+
+// Runs the program; its exit code. 0 when another copy already runs on the program folder (it is
+// asked to come to the front) and when the main window was closed; 1 after a fatal condition,
+// which has shown exactly one box captioned "Dalvo" and run no message loop.
+int start_application(const tStartOptions& options);
+
+// The thin entry of the dalvo program: the options from the executable's place.
+int dalvo_main(int argc, char** argv);

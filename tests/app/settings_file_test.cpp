@@ -1,0 +1,272 @@
+// The settings file of the main frame: value forms over small fixture files, the defaults of a
+// missing file, the saved keys in their order, an outside INI reader's view of the file, a save
+// and reload that keeps every member, the key list, and passwords that never reach the file.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "tests/app/shell_test_support.h"
+
+namespace {
+
+class SettingsFileTest : public ShellTest {};
+
+TEST_F(SettingsFileTest, ValueFormsReadAsTheyShould) {
+  WriteSettings(
+      "[Dalvo]\n"
+      "on1=  yes \non2= true\non3=1\non4=\ton \non5=ON\n"
+      "off1=no\noff2=0\noff3=off\noff4=x\noff5=\n"
+      "n_low=0\nn_high=500\nn_letters=abc\nn_sign=  -3xyz\n"
+      "area3=1,2,3\narea4=1,2,3,4\nareaempty=\n");
+  tDalvoView& view = Open();
+  for (const char* key : {"on1", "on2", "on3", "on4", "on5"}) {
+    EXPECT_TRUE(view.ReadIniBool(key, false)) << key;
+  }
+  for (const char* key : {"off1", "off2", "off3", "off4", "off5"}) {
+    EXPECT_FALSE(view.ReadIniBool(key, true)) << key;
+  }
+  EXPECT_TRUE(view.ReadIniBool("absent", true));
+  EXPECT_FALSE(view.ReadIniBool("absent", false));
+
+  EXPECT_EQ(view.ReadIniNumber("n_low", 50, 1, 100), 1);
+  EXPECT_EQ(view.ReadIniNumber("n_high", 50, 1, 100), 100);
+  EXPECT_EQ(view.ReadIniNumber("n_letters", 50, 1, 100), 1);
+  EXPECT_EQ(view.ReadIniNumber("n_sign", 2, -10, 24), -3);
+  EXPECT_EQ(view.ReadIniNumber("absent", 70, 1, 100), 70);
+
+  const tRect fallback{340, 280, 300, 200};
+  EXPECT_EQ(view.ReadIniArea("area3", fallback), fallback);
+  EXPECT_EQ(view.ReadIniArea("area4", fallback), (tRect{1, 2, 3, 4}));
+  EXPECT_EQ(view.ReadIniArea("areaempty", fallback), fallback);
+  EXPECT_EQ(view.ReadIniArea("absent", fallback), fallback);
+}
+
+TEST_F(SettingsFileTest, TheLoadClampsAndCompletesWhatTheFileHolds) {
+  const std::string longText(300, 'a');
+  // 253 ASCII bytes, then a two-byte character across the 254-byte cut.
+  const std::string cutInside = std::string(253, 'b') + "\xC3\xA9" + "tail";
+  WriteSettings(
+      "[Dalvo]\ngrid_x=0\ngrid_y=letters\nvertex_width=5\ndisplay_relation_label=-3\n"
+      "messages_window=1,2,3\nnotes_window=5,6,7,8\n"
+      "external_editor=" +
+      longText + "\nFIELD_NAME_TEMPLATE=" + cutInside +
+      "\n"
+      "entity_cap=first\ndefault_dbms=oracle\nspecific_help=Only text\n"
+      "[Reports]\nreport_margins=100,\n");
+  tDalvoView& view = Open();
+  const tShellSettings& s = view.Settings();
+  EXPECT_EQ(s.grid_x, 1);
+  EXPECT_EQ(s.grid_y, 1);
+  EXPECT_EQ(s.vertex_width, 20);
+  EXPECT_EQ(s.display_relation_label, 0);
+  EXPECT_EQ(s.messages_window, (tRect{340, 280, 300, 200}));
+  EXPECT_EQ(s.notes_window, (tRect{5, 6, 7, 8}));
+  EXPECT_EQ(std::string(s.external_editor.Str()), longText.substr(0, 254));
+  EXPECT_EQ(std::string(s.field_name_template.Str()), std::string(253, 'b'));
+  EXPECT_EQ(std::string(s.entity_cap.Str()), "FIRST");
+  EXPECT_EQ(std::string(s.default_dbms.Str()), "ORACLE");
+  EXPECT_TRUE(s.specific_help_text.IsEmpty());
+  EXPECT_EQ(s.report_margins[0], 100);
+  EXPECT_EQ(s.report_margins[1], 0);
+  EXPECT_EQ(s.report_margins[3], 0);
+
+  WriteSettings("[Dalvo]\nspecific_help= Our help , our.chm \n[Reports]\nreport_margins=1,-2,3,4,\n");
+  view.LoadSettings();
+  EXPECT_EQ(std::string(s.specific_help_text.Str()), "Our help");
+  EXPECT_EQ(std::string(s.specific_help_file.Str()), "our.chm");
+  EXPECT_EQ(s.report_margins[1], -2);
+  EXPECT_EQ(s.report_margins[3], 4);
+}
+
+TEST_F(SettingsFileTest, TheDataFolderAlwaysEndsWithASeparator) {
+  struct tCase {
+    const char* line;  // of the file, or "" for no key
+    std::string folder;
+  };
+  const std::string program = home.Path() + "/";
+  const tCase cases[] = {
+      {"", program},
+      {"data_directory=\n", program},
+      {"data_directory=/data/models\n", "/data/models\\"},
+      {"data_directory=/data/models\\\n", "/data/models\\"},
+  };
+  tDalvoView& view = Open();
+  for (const tCase& c : cases) {
+    WriteSettings(std::string("[Dalvo]\n") + c.line);
+    view.LoadSettings();
+    EXPECT_EQ(std::string(view.Settings().data_directory.Str()), c.folder) << c.line;
+  }
+}
+
+TEST_F(SettingsFileTest, NoFileGivesTheDefaultsAndTheSaveWritesEveryKeyInOrder) {
+  tDalvoView& view = Open();
+  const tShellSettings defaults;
+  const tShellSettings& s = view.Settings();
+  EXPECT_EQ(s.confirm_line, defaults.confirm_line);
+  EXPECT_EQ(s.title_box, false);
+  EXPECT_EQ(s.grid_x, 50);
+  EXPECT_EQ(s.vertex_width, 100);
+  EXPECT_EQ(s.display_relation_label, 2);
+  EXPECT_EQ(s.max_entities_per_diagram, 70);
+  EXPECT_EQ(std::string(s.default_dbms.Str()), "VFP");
+  EXPECT_EQ(std::string(s.date_format.Str()), "DD/MM/YY");
+  EXPECT_EQ(s.report_margins[2], -32768);
+  EXPECT_EQ(s.print_margins, (tRect{0, 0, 0, 0}));
+  EXPECT_FALSE(view.IsMaximized());
+  EXPECT_FALSE(std::ifstream(Path("dalvo.INI")).good()) << "reading writes nothing";
+
+  view.SetArea(tRect{10, 20, 800, 600});
+  view.SaveConnectionSettings();
+  view.SaveSettings();
+  std::ifstream golden(std::string(DALVO_TEST_DATA) + "/default_settings.ini", std::ios::binary);
+  std::stringstream expected;
+  expected << golden.rdbuf();
+  EXPECT_EQ(ReadFile("dalvo.INI"), expected.str());
+}
+
+// What Python's configparser, an outside INI reader, finds in the file: section.key=value lines.
+std::map<std::string, std::string> read_with_configparser(const std::string& path) {
+  const std::string command =
+      "python3 -c \"import configparser,sys\n"
+      "p=configparser.RawConfigParser(strict=False)\n"
+      "p.optionxform=str\n"
+      "p.read(sys.argv[1])\n"
+      "[print(s+'.'+k+'='+v) for s in p.sections() for k,v in p.items(s)]\" '" +
+      path + "'";
+  std::map<std::string, std::string> values;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return values;
+  char line[2048];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string text(line);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    const size_t equals = text.find('=');
+    if (equals != std::string::npos) values[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  pclose(pipe);
+  return values;
+}
+
+TEST_F(SettingsFileTest, ASavedFileReopensWithEveryMemberAndAnOutsideReaderAgrees) {
+  tDalvoView& view = Open();
+  tShellSettings& s = view.Settings();
+  s.confirm_line = false;
+  s.title_box = true;
+  s.show_printer_grid = true;
+  s.auto_expand = false;
+  s.display_embedded = true;
+  s.syntax_highlight = false;
+  s.vfp_views = true;
+  s.delphi_code = true;
+  s.use_external_editor = true;
+  s.grid_x = 7;
+  s.grid_y = 99;
+  s.vertex_width = 321;
+  s.display_relation_label = 4;
+  s.messages_window = {1, 2, 3, 4};
+  s.notes_window = {5, 6, 7, 8};
+  s.text_window = {9, 10, 11, 12};
+  view.SetEditWindowArea({13, 14, 15, 16});
+  view.EditWindowArea() = {13, 14, 15, 16};
+  s.print_margins = {500, 600, 700, 800};
+  s.codepage = "1252";
+  s.default_dbms = "ORACLE";
+  s.external_editor = "/usr/bin/my editor";
+  s.first_article = "Ein";
+  s.entity_cap = "ALL";
+  s.script_file_extention = "SQL";
+  s.def_numerators = true;
+  s.report_margins[0] = 10;
+  s.report_margins[1] = -32768;
+  s.report_margins[2] = 30;
+  s.report_margins[3] = 40;
+  view.SetArea(tRect{30, 40, 700, 500});
+  view.SaveSettings();
+
+  const std::map<std::string, std::string> outside = read_with_configparser(Path("dalvo.INI"));
+  EXPECT_EQ(outside.at("Dalvo.confirm_line"), "OFF");
+  EXPECT_EQ(outside.at("Dalvo.title_box"), "ON");
+  EXPECT_EQ(outside.at("Dalvo.grid_y"), "99");
+  EXPECT_EQ(outside.at("Dalvo.notes_window"), "5,6,7,8");
+  EXPECT_EQ(outside.at("Dalvo.external_editor"), "/usr/bin/my editor");
+  EXPECT_EQ(outside.at("Dalvo.window"), "30,40,700,500");
+  EXPECT_EQ(outside.at("Reports.report_margins"), "10,-32768,30,40,");
+  EXPECT_EQ(outside.at("Print.Margins"), "500,600,700,800");
+  EXPECT_EQ(outside.at("Numerators.def_numerators"), "ON");
+
+  const std::string first = ReadFile("dalvo.INI");
+  s = tShellSettings();
+  view.LoadSettings();
+  EXPECT_FALSE(s.confirm_line);
+  EXPECT_TRUE(s.title_box);
+  EXPECT_TRUE(s.show_printer_grid);
+  EXPECT_FALSE(s.auto_expand);
+  EXPECT_TRUE(s.display_embedded);
+  EXPECT_FALSE(s.syntax_highlight);
+  EXPECT_TRUE(s.vfp_views && s.delphi_code && s.use_external_editor);
+  EXPECT_EQ(s.grid_x, 7);
+  EXPECT_EQ(s.vertex_width, 321);
+  EXPECT_EQ(s.display_relation_label, 4);
+  EXPECT_EQ(s.text_window, (tRect{9, 10, 11, 12}));
+  EXPECT_EQ(s.edit_window, (tRect{13, 14, 15, 16}));
+  EXPECT_EQ(s.print_margins, (tRect{500, 600, 700, 800}));
+  EXPECT_EQ(std::string(s.codepage.Str()), "1252");
+  EXPECT_EQ(std::string(s.first_article.Str()), "Ein");
+  EXPECT_EQ(std::string(s.script_file_extention.Str()), "SQL");
+  EXPECT_TRUE(s.def_numerators);
+  EXPECT_EQ(s.report_margins[1], -32768);
+  EXPECT_EQ(s.report_margins[3], 40);
+  EXPECT_EQ(s.window, (tRect{30, 40, 700, 500}));
+  view.SaveSettings();
+  EXPECT_EQ(ReadFile("dalvo.INI"), first) << "a reload and save change nothing";
+}
+
+TEST_F(SettingsFileTest, TheKeyListOfASectionIsWhole) {
+  std::string many = "[Templates]\n";
+  std::string expected;
+  for (int key = 0; expected.size() < 5000; ++key) {
+    const std::string name = "template_number_" + std::to_string(key);
+    many += name + "=x\n";
+    expected += name + "|";
+  }
+  WriteSettings("[Two]\na=1\nb=2\n[Empty]\n" + many);
+  tDalvoView& view = Open();
+  view.SetIniSection("Print");
+  EXPECT_EQ(std::string(view.ReadIniKeyList("Two").Str()), "a|b|");
+  EXPECT_EQ(std::string(view.ReadIniKeyList("Missing").Str()), "");
+  EXPECT_EQ(std::string(view.ReadIniKeyList("Empty").Str()), "");
+  EXPECT_EQ(std::string(view.ReadIniKeyList("Templates").Str()), expected);
+  EXPECT_GT(expected.size(), 5000u);
+  // The current section stays what it was.
+  view.WriteIniString("probe", "1");
+  EXPECT_NE(ReadFile("dalvo.INI").find("[Print]\nprobe=1"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, PasswordsAreStartValuesAndNeverWritten) {
+  WriteSettings(
+      "[odbc]\nodbc dbms=ORACLE\nodbc uid=scott\nodbc password=tiger\nmdb password=m1\n"
+      "paradox password=p1\n");
+  tDalvoView& view = Open();
+  EXPECT_EQ(std::string(view.Connections().odbc_password.Str()), "tiger");
+  EXPECT_EQ(std::string(view.Connections().mdb_password.Str()), "m1");
+  view.Connections().paradox_password = "typed during the run";
+  Close();  // the close path writes the connection keys and the settings
+
+  const std::map<std::string, std::string> outside = read_with_configparser(Path("dalvo.INI"));
+  int odbcKeys = 0;
+  for (const auto& [key, value] : outside) odbcKeys += key.rfind("odbc.", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(odbcKeys, 13);
+  EXPECT_EQ(outside.at("odbc.odbc password"), "");
+  EXPECT_EQ(outside.at("odbc.mdb password"), "");
+  EXPECT_EQ(outside.at("odbc.paradox password"), "");
+  EXPECT_EQ(outside.at("odbc.odbc uid"), "scott");
+  const std::string text = ReadFile("dalvo.INI");
+  for (const char* secret : {"tiger", "m1", "typed during the run"}) {
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+  }
+}
+
+}  // namespace
