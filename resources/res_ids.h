@@ -486,4 +486,6 @@ inline constexpr uint32_t IDS_EDIT_REDO = 1004;
 inline constexpr uint32_t IDS_EDIT_SELECT_ALL = 1006;
 inline constexpr uint32_t IDS_EDIT_FIND = 1007;
 inline constexpr uint32_t IDS_EDIT_REPLACE = 1008;
+// The memo cell's text window.
+inline constexpr uint32_t IDS_MEMO_TEXT_TITLE = 1010;  // "Text"
 // clang-format on
