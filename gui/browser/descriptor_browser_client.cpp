@@ -151,7 +151,8 @@ tXbaseBrowserField* tDescriptorBrowserClient::MakeField(int32_t fieldNumber, tDe
   field->typeAhead = true;
   field->readOnly = false;
   tString fieldName;
-  if (recordDescr_) fieldName = recordDescr_->ItemText(fieldNumber);
+  if (tDescriptor* fields = recordDescr_ ? recordDescr_ : GetRecordDescr(0))
+    fieldName = fields->ItemText(fieldNumber);
   if (description) {
     tString text;
     if (item_text(description, "CATEGORY", text) && first_char(text) == 'X') {
@@ -316,7 +317,7 @@ void tDescriptorBrowserClient::SearchByTyping(uint32_t character, int32_t record
   tWaitCursor wait;
   std::string typed;
   utf8_encode(char_upper(static_cast<char32_t>(character)), typed);
-  if (description->type == 'L') typed = typed == "Y" ? "T" : "F";
+  if (description->type == 'L') typed.assign(1, typed == "Y" ? 'T' : 'F');
   searching_ = true;
   const tString before = searchText_;
   searchText_ += typed.c_str();
@@ -362,7 +363,9 @@ bool tDescriptorBrowserClient::SearchFrom(int32_t record, int32_t fieldNumber, t
       // Only a key press waiting for the grid stops the search; it stays queued for the grid,
       // and every other message (paint, timers, quit) stays where it is.
       MSG message{};
-      if (window && PeekMessageA(&message, window, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) {
+      // A pending quit is answered whatever the filter: only a real key press counts.
+      if (window && PeekMessageA(&message, window, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+          message.message == WM_KEYDOWN) {
         stopped = true;
         return false;
       }

@@ -230,8 +230,7 @@ bool tXbaseBrowserClient::EndCellEdit(bool discard, bool) {
   tXbaseBrowserField* description = fields_.At(editedField_);
   tBrowserField* kind = description ? description->kind : nullptr;
   if (kind) kind->GetEditorValue(workText_);
-  const bool changed =
-      kind && CanEditCell(editedRecord_, editedField_) && trimmed(workText_).Compare(startText_) != 0;
+  const bool changed = kind && CanEditCell(editedRecord_, editedField_) && Differs(kind, workText_);
   if (!discard && changed && !SetCellValue(editedRecord_, editedField_, workText_)) {
     ending_edit = false;
     return false;  // the editor stays open with the user's text
@@ -246,6 +245,17 @@ bool tXbaseBrowserClient::EndCellEdit(bool discard, bool) {
     editingBrowser_->RedrawCell(record, field);
   ending_edit = false;
   return true;
+}
+
+bool tXbaseBrowserClient::Differs(tBrowserField* kind, const tString& value) {
+  const tString typed = trimmed(value);
+  if (typed.Compare(startText_) == 0) return false;
+  // The starting value in the form the kind stores it: an empty number reads as "0" and comes
+  // back from the editor as "0.00" right-aligned, which is no change of the user's.
+  tString shown;
+  tString stored;
+  return !(kind->FormatValue(startText_, shown) && kind->ParseInput(shown, stored) &&
+           trimmed(stored).Compare(typed) == 0);
 }
 
 bool tXbaseBrowserClient::IsEditing(tBrowser* browser) {

@@ -109,6 +109,8 @@ class tXbaseBrowserClient : public tBrowserClient {
 
  private:
   void DropEditingBrowser();
+  // Whether the editor's value differs from the starting one, also in the kind's stored form.
+  bool Differs(tBrowserField* kind, const tString& value);
   tEdit* OpenEditControl();  // the open editor's edit control, or null
   tFont* MeasuringFont(tBrowser* browser, tRef<tFont>& holder);
 
