@@ -208,10 +208,24 @@ TEST_F(tDiffTest, LongTextsScrollTogether) {
   EXPECT_TRUE(Key(0x224));
   EXPECT_EQ(left->GetFirstVisibleLine(), 1);
   EXPECT_EQ(right->GetFirstVisibleLine(), 1);
+  // The short lines show at the left of both panes' upper halves, until Ctrl+End scrolls
+  // both to the far right of the long last line.
+  auto darkInUpperHalves = [&](const std::string& name) {
+    QImage image(QString::fromStdString(Grab(name)));
+    int dark = 0;
+    for (tWindow* pane : {static_cast<tWindow*>(left), static_cast<tWindow*>(right)}) {
+      const tRect area = pane->GetAreaInParent();
+      for (int y = std::max(0, area.y + 4); y < area.y + area.height / 2; ++y)
+        for (int x = std::max(0, area.x + 4); x < area.x + area.width - 4; ++x)
+          dark += qGray(image.pixel(x, y)) < 90 ? 1 : 0;
+    }
+    return dark;
+  };
+  EXPECT_GT(darkInUpperHalves("text_diff_top_left"), 100);
   EXPECT_TRUE(Key(0x223));
   EXPECT_EQ(left->GetFirstVisibleLine(), bottom);
-  EXPECT_GT(GetScrollPos(left->GetHandle(), SB_HORZ), 0);
-  EXPECT_EQ(GetScrollPos(right->GetHandle(), SB_HORZ), GetScrollPos(left->GetHandle(), SB_HORZ));
+  EXPECT_EQ(right->GetFirstVisibleLine(), bottom);
+  EXPECT_EQ(darkInUpperHalves("text_diff_bottom_right"), 0);
   // A pane's focus goes to the control, so the control keeps the keys.
   left->SetFocus();
   pump_gui();
