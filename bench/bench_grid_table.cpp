@@ -189,15 +189,17 @@ BENCHMARK(BM_GridTableSeekByKey)->Unit(benchmark::kMillisecond)->Repetitions(kBe
 
 void BM_GridTableThumbAtHalf(benchmark::State& state) {
   tOpenGrid open;
+  int32_t reached = -1;
   for (auto _ : state) {
     SendMessageA(open.grid->GetHandle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 50), 0);
     open.Repaint();
     state.PauseTiming();
+    reached = open.grid->GetCurrentRecord();
     open.grid->FirstRecord();
     open.Repaint();
     state.ResumeTiming();
   }
-  state.counters["record"] = open.grid->GetCurrentRecord();
+  state.counters["record"] = reached;
 }
 BENCHMARK(BM_GridTableThumbAtHalf)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
 

@@ -134,8 +134,10 @@ void tTextDiffControl::ApplyBars() {
 }
 
 void tTextDiffControl::EmptyPanes() {
+  filling_ = true;
   for (tDiffRichEdit* pane : {first_, second_})
     if (pane) pane->SetText("");
+  filling_ = false;
 }
 
 void tTextDiffControl::CaretToStart() {
@@ -167,12 +169,26 @@ void tTextDiffControl::Fill(bool numbered) {
   if (!compare_ || !first_ || !second_) return;
   COLORREF ignored = 0;
   tRef<tFont> font(first_->GetCharFormat(ignored, false));
+  maxCharWidth_ = 0;
   ShowBar(true, false);
   ShowBar(false, false);
+  filling_ = true;
   const tTextCompRecord* records = compare_->Records();
   const int32_t count = compare_->Count();
   const bool withNumbers = numbered && count > 1;
   int32_t widest = 0;
+  // Only whether a line is wider than a pane matters: a pane is at least this wide.
+  const int32_t narrowest = first_->GetLocalArea().width - GetSystemMetrics(SM_CXVSCROLL);
+  // Lines of one colour go into a pane together: one append per run of a colour, not per line.
+  std::string firstRun;
+  std::string secondRun;
+  COLORREF runColour = kDefaultColour;
+  auto flush = [&] {
+    if (!firstRun.empty()) first_->AppendText(firstRun.c_str(), runColour);
+    if (!secondRun.empty()) second_->AppendText(secondRun.c_str(), runColour);
+    firstRun.clear();
+    secondRun.clear();
+  };
   std::string firstLine;
   std::string secondLine;
   for (int32_t index = 0; index < count; ++index) {
@@ -190,21 +206,22 @@ void tTextDiffControl::Fill(bool numbered) {
     if (hasFirst) firstLine.append(record.firstText, static_cast<size_t>(record.firstLength));
     if (hasSecond) secondLine.append(record.secondText, static_cast<size_t>(record.secondLength));
     if (font) {
-      widest = std::max(widest, font->GetTextExtent(firstLine.c_str()).width);
-      widest = std::max(widest, font->GetTextExtent(secondLine.c_str()).width);
+      widest = std::max(widest, Measure(*font, firstLine, widest, narrowest));
+      widest = std::max(widest, Measure(*font, secondLine, widest, narrowest));
     }
     COLORREF colour = kDefaultColour;
-    if (record.kind >= 1)
-      colour = kDefaultColour;
-    else if (hasFirst && hasSecond)
-      colour = kChangedColour;
-    else
-      colour = kOneSidedColour;
-    firstLine += "\r\n";
-    secondLine += "\r\n";
-    first_->AppendText(firstLine.c_str(), colour);
-    second_->AppendText(secondLine.c_str(), colour);
+    if (record.kind < 1) colour = hasFirst && hasSecond ? kChangedColour : kOneSidedColour;
+    if (colour != runColour) {
+      flush();
+      runColour = colour;
+    }
+    firstRun += firstLine;
+    firstRun += "\r\n";
+    secondRun += secondLine;
+    secondRun += "\r\n";
   }
+  flush();
+  filling_ = false;
   // The first pane's first visible line at its end: a text longer than the pane has moved.
   SendMessageA(first_->GetHandle(), WM_VSCROLL, SB_BOTTOM, 0);
   const int32_t firstVisible = first_->GetFirstVisibleLine();
@@ -221,6 +238,19 @@ void tTextDiffControl::Fill(bool numbered) {
     scrollRange_ = 0;
   }
   LayOut();
+}
+
+int32_t tTextDiffControl::Measure(tFont& font, const std::string& line, int32_t widest, int32_t narrowest) {
+  // A line that cannot be wider than the narrowest pane, or once one line is wider than it, needs
+  // no measuring: its characters at the font's widest (a tab at most a tab stop) bound it.
+  if (widest > narrowest) return widest;
+  if (maxCharWidth_ <= 0) maxCharWidth_ = std::max(1, font.GetMaxCharSize().width);
+  int64_t bound = 0;
+  for (char character : line)
+    if ((static_cast<unsigned char>(character) & 0xC0) != 0x80)
+      bound += character == '\t' ? 96 : maxCharWidth_;
+  if (bound <= narrowest) return 0;
+  return font.GetTextExtent(line.c_str()).width;
 }
 
 void tTextDiffControl::LayOut() {
@@ -306,7 +336,8 @@ bool tTextDiffControl::HandleEvent(tEvent* event) {
   if (event->message == WM_COMMAND && event->lParam != 0) {
     const WORD code = HIWORD(static_cast<DWORD>(event->wParam));
     const auto sender = reinterpret_cast<HWND>(event->lParam);
-    if ((code == EN_UPDATE || code == EN_CHANGE) && first_ && second_) {
+    // While the panes are filled they follow each other only once, at the end.
+    if ((code == EN_UPDATE || code == EN_CHANGE) && first_ && second_ && !filling_) {
       if (sender == first_->GetHandle()) FollowPane(first_);
       if (sender == second_->GetHandle()) FollowPane(second_);
     }
@@ -357,8 +388,14 @@ bool tTextDiffControl::OnScroll(tEvent* event) {
 }
 
 bool tTextDiffControl::OnKeyDown(const tKeyStroke& key, tEvent* event) {
-  if (key.GetChar() != 0 || !first_ || !second_) return tView::OnKeyDown(key, event);
-  switch (key.GetCode()) {
+  if (!first_ || !second_) return tView::OnKeyDown(key, event);
+  // Ctrl+A, Ctrl+C and Ctrl+F may come as their control characters.
+  uint16_t code = key.GetCode();
+  if (key.GetChar() == 1 || key.GetChar() == 3 || key.GetChar() == 6)
+    code = static_cast<uint16_t>(tKeyStroke::kControl | ('A' + key.GetChar() - 1));
+  else if (key.GetChar() != 0)
+    return tView::OnKeyDown(key, event);
+  switch (code) {
     case 0x21:
       ScrollBoth(WM_VSCROLL, SB_PAGEUP);
       return true;

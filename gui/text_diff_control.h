@@ -6,11 +6,13 @@
 // tDiffRichEdit: one pane; it leaves the keyboard to the control.
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/string.h"
 #include "gui/rich_edit.h"
 #include "gui/view.h"
 
+class tFont;
 class tTextCompare;
 class tTextDiffControl;
 
@@ -62,6 +64,8 @@ class tTextDiffControl : public tView {
 
  private:
   void Fill(bool numbered);
+  // The line's width in the font when it may matter for the horizontal bar, else 0.
+  int32_t Measure(tFont& font, const std::string& line, int32_t widest, int32_t narrowest);
   void LayOut();
   void EmptyPanes();
   void CaretToStart();
@@ -80,6 +84,9 @@ class tTextDiffControl : public tView {
   int32_t titleHeight_ = 0;
   bool verticalShown_ = false;  // the control's own bars, as the last filling decided
   bool horizontalShown_ = false;
-  tString firstText_;  // what the comparison's records point into
+  bool filling_ = false;
+  int32_t maxCharWidth_ = 0;  // of the measuring font, for the filling under way  // the panes are being
+                              // emptied or filled: they do not follow each other
+  tString firstText_;         // what the comparison's records point into
   tString secondText_;
 };

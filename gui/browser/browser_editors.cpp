@@ -198,7 +198,11 @@ void tBrowserCheckBox::Cleanup() {
 }
 
 bool tBrowserCheckBox::HandleEvent(tEvent* event) {
-  if (event->message == WM_NCDESTROY) let_go(field_, this);  // gone with the grid's window
+  if (event->message == WM_NCDESTROY) {
+    let_go(field_, this);  // gone with the grid's window, and the kept context with it
+    if (ownDC_) ::ReleaseDC(GetHandle(), ownDC_);
+    ownDC_ = nullptr;
+  }
   return tCheckBox::HandleEvent(event);
 }
 

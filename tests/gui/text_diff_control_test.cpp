@@ -226,6 +226,14 @@ TEST_F(tDiffTest, LongTextsScrollTogether) {
   EXPECT_EQ(left->GetFirstVisibleLine(), bottom);
   EXPECT_EQ(right->GetFirstVisibleLine(), bottom);
   EXPECT_EQ(darkInUpperHalves("text_diff_bottom_right"), 0);
+  // Ctrl+A selects the current pane's text, also when it comes as its control character.
+  EXPECT_TRUE(Key(0x241));
+  EXPECT_TRUE(left->HasSelection());
+  left->SetCaret(0);
+  tEvent character(WM_CHAR, 1, 0, control_);
+  EXPECT_TRUE(control_->OnKeyDown(tKeyStroke::Make(tKeyStroke::kControl, 1), &character));
+  EXPECT_TRUE(left->HasSelection());
+  EXPECT_FALSE(right->HasSelection());
   // A pane's focus goes to the control, so the control keeps the keys.
   left->SetFocus();
   pump_gui();
