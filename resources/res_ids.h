@@ -538,4 +538,6 @@ inline constexpr uint32_t IDS_TITLE_DESIGNER = 32155;   // "Designer: "
 inline constexpr uint32_t IDS_TITLE_VERSION = 32156;    // "Version: "
 inline constexpr uint32_t IDS_TITLE_EDIT = 35250;       // "&Edit...", the title box's menu
 inline constexpr uint32_t IDS_TITLE_HIDE = 35054;       // "&Hide", the title box's menu
+// The memo cell's text window.
+inline constexpr uint32_t IDS_MEMO_TEXT_TITLE = 1010;  // "Text"
 // clang-format on
