@@ -22,7 +22,8 @@ tTmpStr entity_owner(tDataModel* model, tDescriptor* entity) {
 }  // namespace
 
 void tDataModel::SetDatabaseNamesOfKind(tOdbcObj* odbc, tTableDescr* records, const tStr& nameField,
-                                        const tStr& kind, double total, double& counter, const tNumList* ids) {
+                                        const tStr& kind, double total, double& counter,
+                                        const tNumList* ids) {
   if (odbc == nullptr || records == nullptr) return;
   const tString dbms = GetSetting("DBMS");
   const tString connection = GetSetting("CONNECT");

@@ -19,11 +19,16 @@ struct tKindRow {
 
 // The fixed order of the entries.
 constexpr tKindRow kKinds[] = {
-    {kCrDBSequences, 31681, "S_SEQUENCE", kCrDBCreate},  {kCrDBDefaults, 31671, "S_DEFAULT", kCrDBCreate},
-    {kCrDBRules, 31670, "S_RULE", kCrDBCreate},          {kCrDBDomains, 31659, "S_DOMAIN", kCrDBCreate},
-    {kCrDBUserTypes, 31678, "S_TYPE_OBJ", kCrDBCreate},  {kCrDBStorages, 31672, "S_STORAGE", kCrDBNothing},
-    {kCrDBTableSpaces, 31673, "S_TABLESPA", kCrDBNothing}, {kCrDBEntities, 31651, nullptr, kCrDBCreate},
-    {kCrDBTriggers, 31664, "S_TRIGGER", kCrDBCreate},    {kCrDBViews, 31656, nullptr, kCrDBCreate},
+    {kCrDBSequences, 31681, "S_SEQUENCE", kCrDBCreate},
+    {kCrDBDefaults, 31671, "S_DEFAULT", kCrDBCreate},
+    {kCrDBRules, 31670, "S_RULE", kCrDBCreate},
+    {kCrDBDomains, 31659, "S_DOMAIN", kCrDBCreate},
+    {kCrDBUserTypes, 31678, "S_TYPE_OBJ", kCrDBCreate},
+    {kCrDBStorages, 31672, "S_STORAGE", kCrDBNothing},
+    {kCrDBTableSpaces, 31673, "S_TABLESPA", kCrDBNothing},
+    {kCrDBEntities, 31651, nullptr, kCrDBCreate},
+    {kCrDBTriggers, 31664, "S_TRIGGER", kCrDBCreate},
+    {kCrDBViews, 31656, nullptr, kCrDBCreate},
     {kCrDBProcedures, 31665, "S_PROCEDUR", kCrDBCreate},
 };
 

@@ -7,19 +7,19 @@
 #include "codegen/ddl/ddl_script_host.h"
 #include "codegen/engine/tcl_obj.h"
 #include "codegen/engine/template_error.h"
-#include "dictionary/core/relation_support.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/indexes_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/constraint_descr.h"
-#include "dictionary/objects/domain_descr.h"
-#include "dictionary/objects/sequence_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
+#include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/procedure_descr.h"
+#include "dictionary/objects/sequence_descr.h"
 #include "foundation/file.h"
 #include "foundation/file_name.h"
 #include "foundation/num_list.h"
@@ -132,7 +132,8 @@ bool tDdlScriptGenerator::Decide(tTclObj* engine, const tStr& objectKey, int32_t
   const tResStr dropCreateKey(IDS_DDL_DROP_CREATE);
   if (withDropCreate && action == kCrDBDropCreate && exists != 0) {
     const tString code = SectionCode(objectKey, dropCreateKey);
-    if (!code.IsEmpty()) return EvalSection(engine, code, join(objectKey, " _ ", dropCreateKey)) && create(true);
+    if (!code.IsEmpty())
+      return EvalSection(engine, code, join(objectKey, " _ ", dropCreateKey)) && create(true);
   }
   if (exists != 0 && (action == kCrDBDrop || action == kCrDBDropCreate) && !drop()) return false;
   if (action == kCrDBDropCreate || (action == kCrDBCreate && exists != 1)) return create(false);
@@ -178,7 +179,8 @@ void tDdlScriptGenerator::GenerateScript(const tStr& scriptFileName, bool checkE
   odbc_ = odbc;
   const tString connection = model_->GetSetting("CONNECT");
   model_->CheckExist = checkExist;
-  model_->CurrentOwner = odbc->IsConnected(connection) ? tString(odbc->GetConnectParam(connection, "UID")) : tString();
+  model_->CurrentOwner =
+      odbc->IsConnected(connection) ? tString(odbc->GetConnectParam(connection, "UID")) : tString();
   model_->CurrentOutputFile = scriptFile_;
 
   tTclObj* engine = engine_ != nullptr ? engine_ : program_tcl_obj();
@@ -199,7 +201,6 @@ void tDdlScriptGenerator::GenerateScript(const tStr& scriptFileName, bool checkE
   if (host_ != nullptr) host_->ClearMessages();
   createdTables_->Clear();
   recreated_.Clear();
-  dropped_.Clear();
 
   const int32_t domainAction = set_->GetAction(kCrDBDomains);
   const int32_t typeAction = set_->GetAction(kCrDBUserTypes);
@@ -237,7 +238,8 @@ void tDdlScriptGenerator::GenerateScript(const tStr& scriptFileName, bool checkE
     completion = kGeneratedWarnings;
     host_->ShowMessages();
   }
-  const int32_t answer = model_->ShowGeneratedScript(tResStr(completion), tResStr(kViewSubmitCancel), scriptFile_);
+  const int32_t answer =
+      model_->ShowGeneratedScript(tResStr(completion), tResStr(kViewSubmitCancel), scriptFile_);
   if (answer == 1) EditScript(scriptFile_);
   if (answer == 2) SubmitScript(scriptFile_);
 }
@@ -279,14 +281,14 @@ bool tDdlScriptGenerator::WriteKind(tTclObj* engine, int32_t kind, tTableDescr* 
 }
 
 bool tDdlScriptGenerator::WriteObject(tTclObj* engine, int32_t id, const tStr& name, const tStr& parentName,
-                                      const tStr& owner, const tStr& objectKey, int32_t action, bool checkExist) {
+                                      const tStr& owner, const tStr& objectKey, int32_t action,
+                                      bool checkExist) {
   model_->CurrentObject = id;
   model_->CurrentObjectName = name;
   model_->CurrentObjectParentName = parentName;
   model_->CurrentObjectOwner = owner;
   const int32_t exists = ExistenceOf(checkExist, objectKey, name, parentName, owner);
   const bool isTable = objectKey == tResStr(IDS_DDL_TABLE);
-  bool droppedOnly = false;
   const bool ok = Decide(
       engine, objectKey, action, exists, true,
       [&](bool afterDropCreate) {
@@ -297,14 +299,9 @@ bool tDdlScriptGenerator::WriteObject(tTclObj* engine, int32_t id, const tStr& n
           createdTables_->Push(id);
           if (action == kCrDBDropCreate && exists != 0) recreated_.Push(id);
         }
-        droppedOnly = false;
         return true;
       },
-      [&] {
-        droppedOnly = true;
-        return EvalNamedSection(engine, objectKey, tResStr(IDS_DDL_DROP));
-      });
-  if (ok && isTable && droppedOnly) dropped_.Push(id);
+      [&] { return EvalNamedSection(engine, objectKey, tResStr(IDS_DDL_DROP)); });
   return ok;
 }
 
@@ -341,12 +338,14 @@ bool tDdlScriptGenerator::WriteProcedures(tTclObj* engine, bool checkExist) {
           if (afterDropCreate) return true;
           if (letter == 'C') return EvalNamedSection(engine, key, tResStr(IDS_DDL_CREATE));
           if (letter == 'T')
-            return EvalSection(engine, procedure->GetTemplateText(), join(key, " _ ", tResStr(IDS_DDL_CREATE)));
+            return EvalSection(engine, procedure->GetTemplateText(),
+                               join(key, " _ ", tResStr(IDS_DDL_CREATE)));
           return true;
         },
         [&] {
           const tResStr dropKey(IDS_DDL_DROP);
-          const tString code = SectionCode(procedure->IsFunction() ? tResStr(IDS_DDL_FUNCTION) : key, dropKey);
+          const tString code =
+              SectionCode(procedure->IsFunction() ? tResStr(IDS_DDL_FUNCTION) : key, dropKey);
           return EvalSection(engine, code, join(key, " _ ", dropKey));
         });
     if (!ok) return false;
@@ -393,7 +392,8 @@ bool tDdlScriptGenerator::WriteViews(tTclObj* engine, bool checkExist) {
             if (!sql.IsEmpty())
               put_field_text(view, "SQL", sql);
             else
-              message_line(join(name, ": ", "the view's statement could not be built; its stored SQL is used"));
+              message_line(
+                  join(name, ": ", "the view's statement could not be built; its stored SQL is used"));
           }
           if (!EvalNamedSection(engine, key, tResStr(IDS_DDL_CREATE))) return false;
           const struct {
@@ -403,7 +403,8 @@ bool tDdlScriptGenerator::WriteViews(tTclObj* engine, bool checkExist) {
                           {view->IsTrigUpdate(), IDS_DDL_VIEW_UPDATE_TRIGGER},
                           {view->IsTrigDelete(), IDS_DDL_VIEW_DELETE_TRIGGER}};
           for (const auto& trigger : triggers)
-            if (trigger.on && !EvalNamedSection(engine, tResStr(trigger.key), tResStr(IDS_DDL_CREATE))) return false;
+            if (trigger.on && !EvalNamedSection(engine, tResStr(trigger.key), tResStr(IDS_DDL_CREATE)))
+              return false;
           return true;
         },
         [&] { return EvalNamedSection(engine, key, tResStr(IDS_DDL_DROP)); });

@@ -88,5 +88,4 @@ class tDdlScriptGenerator {
   tString scriptFile_;  // the run's script file, set again before every section
   tString dbms_;
   tNumList recreated_;  // tables of the run dropped and created again
-  tNumList dropped_;    // tables of the run dropped and not created
 };

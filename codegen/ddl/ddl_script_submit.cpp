@@ -7,19 +7,19 @@
 #include "codegen/ddl/crdb_set.h"
 #include "codegen/ddl/ddl_script_generator.h"
 #include "codegen/ddl/ddl_script_host.h"
-#include "dictionary/core/relation_support.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/indexes_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/constraint_descr.h"
-#include "dictionary/objects/domain_descr.h"
-#include "dictionary/objects/sequence_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
+#include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/procedure_descr.h"
+#include "dictionary/objects/sequence_descr.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
 #include "foundation/table_descr.h"
@@ -185,7 +185,8 @@ void tDdlScriptGenerator::SetDatabaseObjectsNames() {
         total += CollectIdentifiers(model_->NewEntityAlternatesDescr(entity), list_of(kinds[3]));
         total += CollectIdentifiers(model_->NewEntityConstraintsDescr(entity), list_of(kinds[4]));
         tKind& triggers = kinds.back();
-        if (triggers.on) total += CollectIdentifiers(model_->NewEntityTriggersDescr(entity), list_of(triggers));
+        if (triggers.on)
+          total += CollectIdentifiers(model_->NewEntityTriggersDescr(entity), list_of(triggers));
       }
       continue;
     }

@@ -68,7 +68,7 @@ bool tDdlScriptGenerator::WriteForeignKeys(tTclObj* engine, bool checkExist) {
   }
   // Mended: dropping a table takes the foreign keys that point at it with it (the drop sections
   // drop them first, as some servers require): those of tables the run did not create come back
-  // here, unless the run dropped their table too.
+  // here (a run that re-creates tables drops none without creating it again).
   for (int32_t index = 0; ok && index < recreated_.Count(); ++index) {
     const int32_t parentId = static_cast<int32_t>(recreated_.Get(index));
     tRef<tRelationsDescr> relations(model_->NewParentRelationsDescr(parentId));
@@ -77,7 +77,7 @@ bool tDdlScriptGenerator::WriteForeignKeys(tTclObj* engine, bool checkExist) {
       tRef<tDescriptor> relation(relations->GetItem(record));
       if (!relation) continue;
       const int32_t childId = field_long(relation.Get(), "I_CHILD");
-      if (createdTables_->Contains(childId) || dropped_.Contains(childId)) continue;
+      if (createdTables_->Contains(childId)) continue;
       ok = write(relation.Get(), name_of_entity(model_.Get(), childId), 100);
     }
   }
