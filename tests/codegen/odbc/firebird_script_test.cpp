@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/ent_trigger_descr.h"
+#include "model/data_dict.h"
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
 #include "tests/codegen/ddl_generator_fixture.h"
@@ -286,6 +288,145 @@ TEST_F(FirebirdModelTest, CreateDropAndRecreateOnTheServer) {
   EXPECT_EQ(Rows(*server, database, tables),
             (std::vector<std::string>{"CUSTOMER|T", "NOTES|T", "ORDERS|T", "V_CUSTOMERS|V"}));
   EXPECT_EQ(Rows(*server, database, foreignKeys), expectedKeys);
+}
+
+TEST_F(FirebirdModelTest, EachExistenceTestAnswersBothWays) {
+  const std::string create = Script("create.sql");
+  SKIP_WITHOUT_FIREBIRD(server);
+  const std::string database = "exist";
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output;
+  ASSERT_TRUE(server->Query(
+      database,
+      "ALTER TABLE \"CUSTOMER\" ADD CONSTRAINT \"AK_NAME\" UNIQUE (\"NAME\");\nSET TERM ^ ;\n"
+      "CREATE FUNCTION \"F_ONE\" RETURNS INTEGER AS BEGIN RETURN 1; END^\nSET TERM ; ^\nCOMMIT;",
+      output))
+      << output;
+  struct tCase {
+    const char* kind;
+    std::vector<tString> present;  // user, name, table (FK: user, name, parent, child)
+    std::vector<tString> absent;
+  };
+  const std::vector<tCase> cases = {
+      {"TABLE", {"SYSDBA", "orders", ""}, {"SYSDBA", "V_CUSTOMERS", ""}},
+      {"VIEW", {"SYSDBA", "V_CUSTOMERS", ""}, {"SYSDBA", "ORDERS", ""}},
+      {"PROCEDURE", {"SYSDBA", "P_COUNT", ""}, {"SYSDBA", "F_ONE", ""}},
+      {"FUNCTION", {"SYSDBA", "F_ONE", ""}, {"SYSDBA", "P_COUNT", ""}},
+      {"TRIGGER", {"SYSDBA", "TR_CUSTOMER", ""}, {"SYSDBA", "TR_NONE", ""}},
+      {"DOMAIN", {"SYSDBA", "D_MONEY", ""}, {"SYSDBA", "D_NONE", ""}},
+      {"SEQUENCE", {"SYSDBA", "SEQ_ORDERS", ""}, {"SYSDBA", "SEQ_NONE", ""}},
+      {"FIELD", {"SYSDBA", "ITEM", "ORDERS"}, {"SYSDBA", "ITEM", "CUSTOMER"}},
+      {"INDEX", {"SYSDBA", "IX_DAY", "ORDERS"}, {"SYSDBA", "IX_DAY", "NOTES"}},
+      {"AK", {"SYSDBA", "AK_NAME", "CUSTOMER"}, {"SYSDBA", "UX_ITEM", "ORDERS"}},
+      {"CONSTRAINT", {"SYSDBA", "CK_PRICE", "ORDERS"}, {"SYSDBA", "CK_PRICE", "CUSTOMER"}},
+      {"FK",
+       {"SYSDBA", "FK_ORDERS_CUSTOMER", "CUSTOMER", "ORDERS"},
+       {"SYSDBA", "FK_ORDERS_CUSTOMER", "ORDERS", "CUSTOMER"}},
+  };
+  for (const tCase& test : cases) {
+    const tString code = model->GetDdlTemplate("FIREBIRD (DIALECT 3)", test.kind, "EXIST", "", "");
+    ASSERT_FALSE(code.IsEmpty()) << test.kind;
+    for (const bool present : {true, false}) {
+      tString statement;
+      ASSERT_TRUE(tOdbcObj::Format(code, present ? test.present : test.absent, statement)) << test.kind;
+      EXPECT_EQ(Rows(*server, database, std::string(statement.Str()) + ";"),
+                present ? std::vector<std::string>{"1"} : std::vector<std::string>{})
+          << test.kind << (present ? " present" : " absent") << "\n"
+          << statement.Str();
+    }
+  }
+}
+
+// Names with quotes, blanks and semicolons, and every reserved word of the system as a column:
+// each comes out exactly, and a table made before the script survives it.
+TEST_F(FirebirdScriptTest, HostileNamesComeOutExactly) {
+  const std::vector<std::string> names = {"q\"uote",   "it's",       "semi;colon", "with blank",
+                                          "back`tick", "t[close x]", "a$b"};
+  int32_t entity = 100;
+  int32_t field = 400;
+  for (const std::string& name : names) {
+    AddEntity(++entity, name);
+    AddField(entity, 1, {++field, name.c_str(), "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddField(entity, 2, {++field, "NOTE", "VARCHAR(*)", 20, 0, false, true, false, "O'Brien\\ ;", 91601});
+  }
+  std::vector<std::string> keywords;
+  tTableDescr* words = tDataDict::GetSharedTable(kSharedKeywords);
+  for (int32_t record = words->First(); record > 0; record = words->Skip(record, 1)) {
+    tRef<tDescriptor> row(words->GetItem(record));
+    if (field_text(row.Get(), "DBMS") == tStr("FIREBIRD (DIALECT 3)"))
+      keywords.emplace_back(field_text(row.Get(), "KEYWORD").Str());
+  }
+  ASSERT_GT(keywords.size(), 100u);
+  AddEntity(++entity, "KEYWORDS");
+  int32_t number = 0;
+  for (const std::string& keyword : keywords)
+    AddField(entity, ++number,
+             {++field, keyword.c_str(), "SMALLINT", 0, 0, number == 1, true, false, "", 91603});
+  const std::string create = Script("hostile.sql");
+
+  SKIP_WITHOUT_FIREBIRD(server);
+  const std::string database = "hostile";
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->Query(database, "CREATE TABLE MARKER (A INTEGER);\nCOMMIT;", output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << read_file(create);
+  std::vector<std::string> expected = {"KEYWORDS", "MARKER"};
+  expected.insert(expected.end(), names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> tables;
+  for (const std::string& table :
+       Rows(*server, database,
+            "SELECT '<' || TRIM(RDB$RELATION_NAME) || '>' FROM RDB$RELATIONS WHERE "
+            "RDB$SYSTEM_FLAG = 0 ORDER BY 1;"))
+    tables.push_back(table.substr(1, table.size() - 2));
+  std::sort(tables.begin(), tables.end());
+  EXPECT_EQ(tables, expected);
+  std::vector<std::string> columns = Rows(*server, database,
+                                          "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                          "RDB$RELATION_NAME = 'KEYWORDS' ORDER BY RDB$FIELD_POSITION;");
+  EXPECT_EQ(columns, keywords);
+  EXPECT_EQ(
+      Rows(
+          *server, database,
+          "SELECT CAST(RDB$DEFAULT_SOURCE AS VARCHAR(60)) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+          "'it''s' AND RDB$FIELD_NAME = 'NOTE';"),
+      (std::vector<std::string>{"DEFAULT 'O''Brien\\ ;'"}));
+}
+
+TEST_F(FirebirdScriptTest, ANameTheSystemCannotHoldStopsTheScript) {
+  struct tCase {
+    std::string name;
+    const char* message;
+  };
+  const std::vector<tCase> cases = {
+      {"two\nlines", "holds a control character"},
+      {std::string(32, 'x'), "is longer than 31 bytes"},
+      {std::string(16, 'x') + "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+       "is longer than 31 bytes"},
+  };
+  int32_t round = 0;
+  for (const tCase& test : cases) {
+    generator.reset();
+    CreateModel("Fb" + std::to_string(++round), "FIREBIRD (DIALECT 3)");
+    ASSERT_FALSE(HasFatalFailure());
+    AddEntity(101, "FIRST");
+    AddField(101, 1, {401, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddEntity(102, test.name);
+    AddField(102, 1, {402, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddEntity(103, "LAST");
+    AddField(103, 1, {403, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
+    const std::size_t shown = boxes.Shown().size();
+    scriptHost.asked.clear();
+    const std::string script = read_file(Run());
+    ASSERT_EQ(boxes.Shown().size(), shown + 1) << test.name;
+    EXPECT_NE(boxes.Shown().back().text.find("TABLE _ CREATE"), std::string::npos)
+        << boxes.Shown().back().text;
+    EXPECT_NE(boxes.Shown().back().text.find(test.message), std::string::npos) << boxes.Shown().back().text;
+    EXPECT_NE(script.find("\"FIRST\""), std::string::npos);
+    EXPECT_EQ(script.find("LAST"), std::string::npos) << script;
+    EXPECT_TRUE(scriptHost.asked.empty());
+  }
 }
 
 }  // namespace
