@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dictionary/core/relation_support.h"
+#include "gui/text/message_lines.h"
 #include "model/data_dict.h"
 #include "model/dbms_descr.h"
 #include "resources/res_ids.h"
@@ -224,6 +225,11 @@ TEST_F(DdlGeneratorTest, ListsAndNoneChooseTheObjects) {
   // Every kind at "Nothing": only the head, and with an empty head "The generated script is empty".
   WantAll(kCrDBNothing);
   EXPECT_EQ(Lines(Run()), (std::vector<std::string>{"SCRIPT/CREATE"}));
+  SetSectionCode("SCRIPT", "CREATE", "");
+  scriptHost.asked.clear();
+  Run();
+  EXPECT_TRUE(scriptHost.asked.empty());
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"The generated script is empty"}));
 }
 
 TEST_F(DdlGeneratorTest, ARecreatedTableGetsItsForeignKeysAndThoseThatPointAtIt) {
@@ -323,24 +329,46 @@ TEST_F(DdlGeneratorTest, AFailingStartScriptIsReported) {
   EXPECT_TRUE(scriptHost.asked.empty());
 }
 
-// A logical view whose statement is always the same.
+// A logical view whose statement is always the same, built through a nested template run that
+// points the model's output into memory (as the view templates do).
 class tFixedView : public tLogView {
  public:
-  bool Build(int32_t, tDataModel*, const tNumList*, bool) override { return true; }
-  tTmpStr BuildSqlStatement(uint32_t) override { return tTmpStr("SELECT 2"); }
+  bool Build(int32_t, tDataModel* model, const tNumList*, bool) override {
+    model_ = model;
+    return true;
+  }
+  tTmpStr BuildSqlStatement(uint32_t) override {
+    model_->CurrentOutputFile = "##^##";
+    return tTmpStr("SELECT 2");
+  }
   std::vector<tSqlUpdItem> BuildUpdateItems() override { return {}; }
+
+ private:
+  tDataModel* model_ = nullptr;
 };
 
 TEST_F(DdlGeneratorTest, AnAutomaticViewHasItsStatementBuiltAfresh) {
   WantAll(kCrDBNothing);
   Want(kCrDBViews, kCrDBCreate);
   PutRow(model_rows::kVew, 1, "AUTO_SQL", "T");
+  struct tLines : tMessageLines {
+    void Line(const tStr& text) override { lines.emplace_back(text.Str()); }
+    std::vector<std::string> lines;
+  } received;
+  tMessageLines* previousLines = set_message_lines(&received);
   Run();  // no logical-view machinery: the stored SQL stays, with a message line
+  set_message_lines(previousLines);
   EXPECT_EQ(RowText(model_rows::kVew, 1, "SQL"), "SELECT 1");
+  EXPECT_EQ(received.lines,
+            (std::vector<std::string>{
+                "V_ORDERS: the view's statement could not be built; its stored SQL is used"}));
   const tLogViewMaker previous = set_log_view_maker([]() -> tLogView* { return new tFixedView; });
-  Run();
+  const std::string file = Run();
   set_log_view_maker(previous);
   EXPECT_EQ(RowText(model_rows::kVew, 1, "SQL"), "SELECT 2");
+  // The view's section still writes into the script.
+  EXPECT_EQ(Lines(file), (std::vector<std::string>{"SCRIPT/CREATE", "VIEW/CREATE 81 V_ORDERS ",
+                                                   "VIEW INSERT TRIGGER/CREATE 81 V_ORDERS "}));
 }
 
 TEST_F(DdlGeneratorTest, ViewAndSubmitAnswers) {

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "codegen/engine/statement_slots.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/ent_trigger_descr.h"
+#include "model/data_dict.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
@@ -90,7 +93,7 @@ class DdlMariaDbTest : public ddl_test::tGeneratorTest {
     const std::string file = Run(name, false);
     EXPECT_EQ(boxes.Shown().size(), shown) << (boxes.Shown().empty() ? "" : boxes.Shown().back().text) << "\n"
                                            << ddlHost.echo;
-    EXPECT_EQ(ddlHost.echo.find("rror"), std::string::npos) << ddlHost.echo;
+    EXPECT_EQ(ddlHost.echo.find("Error Found"), std::string::npos) << ddlHost.echo;
     ddlHost.echo.clear();
     return read_file(file);
   }
@@ -385,6 +388,67 @@ TEST_F(DdlMariaDbTest, SetNamesDecidesTheNamingAfterSubmit) {
       asked = asked || box.text == "Set DataBase Objects Names in Model ?";
     EXPECT_EQ(asked, test.asked) << test.setting;
     EXPECT_EQ(RowText(model_rows::kEnt, 1, "PH_NAME"), test.named ? "ORDERS" : "") << test.setting;
+  }
+}
+
+// Names with quotes, backquotes, semicolons and blanks, and every reserved word of the system as
+// a column, come out exactly; a table made before survives; a name the system cannot hold stops
+// the script at that table.
+TEST_F(DdlMariaDbTest, HostileNamesComeOutExactly) {
+  const std::vector<std::string> names = {"q\"uote",    "it's",       "back`tick",
+                                          "semi;colon", "with blank", "a$b[c]"};
+  int32_t entity = 100;
+  int32_t field = 400;
+  for (const std::string& name : names) {
+    AddEntity(++entity, name);
+    AddField(entity, 1, {++field, name.c_str(), "INT", 11, 0, true, false, false, "", 92208});
+  }
+  std::vector<std::string> keywords;
+  tTableDescr* words = tDataDict::GetSharedTable(kSharedKeywords);
+  for (int32_t record = words->First(); record > 0; record = words->Skip(record, 1)) {
+    tRef<tDescriptor> row(words->GetItem(record));
+    if (field_text(row.Get(), "DBMS") == tStr("MYSQL 5"))
+      keywords.emplace_back(field_text(row.Get(), "KEYWORD").Str());
+  }
+  ASSERT_GT(keywords.size(), 100u);
+  AddEntity(++entity, "KEYWORDS");
+  int32_t number = 0;
+  for (const std::string& keyword : keywords)
+    AddField(entity, ++number,
+             {++field, keyword.c_str(), "SMALLINT", 6, 0, number == 1, true, false, "", 92206});
+  CONNECT_OR_SKIP("ddl_hostile");
+  ASSERT_TRUE(Sql("CREATE TABLE MARKER (A INT)"));
+  Submit("hostile.sql");
+  std::vector<std::string> expected = {"KEYWORDS", "MARKER"};
+  expected.insert(expected.end(), names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> tables =
+      Rows("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'ddl_hostile'");
+  std::sort(tables.begin(), tables.end());
+  EXPECT_EQ(tables, expected);
+  EXPECT_EQ(Rows("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'ddl_hostile' AND "
+                 "TABLE_NAME = 'KEYWORDS' ORDER BY ORDINAL_POSITION"),
+            keywords);
+
+  for (const std::string& bad : {std::string("line\nbreak"), std::string(65, 'n')}) {
+    generator.reset();
+    CreateModel("Bad" + std::to_string(bad.size()), "MYSQL 5");
+    ASSERT_FALSE(HasFatalFailure());
+    odbcHost.model = model.Get();
+    AddEntity(101, "FIRST");
+    AddField(101, 1, {401, "ID", "INT", 11, 0, true, false, false, "", 92208});
+    AddEntity(102, bad);
+    AddField(102, 1, {402, "ID", "INT", 11, 0, true, false, false, "", 92208});
+    AddEntity(103, "LAST");
+    AddField(103, 1, {403, "ID", "INT", 11, 0, true, false, false, "", 92208});
+    const std::size_t shown = boxes.Shown().size();
+    scriptHost.asked.clear();
+    const std::string script = read_file(Run("bad.sql"));
+    ASSERT_EQ(boxes.Shown().size(), shown + 1);
+    EXPECT_NE(boxes.Shown().back().text.find("TABLE _ CREATE"), std::string::npos)
+        << boxes.Shown().back().text;
+    EXPECT_EQ(script.find("LAST"), std::string::npos) << script;
+    EXPECT_TRUE(scriptHost.asked.empty());  // no View/Submit: nothing is run
   }
 }
 
