@@ -39,7 +39,8 @@ class tTimingAgent : public tNullAgent {
     return true;
   }
   void EndProgress() override {
-    milliseconds[pass_.empty() ? "no objects" : pass_] += std::chrono::duration<double, std::milli>(tClock::now() - started_).count();
+    milliseconds[pass_.empty() ? "no objects" : pass_] +=
+        std::chrono::duration<double, std::milli>(tClock::now() - started_).count();
   }
   std::map<std::string, double> milliseconds;
 
