@@ -55,6 +55,7 @@ class tEntityLogViewsDescr;
 class tVFieldsDescr;
 class tProceduresDescr;
 class tTclObj;
+class tOdbcObj;
 class tObjectsTypeDescr;
 
 // The identifier kinds of a model, in counter order; the kind's number is its position.
@@ -456,6 +457,12 @@ class tDataModel : public tClassX {
   // Whether an automatic trigger has code to generate; riCode tells whether RI code is part of it.
   bool TriggerNeedsCode(int32_t triggerId, bool& riCode);
   bool GenerateTriggerCode(tTclObj* engine, tDescriptor* trigger);
+  // Physical names brought in line with the connected database (defined in sync/), for the
+  // records of one kind (only those whose IDENTIFIER the list holds; every one for null): PH_NAME
+  // becomes the name the database knows the object by, and is cleared when the database
+  // answers that neither that name nor PH_NAME exists. The counter advances per object.
+  void SetDatabaseNamesOfKind(tOdbcObj* odbc, tTableDescr* records, const tStr& nameField, const tStr& kind,
+                              double total, double& counter, const tNumList* ids);
   bool GenerateEntityTriggers(tTclObj* engine, int32_t entityId);
   bool GenerateRiCode(tTclObj* engine, int32_t entityId, int32_t triggerId);
   // The fields an update (insert) trigger must watch; null when the trigger does not exist. The
@@ -493,6 +500,9 @@ class tDataModel : public tClassX {
   bool CreateAk = true;
   bool CreateIndexes = true;
   bool CreateChecks = true;
+  // The create/drop selection set of the model (a tCrDBSet of the DDL script generator), null
+  // until the create/drop dialog first needs it; kept until the model is destroyed.
+  tRef<tClassX> CrDBSet;
   // The text without tabs, line breaks and back-quotes, and without blanks outside quotes, so
   // that SQL texts of the model and of a database compare equal; letter case unchanged.
   static tTmpStr NormalizeSqlText(const tStr& text);

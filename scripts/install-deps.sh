@@ -11,6 +11,7 @@ packages=(
   fonts-liberation fonts-dejavu-core python3 python3-dbfread diffutils
   libuemf-dev emf2svg poppler-utils libwmf-bin fonts-urw-base35
   odbc-postgresql odbc-mariadb postgresql mariadb-server mariadb-client
+  firebird3.0-server firebird3.0-utils
   xvfb xdotool x11-apps imagemagick
 )
 

@@ -2,7 +2,7 @@
 // The database script of a model written the way the DDL script generator will run the
 // templates: the context set (output file, current object), the start script, the SCRIPT/CREATE
 // section, one TABLE section per entity in the entities' order, the clean-up script. Used by the
-// template tests and the benchmark until the generator itself exists.
+// template tests that look at one kind of section without the generator's other passes.
 
 #include <string>
 #include <vector>

@@ -43,6 +43,7 @@ inline constexpr int32_t kPfl = kDdPfl;
 inline constexpr int32_t kDbc = kDdDbc;
 inline constexpr int32_t kOtp = kDdOtp;
 inline constexpr int32_t kOtl = kDdOtl;
+inline constexpr int32_t kSeq = kDdSeq;
 
 // Appends a row with the values by field name and flushes it; its record number.
 inline int32_t add_row(tTableDescr* table, const tValues& values) {

@@ -85,6 +85,7 @@ class Mysql5IntegrityTest : public template_test::tOdbcTemplateTest {
     const tString code = model->GetDdlTemplate("MYSQL 5", tResStr(object), tResStr(type), "", "");
     for (const int32_t id : objects) {
       model->CurrentObject = id;
+      model->CurrentTrigger = id;  // the trigger sections read the current trigger
       ASSERT_TRUE(Engine().EvalScript(code, model.Get())) << id << ": " << Engine().GetResult().Str();
     }
     Engine().RunClearScript(model.Get());

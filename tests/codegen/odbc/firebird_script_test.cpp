@@ -1,0 +1,432 @@
+// The FIREBIRD (DIALECT 3) templates end to end: scripts the DDL script generator writes for a
+// model of every kind of object, run by isql-fb on a throwaway Firebird 3 server, and the RDB$
+// tables read back.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dictionary/core/relation_support.h"
+#include "dictionary/objects/ent_trigger_descr.h"
+#include "model/data_dict.h"
+#include "odbc/odbc_obj.h"
+#include "resources/res_ids.h"
+#include "tests/codegen/ddl_generator_fixture.h"
+#include "tests/support/firebird_server.h"
+
+namespace {
+
+using firebird_test::tFirebirdServer;
+using template_test::tFieldRow;
+
+class FirebirdScriptTest : public ddl_test::tGeneratorTest {
+ protected:
+  void SetUp() override {
+    tGeneratorTest::SetUp();
+    if (HasFatalFailure()) return;
+    CreateModel("Fb", "FIREBIRD (DIALECT 3)");
+    ASSERT_EQ(model->GetSetting("DBMS"), tStr("FIREBIRD (DIALECT 3)"));
+  }
+
+  tFirebirdServer* Server() {
+    tFirebirdServer& server = tFirebirdServer::Shared();
+    if (!server.Available()) {
+      if (!server.IsMissingPackage()) ADD_FAILURE() << server.SkipReason();
+      return nullptr;
+    }
+    return &server;
+  }
+
+  // The script of the set as it stands, written by the generator; no box may show.
+  std::string Script(const std::string& name) {
+    const std::size_t shown = boxes.Shown().size();
+    const std::string file = Run(name);
+    EXPECT_EQ(boxes.Shown().size(), shown) << (boxes.Shown().empty() ? "" : boxes.Shown().back().text);
+    return file;
+  }
+
+  std::vector<std::string> Rows(tFirebirdServer& server, const std::string& database,
+                                const std::string& query) {
+    std::string output;
+    EXPECT_TRUE(server.Query(database, query, output)) << query << "\n" << output;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < output.size();) {
+      const std::size_t end = output.find('\n', start);
+      lines.push_back(output.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return lines;
+  }
+
+  void AddRelation(int32_t id, const std::string& name, int32_t parent, int32_t child,
+                   const std::string& rules, const std::vector<std::pair<int32_t, int32_t>>& links) {
+    AddRow(model_rows::kRel, {{"IDENTIFIER", std::to_string(id)},
+                              {"NAME", name},
+                              {"TYPE", "2"},
+                              {"I_PARENT", std::to_string(parent)},
+                              {"I_CHILD", std::to_string(child)},
+                              {"NORMAL", "T"},
+                              {"DECLARE_FK", "T"},
+                              {"RI_TRIGGER", "T"},
+                              {"E_DEL_RULE", rules.substr(0, 1)},
+                              {"E_UPD_RULE", rules.substr(1, 1)},
+                              {"E_INS_RULE", rules.substr(2, 1)},
+                              {"E_UPDC_RUL", rules.substr(3, 1)}});
+    for (const auto& [childField, parentField] : links)
+      AddRow(model_rows::kFk, {{"I_RELATION", std::to_string(id)},
+                               {"I_FIELD", std::to_string(childField)},
+                               {"I_PARENT", std::to_string(parentField)}});
+  }
+};
+
+#define SKIP_WITHOUT_FIREBIRD(server)                                                     \
+  tFirebirdServer* server = Server();                                                     \
+  if (server == nullptr) {                                                                \
+    if (HasFailure()) return;                                                             \
+    GTEST_SKIP() << "Firebird tests skipped: " << tFirebirdServer::Shared().SkipReason(); \
+  }
+
+// Every base type, a composite key, unique, descending and mixed indexes, a foreign key per
+// rule, a check, a typed trigger and the trigger of a "no change" child key, a view of stored
+// SQL, a procedure, a domain and a sequence.
+class FirebirdModelTest : public FirebirdScriptTest {
+ protected:
+  void SetUp() override {
+    FirebirdScriptTest::SetUp();
+    if (HasFatalFailure()) return;
+    AddEntity(101, "ORDERS");
+    const tFieldRow fields[] = {
+        {401, "ORDER_NO", "INTEGER", 0, 0, true, false, false, "", 91604},
+        {402, "LINE_NO", "SMALLINT", 0, 0, true, false, false, "", 91603},
+        {403, "ITEM", "VARCHAR(*)", 40, 0, false, false, false, "none", 91601},
+        {404, "CODE", "CHAR(*)", 4, 0, false, true, false, "", 91602},
+        {405, "PRICE", "NUMERIC(,)", 10, 2, false, true, false, "9.95", 91605},
+        {406, "AMOUNT", "DECIMAL(,)", 12, 3, false, true, false, "", 91606},
+        {407, "RATIO", "FLOAT", 0, 0, false, true, false, "", 91607},
+        {408, "SCORE", "DOUBLE PRECISION", 0, 0, false, true, false, "", 91608},
+        {409, "DAY", "DATE", 0, 0, false, true, false, "2024-02-29", 91609},
+        {410, "NOTE", "BLOB SUB_TYPE 1", 0, 0, false, true, false, "", 91610},
+        {411, "PIC", "BLOB", 0, 0, false, true, false, "", 91611},
+        {412, "AT", "TIME", 0, 0, false, true, false, "", 91612},
+        {413, "STAMP", "TIMESTAMP", 0, 0, false, false, false, "CURRENT_TIMESTAMP", 91613},
+        {414, "BIG", "BIGINT", 0, 0, false, true, false, "", 91614},
+        {415, "CUSTOMER_NO", "INTEGER", 0, 0, false, true, false, "", 91604},
+    };
+    int32_t number = 0;
+    for (const tFieldRow& field : fields) AddField(101, ++number, field);
+    AddIndex(101, 501, 1, "PK_ORDERS", "U", true, {{401, false}, {402, false}});
+    AddIndex(101, 502, 2, "UX_ITEM", "U", false, {{403, false}, {404, false}});
+    AddIndex(101, 503, 3, "IX_DAY", "R", false, {{409, true}});
+    AddIndex(101, 504, 4, "IX_MIXED", "R", false, {{403, false}, {409, true}});
+    AddEntity(102, "CUSTOMER");
+    AddField(102, 1, {420, "CUSTOMER_NO", "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddField(102, 2, {421, "NAME", "VARCHAR(*)", 30, 0, false, true, false, "", 91601});
+    AddEntity(103, "NOTES");
+    AddField(103, 1, {430, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddField(103, 2, {431, "ORDER_NO", "INTEGER", 0, 0, false, true, false, "", 91604});
+    AddField(103, 3, {432, "LINE_NO", "SMALLINT", 0, 0, false, true, false, "0", 91603});
+    AddField(103, 4, {433, "CUSTOMER_NO", "INTEGER", 0, 0, false, true, false, "", 91604});
+    // delete, update, insert, update child
+    AddRelation(301, "FK_ORDERS_CUSTOMER", 102, 101, "NCRR", {{415, 420}});  // set null, cascade
+    AddRelation(302, "FK_NOTES_ORDERS", 101, 103, "DRRG",
+                {{431, 401}, {432, 402}});                                  // set default, no change
+    AddRelation(303, "FK_NOTES_CUSTOMER", 102, 103, "CRRR", {{433, 420}});  // cascade, restrict
+    AddRow(model_rows::kCnt,
+           {{"IDENTIFIER", "61"}, {"I_ENTITY", "101"}, {"NAME", "CK_PRICE"}, {"CODE", "PRICE >= 0"}});
+    AddRow(model_rows::kTrg, {{"IDENTIFIER", "91"},
+                              {"I_ENTITY", "102"},
+                              {"NAME", "TR_CUSTOMER"},
+                              {"EVENT", "BI"},
+                              {"ACTION", "C"},
+                              {"CODE", "  NEW.\"NAME\" = UPPER(NEW.\"NAME\");"}});
+    AddRow(model_rows::kVew, {{"IDENTIFIER", "81"},
+                              {"NUMBER", "1"},
+                              {"V_NAME", "V_CUSTOMERS"},
+                              {"AUTO_SQL", "F"},
+                              {"SQL", "SELECT \"CUSTOMER_NO\", \"NAME\" FROM \"CUSTOMER\""}});
+    AddRow(model_rows::kPrc,
+           {{"IDENTIFIER", "71"},
+            {"NUMBER", "1"},
+            {"NAME", "P_COUNT"},
+            {"TYPE", "PROCEDURE"},
+            {"ACTION", "C"},
+            {"CODE",
+             "CREATE PROCEDURE \"P_COUNT\" RETURNS (N INTEGER) AS\nBEGIN\n  SELECT COUNT(*) FROM "
+             "\"CUSTOMER\" INTO :N;\n  SUSPEND;\nEND"}});
+    AddRow(model_rows::kDom, {{"IDENTIFIER", "21"},
+                              {"D_NAME", "D_MONEY"},
+                              {"CATEGORY", "U"},
+                              {"TYPE", "NUMERIC(,)"},
+                              {"LEN", "15"},
+                              {"DEC", "2"},
+                              {"NULL", "T"}});
+    AddRow(model_rows::kSeq, {{"IDENTIFIER", "11"}, {"NAME", "SEQ_ORDERS"}});
+    for (const int32_t entity : {101, 102, 103}) {
+      tRef<tEntTriggersDescr> triggers(model->NewEntityTriggersDescr(entity));
+      ASSERT_TRUE(triggers);
+      triggers->AddAutoTriggers(true, false);
+    }
+  }
+};
+
+TEST_F(FirebirdModelTest, CreateDropAndRecreateOnTheServer) {
+  const std::string create = Script("create.sql");
+  const std::string script = read_file(create);
+  // The mixed index goes ascending, with a line in the messages window.
+  EXPECT_NE(script.find("CREATE INDEX \"IX_MIXED\" ON \"ORDERS\" (\"ITEM\", \"DAY\")\n;\n"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(std::find(host.calls.begin(), host.calls.end(),
+                      "message:IX_MIXED: Firebird keeps one order per index; the index is created ascending"),
+            host.calls.end());
+  WantAll(kCrDBDrop);
+  const std::string drop = Script("drop.sql");
+  WantAll(kCrDBDropCreate);
+  const std::string dropCreate = Script("drop_create.sql");
+
+  SKIP_WITHOUT_FIREBIRD(server);
+  const std::string database = "model";
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << script;
+
+  const std::string tables =
+      "SELECT TRIM(RDB$RELATION_NAME) || '|' || IIF(RDB$VIEW_BLR IS NULL, 'T', 'V') FROM RDB$RELATIONS "
+      "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1;";
+  EXPECT_EQ(Rows(*server, database, tables),
+            (std::vector<std::string>{"CUSTOMER|T", "NOTES|T", "ORDERS|T", "V_CUSTOMERS|V"}));
+  EXPECT_EQ(
+      Rows(
+          *server, database,
+          "SELECT TRIM(rf.RDB$FIELD_NAME) || '|' || f.RDB$FIELD_TYPE || '|' || "
+          "COALESCE(f.RDB$FIELD_SUB_TYPE, 0) || "
+          "'|' || COALESCE(f.RDB$FIELD_PRECISION, 0) || '|' || (-f.RDB$FIELD_SCALE) || '|' || "
+          "COALESCE(f.RDB$CHARACTER_LENGTH, 0) || '|' || COALESCE(rf.RDB$NULL_FLAG, 0) || '|' || "
+          "COALESCE(TRIM(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(100))), '-') FROM RDB$RELATION_FIELDS rf JOIN "
+          "RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = 'ORDERS' "
+          "ORDER BY "
+          "rf.RDB$FIELD_POSITION;"),
+      (std::vector<std::string>{
+          "ORDER_NO|8|0|0|0|0|1|-",
+          "LINE_NO|7|0|0|0|0|1|-",
+          "ITEM|37|0|0|0|40|1|DEFAULT 'none'",
+          "CODE|14|0|0|0|4|0|-",
+          "PRICE|16|1|10|2|0|0|DEFAULT 9.95",
+          "AMOUNT|16|2|12|3|0|0|-",
+          "RATIO|10|0|0|0|0|0|-",
+          "SCORE|27|0|0|0|0|0|-",
+          "DAY|12|0|0|0|0|0|DEFAULT '2024-02-29'",
+          "NOTE|261|1|0|0|0|0|-",
+          "PIC|261|0|0|0|0|0|-",
+          "AT|13|0|0|0|0|0|-",
+          "STAMP|35|0|0|0|0|1|DEFAULT CURRENT_TIMESTAMP",
+          "BIG|16|0|0|0|0|0|-",
+          "CUSTOMER_NO|8|0|0|0|0|0|-",
+      }));
+  EXPECT_EQ(Rows(*server, database,
+                 "SELECT TRIM(i.RDB$RELATION_NAME) || '|' || TRIM(i.RDB$INDEX_NAME) || '|' || "
+                 "COALESCE(i.RDB$UNIQUE_FLAG, 0) || '|' || COALESCE(i.RDB$INDEX_TYPE, 0) || '|' || "
+                 "TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = "
+                 "i.RDB$INDEX_NAME WHERE i.RDB$SYSTEM_FLAG = 0 AND i.RDB$FOREIGN_KEY IS NULL ORDER BY 1;"),
+            (std::vector<std::string>{
+                "CUSTOMER|PK_CUSTOMER|1|0|CUSTOMER_NO", "NOTES|PK_NOTES|1|0|ID", "ORDERS|IX_DAY|0|1|DAY",
+                "ORDERS|IX_MIXED|0|0|DAY", "ORDERS|IX_MIXED|0|0|ITEM", "ORDERS|PK_ORDERS|1|0|LINE_NO",
+                "ORDERS|PK_ORDERS|1|0|ORDER_NO", "ORDERS|UX_ITEM|1|0|CODE", "ORDERS|UX_ITEM|1|0|ITEM"}));
+  const std::string foreignKeys =
+      "SELECT TRIM(c.RDB$RELATION_NAME) || '|' || TRIM(c.RDB$CONSTRAINT_NAME) || '|' || "
+      "TRIM(p.RDB$RELATION_NAME) || "
+      "'|' || TRIM(r.RDB$DELETE_RULE) || '|' || TRIM(r.RDB$UPDATE_RULE) FROM RDB$RELATION_CONSTRAINTS c JOIN "
+      "RDB$REF_CONSTRAINTS r ON r.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS "
+      "p ON "
+      "p.RDB$CONSTRAINT_NAME = r.RDB$CONST_NAME_UQ ORDER BY 1;";
+  const std::vector<std::string> expectedKeys = {"NOTES|FK_NOTES_CUSTOMER|CUSTOMER|CASCADE|RESTRICT",
+                                                 "NOTES|FK_NOTES_ORDERS|ORDERS|SET DEFAULT|RESTRICT",
+                                                 "ORDERS|FK_ORDERS_CUSTOMER|CUSTOMER|SET NULL|CASCADE"};
+  EXPECT_EQ(Rows(*server, database, foreignKeys), expectedKeys);
+  const std::string others =
+      "SELECT 'CHECK|' || TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE "
+      "= 'CHECK' "
+      "UNION ALL SELECT 'TRIGGER|' || TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND "
+      "RDB$TRIGGER_NAME NOT STARTING WITH 'CHECK_' UNION ALL SELECT 'PROCEDURE|' || TRIM(RDB$PROCEDURE_NAME) "
+      "FROM "
+      "RDB$PROCEDURES UNION ALL SELECT 'DOMAIN|' || TRIM(RDB$FIELD_NAME) FROM RDB$FIELDS WHERE "
+      "RDB$FIELD_NAME = "
+      "'D_MONEY' UNION ALL SELECT 'SEQUENCE|' || TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+      "RDB$SYSTEM_FLAG = 0 UNION ALL SELECT 'EXCEPTION|' || TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS "
+      "ORDER BY 1;";
+  // The typed trigger and the one trigger that a rule needs (a child key that may not change).
+  EXPECT_EQ(
+      Rows(*server, database, others),
+      (std::vector<std::string>{"CHECK|CK_PRICE", "DOMAIN|D_MONEY", "EXCEPTION|DALVO_RI", "PROCEDURE|P_COUNT",
+                                "SEQUENCE|SEQ_ORDERS", "TRIGGER|TR_CUSTOMER", "TRIGGER|T_BU_NOTES"}));
+
+  // The rules act: the typed trigger, set null, cascade and the refused change of a child key.
+  EXPECT_EQ(
+      Rows(*server, database,
+           "INSERT INTO \"CUSTOMER\" VALUES (1, 'ann');\nINSERT INTO \"ORDERS\" (\"ORDER_NO\", \"LINE_NO\", "
+           "\"CUSTOMER_NO\") VALUES (7, 1, 1);\nINSERT INTO \"NOTES\" VALUES (1, 7, 1, 1);\nCOMMIT;\n"
+           "SELECT \"NAME\" FROM \"CUSTOMER\";\nSELECT N FROM \"P_COUNT\";"),
+      (std::vector<std::string>{"ANN", "1"}));
+  std::string refused;
+  EXPECT_FALSE(server->Query(
+      database,
+      "INSERT INTO \"ORDERS\" (\"ORDER_NO\", \"LINE_NO\", \"ITEM\") VALUES (8, 1, 'x');\nCOMMIT;\n"
+      "UPDATE \"NOTES\" SET \"ORDER_NO\" = 8;",
+      refused));
+  EXPECT_NE(refused.find("may not change"), std::string::npos) << refused;
+
+  // Drop leaves nothing, also twice; then drop and create over an empty database rebuilds all.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(server->RunScript(database, drop, output)) << output << "\n" << read_file(drop);
+    EXPECT_TRUE(Rows(*server, database, tables).empty()) << round;
+  }
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output;
+  ASSERT_TRUE(server->RunScript(database, dropCreate, output)) << output << "\n" << read_file(dropCreate);
+  EXPECT_EQ(Rows(*server, database, tables),
+            (std::vector<std::string>{"CUSTOMER|T", "NOTES|T", "ORDERS|T", "V_CUSTOMERS|V"}));
+  EXPECT_EQ(Rows(*server, database, foreignKeys), expectedKeys);
+}
+
+TEST_F(FirebirdModelTest, EachExistenceTestAnswersBothWays) {
+  const std::string create = Script("create.sql");
+  SKIP_WITHOUT_FIREBIRD(server);
+  const std::string database = "exist";
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output;
+  ASSERT_TRUE(server->Query(
+      database,
+      "ALTER TABLE \"CUSTOMER\" ADD CONSTRAINT \"AK_NAME\" UNIQUE (\"NAME\");\nSET TERM ^ ;\n"
+      "CREATE FUNCTION \"F_ONE\" RETURNS INTEGER AS BEGIN RETURN 1; END^\nSET TERM ; ^\nCOMMIT;",
+      output))
+      << output;
+  struct tCase {
+    const char* kind;
+    std::vector<tString> present;  // user, name, table (FK: user, name, parent, child)
+    std::vector<tString> absent;
+  };
+  const std::vector<tCase> cases = {
+      {"TABLE", {"SYSDBA", "orders", ""}, {"SYSDBA", "V_CUSTOMERS", ""}},
+      {"VIEW", {"SYSDBA", "V_CUSTOMERS", ""}, {"SYSDBA", "ORDERS", ""}},
+      {"PROCEDURE", {"SYSDBA", "P_COUNT", ""}, {"SYSDBA", "F_ONE", ""}},
+      {"FUNCTION", {"SYSDBA", "F_ONE", ""}, {"SYSDBA", "P_COUNT", ""}},
+      {"TRIGGER", {"SYSDBA", "TR_CUSTOMER", ""}, {"SYSDBA", "TR_NONE", ""}},
+      {"DOMAIN", {"SYSDBA", "D_MONEY", ""}, {"SYSDBA", "D_NONE", ""}},
+      {"SEQUENCE", {"SYSDBA", "SEQ_ORDERS", ""}, {"SYSDBA", "SEQ_NONE", ""}},
+      {"FIELD", {"SYSDBA", "ITEM", "ORDERS"}, {"SYSDBA", "ITEM", "CUSTOMER"}},
+      {"INDEX", {"SYSDBA", "IX_DAY", "ORDERS"}, {"SYSDBA", "IX_DAY", "NOTES"}},
+      {"AK", {"SYSDBA", "AK_NAME", "CUSTOMER"}, {"SYSDBA", "UX_ITEM", "ORDERS"}},
+      {"CONSTRAINT", {"SYSDBA", "CK_PRICE", "ORDERS"}, {"SYSDBA", "CK_PRICE", "CUSTOMER"}},
+      {"FK",
+       {"SYSDBA", "FK_ORDERS_CUSTOMER", "CUSTOMER", "ORDERS"},
+       {"SYSDBA", "FK_ORDERS_CUSTOMER", "ORDERS", "CUSTOMER"}},
+  };
+  for (const tCase& test : cases) {
+    const tString code = model->GetDdlTemplate("FIREBIRD (DIALECT 3)", test.kind, "EXIST", "", "");
+    ASSERT_FALSE(code.IsEmpty()) << test.kind;
+    for (const bool present : {true, false}) {
+      tString statement;
+      ASSERT_TRUE(tOdbcObj::Format(code, present ? test.present : test.absent, statement)) << test.kind;
+      EXPECT_EQ(Rows(*server, database, std::string(statement.Str()) + ";"),
+                present ? std::vector<std::string>{"1"} : std::vector<std::string>{})
+          << test.kind << (present ? " present" : " absent") << "\n"
+          << statement.Str();
+    }
+  }
+}
+
+// Names with quotes, blanks and semicolons, and every reserved word of the system as a column:
+// each comes out exactly, and a table made before the script survives it.
+TEST_F(FirebirdScriptTest, HostileNamesComeOutExactly) {
+  const std::vector<std::string> names = {"q\"uote",   "it's",       "semi;colon", "with blank",
+                                          "back`tick", "t[close x]", "a$b"};
+  int32_t entity = 100;
+  int32_t field = 400;
+  for (const std::string& name : names) {
+    AddEntity(++entity, name);
+    AddField(entity, 1, {++field, name.c_str(), "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddField(entity, 2, {++field, "NOTE", "VARCHAR(*)", 20, 0, false, true, false, "O'Brien\\ ;", 91601});
+  }
+  std::vector<std::string> keywords;
+  tTableDescr* words = tDataDict::GetSharedTable(kSharedKeywords);
+  for (int32_t record = words->First(); record > 0; record = words->Skip(record, 1)) {
+    tRef<tDescriptor> row(words->GetItem(record));
+    if (field_text(row.Get(), "DBMS") == tStr("FIREBIRD (DIALECT 3)"))
+      keywords.emplace_back(field_text(row.Get(), "KEYWORD").Str());
+  }
+  ASSERT_GT(keywords.size(), 100u);
+  AddEntity(++entity, "KEYWORDS");
+  int32_t number = 0;
+  for (const std::string& keyword : keywords)
+    AddField(entity, ++number,
+             {++field, keyword.c_str(), "SMALLINT", 0, 0, number == 1, true, false, "", 91603});
+  const std::string create = Script("hostile.sql");
+
+  SKIP_WITHOUT_FIREBIRD(server);
+  const std::string database = "hostile";
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->Query(database, "CREATE TABLE MARKER (A INTEGER);\nCOMMIT;", output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << read_file(create);
+  std::vector<std::string> expected = {"KEYWORDS", "MARKER"};
+  expected.insert(expected.end(), names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> tables;
+  for (const std::string& table :
+       Rows(*server, database,
+            "SELECT '<' || TRIM(RDB$RELATION_NAME) || '>' FROM RDB$RELATIONS WHERE "
+            "RDB$SYSTEM_FLAG = 0 ORDER BY 1;"))
+    tables.push_back(table.substr(1, table.size() - 2));
+  std::sort(tables.begin(), tables.end());
+  EXPECT_EQ(tables, expected);
+  std::vector<std::string> columns = Rows(*server, database,
+                                          "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                          "RDB$RELATION_NAME = 'KEYWORDS' ORDER BY RDB$FIELD_POSITION;");
+  EXPECT_EQ(columns, keywords);
+  EXPECT_EQ(
+      Rows(
+          *server, database,
+          "SELECT CAST(RDB$DEFAULT_SOURCE AS VARCHAR(60)) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+          "'it''s' AND RDB$FIELD_NAME = 'NOTE';"),
+      (std::vector<std::string>{"DEFAULT 'O''Brien\\ ;'"}));
+}
+
+TEST_F(FirebirdScriptTest, ANameTheSystemCannotHoldStopsTheScript) {
+  struct tCase {
+    std::string name;
+    const char* message;
+  };
+  const std::vector<tCase> cases = {
+      {"two\nlines", "holds a control character"},
+      {std::string(32, 'x'), "is longer than 31 bytes"},
+      {std::string(16, 'x') + "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+       "is longer than 31 bytes"},
+  };
+  int32_t round = 0;
+  for (const tCase& test : cases) {
+    generator.reset();
+    CreateModel("Fb" + std::to_string(++round), "FIREBIRD (DIALECT 3)");
+    ASSERT_FALSE(HasFatalFailure());
+    AddEntity(101, "FIRST");
+    AddField(101, 1, {401, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddEntity(102, test.name);
+    AddField(102, 1, {402, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddEntity(103, "LAST");
+    AddField(103, 1, {403, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
+    const std::size_t shown = boxes.Shown().size();
+    scriptHost.asked.clear();
+    const std::string script = read_file(Run());
+    ASSERT_EQ(boxes.Shown().size(), shown + 1) << test.name;
+    EXPECT_NE(boxes.Shown().back().text.find("TABLE _ CREATE"), std::string::npos)
+        << boxes.Shown().back().text;
+    EXPECT_NE(boxes.Shown().back().text.find(test.message), std::string::npos) << boxes.Shown().back().text;
+    EXPECT_NE(script.find("\"FIRST\""), std::string::npos);
+    EXPECT_EQ(script.find("LAST"), std::string::npos) << script;
+    EXPECT_TRUE(scriptHost.asked.empty());
+  }
+}
+
+}  // namespace
