@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #include "model/globals.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/image_list.h"
+#include "platform/win32/message.h"
+#include "platform/win32/test_seam.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/support/recording_agent.h"
 
@@ -149,6 +154,25 @@ TEST_F(ServicesTest, TheFirstModelThatRefusesKeepsEverythingOpen) {
   list->Agents().RemoveAll();
   globals->SetAgents(nullptr, nullptr);
   set_program_globals(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, TheEmptyFrameShowsTheWorkspaceColour) {
+  tDalvoView& view = Open();
+  view.SetArea(tRect{0, 0, 640, 480});
+  view.Show();
+  view.Update();
+  MSG pending{};
+  while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
+  const std::string png = std::string(DALVO_TEST_GRABS) + "/empty_frame.png";
+  ASSERT_TRUE(win32_grab_window(view.GetClient()->GetHandle(), png.c_str()));
+  QImage image(QString::fromStdString(png));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(image.width(), 400);
+  EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(182, 183, 201));
 }
 
 }  // namespace
