@@ -1,6 +1,7 @@
 #include "diagram/document/erd.h"
 
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 
 #include "agents/notices/erd_agent.h"
@@ -12,6 +13,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/sub_model.h"
 #include "foundation/descriptor.h"
+#include "foundation/file.h"
 #include "foundation/num_list.h"
 #include "graphics/graph.h"
 #include "graphics/resource_manager.h"
@@ -206,11 +208,27 @@ bool tErd::SaveDisplay(const tStr&) {
 bool tErd::LoadDisplay(const tStr&, const tStr&, const tStr&) {
   return false;
 }
-bool tErd::WriteWindowPart(tFile&) {
-  return false;
+bool tErd::WriteWindowPart(tFile& file) {
+  return file.WriteShort(static_cast<int16_t>(windows_->Count()));
 }
-bool tErd::ReadWindowPart(tFile&, const tStr&) {
-  return false;
+
+// The window entries are read and dropped; the diagram window makes the windows.
+bool tErd::ReadWindowPart(tFile& file, const tStr& version) {
+  int16_t count = 0;
+  if (!file.ReadShort(count) || count <= 0) return false;
+  const bool oldFormat = main_view() != nullptr && main_view()->GetOldFormat();
+  for (int16_t entry = 0; entry < count; ++entry) {
+    if (oldFormat) {
+      for (int32_t value = 0; value < 14; ++value) {
+        int16_t ignored = 0;
+        if (!file.ReadShort(ignored)) return false;
+      }
+    } else if (std::strcmp(version.Str(), "1.34") < 0) {
+      char ignored[76];
+      if (file.Read(ignored, sizeof ignored) != sizeof ignored) return false;
+    }
+  }
+  return true;
 }
 
 bool tErd::Save() {

@@ -203,3 +203,59 @@ TEST_F(ErdDisplayTest, LoadingFilterDropsNonMembersAndVanishedObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ErdDisplayTest, WindowPartIsReadAndDroppedByVersion) {
+  struct Case {
+    const char* what;
+    bool oldFormat;
+    const char* version;
+    int16_t count;
+    int32_t bytesPerEntry;  // written after the count
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {"1.00: 14 shorts an entry", true, "1.00", 2, 28, true},
+      {"before 1.34: 76 bytes an entry", false, "1.33", 2, 76, true},
+      {"from 1.34: nothing", false, "1.34", 3, 0, true},
+      {"an entry cut short", false, "1.20", 2, 40, false},
+      {"no window", false, "1.34", 0, 0, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    const std::string path = temp_.Path() + "/window.bin";
+    {
+      tFile file(path.c_str());
+      ASSERT_TRUE(file.Create());
+      ASSERT_TRUE(file.WriteShort(test.count));
+      const std::vector<char> bytes(
+          static_cast<size_t>(test.bytesPerEntry) * (test.count > 0 ? 1 : 0) +
+              (test.ok ? static_cast<size_t>(test.bytesPerEntry) * (test.count - 1) : 0),
+          7);
+      if (!bytes.empty()) ASSERT_TRUE(file.Write(bytes.data(), static_cast<uint32_t>(bytes.size())));
+      file.Close();
+    }
+    view_->SetOldFormat(test.oldFormat);
+    tRef<tDocument> diagram(new tDocument);
+    tFile file(path.c_str());
+    ASSERT_TRUE(file.Open(tFile::kRead));
+    EXPECT_EQ(diagram->ReadWindowPart(file, tString(test.version)), test.ok);
+    view_->SetOldFormat(false);
+    diagram->Cleanup();
+  }
+  tRef<tDocument> diagram(new tDocument);
+  const std::string path = temp_.Path() + "/written.bin";
+  tFile file(path.c_str());
+  ASSERT_TRUE(file.Create());
+  EXPECT_TRUE(diagram->WriteWindowPart(file));
+  file.Close();
+  tFile back(path.c_str());
+  ASSERT_TRUE(back.Open(tFile::kRead));
+  int16_t count = -1;
+  ASSERT_TRUE(back.ReadShort(count));
+  EXPECT_EQ(count, 0);
+  diagram->Cleanup();
+}
+
+}  // namespace
