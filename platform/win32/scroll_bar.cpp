@@ -126,8 +126,10 @@ class tScrollState : public QObject {
 tScrollState* state_of(HWND handle) {
   auto window = find_window(handle);
   if (window == nullptr || window->widget == nullptr) return nullptr;
-  if (auto* state = window->widget->findChild<tScrollState*>(QString(), Qt::FindDirectChildrenOnly))
-    return state;
+  // tScrollState has no meta-object of its own, so findChild would match any child object: look
+  // at the children's real types.
+  for (QObject* child : window->widget->children())
+    if (auto* state = dynamic_cast<tScrollState*>(child)) return state;
   auto* state = new tScrollState(handle, window->widget);
   state->bars[0].shown = (window->style & WS_HSCROLL) != 0;
   state->bars[1].shown = (window->style & WS_VSCROLL) != 0;

@@ -280,10 +280,13 @@ bool tCreateDatabaseDialog::SelectObjects(const tStr& caption, tTableDescr* tabl
   tRef<tStringList> texts(new tStringList);
   for (const tItem& item : items) texts->Add(item.text.c_str());
   tRef<tSelectDialog> picker(
-      new tSelectDialog(this, 12, 40, caption, tSelectDialog::kMultiple, texts.Get(), 0));
+      new tSelectDialog(this, 12, 40, caption, tSelectDialog::kMultiple, false, "OK@Cancel@", 1));
+  picker->AddTexts(texts.Get());
   for (std::size_t index = 0; index < items.size(); ++index)
     picker->SetSelected(static_cast<int32_t>(index) + 1, list.Count() == 0 || list.Contains(items[index].id));
-  const int32_t result = picker->Execute(false);
+  // A change of the selection ends a run with -1; the dialog goes on until a button ends it.
+  int32_t result = -1;
+  while (result == -1 && !picker->IsDead()) result = picker->Execute(false);
   std::vector<int32_t> chosen;
   if (result == 1)
     for (std::size_t index = 0; index < items.size(); ++index)

@@ -121,3 +121,24 @@ TEST_F(ScrollBarTest, UserActionsAreReportedButDoNotMove) {
 }
 
 }  // namespace
+
+TEST(ScrollBarStateTest, AWindowWithChildrenKeepsItsOwnBars) {
+  // A window whose first child is another window gets its scroll bars afterwards: the bars'
+  // state must be its own, not taken for the child.
+  HWND parent = CreateWindowExA(0, recording_class(), "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(parent, nullptr);
+  HWND child =
+      CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent, nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(GetScrollPos(parent, SB_HORZ), 0);
+  SetScrollRange(parent, SB_HORZ, 0, 40, TRUE);
+  EXPECT_EQ(SetScrollPos(parent, SB_HORZ, 25, TRUE), 0);
+  EXPECT_EQ(GetScrollPos(parent, SB_HORZ), 25);
+  int minimum = -1;
+  int maximum = -1;
+  GetScrollRange(parent, SB_HORZ, &minimum, &maximum);
+  EXPECT_EQ(minimum, 0);
+  EXPECT_EQ(maximum, 40);
+  DestroyWindow(parent);
+}
