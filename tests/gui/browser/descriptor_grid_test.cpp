@@ -338,6 +338,38 @@ TEST_F(tDescriptorGridTest, FocusMovingToASecondGridCommitsAndMovesEditMode) {
   EXPECT_STREQ(value.Str(), "Alpha     ");
 }
 
+TEST_F(tDescriptorGridTest, ClipboardActsOnTheOpenEditor) {
+  tTableGrid grid(table_.Get());
+  EXPECT_FALSE(grid.client->CanCopy());  // no editor open
+  grid.Open(1, kName);
+  auto* edit = dynamic_cast<tEdit*>(grid.editor(kName));
+  ASSERT_NE(edit, nullptr);
+  edit->SetText("Alpha");
+  edit->SetSelection(0, 3);
+  EXPECT_TRUE(grid.client->CanCopy());
+  EXPECT_TRUE(grid.client->CanCut());
+  grid.client->Cut();
+  EXPECT_STREQ(edit->GetText().Str(), "ha");
+  EXPECT_FALSE(grid.client->CanCopy());  // nothing selected now
+  EXPECT_TRUE(grid.client->CanPaste());
+  grid.client->Paste();
+  EXPECT_STREQ(edit->GetText().Str(), "Alpha");
+  tTableGrid::press(edit, 0x1B);
+  // A list cell offers no edit control while it is edited.
+  auto* listed = new tXbaseBrowserField();
+  listed->fieldNumber = kName;
+  listed->values = "Alpha|Alpha|Beta|Beta|";
+  listed->readOnly = false;
+  grid.client->AddField(listed);
+  grid.grid()->ReloadFields();
+  grid.Open(1, 7);
+  ASSERT_NE(grid.editor(7), nullptr);
+  EXPECT_EQ(grid.kind(7)->GetEditControl(), nullptr);
+  EXPECT_FALSE(grid.client->CanCopy());
+  EXPECT_FALSE(grid.client->CanPaste());
+  grid.grid()->CancelEdit();
+}
+
 TEST_F(tDescriptorGridTest, ReadOnlyCellOpensAViewerInButtonFace) {
   tTableGrid grid(table_.Get());
   grid.client->GetFieldDescription(kName)->readOnly = true;
