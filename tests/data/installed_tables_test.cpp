@@ -512,48 +512,72 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
 
   EXPECT_TRUE(read_rows("catalog").empty());
   EXPECT_TRUE(read_rows("ddprtmpl").empty());
-  // The trigger elements and templates of MYSQL 5: each shipped template carries its element's
-  // identifier, every element's current template is shipped, and no template body holds a line
-  // of only ";" (where the script runner splits statements).
+  // The trigger elements and templates of MYSQL 5 and FIREBIRD (DIALECT 3): each shipped template
+  // carries its element's identifier, every element's current template is shipped, and no
+  // template body holds a line of only ";" (where the script runner splits statements).
   std::map<std::string, std::string> templates;  // identifier -> element
   for (const tRow& row : read_rows("ddtempl")) {
     EXPECT_EQ(row.at("IDENTIFIER"), row.at("I_ELEMENT")) << row.at("NAME");
     EXPECT_EQ(("\n" + row.at("TEMPLATE") + "\n").find("\n;\n"), std::string::npos) << row.at("NAME");
     templates[row.at("IDENTIFIER")] = row.at("I_ELEMENT");
   }
-  std::set<std::string> numbers;
+  std::map<std::string, std::set<std::string>> numbers;  // per system
+  std::map<std::string, std::set<std::string>> declared;
+  std::set<std::string> identifiers;
   for (const tRow& row : read_rows("ddtrgelm")) {
-    EXPECT_EQ(row.at("DB"), "MYSQL 5");
-    numbers.insert(row.at("T_ELEMENT"));
+    numbers[row.at("DB")].insert(row.at("T_ELEMENT"));
+    EXPECT_TRUE(identifiers.insert(row.at("IDENTIFIER")).second) << row.at("IDENTIFIER");
     const std::string current = row.at("CUR_TEM_ID");
     if (row.at("DECLARATIV") == "T") {
+      declared[row.at("DB")].insert(row.at("T_ELEMENT"));
       EXPECT_EQ(current, "-1") << row.at("T_ELEMENT");
     } else {
       ASSERT_TRUE(templates.count(current)) << row.at("T_ELEMENT");
       EXPECT_EQ(templates[current], row.at("IDENTIFIER"));
     }
   }
-  EXPECT_EQ(numbers, (std::set<std::string>{"3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "14", "17", "19",
-                                            "23", "24", "25", "26", "34", "35", "37", "38", "39", "40"}));
-  // The DDL table ships MYSQL 5 rows only: the connect statements, existence tests and catalog
-  // statements, and the sections of the first template set as plain code (ACTION 0) without
-  // property or target.
-  std::set<std::string> ddlKeys;
+  const std::set<std::string> elements = {"3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "14", "17", "19",
+                                          "23", "24", "25", "26", "34", "35", "37", "38", "39", "40"};
+  EXPECT_EQ(numbers, (std::map<std::string, std::set<std::string>>{{"MYSQL 5", elements},
+                                                                   {"FIREBIRD (DIALECT 3)", elements}}));
+  EXPECT_EQ(declared["FIREBIRD (DIALECT 3)"],
+            (std::set<std::string>{"3", "4", "5", "6", "14", "23", "24", "25", "26", "34"}));
+  // The DDL table ships MYSQL 5 and FIREBIRD (DIALECT 3) rows: the connect statements, existence
+  // tests and catalog statements, and the sections as plain code (ACTION 0) without property or
+  // target.
+  std::map<std::string, std::set<std::string>> ddlKeys;
   for (const tRow& row : read_rows("ddl")) {
-    EXPECT_EQ(row.at("DBMS"), "MYSQL 5");
     EXPECT_EQ(row.at("PROPERTY"), "");
     EXPECT_EQ(row.at("TO_DBMS"), "");
     EXPECT_FALSE(row.at("CODE").empty()) << row.at("OBJECT") << "/" << row.at("TYPE");
     if (row.at("TYPE") != "EXIST" && row.at("TYPE") != "GET" && row.at("OBJECT") != "DATABASE") {
       EXPECT_EQ(row.at("ACTION"), "0");
     }
-    EXPECT_TRUE(ddlKeys.insert(row.at("OBJECT") + "/" + row.at("TYPE")).second) << row.at("OBJECT");
+    EXPECT_TRUE(ddlKeys[row.at("DBMS")].insert(row.at("OBJECT") + "/" + row.at("TYPE")).second)
+        << row.at("OBJECT");
   }
-  EXPECT_EQ(ddlKeys, (std::set<std::string>{"DATABASE/CONNECT", "DATABASE/DISCONNECT", "TABLE/EXIST",
-                                            "TRIGGER/EXIST", "PROCEDURE/EXIST", "FUNCTION/EXIST", "FK/EXIST",
-                                            "SCRIPT/CREATE", "TABLE/CREATE", "TABLE/DROP",
-                                            "TABLE/DROP_CREATE", "TRIGGER/GET", "VIEW/GET", "CONSTRAINT/GET",
-                                            "FK/CREATE", "TRIGGER/CREATE", "TRIGGER/DROP"}));
+  const std::set<std::string> mysql = {"DATABASE/CONNECT",  "DATABASE/DISCONNECT", "TABLE/EXIST",
+                                       "TRIGGER/EXIST",     "PROCEDURE/EXIST",     "FUNCTION/EXIST",
+                                       "FK/EXIST",          "VIEW/EXIST",          "CONSTRAINT/EXIST",
+                                       "FIELD/EXIST",       "INDEX/EXIST",         "AK/EXIST",
+                                       "SCRIPT/CREATE",     "TABLE/CREATE",        "TABLE/DROP",
+                                       "TABLE/DROP_CREATE", "TRIGGER/GET",         "VIEW/GET",
+                                       "CONSTRAINT/GET",    "FK/CREATE",           "TRIGGER/CREATE",
+                                       "TRIGGER/DROP",      "CONSTRAINT/CREATE",   "VIEW/CREATE",
+                                       "VIEW/DROP",         "PROCEDURE/CREATE",    "PROCEDURE/DROP",
+                                       "FUNCTION/DROP"};
+  const std::set<std::string> firebird = {"SCRIPT/CREATE",   "TABLE/CREATE",      "TABLE/DROP",
+                                          "FK/CREATE",       "CONSTRAINT/CREATE", "VIEW/CREATE",
+                                          "VIEW/DROP",       "PROCEDURE/CREATE",  "PROCEDURE/DROP",
+                                          "FUNCTION/DROP",   "TRIGGER/CREATE",    "TRIGGER/DROP",
+                                          "DOMAIN/CREATE",   "DOMAIN/DROP",       "DOMAIN/DROP_CREATE",
+                                          "SEQUENCE/CREATE", "SEQUENCE/DROP",     "SEQUENCE/DROP_CREATE",
+                                          "TABLE/EXIST",     "VIEW/EXIST",        "PROCEDURE/EXIST",
+                                          "FUNCTION/EXIST",  "TRIGGER/EXIST",     "DOMAIN/EXIST",
+                                          "SEQUENCE/EXIST",  "FIELD/EXIST",       "INDEX/EXIST",
+                                          "AK/EXIST",        "CONSTRAINT/EXIST",  "FK/EXIST"};
+  EXPECT_EQ(ddlKeys, (std::map<std::string, std::set<std::string>>{{"MYSQL 5", mysql},
+                                                                   {"FIREBIRD (DIALECT 3)", firebird}}));
   const std::vector<tRow> counters = read_rows("globids");
   ASSERT_EQ(counters.size(), 1u);
   EXPECT_EQ(counters[0].at("LAST_TRIG"), "0");

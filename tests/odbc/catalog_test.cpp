@@ -137,7 +137,7 @@ const char* kMariaObjects =
     "CREATE FUNCTION order_total() RETURNS INT DETERMINISTIC RETURN 1";
 
 TEST_F(OdbcCatalogTest, ObjectsAreFoundOnMariaDbThroughTheShippedTemplates) {
-  SetUpModel("MYSQL 5", {{"MYSQL 5", "VIEW", "EXIST", " \r\n\t1  \r\n", 8},
+  SetUpModel("MYSQL 5", {{"MYSQL 5", "STORAGE", "EXIST", " \r\n\t1  \r\n", 8},
                          {"MYSQL 5", "SEQUENCE", "EXIST", "TRUE", 8},
                          {"MYSQL 5", "DOMAIN", "EXIST", "{2}", 8}});
   const odbc_servers::tServer& maria = Servers().Maria();
@@ -164,11 +164,11 @@ TEST_F(OdbcCatalogTest, ObjectsAreFoundOnMariaDbThroughTheShippedTemplates) {
       {"PROCEDURE", "order_total", "", 1},  // a function the model keeps as a procedure
       {"FUNCTION", "order_total", "", 1},
       {"PROCEDURE", "no_routine", "", 0},
-      {"VIEW", "anything", "", 1},      // a template that answers "1" among blanks
+      {"STORAGE", "anything", "", 1},   // a template that answers "1" among blanks
       {"SEQUENCE", "anything", "", 0},  // "TRUE" is no answer 1
       {"DOMAIN", "1", "", 1},           // the template reads the select parameters
       {"DOMAIN", "2", "", 0},
-      {"INDEX", "no_template", "", 2},  // the DBMS has no test of the kind
+      {"TABLE SPACE", "no_template", "", 2},  // the DBMS has no test of the kind
   };
   for (const tCase& one : cases) {
     EXPECT_EQ(odbc->ObjectExists("MYSQL 5", "maria", one.kind, one.name, one.table, ""), one.answer)

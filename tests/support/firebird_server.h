@@ -297,10 +297,21 @@ class tFirebirdServer {
     }
   }
 
+  // Asks the server to end, and ends it when it has not gone within 10 s (a busy machine can
+  // keep it shutting down); the test run never waits on it for longer.
   void Stop() {
     if (server_ <= 0) return;
     kill(server_, SIGTERM);
     int status = 0;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+      if (waitpid(server_, &status, WNOHANG) == server_) {
+        server_ = -1;
+        return;
+      }
+      const timespec pause{0, 20 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+    kill(server_, SIGKILL);
     while (waitpid(server_, &status, 0) < 0 && errno == EINTR) {
     }
     server_ = -1;
