@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/edit_text.h"
+#include "gui/browser/browser_field.h"
+#include "gui/browser/memo_text_window.h"
 #include "gui/edit_text.h"
 #include "gui/key_stroke.h"
 #include "gui/printer.h"
@@ -284,3 +286,41 @@ TEST_F(TextWindowTest, GrabShowsToolStripTextAndStatusBar) {
 }
 
 }  // namespace
+
+TEST_F(TextWindowTest, MemoCellsAreEditedInAModalTextWindow) {
+  struct tCase {
+    const char* name;
+    bool close;  // the close box; else Esc
+    bool answer;
+    const char* text;
+  };
+  const std::vector<tCase> cases = {
+      {"accepted by the close box", true, true, "second text"},
+      {"Esc", false, false, "second text"},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tMemoTextRequest request;
+    request.caption = "Text";
+    request.text = "first text";
+    request.area = tRect{40, 40, 300, 200};
+    std::string shown;
+    tTextWindowScripts scripts({[&](tTextWindow& w) {
+      shown = w.GetText().Str();
+      EXPECT_TRUE(w.IsPlain());
+      w.ClearText();
+      w.AppendText("second text");
+      if (c.close)
+        PostMessageA(w.GetHandle(), WM_CLOSE, 0, 0);
+      else
+        PressEscape(w);
+    }});
+    EXPECT_EQ(open_memo_text_window(request), c.answer);
+    EXPECT_EQ(shown, "first text");
+    ASSERT_EQ(scripts.Runs().size(), 1u);
+    EXPECT_EQ(scripts.Runs()[0].caption, "Text");
+    EXPECT_EQ(std::string(request.text.Str()), c.text);
+    EXPECT_GT(request.area.width, 0);
+    pump_gui();
+  }
+}
