@@ -380,7 +380,7 @@ TEST_F(EntityCanvasTest, ColourForTheSelectionAsksFirst) {
     const char* what;
     bool menuBoxSelected;
     int32_t answer;  // the seam's answer to 32460; 0: no question expected
-    int changed;     // boxes whose fill became the chosen colour
+    int changed;     // placed whose fill became the chosen colour
   };
   const std::vector<Case> cases = {
       {"menu on a box outside the selection", false, 0, 1},
@@ -390,39 +390,39 @@ TEST_F(EntityCanvasTest, ColourForTheSelectionAsksFirst) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
-    tErdEntity* boxes[3] = {AddBox(customer, 26, {0, 0}), AddBox(customer, 26, {300, 0}),
-                            AddBox(noKeys, 2, {0, 300})};
-    diagram->AddToSelection(boxes[1]);
-    diagram->AddToSelection(boxes[2]);
-    if (test.menuBoxSelected) diagram->AddToSelection(boxes[0]);
+    tErdEntity* placed[3] = {AddBox(customer, 26, {0, 0}), AddBox(customer, 26, {300, 0}),
+                             AddBox(noKeys, 2, {0, 300})};
+    diagram->AddToSelection(placed[1]);
+    diagram->AddToSelection(placed[2]);
+    if (test.menuBoxSelected) diagram->AddToSelection(placed[0]);
     view->boxes.clear();
     if (test.answer != 0) view->answers.push_back(test.answer);
     view->popupAnswers.push_back(chosen);
-    tErdObj::SetMenuObject(boxes[0]);
-    boxes[0]->OnMenuColor(nullptr, 8);
+    tErdObj::SetMenuObject(placed[0]);
+    placed[0]->OnMenuColor(nullptr, 8);
     tErdObj::SetMenuObject(nullptr);
     EXPECT_EQ(view->boxes, test.answer != 0 ? std::vector<std::string>{"Apply to all the selected Objects ?"}
                                             : std::vector<std::string>{});
     int changed = 0;
-    for (tErdEntity* box : boxes) {
+    for (tErdEntity* box : placed) {
       auto* fill = dynamic_cast<tBrush*>(box->GetOwnStyle(8));
       changed += fill != nullptr && fill->GetColor() == chosen ? 1 : 0;
     }
     EXPECT_EQ(changed, test.changed);
-    for (tErdEntity* box : boxes) diagram->RemoveObject(box);
+    for (tErdEntity* box : placed) diagram->RemoveObject(box);
     diagram->ClearSelectionList();
   }
 }
 
 TEST_F(EntityCanvasTest, SizeResetOnAMixedSelectionEndsAlike) {
-  tErdEntity* boxes[3] = {AddBox(customer, 26, {0, 0}), AddBox(customer, 26 | 0x400, {300, 0}),
-                          AddBox(customer, 26, {0, 300})};
-  for (tErdEntity* box : boxes) diagram->AddToSelection(box);
+  tErdEntity* placed[3] = {AddBox(customer, 26, {0, 0}), AddBox(customer, 26 | 0x400, {300, 0}),
+                           AddBox(customer, 26, {0, 300})};
+  for (tErdEntity* box : placed) diagram->AddToSelection(box);
   view->answers.push_back(6);
-  tErdObj::SetMenuObject(boxes[0]);
-  boxes[0]->ToggleFixedSizeForSelection(nullptr, 0);
+  tErdObj::SetMenuObject(placed[0]);
+  placed[0]->ToggleFixedSizeForSelection(nullptr, 0);
   tErdObj::SetMenuObject(nullptr);
-  for (tErdEntity* box : boxes) EXPECT_TRUE(box->HasFixedSize());
+  for (tErdEntity* box : placed) EXPECT_TRUE(box->HasFixedSize());
   EXPECT_TRUE(diagram->IsModified());
 }
 
@@ -474,23 +474,29 @@ TEST_F(EntityCanvasTest, MenuChecksGreysAndIsBuiltAgainForAnotherSystem) {
   // Another database system: a new menu.
   tRef<tPopUpMenu> old(box->GetContextMenu());
   EXPECT_EQ(old.Get(), menu);
-  tGlobalsDescr* globals = model->GetGlobalsDescr();
-  ASSERT_TRUE(globals->PutField("MSSQL", globals->FindText("DBMS")));
-  globals->Flush();
+  tGlobalsDescr* settings = model->GetGlobalsDescr();
+  ASSERT_TRUE(settings->PutField("MSSQL", settings->FindText("DBMS")));
+  settings->Flush();
   EXPECT_NE(box->GetContextMenu(), old.Get());
   tErdObj::SetMenuObject(nullptr);
 }
 
 TEST_F(EntityCanvasTest, AHidingCommandLeavesNoFreedMenuObject) {
   ShowCanvas();
-  tErdEntity* box = AddBox(customer, 26);
-  tRef<tErdEntity> watch(box);
+  tErdEntity* box = AddBox(customer, 26);  // held by the diagram alone
+  const int32_t key = box->GetKeyValue();
   win32_install_script({{"TrackPopupMenu", 1, "", {"Hide / Display", "Hide Entity"}}});
+  // The command takes the box off its diagram (its last holder) and goes on using it: the menu's
+  // hold keeps it alive until the command has returned, then lets go (the sanitizer build
+  // reports any use after that).
   box->ShowContextMenu({10, 10});
-  EXPECT_EQ(diagram->calls.back(), "RemoveObject " + std::to_string(box->GetKeyValue()));
-  EXPECT_EQ(box->GetParent(), nullptr);
+  EXPECT_EQ(diagram->calls.back(), "RemoveObject " + std::to_string(key));
+  EXPECT_EQ(diagram->FindObject(key), nullptr);
   EXPECT_EQ(tErdObj::MenuObject(), nullptr);
-  EXPECT_EQ(box->RefCount(), 1);  // the test's hold alone: the menu let go after the command
+  EXPECT_FALSE(tErdObj::MenuObjectAlive());
+  // A later command finds no menu object and does nothing.
+  tRef<tErdEntity> other(new tErdEntity);
+  EXPECT_FALSE(other->OnMenuHide(nullptr, 0));
 }
 
 }  // namespace
