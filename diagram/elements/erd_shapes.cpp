@@ -60,8 +60,9 @@ int32_t signed_at_least(int32_t value, int32_t least) {
 
 // ---- rectangle and oval
 
-tErdAreaShape::tErdAreaShape(tRectShape* primitive, const tRect& rect, uint32_t displayFlags, int32_t state)
-    : tErdGraphicObj(0, {rect.x, rect.y}, displayFlags | kShapeFilled, state), primitive_(primitive) {
+tErdAreaShape::tErdAreaShape(tRectShape* primitive, int32_t key, const tRect& rect, uint32_t displayFlags,
+                             int32_t state)
+    : tErdGraphicObj(key, {rect.x, rect.y}, displayFlags | kShapeFilled, state), primitive_(primitive) {
   primitive_->AddRef();
   primitive_->SetRect({0, 0, rect.width, rect.height});
 }
@@ -139,8 +140,8 @@ tPopUpMenu* tErdAreaShape::GetContextMenu() {
   return menu;
 }
 
-tErdRect::tErdRect(int32_t, const tRect& rect, uint32_t displayFlags, int32_t state)
-    : tErdAreaShape(new tRectangle({0, 0, 0, 0}, true, false), rect, displayFlags, state) {}
+tErdRect::tErdRect(int32_t key, const tRect& rect, uint32_t displayFlags, int32_t state)
+    : tErdAreaShape(new tRectangle({0, 0, 0, 0}, true, false), key, rect, displayFlags, state) {}
 
 tErdRect::tErdRect() : tErdAreaShape(new tRectangle({0, 0, 0, 0}, false, false)) {}
 
@@ -153,8 +154,8 @@ void tErdRect::ApplyShapeFlags() {
   GetRectangle()->SetRounded((GetFlags() & kShapeRounded) != 0);
 }
 
-tErdOval::tErdOval(int32_t, const tRect& rect, uint32_t displayFlags, int32_t state)
-    : tErdAreaShape(new tEllipse({0, 0, 0, 0}, true), rect, displayFlags, state) {}
+tErdOval::tErdOval(int32_t key, const tRect& rect, uint32_t displayFlags, int32_t state)
+    : tErdAreaShape(new tEllipse({0, 0, 0, 0}, true), key, rect, displayFlags, state) {}
 
 tErdOval::tErdOval() : tErdAreaShape(new tEllipse({0, 0, 0, 0}, false)) {}
 
@@ -168,8 +169,8 @@ void tErdOval::ApplyShapeFlags() {
 
 // ---- line
 
-tErdPoly::tErdPoly(int32_t, tLocation start, tLocation end, uint32_t displayFlags, int32_t state)
-    : tErdGraphicObj(0, start, displayFlags, state),
+tErdPoly::tErdPoly(int32_t key, tLocation start, tLocation end, uint32_t displayFlags, int32_t state)
+    : tErdGraphicObj(key, start, displayFlags, state),
       line_(new tLine(0, 0, end.x - start.x, end.y - start.y)) {
   line_->AddRef();
 }

@@ -39,7 +39,7 @@ class tErdAreaShape : public tErdGraphicObj {
   tRect GetShapeRect() const;
 
  protected:
-  tErdAreaShape(tRectShape* primitive, const tRect& rect, uint32_t displayFlags, int32_t state);
+  tErdAreaShape(tRectShape* primitive, int32_t key, const tRect& rect, uint32_t displayFlags, int32_t state);
   explicit tErdAreaShape(tRectShape* primitive);
   ~tErdAreaShape() override;
   // The primitive takes the flags' fill (and rounding) before it is added to the picture.

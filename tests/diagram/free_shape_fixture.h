@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "diagram/elements/erd_graphic_obj.h"
+#include "diagram/elements/erd_model_box.h"
 #include "diagram/elements/erd_obj.h"
+#include "diagram/elements/erd_shapes.h"
+#include "diagram/elements/erd_text.h"
 #include "foundation/file.h"
 #include "graphics/cad_perspective.h"
 #include "graphics/cad_view.h"
@@ -62,6 +66,11 @@ class FreeShapeTest : public DiagramTest {
     if (frame) frame->Kill();
     diagram->Cleanup();
     tErdObj::SetMenuObject(nullptr);
+    // As the main window does when it closes: the kept menus go before the GUI does.
+    tErdGraphicObj::ReleaseMenu();
+    tErdPoly::ReleaseMenu();
+    tErdText::ReleaseMenu();
+    tErdModelBox::ReleaseMenu();
   }
 
   // A canvas of 400 x 300 pixels over the diagram at the zoom (index into kZooms).
