@@ -128,6 +128,7 @@ TEST_F(ServicesTest, OneTclAndOneOdbcObjectAndAScopedWait) {
   EXPECT_EQ(view.GetWaitCount(), depth);
   EXPECT_EQ(view.GetActiveAgent(), nullptr);
   EXPECT_EQ(view.GetActiveErdView(), nullptr);
+  EXPECT_EQ(view.GetActiveErd(), nullptr);
 }
 
 }  // namespace
