@@ -24,24 +24,30 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-bool open_in_outside_editor(tWindow*, const tStr& fileName) {
+bool open_in_outside_editor(tWindow* owner, const tStr& fileName) {
   std::string program;
   if (tMainView* view = main_view()) {
     view->SetIniSection("");
     if (view->ReadIniBool("use_external_editor", false))
       program = trimmed(view->ReadIniString("external_editor", "").Str());
   }
+  const tGlobals* globals = program_globals();
+  const std::string folder = globals ? std::string(globals->DataFolder().Str()) : std::string();
+  return launch_outside_editor(owner, program, fileName.Str(), folder);
+}
+
+bool launch_outside_editor(tWindow*, const std::string& program, const std::string& fileName,
+                           const std::string& workingFolder) {
   // The file as the user sees it: an absolute native path, so that it never reads as an option.
-  std::string file = tFileName(fileName.Str()).Str();
+  std::string file = tFileName(fileName.c_str()).Str();
   for (char& character : file)
     if (character == '\\') character = '/';
   if (!file.empty() && file[0] != '/') file = std::filesystem::absolute(file).string();
-  const tGlobals* globals = program_globals();
-  std::string folder = globals ? std::string(globals->DataFolder().Str()) : std::string();
+  std::string folder = workingFolder;
   for (char& character : folder)
     if (character == '\\') character = '/';
   // The desktop's opener stands where the other system names its own editor.
-  const std::string named = program.empty() ? std::string("xdg-open") : program;
+  const std::string named = trimmed(program).empty() ? std::string("xdg-open") : trimmed(program);
   std::string found = find_program(named);
   INT_PTR result = SE_ERR_FNF;
   // Never through the shell's open: a file that is itself a program must not be run.

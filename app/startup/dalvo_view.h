@@ -168,7 +168,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   tDataModelAgent* GetActiveAgent() override;
   tErdView* GetActiveErdView() override;
   // The diagram document of the active diagram window comes with the diagram window class.
-  tErd* GetActiveErd() override { return nullptr; }
+  // The document the active diagram window's canvas shows; null as GetActiveErdView.
+  tErd* GetActiveErd() override;
   tErdView* OpenDiagramWindow(const tStr&, tDataModelAgent*, const tStr&) override { return nullptr; }
   void RefreshActiveChild() override;
   void RedrawActiveChild() override {}

@@ -9,6 +9,9 @@
 #include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "codegen/engine/tcl_obj.h"
+#include "diagram/document/erd.h"
+#include "diagram/document/erd_view.h"
+#include "graphics/cad_view.h"
 #include "gui/bitmap.h"
 #include "gui/gui.h"
 #include "gui/main_view.h"
@@ -75,6 +78,12 @@ tErdView* tDalvoView::GetActiveErdView() {
   if (tGUI::Get().GetTopModal() != nullptr) return nullptr;  // never while a modal dialog runs
   auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild());
   return child != nullptr ? child->AsErdView() : nullptr;
+}
+
+tErd* tDalvoView::GetActiveErd() {
+  tErdView* view = GetActiveErdView();
+  tCadView* canvas = view != nullptr ? view->GetCanvas() : nullptr;
+  return canvas != nullptr ? dynamic_cast<tErd*>(canvas->GetDocument()) : nullptr;
 }
 
 void tDalvoView::RefreshActiveChild() {

@@ -11,12 +11,16 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
+#include "app/outside_editor.h"
 #include "app/program_folder.h"
+#include "app/script_host.h"
 #include "app/startup/dalvo_view.h"
 #include "app/temp_folder.h"
 #include "foundation/class_x.h"
 #include "foundation/code_base.h"
 #include "foundation/table_descr.h"
+#include "gui/choosers.h"
+#include "gui/edit_dialog.h"
 #include "gui/gui.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_library.h"
@@ -74,6 +78,16 @@ void raise_open_file_limit() {
   }
 }
 
+// The frame's colour pop-up over the GUI library's palette pop-up: its button stands for
+// "Other...", which goes on to the colour chooser.
+int32_t pick_from_palette(tWindow* owner, int32_t x, int32_t y, const std::vector<COLORREF>& colours,
+                          int32_t current, const tStr& title, bool withOther) {
+  const int32_t chosen =
+      pick_palette_color(owner, x, y, colours.data(), static_cast<int32_t>(colours.size()),
+                         static_cast<COLORREF>(current), title, tStr(withOther ? "Other..." : ""));
+  return chosen == -2 ? pick_color(owner, current) : chosen;
+}
+
 // Steps from the resource library to the message loop; false after a fatal condition.
 bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   // The resource library and its version.
@@ -96,6 +110,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   std::fflush(stdout);
   raise_open_file_limit();
 
+  install_frame_services();
   tRef<tDalvoView> frame(new tDalvoView());
   if (!message.empty()) frame->AddMessageLine(message.c_str());
   const tResStr product{tResID(IDS_PRODUCT_NAME)};
@@ -144,6 +159,12 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
 }
 
 }  // namespace
+
+void install_frame_services() {
+  set_palette_color_picker(pick_from_palette);
+  set_outside_editor_launcher(launch_outside_editor);
+  install_script_host();
+}
 
 int start_application(const tStartOptions& options) {
   const std::string programFolder = program_folder_path();

@@ -13,6 +13,11 @@ struct tStartOptions {
   bool closeAtStart = false;     // the frame closes itself once it is up (start-up tests)
 };
 
+// Installs what the main frame and the model reach through their seams: the GUI library's palette
+// pop-up (its "Other..." button opens the colour chooser), the outside-editor launcher and the
+// script host. The start does it before the frame is made.
+void install_frame_services();
+
 // Runs the program; its exit code. 0 when another copy already runs on the program folder (it is
 // asked to come to the front) and when the main window was closed; 1 after a fatal condition,
 // which has shown exactly one box captioned "Dalvo" and run no message loop.

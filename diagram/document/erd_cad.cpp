@@ -8,6 +8,7 @@
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
+#include "diagram/elements/erd_sub_category.h"
 #include "diagram/elements/erd_vertex.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
@@ -301,12 +302,13 @@ tErdObj* tErdCad::CreateObject(int32_t) {
   return nullptr;
 }
 
-tErdRelation* tErdCad::NewRelationLine(int32_t, tErdVertex*, tErdVertex*, uint32_t) {
-  return nullptr;
+tErdRelation* tErdCad::NewRelationLine(int32_t key, tErdVertex* from, tErdVertex* to, uint32_t flags) {
+  return new tErdRelation(key, from, to, flags, kNormal);
 }
 
-tErdVertex* tErdCad::NewSubCategorySymbol(int32_t, tErdVertex*, tErdVertex*, uint32_t) {
-  return nullptr;
+tErdVertex* tErdCad::NewSubCategorySymbol(int32_t key, tErdVertex* superType, tErdVertex* subType,
+                                          uint32_t flags) {
+  return new tErdSubCategory(key, superType, subType, flags, kNormal);
 }
 
 tErdObj* tErdCad::FindDiagramBox(const tStr& diagramName) {

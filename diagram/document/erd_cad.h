@@ -153,8 +153,8 @@ class tErdCad : public tCadBase {
   void FindBlockingNeighbours(int32_t b, tPushTable& table, int32_t& left, int32_t& upper);
 
   // Makes the relationship line and sub-category symbol the document adds of its own (shared
-  // from another diagram, drawn to an embedded-diagram box): null until the element classes
-  // give them; the line joins its two boxes, the symbol hangs under its super-type box.
+  // from another diagram, drawn to an embedded-diagram box), new and not yet counted by anyone:
+  // the line joins its two boxes, the symbol hangs under its super-type box.
   virtual tErdRelation* NewRelationLine(int32_t key, tErdVertex* from, tErdVertex* to, uint32_t flags);
   virtual tErdVertex* NewSubCategorySymbol(int32_t key, tErdVertex* superType, tErdVertex* subType,
                                            uint32_t flags);

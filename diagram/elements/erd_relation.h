@@ -164,7 +164,7 @@ class tErdRelation : public tErdObj {
   void SetFractions(float parent, float child);
   bool GetFollowsBoxColor() const { return followsBoxColor_; }
   bool IsStraight() const { return straight_; }
-  void SetHidden(bool hidden) { hidden_ = hidden; }
+  void SetHidden(bool hidden) override { hidden_ = hidden; }
   int32_t GetDraggedSegment() const { return dragSegment_; }
   void SetDraggedSegment(int32_t segment) { dragSegment_ = segment; }
   tPolyline* GetPath() const { return path_; }

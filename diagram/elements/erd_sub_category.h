@@ -57,7 +57,7 @@ class tErdSubCategory : public tErdVertex {
 
   tErdVertex* GetSuperTypeBox() const { return superType_; }
   tErdVertex* GetSubTypeBox() const { return subType_; }
-  void SetHidden(bool hidden) { hidden_ = hidden; }
+  void SetHidden(bool hidden) override { hidden_ = hidden; }
 
  private:
   void ClearStyles();

@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "agents/model/data_model_list_agent.h"
+#include "app/outside_editor.h"
+#include "app/script_host.h"
+#include "app/startup/start_application.h"
 #include "gui/text/message_box.h"
 #include "model/globals.h"
+#include "model/script_services.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/image_list.h"
 #include "platform/win32/message.h"
@@ -92,6 +96,22 @@ TEST_F(ServicesTest, TheOutsideEditorGetsTheFileWhole) {
   EXPECT_EQ(launches[2].file, "/models/My Model/create script.sql");
 }
 
+TEST_F(ServicesTest, TheStartInstallsTheFramesServices) {
+  const tOutsideEditorLauncher launcher = set_outside_editor_launcher(nullptr);
+  const tPaletteColorPicker picker = set_palette_color_picker(nullptr);
+  tScriptHost* host = set_script_host(nullptr);
+  install_frame_services();
+  EXPECT_EQ(set_outside_editor_launcher(launcher), &launch_outside_editor);
+  EXPECT_NE(set_palette_color_picker(picker), nullptr);
+  EXPECT_EQ(set_script_host(host), install_script_host());
+  set_script_host(host);
+
+  // The installed launcher itself: a program that is not there is reported, not taken as success.
+  tScriptedMessageBoxes boxes;
+  EXPECT_FALSE(launch_outside_editor(nullptr, "no-such-editor-here", "/models/a.sql", ""));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+}
+
 TEST_F(ServicesTest, OneTclAndOneOdbcObjectAndAScopedWait) {
   tDalvoView& view = Open();
   tTclObj* tcl = view.GetTclObj();
@@ -108,6 +128,7 @@ TEST_F(ServicesTest, OneTclAndOneOdbcObjectAndAScopedWait) {
   EXPECT_EQ(view.GetWaitCount(), depth);
   EXPECT_EQ(view.GetActiveAgent(), nullptr);
   EXPECT_EQ(view.GetActiveErdView(), nullptr);
+  EXPECT_EQ(view.GetActiveErd(), nullptr);
 }
 
 }  // namespace

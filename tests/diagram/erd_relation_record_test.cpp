@@ -355,4 +355,40 @@ TEST_F(RelationRecordTest, SymbolRecordRoundTripAndOlderVersions) {
   }
 }
 
+TEST_F(RelationRecordTest, DocumentMakesRealLinesAndSymbolsThatHideThroughTheElement) {
+  // What the diagram adds of its own (shared lines, embedded-diagram lines) is the real element,
+  // joined to the boxes it was given and new (the caller takes the first reference).
+  tRef<tErdVertex> symbol(diagram->tErdCad::NewSubCategorySymbol(196609, a, b, 2));
+  auto* realSymbol = dynamic_cast<tErdSubCategory*>(symbol.Get());
+  ASSERT_NE(realSymbol, nullptr);
+  EXPECT_EQ(symbol->RefCount(), 1);
+  EXPECT_EQ(symbol->GetKeyValue(), 196609);
+  EXPECT_EQ(realSymbol->GetSuperTypeBox(), a);
+  EXPECT_EQ(realSymbol->GetSubTypeBox(), b);
+  EXPECT_EQ(symbol->GetFirstEnd(), a);
+  ASSERT_TRUE(diagram->AddObject(symbol.Get(), false));
+
+  tRef<tErdRelation> line(diagram->tErdCad::NewRelationLine(65540, a, b, tErdRelation::kShowTitle));
+  ASSERT_NE(line.Get(), nullptr);
+  EXPECT_EQ(line->RefCount(), 1);
+  EXPECT_EQ(line->GetKind(), kErdRelation);
+  EXPECT_EQ(line->GetKeyValue(), 65540);
+  EXPECT_EQ(line->GetParentEnd(), a);
+  EXPECT_EQ(line->GetChildEnd(), b);
+  EXPECT_EQ(line->GetFlags(), tErdRelation::kShowTitle);
+  ASSERT_TRUE(diagram->AddObject(line.Get(), false));
+  EXPECT_TRUE(is_orthogonal_on_frames(*line));
+
+  // The diagram hides them through the element interface.
+  for (tErdObj* element : {static_cast<tErdObj*>(line.Get()), static_cast<tErdObj*>(symbol.Get())}) {
+    SCOPED_TRACE(element->GetKind());
+    element->SetHidden(true);
+    EXPECT_TRUE(element->IsHidden());
+    element->SetHidden(false);
+    EXPECT_FALSE(element->IsHidden());
+  }
+  diagram->RemoveObject(line.Get());
+  diagram->RemoveObject(symbol.Get());
+}
+
 }  // namespace
