@@ -11,20 +11,27 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
+#include "app/edit_text.h"
 #include "app/outside_editor.h"
 #include "app/program_folder.h"
 #include "app/script_host.h"
 #include "app/startup/dalvo_view.h"
 #include "app/temp_folder.h"
+#include "diagram/elements/erd_text.h"
 #include "foundation/class_x.h"
 #include "foundation/code_base.h"
 #include "foundation/table_descr.h"
+#include "gui/browser/browser_field.h"
+#include "gui/browser/memo_text_window.h"
 #include "gui/choosers.h"
 #include "gui/edit_dialog.h"
 #include "gui/gui.h"
+#include "gui/main_view.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_library.h"
 #include "gui/text/res_str.h"
+#include "gui/text_window.h"
+#include "gui/view.h"
 #include "gui/window_message_box.h"
 #include "model/data_model_list.h"
 #include "model/globals.h"
@@ -160,10 +167,28 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
 
 }  // namespace
 
+// A free text of a diagram edited in a modal text window at the main view's edit area, which
+// keeps the window's last place.
+bool edit_free_text(tString& text) {
+  tMainView* view = main_view();
+  const tRect area = view ? view->GetEditWindowArea() : tRect{};
+  tRef<tTextWindow> window(new tTextWindow(view ? view->AsView() : nullptr, tResStr(IDS_EDIT_TEXT_TITLE),
+                                           area, false, false, true, true));
+  window->AppendText(text);
+  const bool accepted = window->ExecuteModal(false);
+  if (accepted) text = window->GetText();
+  if (view) view->SetEditWindowArea(window->GetOuterArea());
+  window->Kill();
+  return accepted;
+}
+
 void install_frame_services() {
   set_palette_color_picker(pick_from_palette);
   set_outside_editor_launcher(launch_outside_editor);
   install_script_host();
+  install_editor_views();
+  set_memo_text_opener(open_memo_text_window);
+  set_free_text_editor(edit_free_text);
 }
 
 int start_application(const tStartOptions& options) {

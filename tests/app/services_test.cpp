@@ -13,6 +13,9 @@
 #include "app/outside_editor.h"
 #include "app/script_host.h"
 #include "app/startup/start_application.h"
+#include "diagram/elements/erd_text.h"
+#include "gui/browser/browser_field.h"
+#include "gui/browser/memo_text_window.h"
 #include "gui/text/message_box.h"
 #include "model/globals.h"
 #include "model/script_services.h"
@@ -100,7 +103,11 @@ TEST_F(ServicesTest, TheStartInstallsTheFramesServices) {
   const tOutsideEditorLauncher launcher = set_outside_editor_launcher(nullptr);
   const tPaletteColorPicker picker = set_palette_color_picker(nullptr);
   tScriptHost* host = set_script_host(nullptr);
+  const tMemoTextOpener memo = set_memo_text_opener(nullptr);
+  const tFreeTextEditor freeText = set_free_text_editor(nullptr);
   install_frame_services();
+  EXPECT_EQ(set_memo_text_opener(memo), &open_memo_text_window);
+  EXPECT_TRUE(static_cast<bool>(set_free_text_editor(freeText)));
   EXPECT_EQ(set_outside_editor_launcher(launcher), &launch_outside_editor);
   EXPECT_NE(set_palette_color_picker(picker), nullptr);
   EXPECT_EQ(set_script_host(host), install_script_host());
