@@ -26,8 +26,8 @@
 // 40 when they show the description (0x04).
 class tFlagBox : public tErdVertex {
  public:
-  tFlagBox(int32_t key, tLocation position, uint32_t flags = 0, int32_t boxKind = kErdEntity)
-      : tErdVertex(key, position, flags, kNormal), kind(boxKind) {
+  tFlagBox(int32_t key, tLocation position, uint32_t boxFlags = 0, int32_t boxKind = kErdEntity)
+      : tErdVertex(key, position, boxFlags, kNormal), kind(boxKind) {
     Relayout();
   }
   int32_t GetKind() override { return kind; }

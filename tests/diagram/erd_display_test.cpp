@@ -233,7 +233,9 @@ TEST_F(ErdDisplayTest, WindowPartIsReadAndDroppedByVersion) {
           static_cast<size_t>(test.bytesPerEntry) * (test.count > 0 ? 1 : 0) +
               (test.ok ? static_cast<size_t>(test.bytesPerEntry) * (test.count - 1) : 0),
           7);
-      if (!bytes.empty()) ASSERT_TRUE(file.Write(bytes.data(), static_cast<uint32_t>(bytes.size())));
+      if (!bytes.empty()) {
+        ASSERT_TRUE(file.Write(bytes.data(), static_cast<uint32_t>(bytes.size())));
+      }
       file.Close();
     }
     view_->SetOldFormat(test.oldFormat);

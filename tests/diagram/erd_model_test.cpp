@@ -315,8 +315,8 @@ TEST_F(ErdModelTest, DeletingSeveralEntitiesAsksOnceWithTheCheckBox) {
     SCOPED_TRACE(test.what);
     agent_->log.clear();
     tDocument* diagram = NewDiagram("Main");
-    std::vector<tErdVertex*> boxes{AddBox(diagram, 1), AddBox(diagram, 2, {300, 100}),
-                                   AddBox(diagram, 3, {500, 100})};
+    std::vector<tErdVertex*> placed{AddBox(diagram, 1), AddBox(diagram, 2, {300, 100}),
+                                    AddBox(diagram, 3, {500, 100})};
     std::vector<std::string> shown;
     tModalScripts scripts;
     for (const tCheckAnswer& answer : test.answers) {
@@ -332,7 +332,7 @@ TEST_F(ErdModelTest, DeletingSeveralEntitiesAsksOnceWithTheCheckBox) {
     }
     bool ask = true;
     bool cancelled = false;
-    for (tErdVertex* box : boxes) {
+    for (tErdVertex* box : placed) {
       diagram->DeleteObject(box, true, ask, cancelled);
       if (cancelled) break;
     }

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,9 @@ class tFirebirdServer {
   // separator; every statement is sent whole under SET TERM and committed.
   bool RunScript(const std::string& database, const std::string& file, std::string& output) {
     std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
     std::string input = "SET TERM " + std::string(kTerm) + " ;\n";
     int32_t start = 0;
     for (;;) {
