@@ -6,9 +6,14 @@
 #include "diagram/document/box_push.h"
 #include "diagram/document/diagram_settings.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_entity.h"
+#include "diagram/elements/erd_field.h"
+#include "diagram/elements/erd_model_box.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
+#include "diagram/elements/erd_shapes.h"
 #include "diagram/elements/erd_sub_category.h"
+#include "diagram/elements/erd_text.h"
 #include "diagram/elements/erd_vertex.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
@@ -298,8 +303,29 @@ void tErdCad::RemoveObject(tErdObj* object) {
   modified_ = true;
 }
 
-tErdObj* tErdCad::CreateObject(int32_t) {
-  return nullptr;
+tErdObj* tErdCad::CreateObject(int32_t kind) {
+  switch (kind) {
+    case kErdEntity:
+      return new tErdEntity();
+    case kErdSubCategory:
+      return new tErdSubCategory();
+    case kErdRelation:
+      return new tErdRelation();
+    case kErdText:
+      return new tErdText();
+    case kErdRect:
+      return new tErdRect();
+    case kErdOval:
+      return new tErdOval();
+    case kErdPoly:
+      return new tErdPoly();
+    case kErdField:
+      return new tErdField();
+    case kErdModelBox:
+      return new tErdModelBox();
+    default:  // kind 4, the boxes of other diagrams and of views, unknown kinds
+      return nullptr;
+  }
 }
 
 tErdRelation* tErdCad::NewRelationLine(int32_t key, tErdVertex* from, tErdVertex* to, uint32_t flags) {

@@ -353,3 +353,22 @@ TEST_F(ErdSurfaceTest, IsSelectedComparesKeys) {
 }
 
 }  // namespace
+
+TEST(ErdSurfaceReaderTest, TheReaderMakesAnEmptyElementOfEveryBuiltKind) {
+  class tPlainSurface : public tErdCad {
+   public:
+    tPlainSurface() : tErdCad({0, 0, 1000, 600}, nullptr) {}
+  };
+  tRef<tPlainSurface> surface(new tPlainSurface);
+  for (const int32_t kind : {kErdEntity, kErdSubCategory, kErdRelation, kErdText, kErdRect, kErdOval,
+                             kErdPoly, kErdField, kErdModelBox}) {
+    SCOPED_TRACE(kind);
+    tRef<tErdObj> made(surface->CreateObject(kind));
+    ASSERT_NE(made.Get(), nullptr);
+    EXPECT_EQ(made->GetKind(), kind);
+  }
+  for (const int32_t kind : {0, static_cast<int32_t>(kErdGraphic), 13, -1}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(surface->CreateObject(kind), nullptr);
+  }
+}
