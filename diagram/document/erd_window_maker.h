@@ -1,0 +1,21 @@
+#pragma once
+// The one way a diagram document gets a window: opening a model, opening or copying a diagram and
+// reading a display file's window part all call make_erd_window, and the diagram window library
+// installs the maker that builds the real MDI window (canvas, tree pane, navigator). Until a maker
+// is installed (headless runs, the document's own tests) no window is made and the call answers
+// null, so every caller must carry on without a window.
+
+#include <functional>
+
+class tErd;
+class tErdView;
+class tErdViewInfo;
+
+// Makes and shows a window of the diagram, placed by the record when one is given (null: the
+// default placement); the window adds itself to the diagram's window list. Null when none is made.
+using tErdWindowMaker = std::function<tErdView*(tErd* diagram, tErdViewInfo* placement)>;
+
+// Installs the maker (an empty function removes it).
+void set_erd_window_maker(tErdWindowMaker maker);
+// The installed maker's window, or null when no maker is installed.
+tErdView* make_erd_window(tErd* diagram, tErdViewInfo* placement);
