@@ -67,6 +67,12 @@ function(dalvo_test name)
   # most tests themselves: one precompiled header per executable.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <cstdint> <functional>
                                             <memory> <string> <vector>)
+  # GCC 12 reports its own string concatenation, inlined from the precompiled standard headers,
+  # as out of bounds (a known false positive of -Warray-bounds at -O1); the program's code keeps
+  # the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds)
+  endif()
   set(props "")
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")
