@@ -72,7 +72,7 @@ bool check_archive_name(const tStr& name, const tStr& archiveFolder) {
   }
   const tString file = tString(archiveFolder).Concat(name).Concat(kArchiveExtension);
   if (path_exists(resolve_path(file.Str()))) {
-    warn_text(kNameTaken, file);
+    warn_text(kNameTaken, native_path(file.Str()).c_str());
     return false;
   }
   return true;

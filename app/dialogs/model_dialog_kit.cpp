@@ -37,32 +37,39 @@ bool tModelDialog::OnAcceptButton(tClassX*, int32_t) {
   return true;
 }
 
-tRect tModelDialog::Units(int32_t x, int32_t y, int32_t width, int32_t height, tOrigin origin) {
-  return DialogUnitsToArea(origin.x + x, origin.y + y, width, height);
+tRect tModelDialog::Units(int32_t x, int32_t y, int32_t width, int32_t height) {
+  return DialogUnitsToArea(x, y, width, height);
+}
+
+void tModelDialog::Place(tWindow* control, tGroupBox* group) {
+  if (group != nullptr) group->AddMember(control);
 }
 
 tPushButton* tModelDialog::AddButton(const tStr& caption, int32_t x, int32_t y, int32_t width, int32_t height,
-                                     tHandler handler, bool isDefault) {
+                                     tHandler handler, bool isDefault, tGroupBox* group) {
   auto* button = new tPushButton(Units(x, y, width, height), this);
   button->SetText(caption);
   if (handler) button->SetHandler(this, handler, 0);
   if (isDefault) button->SetDefault(true);
+  Place(button, group);
   return button;
 }
 
-tCheckBox* tModelDialog::AddCheckBox(const tStr& caption, tOrigin origin, int32_t x, int32_t y, int32_t width,
-                                     int32_t height, tHandler handler, int32_t value) {
-  auto* box = new tCheckBox(Units(x, y, width, height, origin), this, true);
+tCheckBox* tModelDialog::AddCheckBox(const tStr& caption, tGroupBox* group, int32_t x, int32_t y,
+                                     int32_t width, int32_t height, tHandler handler, int32_t value) {
+  auto* box = new tCheckBox(Units(x, y, width, height), this, true);
   box->SetText(caption);
   if (handler) box->SetHandler(this, handler, value);
+  Place(box, group);
   return box;
 }
 
-tRadioButton* tModelDialog::AddRadio(const tStr& caption, tOrigin origin, int32_t x, int32_t y, int32_t width,
-                                     int32_t height, tHandler handler, int32_t value) {
-  auto* radio = new tRadioButton(Units(x, y, width, height, origin), this);
+tRadioButton* tModelDialog::AddRadio(const tStr& caption, tGroupBox* group, int32_t x, int32_t y,
+                                     int32_t width, int32_t height, tHandler handler, int32_t value) {
+  auto* radio = new tRadioButton(Units(x, y, width, height), this);
   radio->SetText(caption);
   if (handler) radio->SetHandler(this, handler, value);
+  Place(radio, group);
   return radio;
 }
 
@@ -73,13 +80,17 @@ tGroupBox* tModelDialog::AddGroup(const tStr& caption, int32_t x, int32_t y, int
 }
 
 void tModelDialog::AddLabel(const tStr& caption, int32_t x, int32_t y, int32_t width, int32_t height,
-                            tOrigin origin) {
-  (new tTextBox(Units(x, y, width, height, origin), this))->SetText(caption);
+                            tGroupBox* group) {
+  auto* label = new tTextBox(Units(x, y, width, height), this);
+  label->SetText(caption);
+  Place(label, group);
 }
 
-tEditLine* tModelDialog::AddEditLine(int32_t x, int32_t y, int32_t width, int32_t height, int32_t limit) {
+tEditLine* tModelDialog::AddEditLine(int32_t x, int32_t y, int32_t width, int32_t height, int32_t limit,
+                                     tGroupBox* group) {
   auto* field = new tEditLine(Units(x, y, width, height), this);
   if (limit > 0) field->SetLimit(limit);
+  Place(field, group);
   return field;
 }
 

@@ -18,15 +18,9 @@ class tGroupBox;
 class tPushButton;
 class tRadioButton;
 
-// The origin, in dialog units, that the areas of a group's controls are relative to.
-struct tOrigin {
-  int32_t x;
-  int32_t y;
-};
-inline constexpr tOrigin kDialogOrigin{0, 0};
-
 // The base of the model dialogs: the area given in dialog units, the help topic, and helpers
-// that make a control at a dialog-unit area (relative to a group's origin where one is given).
+// that make a control at a dialog-unit area (relative to its group box where one is given; the
+// control then belongs to the group, so its radios exclude only each other).
 // Owner: its maker, like every dialog.
 class tModelDialog : public tDialog {
  public:
@@ -38,17 +32,20 @@ class tModelDialog : public tDialog {
   bool OnAcceptButton(tClassX*, int32_t);
 
  protected:
-  tRect Units(int32_t x, int32_t y, int32_t width, int32_t height, tOrigin origin = kDialogOrigin);
+  tRect Units(int32_t x, int32_t y, int32_t width, int32_t height);
+  // A control in a group takes its area relative to the group box and becomes its member.
+  void Place(tWindow* control, tGroupBox* group);
   tPushButton* AddButton(const tStr& caption, int32_t x, int32_t y, int32_t width, int32_t height,
-                         tHandler handler, bool isDefault = false);
-  tCheckBox* AddCheckBox(const tStr& caption, tOrigin origin, int32_t x, int32_t y, int32_t width,
+                         tHandler handler, bool isDefault = false, tGroupBox* group = nullptr);
+  tCheckBox* AddCheckBox(const tStr& caption, tGroupBox* group, int32_t x, int32_t y, int32_t width,
                          int32_t height, tHandler handler = nullptr, int32_t value = 0);
-  tRadioButton* AddRadio(const tStr& caption, tOrigin origin, int32_t x, int32_t y, int32_t width,
+  tRadioButton* AddRadio(const tStr& caption, tGroupBox* group, int32_t x, int32_t y, int32_t width,
                          int32_t height, tHandler handler = nullptr, int32_t value = 0);
   tGroupBox* AddGroup(const tStr& caption, int32_t x, int32_t y, int32_t width, int32_t height);
   void AddLabel(const tStr& caption, int32_t x, int32_t y, int32_t width, int32_t height,
-                tOrigin origin = kDialogOrigin);
-  tEditLine* AddEditLine(int32_t x, int32_t y, int32_t width, int32_t height, int32_t limit = 0);
+                tGroupBox* group = nullptr);
+  tEditLine* AddEditLine(int32_t x, int32_t y, int32_t width, int32_t height, int32_t limit = 0,
+                         tGroupBox* group = nullptr);
 };
 
 // Shows the catalog text, formatted with up to two texts, in the main frame's warning box.
