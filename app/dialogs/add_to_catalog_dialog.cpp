@@ -8,6 +8,7 @@
 #include "gui/text/res_str.h"
 #include "model/data_model_list.h"
 #include "model/globals.h"
+#include "platform/os/path.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ tAddToCatalogDialog::tAddToCatalogDialog(tWindow* parent, int32_t mode)
     : tModelDialog(parent, tRect{34, 81, 215, 70}, tResStr(mode == kSaveAs ? kSaveAsCaption : kAddCaption),
                    mode == kSaveAs ? kSaveAsHelpTopic : kAddHelpTopic),
       mode_(mode) {
-  AddLabel("Model Name:", 7, 9, 44, 8);
+  AddLabel("Model Name:", 7, 9, 48, 8);
   name_ = AddEditLine(55, 7, 153, 13, kNameLimit);
   name_->SetChangeHandler(this, make_handler(&tAddToCatalogDialog::OnNameChanged), 0);
-  AddLabel("Model Folder:", 7, 31, 44, 8);
+  AddLabel("Model Folder:", 7, 31, 48, 8);
   folder_ = AddEditLine(55, 28, 138, 13);
   AddButton("...", 193, 28, 15, 13, make_handler(&tAddToCatalogDialog::OnBrowse));
   ok_ = AddButton("&OK", 7, 49, 50, 14, make_handler(&tAddToCatalogDialog::OnOk), true);
@@ -79,7 +80,7 @@ bool tAddToCatalogDialog::IsFolderCatalogued(const tStr& folder) {
     catalogued = catalogued.Trim();
     if (catalogued.IsEmpty()) catalogued = list->DataFolder().Concat(name);
     if (is_same_folder(folder.Str(), catalogued.Str())) {
-      warn_text(kFolderAssigned, folder, name);
+      warn_text(kFolderAssigned, native_path(folder.Str()).c_str(), name);
       return true;
     }
   }
@@ -105,7 +106,7 @@ bool tAddToCatalogDialog::OnOk(tClassX*, int32_t) {
   const tString folder = GetModelFolder();
   if (mode_ == kSaveAs) {
     if (!is_folder_empty(folder)) {
-      warn_text(kFolderNotEmpty, folder);
+      warn_text(kFolderNotEmpty, native_path(folder.Str()).c_str());
       return true;
     }
     Accept();
@@ -116,7 +117,7 @@ bool tAddToCatalogDialog::OnOk(tClassX*, int32_t) {
     return true;
   }
   if (!tFileName(tString(folder).WithBackslash().Concat("DDGLB.DBF")).FileExists()) {
-    warn_text(kNoModelFiles, folder);
+    warn_text(kNoModelFiles, native_path(folder.Str()).c_str());
     return true;
   }
   if (IsFolderCatalogued(folder)) return true;

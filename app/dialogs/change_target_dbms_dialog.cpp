@@ -9,6 +9,7 @@
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/globals.h"
+#include "platform/os/path.h"
 
 namespace {
 
@@ -22,12 +23,12 @@ constexpr uint32_t kVfp = 37003;             // "VFP"
 tChangeTargetDbmsDialog::tChangeTargetDbmsDialog(tWindow* parent, tDataModel* model)
     : tModelDialog(parent, tRect{23, 29, 315, 119}, "Copy Model As", kHelpTopic), model_(model) {
   model_->AddRef();
-  AddLabel("Model Name", 7, 6, 50, 9);
+  AddLabel("Model Name", 7, 6, 100, 9);
   name_ = AddEditLine(7, 16, 153, 13, kNameLimit);
-  AddLabel("Target DBMS", 7, 33, 50, 9);
+  AddLabel("Target DBMS", 7, 33, 100, 9);
   target_ = new tComboBox(Units(7, 43, 153, 13 + 5 * 8), this, true);
   target_->SetHandlers(this, make_handler(&tChangeTargetDbmsDialog::OnDbmsChanged), nullptr, 0);
-  AddLabel("Model Location", 7, 60, 50, 9);
+  AddLabel("Model Location", 7, 60, 100, 9);
   location_ = AddEditLine(7, 71, 137, 13);
   AddButton("...", 145, 71, 15, 13, make_handler(&tChangeTargetDbmsDialog::OnBrowse));
 
@@ -118,7 +119,7 @@ bool tChangeTargetDbmsDialog::OnOk(tClassX*, int32_t) {
   }
   const tString location = location_->GetText();
   if (!location.IsEmpty() && !is_folder_empty(location)) {
-    warn_text(kFolderNotEmpty, location);
+    warn_text(kFolderNotEmpty, native_path(location.Str()).c_str());
     return true;
   }
   Accept();

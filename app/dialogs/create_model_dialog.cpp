@@ -8,6 +8,7 @@
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"
 #include "model/globals.h"
+#include "platform/os/path.h"
 
 namespace {
 
@@ -38,14 +39,14 @@ tCreateModelDialog::tCreateModelDialog(tWindow* parent)
   const tHandler sourceChanged = make_handler(&tCreateModelDialog::OnSourceChanged);
   tGroupBox* source = AddGroup("Model Source", 7, 7, 197, 28);
   sources_[kNewModel] = AddRadio("New Model", source, 7, 11, 52, 10, sourceChanged);
-  sources_[kReverseEngineer] = AddRadio("Reverse Engineer", source, 71, 11, 72, 10, sourceChanged);
+  sources_[kReverseEngineer] = AddRadio("Reverse Engineer", source, 68, 11, 78, 10, sourceChanged);
   sources_[kImport] = AddRadio("Import", source, 155, 11, 35, 10, sourceChanged);
   sources_[kNewModel]->SetCheck(true);
 
-  AddLabel("Model Name:", 7, 45, 45, 8);
+  AddLabel("Model Name:", 7, 45, 49, 8);
   name_ = AddEditLine(56, 42, 148, 13, kNameLimit);
   name_->SetChangeHandler(this, make_handler(&tCreateModelDialog::OnNameChanged), 0);
-  AddLabel("Model DBMS:", 7, 65, 45, 8);
+  AddLabel("Model DBMS:", 7, 65, 49, 8);
   // The drop-down shows five lines below the closed box.
   dbmsList_ = new tComboBox(Units(56, 63, 148, 10 + 5 * 8), this, true);
   dbmsList_->SetHandlers(this, make_handler(&tCreateModelDialog::OnDbmsSelected), nullptr, 0);
@@ -76,7 +77,8 @@ void tCreateModelDialog::FillDbmsList() {
       if (active.Left(1).Compare(tSubStr(tStr("T"))) != 0 || db == foxPro || !is_supported_dbms(db)) continue;
       tDbmsFlags flags;
       flags.sql = field_text(row.Get(), table.Get(), "DBMS_TYPE") == sql;
-      flags.triggers = field_text(row.Get(), table.Get(), "RI_TRIGGER").Left(1).Compare(tSubStr(tStr("F"))) != 0;
+      flags.triggers =
+          field_text(row.Get(), table.Get(), "RI_TRIGGER").Left(1).Compare(tSubStr(tStr("F"))) != 0;
       if (lineFlags_.emplace(db.Str(), flags).second) dbmsList_->AddString(db);
     }
   }
@@ -85,7 +87,8 @@ void tCreateModelDialog::FillDbmsList() {
   if (count == 0) return;
   tMainView* view = main_view();
   if (view != nullptr) view->SetIniSection("");
-  const tString wanted = view != nullptr ? tString(view->ReadIniString("default_dbms", "").Trim()) : tString();
+  const tString wanted =
+      view != nullptr ? tString(view->ReadIniString("default_dbms", "").Trim()) : tString();
   int32_t chosen = 1;
   for (int32_t position = 1; position <= count; ++position) {
     if (tString(dbmsList_->GetItemText(position).Trim()) == wanted) {
@@ -135,7 +138,8 @@ bool tCreateModelDialog::OnDbmsSelected(tClassX*, int32_t) {
 bool tCreateModelDialog::OnModelSettings(tClassX*, int32_t) {
   tModelSettings asked = settings_;
   const int32_t position = dbmsList_->GetSelection();
-  const auto found = position > 0 ? lineFlags_.find(dbmsList_->GetItemText(position).Str()) : lineFlags_.end();
+  const auto found =
+      position > 0 ? lineFlags_.find(dbmsList_->GetItemText(position).Str()) : lineFlags_.end();
   asked.sqlDbms = found == lineFlags_.end() || found->second.sql;
   asked.triggersUsable = found == lineFlags_.end() || found->second.triggers;
   asked.locationEditable = true;
@@ -171,7 +175,7 @@ bool tCreateModelDialog::OnOk(tClassX*, int32_t) {
   }
   const tString folder = GetModelFolder();
   if (!is_folder_empty(folder)) {
-    warn_text(kFolderNotEmpty, folder);
+    warn_text(kFolderNotEmpty, native_path(folder.Str()).c_str());
     return true;
   }
   Accept();

@@ -100,9 +100,9 @@ bool pack_model_archive(const tStr& modelFolder, const tStr& archiveFile) {
 tArchiveNameDialog::tArchiveNameDialog(tWindow* parent, const tStr& archiveFolder)
     : tModelDialog(parent, tRect{0, 0, 203, 74}, "Archive Model", tArchivesDialog::kHelpTopic),
       archiveFolder_(archiveFolder) {
-  AddLabel("File Name:", 7, 9, 44, 8);
+  AddLabel("File Name:", 7, 9, 48, 8);
   name_ = AddEditLine(55, 7, 141, 13, kNameLimit);
-  AddLabel("Description", 7, 30, 44, 8);
+  AddLabel("Description", 7, 30, 48, 8);
   description_ = AddEditLine(55, 28, 141, 13, 254);
   AddButton("&OK", 92, 53, 50, 14, make_handler(&tArchiveNameDialog::OnOk), true);
   AddButton("Cancel", 146, 53, 50, 14, make_handler(&tModelDialog::OnCancelButton));

@@ -42,6 +42,9 @@ class tModelDialog : public tDialog {
   tRadioButton* AddRadio(const tStr& caption, tGroupBox* group, int32_t x, int32_t y, int32_t width,
                          int32_t height, tHandler handler = nullptr, int32_t value = 0);
   tGroupBox* AddGroup(const tStr& caption, int32_t x, int32_t y, int32_t width, int32_t height);
+  // The dialogs give their labels the room up to the next control, a little more than the
+  // classic layouts did: this toolkit's font runs wider, and a label that is too narrow wraps
+  // its text out of sight.
   void AddLabel(const tStr& caption, int32_t x, int32_t y, int32_t width, int32_t height,
                 tGroupBox* group = nullptr);
   tEditLine* AddEditLine(int32_t x, int32_t y, int32_t width, int32_t height, int32_t limit = 0,

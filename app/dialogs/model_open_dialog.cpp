@@ -17,6 +17,7 @@
 #include "model/data_model.h"
 #include "model/data_model_list.h"
 #include "model/globals.h"
+#include "platform/os/path.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ tModelOpenDialog::tModelOpenDialog(tWindow* parent, int32_t mode)
                      make_handler(&tModelOpenDialog::OnListDoubleClick), 0);
 
   tGroupBox* group = AddGroup("Model", 7, 101, 260, 53);
-  AddLabel("Location:", 7, 14, 30, 8, group);
+  AddLabel("Location:", 7, 14, 33, 8, group);
   location_ = AddEditLine(40, 11, 213, 13, 0, group);
   location_->SetReadOnly(true);
   description_ = AddButton("Description...", 40, 32, 66, 14, make_handler(&tModelOpenDialog::OnDescription),
@@ -176,7 +177,8 @@ void tModelOpenDialog::UpdateButtons() {
 
 bool tModelOpenDialog::OnSelect(tClassX*, int32_t) {
   const tString name = GetSelectedModel();
-  location_->SetText(name.IsEmpty() ? tString() : tString(model_list_services().GetModelFolder(name)));
+  const tString folder = name.IsEmpty() ? tString() : tString(model_list_services().GetModelFolder(name));
+  location_->SetText(native_path(folder.Str()).c_str());
   UpdateButtons();
   return true;
 }

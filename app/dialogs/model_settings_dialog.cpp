@@ -28,28 +28,30 @@ char first_letter(tDescriptor* row, tTableDescr* table, const char* field) {
 tModelSettingsDialog::tModelSettingsDialog(tWindow* parent, const tModelSettings& settings, tDataModel* model)
     : tModelDialog(parent, tRect{128, 8, 232, 174}, "Model Settings", kHelpTopic), model_(model) {
   if (model_ != nullptr) model_->AddRef();
-  AddLabel("Model Location", 7, 9, 52, 8);
+  AddLabel("Model Location", 7, 9, 54, 8);
   location_ = AddEditLine(62, 7, 148, 13);
   browse_ = AddButton("...", 210, 7, 15, 13, make_handler(&tModelSettingsDialog::OnBrowse));
 
+  // The controls in the groups take a few units more than the classic layout gave them (each
+  // group's width kept): this toolkit's font and check marks run wider.
   tGroupBox* indexes = AddGroup("Primary and Foreign Index Creation", 7, 27, 218, 28);
-  pi_ = AddCheckBox("Auto-Create PI", indexes, 9, 11, 62, 10);
-  fi_ = AddCheckBox("Auto-Create FI", indexes, 73, 11, 62, 10);
-  separate_ = AddCheckBox("Separate PI and FI", indexes, 137, 11, 74, 10);
+  pi_ = AddCheckBox("Auto-Create PI", indexes, 5, 11, 64, 10);
+  fi_ = AddCheckBox("Auto-Create FI", indexes, 71, 11, 64, 10);
+  separate_ = AddCheckBox("Separate PI and FI", indexes, 137, 11, 77, 10);
 
   tGroupBox* relationships = AddGroup("Relationship Creation", 7, 57, 218, 28);
-  matchFk_ = AddRadio("Match Existing Foreign Key", relationships, 7, 11, 100, 10);
-  autoFk_ = AddRadio("Auto-Create Foreign Key", relationships, 108, 11, 97, 10);
+  matchFk_ = AddRadio("Match Existing Foreign Key", relationships, 5, 11, 104, 10);
+  autoFk_ = AddRadio("Auto-Create Foreign Key", relationships, 111, 11, 100, 10);
 
   const tHandler riChanged = make_handler(&tModelSettingsDialog::OnRiChanged);
   tGroupBox* integrity = AddGroup("Referential Integrity Implementation", 7, 87, 218, 28);
-  declarativeRi_ = AddRadio("Declarative Referential Integrity", integrity, 7, 12, 112, 10, riChanged);
-  triggersRi_ = AddRadio("Triggers", integrity, 125, 12, 39, 10, riChanged);
-  noneRi_ = AddRadio("None", integrity, 170, 12, 32, 10, riChanged);
+  declarativeRi_ = AddRadio("Declarative Referential Integrity", integrity, 5, 12, 118, 10, riChanged);
+  triggersRi_ = AddRadio("Triggers", integrity, 125, 12, 44, 10, riChanged);
+  noneRi_ = AddRadio("None", integrity, 171, 12, 36, 10, riChanged);
 
   tGroupBox* keys = AddGroup("Primary Key Assignment:", 7, 118, 101, 28);
-  manual_ = AddRadio("Manual", keys, 7, 11, 38, 10);
-  automatic_ = AddRadio("Automatic", keys, 49, 11, 45, 10);
+  manual_ = AddRadio("Manual", keys, 5, 11, 41, 10);
+  automatic_ = AddRadio("Automatic", keys, 48, 11, 50, 10);
 
   AddButton("&OK", 67, 153, 50, 14, make_handler(&tModelDialog::OnAcceptButton), true);
   AddButton("Cancel", 121, 153, 50, 14, make_handler(&tModelDialog::OnCancelButton));

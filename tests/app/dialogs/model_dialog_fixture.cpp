@@ -158,12 +158,16 @@ std::vector<std::string> layout_problems(tDialog& dialog) {
           problems.push_back(who + " crosses the edge of group '" + group.caption + "'");
     }
     int room = control.area.right - control.area.left;
-    if (control.kind == "check" || control.kind == "radio") room -= 18;  // the box and its gap
+    if (control.kind == "check" || control.kind == "radio") room -= 21;  // the box and its gap
     if (control.kind == "button") room -= 4;
     if (control.kind == "group") room -= 16;
-    if (control.kind != "other" && !control.caption.empty() &&
-        caption_width(control.window, control.caption) > room)
-      problems.push_back(who + " does not fit its control");
+    if (control.kind == "label") room -= 4;  // a label wraps a little before its edge
+    const int width = control.kind == "other" || control.caption.empty()
+                          ? 0
+                          : caption_width(control.window, control.caption);
+    if (width > room)
+      problems.push_back(who + " does not fit its control (" + std::to_string(width) + " pixels in " +
+                         std::to_string(room) + ")");
   }
   for (std::size_t one = 0; one < controls.size(); ++one)
     for (std::size_t other = one + 1; other < controls.size(); ++other) {
