@@ -23,12 +23,12 @@ constexpr uint32_t kVfp = 37003;             // "VFP"
 tChangeTargetDbmsDialog::tChangeTargetDbmsDialog(tWindow* parent, tDataModel* model)
     : tModelDialog(parent, tRect{23, 29, 315, 119}, "Copy Model As", kHelpTopic), model_(model) {
   model_->AddRef();
-  AddLabel("Model Name", 7, 6, 100, 9);
+  AddLabel("Model Name", 7, 6, 60, 9);
   name_ = AddEditLine(7, 16, 153, 13, kNameLimit);
-  AddLabel("Target DBMS", 7, 33, 100, 9);
+  AddLabel("Target DBMS", 7, 33, 60, 9);
   target_ = new tComboBox(Units(7, 43, 153, 13 + 5 * 8), this, true);
   target_->SetHandlers(this, make_handler(&tChangeTargetDbmsDialog::OnDbmsChanged), nullptr, 0);
-  AddLabel("Model Location", 7, 60, 100, 9);
+  AddLabel("Model Location", 7, 60, 60, 9);
   location_ = AddEditLine(7, 71, 137, 13);
   AddButton("...", 145, 71, 15, 13, make_handler(&tChangeTargetDbmsDialog::OnBrowse));
 

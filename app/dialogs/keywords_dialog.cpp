@@ -27,7 +27,7 @@ tKeywordsDialog::tKeywordsDialog(tWindow* parent, tDataModel* model)
   header_->Show();
   list_->SetHandlers(this, make_handler(&tKeywordsDialog::OnSelect), nullptr, 0);
   disable_ =
-      AddCheckBox("Disable Warning", nullptr, 7, 125, 65, 10, make_handler(&tKeywordsDialog::OnToggle));
+      AddCheckBox("Disable Warning", nullptr, 7, 125, 74, 10, make_handler(&tKeywordsDialog::OnToggle));
   AddButton("&OK", 110, 125, 50, 14, make_handler(&tModelDialog::OnAcceptButton), true);
   AddButton("&Help", 164, 125, 50, 14, make_handler(&tModelDialog::OnHelp));
 

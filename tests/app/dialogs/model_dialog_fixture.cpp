@@ -160,7 +160,7 @@ std::vector<std::string> layout_problems(tDialog& dialog) {
     int room = control.area.right - control.area.left;
     if (control.kind == "check" || control.kind == "radio") room -= 21;  // the box and its gap
     if (control.kind == "button") room -= 4;
-    if (control.kind == "group") room -= 16;
+    if (control.kind == "group") room -= 4;  // the caption sits above the frame
     if (control.kind == "label") room -= 4;  // a label wraps a little before its edge
     const int width = control.kind == "other" || control.caption.empty()
                           ? 0
