@@ -10,6 +10,7 @@
 #include "gui/edit.h"
 #include "gui/gui.h"
 #include "gui/list_box.h"
+#include "platform/os/file_ops.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
 #include "tests/support/command_output.h"
@@ -198,6 +199,8 @@ double drawn_share(const QImage& image) {
 }
 
 void ModelDialogTest::SetUp() {
+  // The dialogs make the data folder the current one; it goes with the test.
+  workingFolder = current_directory();
   tInstalledModelEnvironment::SetUp();
   if (HasFatalFailure()) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -213,6 +216,7 @@ void ModelDialogTest::TearDown() {
   pump();
   view.reset();
   tInstalledModelEnvironment::TearDown();
+  if (!workingFolder.empty()) set_current_directory(workingFolder);
 }
 
 void ModelDialogTest::AddCatalogRow(const std::string& name, const std::string& folder,

@@ -59,6 +59,7 @@ class ModelDialogTest : public installed_model::tInstalledModelEnvironment {
   void ClearBoxes() { view->boxes.clear(); }
 
   std::unique_ptr<tRecordingMainView> view;
+  std::string workingFolder;
 };
 
 // The records of a table as python3-dbfread reads them: one map of field to text per record.
