@@ -2,7 +2,6 @@
 
 #include "app/dialogs/add_to_catalog_dialog.h"
 #include "app/dialogs/model_list_services.h"
-#include "foundation/file.h"
 #include "foundation/file_name.h"
 #include "foundation/table_descr.h"
 #include "gui/button.h"
@@ -17,6 +16,7 @@
 #include "model/data_model.h"
 #include "model/data_model_list.h"
 #include "model/globals.h"
+#include "platform/os/file_lock.h"
 #include "platform/os/path.h"
 
 namespace {
@@ -63,11 +63,7 @@ class tFolderGlobals {
 bool is_model_held_elsewhere(const tStr& modelFolder) {
   if (tDataModelList::IsFolderLockedHere(modelFolder)) return false;
   const tString lockName = tString(modelFolder).WithBackslash().Concat(tGlobals::kModelLockName);
-  if (!tFileName(lockName).FileExists()) return false;
-  tRef<tFile> probe(new tFile(lockName));
-  const bool opened = probe->Open(tFile::kRead);
-  if (opened) probe->Close();
-  return !opened;
+  return lock_held_elsewhere(resolve_path(lockName.Str()));
 }
 
 tModelOpenDialog::tModelOpenDialog(tWindow* parent, int32_t mode)

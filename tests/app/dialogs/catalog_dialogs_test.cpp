@@ -20,6 +20,7 @@
 #include "gui/list_box.h"
 #include "gui/text_window.h"
 #include "model/globals.h"
+#include "platform/os/file_lock.h"
 #include "platform/win32/test_seam.h"
 #include "tests/app/dialogs/model_dialog_fixture.h"
 
@@ -323,6 +324,45 @@ TEST_F(CatalogDialogsTest, DescriptionsGoWhereTheirSaveKeepsThem) {
   // the window's place is remembered
   EXPECT_GT(view->GetPlacement("notes_window").width, 0);
   set_model_list_services(previous);
+}
+
+TEST_F(CatalogDialogsTest, AModelHeldByAnotherCopyShowsItsDescriptionReadOnly) {
+  MakeCataloguedModel("Held", "ORACLE");
+  tFileLock otherCopy;  // another copy of the program holds the model
+  ASSERT_EQ(otherCopy.Lock((dataFolder + "/Held/semaphor").c_str(), true), tFileLock::tResult::kLocked);
+  OpenList(tModelOpenDialog::kOpen);
+  bool readOnly = false;
+  tTextWindowScripts scripts({[&](tTextWindow& window) {
+    readOnly = window.IsReadOnly();
+    window.AppendText("not to be kept");
+    PostMessageA(window.GetHandle(), WM_CLOSE, 0, 0);
+  }});
+  list->OnDescription(nullptr, 0);
+  ASSERT_EQ(scripts.Runs().size(), 1u);
+  EXPECT_TRUE(readOnly);
+  if (has_dbfread()) {
+    EXPECT_EQ(NotesInFolder("Held"), "");
+  }
+  otherCopy.Unlock();
+  EXPECT_FALSE(is_model_held_elsewhere((dataFolder + "/Held").c_str()));
+}
+
+TEST_F(CatalogDialogsTest, TheFolderBrowserReplacesTheFolderOnlyWhenOneIsChosen) {
+  tRef<tAddToCatalogDialog> dialog(new tAddToCatalogDialog(nullptr, tAddToCatalogDialog::kAddToCatalog));
+  dialog->Show();
+  dialog->GetFolderField()->SetText("/srv/typed");
+  win32_install_script({{"SHBrowseForFolder", 1, "", {"/srv/chosen"}}, {"SHBrowseForFolder", 0, "", {}}});
+  dialog->OnBrowse(nullptr, 0);
+  EXPECT_EQ(std::string(dialog->GetFolderField()->GetText().Str()), "/srv/chosen");
+  dialog->OnBrowse(nullptr, 0);  // cancelled
+  EXPECT_EQ(std::string(dialog->GetFolderField()->GetText().Str()), "/srv/chosen");
+  const auto exchanges = win32_exchanges();
+  win32_remove_script();
+  ASSERT_EQ(exchanges.size(), 2u);
+  EXPECT_EQ(exchanges[0].caption, "Select Folder");
+  EXPECT_TRUE(exchanges[0].scripted);
+  EXPECT_FALSE(exchanges[0].mismatch);
+  dialog->Kill();
 }
 
 TEST_F(CatalogDialogsTest, TheDialogsAreGrabbedWithTheirControlsInPlace) {
