@@ -281,6 +281,9 @@ bool tArchivesDialog::OnDelete(tClassX*, int32_t) {
   format_res_string(question, kAskDelete, name.Str());
   tMainView* view = main_view();
   if (view == nullptr || !view->AskYesNo(question, 1)) return true;
+  // The file goes first and its row only after it, so that a file that cannot be deleted
+  // keeps its row and its comment.
+  if (!delete_file(resolve_path(tString(ArchiveFile(name)).Str()))) return true;
   const int32_t record = FindRow(name);
   if (record > 0) {
     tRef<tArchivesDescr> rows(new tArchivesDescr(model_));
@@ -288,7 +291,6 @@ bool tArchivesDialog::OnDelete(tClassX*, int32_t) {
     rows->Flush();
     last_error().Take();
   }
-  if (!delete_file(resolve_path(tString(ArchiveFile(name)).Str()))) return true;
   shown_ = 0;  // the line and its comment are gone
   list_->DeleteItem(position);
   const int32_t count = list_->GetCount();

@@ -251,6 +251,23 @@ TEST_F(CatalogDialogsTest, ADoubleClickAcceptsWithThatLine) {
   EXPECT_EQ(std::string(tModelOpenDialog::ModelNameOf(" Plain ").Str()), "Plain");
 }
 
+TEST_F(CatalogDialogsTest, CheckIntegrityAsksTheAgentForTheSelectedModel) {
+  AddCatalogRow("Alpha", "", "ORACLE");
+  AddCatalogRow("Beta", "", "DB2");
+  struct tRecording : tModelListServices {
+    std::vector<std::string> checked;
+    void CheckModelIntegrity(const tStr& name, bool lock) override {
+      checked.push_back(std::string(name.Str()) + (lock ? " locked" : ""));
+    }
+  } services;
+  tModelListServices* previous = set_model_list_services(&services);
+  OpenList(tModelOpenDialog::kDelete);
+  select_line(list->GetList(), 2);
+  click(list->GetCheckButton());
+  EXPECT_EQ(services.checked, std::vector<std::string>{"Beta locked"});
+  set_model_list_services(previous);
+}
+
 TEST_F(CatalogDialogsTest, AnAddedModelBecomesTheSelectedLine) {
   AddCatalogRow("Orders", "", "ORACLE");
   AddCatalogRow("Stock", "", "DB2");

@@ -263,6 +263,42 @@ TEST_F(ModelArchivesTest, CommentsAreStoredOnSelectionRenameAndOk) {
   EXPECT_EQ(CommentOf("alpha"), "alpha at OK");
 }
 
+TEST_F(ModelArchivesTest, FailuresLeaveFileRowAndLineAsTheyWere) {
+  // the archive file cannot be made: a plain file holds the archive folder's name
+  {
+    std::ofstream(archiveFolder) << "in the way";
+    Open();
+    tModalScripts scripts(
+        {[](tDialog& shown) { dynamic_cast<tArchiveNameDialog&>(shown).OnOk(nullptr, 0); }});
+    dialog->OnCreate(nullptr, 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Cannot create Archive file"});
+    EXPECT_EQ(dialog->GetList()->GetCount(), 0);
+    EXPECT_EQ(CommentOf("model_archive"), "(no row)");
+    dialog->Kill();
+    fs::remove(archiveFolder);
+  }
+  // the file went away behind the dialog's back: the rename fails
+  AddArchive("gone", "its comment");
+  Open();
+  fs::remove(archiveFolder / "gone.dva");
+  ClearBoxes();
+  tModalScripts scripts({[](tDialog& shown) {
+    auto& prompt = static_cast<tEditDialog&>(shown);
+    prompt.GetEdit()->SetText("newer");
+    prompt.GetOkButton()->Click();
+  }});
+  dialog->OnRename(nullptr, 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Cannot  rename archive file to newer"});
+  EXPECT_EQ(Names(), std::vector<std::string>{"gone"});
+  EXPECT_EQ(CommentOf("gone"), "its comment");
+  EXPECT_EQ(CommentOf("newer"), "(no row)");
+  // a delete that cannot remove the file keeps line and row
+  ClearBoxes();
+  dialog->OnDelete(nullptr, 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"gone"});
+  EXPECT_EQ(CommentOf("gone"), "its comment");
+}
+
 TEST_F(ModelArchivesTest, BothDialogsAreGrabbedWithTheirControlsInPlace) {
   AddArchive("Q3 backup-2", "before the split");
   AddArchive("nightly", "kept by the night run");
