@@ -6,7 +6,7 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/notices/erd_agent.h"
-#include "app/dialogs/model_archives.h"
+#include "app/dialogs/install_model_dialogs.h"
 #include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "codegen/engine/tcl_obj.h"
@@ -157,8 +157,5 @@ int32_t tDalvoView::GetTreeImageIndex(int32_t position) const {
 void tDalvoView::CmdArchives() {
   auto* agent = dynamic_cast<tErdAgent*>(GetActiveAgent());
   tDataModel* model = agent != nullptr ? agent->GetModel() : nullptr;
-  if (model == nullptr) return;
-  tRef<tArchivesDialog> dialog(new tArchivesDialog(this, model));
-  dialog->Execute(false);
-  dialog->Kill();
+  run_archives_dialog(model);
 }
