@@ -388,6 +388,8 @@ TEST_F(CatalogDialogsTest, TheDialogsAreGrabbedWithTheirControlsInPlace) {
   for (int32_t mode : {tModelOpenDialog::kOpen, tModelOpenDialog::kDelete}) {
     OpenList(mode);
     const std::string name = mode == tModelOpenDialog::kOpen ? "model_list_open" : "model_list_delete";
+    EXPECT_EQ(std::string(list->GetText().Str()),
+              mode == tModelOpenDialog::kOpen ? "Open Data Model" : "Delete Data Model");
     EXPECT_GT(drawn_share(grab_dialog(*list, name)), 0.02) << name;
     EXPECT_EQ(layout_problems(*list), std::vector<std::string>{}) << name;
     list->Kill();
@@ -398,6 +400,8 @@ TEST_F(CatalogDialogsTest, TheDialogsAreGrabbedWithTheirControlsInPlace) {
     dialog->GetNameField()->SetText("Sales");
     dialog->GetFolderField()->SetText("/srv/models/sales");
     const std::string name = mode == tAddToCatalogDialog::kAddToCatalog ? "add_to_catalog" : "save_model_as";
+    EXPECT_EQ(std::string(dialog->GetText().Str()),
+              mode == tAddToCatalogDialog::kAddToCatalog ? "Add Model To Catalog" : "Save Model As");
     EXPECT_GT(drawn_share(grab_dialog(*dialog, name)), 0.02) << name;
     EXPECT_EQ(layout_problems(*dialog), std::vector<std::string>{}) << name;
     dialog->Kill();

@@ -151,6 +151,7 @@ TEST_F(CopyModelDialogTest, TheDialogIsGrabbedWithItsControlsInPlace) {
   Open("ORACLE");
   dialog->GetNameField()->SetText("Orders on Jet");
   Target("JET");
+  EXPECT_EQ(std::string(dialog->GetText().Str()), "Copy Model As");
   EXPECT_GT(drawn_share(grab_dialog(*dialog, "copy_model_as")), 0.02);
   EXPECT_EQ(layout_problems(*dialog), std::vector<std::string>{});
 }

@@ -195,11 +195,13 @@ TEST_F(KeywordsIntegrityTest, BothDialogsAreGrabbedWithTheirControlsInPlace) {
   OpenWords();
   select_line(words->GetList(), LineOf("order"));
   click(words->GetDisableBox());
+  EXPECT_EQ(std::string(words->GetText().Str()), "Database Key Words");
   EXPECT_GT(drawn_share(grab_dialog(*words, "database_key_words")), 0.02);
   EXPECT_EQ(layout_problems(*words), std::vector<std::string>{});
   click(words->GetDisableBox());
   model->PutSetting("SET_INTEGR", "A");
   tRef<tCheckIntegrityDialog> dialog(new tCheckIntegrityDialog(nullptr, model.Get()));
+  EXPECT_EQ(std::string(dialog->GetText().Str()), "Check Model Integrity");
   EXPECT_GT(drawn_share(grab_dialog(*dialog, "check_model_integrity")), 0.02);
   EXPECT_EQ(layout_problems(*dialog), std::vector<std::string>{});
   dialog->Kill();

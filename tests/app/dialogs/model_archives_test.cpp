@@ -303,6 +303,7 @@ TEST_F(ModelArchivesTest, BothDialogsAreGrabbedWithTheirControlsInPlace) {
   AddArchive("Q3 backup-2", "before the split");
   AddArchive("nightly", "kept by the night run");
   Open();
+  EXPECT_EQ(std::string(dialog->GetText().Str()), "Model Archives");
   QImage list = grab_dialog(*dialog, "model_archives");
   EXPECT_GT(drawn_share(list), 0.02);
   EXPECT_EQ(layout_problems(*dialog), std::vector<std::string>{});

@@ -302,12 +302,14 @@ TEST_F(NewModelDialogsTest, BothDialogsAreGrabbedWithTheirControlsInPlace) {
   SetSetting("default_dbms", "ORACLE");
   tRef<tCreateModelDialog> dialog(new tCreateModelDialog(nullptr));
   dialog->GetNameField()->SetText("Sales");
+  EXPECT_EQ(std::string(dialog->GetText().Str()), "New Model");
   EXPECT_GT(drawn_share(grab_dialog(*dialog, "new_model")), 0.02);
   EXPECT_EQ(layout_problems(*dialog), std::vector<std::string>{});
   dialog->Kill();
   tModelSettings given;
   given.location = "/srv/models/sales";
   tRef<tModelSettingsDialog> settings(new tModelSettingsDialog(nullptr, given, nullptr));
+  EXPECT_EQ(std::string(settings->GetText().Str()), "Model Settings");
   EXPECT_GT(drawn_share(grab_dialog(*settings, "model_settings")), 0.02);
   EXPECT_EQ(layout_problems(*settings), std::vector<std::string>{});
   settings->Kill();
