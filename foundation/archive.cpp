@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/file_name.h"
+#include "platform/os/durable_file.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/file_search.h"
 #include "platform/os/path.h"
@@ -94,7 +95,65 @@ int32_t copy_member(zip_t* archive, zip_int64_t index, int fd) {
   return result;
 }
 
+// True when an earlier name of the list equals the name without regard to case.
+bool seen_before(const std::vector<std::string>& names, std::size_t count, const char* name) {
+  for (std::size_t earlier = 0; earlier < count; ++earlier)
+    if (same_name_nocase(names[earlier], name)) return true;
+  return false;
+}
+
 }  // namespace
+
+int32_t tZipper::Pack(const tStr& sourceFolder, const std::vector<std::string>& fileNames) {
+  for (std::size_t index = 0; index < fileNames.size(); ++index) {
+    if (!is_safe_file_name(fileNames[index])) return lastResult_ = kUnsafeMember;
+    if (seen_before(fileNames, index, fileNames[index].c_str())) return lastResult_ = kDuplicateMember;
+  }
+  std::string folder = tFileName(sourceFolder).FullPath().Str();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string target = resolve_path(archiveName_.Str());
+  if (target.empty()) return lastResult_ = kWriteFailed;
+  std::string staged;
+  if (!create_unique_file(folder_of(target), staged)) return lastResult_ = kWriteFailed;
+  int error = ZIP_ER_OK;
+  zip_t* archive = zip_open(staged.c_str(), ZIP_TRUNCATE, &error);
+  if (!archive) {
+    unlink(staged.c_str());
+    return lastResult_ = error != ZIP_ER_OK ? error : kWriteFailed;
+  }
+  int32_t result = kOk;
+  for (const std::string& name : fileNames) {
+    const std::string path = folder + "/" + name;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(path.c_str(), R_OK) != 0) {
+      result = kReadFailed;
+      break;
+    }
+    zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
+    const zip_int64_t member = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    if (member < 0) {
+      if (source) zip_source_free(source);
+      result = kReadFailed;
+      break;
+    }
+    const auto index = static_cast<zip_uint64_t>(member);
+    zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 0);
+    zip_file_set_mtime(archive, index, info.st_mtime, 0);
+  }
+  if (result != kOk) {
+    zip_discard(archive);
+    unlink(staged.c_str());
+    return lastResult_ = result;
+  }
+  if (zip_close(archive) != 0) {
+    result = zip_error_code_zip(zip_get_error(archive));
+    zip_discard(archive);
+    unlink(staged.c_str());
+    return lastResult_ = result != ZIP_ER_OK ? result : kWriteFailed;
+  }
+  if (!replace_file_durably(staged, target)) return lastResult_ = kWriteFailed;
+  return lastResult_ = kOk;
+}
 
 bool tZipper::Contains(const tStr& memberName) {
   tOpenArchive archive(archiveName_);
@@ -128,6 +187,13 @@ int32_t tZipper::Extract(const tStr& targetFolder, int32_t firstOption, int32_t 
     if (!selection.IsEmpty() && !wildcard_match(selection.Str(), name)) continue;
     if (!is_safe_file_name(name)) return lastResult_ = kUnsafeMember;
     selected.push_back(index);
+  }
+  // Mended: two members of one name would overwrite each other's file; such an archive is
+  // refused whole, before anything is written.
+  for (std::size_t later = 1; later < selected.size(); ++later) {
+    const char* name = archive.Name(selected[later]);
+    for (std::size_t earlier = 0; earlier < later; ++earlier)
+      if (same_name_nocase(archive.Name(selected[earlier]), name)) return lastResult_ = kDuplicateMember;
   }
 
   std::string folder = tFileName(targetFolder).FullPath().Str();

@@ -1,8 +1,10 @@
 #pragma once
-// Model archives (zip files): tested for a member and unpacked into a folder. The one place
-// where the program meets the archive library.
+// Model archives (zip files): packed from a folder's files, tested for a member and unpacked
+// into a folder. The one place where the program meets the archive library.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/string.h"
 
@@ -15,9 +17,11 @@ class tZipper {
   // Results besides the archive library's own codes (positive, for an archive that cannot be
   // opened or read).
   static constexpr int32_t kOk = 0;
-  static constexpr int32_t kUnsafeMember = -1;  // a selected member is not a plain file name
-  static constexpr int32_t kNoFolder = -2;      // the target folder cannot be made
-  static constexpr int32_t kWriteFailed = -3;   // a member could not be written into the folder
+  static constexpr int32_t kUnsafeMember = -1;     // a selected member is not a plain file name
+  static constexpr int32_t kNoFolder = -2;         // the target folder cannot be made
+  static constexpr int32_t kWriteFailed = -3;      // a member could not be written into the folder
+  static constexpr int32_t kDuplicateMember = -4;  // two members share a name (case aside)
+  static constexpr int32_t kReadFailed = -5;       // a file to pack cannot be read
 
   explicit tZipper(const tStr& archiveName) : archiveName_(archiveName) {}
 
@@ -25,15 +29,22 @@ class tZipper {
   // cannot be opened (the library's code is kept) or no member matches.
   bool Contains(const tStr& memberName);
 
+  // Packs the named files of sourceFolder (plain file names only) into the archive, deflated,
+  // under their bare names and with their modification times. The archive is made under a
+  // temporary name beside it and then replaces the archive file durably, so a failure leaves
+  // any earlier archive of that name as it was. kUnsafeMember for a name with a folder part,
+  // kDuplicateMember for a name given twice, kReadFailed for a file that cannot be read.
+  int32_t Pack(const tStr& sourceFolder, const std::vector<std::string>& fileNames);
+
   // Unpacks the members that match selection (a wildcard pattern, "*" and "?", without regard
   // to case; empty = every member) into targetFolder, made when missing. Every selected member
   // is written whole, or none is: a member whose name has a folder part, "..", a drive, an
   // absolute path or a control character refuses the whole archive before anything is written
-  // (kUnsafeMember), and a member that fails to read or write removes every file this call
-  // wrote. Existing files of the members' names are replaced, never written through (a link in
-  // the folder stays pointing where it did). The files take the members' modification times.
-  // The options are kept for callers of the older archive library and have no effect: 0 when
-  // every selected member was written, else the failure's code (also kept as the last result).
+  // (kUnsafeMember), and so do two members of one name (kDuplicateMember), and a member that fails to read or
+  // write removes every file this call wrote. Existing files of the members' names are replaced, never
+  // written through (a link in the folder stays pointing where it did). The files take the members'
+  // modification times. The options are kept for callers of the older archive library and have no effect: 0
+  // when every selected member was written, else the failure's code (also kept as the last result).
   int32_t Extract(const tStr& targetFolder, int32_t firstOption, int32_t secondOption, int32_t thirdOption,
                   const tStr& selection, int32_t fourthOption);
 

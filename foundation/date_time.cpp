@@ -176,11 +176,16 @@ tTmpStr limited(const std::string& text) {
 void get_current_time(tDateTime& record, bool local) {
   timeval now{};
   gettimeofday(&now, nullptr);
+  set_epoch_time(record, now.tv_sec, static_cast<uint16_t>(now.tv_usec / 1000), local);
+}
+
+void set_epoch_time(tDateTime& record, int64_t seconds, uint16_t milliseconds, bool local) {
+  const auto when = static_cast<time_t>(seconds);
   std::tm fields{};
   if (local) {
-    localtime_r(&now.tv_sec, &fields);
+    localtime_r(&when, &fields);
   } else {
-    gmtime_r(&now.tv_sec, &fields);
+    gmtime_r(&when, &fields);
   }
   record.time.year = static_cast<uint16_t>(fields.tm_year + 1900);
   record.time.month = static_cast<uint16_t>(fields.tm_mon + 1);
@@ -189,7 +194,7 @@ void get_current_time(tDateTime& record, bool local) {
   record.time.hour = static_cast<uint16_t>(fields.tm_hour);
   record.time.minute = static_cast<uint16_t>(fields.tm_min);
   record.time.second = static_cast<uint16_t>(fields.tm_sec > 59 ? 59 : fields.tm_sec);  // no leap second
-  record.time.milliseconds = static_cast<uint16_t>(now.tv_usec / 1000);
+  record.time.milliseconds = milliseconds;
   record.local = local ? 1 : 0;
 }
 

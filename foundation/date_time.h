@@ -27,6 +27,8 @@ struct tDateTime {
 
 // The current local time (local true, flag 1) or UTC (flag 0).
 void get_current_time(tDateTime& record, bool local);
+// A moment given as seconds since 1970-01-01 UTC (a file's time), local or UTC as above.
+void set_epoch_time(tDateTime& record, int64_t seconds, uint16_t milliseconds, bool local);
 
 // Reads the stored form: day from characters 0-1, month 2-3, year 4-7, hour 8-9, minute 10-11,
 // second 12-13, each as a decimal number the way atol reads one (a missing or non-numeric part

@@ -210,6 +210,11 @@ class tDalvoView : public tMDIAppView, public tMainView {
   const tStr& GetCodepage() const override { return settings_.codepage; }
   bool GetPromptEntity() const override { return settings_.prompt_entity; }
 
+  // Model > "&Archives..." (after "Model De&faults..."): the archives dialog of the active
+  // model; nothing without one. The menu bar that offers it comes with the shell's menus.
+  static constexpr uint32_t kArchivesMenuText = 38400;
+  void CmdArchives();
+
  private:
   // The program-wide defaults file, loaded once; null when it could not be read.
   const tDefaultStyles* DefaultStyles();

@@ -6,6 +6,7 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/notices/erd_agent.h"
+#include "app/dialogs/install_model_dialogs.h"
 #include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "codegen/engine/tcl_obj.h"
@@ -151,4 +152,10 @@ void tDalvoView::BuildTreeImageList() {
 int32_t tDalvoView::GetTreeImageIndex(int32_t position) const {
   if (position < 1 || position > static_cast<int32_t>(treeImageIndexes_.size())) return -1;
   return treeImageIndexes_[static_cast<size_t>(position - 1)];
+}
+
+void tDalvoView::CmdArchives() {
+  auto* agent = dynamic_cast<tErdAgent*>(GetActiveAgent());
+  tDataModel* model = agent != nullptr ? agent->GetModel() : nullptr;
+  run_archives_dialog(model);
 }

@@ -1,5 +1,6 @@
 #include "foundation/archive.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/command_output.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -214,6 +216,73 @@ TEST_F(ArchiveTest, ATargetThatCannotBeAFolderFails) {
   EXPECT_EQ(zipper.Extract((dir_ / "plain").c_str(), 1, 0, 0, "", 0), tZipper::kNoFolder);
   EXPECT_EQ(zipper.Extract((dir_ / "plain" / "below").c_str(), 1, 0, 0, "", 0), tZipper::kNoFolder);
   EXPECT_EQ(read_file(dir_ / "plain"), "a file");
+}
+
+TEST_F(ArchiveTest, TwoMembersOfOneNameRefuseTheWholeArchive) {
+  // names differing only in case land on one file of the case-blind model folder
+  ASSERT_TRUE(make_archive(archive_, {{"DDGLB.DBF", "first"}, {"ddglb.dbf", "second"}}));
+  tZipper zipper(archive_.c_str());
+  EXPECT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "", 0), tZipper::kDuplicateMember);
+  EXPECT_FALSE(fs::exists(target_));
+}
+
+TEST_F(ArchiveTest, PackWritesPlainDeflatedMembersWithTheirTimes) {
+  const fs::path source = dir_ / "source";
+  fs::create_directories(source / "__dalvo_archive");
+  const std::string table(4000, 'x');  // compressible, so deflating shows in the sizes
+  write_file(source / "DDGLB.DBF", table);
+  write_file(source / "DDENT.CDX", "index");
+  write_file(source / "__dalvo_archive" / "old.dva", "not packed");
+  const timespec times[2] = {{0, UTIME_OMIT}, {kMemberTime, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (source / "DDGLB.DBF").c_str(), times, 0), 0);
+  tZipper zipper(archive_.c_str());
+  ASSERT_EQ(zipper.Pack(source.c_str(), {"DDGLB.DBF", "DDENT.CDX"}), tZipper::kOk);
+
+  // an outside reader sees the bare names
+  const std::string listing = output_of("/usr/bin/python3 -m zipfile -l '" + archive_ + "'");
+  EXPECT_NE(listing.find("DDGLB.DBF"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("DDENT.CDX"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("__dalvo_archive"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find('/'), std::string::npos) << listing;
+
+  int error = 0;
+  zip_t* archive = zip_open(archive_.c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_stat_t info;
+  ASSERT_EQ(zip_stat(archive, "DDGLB.DBF", 0, &info), 0);
+  EXPECT_EQ(info.comp_method, ZIP_CM_DEFLATE);
+  EXPECT_LT(info.comp_size, info.size);
+  EXPECT_EQ(info.mtime, kMemberTime);
+  zip_discard(archive);
+
+  // and unpacking gives the same files back
+  ASSERT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "", 0), tZipper::kOk);
+  EXPECT_EQ(names_in(target_), (std::vector<std::string>{"DDENT.CDX", "DDGLB.DBF"}));
+  EXPECT_EQ(read_file(target_ / "DDGLB.DBF"), table);
+}
+
+TEST_F(ArchiveTest, AFailedPackLeavesTheEarlierArchiveAndNoTemporaryFile) {
+  const fs::path source = dir_ / "source";
+  fs::create_directories(source / "sub");
+  write_file(source / "DDGLB.DBF", "globals");
+  write_file(archive_, "earlier archive");
+  struct {
+    std::vector<std::string> names;
+    int32_t result;
+  } cases[] = {
+      {{"DDGLB.DBF", "../DDGLB.DBF"}, tZipper::kUnsafeMember},
+      {{"DDGLB.DBF", "sub\\x.dbf"}, tZipper::kUnsafeMember},
+      {{"/etc/passwd"}, tZipper::kUnsafeMember},
+      {{"DDGLB.DBF", "ddglb.dbf"}, tZipper::kDuplicateMember},
+      {{"DDGLB.DBF", "MISSING.DBF"}, tZipper::kReadFailed},
+      {{"sub"}, tZipper::kReadFailed},
+  };
+  for (const auto& c : cases) {
+    tZipper zipper(archive_.c_str());
+    EXPECT_EQ(zipper.Pack(source.c_str(), c.names), c.result) << c.names.back();
+    EXPECT_EQ(read_file(archive_), "earlier archive") << c.names.back();
+    EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"model.dva", "source"})) << c.names.back();
+  }
 }
 
 }  // namespace
