@@ -210,6 +210,14 @@ class tDalvoView : public tMDIAppView, public tMainView {
   const tStr& GetCodepage() const override { return settings_.codepage; }
   bool GetPromptEntity() const override { return settings_.prompt_entity; }
 
+  // ---- The Settings sheet (app/settings/cmd_settings.cpp) ----
+  // Options > "&Settings...": the modal sheet of the preference pages.
+  void CmdSettings();
+  // The messages window when it was made already, else null (never makes it).
+  tTextWindow* FindMessagesWindow();
+  // Releases the DBMS definitions of every open model, so their numerators reach the settings.
+  void ReleaseDbmsDefinitions();
+
  private:
   // The program-wide defaults file, loaded once; null when it could not be read.
   const tDefaultStyles* DefaultStyles();
