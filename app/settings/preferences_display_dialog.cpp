@@ -16,7 +16,9 @@ constexpr int32_t kIntegrityLabel = 4;
 
 tPreferencesDisplayDialog::tPreferencesDisplayDialog(tDalvoView* frame) : tPreferencesPage(frame) {
   const tShellSettings& s = frame->Settings();
-  tGroupBox* display = AddGroup("Display Options", 7, 7, 125, 98);
+  // Some captions need more room in this toolkit's font than the layout gives; those controls,
+  // and where needed their group, are a few units wider, and their neighbours move along.
+  tGroupBox* display = AddGroup("Display Options", 7, 7, 131, 98);
   const struct {
     const char* caption;
     bool value;
@@ -28,28 +30,28 @@ tPreferencesDisplayDialog::tPreferencesDisplayDialog(tDalvoView* frame) : tPrefe
                  {"Capitalize First Letter", s.display_capitalize, 66},
                  {"Make Not-Null Bold", s.display_nulls_bold, 81}};
   for (int32_t at = 0; at < 6; ++at)
-    options_[at] = AddCheckBox(display, options[at].caption, 7, options[at].y, 114, 10, options[at].value);
+    options_[at] = AddCheckBox(display, options[at].caption, 7, options[at].y, 122, 10, options[at].value);
 
-  tGroupBox* relations = AddGroup("Relationship Options", 140, 7, 110, 56);
-  label_ = AddCheckBox(relations, "Relationship Label", 7, 11, 77, 10, s.display_relation_label != kNoLabel);
+  tGroupBox* relations = AddGroup("Relationship Options", 142, 7, 118, 56);
+  label_ = AddCheckBox(relations, "Relationship Label", 7, 11, 81, 10, s.display_relation_label != kNoLabel);
   label_->SetHandler(this, make_handler(&tPreferencesDisplayDialog::OnLabelClicked), 0);
-  titleText_ = AddRadioButton(relations, "Title Text", 16, 25, 45, 10);
-  integrity_ = AddRadioButton(relations, "Referential Integrity", 16, 39, 77, 10);
+  titleText_ = AddRadioButton(relations, "Title Text", 16, 25, 50, 10);
+  integrity_ = AddRadioButton(relations, "Referential Integrity", 16, 39, 84, 10);
   titleText_->SetCheck(s.display_relation_label != kIntegrityLabel);
   integrity_->SetCheck(s.display_relation_label == kIntegrityLabel);
 
-  tGroupBox* grid = AddGroup("Grid ", 140, 65, 110, 51);
-  grid_ = AddCheckBox(grid, "Display", 7, 13, 35, 10, s.show_grid);
+  tGroupBox* grid = AddGroup("Grid ", 142, 65, 118, 51);
+  grid_ = AddCheckBox(grid, "Display", 7, 13, 43, 10, s.show_grid);
   grid_->SetHandler(this, make_handler(&tPreferencesDisplayDialog::OnGridClicked), 0);
-  snap_ = AddCheckBox(grid, "Snap to Grid", 50, 13, 54, 10, s.snap_to_grid);
-  AddLabel(grid, "Width:", 7, 32, 20, 9);
+  snap_ = AddCheckBox(grid, "Snap to Grid", 52, 13, 61, 10, s.snap_to_grid);
+  AddLabel(grid, "Width:", 7, 32, 22, 9);
   gridX_ = AddEdit(grid, tString(static_cast<long>(s.grid_x)), 30, 30, 20, 13, 3);
-  AddLabel(grid, "Height:", 58, 32, 22, 9);
+  AddLabel(grid, "Height:", 56, 32, 25, 9);
   gridY_ = AddEdit(grid, tString(static_cast<long>(s.grid_y)), 82, 30, 20, 13, 3);
 
-  tGroupBox* show = AddGroup("Show", 7, 112, 125, 28);
-  titleBox_ = AddCheckBox(show, "Title Box", 7, 11, 44, 10, s.title_box);
-  printLayout_ = AddCheckBox(show, "Print Layout", 65, 11, 51, 10, s.show_printer_grid);
+  tGroupBox* show = AddGroup("Show", 7, 112, 131, 28);
+  titleBox_ = AddCheckBox(show, "Title Box", 7, 11, 48, 10, s.title_box);
+  printLayout_ = AddCheckBox(show, "Print Layout", 65, 11, 59, 10, s.show_printer_grid);
   printLayout_->SetHandler(this, make_handler(&tPreferencesDisplayDialog::OnPrintLayoutClicked), 0);
   AddPageButtons();
 

@@ -36,14 +36,16 @@ tFont* style_font(tResourceManager* styles, int32_t index) {
 
 tPreferencesEditorsDialog::tPreferencesEditorsDialog(tDalvoView* frame) : tPreferencesPage(frame) {
   const tShellSettings& s = frame->Settings();
+  // Some captions need more room in this toolkit's font than the layout gives; those controls,
+  // and where needed their group, are a few units wider, and their neighbours move along.
   tGroupBox* external = AddGroup("External Code Editor", 7, 7, 220, 32);
-  externalBox_ = AddCheckBox(external, "Use External Editor", 7, 13, 74, 12, s.use_external_editor);
+  externalBox_ = AddCheckBox(external, "Use External Editor", 7, 13, 83, 12, s.use_external_editor);
   externalBox_->SetHandler(this, make_handler(&tPreferencesEditorsDialog::OnExternalClicked), 0);
-  externalEdit_ = AddEdit(external, s.external_editor, 85, 11, 113, 13);
+  externalEdit_ = AddEdit(external, s.external_editor, 91, 11, 107, 13);
   browse_ = AddButton(external, "...", 198, 11, 15, 13, make_handler(&tPreferencesEditorsDialog::OnBrowse));
 
-  tGroupBox* code = AddGroup("Dalvo Code Editor", 7, 46, 78, 86);
-  highlightBox_ = AddCheckBox(code, "Use Highlighting", 7, 11, 64, 10, s.syntax_highlight);
+  tGroupBox* code = AddGroup("Dalvo Code Editor", 7, 46, 83, 86);
+  highlightBox_ = AddCheckBox(code, "Use Highlighting", 7, 11, 73, 10, s.syntax_highlight);
   AddButton(code, "Editor Font...", 7, 28, 60, 14, make_handler(&tPreferencesEditorsDialog::OnCodeFont));
   AddButton(code, "Print Font...", 7, 49, 60, 14, make_handler(&tPreferencesEditorsDialog::OnPrintFont));
 

@@ -25,27 +25,29 @@ tPreferencesGeneralDialog::tPreferencesGeneralDialog(tDalvoView* frame) : tPrefe
                    int32_t x, int32_t y, int32_t width) {
     switches_[at] = {key, setting, AddCheckBox(parent, caption, x, y, width, 10, *setting)};
   };
+  // Some captions need more room in this toolkit's font than the layout gives; those controls,
+  // and where needed their group, are a few units wider, and their neighbours move along.
   tGroupBox* general = AddGroup("General", 7, 7, 171, 112);
   place(0, general, "Automatically Rearrange Display ", "auto_expand", &s.auto_expand, 7, 11, 134);
   place(1, general, "Prompt when Creating Entities", "prompt_entity", &s.prompt_entity, 7, 31, 130);
   place(2, general, "Zoom Browser Highlighted Cell", "zoom_browser_h_cell", &s.zoom_browser_h_cell, 7, 51,
         122);
-  AddLabel(general, "Default DBMS:", 7, 73, 47, 9);
+  AddLabel(general, "Default DBMS:", 7, 73, 51, 9);
   dbmsBox_ = new tEditComboBox(DialogUnitsToArea(60, 71, 104, 13), general, false, true);
   dbmsBox_->dropDownCount = 5;
-  AddLabel(general, "Default Maximum Width of Descriptions:", 7, 94, 128, 9);
-  widthEdit_ = AddEdit(general, tString(static_cast<long>(s.vertex_width)), 139, 92, 25, 13, 3);
+  AddLabel(general, "Default Maximum Width of Descriptions:", 7, 94, 133, 9);
+  widthEdit_ = AddEdit(general, tString(static_cast<long>(s.vertex_width)), 141, 92, 25, 13, 3);
 
   tGroupBox* confirm = AddGroup("Confirm Deleting", 185, 7, 70, 112);
   place(3, confirm, "Entities", "confirm_entity", &s.confirm_entity, 7, 11, 50);
-  place(4, confirm, "Relationships", "confirm_relation", &s.confirm_relation, 7, 31, 56);
+  place(4, confirm, "Relationships", "confirm_relation", &s.confirm_relation, 7, 31, 62);
   place(5, confirm, "Diagrams", "confirm_diagram", &s.confirm_diagram, 7, 51, 50);
   place(6, confirm, "Views", "confirm_view", &s.confirm_view, 7, 71, 50);
   place(7, confirm, "List Rows", "confirm_line", &s.confirm_line, 7, 91, 50);
 
-  tGroupBox* enable = AddGroup("Enable", 7, 126, 93, 42);
-  place(8, enable, "VFP Remote Views ", "VFP_VIEWS", &s.vfp_views, 7, 11, 74);
-  place(9, enable, "Delphi Data Modules", "DELPHI_CODE", &s.delphi_code, 7, 25, 79);
+  tGroupBox* enable = AddGroup("Enable", 7, 126, 100, 42);
+  place(8, enable, "VFP Remote Views ", "VFP_VIEWS", &s.vfp_views, 7, 11, 86);
+  place(9, enable, "Delphi Data Modules", "DELPHI_CODE", &s.delphi_code, 7, 25, 88);
   AddPageButtons();
   FillDbmsList();
 }

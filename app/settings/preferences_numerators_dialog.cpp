@@ -26,10 +26,12 @@ tRef<tDomainDescr> domain_by_id(tDataModel* model, int32_t id) {
 
 tPreferencesNumeratorsDialog::tPreferencesNumeratorsDialog(tDalvoView* frame, tDataModel* model)
     : tPreferencesPage(frame), model_(model) {
+  // Some captions need more room in this toolkit's font than the layout gives; those controls
+  // are a few units wider (the macro list taller too, so that it still wraps into three lines).
   group_ = AddGroup("Numerator Properties for %s", 7, 7, 209, 91);
   AddLabel(group_, "PK Name:", 7, 13, 38, 8);
   pkName_ = AddEdit(group_, "", 48, 11, 154, 13);
-  AddLabel(group_, "PK Domain:", 7, 34, 38, 8);
+  AddLabel(group_, "PK Domain:", 7, 34, 40, 8);
   domains_ = new tComboBox(DialogUnitsToArea(48, 32, 70, 13), group_, false);
   domains_->dropDownCount = 5;
   AddLabel(group_, "Len:", 122, 34, 15, 8);
@@ -38,11 +40,11 @@ tPreferencesNumeratorsDialog::tPreferencesNumeratorsDialog(tDalvoView* frame, tD
   decimals_ = AddEdit(group_, "", 178, 32, 24, 13);
   AddLabel(group_, "FK Name:", 7, 55, 38, 8);
   template_ = AddEdit(group_, "", 48, 53, 154, 13);
-  autoIncrement_ = AddCheckBox(group_, "Set Primary Key Field to Auto-Increment", 7, 74, 139, 10, false);
+  autoIncrement_ = AddCheckBox(group_, "Set Primary Key Field to Auto-Increment", 7, 74, 152, 10, false);
   AddPageButtons();
   AddLabel(this, "In the Name Templates, the following macros can be used :", 7, 105, 210, 8);
   AddLabel(this, "%s: Parent Entity Name      %c: Child Entity Name         %p: Primary Key Field Name", 7,
-           117, 89, 24);
+           117, 98, 34);
 
   // 1 to 3.
   tGlobalsDescr* settings = model->GetGlobalsDescr();
@@ -157,10 +159,12 @@ bool tPreferencesNumeratorsDialog::CanApply(tPropertySheetDialog*, bool acceptin
   const int32_t position = domains_->GetSelection();
   if (position <= 0) return true;
   tRef<tDomainDescr> domain = domain_by_id(model_.Get(), GetDomainId(position));
+  // Mended: a base type is stored by its SQL name, as the page's own reading and the model's
+  // numerator keys look it up; its TYPE letter named no type and the choice fell back to another.
   tString domainText;
   if (domain)
-    domainText =
-        domain->IsBaseType() ? tString(domain->GetType()).Trim().Upper() : tString(domain->GetName()).Trim();
+    domainText = domain->IsBaseType() ? tString(tString(domain->GetSqlName()).Trim()).Upper()
+                                      : tString(tString(domain->GetName()).Trim());
   tDbmsesDescr* dbmses = model_->GetDbmsesDescr();
   tDbmsObj* definition = dbmses != nullptr ? dbmses->FindDbmsObj(dbms_) : nullptr;
   if (definition == nullptr) return true;

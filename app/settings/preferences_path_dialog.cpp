@@ -8,6 +8,8 @@
 
 tPreferencesPathDialog::tPreferencesPathDialog(tDalvoView* frame) : tPreferencesPage(frame) {
   tShellSettings& s = frame->Settings();
+  // Some captions need more room in this toolkit's font than the layout gives; those controls,
+  // and where needed their group, are a few units wider, and their neighbours move along.
   tGroupBox* group = AddGroup("Path Syntax", 7, 7, 133, 122);
   const struct {
     const char* label;
@@ -19,11 +21,11 @@ tPreferencesPathDialog::tPreferencesPathDialog(tDalvoView* frame) : tPreferences
               {"Child Phrase:", &s.child_phrase}};
   int32_t y = 11;
   for (int32_t row = 0; row < 5; ++row, y += 18) {
-    AddLabel(group, rows[row].label, 7, y + 2, 64, 9);
-    edits_[row] = AddEdit(group, *rows[row].text, 74, y, 44, 13);
+    AddLabel(group, rows[row].label, 7, y + 2, 69, 9);
+    edits_[row] = AddEdit(group, *rows[row].text, 78, y, 44, 13);
   }
-  AddLabel(group, "Entity Capitalization:", 7, y + 2, 64, 9);
-  capitalization_ = new tEditComboBox(DialogUnitsToArea(74, y, 44, 13), group, false, true);
+  AddLabel(group, "Entity Capitalization:", 7, y + 2, 69, 9);
+  capitalization_ = new tEditComboBox(DialogUnitsToArea(78, y, 44, 13), group, false, true);
   capitalization_->dropDownCount = 2;
   capitalization_->AddString("ALL");
   capitalization_->AddString("FIRST");
