@@ -16,6 +16,7 @@
 #include "app/settings/preferences_general_dialog.h"
 #include "app/settings/preferences_path_dialog.h"
 #include "app/startup/dalvo_mdi_view.h"
+#include "app/startup/messages_pane.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/document/erd_view.h"
 #include "graphics/cad_perspective.h"
@@ -27,7 +28,9 @@
 #include "gui/font.h"
 #include "gui/list_box.h"
 #include "gui/pen.h"
+#include "gui/rich_edit.h"
 #include "gui/text/message_box.h"
+#include "gui/text_window.h"
 #include "model/globals.h"
 #include "model/path.h"
 #include "platform/win32/test_seam.h"
@@ -338,6 +341,62 @@ TEST_F(SettingsSheetTest, EditorsFontsKeepTheirOwnUntilChosenAndReachTheStylesOn
   }
   for (int32_t index : {66, 70, 72})
     EXPECT_NE(dynamic_cast<tFont*>(styles->GetResource(index)), nullptr) << index;
+}
+
+// A messages window over a real text window (the program's own is made by the start-up).
+class tTextMessagesPane : public tMessagesPane {
+ public:
+  explicit tTextMessagesPane(tView* frame)
+      : window_(
+            new tTextWindow(frame, "Dalvo Messages", tRect{340, 280, 300, 200}, true, true, false, false)) {}
+  ~tTextMessagesPane() override { window_->Kill(); }
+  void Append(const tStr& text) override { window_->AppendText(text); }
+  void Clear() override { window_->ClearText(); }
+  void Show() override {}
+  tTextWindow* GetWindow() override { return window_.Get(); }
+  tRect GetNormalArea() override { return tRect{340, 280, 300, 200}; }
+
+ private:
+  tRef<tTextWindow> window_;
+};
+
+std::unique_ptr<tMessagesPane> make_text_messages_pane(tView* frame, const tRect&) {
+  return std::make_unique<tTextMessagesPane>(frame);
+}
+
+// The messages window takes the text-window font on OK once its button was used, even when the
+// font dialog was cancelled, and keeps its text; otherwise it is left alone.
+TEST_F(SettingsSheetTest, TheMessagesWindowTakesTheTextFontOnceItsButtonWasUsed) {
+  const tMessagesPaneMaker previous = set_messages_pane_maker(make_text_messages_pane);
+  for (const bool buttonUsed : {true, false}) {
+    SCOPED_TRACE(buttonUsed ? "button used, dialog cancelled" : "button not used");
+    tDalvoView& view = Open();
+    ASSERT_EQ(view.FindMessagesWindow(), nullptr);  // never made by the question
+    view.AddMessageLine("First line");
+    tTextWindow* messages = view.FindMessagesWindow();
+    ASSERT_NE(messages, nullptr);
+    auto* rich = dynamic_cast<tRichEdit*>(messages->GetTextControl());
+    ASSERT_NE(rich, nullptr);
+    tRef<tFont> other(new tFont(FF_ROMAN, "Liberation Serif", 0, 30, true, false, false, false));
+    rich->SetCharFormat(other.Get(), RGB(0, 0, 0), false);
+    const std::string text = messages->GetText().Str();
+    auto* textFont = dynamic_cast<tFont*>(view.GetStyles()->GetResource(66));
+    ASSERT_NE(textFont, nullptr);
+    ASSERT_STRNE(textFont->GetLogFont()->lfFaceName, "Liberation Serif");
+    const std::string expectedFace = buttonUsed ? textFont->GetLogFont()->lfFaceName : "Liberation Serif";
+    win32_install_script({{"ChooseFont", 0, ""}});
+    run_settings(view, [&](tPropertySheetDialog& sheet) {
+      auto* editors = find_page<tPreferencesEditorsDialog>(sheet);
+      if (buttonUsed) editors->ChooseTextEditorFont();
+      click(editors->GetOkButton());
+    });
+    COLORREF colour = 0;
+    tRef<tFont> shown(rich->GetCharFormat(colour, false));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(std::string(shown->GetLogFont()->lfFaceName), expectedFace);
+    EXPECT_EQ(std::string(messages->GetText().Str()), text);
+  }
+  set_messages_pane_maker(previous);
 }
 
 // The file dialog's Help button, the start folder and the path stored whatever the check box.
