@@ -343,12 +343,12 @@ TEST_F(SettingsSheetTest, EditorsFontsKeepTheirOwnUntilChosenAndReachTheStylesOn
     EXPECT_NE(dynamic_cast<tFont*>(styles->GetResource(index)), nullptr) << index;
 }
 
-// A messages window over a real text window (the program's own is made by the start-up).
+// A messages window over a real text window holding a rich edit, as the program's own does.
 class tTextMessagesPane : public tMessagesPane {
  public:
   explicit tTextMessagesPane(tView* frame)
       : window_(
-            new tTextWindow(frame, "Dalvo Messages", tRect{340, 280, 300, 200}, true, true, false, false)) {}
+            new tTextWindow(frame, "Dalvo Messages", tRect{340, 280, 300, 200}, true, true, false, true)) {}
   ~tTextMessagesPane() override { window_->Kill(); }
   void Append(const tStr& text) override { window_->AppendText(text); }
   void Clear() override { window_->ClearText(); }
