@@ -63,6 +63,16 @@ function(dalvo_test name)
   # three times the compile time of the program's own code and buy the tests nothing but line
   # tables. Benchmarks keep the program's flags.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  # Every test source starts with the test framework's headers, whose parsing cost more than
+  # most tests themselves: one precompiled header per executable.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <cstdint> <functional>
+                                            <memory> <string> <vector>)
+  # GCC 12 reports its own string concatenation, inlined from the precompiled standard headers,
+  # as out of bounds (a known false positive of -Warray-bounds at -O1); the program's code keeps
+  # the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds)
+  endif()
   set(props "")
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")
