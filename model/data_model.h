@@ -348,6 +348,8 @@ class tDataModel : public tClassX {
   tDataObjectsTypeElDescr* NewObjectTypeElsDescr(int32_t typeId);
   // Empties the slots over the model's own tables; those over program-wide tables stay.
   void ReleaseDescriptors();
+  // Lets go of the model's DBMS definitions, which write the numerators back as they go.
+  void ReleaseDbmsesDescr() { EmptySlot(kSlotDbmses); }
 
   // Identifier counters.
   int32_t NewId(int32_t kind);

@@ -540,4 +540,20 @@ inline constexpr uint32_t IDS_TITLE_EDIT = 35250;       // "&Edit...", the title
 inline constexpr uint32_t IDS_TITLE_HIDE = 35054;       // "&Hide", the title box's menu
 // The memo cell's text window.
 inline constexpr uint32_t IDS_MEMO_TEXT_TITLE = 1010;  // "Text"
+// The Settings sheet and its pages.
+inline constexpr uint32_t IDS_SETTINGS_CAPTION = 32133;      // "Settings"
+inline constexpr uint32_t IDS_TOKEN_RESERVED_WORD = 30393;   // "Reserved word"
+inline constexpr uint32_t IDS_TOKEN_COMMENT = 30394;         // "Comment"
+inline constexpr uint32_t IDS_TOKEN_STRING = 30395;          // "String"
+inline constexpr uint32_t IDS_TOKEN_NUMBER = 30396;          // "Number"
+inline constexpr uint32_t IDS_BROWSE_TITLE = 30270;          // "Browse"
+inline constexpr uint32_t IDS_ACTION_ADD = 32320;            // "Add Action"
+inline constexpr uint32_t IDS_ACTION_DELETE = 32321;         // "Delete Action"
+inline constexpr uint32_t IDS_ACTION_MODIFY = 32322;         // "Modify Action"
+inline constexpr uint32_t IDS_ACTION_IGNORE = 32323;         // "Ignore Action"
+inline constexpr uint32_t IDS_ACTION_SELECTED_ADD = 32324;   // "Selected Add Action"
+inline constexpr uint32_t IDS_ACTION_SELECTED_DELETE = 32325;  // "Selected Delete Action"
+inline constexpr uint32_t IDS_ACTION_SELECTED_MODIFY = 32326;  // "Selected Modify Action"
+inline constexpr uint32_t IDS_ACTION_SELECTED_IGNORE = 32327;  // "Selected Ignore Action"
+inline constexpr uint32_t IDS_ASK_DEFAULT_ACTION_COLOR = 32299;  // "Set the color of the action to its default?"
 // clang-format on

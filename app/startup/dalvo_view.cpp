@@ -83,6 +83,9 @@ void tDalvoView::Cleanup() {
   // The close path as far as this frame holds it: the pictures go, the settings are written.
   Hide();
   diagramBitmaps_->Release();
+  // Mended: the open models' DBMS definitions go before the settings are written, while the
+  // frame still takes their numerators; released later, after the frame, they were lost.
+  ReleaseDbmsDefinitions();
   SaveConnectionSettings();
   SaveSettings();
   messages_.reset();

@@ -215,6 +215,14 @@ class tDalvoView : public tMDIAppView, public tMainView {
   static constexpr uint32_t kArchivesMenuText = 38400;
   void CmdArchives();
 
+  // ---- The Settings sheet (app/settings/cmd_settings.cpp) ----
+  // Options > "&Settings...": the modal sheet of the preference pages.
+  void CmdSettings();
+  // The messages window when it was made already, else null (never makes it).
+  tTextWindow* FindMessagesWindow();
+  // Releases the DBMS definitions of every open model, so their numerators reach the settings.
+  void ReleaseDbmsDefinitions();
+
  private:
   // The program-wide defaults file, loaded once; null when it could not be read.
   const tDefaultStyles* DefaultStyles();

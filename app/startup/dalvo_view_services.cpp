@@ -17,6 +17,7 @@
 #include "gui/gui.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"
+#include "model/data_model.h"
 #include "model/globals.h"
 #include "odbc/odbc_obj.h"
 
@@ -64,6 +65,16 @@ bool tDalvoView::CanClose(tEvent* event) {
     }
   }
   return tMDIAppView::CanClose(event);
+}
+
+void tDalvoView::ReleaseDbmsDefinitions() {
+  tGlobals* globals = program_globals();
+  if (globals == nullptr || globals->GetModelsListAgent() == nullptr) return;
+  pDataModelAgent_tCollect& agents = globals->GetModelsListAgent()->Agents();
+  for (int32_t position = 1; position <= agents.Count(); ++position) {
+    auto* agent = dynamic_cast<tErdAgent*>(agents.At(position));
+    if (tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr) model->ReleaseDbmsesDescr();
+  }
 }
 
 tWindow* tDalvoView::ActiveChild() {

@@ -127,29 +127,6 @@ TEST_F(SettingsFileTest, NoFileGivesTheDefaultsAndTheSaveWritesEveryKeyInOrder) 
   EXPECT_EQ(ReadFile("dalvo.INI"), expected.str());
 }
 
-// What Python's configparser, an outside INI reader, finds in the file: section.key=value lines.
-std::map<std::string, std::string> read_with_configparser(const std::string& path) {
-  const std::string command =
-      "python3 -c \"import configparser,sys\n"
-      "p=configparser.RawConfigParser(strict=False)\n"
-      "p.optionxform=str\n"
-      "p.read(sys.argv[1])\n"
-      "[print(s+'.'+k+'='+v) for s in p.sections() for k,v in p.items(s)]\" '" +
-      path + "'";
-  std::map<std::string, std::string> values;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return values;
-  char line[2048];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::string text(line);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    const size_t equals = text.find('=');
-    if (equals != std::string::npos) values[text.substr(0, equals)] = text.substr(equals + 1);
-  }
-  pclose(pipe);
-  return values;
-}
-
 TEST_F(SettingsFileTest, ASavedFileReopensWithEveryMemberAndAnOutsideReaderAgrees) {
   tDalvoView& view = Open();
   tShellSettings& s = view.Settings();

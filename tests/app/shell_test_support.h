@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -17,17 +19,44 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+// The GUI offscreen, started once for the executable, with the build's resource library.
+inline void start_shell_gui() {
+  use_offscreen_platform();
+  static const bool started = [] {
+    tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
+    return true;
+  }();
+  (void)started;
+  tGUI::Get().SetResourceLibrary(test_resource_library());
+}
+
+// What Python's configparser, an outside INI reader, finds in the file: section.key=value lines.
+inline std::map<std::string, std::string> read_with_configparser(const std::string& path) {
+  const std::string command =
+      // From the root: a test before may have left the current folder gone.
+      "cd / && python3 -c \"import configparser,sys\n"
+      "p=configparser.RawConfigParser(strict=False)\n"
+      "p.optionxform=str\n"
+      "p.read(sys.argv[1])\n"
+      "[print(s+'.'+k+'='+v) for s in p.sections() for k,v in p.items(s)]\" '" +
+      path + "'";
+  std::map<std::string, std::string> values;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return values;
+  char line[2048];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string text(line);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    const size_t equals = text.find('=');
+    if (equals != std::string::npos) values[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  pclose(pipe);
+  return values;
+}
+
 class ShellTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    use_offscreen_platform();
-    static const bool started = [] {
-      tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
-      return true;
-    }();
-    (void)started;
-    tGUI::Get().SetResourceLibrary(test_resource_library());
-  }
+  static void SetUpTestSuite() { start_shell_gui(); }
   void SetUp() override { setenv("DALVO_HOME", home.Path().c_str(), 1); }
   void TearDown() override { Close(); }
 
