@@ -540,4 +540,16 @@ inline constexpr uint32_t IDS_TITLE_EDIT = 35250;       // "&Edit...", the title
 inline constexpr uint32_t IDS_TITLE_HIDE = 35054;       // "&Hide", the title box's menu
 // The memo cell's text window.
 inline constexpr uint32_t IDS_MEMO_TEXT_TITLE = 1010;  // "Text"
+// The diagram dialogs.
+inline constexpr uint32_t IDS_INVALID_DIAGRAM_NAME = 30216;   // "Invalid Diagram Name '%s'"
+inline constexpr uint32_t IDS_DIAGRAM_EXISTS = 30226;         // "Diagram '%s' Already Exists"
+inline constexpr uint32_t IDS_CREATE_DIAGRAM_FAILED = 30228;  // "Failed to create Diagram '%s'"
+inline constexpr uint32_t IDS_COPY_DIAGRAM_FAILED = 30229;    // "Failed to copy Diagram '%s' to '%s'"
+inline constexpr uint32_t IDS_RENAME_DIAGRAM_FAILED = 30230;  // "Failed to rename Diagram '%s' to '%s'"
+inline constexpr uint32_t IDS_DELETE_DIAGRAM_ASK = 30237;     // "Delete Diagram '%s' ?"
+inline constexpr uint32_t IDS_NEW_DIAGRAM_NAME = 30247;       // "New Diagram Name"
+inline constexpr uint32_t IDS_RENAME_DIAGRAM_AS = 30249;      // "Rename Selected Diagram As"
+inline constexpr uint32_t IDS_DISPLAY_EXISTS = 30317;         // "Display '%s' Already Exists"
+inline constexpr uint32_t IDS_INVALID_DISPLAY_NAME = 30318;   // "Invalid Display Name '%s'"
+inline constexpr uint32_t IDS_MARGIN_TOO_LARGE = 38300;       // "A margin of %s inches does not fit: ..."
 // clang-format on
