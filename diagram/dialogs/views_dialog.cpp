@@ -52,8 +52,7 @@ tViewsDialog::tViewsDialog(tWindow* owner, tErdAgent* agent) : tDialog(tRect{0, 
     buttons_[index] = make.Push(111, 19 + 19 * index, 42, 14, tStr(texts[index]), handlers[index]);
   close_ = make.Push(28, 124, 50, 14, tStr("&Close"), make_handler(&tViewsDialog::OnCloseButton));
   help_ = make.Help(88, 124, 50, 14);
-  // "Open" answers Enter inside the group; "&Close" is the dialog's default.
-  buttons_[kOpen]->SetDefault(true);
+  // One default button per dialog in this toolkit: "&Close"; a double click in the list opens.
   close_->SetDefault(true);
 
   agent_ = agent != nullptr ? agent : active_agent();

@@ -183,9 +183,14 @@ TEST(DiagramDialogDecisions, MarginFilter) {
       {"1.234", "1.23", 4},  // the caret after the 3
       {"a", "", 0},          // a letter into an empty edit
       {" 1.5", "1.5", -1},   // a blank typed first is trimmed, nothing dropped
-      {"1.5\t", "1.5", -1}, {"1..5", "1.5", 2}, {"1.2.3", "1.23", 3},  // the dropped point counts: the 3
-                                                                       // stands one after it
-      {".25", ".25", -1},   {"x1", "1", 0},     {"12a3", "123", 2},   {"0.50", "0.50", -1},
+      {"1.5\t", "1.5", -1},
+      {"1..5", "1.5", 2},
+      {"1.2.3", "1.23", 3},  // the dropped point counts: the 3
+                             // stands one after it
+      {".25", ".25", -1},
+      {"x1", "1", 0},
+      {"12a3", "123", 2},
+      {"0.50", "0.50", -1},
   };
   for (const Case& c : cases) {
     const tMarginFilter filtered = filter_margin_text(tStr(c.typed));
