@@ -69,17 +69,17 @@ tDisplaySettingsDialog::tDisplaySettingsDialog(tWindow* owner, tDisplaySettingsW
     : tDialog(tRect{0, 0, 381, 168}, owner) {
   SetText("Display Settings");
   tDialogControls make(this);
-  make.Group(7, 7, 110, 118, tStr("Display Mode"));
+  make.Group(7, 7, 118, 118, tStr("Display Mode"));
   const char* modeTexts[] = {"Name",    "Description", "All Fields", "Primary and Foreign Keys",
                              "Indexes", "Views"};
   for (int32_t index = 0; index < 6; ++index)
-    modes_[index] = make.Radio(15, 21 + 16 * index, 96, 10, tStr(modeTexts[index]));
-  make.Group(124, 7, 130, 118, tStr("Display Options"));
+    modes_[index] = make.Radio(15, 21 + 16 * index, 106, 10, tStr(modeTexts[index]));
+  make.Group(131, 7, 125, 118, tStr("Display Options"));
   const char* optionTexts[] = {"Display Physical Attributes",    "Display Domains",
                                "Display Foreign &Keys Ancestor", "Show Embedded Relationships",
                                "Capitalize First Letter",        "Make Not-Null Bold"};
   for (int32_t index = 0; index < 6; ++index)
-    options_[index] = make.Check(132, 21 + 16 * index, 118, 10, tStr(optionTexts[index]), nullptr);
+    options_[index] = make.Check(138, 21 + 16 * index, 114, 10, tStr(optionTexts[index]), nullptr);
   make.Group(261, 7, 113, 54, tStr("Relationships Options"));
   label_ = make.Check(269, 20, 98, 10, tStr("Relationship Label"),
                       make_handler(&tDisplaySettingsDialog::OnLabelClick));
@@ -95,7 +95,7 @@ tDisplaySettingsDialog::tDisplaySettingsDialog(tWindow* owner, tDisplaySettingsW
   make.Label(319, 103, 26, 8, tStr("Height:"));
   height_ = new tEditLine(make.Area(347, 101, 20, 12), this);
   height_->SetLimit(3);
-  make.Group(7, 130, 247, 31, tStr("Color"));
+  make.Group(7, 130, 249, 31, tStr("Color"));
   defaultBackground_ = make.Check(15, 144, 80, 10, tStr("Default Background"),
                                   make_handler(&tDisplaySettingsDialog::OnDefaultBackgroundClick));
   custom_ = make.Push(98, 141, 82, 14, tStr("Custom Background..."),
