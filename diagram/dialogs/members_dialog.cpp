@@ -120,7 +120,7 @@ tMembersDialog::tMembersDialog(tWindow* owner, const tStr& caption, const tStr& 
   displayBox_ = make.Check(13, 140, 183, 9, tStr("Display removed elements in the current diagram"),
                            make_handler(&tMembersDialog::OnDisplayClick));
   make.EndGroup();
-  make.OkCancelHelp(207, 130, 47, 53, make_handler(&tMembersDialog::OnOk));
+  ok_ = make.OkCancelHelp(207, 130, 47, 53, make_handler(&tMembersDialog::OnOk));
 
   for (int32_t position = 1; position <= selectedNames_->Count(); ++position)
     lists_->selected.emplace_back(selectedNames_->At(position)->Str());

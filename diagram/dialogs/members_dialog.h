@@ -86,6 +86,7 @@ class tMembersDialog : public tDialog {
   tCheckBox* GetDisplayBox() const { return displayBox_; }
   tTextBox* GetAvailableLabel() const { return availableLabel_; }
   tTextBox* GetSelectedLabel() const { return selectedLabel_; }
+  tPushButton* GetOk() const { return ok_; }
 
   bool OnSelection(tClassX*, int32_t);
   bool OnAdd(tClassX*, int32_t);
@@ -108,6 +109,7 @@ class tMembersDialog : public tDialog {
   tPushButton* moves_[4] = {};
   tCheckBox* hideBox_ = nullptr;
   tCheckBox* displayBox_ = nullptr;
+  tPushButton* ok_ = nullptr;
   tStringList* selectedNames_;     // counted
   tStringList* availableNames_;    // counted
   tNumList* numberLists_[4] = {};  // counted: selected keys, available keys, selected and available order

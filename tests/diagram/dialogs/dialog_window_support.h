@@ -18,6 +18,7 @@
 #include "gui/dialog.h"
 #include "gui/gui.h"
 #include "gui/key_stroke.h"
+#include "gui/list_box.h"
 #include "gui/text/res_module.h"
 #include "gui/text/res_str.h"
 #include "platform/win32/controls.h"
@@ -39,6 +40,14 @@ inline void pump() {
 
 inline void click(tWindow* control) {
   SendMessageA(control->GetHandle(), BM_CLICK, 0, 0);
+  pump();
+}
+
+// Selects a list item as the user's click does: the dialog hears of the change.
+inline void select_item(tWindow* dialog, tListBox* list, int32_t position) {
+  list->SetSelection(position);
+  SendMessageA(dialog->GetHandle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list->GetHandle()), LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list->GetHandle()));
   pump();
 }
 

@@ -47,13 +47,7 @@ class ViewsDialogTest : public DialogWindowTest {
     for (int32_t index = 0; index < 5; ++index) states.push_back(enabled(dialog->GetButton(index)));
     return states;
   }
-  void Select(int32_t position) {
-    tListBox* list = dialog->GetList();
-    list->SetSelection(position);
-    SendMessageA(dialog->GetHandle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list->GetHandle()), LBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(list->GetHandle()));
-    pump();
-  }
+  void Select(int32_t position) { select_item(dialog.Get(), dialog->GetList(), position); }
   std::string Selected() { return dialog->GetList()->GetItemText(dialog->GetList()->GetSelection()).Str(); }
 
   tRef<tViewsDialog> dialog;
