@@ -15,6 +15,7 @@
 
 #include "diagram/document/erd.h"
 #include "dictionary/core/sub_model.h"
+#include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/gui.h"
 #include "gui/key_stroke.h"
@@ -40,6 +41,12 @@ inline void pump() {
 
 inline void click(tWindow* control) {
   SendMessageA(control->GetHandle(), BM_CLICK, 0, 0);
+  pump();
+}
+
+// Presses the dialog's default button.
+inline void click_default(tDialog& dialog) {
+  SendMessageA(find_default_push_button(dialog.GetHandle()), BM_CLICK, 0, 0);
   pump();
 }
 
@@ -118,6 +125,7 @@ class tDialogAgent : public tTestErdAgent {
   }
 
   bool IsClone() override { return clone; }
+  tDataModel* GetModel() const override { return model; }
   tViewsDescr* GetViewsDescr() override { return views.Get(); }
   tTmpStr GetWorkFolder() override { return tTmpStr(folder.c_str()); }
   tTmpStr GetDisplayFilePath(const tStr& id) override {
