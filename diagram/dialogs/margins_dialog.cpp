@@ -91,11 +91,11 @@ tMarginsDialog::tMarginsDialog(tWindow* owner, tReportEngine& engine)
                        {kRight, "Right Margin:", "Use Default Right Margin"}};
   int32_t y = 21;
   for (const tRow& row : rows) {
-    make.Label(14, y + 2, 48, 8, tStr(row.label));
-    edits_[row.side] = new tEditLine(make.Area(64, y, 26, 12), this);
+    make.Label(14, y + 2, 52, 8, tStr(row.label));
+    edits_[row.side] = new tEditLine(make.Area(68, y, 26, 12), this);
     edits_[row.side]->SetLimit(5);
-    make.Label(94, y + 2, 10, 8, tStr("in"));
-    defaults_[row.side] = make.Check(108, y + 1, 114, 10, tStr(row.box),
+    make.Label(98, y + 2, 10, 8, tStr("in"));
+    defaults_[row.side] = make.Check(111, y + 1, 112, 10, tStr(row.box),
                                      make_handler(&tMarginsDialog::OnDefaultClick), row.side);
     y += 18;
   }
