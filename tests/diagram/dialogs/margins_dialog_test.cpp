@@ -119,7 +119,8 @@ TEST_F(MarginsDialogTest, AMarginTheTwipsCannotHoldIsRefused) {
   Type(tSide::kRight, "22.76");
   click_default(*dialog);
   EXPECT_EQ(view->boxes,
-            (std::vector<std::string>{"A margin of 22.76 inches does not fit: margins must stay below 22.76 inches."}));
+            (std::vector<std::string>{
+                "A margin of 22.76 inches does not fit: margins must stay below 22.76 inches."}));
   EXPECT_FALSE(dialog->IsDead());
   EXPECT_EQ(view->reportMargins[tSide::kRight], -32768);  // nothing stored
   Type(tSide::kRight, "22.75");
