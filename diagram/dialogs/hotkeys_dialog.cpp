@@ -44,6 +44,8 @@ tHotkeysDialog::tHotkeysDialog(tWindow* owner) : tDialog(tRect{0, 0, 424, 152}, 
   auto* close = make.Push(312, 128, 50, 14, tStr("&Close"), make_handler(&tHotkeysDialog::OnCloseButton));
   close->SetDefault(true);
   make.Help(367, 128, 50, 14);
+  // Enter closes the panel; the keys are pressed with the mouse or their letters in the window.
+  close->SetFocus();
   SetHelpTopic(kHelpTopic);
   if (owner != nullptr) CenterInParent();
 }
