@@ -70,7 +70,6 @@ tDisplaysDialog::tDisplaysDialog(tWindow* owner) : tDialog(tRect{0, 0, 227, 128}
 }
 
 void tDisplaysDialog::Cleanup() {
-  if (list_ != nullptr) list_->SetHandlers(nullptr, nullptr, nullptr, 0);
   if (document_ != nullptr) document_->Release();
   document_ = nullptr;
   if (agent_ != nullptr) agent_->Release();

@@ -103,8 +103,6 @@ tGotoDialog::tGotoDialog(tWindow* owner, const tGotoObjects& objects, tDataModel
 }
 
 void tGotoDialog::Cleanup() {
-  if (objectList_ != nullptr) objectList_->SetHandlers(nullptr, nullptr, nullptr, 0);
-  if (diagramList_ != nullptr) diagramList_->SetHandlers(nullptr, nullptr, nullptr, 0);
   if (current_ != nullptr) current_->Release();
   current_ = nullptr;
   if (model_ != nullptr) model_->Release();

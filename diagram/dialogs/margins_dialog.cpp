@@ -122,12 +122,6 @@ tMarginsDialog::tMarginsDialog(tWindow* owner, tReportEngine& engine)
   if (owner != nullptr) CenterInParent();
 }
 
-void tMarginsDialog::Cleanup() {
-  for (tEditLine* edit : edits_)
-    if (edit != nullptr) edit->SetChangeHandler(nullptr, nullptr, 0);
-  tDialog::Cleanup();
-}
-
 bool tMarginsDialog::OnDefaultClick(tClassX*, int32_t side) {
   if (defaults_[side]->GetCheck()) {
     edits_[side]->SetText(margin_text(reportDefaults_[side]));

@@ -59,7 +59,6 @@ class tMarginsDialog : public tDialog {
 
   tMarginsDialog(tWindow* owner, tReportEngine& engine);
   int32_t ClassId() const override { return kClassId; }
-  void Cleanup() override;
 
   tEditLine* GetEdit(int32_t side) const { return edits_[side]; }
   tCheckBox* GetDefaultBox(int32_t side) const { return defaults_[side]; }

@@ -145,15 +145,6 @@ tMembersDialog::~tMembersDialog() {
   availableNames_->Release();
 }
 
-void tMembersDialog::Cleanup() {
-  if (availableList_ != nullptr) availableList_->SetHandlers(nullptr, nullptr, nullptr, 0);
-  if (selectedList_ != nullptr) {
-    selectedList_->SetHandlers(nullptr, nullptr, nullptr, 0);
-    selectedList_->SetCompareHandler(nullptr, nullptr);
-  }
-  tDialog::Cleanup();
-}
-
 void tMembersDialog::ShowLists(int32_t availableSelection, int32_t selectedSelection) {
   fill_list(availableList_, lists_->available);
   fill_list(selectedList_, lists_->selected);

@@ -75,7 +75,6 @@ class tMembersDialog : public tDialog {
                  tNumList* selectedOrder, tNumList* availableOrder);
   ~tMembersDialog() override;
   int32_t ClassId() const override { return kClassId; }
-  void Cleanup() override;
 
   bool GetHideAdded() const { return hideAdded_; }
   bool GetDisplayRemoved() const { return displayRemoved_; }

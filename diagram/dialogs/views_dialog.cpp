@@ -74,7 +74,6 @@ tViewsDialog::tViewsDialog(tWindow* owner, tErdAgent* agent) : tDialog(tRect{0, 
 }
 
 void tViewsDialog::Cleanup() {
-  if (list_ != nullptr) list_->SetHandlers(nullptr, nullptr, nullptr, 0);
   if (views_ != nullptr) views_->Release();
   views_ = nullptr;
   if (agent_ != nullptr) agent_->Release();
