@@ -3,6 +3,8 @@
 #include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "gui/button.h"
+#include "gui/main_view.h"
+#include "gui/view.h"
 
 namespace {
 
@@ -67,4 +69,10 @@ bool tAlignDialog::OnOk(tClassX*, int32_t) {
   }
   Accept();
   return true;
+}
+
+void run_align_dialog_for(tErd& diagram, tErdObj* reference) {
+  tWindow* owner = main_view() != nullptr ? main_view()->AsView() : nullptr;
+  tRef<tAlignDialog> dialog(new tAlignDialog(owner, &diagram, reference));
+  dialog->Execute(true);
 }

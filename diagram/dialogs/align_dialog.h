@@ -43,3 +43,6 @@ class tAlignDialog : public tDialog {
   tErd* document_ = nullptr;      // counted
   tErdObj* reference_ = nullptr;  // not counted: an object of the document
 };
+
+// Runs "Align" over the main window for the diagram (the runner the program installs).
+void run_align_dialog_for(tErd& diagram, tErdObj* reference);

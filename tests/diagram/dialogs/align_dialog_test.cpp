@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "diagram/document/align_dialog_runner.h"
 #include "gui/button.h"
 #include "tests/diagram/dialogs/dialog_window_support.h"
 
@@ -83,6 +84,27 @@ TEST_F(AlignDialogTest, OkAlignsTheMarkedBoxes) {
   EXPECT_NE(after, before);
   EXPECT_EQ(after[0], after[1]);
   EXPECT_EQ(after[1], after[2]);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dialog_test;
+
+TEST_F(AlignDialogTest, TheDiagramsAlignCommandRunsTheInstalledDialog) {
+  const tAlignDialogRunner previous = set_align_dialog_runner(run_align_dialog_for);
+  tModalScripts scripts({[](tDialog& shown) {
+    auto& align = static_cast<tAlignDialog&>(shown);
+    EXPECT_FALSE(enabled(align.GetHorizontal(3)));  // against the reference
+    click(align.GetVertical(1));
+    click_default(shown);
+  }});
+  diagram->RunAlignDialog(boxes[2].Get());
+  set_align_dialog_runner(previous);
+  ASSERT_EQ(scripts.Runs().size(), 1u);
+  EXPECT_EQ(scripts.Runs()[0].caption, "Align");
+  for (const auto& box : boxes) EXPECT_EQ(box->GetPosition().y, 160);  // the reference's top
 }
 
 }  // namespace
