@@ -29,3 +29,9 @@ void tMainView::SetPlacement(const tStr& name, const tRect& area) {
   SetIniSection("");
   WriteIniString(name, format_string("%d,%d,%d,%d", area.x, area.y, area.width, area.height));
 }
+
+void tMainView::GetReportMargins(int16_t (&margins)[4]) {
+  for (int16_t& margin : margins) margin = -32768;
+}
+
+void tMainView::SetReportMargins(const int16_t (&)[4]) {}

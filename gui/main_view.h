@@ -72,6 +72,10 @@ class tMainView {
   // default section, written as four numbers separated by commas. An empty area when none.
   virtual tRect GetPlacement(const tStr& name);
   virtual void SetPlacement(const tStr& name, const tRect& area);
+  // The report margins ("report_margins"): left, right, top and bottom in twips, -32768 for the
+  // report's own default. The main frame keeps them; without one every margin is the default.
+  virtual void GetReportMargins(int16_t (&margins)[4]);
+  virtual void SetReportMargins(const int16_t (&margins)[4]);
 
   // Program-wide objects, made on first use.
   virtual tTclObj* GetTclObj() = 0;
@@ -100,6 +104,11 @@ class tMainView {
   virtual void ShowZoomPercent(int32_t percent) = 0;
   virtual void RefreshDisplayModeButtons() = 0;
   virtual void DispatchHotKey(const tKeyStroke& key) = 0;
+  // The zoom commands of the active diagram window: one step in or out, the navigator pane
+  // between its zoom and navigator views. Nothing without a main frame that has them.
+  virtual void ZoomInActiveChild() {}
+  virtual void ZoomOutActiveChild() {}
+  virtual void ToggleActiveNavigator() {}
 
   // Diagram selections of the active diagram window.
   virtual void CopySelection() = 0;

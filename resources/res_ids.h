@@ -556,4 +556,16 @@ inline constexpr uint32_t IDS_ACTION_SELECTED_DELETE = 32325;  // "Selected Dele
 inline constexpr uint32_t IDS_ACTION_SELECTED_MODIFY = 32326;  // "Selected Modify Action"
 inline constexpr uint32_t IDS_ACTION_SELECTED_IGNORE = 32327;  // "Selected Ignore Action"
 inline constexpr uint32_t IDS_ASK_DEFAULT_ACTION_COLOR = 32299;  // "Set the color of the action to its default?"
+// The diagram dialogs.
+inline constexpr uint32_t IDS_INVALID_DIAGRAM_NAME = 30216;   // "Invalid Diagram Name '%s'"
+inline constexpr uint32_t IDS_DIAGRAM_EXISTS = 30226;         // "Diagram '%s' Already Exists"
+inline constexpr uint32_t IDS_CREATE_DIAGRAM_FAILED = 30228;  // "Failed to create Diagram '%s'"
+inline constexpr uint32_t IDS_COPY_DIAGRAM_FAILED = 30229;    // "Failed to copy Diagram '%s' to '%s'"
+inline constexpr uint32_t IDS_RENAME_DIAGRAM_FAILED = 30230;  // "Failed to rename Diagram '%s' to '%s'"
+inline constexpr uint32_t IDS_DELETE_DIAGRAM_ASK = 30237;     // "Delete Diagram '%s' ?"
+inline constexpr uint32_t IDS_NEW_DIAGRAM_NAME = 30247;       // "New Diagram Name"
+inline constexpr uint32_t IDS_RENAME_DIAGRAM_AS = 30249;      // "Rename Selected Diagram As"
+inline constexpr uint32_t IDS_DISPLAY_EXISTS = 30317;         // "Display '%s' Already Exists"
+inline constexpr uint32_t IDS_INVALID_DISPLAY_NAME = 30318;   // "Invalid Display Name '%s'"
+inline constexpr uint32_t IDS_MARGIN_TOO_LARGE = 38300;       // "A margin of %s inches does not fit: ..."
 // clang-format on

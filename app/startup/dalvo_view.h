@@ -198,6 +198,12 @@ class tDalvoView : public tMDIAppView, public tMainView {
   const tStr& GetDisplayVersion() const override { return displayVersion_; }
   void SetDisplayVersion(const tStr& version) override { displayVersion_ = tString(version.Str()); }
   const tRect& GetPrintMargins() const override { return settings_.print_margins; }
+  void GetReportMargins(int16_t (&margins)[4]) override {
+    for (int32_t side = 0; side < 4; ++side) margins[side] = settings_.report_margins[side];
+  }
+  void SetReportMargins(const int16_t (&margins)[4]) override {
+    for (int32_t side = 0; side < 4; ++side) settings_.report_margins[side] = margins[side];
+  }
   const tRect& GetDiagramExtent() const override { return diagramExtent_; }
   const tRect& GetEditWindowArea() const override { return settings_.edit_window; }
   void SetEditWindowArea(const tRect& area) override { settings_.edit_window = area; }

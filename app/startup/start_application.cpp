@@ -17,6 +17,10 @@
 #include "app/script_host.h"
 #include "app/startup/dalvo_view.h"
 #include "app/temp_folder.h"
+#include "diagram/dialogs/align_dialog.h"
+#include "diagram/dialogs/model_box_dialog.h"
+#include "diagram/document/align_dialog_runner.h"
+#include "diagram/elements/erd_model_box.h"
 #include "diagram/elements/erd_text.h"
 #include "foundation/class_x.h"
 #include "foundation/code_base.h"
@@ -188,6 +192,8 @@ void install_frame_services() {
   install_script_host();
   install_editor_views();
   set_memo_text_opener(open_memo_text_window);
+  set_title_box_editor(edit_title_box);
+  set_align_dialog_runner(run_align_dialog_for);
   set_free_text_editor(edit_free_text);
 }
 

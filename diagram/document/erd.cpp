@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "agents/notices/erd_agent.h"
+#include "diagram/document/align_dialog_runner.h"
 #include "diagram/document/diagram_settings.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
@@ -365,7 +366,7 @@ void tErd::RunAlignDialog(tErdObj* object) {
     if (main_view() != nullptr) main_view()->ShowInfo(tString("There should be at least 1 marked object"));
     return;
   }
-  // The "Align" dialog comes with the diagram's dialogs; until then the command aligns nothing.
+  run_align_dialog(*this, object);
 }
 
 void tErd::RefreshModelBox() {

@@ -80,6 +80,7 @@ class tErd : public tErdCad {
 
   // Background and options.
   virtual tBrush* GetBackgroundBrush();
+  bool HasCustomBackground() const { return customBackground_ == 1; }
   virtual void UseDefaultBackground();
   virtual int32_t SetBackgroundColor(COLORREF colour);
   virtual void ToggleEmbeddedRelations();

@@ -13,6 +13,8 @@
 #include "app/outside_editor.h"
 #include "app/script_host.h"
 #include "app/startup/start_application.h"
+#include "diagram/document/align_dialog_runner.h"
+#include "diagram/elements/erd_model_box.h"
 #include "diagram/elements/erd_text.h"
 #include "gui/browser/browser_field.h"
 #include "gui/browser/memo_text_window.h"
@@ -105,7 +107,11 @@ TEST_F(ServicesTest, TheStartInstallsTheFramesServices) {
   tScriptHost* host = set_script_host(nullptr);
   const tMemoTextOpener memo = set_memo_text_opener(nullptr);
   const tFreeTextEditor freeText = set_free_text_editor(nullptr);
+  const tTitleBoxEditor titleBox = set_title_box_editor(nullptr);
+  const tAlignDialogRunner align = set_align_dialog_runner(nullptr);
   install_frame_services();
+  EXPECT_TRUE(static_cast<bool>(set_title_box_editor(titleBox)));
+  EXPECT_TRUE(static_cast<bool>(set_align_dialog_runner(align)));
   EXPECT_EQ(set_memo_text_opener(memo), &open_memo_text_window);
   EXPECT_TRUE(static_cast<bool>(set_free_text_editor(freeText)));
   EXPECT_EQ(set_outside_editor_launcher(launcher), &launch_outside_editor);
