@@ -49,6 +49,12 @@ tDalvoView::tDalvoView()
   styles_ = new tResourceManager(kStyleCount);
   styles_->AddRef();
   InitDefaultStyles(styles_);
+  // 7. Menus and tool bands, the bar and the model-dependent menus, the bands' state.
+  BuildMenus();
+  BuildToolBands();
+  BuildMenuBar(true);
+  UpdateMenus(false);
+  UpdateToolbars();
   // 8.
   currentTool_ = -1;
   browseCode_ = '2';
@@ -80,14 +86,18 @@ tDalvoView::~tDalvoView() {
 
 void tDalvoView::Cleanup() {
   if (IsCleanedUp()) return;
-  // The close path as far as this frame holds it: the pictures go, the settings are written.
+  // The close path as far as this frame holds it: the band layout, the pictures and the settings
+  // are stored; the bands go before the base's clean-up, the menus after it.
+  SaveToolbarLayout();
   Hide();
   diagramBitmaps_->Release();
   SaveConnectionSettings();
   SaveSettings();
   messages_.reset();
   ReleaseOdbcObj();
+  ReleaseToolBands();
   tMDIAppView::Cleanup();
+  ReleaseMenus();
 }
 
 const tDefaultStyles* tDalvoView::DefaultStyles() {
@@ -157,9 +167,4 @@ void tDalvoView::InitColorKeys() {
 
 void tDalvoView::GetMdiArea(tRect& area) {
   area = GetClient() != nullptr ? GetClient()->GetAreaInParent() : tRect();
-}
-
-bool tDalvoView::SetCurrentTool(tWindow*, int32_t tool) {
-  currentTool_ = tool;
-  return true;
 }
