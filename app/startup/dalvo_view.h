@@ -76,6 +76,9 @@ struct tModelMenuFacts {
 };
 tModelMenuFacts read_model_menu_facts(tDataModel* model);
 
+// How many more files the process can open, counted up to 255 by opening the null device.
+int32_t CountFreeFileHandles();
+
 // A wait-cursor period on the main window for a scope; nothing while no main view exists.
 class tAppWait {
  public:
