@@ -11,6 +11,7 @@
 #include "graphics/resource_manager.h"
 #include "graphics/vert_colors.h"
 #include "gui/gui.h"
+#include "gui/icon.h"
 #include "gui/text/message_box.h"
 #include "odbc/odbc_obj.h"
 #include "platform/os/path.h"
@@ -45,6 +46,9 @@ tDalvoView::tDalvoView()
   // The program folder is the user's (DESIGN: never the executable's own folder).
   programFolder_ = tString((program_folder_path() + "/").c_str());
   previousMainView_ = set_main_view(this);
+  // 4. The program icon.
+  icon_ = new tIcon(tResID("DALVOICON"));
+  icon_->AddRef();
   // 5. The style table and the colour schemes with their defaults.
   styles_ = new tResourceManager(kStyleCount);
   styles_->AddRef();
@@ -67,6 +71,8 @@ tDalvoView::tDalvoView()
   // 16. The model clipboard, empty.
   clipboard_ = new tCopyClipboard();
   clipboard_->AddRef();
+  // 19. The window's big icon.
+  SetIcon(icon_);
   // 20.
   InitColorKeys();
 }
@@ -77,6 +83,7 @@ tDalvoView::~tDalvoView() {
     styles_->Release();
   }
   if (clipboard_ != nullptr) clipboard_->Release();
+  if (icon_ != nullptr) icon_->Release();
   if (tclObj_ != nullptr) tclObj_->Release();
   ReleaseOdbcObj();
   if (treeImages_ != nullptr) ImageList_Destroy(treeImages_);

@@ -35,6 +35,7 @@ class tZoomComboBox;
 class tZoomRebarBand;
 class tMessagesPane;
 class tDataModel;
+class tIcon;
 class tDbmsSettings;
 class tDefaultStyles;
 class tResourceManager;
@@ -107,6 +108,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   // Asks every open model, in list order, whether it may close; the first that refuses keeps the
   // window and every model open. No question about unsaved work is asked here: each agent asks.
   bool CanClose(tEvent* event) override;
+  // The program icon "DALVOICON" of the resource library.
+  tIcon* GetIcon() override { return icon_; }
 
   // ---- Settings file ----
   void SetIniSection(const tStr& section) override;
@@ -169,6 +172,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void AddMessage(const tStr& text) override;
   void AddMessageLine(const tStr& text) override;
   void ClearMessages() override;
+  // The messages window's "Clear Messages" button.
+  bool OnClearMessages(tClassX* sender, int32_t value);
   void ShowMessages() override;
   bool HasNewMessages() override { return hasNewMessages_; }
   tTextWindow* GetMessagesWindow() override;
@@ -466,6 +471,7 @@ class tDalvoView : public tMDIAppView, public tMainView {
   HIMAGELIST treeImages_ = nullptr;
   std::array<int32_t, 28> treeImageIndexes_{};
   tMainView* previousMainView_ = nullptr;
+  tIcon* icon_ = nullptr;  // counted
   // Menus: one reference each; the Add menu also stands in the diagram pop-up.
   tMenuBar* menuBar_ = nullptr;
   tPopUpMenu* fileMenu_ = nullptr;

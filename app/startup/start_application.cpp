@@ -15,7 +15,9 @@
 #include "app/outside_editor.h"
 #include "app/program_folder.h"
 #include "app/script_host.h"
+#include "app/startup/about_dialog.h"
 #include "app/startup/dalvo_view.h"
+#include "app/startup/messages_window.h"
 #include "app/temp_folder.h"
 #include "diagram/elements/erd_text.h"
 #include "foundation/class_x.h"
@@ -105,6 +107,10 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
     fatal_box(resource_library_fatal_text(state));
     return false;
   }
+  // Mended: the GUI object takes its windows' resources (dialog template, icons, pictures) from
+  // the same library; without it no dialog of the program could be made.
+  tGUI::Get().SetResourceLibrary(options.resourceLibrary.empty() ? kResLibraryName
+                                                                 : options.resourceLibrary.c_str());
   // The first fill of the program folder comes before the settings are read.
   std::string message;
   if (options.installationData.empty() ||
@@ -117,14 +123,24 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   std::fflush(stdout);
   raise_open_file_limit();
 
+  // The splash: the About picture without buttons, on top while the program initialises.
+  const tResStr product{tResID(IDS_PRODUCT_NAME)};
+  tRef<tAboutDialog> splash(new tAboutDialog(
+      nullptr, product, tGUI::Get().IsLowColor() ? "ABOUT_BITMAP16" : "ABOUT_BITMAP", false));
+  SetWindowPos(splash->GetHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  splash->Show();
+  splash->Update();
+
   install_frame_services();
   tRef<tDalvoView> frame(new tDalvoView());
   if (!message.empty()) frame->AddMessageLine(message.c_str());
-  const tResStr product{tResID(IDS_PRODUCT_NAME)};
   const tResStr version{tResID(kVersionText)};
   frame->SetText(tString((std::string(product.Str()) + " " + version.Str()).c_str()));
   frame->Show();
   frame->BeginWaitCursor(-1);
+  frame->Update();
+  splash->Kill();
+  splash.Reset(nullptr);
   frame->Update();
   tCodeBase::Instance()->Init();
 
@@ -189,6 +205,7 @@ void install_frame_services() {
   install_editor_views();
   set_memo_text_opener(open_memo_text_window);
   set_free_text_editor(edit_free_text);
+  set_messages_pane_maker(make_messages_window);
 }
 
 int start_application(const tStartOptions& options) {
