@@ -53,6 +53,7 @@ constexpr uint32_t kCatalogFatalText = 32838;  // "FATAL ERROR : Cannot open Cat
 constexpr UINT_PTR kRaiseTimer = 0x5D1;
 
 tSingleInstance* runningCopy = nullptr;
+tCatalogModelOpener catalogModelOpener = nullptr;
 
 // The box of a fatal start: no owner, task-modal, OK, the error icon, caption "Dalvo". The text
 // also goes to standard error; on the offscreen platform nobody could answer a box, so only a
@@ -174,6 +175,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
     set_program_globals(nullptr);
     return false;
   }
+  open_command_line_model(options.commandLine);
   SetTimer(frame->GetHandle(), kRaiseTimer, 250, raise_on_request);
   if (options.closeAtStart) PostMessageA(frame->GetHandle(), WM_CLOSE, 0, 0);
   tGUI::Get().Run();
@@ -206,6 +208,23 @@ void install_frame_services() {
   set_memo_text_opener(open_memo_text_window);
   set_free_text_editor(edit_free_text);
   set_messages_pane_maker(make_messages_window);
+}
+
+tCatalogModelOpener set_catalog_model_opener(tCatalogModelOpener opener) {
+  const tCatalogModelOpener previous = catalogModelOpener;
+  catalogModelOpener = opener;
+  return previous;
+}
+
+void open_command_line_model(const std::string& commandLine) {
+  const size_t first = commandLine.find_first_not_of(" \t");
+  if (first == std::string::npos) return;
+  const std::string name = commandLine.substr(first, commandLine.find_last_not_of(" \t") - first + 1);
+  tGlobals* globals = program_globals();
+  tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelList* catalog = agent != nullptr ? agent->GetModelList() : nullptr;
+  if (catalog == nullptr || catalog->FindModel(tString(name.c_str())) == -1) return;
+  if (catalogModelOpener != nullptr) catalogModelOpener(name);
 }
 
 int start_application(const tStartOptions& options) {

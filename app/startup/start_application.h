@@ -18,6 +18,15 @@ struct tStartOptions {
 // script host. The start does it before the frame is made.
 void install_frame_services();
 
+// Opens a catalogued model by its name through the models-list agent, which reports its own
+// failures. The models-list agent's open installs itself here; until then nothing is opened.
+using tCatalogModelOpener = void (*)(const std::string& modelName);
+tCatalogModelOpener set_catalog_model_opener(tCatalogModelOpener opener);  // returns the previous one
+
+// The command line names one model: blanks and tabs around it removed, quotes kept. The model is
+// opened when the catalog holds that name; another name or a blank line opens nothing, silently.
+void open_command_line_model(const std::string& commandLine);
+
 // Runs the program; its exit code. 0 when another copy already runs on the program folder (it is
 // asked to come to the front) and when the main window was closed; 1 after a fatal condition,
 // which has shown exactly one box captioned "Dalvo" and run no message loop.
