@@ -140,6 +140,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   frame->Show();
   frame->BeginWaitCursor(-1);
   frame->Update();
+  if (options.firstPainted != nullptr) options.firstPainted();
   splash->Kill();
   splash.Reset(nullptr);
   frame->Update();

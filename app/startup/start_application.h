@@ -7,10 +7,11 @@
 // a test from the build.
 struct tStartOptions {
   std::string commandLine;
-  std::string resourceLibrary;   // the resource library's file; "" for the one beside the program
-  std::string installationData;  // share/dalvo, filled into the program folder on first start
-  std::string upgradeProgram;    // dictupgrade, for a new installation's tables
-  bool closeAtStart = false;     // the frame closes itself once it is up (start-up tests)
+  std::string resourceLibrary;       // the resource library's file; "" for the one beside the program
+  std::string installationData;      // share/dalvo, filled into the program folder on first start
+  std::string upgradeProgram;        // dictupgrade, for a new installation's tables
+  bool closeAtStart = false;         // the frame closes itself once it is up (start-up tests)
+  void (*firstPainted)() = nullptr;  // told when the main window's first paint is handled
 };
 
 // Installs what the main frame and the model reach through their seams: the GUI library's palette
