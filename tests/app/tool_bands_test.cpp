@@ -393,6 +393,13 @@ TEST_F(ToolBandsTest, TheFrameShowsItsBarAndBandsAboveTheClient) {
   EXPECT_NEAR(bottom.red(), 154, 8);
   EXPECT_NEAR(bottom.green(), 154, 8);
   EXPECT_NEAR(bottom.blue(), 182, 8);
+  // The strips' magenta is their key colour: none of it reaches the screen.
+  int magenta = 0;
+  for (int y = 0; y < bandImage.height(); ++y) {
+    for (int px = 0; px < bandImage.width(); ++px)
+      magenta += bandImage.pixelColor(px, y) == QColor(255, 0, 255) ? 1 : 0;
+  }
+  EXPECT_EQ(magenta, 0);
   // Resizing keeps the rebar as wide as the client and the MDI client right below it.
   view.SetArea(tRect{0, 0, 500, 400});
   pump();
@@ -410,6 +417,7 @@ TEST_F(ToolBandsTest, TheFrameShowsItsBarAndBandsAboveTheClient) {
   };
   for (const auto& [name, menu] : menus) {
     SCOPED_TRACE(name);
+    menu->OnOpen();  // its opening handler sets the checks, as when the user opens it
     const std::string file = std::string(DALVO_TEST_GRABS) + "/menu_" + name + ".png";
     ASSERT_TRUE(win32_grab_menu(menu->GetHandle(), view.GetHandle(), 1, file.c_str()));
     QImage menuImage(QString::fromStdString(file));
