@@ -12,6 +12,7 @@
 #include "graphics/vert_colors.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/printer.h"
 #include "gui/text/message_box.h"
 #include "odbc/odbc_obj.h"
 #include "platform/os/path.h"
@@ -43,6 +44,10 @@ tDalvoView::tDalvoView()
     client->SetBackgroundColor(kClientColor);
     SetClassLongPtrA(client->GetHandle(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(clientBrush));
   }
+  // 2. The printer, the application's printer of the base.
+  printer_ = new tPrinter();
+  printer_->AddRef();
+  SetPrinter(printer_);
   // The program folder is the user's (DESIGN: never the executable's own folder).
   programFolder_ = tString((program_folder_path() + "/").c_str());
   previousMainView_ = set_main_view(this);
@@ -84,6 +89,10 @@ tDalvoView::~tDalvoView() {
   }
   if (clipboard_ != nullptr) clipboard_->Release();
   if (icon_ != nullptr) icon_->Release();
+  if (printer_ != nullptr) {
+    SetPrinter(nullptr);
+    printer_->Release();
+  }
   if (tclObj_ != nullptr) tclObj_->Release();
   ReleaseOdbcObj();
   if (treeImages_ != nullptr) ImageList_Destroy(treeImages_);
@@ -102,6 +111,11 @@ void tDalvoView::Cleanup() {
   SaveSettings();
   messages_.reset();
   ReleaseOdbcObj();
+  if (tPrinter* printer = printer_) {
+    SetPrinter(nullptr);
+    printer_ = nullptr;
+    printer->Release();
+  }
   ReleaseToolBands();
   tMDIAppView::Cleanup();
   ReleaseMenus();

@@ -471,7 +471,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   HIMAGELIST treeImages_ = nullptr;
   std::array<int32_t, 28> treeImageIndexes_{};
   tMainView* previousMainView_ = nullptr;
-  tIcon* icon_ = nullptr;  // counted
+  tIcon* icon_ = nullptr;        // counted
+  tPrinter* printer_ = nullptr;  // counted; the base's application printer while it lives
   // Menus: one reference each; the Add menu also stands in the diagram pop-up.
   tMenuBar* menuBar_ = nullptr;
   tPopUpMenu* fileMenu_ = nullptr;
