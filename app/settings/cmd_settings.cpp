@@ -30,7 +30,7 @@ tTextWindow* tDalvoView::FindMessagesWindow() {
   return messages_ ? messages_->GetWindow() : nullptr;
 }
 
-void tDalvoView::CmdSettings() {
+bool tDalvoView::CmdSettings(tClassX*, int32_t) {
   tRef<tPropertySheetDialog> sheet(new tPropertySheetDialog(this, kGeneralHelp, 0));
   sheet->SetText(tResStr(IDS_SETTINGS_CAPTION));
   auto* general = new tPreferencesGeneralDialog(this);
@@ -48,7 +48,8 @@ void tDalvoView::CmdSettings() {
   sheet->AddPage("Display", display, false, kDisplayHelp);
   if (numerators != nullptr) sheet->AddPage("Numerators", numerators, false, kNumeratorsHelp);
   const bool accepted = sheet->Execute(true) == 1;
-  if (!accepted) return;
+  if (!accepted) return true;
   if (auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild()); child != nullptr && child->AsErdView())
     child->ShowScrollBars(settings_.scrollbars);
+  return true;
 }

@@ -11,6 +11,8 @@
 #include "graphics/resource_manager.h"
 #include "graphics/vert_colors.h"
 #include "gui/gui.h"
+#include "gui/icon.h"
+#include "gui/printer.h"
 #include "gui/text/message_box.h"
 #include "odbc/odbc_obj.h"
 #include "platform/os/path.h"
@@ -42,13 +44,26 @@ tDalvoView::tDalvoView()
     client->SetBackgroundColor(kClientColor);
     SetClassLongPtrA(client->GetHandle(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(clientBrush));
   }
+  // 2. The printer, the application's printer of the base.
+  printer_ = new tPrinter();
+  printer_->AddRef();
+  SetPrinter(printer_);
   // The program folder is the user's (DESIGN: never the executable's own folder).
   programFolder_ = tString((program_folder_path() + "/").c_str());
   previousMainView_ = set_main_view(this);
+  // 4. The program icon.
+  icon_ = new tIcon(tResID("DALVOICON"));
+  icon_->AddRef();
   // 5. The style table and the colour schemes with their defaults.
   styles_ = new tResourceManager(kStyleCount);
   styles_->AddRef();
   InitDefaultStyles(styles_);
+  // 7. Menus and tool bands, the bar and the model-dependent menus, the bands' state.
+  BuildMenus();
+  BuildToolBands();
+  BuildMenuBar(true);
+  UpdateMenus(false);
+  UpdateToolbars();
   // 8.
   currentTool_ = -1;
   browseCode_ = '2';
@@ -61,6 +76,8 @@ tDalvoView::tDalvoView()
   // 16. The model clipboard, empty.
   clipboard_ = new tCopyClipboard();
   clipboard_->AddRef();
+  // 19. The window's big icon.
+  SetIcon(icon_);
   // 20.
   InitColorKeys();
 }
@@ -71,6 +88,11 @@ tDalvoView::~tDalvoView() {
     styles_->Release();
   }
   if (clipboard_ != nullptr) clipboard_->Release();
+  if (icon_ != nullptr) icon_->Release();
+  if (printer_ != nullptr) {
+    SetPrinter(nullptr);
+    printer_->Release();
+  }
   if (tclObj_ != nullptr) tclObj_->Release();
   ReleaseOdbcObj();
   if (treeImages_ != nullptr) ImageList_Destroy(treeImages_);
@@ -80,7 +102,9 @@ tDalvoView::~tDalvoView() {
 
 void tDalvoView::Cleanup() {
   if (IsCleanedUp()) return;
-  // The close path as far as this frame holds it: the pictures go, the settings are written.
+  // The close path as far as this frame holds it: the band layout, the pictures and the settings
+  // are stored; the bands go before the base's clean-up, the menus after it.
+  SaveToolbarLayout();
   Hide();
   diagramBitmaps_->Release();
   // Mended: the open models' DBMS definitions go before the settings are written, while the
@@ -90,7 +114,14 @@ void tDalvoView::Cleanup() {
   SaveSettings();
   messages_.reset();
   ReleaseOdbcObj();
+  if (tPrinter* printer = printer_) {
+    SetPrinter(nullptr);
+    printer_ = nullptr;
+    printer->Release();
+  }
+  ReleaseToolBands();
   tMDIAppView::Cleanup();
+  ReleaseMenus();
 }
 
 const tDefaultStyles* tDalvoView::DefaultStyles() {
@@ -160,9 +191,4 @@ void tDalvoView::InitColorKeys() {
 
 void tDalvoView::GetMdiArea(tRect& area) {
   area = GetClient() != nullptr ? GetClient()->GetAreaInParent() : tRect();
-}
-
-bool tDalvoView::SetCurrentTool(tWindow*, int32_t tool) {
-  currentTool_ = tool;
-  return true;
 }

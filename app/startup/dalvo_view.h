@@ -16,12 +16,26 @@
 #include "app/settings/shell_settings.h"
 #include "editor/token_style.h"
 #include "foundation/string.h"
+#include "gui/handler.h"
+#include "gui/key_stroke.h"
 #include "gui/main_view.h"
 #include "gui/mdi.h"
 #include "platform/win32/image_list.h"
 
+class tComboBox;
 class tCopyClipboard;
+class tDisplayRebarBand;
+class tMenu;
+class tMenuBar;
+class tPopUpMenu;
+class tReBar;
+class tReBarBand;
+class tToolBar;
+class tZoomComboBox;
+class tZoomRebarBand;
 class tMessagesPane;
+class tDataModel;
+class tIcon;
 class tDbmsSettings;
 class tDefaultStyles;
 class tResourceManager;
@@ -48,6 +62,23 @@ using tOutsideEditorLauncher = bool (*)(tWindow* owner, const std::string& progr
                                         const std::string& workingFolder);
 tOutsideEditorLauncher set_outside_editor_launcher(
     tOutsideEditorLauncher launcher);  // returns the previous one
+
+// What the model-dependent menus offer for a model's database system: its kind, user-defined
+// types, and three features read from its row of the DBMS definitions (all absent without a row).
+struct tModelMenuFacts {
+  bool sql = false;
+  bool vfp = false;
+  bool jet = false;
+  bool typeObjects = false;
+  bool procedures = false;  // S_PROCEDUR begins with "T"
+  bool triggers = false;    // S_TRIGGER does not begin with "F" (empty counts as present)
+  bool riTriggers = false;  // RI_TRIGGER likewise
+  std::string dbms;         // the system's name, trimmed
+};
+tModelMenuFacts read_model_menu_facts(tDataModel* model);
+
+// How many more files the process can open, counted up to 255 by opening the null device.
+int32_t CountFreeFileHandles();
 
 // A wait-cursor period on the main window for a scope; nothing while no main view exists.
 class tAppWait {
@@ -77,6 +108,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   // Asks every open model, in list order, whether it may close; the first that refuses keeps the
   // window and every model open. No question about unsaved work is asked here: each agent asks.
   bool CanClose(tEvent* event) override;
+  // The program icon "DALVOICON" of the resource library.
+  tIcon* GetIcon() override { return icon_; }
 
   // ---- Settings file ----
   void SetIniSection(const tStr& section) override;
@@ -139,6 +172,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void AddMessage(const tStr& text) override;
   void AddMessageLine(const tStr& text) override;
   void ClearMessages() override;
+  // The messages window's "Clear Messages" button.
+  bool OnClearMessages(tClassX* sender, int32_t value);
   void ShowMessages() override;
   bool HasNewMessages() override { return hasNewMessages_; }
   tTextWindow* GetMessagesWindow() override;
@@ -174,15 +209,15 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void RefreshActiveChild() override;
   void RedrawActiveChild() override {}
   void CenterActiveChild() override {}
-  void RebuildMenus(bool) override {}
-  void UpdateToolbars() override {}
-  void BuildMenuBar(bool) override {}
+  void RebuildMenus(bool onlyWithoutModel) override { UpdateMenus(onlyWithoutModel); }
+  void UpdateToolbars() override;
+  void BuildMenuBar(bool forced) override;
   void GetMdiArea(tRect& area) override;
   bool SetCurrentTool(tWindow*, int32_t tool) override;
   void SetDisplayLevel(int32_t) override {}
-  void ShowZoomPercent(int32_t) override {}
+  void ShowZoomPercent(int32_t percent) override;
   void RefreshDisplayModeButtons() override {}
-  void DispatchHotKey(const tKeyStroke&) override {}
+  void DispatchHotKey(const tKeyStroke& key) override { OnHotKey(key.GetCode()); }
   void CopySelection() override {}
   void DeleteSelection() override {}
   void HideSelection() override {}
@@ -192,7 +227,7 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void EditDefaultStyles() override {}
   tView* AsView() override { return this; }
   tPrinter* GetPrinter() override { return tAppView::GetPrinter(); }
-  tPopUpMenu* GetDiagramPopUpMenu() override { return nullptr; }
+  tPopUpMenu* GetDiagramPopUpMenu() override { return diagramPopUp_; }
   bool GetOldFormat() const override { return oldFormat_; }
   void SetOldFormat(bool oldFormat) override { oldFormat_ = oldFormat; }
   const tStr& GetDisplayVersion() const override { return displayVersion_; }
@@ -222,12 +257,207 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void CmdArchives();
 
   // ---- The Settings sheet (app/settings/cmd_settings.cpp) ----
-  // Options > "&Settings...": the modal sheet of the preference pages.
-  void CmdSettings();
+  // Options > "&Settings..." (bound with the other commands below): the modal sheet of the
+  // preference pages.
   // The messages window when it was made already, else null (never makes it).
   tTextWindow* FindMessagesWindow();
   // Releases the DBMS definitions of every open model, so their numerators reach the settings.
   void ReleaseDbmsDefinitions();
+
+  // ---- Menus, menu bar and model-dependent menus (dalvo_view_menus.cpp) ----
+  void BuildMenus();
+  void ReleaseMenus();
+  // Refills the Model, Data Dictionary Administration, DataBase, Code, Templates and Options
+  // menus for the active model's database system; with onlyWithoutModel only when no model
+  // window is left.
+  void UpdateMenus(bool onlyWithoutModel);
+  // The refill itself, in or out of model context, for a system with these facts.
+  void FillModelMenus(bool context, const tModelMenuFacts& facts);
+  // Some model is open and the MDI client has a child window.
+  bool HasModelContext();
+  tMenu* GetMenuBarMenu() const;
+  tPopUpMenu* GetFileMenu() const { return fileMenu_; }
+  tPopUpMenu* GetPrintMenu() const { return printMenu_; }
+  tPopUpMenu* GetEditMenu() const { return editMenu_; }
+  tPopUpMenu* GetAddMenu() const { return addMenu_; }
+  tPopUpMenu* GetGraphicObjectsMenu() const { return graphicObjectsMenu_; }
+  tPopUpMenu* GetViewMenu() const { return viewMenu_; }
+  tPopUpMenu* GetToolBarsMenu() const { return toolBarsMenu_; }
+  tPopUpMenu* GetDiagramMenu() const { return diagramMenu_; }
+  tPopUpMenu* GetModelMenu() const { return modelMenu_; }
+  tPopUpMenu* GetDictionaryAdminMenu() const { return dictionaryAdminMenu_; }
+  tPopUpMenu* GetMaintenanceMenu() const { return maintenanceMenu_; }
+  tPopUpMenu* GetDataBaseMenu() const { return dataBaseMenu_; }
+  tPopUpMenu* GetAttachMenu() const { return attachMenu_; }
+  tPopUpMenu* GetCodeMenu() const { return codeMenu_; }
+  tPopUpMenu* GetTemplatesMenu() const { return templatesMenu_; }
+  tPopUpMenu* GetOptionsMenu() const { return optionsMenu_; }
+  tPopUpMenu* GetHelpMenu() const { return helpMenu_; }
+  // The items the builder put in File (17), View (12) and Diagram (4); the opening handlers
+  // keep what they add after these.
+  int32_t GetFileMenuFixedCount() const { return fileMenuFixed_; }
+  int32_t GetViewMenuFixedCount() const { return viewMenuFixed_; }
+  int32_t GetDiagramMenuFixedCount() const { return diagramMenuFixed_; }
+  // The name of one of the frame's command handlers ("CmdSave", "SetCurrentTool"), "" for
+  // another; for listings of the menus and bands.
+  static const char* CommandName(tHandler handler);
+
+  // ---- Tool bands (dalvo_view_bands.cpp) ----
+  static constexpr int32_t kBandCount = 9;  // band numbers 0 to 8; 6 is never made
+  void BuildToolBands();
+  tToolBar* NewToolBar();
+  void AddBand(tWindow* window, const tStr& caption);
+  void RestoreBandLayout(int32_t bandNumber, tWindow* window, bool hiddenByDefault);
+  void PlaceBand(tWindow* window, int32_t order);
+  void ReleaseToolBands();
+  void SaveToolbarLayout();
+  // The window the rebar holds for a band number; null for 6 and out of range.
+  tWindow* GetBandWindow(int32_t bandNumber) const;
+  tReBarBand* FindBand(tWindow* window) const;
+  tReBar* GetReBar() const { return rebar_; }
+  tToolBar* GetFileBar() const { return fileBar_; }
+  tToolBar* GetEditBar() const { return editBar_; }
+  tToolBar* GetDataBaseBar() const { return dataBaseBar_; }
+  tToolBar* GetModelBar() const { return modelBar_; }
+  tToolBar* GetDisplayBar() const { return displayBar_; }
+  tToolBar* GetZoomBar() const { return zoomBar_; }
+  tToolBar* GetZoomInBar() const { return zoomInBar_; }
+  tToolBar* GetAdjustBar() const { return adjustBar_; }
+  tToolBar* GetShapesBar() const { return shapesBar_; }
+  tComboBox* GetDisplayBox() const { return displayBox_; }
+  tZoomComboBox* GetZoomBox() const { return zoomBox_; }
+  tDisplayRebarBand* GetDisplayBand() const { return displayBand_; }
+  tZoomRebarBand* GetZoomBand() const { return zoomBand_; }
+  static int32_t LowestBitIndex(uint32_t mask);
+  bool OnSize(tEvent* event) override;
+  bool ChildResized(tWindow* child, tEvent* event) override;
+
+  // ---- Tool state, display band, ToolBars menu and hot keys (dalvo_view_tools.cpp) ----
+  // The handler of the tool items and buttons: SetCurrentTool with the command data.
+  bool OnToolCommand(tClassX* sender, int32_t tool);
+  bool SetDisplayMode(tClassX* sender, int32_t mode);
+  bool ToggleDisplayFlag(tClassX* sender, int32_t bit);  // bit -1: only hands the value on
+  bool OnDisplayBoxChanged(tClassX* sender, int32_t value);
+  bool CmdToggleToolBar(tClassX* sender, int32_t bandNumber);
+  bool CmdResetToolbars(tClassX* sender, int32_t value);
+  bool OnToolBarsMenuOpen(tClassX* sender, int32_t value);
+  void OnHotKey(uint16_t keyCode);
+  int32_t GetDisplayMode() const { return displayMode_; }
+  int32_t GetDisplayToggles() const { return displayToggles_; }
+
+  // ---- Window menu entries ----
+  bool CascadeChildren(tClassX* sender, int32_t value);
+  bool TileChildren(tClassX* sender, int32_t value);
+  bool OnRedrawCommand(tClassX* sender, int32_t value);
+
+  // ---- Commands of the menus and bands; the shell's later parts give them their bodies ----
+  bool CmdAbout(tClassX* sender, int32_t value);
+  bool CmdAlign(tClassX* sender, int32_t value);
+  bool CmdAttachFromMdbDataBase(tClassX* sender, int32_t value);
+  bool CmdAttachFromOdbcSources(tClassX* sender, int32_t value);
+  bool CmdAttachFromParadoxDataBase(tClassX* sender, int32_t value);
+  bool CmdCheckDataIntegrity(tClassX* sender, int32_t value);
+  bool CmdCheckModelIntegrity(tClassX* sender, int32_t value);
+  bool CmdClose(tClassX* sender, int32_t value);
+  bool CmdCloseAll(tClassX* sender, int32_t value);
+  bool CmdCloseWindow(tClassX* sender, int32_t value);
+  bool CmdColorsAndFonts(tClassX* sender, int32_t value);
+  bool CmdConnect(tClassX* sender, int32_t value);
+  bool CmdContactUs(tClassX* sender, int32_t value);
+  bool CmdCopy(tClassX* sender, int32_t value);
+  bool CmdCopyAs(tClassX* sender, int32_t value);
+  bool CmdCopyFromDictionary(tClassX* sender, int32_t value);
+  bool CmdCreateDropObjects(tClassX* sender, int32_t value);
+  bool CmdCreateModifyViewsDbc(tClassX* sender, int32_t value);
+  bool CmdCustomScriptsAndReports(tClassX* sender, int32_t value);
+  bool CmdCut(tClassX* sender, int32_t value);
+  bool CmdDataBaseKeyWords(tClassX* sender, int32_t value);
+  bool CmdDataDictionary(tClassX* sender, int32_t value);
+  bool CmdDbcsAndFreeTables(tClassX* sender, int32_t value);
+  bool CmdDdlElements(tClassX* sender, int32_t value);
+  bool CmdDelete(tClassX* sender, int32_t value);
+  bool CmdDeleteModel(tClassX* sender, int32_t value);
+  bool CmdDelphi(tClassX* sender, int32_t value);
+  bool CmdDelphiDdlElements(tClassX* sender, int32_t value);
+  bool CmdDiagramElements(tClassX* sender, int32_t value);
+  bool CmdDiagramsManagement(tClassX* sender, int32_t value);
+  bool CmdDisconnect(tClassX* sender, int32_t value);
+  bool CmdDisplayRelationships(tClassX* sender, int32_t value);
+  bool CmdDisplaySettings(tClassX* sender, int32_t value);
+  bool CmdDisplaysManagement(tClassX* sender, int32_t value);
+  bool CmdEdit(tClassX* sender, int32_t value);
+  bool CmdExit(tClassX* sender, int32_t value);
+  bool CmdExportCurrentDisplay(tClassX* sender, int32_t value);
+  bool CmdFitToProgramWindow(tClassX* sender, int32_t value);
+  bool CmdFitToWindow(tClassX* sender, int32_t value);
+  bool CmdGoTo(tClassX* sender, int32_t value);
+  bool CmdHelp(tClassX* sender, int32_t value);
+  bool CmdHideFromDiagram(tClassX* sender, int32_t value);
+  bool CmdHideRelationships(tClassX* sender, int32_t value);
+  bool CmdHorizontalExpand(tClassX* sender, int32_t value);
+  bool CmdHorizontalShrink(tClassX* sender, int32_t value);
+  bool CmdHotKeys(tClassX* sender, int32_t value);
+  bool CmdImportData(tClassX* sender, int32_t value);
+  bool CmdManager(tClassX* sender, int32_t value);
+  bool CmdManagerReport(tClassX* sender, int32_t value);
+  bool CmdMergeModel(tClassX* sender, int32_t value);
+  bool CmdMessageLog(tClassX* sender, int32_t value);
+  bool CmdModelReport(tClassX* sender, int32_t value);
+  bool CmdModelSettings(tClassX* sender, int32_t value);
+  bool CmdNew(tClassX* sender, int32_t value);
+  bool CmdNewDiagram(tClassX* sender, int32_t value);
+  bool CmdOnline(tClassX* sender, int32_t value);
+  bool CmdOpen(tClassX* sender, int32_t value);
+  bool CmdPageSetup(tClassX* sender, int32_t value);
+  bool CmdPaste(tClassX* sender, int32_t value);
+  bool CmdPreviousDiagram(tClassX* sender, int32_t value);
+  bool CmdPrintDisplay(tClassX* sender, int32_t value);
+  bool CmdPrintLayout(tClassX* sender, int32_t value);
+  bool CmdPrintOnePageDisplay(tClassX* sender, int32_t value);
+  bool CmdProcedureTemplates(tClassX* sender, int32_t value);
+  bool CmdRedoAdjustment(tClassX* sender, int32_t value);
+  bool CmdReferentialIntegrityTriggerElements(tClassX* sender, int32_t value);
+  bool CmdReverseEngineer(tClassX* sender, int32_t value);
+  bool CmdReverseEngineerAny(tClassX* sender, int32_t value);
+  bool CmdReverseEngineerJet(tClassX* sender, int32_t value);
+  bool CmdReverseEngineerVfp(tClassX* sender, int32_t value);
+  bool CmdSave(tClassX* sender, int32_t value);
+  bool CmdSaveAll(tClassX* sender, int32_t value);
+  bool CmdSaveAs(tClassX* sender, int32_t value);
+  bool CmdScrollBars(tClassX* sender, int32_t value);
+  bool CmdSelectAll(tClassX* sender, int32_t value);
+  bool CmdSetDataBaseObjectsNames(tClassX* sender, int32_t value);
+  bool CmdSettings(tClassX* sender, int32_t value);
+  bool CmdShowLastScriptExecutionLogFile(tClassX* sender, int32_t value);
+  bool CmdSubmitScript(tClassX* sender, int32_t value);
+  bool CmdSynchronizeAny(tClassX* sender, int32_t value);
+  bool CmdSynchronizeDataBase(tClassX* sender, int32_t value);
+  bool CmdSynchronizeJet(tClassX* sender, int32_t value);
+  bool CmdSynchronizeVfp(tClassX* sender, int32_t value);
+  bool CmdTclHelp(tClassX* sender, int32_t value);
+  bool CmdTitleBox(tClassX* sender, int32_t value);
+  bool CmdTriggerTemplates(tClassX* sender, int32_t value);
+  bool CmdUndoAdjustment(tClassX* sender, int32_t value);
+  bool CmdUserDefinedTypes(tClassX* sender, int32_t value);
+  bool CmdVersionControl(tClassX* sender, int32_t value);
+  bool CmdVerticalExpand(tClassX* sender, int32_t value);
+  bool CmdVerticalShrink(tClassX* sender, int32_t value);
+  bool CmdZoomIn(tClassX* sender, int32_t value);
+  bool CmdZoomOut(tClassX* sender, int32_t value);
+  bool OnAddMenuOpen(tClassX* sender, int32_t value);
+  bool OnCodeMenuOpen(tClassX* sender, int32_t value);
+  bool OnDataBaseMenuOpen(tClassX* sender, int32_t value);
+  bool OnDiagramMenuOpen(tClassX* sender, int32_t value);
+  bool OnDiagramPopUpOpen(tClassX* sender, int32_t value);
+  bool OnEditMenuOpen(tClassX* sender, int32_t value);
+  bool OnFileMenuOpen(tClassX* sender, int32_t value);
+  bool OnHelpMenuOpen(tClassX* sender, int32_t value);
+  bool OnMaintenanceMenuOpen(tClassX* sender, int32_t value);
+  bool OnModelMenuOpen(tClassX* sender, int32_t value);
+  bool OnOptionsMenuOpen(tClassX* sender, int32_t value);
+  bool OnViewMenuOpen(tClassX* sender, int32_t value);
+  bool OnWindowMenuOpen(tClassX* sender, int32_t value);
+  bool OnZoomBoxChanged(tClassX* sender, int32_t value);
 
  private:
   // The program-wide defaults file, loaded once; null when it could not be read.
@@ -260,6 +490,52 @@ class tDalvoView : public tMDIAppView, public tMainView {
   HIMAGELIST treeImages_ = nullptr;
   std::array<int32_t, 28> treeImageIndexes_{};
   tMainView* previousMainView_ = nullptr;
+  tIcon* icon_ = nullptr;        // counted
+  tPrinter* printer_ = nullptr;  // counted; the base's application printer while it lives
+  // Menus: one reference each; the Add menu also stands in the diagram pop-up.
+  tMenuBar* menuBar_ = nullptr;
+  tPopUpMenu* fileMenu_ = nullptr;
+  tPopUpMenu* printMenu_ = nullptr;
+  tPopUpMenu* editMenu_ = nullptr;
+  tPopUpMenu* addMenu_ = nullptr;
+  tPopUpMenu* graphicObjectsMenu_ = nullptr;
+  tPopUpMenu* diagramPopUp_ = nullptr;
+  tPopUpMenu* viewMenu_ = nullptr;
+  tPopUpMenu* toolBarsMenu_ = nullptr;
+  tPopUpMenu* diagramMenu_ = nullptr;
+  tPopUpMenu* modelMenu_ = nullptr;
+  tPopUpMenu* dictionaryAdminMenu_ = nullptr;
+  tPopUpMenu* maintenanceMenu_ = nullptr;
+  tPopUpMenu* dataBaseMenu_ = nullptr;
+  tPopUpMenu* attachMenu_ = nullptr;
+  tPopUpMenu* codeMenu_ = nullptr;
+  tPopUpMenu* templatesMenu_ = nullptr;
+  tPopUpMenu* optionsMenu_ = nullptr;
+  tPopUpMenu* helpMenu_ = nullptr;
+  int32_t fileMenuFixed_ = 0;
+  int32_t viewMenuFixed_ = 0;
+  int32_t diagramMenuFixed_ = 0;
+  // Tool bands: one reference each to the rebar and the tool bars; the boxes and the two
+  // composite bands are children of their bands and go with the rebar.
+  tReBar* rebar_ = nullptr;
+  tToolBar* fileBar_ = nullptr;
+  tToolBar* editBar_ = nullptr;
+  tToolBar* dataBaseBar_ = nullptr;
+  tToolBar* modelBar_ = nullptr;
+  tToolBar* displayBar_ = nullptr;
+  tToolBar* zoomBar_ = nullptr;
+  tToolBar* zoomInBar_ = nullptr;
+  tToolBar* adjustBar_ = nullptr;
+  tToolBar* shapesBar_ = nullptr;
+  tComboBox* displayBox_ = nullptr;
+  tZoomComboBox* zoomBox_ = nullptr;
+  tDisplayRebarBand* displayBand_ = nullptr;
+  tZoomRebarBand* zoomBand_ = nullptr;
+  bool inLayout_ = false;
+  int32_t displayMode_ = 0;
+  int32_t displayToggles_ = 0;  // 0x20, 0x40, 0x100, kept apart from the mode
+  bool inToolChange_ = false;
+  bool inDisplayChange_ = false;
   // The model core reads and writes the numerators through the frame while it lives.
   class tFrameDbmsSettings;
   std::unique_ptr<tFrameDbmsSettings> dbmsSettings_;

@@ -133,6 +133,11 @@ void tDalvoView::ClearMessages() {
   hasNewMessages_ = false;
 }
 
+bool tDalvoView::OnClearMessages(tClassX*, int32_t) {
+  ClearMessages();
+  return true;
+}
+
 void tDalvoView::ShowMessages() {
   GetMessagesPane()->Show();
 }

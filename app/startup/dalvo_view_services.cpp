@@ -108,8 +108,10 @@ void tDalvoView::SetActiveDisplayOption(int32_t kind, int32_t value) {
 }
 
 void tDalvoView::SetToolState(int32_t tool) {
-  // The sub-category and relationship tools (2 to 5) also drop the active diagram's selection,
-  // which the diagram document does once it is there.
+  // The sub-category and relationship tools (2 to 5) pick their boxes afresh.
+  if (tool >= 2 && tool <= 5) {
+    if (tErd* erd = GetActiveErd()) erd->ClearAllSelection();
+  }
   currentTool_ = tool;
 }
 

@@ -15,7 +15,9 @@
 #include "app/outside_editor.h"
 #include "app/program_folder.h"
 #include "app/script_host.h"
+#include "app/startup/about_dialog.h"
 #include "app/startup/dalvo_view.h"
+#include "app/startup/messages_window.h"
 #include "app/temp_folder.h"
 #include "diagram/dialogs/align_dialog.h"
 #include "diagram/dialogs/model_box_dialog.h"
@@ -55,6 +57,7 @@ constexpr uint32_t kCatalogFatalText = 32838;  // "FATAL ERROR : Cannot open Cat
 constexpr UINT_PTR kRaiseTimer = 0x5D1;
 
 tSingleInstance* runningCopy = nullptr;
+tCatalogModelOpener catalogModelOpener = nullptr;
 
 // The box of a fatal start: no owner, task-modal, OK, the error icon, caption "Dalvo". The text
 // also goes to standard error; on the offscreen platform nobody could answer a box, so only a
@@ -109,6 +112,10 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
     fatal_box(resource_library_fatal_text(state));
     return false;
   }
+  // Mended: the GUI object takes its windows' resources (dialog template, icons, pictures) from
+  // the same library; without it no dialog of the program could be made.
+  tGUI::Get().SetResourceLibrary(options.resourceLibrary.empty() ? kResLibraryName
+                                                                 : options.resourceLibrary.c_str());
   // The first fill of the program folder comes before the settings are read.
   std::string message;
   if (options.installationData.empty() ||
@@ -121,14 +128,25 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   std::fflush(stdout);
   raise_open_file_limit();
 
+  // The splash: the About picture without buttons, on top while the program initialises.
+  const tResStr product{tResID(IDS_PRODUCT_NAME)};
+  tRef<tAboutDialog> splash(new tAboutDialog(
+      nullptr, product, tGUI::Get().IsLowColor() ? "ABOUT_BITMAP16" : "ABOUT_BITMAP", false));
+  SetWindowPos(splash->GetHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  splash->Show();
+  splash->Update();
+
   install_frame_services();
   tRef<tDalvoView> frame(new tDalvoView());
   if (!message.empty()) frame->AddMessageLine(message.c_str());
-  const tResStr product{tResID(IDS_PRODUCT_NAME)};
   const tResStr version{tResID(kVersionText)};
   frame->SetText(tString((std::string(product.Str()) + " " + version.Str()).c_str()));
   frame->Show();
   frame->BeginWaitCursor(-1);
+  frame->Update();
+  if (options.firstPainted != nullptr) options.firstPainted();
+  splash->Kill();
+  splash.Reset(nullptr);
   frame->Update();
   tCodeBase::Instance()->Init();
 
@@ -162,6 +180,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
     set_program_globals(nullptr);
     return false;
   }
+  open_command_line_model(options.commandLine);
   SetTimer(frame->GetHandle(), kRaiseTimer, 250, raise_on_request);
   if (options.closeAtStart) PostMessageA(frame->GetHandle(), WM_CLOSE, 0, 0);
   tGUI::Get().Run();
@@ -195,6 +214,24 @@ void install_frame_services() {
   set_title_box_editor(edit_title_box);
   set_align_dialog_runner(run_align_dialog_for);
   set_free_text_editor(edit_free_text);
+  set_messages_pane_maker(make_messages_window);
+}
+
+tCatalogModelOpener set_catalog_model_opener(tCatalogModelOpener opener) {
+  const tCatalogModelOpener previous = catalogModelOpener;
+  catalogModelOpener = opener;
+  return previous;
+}
+
+void open_command_line_model(const std::string& commandLine) {
+  const size_t first = commandLine.find_first_not_of(" \t");
+  if (first == std::string::npos) return;
+  const std::string name = commandLine.substr(first, commandLine.find_last_not_of(" \t") - first + 1);
+  tGlobals* globals = program_globals();
+  tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelList* catalog = agent != nullptr ? agent->GetModelList() : nullptr;
+  if (catalog == nullptr || catalog->FindModel(tString(name.c_str())) == -1) return;
+  if (catalogModelOpener != nullptr) catalogModelOpener(name);
 }
 
 int start_application(const tStartOptions& options) {

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "app/startup/messages_pane.h"
+#include "app/startup/messages_window.h"
 #include "gui/text/message_box.h"
+#include "gui/text_window.h"
+#include "gui/tool_bar.h"
 #include "platform/win32/message.h"
+#include "platform/win32/test_seam.h"
 #include "tests/app/shell_test_support.h"
 
 namespace {
@@ -153,6 +157,39 @@ TEST_F(MessagesTest, TheBreakTestReportsEscapeAndAStopOnce) {
   }
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(view.CheckBreak(&view));
+}
+
+TEST_F(MessagesTest, TheMessagesWindowIsARealWindowThatAddingNeverShows) {
+  const tMessagesPaneMaker previous = set_messages_pane_maker(make_messages_window);
+  tDalvoView& view = Open();
+  view.SetArea(tRect{0, 0, 640, 480});
+  view.Show();
+  view.AddMessageLine("First report");
+  tTextWindow* window = view.GetMessagesWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->tWindow::GetText(), tString("Dalvo Messages"));
+  EXPECT_TRUE(window->IsReadOnly());
+  EXPECT_TRUE(window->IsHidden()) << "adding text never shows the window";
+  EXPECT_TRUE(view.HasNewMessages());
+  view.ShowMessages();
+  EXPECT_FALSE(window->IsHidden());
+  EXPECT_EQ(window->GetText(), tString("First report\r\n"));
+  // The strip's last button is "Clear Messages", bound to the frame.
+  tToolBar* strip = window->GetToolBar();
+  ASSERT_NE(strip, nullptr);
+  tIconButton* clear = strip->FindButtonFor(make_handler(&tDalvoView::OnClearMessages), 0);
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->GetToolTipText(), tString("Clear Messages"));
+  window->Update();
+  MSG pending{};
+  while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
+  const std::string png = std::string(DALVO_TEST_GRABS) + "/messages_window.png";
+  EXPECT_TRUE(win32_grab_window(window->GetHandle(), png.c_str()));
+  clear->GetHandler().Call(clear);
+  EXPECT_EQ(window->GetText(), tString(""));
+  EXPECT_FALSE(view.HasNewMessages());
+  Close();
+  set_messages_pane_maker(previous);
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include "agents/model/data_model_list_agent.h"
 #include "app/outside_editor.h"
 #include "app/script_host.h"
+#include "app/startup/messages_window.h"
 #include "app/startup/start_application.h"
 #include "diagram/document/align_dialog_runner.h"
 #include "diagram/elements/erd_model_box.h"
 #include "diagram/elements/erd_text.h"
 #include "gui/browser/browser_field.h"
 #include "gui/browser/memo_text_window.h"
+#include "gui/icon.h"
 #include "gui/text/message_box.h"
 #include "model/globals.h"
 #include "model/script_services.h"
@@ -109,9 +111,11 @@ TEST_F(ServicesTest, TheStartInstallsTheFramesServices) {
   const tFreeTextEditor freeText = set_free_text_editor(nullptr);
   const tTitleBoxEditor titleBox = set_title_box_editor(nullptr);
   const tAlignDialogRunner align = set_align_dialog_runner(nullptr);
+  const tMessagesPaneMaker messages = set_messages_pane_maker(nullptr);
   install_frame_services();
   EXPECT_TRUE(static_cast<bool>(set_title_box_editor(titleBox)));
   EXPECT_TRUE(static_cast<bool>(set_align_dialog_runner(align)));
+  EXPECT_EQ(set_messages_pane_maker(messages), &make_messages_window);
   EXPECT_EQ(set_memo_text_opener(memo), &open_memo_text_window);
   EXPECT_TRUE(static_cast<bool>(set_free_text_editor(freeText)));
   EXPECT_EQ(set_outside_editor_launcher(launcher), &launch_outside_editor);
@@ -207,6 +211,10 @@ TEST_F(ServicesTest, TheEmptyFrameShowsTheWorkspaceColour) {
   ASSERT_FALSE(image.isNull());
   EXPECT_GT(image.width(), 400);
   EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(182, 183, 201));
+  // The frame's printer and its program icon.
+  EXPECT_NE(view.GetPrinter(), nullptr);
+  ASSERT_NE(view.GetIcon(), nullptr);
+  EXPECT_NE(view.GetIcon()->GetHandle(), nullptr);
 }
 
 }  // namespace

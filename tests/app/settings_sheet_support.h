@@ -37,7 +37,7 @@ inline std::vector<tModalRun> run_settings(tDalvoView& frame,
     script(static_cast<tPropertySheetDialog&>(dialog));
     pump_gui();
   }});
-  frame.CmdSettings();
+  frame.CmdSettings(nullptr, 0);
   pump_gui();
   return scripts.Runs();
 }

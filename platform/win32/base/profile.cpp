@@ -189,7 +189,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     for (size_t index = range.header + 1; index < range.end; ++index) {
       std::string name;
       std::string value;
-      if (key_line(file.lines[index], name, value) && same_nocase(name, key))
+      if (key_line(file.lines[index], name, value) && same_nocase(name, trim(key)))
         return copy_value(unquote(value), buffer, size);
     }
   }
@@ -240,7 +240,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     for (size_t index = range.header + 1; index < range.end; ++index) {
       std::string name;
       std::string old;
-      if (!key_line(file.lines[index], name, old) || !same_nocase(name, key)) continue;
+      if (!key_line(file.lines[index], name, old) || !same_nocase(name, trim(key))) continue;
       if (value == nullptr)
         file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(index));
       else
@@ -251,14 +251,13 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     // After the section's last non-blank line.
     size_t insert = range.end;
     while (insert > range.header + 1 && trim(file.lines[insert - 1]).empty()) --insert;
-    file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(insert),
-                      std::string(key) + "=" + value);
+    file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(insert), trim(key) + "=" + value);
     return write_file(path, file) ? TRUE : FALSE;
   }
   if (value == nullptr) return TRUE;
   if (!file.lines.empty() && !trim(file.lines.back()).empty()) file.lines.emplace_back();
   file.lines.push_back("[" + std::string(section) + "]");
-  file.lines.push_back(std::string(key) + "=" + value);
+  file.lines.push_back(trim(key) + "=" + value);
   return write_file(path, file) ? TRUE : FALSE;
 }
 

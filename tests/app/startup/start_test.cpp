@@ -17,6 +17,10 @@
 
 #include "app/startup/start_application.h"
 #include "app/temp_folder.h"
+#include "foundation/class_x.h"
+#include "foundation/code_base.h"
+#include "foundation/table_descr.h"
+#include "model/data_model_list.h"
 #include "platform/win32/test_seam.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
@@ -85,6 +89,16 @@ TEST(StartTest, FatalConditionsShowOneBoxAndFail) {
     tTempFolder home{"start"};
     tStartOptions options = shipped_options();
     options.resourceLibrary = home.Path() + "/missing/dalvor32.so";
+    const tStartResult result = start_in_child(home.Path() + "/home", options);
+    EXPECT_NE(result.code, 0);
+    EXPECT_EQ(result.boxes,
+              std::vector<std::string>{dalvo + "FATAL: Version mismatch between DALVORC.DLL and DALVO.EXE!"});
+  }
+  {
+    SCOPED_TRACE("a resource library of another build");
+    tTempFolder home{"start"};
+    tStartOptions options = shipped_options();
+    options.resourceLibrary = OTHER_REVISION_LIBRARY;
     const tStartResult result = start_in_child(home.Path() + "/home", options);
     EXPECT_NE(result.code, 0);
     EXPECT_EQ(result.boxes,
@@ -163,6 +177,41 @@ TEST(StartTest, AStartWithNothingWrongAsksNothingAndEndsWithZero) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/$$temp$$"));
     EXPECT_TRUE(std::filesystem::exists(home.Path() + "/home/dalvo.INI")) << "the close wrote the settings";
   }
+}
+
+// The names the start asked the models-list agent to open, one a line, in this file.
+std::string openedFile;
+void record_open(const std::string& name) {
+  std::ofstream(openedFile, std::ios::app) << "[" << name << "]\n";
+}
+
+TEST(StartTest, ACataloguedNameOnTheCommandLineOpensThatModel) {
+  tTempFolder home{"start"};
+  tTempFolder tmp{"start-tmp"};
+  const std::string folder = home.Path() + "/home";
+  ASSERT_EQ(start_in_child(folder, shipped_options(), tmp.Path()).code, 0);  // the program folder filled
+  {
+    tCodeBase::Instance()->Init();
+    tRef<tDataModelList> catalog(new tDataModelList(tString((folder + "/").c_str())));
+    ASSERT_TRUE(catalog->Catalog() != nullptr && catalog->Catalog()->IsOpen());
+    ASSERT_TRUE(catalog->AddModel("Orders", tString((folder + "/Orders").c_str())));
+    catalog->Unlock("Orders");
+  }
+  openedFile = home.Path() + "/opened.txt";
+  const tCatalogModelOpener previous = set_catalog_model_opener(record_open);
+  for (const char* commandLine : {" \tOrders  ", "orders", "Other", "\"Orders\""}) {
+    tStartOptions options = shipped_options();
+    options.commandLine = commandLine;
+    const tStartResult result = start_in_child(folder, options, tmp.Path());
+    EXPECT_EQ(result.code, 0) << commandLine;
+    EXPECT_TRUE(result.boxes.empty()) << commandLine;
+  }
+  set_catalog_model_opener(previous);
+  std::ifstream in(openedFile);
+  std::stringstream opened;
+  opened << in.rdbuf();
+  EXPECT_EQ(opened.str(), "[Orders]\n[orders]\n")
+      << "blanks trimmed, case as the catalog compares; quotes kept";
 }
 
 TEST(TempFolderTest, TheFolderTestedIsTheOneGivenElseTheDataFolder) {

@@ -66,6 +66,8 @@ TEST_F(ProfileTest, ReadsValuesAndListsWithWindowsSemantics) {
       {"null default", simple, "Main", "other", nullptr, 64, 0, "\0"s},
       {"spaces and quotes", "[S]\n  k =  \"quoted value\"  \n", "S", "k", "", 64, 12, "quoted value\0"s},
       {"equals in value", "[S]\nk=a=b\n", "S", "k", "", 64, 3, "a=b\0"s},
+      // Blanks around a key are no part of it, in the file or asked for.
+      {"blanks around the key asked for", "[S]\n 7 = 1, 2\n", "S", " 7", "", 64, 4, "1, 2\0"s},
       {"value cut to size", simple, "Main", "key", "", 4, 3, "val\0"s},
       {"key of another section", "[A]\nk=1\n[B]\nj=2\n", "B", "k", "no", 64, 2, "no\0"s},
       {"comment is no key", "[S]\n;k=1\n", "S", "k", "no", 64, 2, "no\0"s},
@@ -117,6 +119,8 @@ TEST_F(ProfileTest, WritesReplaceAddAndDeleteKeepingTheRest) {
       {"flush writes nothing", "[A]\na=1\n", nullptr, nullptr, nullptr, TRUE, "[A]\na=1\n"},
       {"crlf stays crlf", "[S]\r\nk=1\r\n", "S", "k", "2", TRUE, "[S]\r\nk=2\r\n"},
       {"empty value", "[S]\nk=1\n", "S", "k", "", TRUE, "[S]\nk=\n"},
+      {"blanks around a key are dropped", "[S]\n7=1\n", "S", " 7", " 2, 1", TRUE, "[S]\n7= 2, 1\n"},
+      {"a new key without its blanks", "[S]\n", "S", " 8 ", "3", TRUE, "[S]\n8=3\n"},
       {"line break in value refused", "[S]\nk=1\n", "S", "k", "2\n[Evil]", FALSE, "[S]\nk=1\n"},
       {"bracket in section refused", "[S]\nk=1\n", "S]x", "k", "2", FALSE, "[S]\nk=1\n"},
   };
