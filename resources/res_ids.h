@@ -540,4 +540,19 @@ inline constexpr uint32_t IDS_TITLE_EDIT = 35250;       // "&Edit...", the title
 inline constexpr uint32_t IDS_TITLE_HIDE = 35054;       // "&Hide", the title box's menu
 // The memo cell's text window.
 inline constexpr uint32_t IDS_MEMO_TEXT_TITLE = 1010;  // "Text"
+// The embedded-diagram and logical-view boxes' menus and questions.
+inline constexpr uint32_t IDS_DIAGRAM_BOX_OPEN = 35203;            // "&Open"
+inline constexpr uint32_t IDS_DIAGRAM_BOX_EXTRACT = 35202;         // "&Extract"
+inline constexpr uint32_t IDS_DIAGRAM_BOX_MANAGE = 35204;          // "&Manage Elements..."
+inline constexpr uint32_t IDS_DIAGRAM_BOX_RENAME = 35201;          // "Re&name..."
+inline constexpr uint32_t IDS_DIAGRAM_BOX_HIDE = 35050;            // "&Hide Embedded Diagram"
+inline constexpr uint32_t IDS_DIAGRAM_BOX_HIDE_CONTENTS = 35205;   // "Hide Contained Elements &from Diagram"
+inline constexpr uint32_t IDS_DIAGRAM_BOX_RELATIONSHIPS = 35228;   // "H&ide / Display Relationships"
+inline constexpr uint32_t IDS_DIAGRAM_BOX_DESCRIPTION = 35207;     // "De&scription..."
+inline constexpr uint32_t IDS_HIDE_RECURSIVELY = 32466;            // "Hide Elements Recursively ?"
+inline constexpr uint32_t IDS_EXTRACT_DIAGRAM = 30326;             // "Extract Embedded Diagram into Current Diagram ?"
+inline constexpr uint32_t IDS_DIAGRAM_ELEMENTS_TITLE = 30320;      // "Diagram Elements"
+inline constexpr uint32_t IDS_DIAGRAM_ELEMENTS_ITEM = 30321;       // "Elements"
+inline constexpr uint32_t IDS_VIEW_BOX_EDIT = 35258;               // "&Edit"
+inline constexpr uint32_t IDS_VIEW_BOX_HIDE = 35118;               // "&Hide"
 // clang-format on
