@@ -245,6 +245,14 @@ void tErdSizedBox::RecalcBounds() {
   FitToWindow();
 }
 
+// A label's Init sets its own flags: the role is put back.
+void tErdSizedBox::MoveName(tLabel& name, int32_t x, tPainter& painter) {
+  const uint32_t role = name.flags;
+  name.Init(name.GetText(), {x, name.GetPoint().y}, tLabel::kLeft, false, name.GetWidthLimit());
+  name.flags = role;
+  name.MeasureWith(painter);
+}
+
 void tErdSizedBox::FitFixed(tPainter& painter, int32_t nameSlack) {
   minSize_ = MeasureName(&painter);
   if (GetOwnBounds().width < minSize_.width || storedSize_.width < userSize_.width) Layout(false);
@@ -253,9 +261,7 @@ void tErdSizedBox::FitFixed(tPainter& painter, int32_t nameSlack) {
   name->MeasureWith(painter);
   const tRect bounds = GetOwnBounds();
   const int32_t x = bounds.x + (bounds.width - nameSlack - name->GetSize().width) / 2;
-  name->Init(name->GetText(), {std::max(x, 0), name->GetPoint().y}, tLabel::kLeft, false,
-             name->GetWidthLimit());
-  name->MeasureWith(painter);
+  MoveName(*name, std::max(x, 0), painter);
 }
 
 void tErdSizedBox::FitAutomatic(tPainter& painter, int32_t panelLeft, int32_t panelRight) {
@@ -318,9 +324,7 @@ void tErdSizedBox::FitAutomatic(tPainter& painter, int32_t panelLeft, int32_t pa
   }
   if (name != nullptr) {
     const int32_t x = bounds.x + (bounds.width - name->GetSize().width) / 2;
-    name->Init(name->GetText(), {std::max(x, 0), name->GetPoint().y}, tLabel::kLeft, false,
-               name->GetWidthLimit());
-    name->MeasureWith(painter);
+    MoveName(*name, std::max(x, 0), painter);
   }
   tRect full = bounds;
   for (int32_t index = 1; index <= children->Count(); ++index) {

@@ -18,6 +18,7 @@
 class tBrush;
 class tErd;
 class tFont;
+class tLabel;
 class tPainter;
 class tPen;
 class tVertColors;
@@ -122,6 +123,7 @@ class tErdSizedBox : public tErdVertex {
   void FitAutomatic(tPainter& painter, int32_t panelLeft, int32_t panelRight);
   // The fixed-size fit: the name measured again (a re-layout when the minimum grew) and centred.
   void FitFixed(tPainter& painter, int32_t nameSlack);
+  static void MoveName(tLabel& name, int32_t x, tPainter& painter);
   // The minimum size from the measured name.
   virtual tArea MeasureName(tPainter* painter) = 0;
   // The same with the painter of the diagram's window, without one when it has none.

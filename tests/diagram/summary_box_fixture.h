@@ -23,15 +23,18 @@
 #include "platform/win32/test_seam.h"
 #include "tests/diagram/entity_fixture.h"
 #include "tests/support/model_rows.h"
+#include "tests/support/test_paths.h"
 
 // The styled main view with the row pictures loaded.
 class tPicturedMainView : public tStyledMainView {
  public:
   explicit tPicturedMainView(const std::string& settingsFile) : tStyledMainView(settingsFile) {
+    libraryLoaded = tGUI::Get().SetResourceLibrary(test_resource_library());
     bitmaps.Load();
   }
   const tDiagramBitmaps* GetDiagramBoxBitmaps() const override { return &bitmaps; }
   tDiagramBitmaps bitmaps;
+  bool libraryLoaded = false;
 };
 
 class SummaryBoxTest : public EntityBoxTest {
