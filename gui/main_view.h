@@ -14,6 +14,7 @@
 #include "platform/win32/base/win_types.h"
 
 class tCopyClipboard;
+struct tDiagramBitmaps;
 class tDataModelAgent;
 class tErd;
 class tErdView;
@@ -130,6 +131,8 @@ class tMainView {
   virtual tVertColors* FindVertColors(COLORREF colour) = 0;
   virtual tVertColors* FindVertColorsByKey(COLORREF colour) = 0;
   virtual tVertColors* GetVertColors(int32_t position) = 0;
+  // The pictures beside an embedded-diagram box's rows; null before they are loaded.
+  virtual const tDiagramBitmaps* GetDiagramBoxBitmaps() const { return nullptr; }
   virtual COLORREF PopupColorMenu(COLORREF current, int32_t x, int32_t y, bool withOther) = 0;  // or -1
   virtual COLORREF ChooseCustomColor(tWindow* owner, COLORREF initial) = 0;                     // or -1
 

@@ -139,6 +139,7 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void InitColorKeys();
   tResourceManager* GetStyles() const { return styles_; }
   const tDiagramBitmaps& GetDiagramBitmaps() const { return *diagramBitmaps_; }
+  const tDiagramBitmaps* GetDiagramBoxBitmaps() const override { return diagramBitmaps_.get(); }
   int32_t GetVertColorsCount() const;
 
   // ---- Style file "dalvo_n.ers" ----

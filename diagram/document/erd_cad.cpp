@@ -6,8 +6,10 @@
 #include "diagram/document/box_push.h"
 #include "diagram/document/diagram_settings.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_diagram.h"
 #include "diagram/elements/erd_entity.h"
 #include "diagram/elements/erd_field.h"
+#include "diagram/elements/erd_logical_view.h"
 #include "diagram/elements/erd_model_box.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
@@ -323,7 +325,11 @@ tErdObj* tErdCad::CreateObject(int32_t kind) {
       return new tErdField();
     case kErdModelBox:
       return new tErdModelBox();
-    default:  // kind 4, the boxes of other diagrams and of views, unknown kinds
+    case kErdDiagram:
+      return new tErdDiagram();
+    case kErdLogicalView:
+      return new tErdLogicalView();
+    default:  // kind 4 and unknown kinds
       return nullptr;
   }
 }
@@ -810,7 +816,11 @@ void tErdCad::RestraightenLines() {
   }
 }
 
-void tErdCad::OpenObject(tErdObj*) {}
+void tErdCad::OpenObject(tErdObj* object) {
+  if (object == nullptr) return;
+  if (object->GetKind() == kErdText) static_cast<tErdText*>(object)->EditText();
+  if (object->GetKind() == kErdModelBox) tErdModelBox::Open(static_cast<tErdModelBox*>(object));
+}
 
 bool tErdCad::ExportMetafile(tCadView*, const tStr&) {
   return false;

@@ -60,16 +60,6 @@ tErdEntity* menu_entity() {
   return dynamic_cast<tErdEntity*>(tErdObj::MenuObject());
 }
 
-// The menu and every sub-menu below it, for the checks and greys of commands bound anywhere in it.
-template <class tApply>
-void for_menu_tree(tMenu* menu, tApply apply) {
-  apply(menu);
-  for (int32_t position = 1; position <= menu->GetItemCount(); ++position) {
-    tMenuItem* record = menu->GetItemRecord(static_cast<uint32_t>(position), true);
-    if (record != nullptr && record->subMenu != nullptr) for_menu_tree(record->subMenu, apply);
-  }
-}
-
 tTmpStr catalog_text(uint32_t id) {
   return tTmpStr(tResStr(id).Str());
 }
@@ -370,7 +360,7 @@ tPopUpMenu* tErdEntity::GetContextMenu() {
   tPopUpMenu* menu = kept.menu.Get();
   tErdEntity* target = kept.prototype.Get();
   const bool attached = IsAttachedEntity();
-  for_menu_tree(menu, [&](tMenu* level) {
+  for_each_menu_level(menu, [&](tMenu* level) {
     level->CheckCommand(!HasFixedSize(), make_handler(&tErdObj::ToggleFixedSizeForSelection), 0, target);
     level->CheckCommand(outgoingLinesColor_, make_handler(&tErdObj::OnMenuOutgoingLinesColor), 0, target);
     level->EnableCommand(!attached, make_handler(&tErdEntity::OnMenuCopyEntity), 0, target);
@@ -483,13 +473,6 @@ bool tErdEntity::OnMenuPhysicalData(tClassX*, int32_t) {
   return true;
 }
 
-bool tErdEntity::OnMenuColor(tClassX*, int32_t value) {
-  tMenuBox held;
-  if (!held.box || main_view() == nullptr) return false;
-  auto* fill = dynamic_cast<tBrush*>(held.box->GetStyle(value));
-  const tLocation at = held.box->GetMenuPoint();
-  const COLORREF colour = main_view()->PopupColorMenu(
-      fill != nullptr ? fill->GetColor() : static_cast<COLORREF>(-1), at.x, at.y, false);
-  held.box->SetFillColorForSelection(colour, value);
-  return true;
+bool tErdEntity::OnMenuColor(tClassX* sender, int32_t value) {
+  return OnMenuFillColorPopup(sender, value);
 }

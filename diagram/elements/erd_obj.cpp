@@ -210,6 +210,26 @@ bool tErdObj::OnMenuFillColor(tClassX*, int32_t brushIndex) {
   return true;
 }
 
+bool tErdObj::OnMenuFillColorPopup(tClassX*, int32_t brushIndex) {
+  tErdObj* menuObject = MenuObject();
+  if (menuObject == nullptr || main_view() == nullptr) return false;
+  tRef<tErdObj> held(menuObject);
+  const tLocation at = menuObject->GetMenuPoint();
+  const COLORREF colour =
+      main_view()->PopupColorMenu(brush_colour(menuObject->GetStyle(brushIndex)), at.x, at.y, false);
+  menuObject->SetFillColorForSelection(colour, brushIndex);
+  return true;
+}
+
+void for_each_menu_level(tMenu* menu, const std::function<void(tMenu*)>& apply) {
+  if (menu == nullptr) return;
+  apply(menu);
+  for (int32_t position = 1; position <= menu->GetItemCount(); ++position) {
+    tMenuItem* record = menu->GetItemRecord(static_cast<uint32_t>(position), true);
+    if (record != nullptr && record->subMenu != nullptr) for_each_menu_level(record->subMenu, apply);
+  }
+}
+
 void tErdObj::SetFillColorForSelection(COLORREF colour, int32_t brushIndex) {
   tErdObj* menuObject = MenuObject();
   if (menuObject == nullptr) return;

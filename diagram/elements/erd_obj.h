@@ -6,6 +6,7 @@
 // scrolling while an element is dragged, and the element's part of the display-file record.
 
 #include <cstdint>
+#include <functional>
 
 #include "agents/notices/obj_key.h"
 #include "foundation/string.h"
@@ -15,6 +16,7 @@
 class tCadView;
 class tErdCad;
 class tFile;
+class tMenu;
 class tNumList;
 class tPopUpMenu;
 struct tEvent;
@@ -111,6 +113,9 @@ class tErdObj : public tCadObj {
   bool OnMenuFont(tClassX* sender, int32_t value);  // value: font index × 84 + colour index
   bool OnMenuLineColor(tClassX* sender, int32_t penIndex);
   bool OnMenuFillColor(tClassX* sender, int32_t brushIndex);
+  // The main view's colour pop-up (without "Other...") at the point the menu was opened, on the
+  // fill at the index; a chosen colour goes to the menu's object or the selection.
+  bool OnMenuFillColorPopup(tClassX* sender, int32_t brushIndex);
   bool OnMenuUseDefaults(tClassX* sender, int32_t value);
   bool OnMenuStraightenLines(tClassX* sender, int32_t value);
   bool ToggleFixedSizeForSelection(tClassX* sender, int32_t value);
@@ -158,3 +163,6 @@ class tErdObj : public tCadObj {
   tErdCad* owner_ = nullptr;  // not counted
   tLocation lastMouse_;       // diagram point of the last press, window point of the last hover
 };
+
+// The menu and every sub-menu below it, for the checks and greys of commands bound anywhere in it.
+void for_each_menu_level(tMenu* menu, const std::function<void(tMenu*)>& apply);

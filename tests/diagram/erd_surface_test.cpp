@@ -361,7 +361,7 @@ TEST(ErdSurfaceReaderTest, TheReaderMakesAnEmptyElementOfEveryBuiltKind) {
   };
   tRef<tPlainSurface> surface(new tPlainSurface);
   for (const int32_t kind : {kErdEntity, kErdSubCategory, kErdRelation, kErdText, kErdRect, kErdOval,
-                             kErdPoly, kErdField, kErdModelBox}) {
+                             kErdPoly, kErdField, kErdModelBox, kErdDiagram, kErdLogicalView}) {
     SCOPED_TRACE(kind);
     tRef<tErdObj> made(surface->CreateObject(kind));
     ASSERT_NE(made.Get(), nullptr);
