@@ -15,6 +15,7 @@
 
 #include "diagram/document/erd_cad.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_graphic_obj.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/erd_shapes.h"
@@ -365,7 +366,9 @@ void tErdCad::ReleaseObject(tCadView* view, tErdObj* current, tLocation point, t
     current->OnRelease(view, point, event);
     if (current == lastPlaced_) ResetPlacement();
     modified_ = true;
-    const tRect sized = current->GetBox();
+    // The shape's own rectangle: its bounds are wider by the pen.
+    auto* shape = dynamic_cast<tErdGraphicObj*>(current);
+    const tRect sized = shape != nullptr ? shape->GetResizeStart() : current->GetBox();
     const bool bigEnough = current->GetKind() == kErdPoly ? (sized.width >= 6 || sized.height >= 6)
                                                           : (sized.width >= 6 && sized.height >= 6);
     if (bigEnough) {
