@@ -172,8 +172,8 @@ class tModelAgent : public tErdAgent {
   void OnDataObjectTypeDeleted(int32_t id) override;
 
   // ---- Editing from the diagrams (model_agent_edit.cpp, model_agent_merge.cpp). A record a
-  // create hands back stays held by the agent until its next create; a caller that keeps it
-  // longer takes a reference of its own.
+  // create hands back carries one reference that the caller owns and releases while the model
+  // is still open (a record commits itself when it goes).
   tEntityDescr* CreateEntity(const tStr& caption, int32_t option1, int32_t option2) override;
   tRelationDescr* CreateRelation(tErd* diagram, tErdObj* parentEnd, tErdObj* childEnd, char type) override;
   tDescriptor* CreateSubCategory(tObjKey parentKey, tObjKey childKey) override;
@@ -235,7 +235,6 @@ class tModelAgent : public tErdAgent {
   bool refreshEmbedded_ = false;
   int32_t subModelCounter_ = kFirstSubModelNumber;
   tObjKey browsedKey_;
-  tRef<tClassX> createdRecord_;  // the record the last create handed back
   // Editing helpers (model_agent_edit.cpp).
   bool DeleteRecord(tDescriptor* record, uint32_t failureText, bool relation, bool apply);
   tDescriptor* FetchForDelete(tDescriptor* (tDataModel::*fetch)(int32_t), tObjKey key);

@@ -157,7 +157,7 @@ tEntityDescr* tModelAgent::CreateEntity(const tStr& caption, int32_t option1, in
     warn(30207);
     return nullptr;
   }
-  createdRecord_.Reset(entity);
+  entity->AddRef();  // the caller's
   return entity;
 }
 
@@ -221,7 +221,7 @@ tRelationDescr* tModelAgent::CreateRelation(tErd* diagram, tErdObj* parentEnd, t
       diagram->AddObject(line.Get(), true);
     }
   }
-  createdRecord_.Reset(relation);
+  relation->AddRef();  // the caller's
   return relation;
 }
 
@@ -247,7 +247,7 @@ tDescriptor* tModelAgent::CreateSubCategory(tObjKey parentKey, tObjKey childKey)
     show_warning_box(*invalid);
     return nullptr;
   }
-  createdRecord_.Reset(subCategory);
+  subCategory->AddRef();  // the caller's
   return subCategory;
 }
 

@@ -13,6 +13,8 @@
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/erd_vertex.h"
+#include "dictionary/core/entity_descr.h"
+#include "dictionary/core/relation_descr.h"
 #include "dictionary/core/sub_cat.h"
 #include "foundation/num_list.h"
 #include "graphics/cad_view.h"
@@ -209,7 +211,7 @@ void tErd::CreateEntityAt(tLocation point) {
   tRef<tErdObj> box(new tErdEntity(-1, point, static_cast<uint32_t>(boxFlags_), kNormal));
   SetPendingObject(box.Get());
   if (agent_ != nullptr) {
-    agent_->CreateEntity(tResStr(tResID(32211)), 0, 0);
+    if (tDescriptor* made = agent_->CreateEntity(tResStr(tResID(32211)), 0, 0)) made->Release();
     agent_->ApplyChanges();
   }
   if (pendingObject_ != nullptr) SetPendingObject(nullptr);
@@ -224,7 +226,7 @@ void tErd::CreateViewAt(tLocation point) {
   box->SetFlags(static_cast<uint32_t>(boxFlags_));
   SetPendingObject(box.Get());
   if (agent_ != nullptr) {
-    agent_->CreateLogicalView();
+    if (tDescriptor* made = agent_->CreateLogicalView()) made->Release();
     agent_->ApplyChanges();
   }
   if (pendingObject_ != nullptr) SetPendingObject(nullptr);
@@ -258,7 +260,9 @@ bool tErd::CreateRelation(tErdVertex* parentBox, tErdVertex* childBox) {
   tRef<tErdRelation> line(NewRelationLine(-1, parentBox, childBox, static_cast<uint32_t>(relationFlags_)));
   SetPendingObject(line.Get());
   const char type = GetTool() == kToolIdentifying ? '2' : '1';
-  const bool created = agent_->CreateRelation(this, parentBox, childBox, type) != nullptr;
+  tDescriptor* made = agent_->CreateRelation(this, parentBox, childBox, type);
+  const bool created = made != nullptr;
+  if (made != nullptr) made->Release();  // the agent handed over its reference
   if (pendingObject_ != nullptr) SetPendingObject(nullptr);
   agent_->ApplyChanges();
   return created;
@@ -270,6 +274,7 @@ bool tErd::CreateSubCategory(tErdVertex* superTypeBox, tErdVertex* subTypeBox) {
       NewSubCategorySymbol(-1, superTypeBox, subTypeBox, static_cast<uint32_t>(subCategoryFlags_)));
   SetPendingObject(symbol.Get());
   tRef<tDescriptor> stored(agent_->CreateSubCategory(superTypeBox->GetKey(), subTypeBox->GetKey()));
+  if (stored) stored->Release();  // the agent handed over its reference; the hold above keeps it
   bool joined = false;
   if (auto* subCategory = dynamic_cast<tSubCatDescr*>(stored.Get())) {
     const tObjKey key(tObjKey::kSubCategory, static_cast<uint16_t>(subCategory->GetId()));
