@@ -8,7 +8,8 @@
 //
 // Its sources: model_agent.cpp (ownership, model open and create, browsers, progress, findings),
 // model_agent_queues.cpp (the change queues and embedded-diagram boxes), model_agent_integrity.cpp
-// (the integrity run and its gate).
+// (the integrity run and its gate), model_agent_edit.cpp (creating, deleting and naming model
+// objects from the diagrams), model_agent_merge.cpp (merge with another model, model settings).
 
 #include <cstdint>
 #include <functional>
@@ -170,6 +171,28 @@ class tModelAgent : public tErdAgent {
   void OnConnectionDeleted(int32_t id) override;
   void OnDataObjectTypeDeleted(int32_t id) override;
 
+  // ---- Editing from the diagrams (model_agent_edit.cpp, model_agent_merge.cpp). A record a
+  // create hands back carries one reference that the caller owns and releases while the model
+  // is still open (a record commits itself when it goes).
+  tEntityDescr* CreateEntity(const tStr& caption, int32_t option1, int32_t option2) override;
+  tRelationDescr* CreateRelation(tErd* diagram, tErdObj* parentEnd, tErdObj* childEnd, char type) override;
+  tDescriptor* CreateSubCategory(tObjKey parentKey, tObjKey childKey) override;
+  int32_t NewDiagramFromSelection(tString& name, tErd* source, bool open) override;
+  bool DeleteEntity(tObjKey key) override;
+  bool DeleteRelation(tObjKey key, bool apply) override;
+  bool DeleteSubCategory(tObjKey key) override;
+  bool DeleteView(tObjKey key) override;
+  bool ObjectExists(tErdObj* element) override;
+  tDescriptor* GetEntityDescr(tObjKey key) override;
+  tDescriptor* GetRelationDescr(tObjKey key) override;
+  bool AskDiagramName(const tStr& title, tString& name) override;
+  bool MergeWithModel(tErd* diagram) override;
+  bool CompareWithModel(const tStr& name, const tStr& folder, tErd* diagram, int32_t flag) override;
+  bool EditModelSettings() override;
+  // The key of the object shown in the object browser (0: none); nothing is created meanwhile.
+  tObjKey GetBrowsedKey() const { return browsedKey_; }
+  void SetBrowsedKey(tObjKey key) { browsedKey_ = key; }
+
  protected:
   // The prompt window of a long index rebuild (tPromptDialog, owned by the main frame): opened,
   // given each index's line, closed.
@@ -211,4 +234,9 @@ class tModelAgent : public tErdAgent {
   tNumList pendingIndexes_{true};
   bool refreshEmbedded_ = false;
   int32_t subModelCounter_ = kFirstSubModelNumber;
+  tObjKey browsedKey_;
+  // Editing helpers (model_agent_edit.cpp).
+  bool DeleteRecord(tDescriptor* record, uint32_t failureText, bool relation, bool apply);
+  tDescriptor* FetchForDelete(tDescriptor* (tDataModel::*fetch)(int32_t), tObjKey key);
+  void WaitCursor(bool on);
 };

@@ -179,7 +179,8 @@ class tErdAgent : public tDataModelAgent {
   virtual void KindsFromLabels(const tStringList& /*labels*/, tNumList& /*kinds*/) {}
   virtual bool IsEntityGenerated(tObjKey /*entityKey*/) { return false; }
 
-  // placeholder until diagrams are edited
+  // placeholder until diagrams are edited. A record a create hands back carries one reference
+  // the caller owns.
   virtual tEntityDescr* CreateEntity(const tStr& /*caption*/, int32_t /*option1*/, int32_t /*option2*/) {
     return nullptr;
   }

@@ -26,8 +26,8 @@ int32_t diagram_setting_number(const char* key, int32_t byDefault) {
 }
 
 int32_t ask_with_check(const tStr& text, const tStr& checkText, bool& checked) {
-  tRef<tTextCheckDialog> dialog(new tTextCheckDialog(nullptr, tString("Dalvo"), text, checkText,
-                                                     tString("&Yes|&No|Cancel|"), 1, false, kQuestionWidth));
+  tRef<tTextCheckDialog> dialog(new tTextCheckDialog(
+      nullptr, tString("Dalvo"), text, checkText, tString("&Yes|&No|Cancel|"), 1, checked, kQuestionWidth));
   const int32_t answer = dialog->Execute(false);
   checked = dialog->IsChecked();
   dialog->Kill();

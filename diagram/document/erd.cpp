@@ -19,6 +19,7 @@
 #include "graphics/graph.h"
 #include "graphics/resource_manager.h"
 #include "gui/brush.h"
+#include "gui/icon.h"
 #include "gui/main_view.h"
 
 namespace {
@@ -81,6 +82,8 @@ tErd::~tErd() {
   background_->Release();
   undoHolders_->Release();
   redoHolders_->Release();
+  if (scrollCursor_ != nullptr) scrollCursor_->Release();
+  if (onScrollCursor_ != nullptr) onScrollCursor_->Release();
 }
 
 void tErd::SetDescription(const tStr& description) {
@@ -463,14 +466,4 @@ void tErd::SetPendingObject(tErdObj* object) {
   }
   if (pendingObject_ != nullptr) pendingObject_->Release();
   pendingObject_ = object;
-}
-
-void tErd::CreateEntityAt(tLocation) {}
-void tErd::CreateViewAt(tLocation) {}
-void tErd::CreateEmbeddedDiagramAt(tLocation) {}
-bool tErd::CreateRelation(tErdVertex*, tErdVertex*) {
-  return false;
-}
-bool tErd::CreateSubCategory(tErdVertex*, tErdVertex*) {
-  return false;
 }

@@ -95,6 +95,25 @@ class tErd : public tErdCad {
   virtual void RunAlignDialog(tErdObj* object);
   virtual void RefreshModelBox();
 
+  // The model tools (erd_tools.cpp): presses of the entity, view, embedded-diagram,
+  // relationship and sub-category tools, the right button, dynamic zoom and the hand.
+  int32_t GetTool() override;
+  void SelectTool(int32_t tool) override;
+  bool OnMouseDown(tCadView* view, tLocation point, tEvent* event) override;
+  bool OnMouseDrag(tCadView* view, tLocation point, tEvent* event) override;
+  bool OnMouseUp(tCadView* view, tLocation point, tEvent* event) override;
+  tMouseCursor* GetCursor(tLocation point) override;
+  // What the zoom and hand tools do to the active diagram window, which supplies them (nothing
+  // here): one zoom step in or out; a scroll by the distance in diagram units (negative: up or
+  // left).
+  virtual void ZoomActiveWindow(bool zoomIn);
+  virtual void ScrollActiveWindow(int32_t dx, int32_t dy);
+  // The box of a new embedded diagram (kind 5 key with the number, the internal name, the
+  // point, display value 10), from the element classes; null while there is none.
+  virtual tErdObj* NewEmbeddedDiagramBox(int32_t submodelNumber, const tStr& internalName, tLocation point);
+  tLocation GetRightClickPoint() const { return rightClickPoint_; }
+  bool IsTracking() const { return tracking_; }
+
   // Creating model objects from the diagram.
   virtual void SetPendingObject(tErdObj* object);
   virtual void CreateEntityAt(tLocation point);
@@ -189,6 +208,7 @@ class tErd : public tErdCad {
   tErdObj* TakePending(tObjKey key);
   void RemoveAllWithKey(int32_t key);
   tErdVertex* FindBox(tObjKey key);
+  void PressWithLinkTool(int32_t tool, tErdObj* hit, tLocation point);
 
   int32_t fileTime_ = 0;  // seconds since 1970 of the display file last read or written
   bool loading_ = false;
@@ -216,6 +236,8 @@ class tErd : public tErdCad {
   bool tracking_ = false;
   tLocation lastCursor_;
   int32_t rememberedRelationFlags_ = -1;
+  tMouseCursor* scrollCursor_ = nullptr;    // counted
+  tMouseCursor* onScrollCursor_ = nullptr;  // counted
 };
 
 using pErd_tCollect = tCollectOf<tErd>;

@@ -84,6 +84,8 @@ tErdCad::~tErdCad() {
   if (lastPlaced_ != nullptr) lastPlaced_->Release();
   if (modelBox_ != nullptr) modelBox_->Release();
   if (cursorOverride_ != nullptr) cursorOverride_->Release();
+  for (tMouseCursor* cursor : hitCursors_)
+    if (cursor != nullptr) cursor->Release();
   selectionList_->Release();
 }
 
@@ -545,11 +547,6 @@ void tErdCad::ApplyBoxFlagsWithExpansion(int32_t flags) {
   RerouteAll();
 }
 
-void tErdCad::FitBandToSelection() {
-  if (group_ == nullptr || areaBand_ == nullptr) return;
-  // The band itself belongs to mouse editing, which fits it to GetSelectionBounds.
-}
-
 void tErdCad::ScalePositions(double factorX, double factorY, tCadView* view) {
   if (factorY == 0) factorY = factorX;
   tRect around;
@@ -706,13 +703,15 @@ void tErdCad::ClearAllSelection() {
   ClearSelection(true);
 }
 
-void tErdCad::AddToSelection(tErdObj* object) {
-  if (object == nullptr || selectionList_->IndexOf(object) != 0) return;
+bool tErdCad::AddToSelection(tErdObj* object) {
+  if (object == nullptr) return false;
   if ((object->GetKind() == kErdRelation || object->GetKind() == kErdSubCategory) && object->IsHidden())
-    return;
+    return true;
+  if (selectionList_->IndexOf(object) != 0) return false;
   selectionList_->Add(object);
   if (object != selected_) object->SetState(kSelected);
   InvalidateObject(object);
+  return true;
 }
 
 void tErdCad::SelectAll() {
@@ -733,19 +732,19 @@ void tErdCad::MarkSelectionList(bool mark) {
 }
 
 tRect tErdCad::GetSelectionBounds() {
-  tRef<tCollect> objects(GetMultipleSelection());
-  tRect bounds;
+  if (group_ == nullptr) return {0, 0, 1, 1};
+  tRect bounds{0, 0, 1, 1};
   bool any = false;
-  tCollIterOf<tClassX> items(objects.Get());
+  tCollIterOf<tClassX> items(group_);
   while (tClassX* item = items.Next()) {
     auto* object = dynamic_cast<tErdObj*>(item);
-    if (object == nullptr) continue;
+    if (object == nullptr || object->GetKind() == kErdRelation) continue;
     tRect box;
     object->GetBounds(box);
     bounds = any ? rect_union(bounds, box) : box;
     any = true;
   }
-  return bounds;
+  return {bounds.x - 6, bounds.y - 6, bounds.width + 12, bounds.height + 12};
 }
 
 bool tErdCad::IsSelected(tErdObj* object) {

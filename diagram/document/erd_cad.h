@@ -24,6 +24,27 @@ class tNumList;
 class tPainter;
 class tPushTable;
 class tResourceManager;
+class tStr;
+class tString;
+struct tEvent;
+
+// The main window's current tool as the diagram reads it (GetTool).
+enum DiagramTool : int32_t {
+  kToolEntity = 1,
+  kToolSubCategory = 2,
+  kToolNonIdentifying = 3,
+  kToolIdentifying = 4,
+  kToolOval = 6,
+  kToolLine = 7,
+  kToolRect = 8,
+  kToolRoundRect = 9,
+  kToolText = 10,
+  kToolPointer = 12,
+  kToolEmbeddedDiagram = 17,
+  kToolView = 18,
+  kToolZoom = 19,
+  kToolHand = 20,
+};
 
 // One position of a diagram object at the time an undo step was taken.
 class tObjectLocation : public tClassX {
@@ -129,7 +150,9 @@ class tErdCad : public tCadBase {
   // The selection helpers.
   virtual void ClearSelectionList();
   virtual void ClearAllSelection();
-  virtual void AddToSelection(tErdObj* object);
+  // False when the object was in the list already; a hidden line or symbol counts as added
+  // without entering it.
+  virtual bool AddToSelection(tErdObj* object);
   virtual void SelectAll();
   virtual void MarkSelectionList(bool mark);
   virtual tRect GetSelectionBounds();
@@ -194,6 +217,41 @@ class tErdCad : public tCadBase {
   void SetUndoLists(tCollect* undo, tCollect* redo);
   tMouseCursor* GetCursorOverride() const { return cursorOverride_; }
 
+  // ---- Mouse editing (erd_cad_mouse.cpp): the shape and text tools, single and Shift
+  // selection, the rubber band, moving one object or the band selection, sizing. The tracking
+  // flags share the base's mode flags (bit 0x02 stays its toggle mode).
+  static constexpr uint8_t kTrackMoving = 0x04;       // the current object is being moved
+  static constexpr uint8_t kTrackBandPressed = 0x08;  // pressed inside the selection band, not moved far
+  static constexpr uint8_t kTrackBandMoving = 0x10;   // the band selection is being moved
+  static constexpr uint8_t kTrackSizing = 0x20;       // the current object is being sized
+  static constexpr uint8_t kTrackRubberBand = 0x40;   // a rubber band is being dragged
+  // Indexes of the diagram's cursor table.
+  static constexpr int32_t kCursorDrag = 9;
+  static constexpr int32_t kCursorCross = 10;
+  bool OnMouseDown(tCadView* view, tLocation point, tEvent* event) override;
+  bool OnMouseDrag(tCadView* view, tLocation point, tEvent* event) override;
+  bool OnMouseUp(tCadView* view, tLocation point, tEvent* event) override;
+  bool OnMouseMove(tCadView* view, tLocation point, tEvent* event) override;
+  bool OnMouseLeave(tCadView* view, tEvent* event) override;
+  bool OnDoubleClick(tCadView* view, tLocation point, tEvent* event) override;
+  tMouseCursor* GetCursor(tLocation point) override;
+  // The cursor of the pointer tool over the selection; null for the window's own.
+  virtual tMouseCursor* GetCursorByHit(tLocation point);
+  // The set's members other than relationship lines, as a new collection; null when none.
+  tCollect* FilterSelection(tCollect* set);
+  // Moves every box, shape, field row and title box of the band selection by the distance
+  // (snapped); the lines follow their boxes.
+  virtual void MoveSelectionBy(tLocation distance);
+  virtual void CreateShape(tLocation point);
+  virtual void CreateText(tLocation point, const tStr& text);
+  // The text the "Add Text" window gave (true) or nothing (false); the window is the main
+  // view's, a test answers it.
+  virtual bool AskNewText(tString& text);
+  uint8_t GetTrackingFlags() const { return static_cast<uint8_t>(modeFlags_ & ~kToggleSelection); }
+  tLocation GetTrackingOffset() const { return grabOffset_; }
+  bool IsPressInProgress() const { return pressInProgress_; }
+  void SetCursorOverride(int32_t cursorIndex);  // 0 clears it
+
  protected:
   template <class tTest>
   void InsertUnderFirst(tErdObj* object, bool redraw, tTest accepts);
@@ -201,7 +259,13 @@ class tErdCad : public tCadBase {
   virtual void ForgetObject(tErdObj* object);
   // The box flags on every box of the kinds, with the push when "auto_expand" is on.
   void ApplyBoxFlagsWithExpansion(int32_t flags);
-  void FitBandToSelection();
+  // A new selection band around the band selection (on the first window when none is given).
+  void FitBandToSelection(tCadView* view = nullptr);
+  // Mouse editing's steps: a left press of the selecting tools, the start of a rubber band, the
+  // release of the current object.
+  void PressToSelect(tCadView* view, tLocation point, tLocation snapped, tErdObj* hit, tEvent* event);
+  void StartRubberBand(tCadView* view, tLocation point);
+  void ReleaseObject(tCadView* view, tErdObj* current, tLocation point, tEvent* event);
   // Where a first box or the title box goes on an empty diagram.
   tLocation WindowStart();
 
@@ -216,6 +280,7 @@ class tErdCad : public tCadBase {
   tCollect* redoList_ = nullptr;  // the owner's
   tGraph graph_;
   tMouseCursor* cursorOverride_ = nullptr;  // counted
+  tMouseCursor* hitCursors_[11] = {};       // the pointer tool's cursors by table index, counted
   tErdObj* lastPlaced_ = nullptr;           // counted
   tArea snapSpacing_{20, 20};
   bool snapToGrid_ = false;

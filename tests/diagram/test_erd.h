@@ -146,8 +146,10 @@ class tTestErd : public tErd {
     tRef<tCollect> selection(GetMultipleSelection());
     return selection->IndexOf(object) != 0;
   }
-  void AddToSelection(tErdObj* object) override {
-    if (object != nullptr && selectionList_->IndexOf(object) == 0) selectionList_->Add(object);
+  bool AddToSelection(tErdObj* object) override {
+    if (object == nullptr || selectionList_->IndexOf(object) != 0) return false;
+    selectionList_->Add(object);
+    return true;
   }
   void ClearSelectionList() override { selectionList_->RemoveAll(); }
 

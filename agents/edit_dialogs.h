@@ -1,0 +1,80 @@
+#pragma once
+// The dialogs of other subsystems that the model agent's edit operations, merge and model
+// settings open, as narrow installable interfaces: the subsystem that builds a dialog installs
+// its window here, a test installs a scripted answer. Nothing installed: the dialog counts as
+// cancelled (and the comparison as finding nothing).
+
+#include <cstdint>
+
+#include "foundation/string.h"
+
+class tDataModel;
+class tErd;
+class tErdAgent;
+class tNumList;
+
+// What the new-entity dialog shows and gives back: DBMS, Name, Long Name and the check box "Add
+// a Numerator Primary Key Field (Surrogate Key)".
+struct tNewEntityValues {
+  tString name;
+  tString title;
+  tString dbms;
+  bool numerator = false;
+};
+
+class tCreateEntityDialog {
+ public:
+  virtual ~tCreateEntityDialog() = default;
+  // True on OK with the values entered; shown with the caption, the two options and the values.
+  virtual bool Run(const tStr& caption, int32_t option1, int32_t option2, tNewEntityValues& values) = 0;
+};
+
+// "Select the Parent and Child Entities to Link": one entity of each candidate list.
+class tRelEntitiesDialog {
+ public:
+  virtual ~tRelEntitiesDialog() = default;
+  virtual bool Run(const tNumList& parents, const tNumList& children, int32_t& parent, int32_t& child) = 0;
+};
+
+// The "Model Settings" dialog's values: the two DBMS facts and the folder it shows, and the
+// choices it edits.
+struct tModelSettingsValues {
+  static constexpr int32_t kNoIntegrity = 0;
+  static constexpr int32_t kDeclarative = 1;
+  static constexpr int32_t kTriggers = 2;
+  bool sqlDbms = false;
+  bool riTriggers = false;
+  tString modelFolder;
+  bool matchForeignKey = false;  // "Match Existing Foreign Key", else "Auto-Create Foreign Key"
+  int32_t integrity = kNoIntegrity;
+  bool automaticKeys = false;    // "Primary Key Assignment:" "Automatic"
+  bool primaryIndex = false;     // "Auto-Create PI"
+  bool foreignIndex = false;     // "Auto-Create FI"
+  bool separateIndexes = false;  // "Separate PI and FI"
+  // Yes to 32139, which the dialog asks on OK when relationship rules cannot be declared.
+  bool restrictUndeclarable = false;
+};
+
+class tModelSettingsDialog {
+ public:
+  virtual ~tModelSettingsDialog() = default;
+  virtual bool Run(tDataModel* model, tModelSettingsValues& values) = 0;
+};
+
+// The comparison of two models with its dialog: whether it found differences (and then ran its
+// dialog), and whether the merge changed either model.
+class tModelCompare {
+ public:
+  virtual ~tModelCompare() = default;
+  virtual void Run(tErdAgent* self, tErdAgent* other, tErd* diagram, int32_t flag, bool& differences,
+                   bool& changed) = 0;
+};
+
+// The installed dialogs (none: null). Not owned.
+struct tEditDialogs {
+  tCreateEntityDialog* createEntity = nullptr;
+  tRelEntitiesDialog* relEntities = nullptr;
+  tModelSettingsDialog* modelSettings = nullptr;
+  tModelCompare* modelCompare = nullptr;
+};
+tEditDialogs& edit_dialogs();
