@@ -8,6 +8,9 @@
 #include "foundation/collect.h"
 #include "model/data_model_list.h"
 
+// The folder with a backslash appended when its last character is not one.
+tTmpStr with_trailing_backslash(const tStr& folder);
+
 using pDataModelAgent_tCollect = tCollectOf<tDataModelAgent>;
 
 // Holds one agent per open model (empty when no model is open) and, once it is given one, the
@@ -33,6 +36,19 @@ class tDataModelListAgent : public tClassX {
 
   tDataModelList* GetModelList() const { return modelList_.Get(); }
   void SetModelList(tDataModelList* list) { modelList_.Reset(list); }
+
+  // Forgets the agent of a model that closed: its lock released; a model never committed is
+  // deleted with its files, a writable one loses its open marker, a clone leaves it. False when
+  // the agent is not in the list.
+  bool RemoveAgent(tDataModelAgent* agent);
+  // Takes the model out of the catalog and deletes the program's files of its folder, keeping
+  // the lock until they are gone. A folder that does not hold the model's DDGLB table is not
+  // emptied: only the lock and marker files go, and the folder when nothing else is left.
+  void DeleteModel(const tStr& name);
+  // The empty marker "MODEL.OPN" of a model open for writing, made when missing; deleted.
+  void WriteOpenMarker(const tStr& name);
+  void DeleteOpenMarker(const tStr& name);
+  bool HasOpenMarker(const tStr& name);
 
  private:
   pDataModelAgent_tCollect agents_;

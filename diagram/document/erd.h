@@ -157,6 +157,7 @@ class tErd : public tErdCad {
   int32_t GetSubmodelNumber() const { return submodelNumber_; }  // its key number as an embedded diagram
   void SetSubmodelNumber(int32_t number) { submodelNumber_ = number; }
   const tString& GetCurrentDisplayId() const { return currentDisplayId_; }
+  void SetCurrentDisplayId(const tStr& displayId) { currentDisplayId_ = tString(displayId); }
   tErdObj* GetPendingObject() const { return pendingObject_; }
   tNumList* GetMemberKeys() const { return memberKeys_; }
   bool IsLoading() const { return loading_; }

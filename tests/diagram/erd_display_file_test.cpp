@@ -21,6 +21,7 @@
 #include "gui/text/message_box.h"
 #include "tests/diagram/diagram_test_support.h"
 #include "tests/diagram/document_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -53,22 +54,6 @@ class tBytes {
   }
   std::string bytes;
 };
-
-std::string read_all(const std::string& path) {
-  std::string bytes;
-  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
-    char block[4096];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.append(block, got);
-    std::fclose(in);
-  }
-  return bytes;
-}
-
-void write_all(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // A window whose placement is a fixed record.
 class tPlacedWindow : public tErdView {
@@ -114,16 +99,16 @@ TEST_F(ErdDisplayFileTest, WrittenFilesMatchTheirLayoutByteForByte) {
   display.Long(diagram->GetBoxFlags()).Long(2).Long(diagram->GetRelationFlags()).Long(4).Short(0);
   display.Long(1).Byte(1).Long(0).Long(static_cast<int32_t>(RGB(1, 2, 3)));
   for (int32_t field = 1; field <= 15; ++field) display.Long(field);
-  EXPECT_EQ(read_all(PathOf("DIAG1001.erd")), display.bytes);
+  EXPECT_EQ(read_file(PathOf("DIAG1001.erd")), display.bytes);
 
   tBytes member;
   member.Str("Dalvo ERD").Str("1.33").Long(0).Str("DIAG1001").Str("Sales side").Bool(false);
-  EXPECT_EQ(read_all(PathOf("DIAG1001.DPL")), member.bytes);
+  EXPECT_EQ(read_file(PathOf("DIAG1001.DPL")), member.bytes);
 
   // Without a window and a record nothing follows the brush; reading that back drops the record.
   tRef<tDocument> bare(new tDocument(nullptr, "DIAG1002"));
   ASSERT_TRUE(bare->SaveDisplay(tString(Folder().c_str())));
-  const std::string bareBytes = read_all(PathOf("DIAG1002.erd"));
+  const std::string bareBytes = read_file(PathOf("DIAG1002.erd"));
   ASSERT_GE(bareBytes.size(), 13u);
   EXPECT_EQ(bareBytes.substr(bareBytes.size() - 13),
             tBytes().Long(0).Byte(1).Long(0).Long(static_cast<int32_t>(tErd::kDefaultBackground)).bytes);
@@ -160,7 +145,7 @@ TEST_F(ErdDisplayFileTest, EveryAcceptedVersionReadsWhatItHolds) {
     file.Long(0).Long(2).Long(0).Long(4).Short(0);  // 0 box and relationship values read as 10 and 20
     if (test.background) file.Long(1).Byte(1).Long(0).Long(static_cast<int32_t>(RGB(9, 8, 7)));
     for (int32_t index = 0; index < test.placementBytes / 4; ++index) file.Long(100 + index);
-    write_all(PathOf("DIAG7.erd"), file.bytes);
+    write_file(PathOf("DIAG7.erd"), file.bytes);
 
     tRef<tDocument> diagram(new tDocument(nullptr, "DIAG7"));
     const bool capitalize = diagram->GetCapitalize(), domains = diagram->GetDisplayDomains();
@@ -238,8 +223,8 @@ TEST_F(ErdDisplayFileTest, DamagedOrForeignFilesAreRefused) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
     std::remove(PathOf("DIAG5.DPL").c_str());
-    if (!test.member.empty()) write_all(PathOf("DIAG5.DPL"), test.member);
-    write_all(PathOf("DIAG5.erd"), test.display);
+    if (!test.member.empty()) write_file(PathOf("DIAG5.DPL"), test.member);
+    write_file(PathOf("DIAG5.erd"), test.display);
     tRef<tDocument> diagram(new tDocument(nullptr, "DIAG5"));
     EXPECT_EQ(diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString()), test.ok);
     EXPECT_FALSE(display_old_format());
@@ -269,7 +254,7 @@ TEST_F(ErdDisplayFileTest, RecordsAreCountedAndBoxesPrecedeTheirLines) {
   for (tErdObj* object : order) kinds.push_back(object->GetKind());
   EXPECT_EQ(kinds, (std::vector<int32_t>{kErdEntity, kErdEntity, kErdEntity, kErdRelation, kErdRect}));
   ASSERT_TRUE(diagram->SaveDisplay(tString(Folder().c_str())));
-  const std::string bytes = read_all(PathOf("DIAG3.erd"));
+  const std::string bytes = read_file(PathOf("DIAG3.erd"));
   const size_t countAt = tBytes().Str("Dalvo ERD").Str("1.36").bytes.size() + 8 + 16;
   ASSERT_GT(bytes.size(), countAt + 2);
   EXPECT_EQ(bytes.substr(countAt, 2), tBytes().Short(5).bytes);
@@ -312,13 +297,13 @@ TEST_F(ErdDisplayFileTest, ACutOrFlippedFileNeverCrashesTheReader) {
   ASSERT_TRUE(source->SaveDisplay(tString(Folder().c_str())));
   source->RemoveWindow(window.Get());
   source->Cleanup();
-  const std::string whole = read_all(PathOf("DIAG4.erd"));
+  const std::string whole = read_file(PathOf("DIAG4.erd"));
   std::remove(PathOf("DIAG4.DPL").c_str());
   for (size_t cut = 0; cut < whole.size(); ++cut) {
     for (const bool flip : {false, true}) {
       std::string damaged = flip ? whole : whole.substr(0, cut);
       if (flip) damaged[cut] = static_cast<char>(damaged[cut] ^ 0xFF);
-      write_all(PathOf("DIAG4.erd"), damaged);
+      write_file(PathOf("DIAG4.erd"), damaged);
       tRef<tDocument> diagram(new tDocument(nullptr, "DIAG4"));
       diagram->creators_rect = true;
       diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString());
