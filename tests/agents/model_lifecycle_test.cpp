@@ -14,6 +14,7 @@
 
 #include "agents/disk_space.h"
 #include "agents/model_agent.h"
+#include "agents/pick_dialog_seam.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/document/erd_window_maker.h"
 #include "diagram/elements/erd_obj.h"
@@ -395,6 +396,172 @@ TEST_F(ModelLifecycleTest, TheSubModelFileOfEveryVersionReopensItsWindows) {
     EXPECT_EQ(std::string(again->RecentDiagrams().At(1)->Str()), "Sales");
     CloseOne(again);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using agent_test::tAgentModelTest;
+
+// Placing entities: rows by ancestor depth, the picker with its kinds, the element-count
+// question, the mark of entities newer than the diagram's file, identifiers past the key.
+class ModelPlacementTest : public tAgentModelTest {
+ protected:
+  void SetUp() override {
+    tAgentModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    CloseAgentModel();
+    plant.Reset(new tModelAgent);
+    ASSERT_TRUE(plant->Create("Yard", ModelFolder("Yard").c_str(), false, "ORACLE", true));
+    model.Reset(plant->GetModel());
+    diagram = plant->FindDiagram("--Main--");
+    ASSERT_NE(diagram, nullptr);
+  }
+  void TearDown() override {
+    previousAnswerer = set_pick_answerer(previousAnswerer);
+    model.Reset(nullptr);
+    if (plant) {
+      if (diagram != nullptr) windows.Detach(diagram);
+      plant->Close();
+      plant->Cleanup();
+    }
+    plant.Reset(nullptr);
+    tAgentModelTest::TearDown();
+  }
+  void Entity(int32_t id, const std::string& name, const std::string& created = "") {
+    if (created.empty()) {
+      AddRow(kDdEnt, {{"IDENTIFIER", std::to_string(id)}, {"NAME", name}});
+    } else {
+      AddRow(kDdEnt, {{"IDENTIFIER", std::to_string(id)}, {"NAME", name}, {"CREATE_D", created}});
+    }
+  }
+  void Relation(int32_t id, int32_t parent, int32_t child) {
+    AddRow(kDdRel, {{"IDENTIFIER", std::to_string(id)},
+                    {"I_PARENT", std::to_string(parent)},
+                    {"I_CHILD", std::to_string(child)}});
+  }
+  tErdObj* Box(int32_t id) { return diagram->FindObject(tObjKey(tObjKey::kEntity, id).GetValue()); }
+  void Place(const std::vector<int32_t>& ids) {
+    tRef<tNumList> numbers(new tNumList(false));
+    tRef<tNumList> kinds(new tNumList(false));
+    for (int32_t id : ids) {
+      numbers->Push(id);
+      kinds->Push(kErdEntity);
+    }
+    ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+  }
+
+  tRecordingWindows windows;
+  tMessageLog messages;
+  tRef<tModelAgent> plant;
+  tErd* diagram = nullptr;
+  tPickAnswerer previousAnswerer;
+};
+
+tRect bounds_of(tErdObj* object) {
+  tRect bounds;
+  object->GetBounds(bounds);
+  return bounds;
+}
+
+TEST_F(ModelPlacementTest, RowsFollowAncestorDepthAndOnlyTheTopRowWraps) {
+  std::vector<int32_t> all;
+  for (int32_t id = 101; id <= 108; ++id) {
+    Entity(id, "ROOT" + std::to_string(id));
+    all.push_back(id);
+  }
+  for (int32_t id = 111; id <= 118; ++id) {
+    Entity(id, "CHILD" + std::to_string(id));
+    Relation(id + 100, 101, id);
+    all.push_back(id);
+  }
+  Place(all);
+  // The top row wraps once its widths (each plus the gap of 40) reach 400.
+  std::vector<std::vector<int32_t>> rows;
+  int32_t lastY = -1;
+  for (int32_t id = 101; id <= 108; ++id) {
+    ASSERT_NE(Box(id), nullptr) << id;
+    const int32_t y = bounds_of(Box(id)).y;
+    if (y != lastY) rows.emplace_back();
+    rows.back().push_back(bounds_of(Box(id)).width + 40);
+    lastY = y;
+  }
+  ASSERT_GT(rows.size(), 1u);
+  for (size_t row = 0; row < rows.size(); ++row) {
+    int32_t before = 0;
+    for (size_t index = 0; index + 1 < rows[row].size(); ++index) before += rows[row][index];
+    EXPECT_LT(before, 400) << "row " << row << " went on past the width";
+    if (row + 1 < rows.size()) {
+      EXPECT_GE(before + rows[row].back(), 400) << "row " << row << " wrapped early";
+    }
+  }
+  // The children of depth 1 share one row below every root, however wide it gets.
+  const int32_t childY = bounds_of(Box(111)).y;
+  for (int32_t id = 111; id <= 118; ++id) {
+    ASSERT_NE(Box(id), nullptr) << id;
+    EXPECT_EQ(bounds_of(Box(id)).y, childY) << id;
+  }
+  EXPECT_GT(childY, lastY);
+  EXPECT_EQ(count_kind(diagram, kErdRelation), 8);
+  // Placing again adds nothing.
+  Place(all);
+  EXPECT_EQ(count_kind(diagram, kErdEntity), 16);
+  EXPECT_EQ(count_kind(diagram, kErdRelation), 8);
+}
+
+TEST_F(ModelPlacementTest, ThePickerCarriesKindsAndAsksAboveTheElementLimit) {
+  Entity(101, "ORDERS (V)");
+  Entity(102, "PARTS (D)");
+  Entity(103, "STOCK", "2000000000");  // created after the diagram was last written
+  main->WriteIniString(tString("max_entities_per_diagram"), tString("2"));
+  int32_t shown = 0;
+  std::vector<std::string> offered;
+  // Moves whole entries as the real picker does: first everything to Selected, the second time
+  // the last selected back.
+  const auto move = [](tPickSide& from, tPickSide& to, size_t index) {
+    to.labels.push_back(from.labels[index]);
+    to.numbers.push_back(from.numbers[index]);
+    to.kinds.push_back(from.kinds[index]);
+    to.order.push_back(from.order[index]);
+    from.labels.erase(from.labels.begin() + static_cast<std::ptrdiff_t>(index));
+    from.numbers.erase(from.numbers.begin() + static_cast<std::ptrdiff_t>(index));
+    from.kinds.erase(from.kinds.begin() + static_cast<std::ptrdiff_t>(index));
+    from.order.erase(from.order.begin() + static_cast<std::ptrdiff_t>(index));
+  };
+  previousAnswerer = set_pick_answerer([&](tPickChoice& choice) {
+    ++shown;
+    if (shown == 1) {
+      offered = choice.available.labels;
+      while (!choice.available.labels.empty()) move(choice.available, choice.selected, 0);
+    } else {
+      move(choice.selected, choice.available, choice.selected.labels.size() - 1);
+    }
+    return true;
+  });
+  tScriptedMessageBoxes asked({IDNO});
+  ASSERT_TRUE(plant->PlaceObjects(diagram, nullptr, nullptr, true, true));
+  EXPECT_EQ(shown, 2) << "No to the question shows the picker again";
+  ASSERT_EQ(asked.Shown().size(), 1u) << "three above a limit of two asks; two does not";
+  EXPECT_NE(asked.Shown()[0].text.find("containing 3 elements"), std::string::npos) << asked.Shown()[0].text;
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0], "+STOCK") << "the newer entity first, marked";
+  // Labels that look like views or diagrams stay entities; the one moved back is not placed.
+  EXPECT_EQ(count_kind(diagram, kErdEntity), 2);
+  EXPECT_NE(Box(103), nullptr);
+  EXPECT_NE(Box(101), nullptr);
+  EXPECT_EQ(Box(102), nullptr);
+}
+
+TEST_F(ModelPlacementTest, AnIdentifierPastTheKeyIsReportedNotPlaced) {
+  Entity(101, "ORDERS");
+  Entity(70000, "WIDE");
+  messages.lines.clear();
+  Place({101, 70000});
+  EXPECT_NE(Box(101), nullptr);
+  EXPECT_EQ(count_kind(diagram, kErdEntity), 1);
+  ASSERT_EQ(messages.lines.size(), 1u);
+  EXPECT_NE(messages.lines[0].find("70000"), std::string::npos) << messages.lines[0];
 }
 
 }  // namespace
