@@ -295,3 +295,7 @@ class tModelAgent : public tErdAgent {
   tRef<tViewsDescr> subModels_;  // made on first use
   tRef<tStringList> recentDiagrams_{new tStringList};  // most recent first
 };
+
+// Installs the maker through which the models list makes tModelAgent for every model it opens or
+// creates; the program's start calls it once.
+void install_model_agent_maker();

@@ -456,3 +456,7 @@ bool tModelAgent::Rename(const tStr& newName) {
   }
   return true;
 }
+
+void install_model_agent_maker() {
+  set_model_agent_maker([]() -> tErdAgent* { return new tModelAgent; });
+}
