@@ -9,18 +9,25 @@
 // Its sources: model_agent.cpp (ownership, model open and create, browsers, progress, findings),
 // model_agent_queues.cpp (the change queues and embedded-diagram boxes), model_agent_integrity.cpp
 // (the integrity run and its gate), model_agent_edit.cpp (creating, deleting and naming model
-// objects from the diagrams), model_agent_merge.cpp (merge with another model, model settings).
+// objects from the diagrams), model_agent_merge.cpp (merge with another model, model settings),
+// model_agent_open.cpp (open, create, save and close with the diagrams, the sub-model file, the
+// disk-space check), model_agent_diagrams.cpp (finding, making, opening, copying, renaming,
+// deleting and letting go of diagrams) and model_agent_placement.cpp (placing model objects on a
+// diagram and completing its lines).
 
 #include <cstdint>
 #include <functional>
 
 #include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
+#include "dictionary/core/sub_model.h"
+#include "foundation/collect.h"
 #include "foundation/num_list.h"
 #include "foundation/string.h"
 
 class tDataModel;
 class tPromptDialog;
+class tViewsDescr;
 
 // Reference counted; owned by the models-list agent, one per open model. Owns its tDataModel
 // (one reference, from construction to destruction), the diagrams in Diagrams() (the collection
@@ -182,9 +189,6 @@ class tModelAgent : public tErdAgent {
   bool DeleteRelation(tObjKey key, bool apply) override;
   bool DeleteSubCategory(tObjKey key) override;
   bool DeleteView(tObjKey key) override;
-  bool ObjectExists(tErdObj* element) override;
-  tDescriptor* GetEntityDescr(tObjKey key) override;
-  tDescriptor* GetRelationDescr(tObjKey key) override;
   bool AskDiagramName(const tStr& title, tString& name) override;
   bool MergeWithModel(tErd* diagram) override;
   bool CompareWithModel(const tStr& name, const tStr& folder, tErd* diagram, int32_t flag) override;
@@ -192,8 +196,80 @@ class tModelAgent : public tErdAgent {
   // The key of the object shown in the object browser (0: none); nothing is created meanwhile.
   tObjKey GetBrowsedKey() const { return browsedKey_; }
   void SetBrowsedKey(tObjKey key) { browsedKey_ = key; }
+  // ---- Open, create, save and close with the diagrams (model_agent_open.cpp). The diagram
+  // files are read and written in the working folder and copied to the model folder at a save.
+  bool Open(const tStr& name, const tStr& folder, int32_t mode, bool flag) override;
+  bool OpenChecked(const tStr& name, const tStr& folder) override;
+  bool Create(const tStr& name, const tStr& folder, bool numberedKeys, const tStr& dbms,
+              bool openMainDiagram) override;
+  bool SaveDiagrams(bool force) override;
+  bool SaveDiagramFiles(bool force) override;
+  bool CopyDiagramFiles(const tStr& fromFolder, const tStr& toFolder) override;
+  bool DeleteStaleDiagramFiles(const tStr& modelFolder) override;
+  bool ReadSubModelFile() override;
+  bool WriteSubModelFile(const tStr& folder) override;
+  bool Close() override;
+  // Asks to save a modified model (Yes/No/Cancel); false keeps the model open.
+  bool PrepareClose() override;
+  bool IsModified() override;
+  bool IsClone() override;
+  bool Rename(const tStr& newName) override;
+  bool CheckDiskSpace(const tStr& modelName) override;
+  tTmpStr GetModelFolder() override;
+  tTmpStr GetWorkFolder() override;
+  // Made on first use for the model folder's "submodel.lst"; dropped after every save.
+  tViewsDescr* GetViewsDescr() override;
+  void SetModified(bool modified) { modified_ = modified; }
+  // The diagram whose window was activated last (the sub-model file writes it last).
+  void SetLastDiagram(const tStr& name);
+  const tString& GetLastDiagram() const { return lastDiagram_; }
+  // The names of the diagrams activated last, most recent first, at most kRecentDiagrams.
+  tStringList& RecentDiagrams() { return *recentDiagrams_; }
+  void AddRecentDiagram(const tStr& diagramName) override;
+  void RemoveRecentDiagram(const tStr& diagramName) override;
+  void RenameRecentDiagram(const tStr& oldName, const tStr& newName) override;
+  static constexpr int32_t kRecentDiagrams = 9;
+
+  // ---- Diagrams (model_agent_diagrams.cpp).
+  tErd* FindDiagram(const tStr& diagramName) override;
+  tErd* NewDiagram(const tStr& diagramName) override;
+  tErd* OpenDiagram(const tStr& diagramName, const tStr& displayName) override;
+  tErd* CopyDiagram(const tStr& sourceName, const tStr& newName) override;
+  bool ChangeDiagramName(const tStr& oldName, const tStr& newName) override;
+  int32_t RenameDiagram(tErdObj* embeddedBox) override;
+  bool DeleteDiagram(const tStr& diagramName) override;
+  int32_t SaveDiagram(tErd* diagram) override;
+  void DetachDiagram(tErd* diagram) override;
+  bool ReadDiagramMembers(const tStr& diagramName, tNumList& entities, tNumList& diagrams, tNumList& views,
+                          tString& description) override;
+  tTmpStr DisplayFileName(const tStr& baseName) override;
+  tTmpStr MemberFileName(const tStr& baseName) override;
+  tTmpStr GetMemberFilePath(const tStr& baseName) override;
+
+  // ---- Placing model objects (model_agent_placement.cpp).
+  bool PlaceObjects(tErd* diagram, tNumList* numbers, tNumList* kinds, bool updateEmbedded,
+                    bool interactive) override;
+  void SetDiagramElements(tErd* diagram, tNumList* addNumbers, tNumList* addKinds, tNumList* takeOffNumbers,
+                          tNumList* takeOffKinds) override;
+  void CompleteRelations(tErd* diagram) override;
+  void KindsFromLabels(const tStringList& labels, tNumList& kinds) override;
+  // Whether the model still holds the object a diagram element stands for (free shapes always);
+  // the records behind entity boxes and relationship lines, new descriptors without holder.
+  bool ObjectExists(tErdObj* element) override;
+  tDescriptor* GetEntityDescr(tObjKey key) override;
+  tDescriptor* GetRelationDescr(tObjKey key) override;
 
  protected:
+  // The first diagram of the sub-model list that opens, with its window; each one that does
+  // not open is reported and keeps its entry and files. Null when none opened.
+  tErd* OpenFirstReadableDiagram();
+  // Reports a diagram whose files could not be read in the messages window.
+  void ReportDamagedDiagram(const tStr& diagramName);
+  // A window for the diagram, placed by the record the document keeps; its modified flag cleared.
+  void ShowDiagramWindow(tErd* diagram);
+  // The warning box of a catalog text with one argument.
+  static void Warn(uint32_t number, const tStr& argument);
+
   // The prompt window of a long index rebuild (tPromptDialog, owned by the main frame): opened,
   // given each index's line, closed.
   virtual void OpenIndexPrompt();
@@ -239,4 +315,12 @@ class tModelAgent : public tErdAgent {
   bool DeleteRecord(tDescriptor* record, uint32_t failureText, bool relation, bool apply);
   tDescriptor* FetchForDelete(tDescriptor* (tDataModel::*fetch)(int32_t), tObjKey key);
   void WaitCursor(bool on);
+  bool modified_ = false;        // diagrams or the sub-model list changed since the last save
+  tString lastDiagram_;          // the diagram whose window was activated last
+  tRef<tViewsDescr> subModels_;  // made on first use
+  tRef<tStringList> recentDiagrams_{new tStringList};  // most recent first
 };
+
+// Installs the maker through which the models list makes tModelAgent for every model it opens or
+// creates; the program's start calls it once.
+void install_model_agent_maker();

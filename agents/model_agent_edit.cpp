@@ -293,43 +293,6 @@ bool tModelAgent::DeleteView(tObjKey key) {
          DeleteRecord(FetchForDelete(&tDataModel::GetLogViewById, key), 30300, false, true);
 }
 
-// ---- Lookups ----
-
-bool tModelAgent::ObjectExists(tErdObj* element) {
-  if (element == nullptr || model_ == nullptr) return false;
-  const tObjKey key = element->GetKey();
-  const int32_t id = key.GetNumber();
-  tRef<tDescriptor> record;
-  switch (key.GetKind()) {
-    case tObjKey::kEntity:
-      record.Reset(model_->GetEntityById(id));
-      break;
-    case tObjKey::kRelation:
-      record.Reset(model_->GetRelationById(id));
-      break;
-    case tObjKey::kSubCategory:
-    case tObjKey::kSubCategoryLine:
-      record.Reset(model_->GetSubCatById(id));
-      break;
-    case tObjKey::kView:
-      record.Reset(model_->GetLogViewById(id));
-      break;
-    case tObjKey::kDiagram:
-      return FindDiagram(element->GetDiagramName()) != nullptr || ReadSubModelFile();
-    default:
-      return true;
-  }
-  return record.Get() != nullptr;
-}
-
-tDescriptor* tModelAgent::GetEntityDescr(tObjKey key) {
-  return model_ != nullptr ? model_->GetEntityById(key.GetNumber()) : nullptr;
-}
-
-tDescriptor* tModelAgent::GetRelationDescr(tObjKey key) {
-  return model_ != nullptr ? model_->GetRelationById(key.GetNumber()) : nullptr;
-}
-
 // ---- Names and new diagrams ----
 
 bool tModelAgent::AskDiagramName(const tStr& title, tString& name) {

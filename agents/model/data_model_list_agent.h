@@ -3,12 +3,23 @@
 // catalog of models.
 
 #include <cstdint>
+#include <functional>
 
 #include "agents/notices/data_model_agent.h"
 #include "foundation/collect.h"
 #include "model/data_model_list.h"
 
+// The folder with a backslash appended when its last character is not one.
+tTmpStr with_trailing_backslash(const tStr& folder);
+
 using pDataModelAgent_tCollect = tCollectOf<tDataModelAgent>;
+
+class tErdAgent;
+
+// Makes the agent of one open model (the agents library installs the maker that makes the
+// program's agent; the model library cannot name it). New, not yet counted.
+using tModelAgentMaker = std::function<tErdAgent*()>;
+tModelAgentMaker set_model_agent_maker(tModelAgentMaker maker);
 
 // Holds one agent per open model (empty when no model is open) and, once it is given one, the
 // catalog. Owner: the program folders object (tGlobals), by counted reference. The commands that
@@ -33,6 +44,50 @@ class tDataModelListAgent : public tClassX {
 
   tDataModelList* GetModelList() const { return modelList_.Get(); }
   void SetModelList(tDataModelList* list) { modelList_.Reset(list); }
+
+  bool OpenCatalog() { return modelList_ && modelList_->OpenCatalog(); }
+  int32_t FindCatalogRecord(const tStr& name) { return modelList_ ? modelList_->FindModel(name) : -1; }
+  bool AddToCatalog(const tStr& name, const tStr& folder) {
+    return modelList_ && modelList_->AddModel(name, folder);
+  }
+  tTmpStr GetModelFolder(const tStr& name) {
+    return modelList_ ? modelList_->GetModelFolder(name) : tTmpStr("");
+  }
+
+  // Opens a catalogued model by name: its agent, or null (a model open here already shows its
+  // diagrams instead; a folder without the model's tables is refused with a message).
+  tErdAgent* OpenModel(const tStr& name);
+  // Locks the model and opens it in a new agent; when another copy of the program holds the
+  // lock, offers a clone (read-only, no lock, no marker). The agent or null.
+  tErdAgent* OpenAgent(const tStr& name, const tStr& folder, bool openFlag);
+  // A new model in an empty folder, catalogued and locked: its agent, or null with the catalog
+  // row removed again. newModelAnswer 'N' numbers the keys.
+  tErdAgent* CreateModel(const tStr& name, char newModelAnswer, const tStr& dbms, const tStr& folder,
+                         bool openMain);
+  tErdAgent* CreateAgent(const tStr& name, const tStr& folder, bool numberedKeys, const tStr& dbms,
+                         bool openMain);
+  // After a fresh lock: a marker left by a copy that did not close the model asks whether to
+  // check the model's integrity.
+  void CheckOpenMarker(const tStr& name);
+  // Saves the open model under a new name and folder. Refused before anything is written when
+  // the name is catalogued already or the folder holds another model (its tables or its lock).
+  bool SaveModelAs(tErdAgent* agent, const tStr& newName, const tStr& newFolder);
+  // Whether a folder may take a model: no other model's settings table in it and no lock held
+  // on it by anyone.
+  bool IsFolderFree(const tStr& folder);
+
+  // Forgets the agent of a model that closed: its lock released; a model never committed is
+  // deleted with its files, a writable one loses its open marker, a clone leaves it. False when
+  // the agent is not in the list.
+  bool RemoveAgent(tDataModelAgent* agent);
+  // Takes the model out of the catalog and deletes the program's files of its folder, keeping
+  // the lock until they are gone. A folder that does not hold the model's DDGLB table is not
+  // emptied: only the lock and marker files go, and the folder when nothing else is left.
+  void DeleteModel(const tStr& name);
+  // The empty marker "MODEL.OPN" of a model open for writing, made when missing; deleted.
+  void WriteOpenMarker(const tStr& name);
+  void DeleteOpenMarker(const tStr& name);
+  bool HasOpenMarker(const tStr& name);
 
  private:
   pDataModelAgent_tCollect agents_;

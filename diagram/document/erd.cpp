@@ -8,6 +8,7 @@
 #include "diagram/document/align_dialog_runner.h"
 #include "diagram/document/diagram_settings.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/document/erd_view_info.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/erd_vertex.h"
@@ -79,8 +80,9 @@ tErd::~tErd() {
   if (pendingObject_ != nullptr) pendingObject_->Release();
   windows_->Release();
   memberKeys_->Release();
-  background_->Release();
+  if (background_ != nullptr) background_->Release();  // a display file may leave none
   undoHolders_->Release();
+  delete placement_;
   redoHolders_->Release();
   if (scrollCursor_ != nullptr) scrollCursor_->Release();
   if (onScrollCursor_ != nullptr) onScrollCursor_->Release();
@@ -206,12 +208,6 @@ void tErd::PlaceMembers() {
   agent_->CompleteRelations(this);
 }
 
-bool tErd::SaveDisplay(const tStr&) {
-  return false;
-}
-bool tErd::LoadDisplay(const tStr&, const tStr&, const tStr&) {
-  return false;
-}
 bool tErd::WriteWindowPart(tFile& file) {
   return file.WriteShort(static_cast<int16_t>(windows_->Count()));
 }

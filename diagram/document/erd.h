@@ -177,6 +177,7 @@ class tErd : public tErdCad {
   int32_t GetSubmodelNumber() const { return submodelNumber_; }  // its key number as an embedded diagram
   void SetSubmodelNumber(int32_t number) { submodelNumber_ = number; }
   const tString& GetCurrentDisplayId() const { return currentDisplayId_; }
+  void SetCurrentDisplayId(const tStr& displayId) { currentDisplayId_ = tString(displayId); }
   tErdObj* GetPendingObject() const { return pendingObject_; }
   tNumList* GetMemberKeys() const { return memberKeys_; }
   bool IsLoading() const { return loading_; }
@@ -188,6 +189,8 @@ class tErd : public tErdCad {
   bool GetNotNullBold() const { return notNullBold_; }
   void SetOptions(bool capitalize, bool displayDomains, bool shadow, bool notNullBold);
   pErdView_tCollect* GetWindows() const { return windows_; }
+  // The window placement record the display file brought or the last window left; null when none.
+  tErdViewInfo* GetPlacement() const { return placement_; }
 
  protected:
   // Deleting and hiding by kind.

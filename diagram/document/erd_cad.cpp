@@ -131,8 +131,17 @@ int32_t tErdCad::GetDisplayOption(int32_t kind) {
 template <class tTest>
 void tErdCad::InsertUnderFirst(tErdObj* object, bool redraw, tTest accepts) {
   if (object == nullptr) return;
-  tErdObj* before =
-      find_in_root<tErdObj>(root_, [&](tErdObj* element) { return element != object && accepts(element); });
+  // The layers keep the root ordered, so the test accepts a tail of it: walking back from the
+  // end finds its first element at once when the object joins the top of its layer, the usual
+  // case, where a walk from the front would pass the whole diagram each time.
+  tErdObj* before = nullptr;
+  pGraphic_tCollect* children = root_.GetChildren();
+  for (int32_t index = children->Count(); index >= 1; --index) {
+    auto* element = dynamic_cast<tErdObj*>(*children->Slot(index));
+    if (element == nullptr || element == object) continue;
+    if (!accepts(element)) break;
+    before = element;
+  }
   if (before != nullptr)
     InsertGraphicBefore(object, before, redraw, true);
   else
@@ -783,19 +792,42 @@ void tErdCad::PaintRect(tCadView* view, tPainter& painter, const tRect& clip) {
 
 // ---- Object block ----
 
+std::vector<tErdObj*> tErdCad::ObjectsInFileOrder() {
+  std::vector<tErdObj*> order;
+  pVertex_tCollect* vertices = graph_.GetVertices();
+  // Boxes first and lines after them, so that a reader finds both ends of every line.
+  for (const int32_t kind : {kErdEntity, kErdDiagram, kErdLogicalView, kErdSubCategory}) {
+    for (int32_t index = 1; index <= vertices->Count(); ++index) {
+      auto* object = dynamic_cast<tErdObj*>(vertices->At(index)->GetObject());
+      if (object != nullptr && object->GetKind() == kind) order.push_back(object);
+    }
+  }
+  pEdge_tCollect* edges = graph_.GetEdges();
+  for (int32_t index = 1; index <= edges->Count(); ++index) {
+    if (auto* object = dynamic_cast<tErdObj*>(edges->At(index)->GetObject())) order.push_back(object);
+  }
+  pGraphic_tCollect* children = root_.GetChildren();
+  for (int32_t index = 1; index <= children->Count(); ++index) {
+    auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
+    if (object == nullptr) continue;
+    const int32_t kind = object->GetKind();
+    if (kind == kErdText || kind == kErdRect || kind == kErdPoly || kind == kErdField ||
+        kind == kErdModelBox || kind == kErdOval)
+      order.push_back(object);
+  }
+  return order;
+}
+
 bool tErdCad::WriteObjects(tFile& file) {
+  const std::vector<tErdObj*> order = ObjectsInFileOrder();
+  // The count is the records actually written, so a reader never runs past them.
+  if (order.size() > static_cast<size_t>(kMaxFileObjects)) return false;
   if (!file.WriteLong(boxFlags_) || !file.WriteLong(subCategoryFlags_) || !file.WriteLong(relationFlags_) ||
       !file.WriteLong(textFlags_))
     return false;
-  pGraphic_tCollect* children = root_.GetChildren();
-  if (!file.WriteShort(static_cast<int16_t>(children->Count()))) return false;
-  // Boxes before lines, so that a reader finds both ends of a line.
-  for (const bool lines : {false, true}) {
-    for (int32_t index = 1; index <= children->Count(); ++index) {
-      auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
-      if (object == nullptr || (object->GetKind() == kErdRelation) != lines) continue;
-      if (!object->Write(file)) return false;  // the record begins with the kind
-    }
+  if (!file.WriteShort(static_cast<int16_t>(order.size()))) return false;
+  for (tErdObj* object : order) {
+    if (!object->Write(file) || file.LastError() != 0) return false;  // the record begins with the kind
   }
   modified_ = false;
   return true;

@@ -7,6 +7,7 @@
 // keeps one more, with an empty extent, as the target of the default-style editors.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/collect.h"
 #include "graphics/cad_base.h"
@@ -157,9 +158,15 @@ class tErdCad : public tCadBase {
   virtual void MarkSelectionList(bool mark);
   virtual tRect GetSelectionBounds();
   // The object block of a display file: the four display values, a 16-bit count and the records
-  // (boxes and lines first). False at the first failure; objects read before it stay.
+  // (boxes and lines first). False at the first failure; objects read before it stay. Writing
+  // refuses, before the first byte, a diagram of more objects than the count can hold.
   virtual bool ReadObjects(tFile& file);
   virtual bool WriteObjects(tFile& file);
+  // The objects the block holds, in the order it writes them: entity, embedded-diagram,
+  // logical-view and sub-category boxes (graph order each), every line, then the free shapes,
+  // texts, field rows and title box in drawing order.
+  std::vector<tErdObj*> ObjectsInFileOrder();
+  static constexpr int32_t kMaxFileObjects = 32767;  // the block's count is 16 bits
   virtual void RememberStraightLines();
   virtual void RestraightenLines();
 

@@ -9,6 +9,7 @@
 
 class tCadView;
 class tErd;
+class tErdViewInfo;
 
 // Owner: its frame; the document's window list holds it while it shows the document. The canvas
 // is counted.
@@ -24,6 +25,10 @@ class tErdView : public tClassX {
   // The main canvas (a tErdCadView), null before it is made.
   virtual tCadView* GetCanvas() const { return canvas_; }
   void SetCanvas(tCadView* canvas);
+  // The window's placement into the document's record and back; the diagram window fills them
+  // in, a window without placement of its own leaves the record as it is.
+  virtual void FillViewInfo(tErdViewInfo& /*record*/) {}
+  virtual void ApplyViewInfo(const tErdViewInfo& /*record*/) {}
 
  protected:
   tCadView* canvas_ = nullptr;  // counted

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
+
+#include "platform/os/file_ops.h"
 
 namespace {
 
@@ -83,4 +86,21 @@ bool replace_file_durably(const std::string& staged, const std::string& path) {
   }
   sync_folder(folder_of(path));
   return true;
+}
+
+bool copy_file_durably(const std::string& from, const std::string& path) {
+  std::string pattern = folder_of(path) + "/.copy.XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  const std::string staged(name.data());
+  if (!copy_file(from, staged, false)) {
+    const int error = errno;
+    ::unlink(staged.c_str());
+    errno = error;
+    return false;
+  }
+  return replace_file_durably(staged, path);
 }

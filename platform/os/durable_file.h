@@ -24,3 +24,8 @@ bool write_file_durably(const std::string& path, std::string_view bytes);
 // target: flushes it, renames it over the target and flushes the folder. On failure the staged
 // file is removed and the target is left as it was.
 bool replace_file_durably(const std::string& staged, const std::string& path);
+
+// Copies a file over path durably: the copy (bytes, permission bits and times) is staged in the
+// target's folder and then replaces the target as replace_file_durably does. The source path is
+// resolved as file_ops.h says; the target is native.
+bool copy_file_durably(const std::string& from, const std::string& path);

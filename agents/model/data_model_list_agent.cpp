@@ -1,0 +1,263 @@
+#include "agents/model/data_model_list_agent.h"
+
+#include <string>
+#include <vector>
+
+#include "agents/notices/erd_agent.h"
+#include "dictionary/core/sub_model.h"
+#include "foundation/file.h"
+#include "gui/text/message_box.h"
+#include "gui/text/res_str.h"
+#include "model/data_dict.h"
+#include "model/data_model.h"
+#include "model/globals.h"
+#include "platform/os/durable_file.h"
+#include "platform/os/file_ops.h"
+#include "platform/os/file_search.h"
+#include "platform/os/path.h"
+
+namespace {
+
+constexpr const char* kOpenMarker = "MODEL.OPN";
+constexpr uint32_t kModelFilesNotFound = 30112;  // "Model files not found in Directory %s of Model %s"
+constexpr uint32_t kOpenByAnotherUser = 32836;   // "... You can open a clone of it"
+constexpr uint32_t kNotProperlyClosed = 35400;   // "Model %s was not properly closed ..."
+
+tModelAgentMaker& installed_maker() {
+  static tModelAgentMaker maker;
+  return maker;
+}
+
+bool ask_yes_no(uint32_t number, const tStr& argument) {
+  tString text;
+  format_res_string(text, number, argument);
+  return show_message_box(nullptr, MB_YESNO, 1, MB_ICONQUESTION, tString("Dalvo"), "%s", text.Str()) == IDYES;
+}
+
+bool folder_holds_a_file(const std::string& folder) {
+  std::vector<tDirEntry> entries;
+  if (!find_entries(folder + "/*.*", entries)) return false;
+  for (const tDirEntry& entry : entries) {
+    if (!entry.isDir) return true;
+  }
+  return false;
+}
+
+// The program's own files of a model folder: the dictionary tables, the diagram and window
+// files, the sub-model files. Scripts a user keeps in the folder are not among them.
+constexpr const char* kDictionaryTables[] = {
+    "DDGLB", "DDENT", "DDFLD", "DDREL", "DDSUB", "DDIDX", "DDIBR", "DDVEW", "DDVEL", "DDPTH",
+    "DDFK",  "DDDOM", "DDCOD", "DDCON", "DDOBJ", "DDCHK", "DDTRG", "DDPRC", "DDTSP", "DDAK",
+    "DDCNT", "DDPDM", "DDPTQ", "DDPFL", "DDDBC", "DDOTP", "DDOTL", "DDDEF", "DDSEQ", "DDARC"};
+constexpr const char* kTableExtensions[] = {"DBF", "FPT", "CDX"};
+constexpr const char* kModelFileExtensions[] = {"log", "erd", "dpl", "tre", "CHK"};
+constexpr const char* kModelFiles[] = {"submodel.dsp", "submodel.vws", "submodel.lst",
+                                       "DATA_CHK.TXT", "DATA_CHK.REP", "SEMSAVE."};
+
+bool delete_if_there(const std::string& path) {
+  return !path_exists(path) || delete_file(path);
+}
+
+std::string extension_of(const std::string& name) {
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string base_of(const std::string& name) {
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+tTmpStr with_trailing_backslash(const tStr& folder) {
+  tString text(folder);
+  if (text.IsEmpty() || text.Str()[text.Length() - 1] != '\\') return text.Concat("\\");
+  return tTmpStr(text);
+}
+
+tModelAgentMaker set_model_agent_maker(tModelAgentMaker maker) {
+  tModelAgentMaker previous = installed_maker();
+  installed_maker() = std::move(maker);
+  return previous;
+}
+
+tErdAgent* tDataModelListAgent::OpenModel(const tStr& name) {
+  if (!OpenCatalog()) return nullptr;
+  if (FindAgent(name) != nullptr)
+    return nullptr;  // the model's diagrams dialog comes with the diagram dialogs
+  const tString folder = GetModelFolder(name);
+  if (!path_exists(resolve_path(with_trailing_backslash(folder).Concat("DDGLB.DBF").Str()))) {
+    tString text;
+    format_res_string(text, kModelFilesNotFound, tString(native_path(folder.Str()).c_str()), name);
+    show_warning_box(text);
+    return nullptr;
+  }
+  tErdAgent* agent = OpenAgent(name, folder, true);
+  if (agent == nullptr) modelList_->Unlock(name);
+  return agent;
+}
+
+tErdAgent* tDataModelListAgent::OpenAgent(const tStr& name, const tStr& folder, bool openFlag) {
+  if (!modelList_ || !installed_maker()) return nullptr;
+  int32_t mode = tDataModel::kOpenWritable;
+  if (modelList_->Lock(name)) {
+    CheckOpenMarker(name);
+  } else if (ask_yes_no(kOpenByAnotherUser, name)) {
+    mode = 1;
+  } else {
+    return nullptr;
+  }
+  if (!modelList_->IsKnown(name)) return nullptr;
+  tRef<tErdAgent> agent(installed_maker()());
+  agents_.Add(agent.Get());
+  if (!agent->Open(name, folder, mode, openFlag)) {
+    agents_.RemoveAt(agents_.IndexOf(agent.Get()));
+    agent->Cleanup();
+    return nullptr;
+  }
+  if (mode == tDataModel::kOpenWritable) WriteOpenMarker(name);
+  return agent.Get();
+}
+
+void tDataModelListAgent::CheckOpenMarker(const tStr& name) {
+  // The integrity window of a model not open here comes with the repair window; the answer is
+  // asked all the same so that the user learns of the unclean close.
+  if (HasOpenMarker(name)) ask_yes_no(kNotProperlyClosed, name);
+}
+
+tErdAgent* tDataModelListAgent::CreateModel(const tStr& name, char newModelAnswer, const tStr& dbms,
+                                            const tStr& folder, bool openMain) {
+  const std::string text = name.Str();
+  if (text.empty() || text.find('.') != std::string::npos) return nullptr;
+  if (folder_holds_a_file(resolve_path(folder.Str())) || !OpenCatalog() || !AddToCatalog(name, folder))
+    return nullptr;
+  modelList_->Lock(name);
+  tErdAgent* agent = CreateAgent(name, folder, newModelAnswer == 'N', dbms, openMain);
+  if (agent == nullptr) {
+    modelList_->Unlock(name);
+    modelList_->RemoveModel(name);
+  }
+  return agent;
+}
+
+tErdAgent* tDataModelListAgent::CreateAgent(const tStr& name, const tStr& folder, bool numberedKeys,
+                                            const tStr& dbms, bool openMain) {
+  if (!installed_maker()) return nullptr;
+  tRef<tErdAgent> agent(installed_maker()());
+  agents_.Add(agent.Get());
+  if (!agent->Create(name, folder, numberedKeys, dbms, openMain)) {
+    RemoveAgent(agent.Get());
+    agent->Cleanup();
+    return nullptr;
+  }
+  make_directory(resolve_path(folder.Str()));
+  WriteOpenMarker(name);
+  return agent.Get();
+}
+
+bool tDataModelListAgent::IsFolderFree(const tStr& folder) {
+  const tString slashed = with_trailing_backslash(folder);
+  if (path_exists(resolve_path(slashed.Concat("DDGLB.DBF").Str()))) return false;
+  if (tDataModelList::IsFolderLockedHere(folder)) return false;
+  const tString lockName = slashed.Concat(tGlobals::kModelLockName);
+  if (!path_exists(resolve_path(lockName.Str()))) return true;
+  tFile lock(lockName);
+  const bool free = lock.Open(tFile::kRead);  // held without sharing by the copy that has the model
+  lock.Close();
+  return free;
+}
+
+bool tDataModelListAgent::SaveModelAs(tErdAgent* agent, const tStr& newName, const tStr& newFolder) {
+  tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
+  if (model == nullptr || !modelList_) return false;
+  // Mended: a name already catalogued or a folder in use by another model used to be taken over
+  // and written; refused here before anything is written, also when no dialog checked them.
+  if (modelList_->IsKnown(newName) || !IsFolderFree(newFolder)) return false;
+  if (!AddToCatalog(newName, newFolder)) return false;
+  model->SetWritable(true);
+  const tString oldName = model->GetName();
+  const tString oldFolder = model->GetFolder();
+  modelList_->Unlock(oldName);
+  const bool discardOld =
+      model->IsNew() &&
+      !path_exists(resolve_path(with_trailing_backslash(oldFolder).Concat("DDGLB.DBF").Str()));
+  delete_if_there(resolve_path(with_trailing_backslash(oldFolder).Concat(kOpenMarker).Str()));
+  tViewsDescr* list = agent->GetViewsDescr();
+  if (!agent->Rename(newName)) return false;
+  if (model->GetDataDict() != nullptr) model->GetDataDict()->SetModelFolder(newFolder);
+  if (list != nullptr) list->MoveToFolder(newFolder);
+  if (!agent->SaveDiagrams(true)) return false;
+  WriteOpenMarker(newName);
+  if (discardOld) DeleteModel(oldName);
+  return true;
+}
+
+bool tDataModelListAgent::RemoveAgent(tDataModelAgent* agent) {
+  const int32_t position = agent != nullptr ? agents_.IndexOf(agent) : 0;
+  if (position == 0) return false;
+  auto* erdAgent = dynamic_cast<tErdAgent*>(agent);
+  tDataModel* model = erdAgent != nullptr ? erdAgent->GetDataModel() : nullptr;
+  const bool neverCommitted = model != nullptr && model->IsNew();
+  const bool writable = model != nullptr && model->IsWritable();
+  const tString name = agent->GetModelName();
+  agents_.RemoveAt(position);
+  if (neverCommitted) {
+    DeleteModel(name);  // releases the lock once the files are gone
+    return true;
+  }
+  if (writable) DeleteOpenMarker(name);
+  if (modelList_) modelList_->Unlock(name);
+  return true;
+}
+
+void tDataModelListAgent::DeleteModel(const tStr& name) {
+  if (!modelList_) return;
+  const std::string folder = resolve_path(tString(modelList_->GetModelFolder(name)).Str());
+  modelList_->RemoveModel(name);
+  // Mended: the folder a catalog row names used to be emptied whatever it held; only a folder
+  // with the model's settings table is the model's own.
+  std::vector<tDirEntry> entries;
+  const bool isModelFolder = path_exists(folder + "/DDGLB.DBF");
+  if (isModelFolder && find_entries(folder + "/*.*", entries)) {
+    for (const tDirEntry& entry : entries) {
+      if (entry.isDir) continue;
+      const std::string base = base_of(entry.name), extension = extension_of(entry.name);
+      bool ours = false;
+      for (const char* table : kDictionaryTables) {
+        if (!same_name_nocase(base, table)) continue;
+        for (const char* tableExtension : kTableExtensions)
+          ours = ours || same_name_nocase(extension, tableExtension);
+      }
+      for (const char* modelExtension : kModelFileExtensions)
+        ours = ours || same_name_nocase(extension, modelExtension);
+      if (ours) delete_if_there(folder + "/" + entry.name);
+    }
+    remove_tree(folder + "/__dalvo_archive", false);
+    for (const char* file : kModelFiles) delete_if_there(resolve_path(folder + "/" + file));
+  }
+  delete_if_there(resolve_path(folder + "/" + kOpenMarker));
+  modelList_->Unlock(name);
+  delete_if_there(resolve_path(folder + "/" + tGlobals::kModelLockName));
+  remove_directory(folder);
+}
+
+void tDataModelListAgent::WriteOpenMarker(const tStr& name) {
+  if (!modelList_) return;
+  const std::string path =
+      resolve_path(with_trailing_backslash(modelList_->GetModelFolder(name)).Concat(kOpenMarker).Str());
+  if (path_exists(path)) return;
+  write_file_durably(path, "");
+}
+
+void tDataModelListAgent::DeleteOpenMarker(const tStr& name) {
+  if (!modelList_) return;
+  delete_if_there(
+      resolve_path(with_trailing_backslash(modelList_->GetModelFolder(name)).Concat(kOpenMarker).Str()));
+}
+
+bool tDataModelListAgent::HasOpenMarker(const tStr& name) {
+  return modelList_ &&
+         path_exists(resolve_path(
+             with_trailing_backslash(modelList_->GetModelFolder(name)).Concat(kOpenMarker).Str()));
+}

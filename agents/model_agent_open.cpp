@@ -1,0 +1,462 @@
+// tModelAgent: a model opened, created, saved and closed with its diagrams; the diagram files
+// copied between the model folder and the working folder; the sub-model file that reopens the
+// diagram windows; the disk-space check before a model is copied into the working folder.
+//
+// A save reaches the model folder in one order: tables (the commit), display files into the
+// working folder, the sub-model list, display and member files into the model folder, the
+// sub-model file. Each file copied into the model folder replaces its old copy whole, so a save
+// stopped at any point leaves every diagram file there old or new, never torn.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "agents/disk_space.h"
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model_agent.h"
+#include "diagram/document/erd.h"
+#include "diagram/document/erd_view.h"
+#include "diagram/document/erd_window_maker.h"
+#include "diagram/elements/erd_obj.h"
+#include "dictionary/core/relation_support.h"
+#include "foundation/file.h"
+#include "gui/app_view.h"
+#include "gui/main_view.h"
+#include "gui/text/message_box.h"
+#include "gui/text/message_lines.h"
+#include "gui/text/res_str.h"
+#include "model/data_model.h"
+#include "model/data_model_list.h"
+#include "model/globals.h"
+#include "platform/os/durable_file.h"
+#include "platform/os/file_ops.h"
+#include "platform/os/file_search.h"
+#include "platform/os/path.h"
+
+namespace {
+
+constexpr uint32_t kErrorClosingModel = 30102;  // "Error while closing Model '%s'."
+constexpr uint32_t kNoDiskSpace = 30107;
+constexpr uint32_t kLowDiskSpace = 30108;
+constexpr uint32_t kFailedToOpen = 30205;
+constexpr uint32_t kFailedToCreate = 30206;
+constexpr uint32_t kMainDiagram = 32425;        // "--Main--"
+constexpr uint32_t kSaveBeforeClosing = 38151;  // "Data Dictionary '%s' was modified ..."
+constexpr uint32_t kDamagedDiagram = 38152;
+constexpr uint32_t kDamagedMemberFile = 38153;
+constexpr uint32_t kDamagedDisplayFile = 38154;
+constexpr int64_t kUnknownModelSize = 60000;
+
+constexpr const char* kSubModelHeader = "Dalvo Sub Models";
+constexpr const char* kSubModelVersion = "1.34";
+constexpr const char* kSubModelVersions[] = {"1.00", "1.32", "1.33", "1.34"};
+
+tString setting(const char* key) {
+  return main_view() != nullptr ? main_view()->ReadIniString(tString(key), tString("")) : tString("");
+}
+
+tDataModelList* catalog() {
+  tGlobals* globals = program_globals();
+  tDataModelListAgent* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  return list != nullptr ? list->GetModelList() : nullptr;
+}
+
+// The sizes of every entry of the folder; -1 when it cannot be searched.
+int64_t folder_size(const tStr& folder) {
+  std::vector<tDirEntry> entries;
+  if (folder.IsEmpty() || !find_entries(std::string(tString(folder).WithBackslash().Str()) + "*.*", entries))
+    return -1;
+  int64_t size = 0;
+  for (const tDirEntry& entry : entries) {
+    tFileStatus status;
+    if (file_status(std::string(tString(folder).WithBackslash().Str()) + entry.name, status))
+      size += static_cast<int64_t>(status.size);
+  }
+  return size;
+}
+
+// The names of the folder's files with the extension (compared without regard to case) and a
+// name before it.
+std::vector<std::string> files_with_extension(const tStr& folder, const char* extension) {
+  std::vector<tDirEntry> entries;
+  std::vector<std::string> names;
+  if (!find_entries(std::string(tString(folder).WithBackslash().Str()) + "*" + extension, entries))
+    return names;
+  const size_t length = std::strlen(extension);
+  for (const tDirEntry& entry : entries) {
+    if (entry.isDir || entry.name.size() <= length) continue;
+    if (!same_name_nocase(entry.name.substr(entry.name.size() - length), extension)) continue;
+    names.push_back(entry.name);
+  }
+  return names;
+}
+
+std::string base_of(const std::string& fileName) {
+  const size_t dot = fileName.find_last_of('.');
+  return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+class tWaitCursor {
+ public:
+  tWaitCursor() : frame_(app_view()) {
+    if (frame_ != nullptr) frame_->BeginWaitCursor(-1);
+  }
+  ~tWaitCursor() {
+    if (frame_ != nullptr) frame_->EndWaitCursor(false);
+  }
+  tWaitCursor(const tWaitCursor&) = delete;
+  tWaitCursor& operator=(const tWaitCursor&) = delete;
+
+ private:
+  tAppView* frame_;
+};
+
+}  // namespace
+
+void tModelAgent::Warn(uint32_t number, const tStr& argument) {
+  tString text;
+  format_res_string(text, number, argument);
+  show_warning_box(text);
+}
+
+// ---- Folders and the sub-model list ----
+
+tTmpStr tModelAgent::GetModelFolder() {
+  return model_ != nullptr ? model_->GetFolder() : tTmpStr("");
+}
+
+tTmpStr tModelAgent::GetWorkFolder() {
+  return model_ != nullptr ? model_->GetWorkFolder() : tTmpStr("");
+}
+
+tViewsDescr* tModelAgent::GetViewsDescr() {
+  if (!subModels_ && model_ != nullptr && !model_->GetFolder().IsEmpty())
+    subModels_.Reset(new tViewsDescr(GetModelFolder().WithBackslash().Concat("submodel.lst"), this));
+  return subModels_.Get();
+}
+
+bool tModelAgent::IsModified() {
+  if (modified_ || (model_ != nullptr && model_->IsChanged())) return true;
+  for (int32_t index = 1; index <= diagrams_.Count(); ++index) {
+    if (diagrams_.At(index)->IsModified()) return true;
+  }
+  return false;
+}
+
+bool tModelAgent::IsClone() {
+  return model_ != nullptr && !model_->IsWritable();
+}
+
+void tModelAgent::SetLastDiagram(const tStr& name) {
+  lastDiagram_ = tString(name);
+}
+
+// ---- Disk space ----
+
+bool tModelAgent::CheckDiskSpace(const tStr& modelName) {
+  if (main_view() != nullptr && main_view()->ReadIniBool(tString("no_check"), false)) return true;
+  tString folder(setting("temp_directory").Trim());
+  if (folder.IsEmpty()) folder = tString(setting("data_directory").Trim());
+  if (folder.IsEmpty()) return true;
+  const int64_t free = free_disk_space(native_path(folder.Str()));
+  if (free < 0) return true;
+  tDataModelList* list = catalog();
+  int64_t size = list != nullptr ? folder_size(list->GetModelFolder(modelName)) : -1;
+  if (size < 0) size = kUnknownModelSize;
+  if (size > free) {
+    show_message_box(nullptr, MB_OK, 1, MB_ICONHAND, tString("Dalvo"), "%s",
+                     tResStr(tResID(kNoDiskSpace)).Str());
+    return false;
+  }
+  if (free < size * 3 / 2) {
+    return show_message_box(nullptr, MB_OKCANCEL, 1, MB_ICONEXCLAMATION, tString("Dalvo"), "%s",
+                            tResStr(tResID(kLowDiskSpace)).Str()) == IDOK;
+  }
+  return true;
+}
+
+// ---- Open and create ----
+
+void tModelAgent::ShowDiagramWindow(tErd* diagram) {
+  if (diagram == nullptr) return;
+  tErdView* window = make_erd_window(diagram, diagram->GetPlacement());
+  if (window != nullptr && diagram->GetPlacement() != nullptr)
+    window->ApplyViewInfo(*diagram->GetPlacement());
+  diagram->SetModified(false);
+}
+
+void tModelAgent::ReportDamagedDiagram(const tStr& diagramName) {
+  tViewsDescr* list = GetViewsDescr();
+  const tString internalName = list != nullptr ? tString(list->GetInternalName(diagramName)) : tString();
+  // The member file is the first the reader refuses; a sound one leaves the display file to blame.
+  const tString memberPath = GetMemberFilePath(internalName);
+  bool memberDamaged = false;
+  tFile member(memberPath);
+  if (member.Open(tFile::kRead | tFile::kShareRead)) {
+    tString header, version;
+    memberDamaged = !member.ReadString(header) || !(header == "Dalvo ERD") || !member.ReadString(version) ||
+                    !(version == "1.33");
+  }
+  const tString displayId = list != nullptr ? tString(list->GetFirstDisplayId(diagramName)) : tString();
+  const tString file = memberDamaged ? memberPath : GetDisplayFilePath(displayId);
+  tString text;
+  format_res_string(text, kDamagedDiagram, diagramName, tString(native_path(file.Str()).c_str()),
+                    tResStr(tResID(memberDamaged ? kDamagedMemberFile : kDamagedDisplayFile)));
+  message_line(text);
+}
+
+tErd* tModelAgent::OpenFirstReadableDiagram() {
+  tViewsDescr* list = GetViewsDescr();
+  if (list == nullptr) return nullptr;
+  // Mended: one damaged first diagram used to empty the whole list, and the next save then
+  // deleted every layout as stale. Each diagram that cannot be read keeps its entry and files.
+  for (int32_t position = 1; position <= list->Count(); ++position) {
+    const tString name = list->GetName(position);
+    if (tErd* diagram = OpenDiagram(name, tString())) {
+      ShowDiagramWindow(diagram);
+      return diagram;
+    }
+    ReportDamagedDiagram(name);
+  }
+  return nullptr;
+}
+
+bool tModelAgent::Open(const tStr& name, const tStr& folder, int32_t mode, bool flag) {
+  if (!CheckDiskSpace(name)) return false;
+  bool opened =
+      OpenModel(name, folder, mode, flag, true) && CopyDiagramFiles(GetModelFolder(), GetWorkFolder());
+  if (opened) {
+    if (ReadSubModelFile() || OpenFirstReadableDiagram() != nullptr) return true;
+    tViewsDescr* list = GetViewsDescr();
+    // Beside diagrams that could not be read, the new one takes a name of its own.
+    const tString mainName = tResStr(tResID(kMainDiagram));
+    tString newName = mainName;
+    for (int32_t number = 2; list != nullptr && list->FindSubmodel(newName) >= 0; ++number)
+      newName = mainName.Concat(" ").Concat(tString(std::to_string(number).c_str()));
+    tErd* diagram = NewDiagram(newName);
+    opened = diagram != nullptr;
+    if (opened) {
+      tRef<tNumList> numbers(new tNumList(false));
+      tRef<tNumList> kinds(new tNumList(false));
+      collect_field_longs(model_->GetEntitiesDescr(), "IDENTIFIER", *numbers, 0);
+      for (int32_t index = 0; index < numbers->Count(); ++index) kinds->Push(kErdEntity);
+      if (numbers->Count() > 0) {
+        SetDiagramElements(diagram, numbers.Get(), kinds.Get(), nullptr, nullptr);
+        CompleteRelations(diagram);
+      }
+      ShowDiagramWindow(diagram);
+    }
+  }
+  if (!opened) Warn(kFailedToOpen, name);
+  return opened;
+}
+
+bool tModelAgent::OpenChecked(const tStr& name, const tStr& folder) {
+  return CheckDiskSpace(name) && OpenModel(name, folder, tDataModel::kOpenWritable, false, false);
+}
+
+bool tModelAgent::Create(const tStr& name, const tStr& folder, bool numberedKeys, const tStr& dbms,
+                         bool openMainDiagram) {
+  if (!CheckDiskSpace(name)) return false;
+  if (CreateModel(name, folder, numberedKeys, dbms)) {
+    if (!openMainDiagram) return true;
+    if (tErd* diagram = NewDiagram(tResStr(tResID(kMainDiagram)))) {
+      ShowDiagramWindow(diagram);
+      return true;
+    }
+  }
+  Warn(kFailedToCreate, name);
+  return false;
+}
+
+// ---- Save ----
+
+bool tModelAgent::CopyDiagramFiles(const tStr& fromFolder, const tStr& toFolder) {
+  for (const char* extension : {".erd", ".dpl"}) {
+    for (const std::string& fileName : files_with_extension(fromFolder, extension)) {
+      const std::string from = std::string(tString(fromFolder).WithBackslash().Str()) + fileName;
+      // An existing copy of another spelling is the one replaced.
+      const std::string to = resolve_path(std::string(tString(toFolder).WithBackslash().Str()) + fileName);
+      if (!copy_file_durably(from, to)) return false;
+    }
+  }
+  return true;
+}
+
+bool tModelAgent::DeleteStaleDiagramFiles(const tStr& modelFolder) {
+  tViewsDescr* list = GetViewsDescr();
+  if (list == nullptr) return false;
+  for (const char* extension : {".erd", ".dpl"}) {
+    const bool display = extension[1] == 'e';
+    for (const std::string& fileName : files_with_extension(modelFolder, extension)) {
+      const tString base(base_of(fileName).c_str());
+      const bool stale = display ? list->IsDisplayIdFree(base) : list->IsInternalNameFree(base);
+      if (stale && !delete_file(std::string(tString(modelFolder).WithBackslash().Str()) + fileName))
+        return false;
+    }
+  }
+  return true;
+}
+
+bool tModelAgent::SaveDiagramFiles(bool force) {
+  DeleteStaleDiagramFiles(GetModelFolder());
+  tViewsDescr* list = GetViewsDescr();
+  const bool listSaved = list != nullptr && list->Save(force, tString());
+  subModels_.Reset(nullptr);
+  return listSaved && CopyDiagramFiles(GetWorkFolder(), GetModelFolder());
+}
+
+bool tModelAgent::SaveDiagrams(bool force) {
+  tWaitCursor wait;
+  CloseBrowsers();
+  if (!CommitModel()) return false;
+  const tString work = GetWorkFolder();
+  for (int32_t index = 1; index <= diagrams_.Count(); ++index) {
+    if (!diagrams_.At(index)->SaveDisplay(work)) return false;
+  }
+  if (!SaveDiagramFiles(force)) return false;
+  modified_ = false;
+  WriteSubModelFile(tString());
+  return true;
+}
+
+// ---- The sub-model file ----
+
+bool tModelAgent::ReadSubModelFile() {
+  const tString folder = GetModelFolder().WithBackslash();
+  tFile file(folder.Concat("submodel.vws"));
+  if (!file.Open(tFile::kRead | tFile::kShareRead)) {
+    file.SetName(folder.Concat(GetModelName()).Concat(".vws"));
+    if (!file.Open(tFile::kRead | tFile::kShareRead)) return false;
+  }
+  tString header, version;
+  int32_t count = 0;
+  if (!file.ReadString(header) || !(header == kSubModelHeader) || !file.ReadString(version)) return false;
+  bool known = false;
+  for (const char* accepted : kSubModelVersions) known = known || version == accepted;
+  if (!known || !file.ReadLong(count)) return false;
+  if (std::strcmp(version.Str(), "1.33") >= 0) {
+    int32_t counter = 0;
+    if (!file.ReadLong(counter)) return false;
+    subModelCounter_ = counter;
+  }
+  bool opened = false;
+  for (int32_t entry = 0; entry < count; ++entry) {
+    tString name;
+    if (!file.ReadString(name)) return opened;
+    tErd* diagram = OpenDiagram(name, tString());
+    // The window records of older files are passed over: the document keeps its own placement.
+    if (main_view() != nullptr) main_view()->SetOldFormat(version == "1.00");
+    tRef<tErd> reader(diagram != nullptr ? diagram : new tErd());
+    reader->ReadWindowPart(file, version);
+    if (main_view() != nullptr) main_view()->SetOldFormat(false);
+    if (diagram == nullptr) {
+      reader->Cleanup();
+      continue;
+    }
+    ShowDiagramWindow(diagram);
+    opened = true;
+  }
+  int32_t recent = 0;
+  if (!file.ReadLong(recent)) return opened;
+  for (int32_t entry = 0; entry < recent; ++entry) {
+    tString name;
+    if (!file.ReadString(name)) return opened;
+    if (recentDiagrams_->FindNoCase(name) == 0) recentDiagrams_->Add(name);
+  }
+  return opened;
+}
+
+bool tModelAgent::WriteSubModelFile(const tStr& folder) {
+  const tString target = (folder.IsEmpty() ? GetModelFolder() : tTmpStr(folder)).WithBackslash();
+  const std::string path = resolve_path(target.Concat("submodel.vws").Str());
+  const std::string staged = path + ".new";
+  {
+    tFile file(tString(staged.c_str()));
+    if (!file.Create()) return false;
+    bool ok = file.WriteString(tString(kSubModelHeader)) && file.WriteString(tString(kSubModelVersion)) &&
+              file.WriteLong(diagrams_.Count()) && file.WriteLong(subModelCounter_);
+    tErd* last = nullptr;
+    for (int32_t index = 1; ok && index <= diagrams_.Count(); ++index) {
+      tErd* diagram = diagrams_.At(index);
+      if (last == nullptr && diagram->GetName() == lastDiagram_) {
+        last = diagram;
+        continue;
+      }
+      ok = file.WriteString(diagram->GetName()) && diagram->WriteWindowPart(file);
+    }
+    if (ok && last != nullptr) ok = file.WriteString(last->GetName()) && last->WriteWindowPart(file);
+    ok = ok && file.WriteLong(recentDiagrams_->Count());
+    for (int32_t index = 1; ok && index <= recentDiagrams_->Count(); ++index)
+      ok = file.WriteString(*recentDiagrams_->At(index));
+    if (!ok) {
+      file.Close();
+      delete_file(staged);
+      return false;
+    }
+  }
+  if (!replace_file_durably(staged, path)) return false;
+  const std::string older = resolve_path(target.Concat(GetModelName()).Concat(".vws").Str());
+  if (path_exists(older)) delete_file(older);
+  return true;
+}
+
+// ---- The recent diagrams ----
+
+void tModelAgent::AddRecentDiagram(const tStr& diagramName) {
+  if (const int32_t at = recentDiagrams_->Find(diagramName); at != 0) recentDiagrams_->RemoveAt(at);
+  recentDiagrams_->InsertAfter(diagramName, 0);
+  while (recentDiagrams_->Count() > kRecentDiagrams) recentDiagrams_->RemoveAt(recentDiagrams_->Count());
+}
+
+void tModelAgent::RemoveRecentDiagram(const tStr& diagramName) {
+  if (const int32_t at = recentDiagrams_->Find(diagramName); at != 0) recentDiagrams_->RemoveAt(at);
+}
+
+void tModelAgent::RenameRecentDiagram(const tStr& oldName, const tStr& newName) {
+  const int32_t at = recentDiagrams_->Find(oldName);
+  if (at == 0) return;
+  recentDiagrams_->RemoveAt(at);
+  recentDiagrams_->InsertAfter(newName, at - 1);
+}
+
+// ---- Close ----
+
+bool tModelAgent::PrepareClose() {
+  // Mended: nothing used to ask, so a close lost unsaved work. A clone cannot be saved: no question.
+  if (model_ == nullptr || IsClone() || !IsModified()) return true;
+  tString text;
+  format_res_string(text, kSaveBeforeClosing, GetModelName());
+  const int32_t answer =
+      show_message_box(nullptr, MB_YESNOCANCEL, 1, MB_ICONQUESTION, tString("Dalvo"), "%s", text.Str());
+  if (answer == IDNO) return true;
+  if (answer != IDYES) return false;
+  return SaveDiagrams(false);
+}
+
+bool tModelAgent::Close() {
+  tRef<tModelAgent> self(this);  // the models list lets go of its reference below
+  CloseBrowsers();
+  subModels_.Reset(nullptr);
+  const tString name = GetModelName();
+  const bool closed = model_ == nullptr || model_->Close();
+  if (!closed) Warn(kErrorClosingModel, name);
+  if (main_view() != nullptr) main_view()->ClearMessages();
+  tGlobals* globals = program_globals();
+  if (tDataModelListAgent* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr)
+    list->RemoveAgent(this);
+  return closed;
+}
+
+bool tModelAgent::Rename(const tStr& newName) {
+  if (model_ == nullptr || !model_->Rename(newName)) return false;
+  for (int32_t index = 1; index <= diagrams_.Count(); ++index) {
+    tErd* diagram = diagrams_.At(index);
+    diagram->SetName(tString(diagram->GetName()));
+  }
+  return true;
+}
+
+void install_model_agent_maker() {
+  set_model_agent_maker([]() -> tErdAgent* { return new tModelAgent; });
+}

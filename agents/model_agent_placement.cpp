@@ -1,0 +1,319 @@
+// tModelAgent: model objects placed on a diagram and taken off it, and the relationship lines and
+// sub-category symbols completed between the boxes a diagram shows.
+//
+// Layout of new entity boxes: sorted by ancestor depth, then the first parent on the longest
+// chain, then the identifier. Every depth starts a new row; the row of depth 0 wraps when the
+// widths placed (each plus the gap) reach the drawing area's width, deeper rows never wrap.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "agents/model_agent.h"
+#include "agents/pick_dialog_seam.h"
+#include "diagram/document/erd.h"
+#include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_entity.h"
+#include "diagram/elements/erd_obj.h"
+#include "diagram/elements/erd_relation.h"
+#include "diagram/elements/erd_vertex.h"
+#include "dictionary/core/entity_descr.h"
+#include "dictionary/core/relation_support.h"
+#include "foundation/num_list.h"
+#include "graphics/cad_view.h"
+#include "gui/app_view.h"
+#include "gui/main_view.h"
+#include "gui/text/message_box.h"
+#include "gui/text/message_lines.h"
+#include "gui/text/res_str.h"
+#include "model/data_model.h"
+#include "platform/win32/window.h"
+
+namespace {
+
+constexpr int32_t kDefaultRowWidth = 400;
+constexpr int32_t kGap = 40;
+constexpr int32_t kDefaultMaxEntities = 70;
+constexpr int32_t kPickHelpTopic = 350;
+constexpr uint32_t kElementsCaption = 30320;  // "Diagram Elements"
+constexpr uint32_t kElementsWord = 30321;     // "Elements"
+constexpr uint32_t kNewObjectsCaption = 30336;
+constexpr uint32_t kObjectsWord = 31662;
+constexpr uint32_t kTooManyElements = 30328;  // "The graphic performance of a diagram containing %d ..."
+constexpr uint32_t kNoMoreIdentifiers = 38001;
+
+struct tNewEntity {
+  int32_t depth;
+  int32_t firstParent;
+  int32_t id;
+};
+
+// The width of the drawing area of the diagram's first window, 0 without one.
+int32_t drawing_width(tErd* diagram) {
+  tErdView* window = diagram->GetView();
+  tCadView* canvas = window != nullptr ? window->GetCanvas() : nullptr;
+  if (canvas == nullptr || canvas->GetHandle() == nullptr) return 0;
+  RECT client{};
+  if (!GetClientRect(canvas->GetHandle(), &client)) return 0;
+  return client.right - client.left;
+}
+
+int32_t box_width(tErdObj* box) {
+  tRect bounds;
+  box->GetBounds(bounds);
+  return bounds.width;
+}
+
+}  // namespace
+
+bool tModelAgent::ObjectExists(tErdObj* element) {
+  if (element == nullptr || model_ == nullptr) return false;
+  const tObjKey key = element->GetKey();
+  tRef<tDescriptor> record;
+  switch (key.GetKind()) {
+    case tObjKey::kEntity:
+      record.Reset(model_->GetEntityById(key.GetNumber()));
+      break;
+    case tObjKey::kRelation:
+      record.Reset(model_->GetRelationById(key.GetNumber()));
+      break;
+    case tObjKey::kSubCategory:
+    case tObjKey::kSubCategoryLine:
+      record.Reset(model_->GetSubCatById(key.GetNumber()));
+      break;
+    case tObjKey::kView:
+      record.Reset(model_->GetLogViewById(key.GetNumber()));
+      break;
+    case tObjKey::kDiagram: {
+      tViewsDescr* list = GetViewsDescr();
+      return list != nullptr && !list->GetNameByNumber(key.GetNumber()).IsEmpty();
+    }
+    default:
+      return true;  // texts, shapes and the title box stand for nothing in the model
+  }
+  return static_cast<bool>(record);
+}
+
+tDescriptor* tModelAgent::GetEntityDescr(tObjKey key) {
+  return model_ != nullptr ? model_->GetEntityById(key.GetNumber()) : nullptr;
+}
+
+tDescriptor* tModelAgent::GetRelationDescr(tObjKey key) {
+  return model_ != nullptr ? model_->GetRelationById(key.GetNumber()) : nullptr;
+}
+
+void tModelAgent::KindsFromLabels(const tStringList& labels, tNumList& kinds) {
+  for (int32_t index = 1; index <= labels.Count(); ++index) {
+    const std::string label = const_cast<tStringList&>(labels).At(index)->Str();
+    kinds.Push(label.find("(V)") != std::string::npos   ? kErdLogicalView
+               : label.find("(D)") != std::string::npos ? kErdDiagram
+                                                        : kErdEntity);
+  }
+}
+
+void tModelAgent::SetDiagramElements(tErd* diagram, tNumList* addNumbers, tNumList* addKinds,
+                                     tNumList* takeOffNumbers, tNumList* takeOffKinds) {
+  if (diagram == nullptr || model_ == nullptr) return;
+  diagram->ResetPlacement();
+  std::vector<tNewEntity> entities;
+  for (int32_t index = 0; addNumbers != nullptr && index < addNumbers->Count(); ++index) {
+    const auto number = static_cast<int32_t>(addNumbers->Get(index));
+    const int32_t kind = addKinds != nullptr ? static_cast<int32_t>(addKinds->Get(index)) : kErdEntity;
+    if (number == 0 || kind != kErdEntity)
+      continue;  // embedded-diagram and view boxes come with their elements
+    tRef<tEntityDescr> entity(new_entity_by_id(model_, number));
+    if (!entity) continue;
+    int32_t firstParent = 0;
+    const int32_t depth = entity->GetAncestorDepth(firstParent);
+    entities.push_back({depth, firstParent, number});
+  }
+  std::stable_sort(entities.begin(), entities.end(), [](const tNewEntity& a, const tNewEntity& b) {
+    return std::tie(a.depth, a.firstParent, a.id) < std::tie(b.depth, b.firstParent, b.id);
+  });
+  int32_t rowWidth = drawing_width(diagram);
+  if (rowWidth <= 0) rowWidth = kDefaultRowWidth;
+  int32_t previousDepth = 0;
+  int32_t rowSum = 0;
+  for (const tNewEntity& entry : entities) {
+    tObjKey key;
+    if (!tObjKey::Make(tObjKey::kEntity, entry.id, key)) {
+      // Mended: an identifier past the key's 16 bits used to wrap onto another entity's box.
+      tString text;
+      format_res_string(text, kNoMoreIdentifiers, tString(std::to_string(entry.id).c_str()));
+      message_line(text);
+      continue;
+    }
+    if (diagram->FindObject(key.GetValue()) != nullptr) {
+      previousDepth = entry.depth;
+      continue;
+    }
+    const bool wrap = rowSum >= rowWidth;
+    tRef<tErdObj> box(
+        new tErdEntity(key.GetValue(), {0, 0}, static_cast<uint32_t>(diagram->GetBoxFlags()), kNormal));
+    diagram->PlaceNewBox(box.Get(), entry.depth != previousDepth || (entry.depth == 0 && wrap));
+    if (entry.depth == 0) {
+      if (wrap) rowSum = 0;
+      rowSum += box_width(box.Get()) + kGap;
+    }
+    previousDepth = entry.depth;
+  }
+  for (int32_t index = 0; takeOffNumbers != nullptr && index < takeOffNumbers->Count(); ++index) {
+    const auto number = static_cast<int32_t>(takeOffNumbers->Get(index));
+    const int32_t kind =
+        takeOffKinds != nullptr ? static_cast<int32_t>(takeOffKinds->Get(index)) : kErdEntity;
+    tObjKey key;
+    const uint16_t keyKind = kind == kErdEntity        ? tObjKey::kEntity
+                             : kind == kErdLogicalView ? tObjKey::kView
+                                                       : 0;
+    if (keyKind == 0 || !tObjKey::Make(keyKind, number, key)) continue;
+    if (tErdObj* box = diagram->FindObject(key.GetValue())) diagram->HideObject(box, true);
+  }
+}
+
+void tModelAgent::CompleteRelations(tErd* diagram) {
+  if (diagram == nullptr || model_ == nullptr) return;
+  tDescriptor* relations = model_->GetRelationsDescr();
+  if (relations == nullptr) return;
+  tNumList ids(false), parents(false), children(false), subCategories(false);
+  collect_field_longs(relations, "IDENTIFIER", ids, 0);
+  collect_field_longs(relations, "I_PARENT", parents, 0);
+  collect_field_longs(relations, "I_CHILD", children, 0);
+  collect_field_longs(relations, "I_SUBCAT", subCategories, 0);
+  const int32_t count = std::min({ids.Count(), parents.Count(), children.Count(), subCategories.Count()});
+  for (int32_t index = 0; index < count; ++index) {
+    const auto relationId = static_cast<int32_t>(ids.Get(index));
+    const auto subCategoryId = static_cast<int32_t>(subCategories.Get(index));
+    tObjKey parentKey, childKey, relationKey;
+    if (!tObjKey::Make(tObjKey::kEntity, static_cast<int32_t>(parents.Get(index)), parentKey) ||
+        !tObjKey::Make(tObjKey::kEntity, static_cast<int32_t>(children.Get(index)), childKey) ||
+        !tObjKey::Make(tObjKey::kRelation, relationId, relationKey))
+      continue;
+    auto* parent = dynamic_cast<tErdVertex*>(diagram->FindObject(parentKey.GetValue()));
+    auto* child = dynamic_cast<tErdVertex*>(diagram->FindObject(childKey.GetValue()));
+    tObjKey symbolKey;
+    const bool hasSubCategory =
+        subCategoryId != 0 && tObjKey::Make(tObjKey::kSubCategory, subCategoryId, symbolKey);
+    tErdVertex* symbol = hasSubCategory && parent != nullptr
+                             ? diagram->FindSubCategory(symbolKey.GetValue(), parent)
+                             : nullptr;
+    if (parent != nullptr && child != nullptr) {
+      tErdVertex* start = symbol != nullptr ? symbol : parent;
+      if (diagram->FindRelation(relationKey.GetValue(), start, child) == nullptr) {
+        if (hasSubCategory && symbol == nullptr) {
+          tRef<tErdVertex> made(diagram->NewSubCategorySymbol(
+              symbolKey.GetValue(), parent, child, static_cast<uint32_t>(diagram->GetSubCategoryFlags())));
+          diagram->AddObject(made.Get(), true);
+          tRef<tErdRelation> superLine(diagram->NewRelationLine(
+              tObjKey(tObjKey::kSubCategoryLine, subCategoryId).GetValue(), parent, made.Get(), 2));
+          diagram->AddObject(superLine.Get(), true);
+          start = made.Get();
+        }
+        tRef<tErdRelation> line(diagram->NewRelationLine(relationKey.GetValue(), start, child,
+                                                         static_cast<uint32_t>(diagram->GetRelationFlags())));
+        diagram->PlaceNewBox(line.Get(), false);
+      }
+    }
+    diagram->AddEmbeddedDiagramLines(relationId, true);
+  }
+}
+
+bool tModelAgent::PlaceObjects(tErd* diagram, tNumList* numbers, tNumList* kinds, bool updateEmbedded,
+                               bool interactive) {
+  if (diagram == nullptr || (interactive && numbers != nullptr && numbers->Count() == 0)) return false;
+  tRef<tNumList> selectedNumbers(!interactive && numbers != nullptr ? numbers : new tNumList(false));
+  tRef<tNumList> selectedKinds(!interactive && kinds != nullptr ? kinds : new tNumList(false));
+  tRef<tNumList> takeOffNumbers(new tNumList(false));
+  tRef<tNumList> takeOffKinds(new tNumList(false));
+  int32_t firstSelected = 0;
+  if (interactive) {
+    tPickChoice choice;
+    choice.helpTopic = kPickHelpTopic;
+    struct tEntry {
+      std::string sortKey, label;
+      int32_t number;
+      bool onDiagram;
+    };
+    std::vector<tEntry> entries;
+    const auto upper = [](std::string text) {
+      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return text;
+    };
+    if (numbers == nullptr) {
+      choice.caption = tResStr(tResID(kElementsCaption)).Str();
+      choice.itemWord = tResStr(tResID(kElementsWord)).Str();
+      tNumList ids(false);
+      collect_field_longs(model_->GetEntitiesDescr(), "IDENTIFIER", ids, 0);
+      for (int32_t index = 0; index < ids.Count(); ++index) {
+        const auto id = static_cast<int32_t>(ids.Get(index));
+        tRef<tEntityDescr> entity(new_entity_by_id(model_, id));
+        tObjKey key;
+        if (!entity || !tObjKey::Make(tObjKey::kEntity, id, key)) continue;
+        const bool onDiagram = diagram->FindObject(key.GetValue()) != nullptr;
+        std::string label = entity->GetDbmsTitle().Str();
+        const bool newer = !onDiagram && field_long(entity.Get(), "CREATE_D") > diagram->GetFileTime();
+        entries.push_back({(newer ? "A+" : "A") + upper(label), newer ? "+" + label : label, id, onDiagram});
+      }
+    } else {
+      choice.caption = tResStr(tResID(kNewObjectsCaption)).Str();
+      choice.itemWord = tResStr(tResID(kObjectsWord)).Str();
+      for (int32_t index = 0; index < numbers->Count(); ++index) {
+        const auto id = static_cast<int32_t>(numbers->Get(index));
+        if (kinds != nullptr && kinds->Get(index) != kErdEntity) continue;
+        tRef<tEntityDescr> entity(new_entity_by_id(model_, id));
+        if (!entity) continue;
+        const std::string label = entity->GetTitle().Str();
+        entries.push_back({"A" + upper(label), label, id, false});
+      }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const tEntry& a, const tEntry& b) { return a.sortKey < b.sortKey; });
+    for (size_t place = 0; place < entries.size(); ++place) {
+      tPickSide& side = entries[place].onDiagram ? choice.selected : choice.available;
+      side.labels.push_back(entries[place].label);
+      side.numbers.push_back(entries[place].number);
+      side.kinds.push_back(kErdEntity);
+      side.order.push_back(static_cast<int32_t>(place));
+    }
+    const int32_t limit =
+        main_view() != nullptr
+            ? static_cast<int32_t>(std::strtol(
+                  main_view()->ReadIniString(tString("max_entities_per_diagram"), tString("70")).Str(),
+                  nullptr, 10))
+            : kDefaultMaxEntities;
+    for (;;) {
+      if (!run_pick_dialog(choice)) return true;
+      const auto selected = static_cast<int32_t>(choice.selected.numbers.size());
+      if (selected <= limit) break;
+      tString question;
+      format_res_string(question, kTooManyElements, selected, limit);
+      if (show_message_box(nullptr, MB_YESNO, 2, MB_ICONQUESTION, tString("Dalvo"), "%s", question.Str()) ==
+          IDYES)
+        break;
+    }
+    // Mended: the kinds travel with the entries; guessing them from "(V)" and "(D)" in a label
+    // made an entity named so a view.
+    for (size_t index = 0; index < choice.selected.numbers.size(); ++index) {
+      selectedNumbers->Push(choice.selected.numbers[index]);
+      selectedKinds->Push(index < choice.selected.kinds.size() ? choice.selected.kinds[index] : kErdEntity);
+    }
+    for (size_t index = 0; index < choice.available.numbers.size(); ++index) {
+      takeOffNumbers->Push(choice.available.numbers[index]);
+      takeOffKinds->Push(index < choice.available.kinds.size() ? choice.available.kinds[index] : kErdEntity);
+    }
+    if (!choice.selected.numbers.empty()) firstSelected = choice.selected.numbers.front();
+  }
+  tAppView* frame = app_view();
+  if (frame != nullptr) frame->BeginWaitCursor(-1);
+  SetDiagramElements(diagram, selectedNumbers.Get(), selectedKinds.Get(), takeOffNumbers.Get(),
+                     takeOffKinds.Get());
+  CompleteRelations(diagram);
+  if (firstSelected != 0) diagram->Update(true, false);
+  if (updateEmbedded) {
+    diagram->Update(true, false);
+    UpdateEmbeddedDiagrams(tString(), true, true);
+  }
+  if (frame != nullptr) frame->EndWaitCursor(false);
+  return true;
+}

@@ -1,0 +1,236 @@
+// tErd: the display file of the current display and the member file of the diagram.
+//
+// Display file ("1.36" as written; the reader takes "1.00" and "1.32" to "1.36"): header
+// "Dalvo ERD", version, the options a version holds (capitalize "1.33"+, domains "1.35"+,
+// shadow and not-null bold "1.36"), the object block (tErdCad::WriteObjects), then from "1.33"
+// the custom-background flag (int32) and the brush record, then the window placement: 60 bytes
+// in "1.36", the older 76 bytes in "1.32" to "1.35", none in "1.00" or when the document never
+// had a window.
+//
+// Member file (always "1.33"): header, version, int32 key count, the keys of the entity,
+// embedded-diagram and logical-view boxes (int32 each), the current display id, the description
+// and the show-embedded-relationships option.
+
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <set>
+
+#include "agents/notices/erd_agent.h"
+#include "diagram/document/erd.h"
+#include "diagram/document/erd_view.h"
+#include "diagram/document/erd_view_info.h"
+#include "diagram/elements/erd_obj.h"
+#include "diagram/elements/erd_vertex.h"
+#include "dictionary/core/sub_model.h"
+#include "foundation/file.h"
+#include "foundation/num_list.h"
+#include "graphics/reading_state.h"
+#include "gui/brush.h"
+#include "gui/main_view.h"
+#include "gui/text/message_box.h"
+#include "gui/text/res_str.h"
+
+namespace {
+
+constexpr const char* kHeader = "Dalvo ERD";
+constexpr const char* kDisplayVersion = "1.36";
+constexpr const char* kMemberVersion = "1.33";
+constexpr const char* kReadVersions[] = {"1.00", "1.32", "1.33", "1.34", "1.35", "1.36"};
+constexpr uint32_t kTooManyObjects = 38150;  // the diagram holds more objects than a file can
+
+tString file_in(const tStr& folder, const tStr& base, const char* extension) {
+  tString path(folder.Str());
+  path += "\\";
+  path += base.Str();
+  path += extension;
+  return path;
+}
+
+bool is_member_kind(int32_t kind) {
+  return kind == kErdEntity || kind == kErdDiagram || kind == kErdLogicalView;
+}
+
+// The program-wide reading state for as long as one display file is read.
+class tReadingScope {
+ public:
+  tReadingScope(const tStr& version, bool oldFormat) {
+    set_display_reading_state(version, oldFormat);
+    if (main_view() != nullptr) main_view()->SetOldFormat(oldFormat);
+  }
+  ~tReadingScope() { Clear(); }
+  tReadingScope(const tReadingScope&) = delete;
+  tReadingScope& operator=(const tReadingScope&) = delete;
+  void Clear() {
+    clear_display_reading_state();
+    if (main_view() != nullptr) main_view()->SetOldFormat(false);
+  }
+};
+
+// The file's DOS stamp (local time, two-second steps) as seconds since 1970; 0 when unknown.
+int32_t dos_stamp_seconds(tFile& file) {
+  uint16_t dosTime = 0, dosDate = 0;
+  if (!file.GetDosDateTime(dosTime, dosDate)) return 0;
+  std::tm local{};
+  local.tm_year = 80 + (dosDate >> 9);
+  local.tm_mon = ((dosDate >> 5) & 0x0F) - 1;
+  local.tm_mday = dosDate & 0x1F;
+  local.tm_hour = dosTime >> 11;
+  local.tm_min = (dosTime >> 5) & 0x3F;
+  local.tm_sec = 2 * (dosTime & 0x1F);
+  local.tm_isdst = -1;
+  const time_t seconds = std::mktime(&local);
+  return seconds == static_cast<time_t>(-1) ? 0 : static_cast<int32_t>(seconds);
+}
+
+}  // namespace
+
+bool tErd::SaveDisplay(const tStr& folder) {
+  tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
+  if (currentDisplayId_.IsEmpty() && list != nullptr) currentDisplayId_ = list->GetFirstDisplayId(name_);
+  // Outside a model the display is named as the reader names a display without member file.
+  if (currentDisplayId_.IsEmpty()) currentDisplayId_ = tString(internalName_);
+  // Mended: a count past the 16-bit field used to wrap and leave a file nobody could read back.
+  const size_t objectCount = ObjectsInFileOrder().size();
+  if (objectCount > static_cast<size_t>(kMaxFileObjects)) {
+    tString text;
+    format_res_string(text, kTooManyObjects, name_, static_cast<int32_t>(objectCount), kMaxFileObjects);
+    show_warning_box(text);
+    return false;
+  }
+  tFile display(file_in(folder, currentDisplayId_, ".erd"));
+  if (!display.Create()) return false;
+  if (!display.WriteString(tString(kHeader)) || !display.WriteString(tString(kDisplayVersion))) return false;
+  display.WriteBool(capitalize_);
+  display.WriteBool(displayDomains_);
+  display.WriteBool(shadow_);
+  display.WriteBool(notNullBold_);
+  if (!WriteObjects(display)) return false;
+  display.WriteLong(customBackground_);
+  write_brush(display, background_);
+  if (windows_->Count() > 0) {
+    if (placement_ == nullptr) placement_ = new tErdViewInfo();
+    static_cast<tErdView*>(*windows_->Slot(1))->FillViewInfo(*placement_);
+  }
+  if (placement_ != nullptr) {
+    uint8_t bytes[tErdViewInfo::kSize];
+    placement_->ToBytes(bytes);
+    if (!display.Write(bytes, sizeof bytes)) return false;
+  }
+  if (display.LastError() != 0) return false;
+  display.Close();
+  if (const int32_t stamp = dos_stamp_seconds(display); stamp != 0) fileTime_ = stamp;
+
+  memberKeys_->Clear();
+  std::set<int32_t> seen;
+  pGraphic_tCollect* children = root_.GetChildren();
+  for (int32_t index = 1; index <= children->Count(); ++index) {
+    auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
+    if (object == nullptr || !is_member_kind(object->GetKind())) continue;
+    if (seen.insert(object->GetKeyValue()).second) memberKeys_->Push(object->GetKeyValue());
+  }
+  tFile member(file_in(folder, internalName_, ".DPL"));
+  if (!member.Create()) return false;
+  member.WriteString(tString(kHeader));
+  member.WriteString(tString(kMemberVersion));
+  member.WriteLong(memberKeys_->Count());
+  for (int32_t index = 0; index < memberKeys_->Count(); ++index)
+    member.WriteLong(static_cast<int32_t>(memberKeys_->Get(index)));
+  member.WriteString(currentDisplayId_);
+  member.WriteString(description_);
+  member.WriteBool(showEmbeddedRelations_);
+  return true;
+}
+
+bool tErd::LoadDisplay(const tStr& folder, const tStr& internalName, const tStr& displayName) {
+  memberKeys_->Clear();
+  memberFileRead_ = false;
+  tFile member(file_in(folder, internalName.IsEmpty() ? tStr(internalName_) : internalName, ".DPL"));
+  if (member.Open(tFile::kRead | tFile::kShareRead)) {
+    tString header, version;
+    if (!member.ReadString(header) || !(header == kHeader) || !member.ReadString(version) ||
+        !(version == kMemberVersion))
+      return false;
+    int32_t count = 0;
+    if (!member.ReadLong(count) || count < 0) return false;
+    // Bounded by the file's size before anything is taken in.
+    if (static_cast<int64_t>(count) * 4 > member.GetSize()) return false;
+    for (int32_t index = 0; index < count; ++index) {
+      int32_t key = 0;
+      if (!member.ReadLong(key)) return false;
+      memberKeys_->Push(key);
+    }
+    member.ReadString(currentDisplayId_);
+    member.ReadString(description_);
+    member.ReadBool(showEmbeddedRelations_);
+    memberFileRead_ = true;
+    member.Close();
+  } else {
+    currentDisplayId_ = tString(internalName_);
+  }
+  tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
+  if (!displayName.IsEmpty())
+    currentDisplayId_ = list != nullptr ? tString(list->GetDisplayId(name_, displayName)) : tString();
+  if (currentDisplayId_.IsEmpty() && list != nullptr) currentDisplayId_ = list->GetFirstDisplayId(name_);
+
+  tFile display(file_in(folder, currentDisplayId_, ".erd"));
+  if (!display.Open(tFile::kRead | tFile::kShareRead)) {
+    if (displayName.IsEmpty()) return false;
+    return InitNewDisplay();
+  }
+  tString header, version;
+  if (!display.ReadString(header) || !(header == kHeader) || !display.ReadString(version)) return false;
+  bool known = false;
+  for (const char* accepted : kReadVersions) known = known || version == accepted;
+  if (!known) return false;
+
+  loading_ = true;
+  tReadingScope reading(version, version == "1.00");
+  const auto atLeast = [&version](const char* other) { return std::strcmp(version.Str(), other) >= 0; };
+  if (atLeast("1.33")) display.ReadBool(capitalize_);
+  if (atLeast("1.35")) display.ReadBool(displayDomains_);
+  if (atLeast("1.36")) {
+    display.ReadBool(shadow_);
+    display.ReadBool(notNullBold_);
+  }
+  const bool read = ReadObjects(display);
+  if (read && atLeast("1.33")) {
+    display.ReadLong(customBackground_);
+    tBrush* brush = read_brush(display);
+    if (brush != nullptr) brush->AddRef();
+    if (background_ != nullptr) background_->Release();
+    background_ = brush;
+  }
+  if (!(version == "1.00")) {
+    if (placement_ == nullptr) placement_ = new tErdViewInfo();
+    bool placed = false;
+    if (read && atLeast("1.36")) {
+      uint8_t bytes[tErdViewInfo::kSize];
+      placed = display.Read(bytes, sizeof bytes) == sizeof bytes;
+      if (placed) *placement_ = tErdViewInfo::FromBytes(bytes);
+    } else if (read) {
+      uint8_t bytes[tErdViewInfo::kOldSize];
+      placed = display.Read(bytes, sizeof bytes) == sizeof bytes;
+      if (placed) *placement_ = tErdViewInfo::FromOldBytes(bytes);
+    }
+    if (!placed) {
+      delete placement_;
+      placement_ = nullptr;
+    }
+  }
+  reading.Clear();
+  PlaceMembers();
+  pGraphic_tCollect* children = root_.GetChildren();
+  for (int32_t index = children->Count(); index >= 1; --index) {
+    if (index > children->Count()) continue;  // a group removal took more than one
+    auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
+    if (object != nullptr && object->GetKind() == kErdSubCategory && !object->ShouldShow())
+      RemoveSubCategoryGroup(static_cast<tErdVertex*>(object));
+  }
+  loading_ = false;
+  if (read) {
+    if (const int32_t stamp = dos_stamp_seconds(display); stamp != 0) fileTime_ = stamp;
+  }
+  SelectUndoStacks(GetDisplayName());
+  return read;
+}

@@ -1,0 +1,65 @@
+#include "diagram/document/erd_view_info.h"
+
+#include <cstddef>
+
+#include "diagram/document/diagram_settings.h"
+
+namespace {
+
+// The fields in their stored order.
+constexpr int32_t tErdViewInfo::*kFields[] = {
+    &tErdViewInfo::x,
+    &tErdViewInfo::y,
+    &tErdViewInfo::width,
+    &tErdViewInfo::height,
+    &tErdViewInfo::zoomXNumerator,
+    &tErdViewInfo::zoomXDenominator,
+    &tErdViewInfo::zoomYNumerator,
+    &tErdViewInfo::zoomYDenominator,
+    &tErdViewInfo::viewX,
+    &tErdViewInfo::viewY,
+    &tErdViewInfo::gridWidth,
+    &tErdViewInfo::gridHeight,
+    &tErdViewInfo::snapToGrid,
+    &tErdViewInfo::gridShown,
+    &tErdViewInfo::pageGrid,
+};
+static_assert(sizeof kFields / sizeof kFields[0] * 4 == tErdViewInfo::kSize, "fifteen int32");
+
+int32_t read_le(const uint8_t* bytes) {
+  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                              static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+}  // namespace
+
+tErdViewInfo tErdViewInfo::FromBytes(const uint8_t (&bytes)[kSize]) {
+  tErdViewInfo info;
+  size_t offset = 0;
+  for (int32_t tErdViewInfo::*field : kFields) {
+    info.*field = read_le(bytes + offset);
+    offset += 4;
+  }
+  return info;
+}
+
+tErdViewInfo tErdViewInfo::FromOldBytes(const uint8_t (&bytes)[kOldSize]) {
+  uint8_t converted[kSize] = {};
+  for (size_t index = 0; index < 16; ++index) converted[index] = bytes[index];
+  for (size_t index = 0; index < 24; ++index) converted[16 + index] = bytes[32 + index];
+  tErdViewInfo info = FromBytes(converted);
+  info.gridWidth = diagram_setting_number("grid_x", 50);
+  info.gridHeight = diagram_setting_number("grid_y", 50);
+  info.snapToGrid = diagram_setting("snap_to_grid", false) ? 1 : 0;
+  info.gridShown = diagram_setting("show_grid", false) ? 1 : 0;
+  info.pageGrid = diagram_setting("show_printer_grid", false) ? 1 : 0;
+  return info;
+}
+
+void tErdViewInfo::ToBytes(uint8_t (&bytes)[kSize]) const {
+  size_t offset = 0;
+  for (int32_t tErdViewInfo::*field : kFields) {
+    const auto value = static_cast<uint32_t>(this->*field);
+    for (size_t shift = 0; shift < 4; ++shift) bytes[offset++] = static_cast<uint8_t>(value >> (8 * shift));
+  }
+}

@@ -1,0 +1,567 @@
+// A model's life with its diagrams on real folders: created with "--Main--", edited, saved,
+// closed and opened again with its windows and recent list; the save's order and its refusals;
+// diagram copy, delete and let-go; the damaged first diagram; the question before closing; the
+// disk-space check; the sub-model file's older versions.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "agents/disk_space.h"
+#include "agents/model_agent.h"
+#include "agents/pick_dialog_seam.h"
+#include "diagram/document/erd_view.h"
+#include "diagram/document/erd_window_maker.h"
+#include "diagram/elements/erd_obj.h"
+#include "dictionary/core/sub_model.h"
+#include "foundation/file.h"
+#include "gui/text/message_box.h"
+#include "gui/text/message_lines.h"
+#include "model/data_dict.h"
+#include "platform/os/path.h"
+#include "tests/agents/agent_test_environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The diagram windows the plant asks for: each one recorded by its diagram's name and joined to
+// the diagram's window list, as the real window does.
+class tRecordingWindows {
+ public:
+  tRecordingWindows() {
+    set_erd_window_maker([this](tErd* diagram, tErdViewInfo*) {
+      tRef<tErdView> window(new tErdView());
+      diagram->AddWindow(window.Get());
+      made.push_back(diagram->GetName().Str());
+      windows.push_back(window);
+      return window.Get();
+    });
+  }
+  ~tRecordingWindows() { set_erd_window_maker(nullptr); }
+  // Takes every window off its diagram before the diagrams go.
+  void Detach(tErd* diagram) {
+    for (tRef<tErdView>& window : windows) diagram->RemoveWindow(window.Get());
+  }
+  std::vector<std::string> made;
+  std::vector<tRef<tErdView>> windows;
+};
+
+class tMessageLog : public tMessageLines {
+ public:
+  tMessageLog() { previous_ = set_message_lines(this); }
+  ~tMessageLog() override { set_message_lines(previous_); }
+  void Line(const tStr& text) override { lines.emplace_back(text.Str()); }
+  std::vector<std::string> lines;
+
+ private:
+  tMessageLines* previous_ = nullptr;
+};
+
+std::vector<std::string> files_of(const std::string& folder, const std::string& extension) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(native_path(folder))) {
+    std::string name = entry.path().filename().string();
+    std::string lower = entry.path().extension().string();
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (lower == extension) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int32_t count_kind(tErd* diagram, int32_t kind) {
+  int32_t count = 0;
+  pGraphic_tCollect* children = diagram->GetRoot().GetChildren();
+  for (int32_t index = 1; index <= children->Count(); ++index) {
+    if (auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
+        object != nullptr && object->GetKind() == kind)
+      ++count;
+  }
+  return count;
+}
+
+class ModelLifecycleTest : public agent_test::tAgentModelTest {
+ protected:
+  void SetUp() override {
+    tAgentModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    CloseAgentModel();
+  }
+  void TearDown() override {
+    CloseAll();
+    tAgentModelTest::TearDown();
+  }
+
+  // A new model of two entities joined by a relationship, made through the plant with its
+  // main diagram.
+  tModelAgent* CreatePlant(const std::string& name = "Plant") {
+    agents.emplace_back(new tModelAgent);
+    tModelAgent* plant = agents.back().Get();
+    EXPECT_TRUE(plant->Create(name.c_str(), ModelFolder(name).c_str(), false, "ORACLE", true));
+    model.Reset(plant->GetModel());
+    AddRow(kDdEnt, {{"IDENTIFIER", "101"}, {"NAME", "ORDERS"}});
+    AddRow(kDdEnt, {{"IDENTIFIER", "102"}, {"NAME", "LINES"}});
+    AddRow(kDdRel, {{"IDENTIFIER", "201"}, {"I_PARENT", "101"}, {"I_CHILD", "102"}});
+    model.Reset(nullptr);
+    return plant;
+  }
+  tModelAgent* Reopen(const std::string& name, const std::string& folder) {
+    agents.emplace_back(new tModelAgent);
+    tModelAgent* plant = agents.back().Get();
+    EXPECT_TRUE(plant->Open(name.c_str(), folder.c_str(), tDataModel::kOpenWritable, false));
+    return plant;
+  }
+  void CloseOne(tModelAgent* plant) {
+    for (int32_t index = 1; index <= plant->Diagrams().Count(); ++index)
+      windows.Detach(plant->Diagrams().At(index));
+    plant->Close();
+    plant->Cleanup();
+  }
+  void CloseAll() {
+    for (tRef<tModelAgent>& plant : agents) {
+      if (plant->GetModel() != nullptr && plant->GetModel()->GetDataDict() != nullptr) CloseOne(plant.Get());
+    }
+    agents.clear();
+  }
+  static tErd* Main(tModelAgent* plant) { return plant->FindDiagram("--Main--"); }
+
+  tRecordingWindows windows;
+  tMessageLog messages;
+  std::vector<tRef<tModelAgent>> agents;
+};
+
+TEST_F(ModelLifecycleTest, ANewModelSavesClosesAndReopensWithItsDiagram) {
+  tModelAgent* plant = CreatePlant();
+  ASSERT_NE(Main(plant), nullptr);
+  EXPECT_EQ(windows.made, std::vector<std::string>{"--Main--"});
+  tRef<tNumList> numbers(new tNumList(false));
+  tRef<tNumList> kinds(new tNumList(false));
+  for (int32_t id : {101, 102}) {
+    numbers->Push(id);
+    kinds->Push(kErdEntity);
+  }
+  ASSERT_TRUE(plant->PlaceObjects(Main(plant), numbers.Get(), kinds.Get(), false, false));
+  EXPECT_EQ(count_kind(Main(plant), kErdEntity), 2);
+  EXPECT_EQ(count_kind(Main(plant), kErdRelation), 1) << "the relationship's line is completed";
+  plant->AddRecentDiagram("--Main--");
+  EXPECT_TRUE(plant->IsModified());
+  const std::string folder = plant->GetModelFolder().Str();
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  EXPECT_FALSE(plant->IsModified());
+  EXPECT_EQ(files_of(folder, ".erd").size(), 1u);
+  EXPECT_EQ(files_of(folder, ".dpl").size(), 1u);
+  EXPECT_TRUE(fs::exists(folder + "/submodel.vws"));
+  EXPECT_TRUE(fs::exists(folder + "/submodel.dsp"));
+  CloseOne(plant);
+
+  windows.made.clear();
+  tModelAgent* again = Reopen("Plant", folder);
+  ASSERT_NE(Main(again), nullptr);
+  EXPECT_EQ(windows.made, std::vector<std::string>{"--Main--"}) << "the sub-model file reopens the window";
+  EXPECT_EQ(count_kind(Main(again), kErdEntity), 2);
+  EXPECT_EQ(count_kind(Main(again), kErdRelation), 1);
+  EXPECT_FALSE(Main(again)->IsModified());
+  ASSERT_EQ(again->RecentDiagrams().Count(), 1);
+  EXPECT_EQ(std::string(again->RecentDiagrams().At(1)->Str()), "--Main--");
+}
+
+TEST_F(ModelLifecycleTest, WithoutDiagramFilesTheModelGetsMainWithEveryEntity) {
+  tModelAgent* plant = CreatePlant();
+  const std::string folder = plant->GetModelFolder().Str();
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  CloseOne(plant);
+  for (const char* extension : {".erd", ".dpl"}) {
+    for (const std::string& name : files_of(folder, extension)) fs::remove(folder + "/" + name);
+  }
+  fs::remove(folder + "/submodel.vws");
+  fs::remove(folder + "/submodel.dsp");
+  windows.made.clear();
+  tModelAgent* again = Reopen("Plant", folder);
+  ASSERT_NE(Main(again), nullptr);
+  EXPECT_EQ(count_kind(Main(again), kErdEntity), 2);
+  EXPECT_EQ(count_kind(Main(again), kErdRelation), 1);
+  EXPECT_EQ(windows.made, std::vector<std::string>{"--Main--"});
+}
+
+TEST_F(ModelLifecycleTest, ADamagedFirstDiagramKeepsItsFilesAndTheOthersOpen) {
+  tModelAgent* plant = CreatePlant();
+  ASSERT_NE(plant->NewDiagram("Sales"), nullptr);
+  const std::string folder = plant->GetModelFolder().Str();
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  tViewsDescr* list = plant->GetViewsDescr();
+  const std::string mainFile = folder + "/" + list->GetFirstDisplayId("--Main--").Str() + ".erd";
+  const std::string salesFile = folder + "/" + list->GetFirstDisplayId("Sales").Str() + ".erd";
+  CloseOne(plant);
+  const std::string garbage = "not a diagram";
+  struct Case {
+    const char* what;
+    bool damageSales;
+    const char* opened;  // the diagram that opens, with its window
+  };
+  for (const Case& test : {Case{"the first damaged: the second opens", false, "Sales"},
+                           Case{"both damaged: a main diagram of its own beside them", true, "--Main-- 2"}}) {
+    SCOPED_TRACE(test.what);
+    fs::remove(folder + "/submodel.vws");
+    write_file(mainFile, garbage);
+    if (test.damageSales) write_file(salesFile, garbage);
+    windows.made.clear();
+    messages.lines.clear();
+    tModelAgent* again = Reopen("Plant", folder);
+    EXPECT_NE(again->FindDiagram(test.opened), nullptr);
+    EXPECT_EQ(windows.made, std::vector<std::string>{test.opened});
+    ASSERT_FALSE(messages.lines.empty());
+    EXPECT_NE(messages.lines.front().find("'--Main--'"), std::string::npos) << messages.lines.front();
+    EXPECT_NE(messages.lines.front().find(fs::path(mainFile).filename().string()), std::string::npos)
+        << messages.lines.front();
+    EXPECT_EQ(again->GetViewsDescr()->FindSubmodel("--Main--"), 1) << "the damaged entry stays";
+    ASSERT_TRUE(again->SaveDiagrams(false));
+    EXPECT_EQ(read_file(mainFile), garbage) << "its file survives the save";
+    CloseOne(again);
+  }
+}
+
+TEST_F(ModelLifecycleTest, ASaveStopsAtAFailingStepAndWritesNothingAfterIt) {
+  tModelAgent* plant = CreatePlant();
+  const std::string folder = plant->GetModelFolder().Str();
+  // A read-only model refuses its commit: nothing reaches the model folder.
+  plant->GetModel()->SetWritable(false);
+  EXPECT_FALSE(plant->SaveDiagrams(false));
+  EXPECT_TRUE(files_of(folder, ".erd").empty());
+  EXPECT_FALSE(fs::exists(folder + "/submodel.vws"));
+  EXPECT_TRUE(plant->IsModified());
+  plant->GetModel()->SetWritable(true);
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  // A deleted diagram's files leave the model folder at the next save.
+  ASSERT_NE(plant->NewDiagram("Sales"), nullptr);
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  EXPECT_EQ(files_of(folder, ".erd").size(), 2u);
+  tErd* sales = plant->FindDiagram("Sales");
+  EXPECT_FALSE(plant->DeleteDiagram("Sales")) << "an open diagram is not deleted";
+  EXPECT_EQ(plant->SaveDiagram(sales), 1) << "one document left";
+  EXPECT_TRUE(plant->DeleteDiagram("Sales"));
+  EXPECT_EQ(files_of(plant->GetWorkFolder().Str(), ".erd").size(), 1u)
+      << "gone from the working folder at once";
+  EXPECT_EQ(files_of(folder, ".erd").size(), 2u) << "the model folder follows at the save";
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  EXPECT_EQ(files_of(folder, ".erd").size(), 1u);
+  EXPECT_EQ(files_of(folder, ".dpl").size(), 1u);
+}
+
+TEST_F(ModelLifecycleTest, ACopyTakesTheUnsavedLayoutAndKeepsItsOwnFiles) {
+  tModelAgent* plant = CreatePlant();
+  tRef<tNumList> numbers(new tNumList(false));
+  numbers->Push(101);
+  tRef<tNumList> kinds(new tNumList(false));
+  kinds->Push(kErdEntity);
+  ASSERT_TRUE(plant->PlaceObjects(Main(plant), numbers.Get(), kinds.Get(), false, false));
+  tErd* copy = plant->CopyDiagram("--Main--", "Copy");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(count_kind(copy, kErdEntity), 1) << "the layout not yet saved";
+  EXPECT_EQ(plant->CopyDiagram("--Main--", "Copy"), nullptr) << "the name is taken";
+  tViewsDescr* list = plant->GetViewsDescr();
+  EXPECT_EQ(copy->GetCurrentDisplayId(), list->GetFirstDisplayId("Copy"));
+  EXPECT_NE(copy->GetCurrentDisplayId(), Main(plant)->GetCurrentDisplayId());
+  const std::string folder = plant->GetModelFolder().Str();
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  EXPECT_EQ(files_of(folder, ".erd").size(), 2u);
+  EXPECT_EQ(files_of(folder, ".dpl").size(), 2u);
+  // Renaming keeps the files and the place in the recent list.
+  plant->AddRecentDiagram("Copy");
+  plant->AddRecentDiagram("--Main--");
+  ASSERT_TRUE(plant->ChangeDiagramName("Copy", "Second"));
+  EXPECT_EQ(std::string(plant->RecentDiagrams().At(2)->Str()), "Second");
+  EXPECT_EQ(copy->GetName(), tStr("Second"));
+  EXPECT_FALSE(plant->ChangeDiagramName("Second", "--Main--"));
+}
+
+TEST_F(ModelLifecycleTest, ClosingAModifiedModelAsksFirst) {
+  struct Case {
+    const char* what;
+    int32_t answer;
+    bool closes;
+    bool saved;
+  };
+  for (const Case& test :
+       {Case{"Yes saves", IDYES, true, true}, Case{"No drops the changes", IDNO, true, false},
+        Case{"Cancel keeps it open", IDCANCEL, false, false}}) {
+    SCOPED_TRACE(test.what);
+    tModelAgent* plant = CreatePlant(std::string("Plant") + std::to_string(test.answer));
+    const std::string folder = plant->GetModelFolder().Str();
+    tScriptedMessageBoxes asked({test.answer});
+    EXPECT_EQ(plant->PrepareClose(), test.closes);
+    ASSERT_EQ(asked.Shown().size(), 1u);
+    EXPECT_NE(asked.Shown()[0].text.find("was modified"), std::string::npos);
+    EXPECT_EQ(asked.Shown()[0].buttons, static_cast<uint32_t>(MB_YESNOCANCEL));
+    EXPECT_EQ(fs::exists(folder + "/submodel.vws"), test.saved);
+    if (test.saved) {
+      tScriptedMessageBoxes none;
+      EXPECT_TRUE(plant->PrepareClose());
+      EXPECT_TRUE(none.Shown().empty()) << "nothing left to save";
+    }
+  }
+}
+
+TEST_F(ModelLifecycleTest, TheDiskCheckWarnsAtOneAndAHalfTimesTheModel) {
+  main->WriteIniString(tString("temp_directory"), tString(temp.Path().c_str()));
+  int64_t free = 0;
+  tFreeSpaceProbe previous = set_free_space_probe([&free](const std::string&) { return free; });
+  tRef<tModelAgent> plant(new tModelAgent);
+  // Without a catalog row the model counts as 60000 bytes.
+  struct Case {
+    const char* what;
+    int64_t free;
+    bool noCheck;
+    bool answer;
+    size_t asked;
+  };
+  for (const Case& test : {Case{"exactly one and a half times", 90000, false, true, 0},
+                           Case{"one byte less asks", 89999, false, true, 1},
+                           Case{"less than the model: refused", 59999, false, false, 1},
+                           Case{"no_check passes a full disk", 0, true, true, 0}}) {
+    SCOPED_TRACE(test.what);
+    free = test.free;
+    main->WriteIniString(tString("no_check"), tString(test.noCheck ? "1" : "0"));
+    tScriptedMessageBoxes asked({IDOK});
+    EXPECT_EQ(plant->CheckDiskSpace("Nowhere"), test.answer);
+    EXPECT_EQ(asked.Shown().size(), test.asked);
+  }
+  set_free_space_probe(previous);
+}
+
+TEST_F(ModelLifecycleTest, TheSubModelFileOfEveryVersionReopensItsWindows) {
+  tModelAgent* plant = CreatePlant();
+  ASSERT_NE(plant->NewDiagram("Sales"), nullptr);
+  const std::string folder = plant->GetModelFolder().Str();
+  plant->SetLastDiagram("--Main--");
+  plant->AddRecentDiagram("Sales");
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  write_file(folder + "/Plant.vws", "old");
+  ASSERT_TRUE(plant->WriteSubModelFile(tString()));
+  EXPECT_FALSE(fs::exists(folder + "/Plant.vws")) << "the model-named file goes after a write";
+  // The diagram activated last is written last.
+  const std::string written = read_file(folder + "/submodel.vws");
+  EXPECT_LT(written.find("Sales"), written.find("--Main--"));
+  CloseOne(plant);
+
+  struct Case {
+    const char* version;
+    bool counter;
+    int32_t recordBytes;  // per window
+  };
+  for (const Case& test :
+       {Case{"1.00", false, 28}, Case{"1.32", false, 76}, Case{"1.33", true, 76}, Case{"1.34", true, 0}}) {
+    SCOPED_TRACE(test.version);
+    std::string bytes;
+    const auto str = [&bytes](const std::string& text) {
+      bytes += static_cast<char>(text.size());
+      bytes += '\0';
+      bytes += text;
+      bytes += '\0';
+    };
+    const auto i32 = [&bytes](int32_t value) {
+      for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+    };
+    const auto i16 = [&bytes](int16_t value) {
+      bytes += static_cast<char>(value & 0xFF);
+      bytes += static_cast<char>((value >> 8) & 0xFF);
+    };
+    str("Dalvo Sub Models");
+    str(test.version);
+    i32(3);
+    if (test.counter) i32(40000);
+    // Two windows of a diagram, one that no longer exists, then the last active one.
+    for (const char* name : {"Sales", "Gone", "--Main--"}) {
+      str(name);
+      i16(2);
+      bytes += std::string(2 * static_cast<size_t>(test.recordBytes), '\x07');
+    }
+    i32(3);
+    str("Sales");
+    str("SALES");
+    str("--Main--");
+    fs::remove(folder + "/submodel.vws");
+    write_file(folder + "/Plant.vws", bytes);
+    windows.made.clear();
+    tModelAgent* again = Reopen("Plant", folder);
+    EXPECT_EQ(windows.made, (std::vector<std::string>{"Sales", "--Main--"}));
+    EXPECT_EQ(again->GetSubmodelCounter() == 40000, test.counter);
+    ASSERT_EQ(again->RecentDiagrams().Count(), 2) << "a name once, in any case";
+    EXPECT_EQ(std::string(again->RecentDiagrams().At(1)->Str()), "Sales");
+    CloseOne(again);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using agent_test::tAgentModelTest;
+
+// Placing entities: rows by ancestor depth, the picker with its kinds, the element-count
+// question, the mark of entities newer than the diagram's file, identifiers past the key.
+class ModelPlacementTest : public tAgentModelTest {
+ protected:
+  void SetUp() override {
+    tAgentModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    CloseAgentModel();
+    plant.Reset(new tModelAgent);
+    ASSERT_TRUE(plant->Create("Yard", ModelFolder("Yard").c_str(), false, "ORACLE", true));
+    model.Reset(plant->GetModel());
+    diagram = plant->FindDiagram("--Main--");
+    ASSERT_NE(diagram, nullptr);
+  }
+  void TearDown() override {
+    previousAnswerer = set_pick_answerer(previousAnswerer);
+    model.Reset(nullptr);
+    if (plant) {
+      if (diagram != nullptr) windows.Detach(diagram);
+      plant->Close();
+      plant->Cleanup();
+    }
+    plant.Reset(nullptr);
+    tAgentModelTest::TearDown();
+  }
+  void Entity(int32_t id, const std::string& name, const std::string& created = "") {
+    if (created.empty()) {
+      AddRow(kDdEnt, {{"IDENTIFIER", std::to_string(id)}, {"NAME", name}});
+    } else {
+      AddRow(kDdEnt, {{"IDENTIFIER", std::to_string(id)}, {"NAME", name}, {"CREATE_D", created}});
+    }
+  }
+  void Relation(int32_t id, int32_t parent, int32_t child) {
+    AddRow(kDdRel, {{"IDENTIFIER", std::to_string(id)},
+                    {"I_PARENT", std::to_string(parent)},
+                    {"I_CHILD", std::to_string(child)}});
+  }
+  tErdObj* Box(int32_t id) { return diagram->FindObject(tObjKey(tObjKey::kEntity, id).GetValue()); }
+  void Place(const std::vector<int32_t>& ids) {
+    tRef<tNumList> numbers(new tNumList(false));
+    tRef<tNumList> kinds(new tNumList(false));
+    for (int32_t id : ids) {
+      numbers->Push(id);
+      kinds->Push(kErdEntity);
+    }
+    ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+  }
+
+  tRecordingWindows windows;
+  tMessageLog messages;
+  tRef<tModelAgent> plant;
+  tErd* diagram = nullptr;
+  tPickAnswerer previousAnswerer;
+};
+
+tRect bounds_of(tErdObj* object) {
+  tRect bounds;
+  object->GetBounds(bounds);
+  return bounds;
+}
+
+TEST_F(ModelPlacementTest, RowsFollowAncestorDepthAndOnlyTheTopRowWraps) {
+  std::vector<int32_t> all;
+  for (int32_t id = 101; id <= 108; ++id) {
+    Entity(id, "ROOT" + std::to_string(id));
+    all.push_back(id);
+  }
+  for (int32_t id = 111; id <= 118; ++id) {
+    Entity(id, "CHILD" + std::to_string(id));
+    Relation(id + 100, 101, id);
+    all.push_back(id);
+  }
+  Place(all);
+  // The top row wraps once its widths (each plus the gap of 40) reach 400.
+  std::vector<std::vector<int32_t>> rows;
+  int32_t lastY = -1;
+  for (int32_t id = 101; id <= 108; ++id) {
+    ASSERT_NE(Box(id), nullptr) << id;
+    const int32_t y = bounds_of(Box(id)).y;
+    if (y != lastY) rows.emplace_back();
+    rows.back().push_back(bounds_of(Box(id)).width + 40);
+    lastY = y;
+  }
+  ASSERT_GT(rows.size(), 1u);
+  for (size_t row = 0; row < rows.size(); ++row) {
+    int32_t before = 0;
+    for (size_t index = 0; index + 1 < rows[row].size(); ++index) before += rows[row][index];
+    EXPECT_LT(before, 400) << "row " << row << " went on past the width";
+    if (row + 1 < rows.size()) {
+      EXPECT_GE(before + rows[row].back(), 400) << "row " << row << " wrapped early";
+    }
+  }
+  // The children of depth 1 share one row below every root, however wide it gets.
+  const int32_t childY = bounds_of(Box(111)).y;
+  for (int32_t id = 111; id <= 118; ++id) {
+    ASSERT_NE(Box(id), nullptr) << id;
+    EXPECT_EQ(bounds_of(Box(id)).y, childY) << id;
+  }
+  EXPECT_GT(childY, lastY);
+  EXPECT_EQ(count_kind(diagram, kErdRelation), 8);
+  // Placing again adds nothing.
+  Place(all);
+  EXPECT_EQ(count_kind(diagram, kErdEntity), 16);
+  EXPECT_EQ(count_kind(diagram, kErdRelation), 8);
+}
+
+TEST_F(ModelPlacementTest, ThePickerCarriesKindsAndAsksAboveTheElementLimit) {
+  Entity(101, "ORDERS (V)");
+  Entity(102, "PARTS (D)");
+  Entity(103, "STOCK", "2000000000");  // created after the diagram was last written
+  main->WriteIniString(tString("max_entities_per_diagram"), tString("2"));
+  int32_t shown = 0;
+  std::vector<std::string> offered;
+  // Moves whole entries as the real picker does: first everything to Selected, the second time
+  // the last selected back.
+  const auto move = [](tPickSide& from, tPickSide& to, size_t index) {
+    to.labels.push_back(from.labels[index]);
+    to.numbers.push_back(from.numbers[index]);
+    to.kinds.push_back(from.kinds[index]);
+    to.order.push_back(from.order[index]);
+    from.labels.erase(from.labels.begin() + static_cast<std::ptrdiff_t>(index));
+    from.numbers.erase(from.numbers.begin() + static_cast<std::ptrdiff_t>(index));
+    from.kinds.erase(from.kinds.begin() + static_cast<std::ptrdiff_t>(index));
+    from.order.erase(from.order.begin() + static_cast<std::ptrdiff_t>(index));
+  };
+  previousAnswerer = set_pick_answerer([&](tPickChoice& choice) {
+    ++shown;
+    if (shown == 1) {
+      offered = choice.available.labels;
+      while (!choice.available.labels.empty()) move(choice.available, choice.selected, 0);
+    } else {
+      move(choice.selected, choice.available, choice.selected.labels.size() - 1);
+    }
+    return true;
+  });
+  tScriptedMessageBoxes asked({IDNO});
+  ASSERT_TRUE(plant->PlaceObjects(diagram, nullptr, nullptr, true, true));
+  EXPECT_EQ(shown, 2) << "No to the question shows the picker again";
+  ASSERT_EQ(asked.Shown().size(), 1u) << "three above a limit of two asks; two does not";
+  EXPECT_NE(asked.Shown()[0].text.find("containing 3 elements"), std::string::npos) << asked.Shown()[0].text;
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0], "+STOCK") << "the newer entity first, marked";
+  // Labels that look like views or diagrams stay entities; the one moved back is not placed.
+  EXPECT_EQ(count_kind(diagram, kErdEntity), 2);
+  EXPECT_NE(Box(103), nullptr);
+  EXPECT_NE(Box(101), nullptr);
+  EXPECT_EQ(Box(102), nullptr);
+}
+
+TEST_F(ModelPlacementTest, AnIdentifierPastTheKeyIsReportedNotPlaced) {
+  Entity(101, "ORDERS");
+  Entity(70000, "WIDE");
+  messages.lines.clear();
+  Place({101, 70000});
+  EXPECT_NE(Box(101), nullptr);
+  EXPECT_EQ(count_kind(diagram, kErdEntity), 1);
+  ASSERT_EQ(messages.lines.size(), 1u);
+  EXPECT_NE(messages.lines[0].find("70000"), std::string::npos) << messages.lines[0];
+}
+
+}  // namespace
