@@ -8,17 +8,20 @@
 //
 // Its sources: model_agent.cpp (ownership, model open and create, browsers, progress, findings),
 // model_agent_queues.cpp (the change queues and embedded-diagram boxes), model_agent_integrity.cpp
-// (the integrity run and its gate).
+// (the integrity run and its gate), model_agent_notices.cpp (tree-pane notices, recent diagrams).
 
 #include <cstdint>
 #include <functional>
 
 #include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
+#include "foundation/collect.h"
 #include "foundation/num_list.h"
 #include "foundation/string.h"
 
+class tDalvoTreeView;
 class tDataModel;
+class tObjectDiagramsList;
 class tPromptDialog;
 
 // Reference counted; owned by the models-list agent, one per open model. Owns its tDataModel
@@ -46,6 +49,7 @@ class tModelAgent : public tErdAgent {
   tDataModel* GetDataModel() override { return model_; }
   tTmpStr GetModelName() override;
   pErd_tCollect& Diagrams() { return diagrams_; }
+  int32_t GetOpenDiagramCount() override { return diagrams_.Count(); }
 
   // ---- The model: open and create rebuild the meta dictionary's column cache first; each gives
   // the model's own answer.
@@ -131,36 +135,37 @@ class tModelAgent : public tErdAgent {
   int32_t CheckIntegrity(bool checkViews) override;
   bool AutoCheckIntegrity(bool checkViews) override;
 
-  // ---- Notices whose reactions come with the diagrams' tree panes and the displays command.
+  // ---- Tree-pane notices (model_agent_notices.cpp): each goes to the tree pane of every open
+  // diagram's first window, in collection order.
   void OnModelInfoChanged() override;
   void OnEntityAdded(int32_t entityId, const tStr& caption) override;
   void OnEntityDeleted(int32_t entityId) override;
-  void OnFieldRenamed(int32_t fieldId, int32_t entityId, const tStr& text) override;
+  void OnFieldChanged(int32_t fieldId, int32_t entityId, const tStr& text) override;
   void OnFieldDeleted(int32_t fieldId, int32_t entityId) override;
   void OnFieldKeyChanged(int32_t fieldId, int32_t entityId) override;
-  void OnIndexAdded(int32_t indexId, int32_t entityId, const tStr& name) override;
+  void OnIndexNameChanged(int32_t indexId, int32_t entityId, const tStr& name) override;
   void OnIndexTagChanged(int32_t indexId, int32_t entityId, const tStr& tag) override;
   void OnIndexDeleted(int32_t indexId, int32_t entityId) override;
-  void OnRelationAdded(int32_t relationId, int32_t parentId, int32_t childId, const tStr& title) override;
+  void OnRelationChanged(int32_t relationId, int32_t parentId, int32_t childId, const tStr& title) override;
   void OnRelationDeleted(int32_t relationId, int32_t parentId, int32_t childId) override;
-  void OnTriggerAdded(int32_t id, int32_t entityId, const tStr& name) override;
-  void OnAlternateKeyAdded(int32_t id, int32_t entityId, const tStr& name) override;
-  void OnConstraintAdded(int32_t id, int32_t entityId, const tStr& name) override;
-  void OnProcedureAdded(int32_t id, int32_t entityId, const tStr& name) override;
+  void OnTriggerChanged(int32_t id, int32_t entityId, const tStr& name) override;
+  void OnAlternateKeyChanged(int32_t id, int32_t entityId, const tStr& name) override;
+  void OnConstraintChanged(int32_t id, int32_t entityId, const tStr& name) override;
+  void OnProcedureChanged(int32_t id, int32_t entityId, const tStr& name) override;
   void OnTriggerDeleted(int32_t id, int32_t entityId) override;
   void OnAlternateKeyDeleted(int32_t id, int32_t entityId) override;
   void OnConstraintDeleted(int32_t id, int32_t entityId) override;
   void OnProcedureDeleted(int32_t id, int32_t entityId) override;
   void OnViewAdded(int32_t viewId, int32_t entityId, const tStr& name) override;
   void OnViewDeleted(int32_t viewId, int32_t entityId) override;
-  void OnTableSpaceAdded(int32_t id, const tStr& name) override;
-  void OnStorageAdded(int32_t id, const tStr& name) override;
-  void OnRuleAdded(int32_t id, const tStr& name) override;
-  void OnDefaultAdded(int32_t id, const tStr& name) override;
-  void OnSequenceAdded(int32_t id, const tStr& name) override;
-  void OnDomainAdded(int32_t id, const tStr& name) override;
-  void OnConnectionAdded(int32_t id, const tStr& name) override;
-  void OnDataObjectTypeAdded(int32_t id, const tStr& name) override;
+  void OnTableSpaceChanged(int32_t id, const tStr& name) override;
+  void OnStorageChanged(int32_t id, const tStr& name) override;
+  void OnRuleChanged(int32_t id, const tStr& name) override;
+  void OnDefaultChanged(int32_t id, const tStr& name) override;
+  void OnSequenceChanged(int32_t id, const tStr& name) override;
+  void OnDomainChanged(int32_t id, const tStr& name) override;
+  void OnConnectionChanged(int32_t id, const tStr& name) override;
+  void OnDataObjectTypeChanged(int32_t id, const tStr& name) override;
   void OnTableSpaceDeleted(int32_t id) override;
   void OnStorageDeleted(int32_t id) override;
   void OnRuleDeleted(int32_t id) override;
@@ -169,6 +174,18 @@ class tModelAgent : public tErdAgent {
   void OnDomainDeleted(int32_t id) override;
   void OnConnectionDeleted(int32_t id) override;
   void OnDataObjectTypeDeleted(int32_t id) override;
+
+  // ---- Go To (model_agent_goto.cpp): the diagrams of every entity, view and embedded diagram.
+  void GoToObject(tErd* current) override;
+  // Every sub-model's boxes into the list: an open diagram's from its window's document, the
+  // others' from their member files in the working folder.
+  void CollectDiagramObjects(tObjectDiagramsList& list);
+
+  // ---- Recent diagrams (model_agent_notices.cpp): at most 9 names, the latest activated first.
+  void AddRecentDiagram(const tStr& diagramName) override;
+  void RemoveRecentDiagram(const tStr& diagramName) override;
+  void RenameRecentDiagram(const tStr& oldName, const tStr& newName) override;
+  tStringList& RecentDiagrams() { return recentDiagrams_; }
 
  protected:
   // The prompt window of a long index rebuild (tPromptDialog, owned by the main frame): opened,
@@ -188,6 +205,16 @@ class tModelAgent : public tErdAgent {
   // Rebuilds one queued index: its entity reported changed, its members rebuilt. The
   // relationship it lost, or 0.
   int32_t RebuildIndex(int32_t indexId, int32_t promptCount);
+
+  // The open document of the name (compared exactly) that shows in a window, or null.
+  tErd* FindWindowedDiagram(const tStr& name);
+  // The tree-pane notices' loop and its three forms (model_agent_notices.cpp).
+  void ForEachTreePane(const std::function<void(tDalvoTreeView*)>& visit);
+  void PutInGroup(int32_t groupKind, int32_t id, const tStr& name);
+  void PutInBranch(int32_t branchKind, int32_t entityId, int32_t id, const tStr& name);
+  void RemoveFromTree(int32_t groupKind, int32_t id);
+  // True when the index's entity is of the dBASE family; tagged: the index has a TAG.
+  bool IndexShownByTag(int32_t indexId, bool& tagged);
 
   tDataModel* model_ = nullptr;            // counted reference
   tClassX* browsers_[kBrowserCount] = {};  // counted while open
@@ -211,4 +238,5 @@ class tModelAgent : public tErdAgent {
   tNumList pendingIndexes_{true};
   bool refreshEmbedded_ = false;
   int32_t subModelCounter_ = kFirstSubModelNumber;
+  tStringList recentDiagrams_;  // most recently activated diagrams first
 };

@@ -540,4 +540,14 @@ inline constexpr uint32_t IDS_TITLE_EDIT = 35250;       // "&Edit...", the title
 inline constexpr uint32_t IDS_TITLE_HIDE = 35054;       // "&Hide", the title box's menu
 // The memo cell's text window.
 inline constexpr uint32_t IDS_MEMO_TEXT_TITLE = 1010;  // "Text"
+// The diagram window: title, zoom and navigator panes, printing, the metafile, Go To.
+inline constexpr uint32_t IDS_ERD_WINDOW_TITLE = 30327;     // "Model:%s  Diagram:%s  Display:%s"
+inline constexpr uint32_t IDS_ZOOM = 30365;                 // "Zoom"
+inline constexpr uint32_t IDS_NAVIGATOR = 30298;            // "Navigator"
+inline constexpr uint32_t IDS_EMPTY_DIAGRAM_PRINT = 30223;  // "Empty Diagram cannot be printed !"
+inline constexpr uint32_t IDS_PRINT_FAILED = 30224;         // "Error occurred while trying to print"
+inline constexpr uint32_t IDS_BROWSE_TITLE = 30270;         // "Browse"
+inline constexpr uint32_t IDS_EMF_FILTER = 31770;           // "Enhanced Meta File|*.emf|"
+inline constexpr uint32_t IDS_METAFILE_EXISTS = 32470;      // "Meta file %s already exists. Overwrite ?"
+inline constexpr uint32_t IDS_GOTO_NONE_FOUND = 30351;      // "No Entities found in Diagram : %s"
 // clang-format on

@@ -17,6 +17,8 @@
 #include "app/script_host.h"
 #include "app/startup/dalvo_view.h"
 #include "app/temp_folder.h"
+#include "diagram/document/erd_view.h"
+#include "diagram/document/erd_window_maker.h"
 #include "diagram/elements/erd_text.h"
 #include "foundation/class_x.h"
 #include "foundation/code_base.h"
@@ -189,6 +191,7 @@ void install_frame_services() {
   install_editor_views();
   set_memo_text_opener(open_memo_text_window);
   set_free_text_editor(edit_free_text);
+  set_erd_window_maker(open_erd_window);
 }
 
 int start_application(const tStartOptions& options) {
