@@ -13,7 +13,8 @@
 // model_agent_open.cpp (open, create, save and close with the diagrams, the sub-model file, the
 // disk-space check), model_agent_diagrams.cpp (finding, making, opening, copying, renaming,
 // deleting and letting go of diagrams) and model_agent_placement.cpp (placing model objects on a
-// diagram and completing its lines).
+// diagram and completing its lines), model_agent_notices.cpp (tree-pane notices, recent
+// diagrams) and model_agent_goto.cpp (Go To).
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,9 @@
 #include "foundation/num_list.h"
 #include "foundation/string.h"
 
+class tDalvoTreeView;
 class tDataModel;
+class tObjectDiagramsList;
 class tPromptDialog;
 class tViewsDescr;
 
@@ -54,6 +57,7 @@ class tModelAgent : public tErdAgent {
   tDataModel* GetDataModel() override { return model_; }
   tTmpStr GetModelName() override;
   pErd_tCollect& Diagrams() { return diagrams_; }
+  int32_t GetOpenDiagramCount() override { return diagrams_.Count(); }
 
   // ---- The model: open and create rebuild the meta dictionary's column cache first; each gives
   // the model's own answer.
@@ -139,36 +143,37 @@ class tModelAgent : public tErdAgent {
   int32_t CheckIntegrity(bool checkViews) override;
   bool AutoCheckIntegrity(bool checkViews) override;
 
-  // ---- Notices whose reactions come with the diagrams' tree panes and the displays command.
+  // ---- Tree-pane notices (model_agent_notices.cpp): each goes to the tree pane of every open
+  // diagram's first window, in collection order.
   void OnModelInfoChanged() override;
   void OnEntityAdded(int32_t entityId, const tStr& caption) override;
   void OnEntityDeleted(int32_t entityId) override;
-  void OnFieldRenamed(int32_t fieldId, int32_t entityId, const tStr& text) override;
+  void OnFieldChanged(int32_t fieldId, int32_t entityId, const tStr& text) override;
   void OnFieldDeleted(int32_t fieldId, int32_t entityId) override;
   void OnFieldKeyChanged(int32_t fieldId, int32_t entityId) override;
-  void OnIndexAdded(int32_t indexId, int32_t entityId, const tStr& name) override;
+  void OnIndexNameChanged(int32_t indexId, int32_t entityId, const tStr& name) override;
   void OnIndexTagChanged(int32_t indexId, int32_t entityId, const tStr& tag) override;
   void OnIndexDeleted(int32_t indexId, int32_t entityId) override;
-  void OnRelationAdded(int32_t relationId, int32_t parentId, int32_t childId, const tStr& title) override;
+  void OnRelationChanged(int32_t relationId, int32_t parentId, int32_t childId, const tStr& title) override;
   void OnRelationDeleted(int32_t relationId, int32_t parentId, int32_t childId) override;
-  void OnTriggerAdded(int32_t id, int32_t entityId, const tStr& name) override;
-  void OnAlternateKeyAdded(int32_t id, int32_t entityId, const tStr& name) override;
-  void OnConstraintAdded(int32_t id, int32_t entityId, const tStr& name) override;
-  void OnProcedureAdded(int32_t id, int32_t entityId, const tStr& name) override;
+  void OnTriggerChanged(int32_t id, int32_t entityId, const tStr& name) override;
+  void OnAlternateKeyChanged(int32_t id, int32_t entityId, const tStr& name) override;
+  void OnConstraintChanged(int32_t id, int32_t entityId, const tStr& name) override;
+  void OnProcedureChanged(int32_t id, int32_t entityId, const tStr& name) override;
   void OnTriggerDeleted(int32_t id, int32_t entityId) override;
   void OnAlternateKeyDeleted(int32_t id, int32_t entityId) override;
   void OnConstraintDeleted(int32_t id, int32_t entityId) override;
   void OnProcedureDeleted(int32_t id, int32_t entityId) override;
   void OnViewAdded(int32_t viewId, int32_t entityId, const tStr& name) override;
   void OnViewDeleted(int32_t viewId, int32_t entityId) override;
-  void OnTableSpaceAdded(int32_t id, const tStr& name) override;
-  void OnStorageAdded(int32_t id, const tStr& name) override;
-  void OnRuleAdded(int32_t id, const tStr& name) override;
-  void OnDefaultAdded(int32_t id, const tStr& name) override;
-  void OnSequenceAdded(int32_t id, const tStr& name) override;
-  void OnDomainAdded(int32_t id, const tStr& name) override;
-  void OnConnectionAdded(int32_t id, const tStr& name) override;
-  void OnDataObjectTypeAdded(int32_t id, const tStr& name) override;
+  void OnTableSpaceChanged(int32_t id, const tStr& name) override;
+  void OnStorageChanged(int32_t id, const tStr& name) override;
+  void OnRuleChanged(int32_t id, const tStr& name) override;
+  void OnDefaultChanged(int32_t id, const tStr& name) override;
+  void OnSequenceChanged(int32_t id, const tStr& name) override;
+  void OnDomainChanged(int32_t id, const tStr& name) override;
+  void OnConnectionChanged(int32_t id, const tStr& name) override;
+  void OnDataObjectTypeChanged(int32_t id, const tStr& name) override;
   void OnTableSpaceDeleted(int32_t id) override;
   void OnStorageDeleted(int32_t id) override;
   void OnRuleDeleted(int32_t id) override;
@@ -223,12 +228,6 @@ class tModelAgent : public tErdAgent {
   // The diagram whose window was activated last (the sub-model file writes it last).
   void SetLastDiagram(const tStr& name);
   const tString& GetLastDiagram() const { return lastDiagram_; }
-  // The names of the diagrams activated last, most recent first, at most kRecentDiagrams.
-  tStringList& RecentDiagrams() { return *recentDiagrams_; }
-  void AddRecentDiagram(const tStr& diagramName) override;
-  void RemoveRecentDiagram(const tStr& diagramName) override;
-  void RenameRecentDiagram(const tStr& oldName, const tStr& newName) override;
-  static constexpr int32_t kRecentDiagrams = 9;
 
   // ---- Diagrams (model_agent_diagrams.cpp).
   tErd* FindDiagram(const tStr& diagramName) override;
@@ -258,6 +257,17 @@ class tModelAgent : public tErdAgent {
   bool ObjectExists(tErdObj* element) override;
   tDescriptor* GetEntityDescr(tObjKey key) override;
   tDescriptor* GetRelationDescr(tObjKey key) override;
+  // ---- Go To (model_agent_goto.cpp): the diagrams of every entity, view and embedded diagram.
+  void GoToObject(tErd* current) override;
+  // Every sub-model's boxes into the list: an open diagram's from its window's document, the
+  // others' from their member files in the working folder.
+  void CollectDiagramObjects(tObjectDiagramsList& list);
+
+  // ---- Recent diagrams (model_agent_notices.cpp): at most 9 names, the latest activated first.
+  void AddRecentDiagram(const tStr& diagramName) override;
+  void RemoveRecentDiagram(const tStr& diagramName) override;
+  void RenameRecentDiagram(const tStr& oldName, const tStr& newName) override;
+  tStringList& RecentDiagrams() { return recentDiagrams_; }
 
  protected:
   // The first diagram of the sub-model list that opens, with its window; each one that does
@@ -287,6 +297,16 @@ class tModelAgent : public tErdAgent {
   // Rebuilds one queued index: its entity reported changed, its members rebuilt. The
   // relationship it lost, or 0.
   int32_t RebuildIndex(int32_t indexId, int32_t promptCount);
+
+  // The open document of the name (compared exactly) that shows in a window, or null.
+  tErd* FindWindowedDiagram(const tStr& name);
+  // The tree-pane notices' loop and its three forms (model_agent_notices.cpp).
+  void ForEachTreePane(const std::function<void(tDalvoTreeView*)>& visit);
+  void PutInGroup(int32_t groupKind, int32_t id, const tStr& name);
+  void PutInBranch(int32_t branchKind, int32_t entityId, int32_t id, const tStr& name);
+  void RemoveFromTree(int32_t groupKind, int32_t id);
+  // True when the index's entity is of the dBASE family; tagged: the index has a TAG.
+  bool IndexShownByTag(int32_t indexId, bool& tagged);
 
   tDataModel* model_ = nullptr;            // counted reference
   tClassX* browsers_[kBrowserCount] = {};  // counted while open
@@ -318,7 +338,7 @@ class tModelAgent : public tErdAgent {
   bool modified_ = false;        // diagrams or the sub-model list changed since the last save
   tString lastDiagram_;          // the diagram whose window was activated last
   tRef<tViewsDescr> subModels_;  // made on first use
-  tRef<tStringList> recentDiagrams_{new tStringList};  // most recent first
+  tStringList recentDiagrams_;  // most recently activated diagrams first
 };
 
 // Installs the maker through which the models list makes tModelAgent for every model it opens or

@@ -362,7 +362,7 @@ bool tModelAgent::ReadSubModelFile() {
   for (int32_t entry = 0; entry < recent; ++entry) {
     tString name;
     if (!file.ReadString(name)) return opened;
-    if (recentDiagrams_->FindNoCase(name) == 0) recentDiagrams_->Add(name);
+    if (recentDiagrams_.FindNoCase(name) == 0) recentDiagrams_.Add(name);
   }
   return opened;
 }
@@ -386,9 +386,9 @@ bool tModelAgent::WriteSubModelFile(const tStr& folder) {
       ok = file.WriteString(diagram->GetName()) && diagram->WriteWindowPart(file);
     }
     if (ok && last != nullptr) ok = file.WriteString(last->GetName()) && last->WriteWindowPart(file);
-    ok = ok && file.WriteLong(recentDiagrams_->Count());
-    for (int32_t index = 1; ok && index <= recentDiagrams_->Count(); ++index)
-      ok = file.WriteString(*recentDiagrams_->At(index));
+    ok = ok && file.WriteLong(recentDiagrams_.Count());
+    for (int32_t index = 1; ok && index <= recentDiagrams_.Count(); ++index)
+      ok = file.WriteString(*recentDiagrams_.At(index));
     if (!ok) {
       file.Close();
       delete_file(staged);
@@ -399,25 +399,6 @@ bool tModelAgent::WriteSubModelFile(const tStr& folder) {
   const std::string older = resolve_path(target.Concat(GetModelName()).Concat(".vws").Str());
   if (path_exists(older)) delete_file(older);
   return true;
-}
-
-// ---- The recent diagrams ----
-
-void tModelAgent::AddRecentDiagram(const tStr& diagramName) {
-  if (const int32_t at = recentDiagrams_->Find(diagramName); at != 0) recentDiagrams_->RemoveAt(at);
-  recentDiagrams_->InsertAfter(diagramName, 0);
-  while (recentDiagrams_->Count() > kRecentDiagrams) recentDiagrams_->RemoveAt(recentDiagrams_->Count());
-}
-
-void tModelAgent::RemoveRecentDiagram(const tStr& diagramName) {
-  if (const int32_t at = recentDiagrams_->Find(diagramName); at != 0) recentDiagrams_->RemoveAt(at);
-}
-
-void tModelAgent::RenameRecentDiagram(const tStr& oldName, const tStr& newName) {
-  const int32_t at = recentDiagrams_->Find(oldName);
-  if (at == 0) return;
-  recentDiagrams_->RemoveAt(at);
-  recentDiagrams_->InsertAfter(newName, at - 1);
 }
 
 // ---- Close ----

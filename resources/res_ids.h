@@ -583,4 +583,14 @@ inline constexpr uint32_t IDS_DIAGRAM_ELEMENTS_TITLE = 30320;      // "Diagram E
 inline constexpr uint32_t IDS_DIAGRAM_ELEMENTS_ITEM = 30321;       // "Elements"
 inline constexpr uint32_t IDS_VIEW_BOX_EDIT = 35258;               // "&Edit"
 inline constexpr uint32_t IDS_VIEW_BOX_HIDE = 35118;               // "&Hide"
+// The diagram window: title, zoom and navigator panes, printing, the metafile, Go To.
+inline constexpr uint32_t IDS_ERD_WINDOW_TITLE = 30327;     // "Model:%s  Diagram:%s  Display:%s"
+inline constexpr uint32_t IDS_ZOOM = 30365;                 // "Zoom"
+inline constexpr uint32_t IDS_NAVIGATOR = 30298;            // "Navigator"
+inline constexpr uint32_t IDS_EMPTY_DIAGRAM_PRINT = 30223;  // "Empty Diagram cannot be printed !"
+inline constexpr uint32_t IDS_PRINT_FAILED = 30224;         // "Error occurred while trying to print"
+inline constexpr uint32_t IDS_BROWSE_TITLE = 30270;         // "Browse"
+inline constexpr uint32_t IDS_EMF_FILTER = 31770;           // "Enhanced Meta File|*.emf|"
+inline constexpr uint32_t IDS_METAFILE_EXISTS = 32470;      // "Meta file %s already exists. Overwrite ?"
+inline constexpr uint32_t IDS_GOTO_NONE_FOUND = 30351;      // "No Entities found in Diagram : %s"
 // clang-format on

@@ -26,8 +26,8 @@ class tViewsDescr;
 class tWindow;
 
 // The notices go to the model tree pane of every window of every diagram of the model: one whose
-// name ends in Added adds the object's node or renames it when it is there; one ending in
-// Deleted removes it. Owner: as tDataModelAgent.
+// name ends in Added or Changed puts the object's node (adds it, or renames it when it is there); one ending
+// in Deleted removes it. Owner: as tDataModelAgent.
 class tErdAgent : public tDataModelAgent {
  public:
   static constexpr int32_t kClassId = 200050001;
@@ -35,32 +35,35 @@ class tErdAgent : public tDataModelAgent {
 
   virtual void OnEntityAdded(int32_t entityId, const tStr& caption) = 0;
   virtual void OnEntityDeleted(int32_t entityId) = 0;
-  virtual void OnFieldRenamed(int32_t fieldId, int32_t entityId, const tStr& text) = 0;
+  virtual void OnFieldChanged(int32_t fieldId, int32_t entityId, const tStr& text) = 0;
   virtual void OnFieldDeleted(int32_t fieldId, int32_t entityId) = 0;
   virtual void OnFieldKeyChanged(int32_t fieldId, int32_t entityId) = 0;
-  virtual void OnIndexAdded(int32_t indexId, int32_t entityId, const tStr& name) = 0;
+  virtual void OnIndexNameChanged(int32_t indexId, int32_t entityId, const tStr& name) = 0;
   virtual void OnIndexTagChanged(int32_t indexId, int32_t entityId, const tStr& tag) = 0;
   virtual void OnIndexDeleted(int32_t indexId, int32_t entityId) = 0;
-  virtual void OnRelationAdded(int32_t relationId, int32_t parentId, int32_t childId, const tStr& title) = 0;
+  // Beside the change-queue report of the same name (tDataModelAgent): the tree panes' notice.
+  using tDataModelAgent::OnRelationChanged;
+  virtual void OnRelationChanged(int32_t relationId, int32_t parentId, int32_t childId,
+                                 const tStr& title) = 0;
   virtual void OnRelationDeleted(int32_t relationId, int32_t parentId, int32_t childId) = 0;
-  virtual void OnTriggerAdded(int32_t id, int32_t entityId, const tStr& name) = 0;
-  virtual void OnAlternateKeyAdded(int32_t id, int32_t entityId, const tStr& name) = 0;
-  virtual void OnConstraintAdded(int32_t id, int32_t entityId, const tStr& name) = 0;
-  virtual void OnProcedureAdded(int32_t id, int32_t entityId, const tStr& name) = 0;
+  virtual void OnTriggerChanged(int32_t id, int32_t entityId, const tStr& name) = 0;
+  virtual void OnAlternateKeyChanged(int32_t id, int32_t entityId, const tStr& name) = 0;
+  virtual void OnConstraintChanged(int32_t id, int32_t entityId, const tStr& name) = 0;
+  virtual void OnProcedureChanged(int32_t id, int32_t entityId, const tStr& name) = 0;
   virtual void OnTriggerDeleted(int32_t id, int32_t entityId) = 0;
   virtual void OnAlternateKeyDeleted(int32_t id, int32_t entityId) = 0;
   virtual void OnConstraintDeleted(int32_t id, int32_t entityId) = 0;
   virtual void OnProcedureDeleted(int32_t id, int32_t entityId) = 0;
   virtual void OnViewAdded(int32_t viewId, int32_t entityId, const tStr& name) = 0;
   virtual void OnViewDeleted(int32_t viewId, int32_t entityId) = 0;
-  virtual void OnTableSpaceAdded(int32_t id, const tStr& name) = 0;
-  virtual void OnStorageAdded(int32_t id, const tStr& name) = 0;
-  virtual void OnRuleAdded(int32_t id, const tStr& name) = 0;
-  virtual void OnDefaultAdded(int32_t id, const tStr& name) = 0;
-  virtual void OnSequenceAdded(int32_t id, const tStr& name) = 0;
-  virtual void OnDomainAdded(int32_t id, const tStr& name) = 0;
-  virtual void OnConnectionAdded(int32_t id, const tStr& name) = 0;
-  virtual void OnDataObjectTypeAdded(int32_t id, const tStr& name) = 0;
+  virtual void OnTableSpaceChanged(int32_t id, const tStr& name) = 0;
+  virtual void OnStorageChanged(int32_t id, const tStr& name) = 0;
+  virtual void OnRuleChanged(int32_t id, const tStr& name) = 0;
+  virtual void OnDefaultChanged(int32_t id, const tStr& name) = 0;
+  virtual void OnSequenceChanged(int32_t id, const tStr& name) = 0;
+  virtual void OnDomainChanged(int32_t id, const tStr& name) = 0;
+  virtual void OnConnectionChanged(int32_t id, const tStr& name) = 0;
+  virtual void OnDataObjectTypeChanged(int32_t id, const tStr& name) = 0;
   virtual void OnTableSpaceDeleted(int32_t id) = 0;
   virtual void OnStorageDeleted(int32_t id) = 0;
   virtual void OnRuleDeleted(int32_t id) = 0;
@@ -236,6 +239,8 @@ class tErdAgent : public tDataModelAgent {
   virtual void AddRecentDiagram(const tStr& /*diagramName*/) {}
   virtual void RemoveRecentDiagram(const tStr& /*diagramName*/) {}
   virtual void RenameRecentDiagram(const tStr& /*oldName*/, const tStr& /*newName*/) {}
+  // The number of diagram documents the agent holds open.
+  virtual int32_t GetOpenDiagramCount() { return 0; }
   virtual void GoToObject(tErd* /*current*/) {}
   virtual void ManageDisplays() {}
 

@@ -23,6 +23,8 @@
 #include "diagram/dialogs/model_box_dialog.h"
 #include "diagram/document/align_dialog_runner.h"
 #include "diagram/elements/erd_model_box.h"
+#include "diagram/document/erd_view.h"
+#include "diagram/document/erd_window_maker.h"
 #include "diagram/elements/erd_text.h"
 #include "foundation/class_x.h"
 #include "foundation/code_base.h"
@@ -215,6 +217,7 @@ void install_frame_services() {
   set_align_dialog_runner(run_align_dialog_for);
   set_free_text_editor(edit_free_text);
   set_messages_pane_maker(make_messages_window);
+  set_erd_window_maker(open_erd_window);
 }
 
 tCatalogModelOpener set_catalog_model_opener(tCatalogModelOpener opener) {

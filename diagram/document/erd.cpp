@@ -77,6 +77,7 @@ tErd::tErd(tErdAgent* agent, const tStr& name, const tStr& internalName, tResour
 tErd::tErd() : tErd(nullptr, tString(), tString()) {}
 
 tErd::~tErd() {
+  DropPlacement();
   if (pendingObject_ != nullptr) pendingObject_->Release();
   windows_->Release();
   memberKeys_->Release();

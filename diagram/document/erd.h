@@ -77,6 +77,11 @@ class tErd : public tErdCad {
   virtual int32_t GetWindowCount();
   virtual void AddWindow(tErdView* window);
   virtual void RemoveWindow(tErdView* window);
+  // The window placement record: null until a window of the document is cleaned up or the
+  // display file keeps one; PlacementRecord makes it on first use (erd_view_info.cpp).
+  tErdViewInfo* GetPlacement() const { return placement_; }
+  tErdViewInfo& PlacementRecord();
+  void DropPlacement();
 
   // Background and options.
   virtual tBrush* GetBackgroundBrush();

@@ -24,6 +24,7 @@
 #include "graphics/resource_manager.h"
 #include "gui/icon.h"
 #include "gui/main_view.h"
+#include "gui/metafile.h"
 #include "gui/painter.h"
 #include "gui/pen.h"
 
@@ -853,6 +854,28 @@ void tErdCad::OpenObject(tErdObj* object) {
   if (object->GetKind() == kErdModelBox) tErdModelBox::Open(static_cast<tErdModelBox*>(object));
 }
 
-bool tErdCad::ExportMetafile(tCadView*, const tStr&) {
-  return false;
+// The used area into an enhanced metafile, drawn exactly as the canvas draws it at its zoom.
+bool tErdCad::ExportMetafile(tCadView* view, const tStr& fileName) {
+  if (view == nullptr) return false;
+  tRect used;
+  if (!GetUsedArea(used)) used = tRect{0, 0, 0, 0};
+  tPainter* screen = view->GetDiagramPainter();
+  const tRect frame = view->DiagramToWindowRect(used);
+  tRef<tMetaFile> metafile(
+      new tMetaFile(screen->GetDC(), fileName, frame.x, frame.y, frame.width, frame.height, ""));
+  if (tPainter* painter = metafile->GetPainter()) {
+    int32_t xViewport = 1;
+    int32_t xWindow = 1;
+    int32_t yViewport = 1;
+    int32_t yWindow = 1;
+    screen->GetHorizontalScale(xViewport, xWindow);
+    screen->GetVerticalScale(yViewport, yWindow);
+    painter->SetOrigin(screen->GetOrigin());
+    painter->SetScale(xViewport, xWindow, yViewport, yWindow);
+    PaintRect(nullptr, *painter, used);
+    metafile->ReleasePainter();
+  }
+  view->ReleaseDiagramPainter(screen);
+  metafile->ReleaseDC();
+  return true;
 }

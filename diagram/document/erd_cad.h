@@ -46,6 +46,7 @@ enum DiagramTool : int32_t {
   kToolZoom = 19,
   kToolHand = 20,
 };
+class tWindow;
 
 // One position of a diagram object at the time an undo step was taken.
 class tObjectLocation : public tClassX {
@@ -169,6 +170,22 @@ class tErdCad : public tCadBase {
   static constexpr int32_t kMaxFileObjects = 32767;  // the block's count is 16 bits
   virtual void RememberStraightLines();
   virtual void RestraightenLines();
+
+  // The default-style editors of the holder surface (the main view's, on the shared table): each
+  // changes one slot of the table, redraws the objects that take it and updates the holder. A
+  // cancelled dialog, or a colour equal to the slot's, changes nothing.
+  // argument = font slot x 84 + colour pen slot.
+  virtual void EditFontAndColor(tWindow* owner, int32_t argument);
+  virtual void EditFont(tWindow* owner, int32_t slot);
+  virtual void EditPenColor(tWindow* owner, int32_t slot);
+  virtual void EditBrushColor(tWindow* owner, int32_t slot);
+  virtual void PickBrushColor(tWindow* owner, int32_t slot);
+  // The style-file section of the shared table, on an open file (graphics/style_entries.h holds
+  // the order of the entries): the 71 listed entries, with allEntries the other 13 after them;
+  // oldFonts reads fonts in the older record layout. Read entries replace their slots without
+  // redrawing; false at the first missing or unreadable entry (that slot emptied).
+  virtual bool WriteStyles(tFile& file, bool allEntries = false);
+  virtual bool ReadStyles(tFile& file, bool allEntries = false, bool oldFonts = false);
 
   // Aligning and spacing the marked objects (one undo step each), and the push that keeps the
   // neighbours right of and below a box that grew or shrank at their distance.

@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "diagram/document/diagram_settings.h"
+#include "diagram/document/erd.h"
+#include "foundation/file.h"
 
 namespace {
 
@@ -12,10 +14,10 @@ constexpr int32_t tErdViewInfo::*kFields[] = {
     &tErdViewInfo::y,
     &tErdViewInfo::width,
     &tErdViewInfo::height,
-    &tErdViewInfo::zoomXNumerator,
-    &tErdViewInfo::zoomXDenominator,
-    &tErdViewInfo::zoomYNumerator,
-    &tErdViewInfo::zoomYDenominator,
+    &tErdViewInfo::xNumerator,
+    &tErdViewInfo::xDenominator,
+    &tErdViewInfo::yNumerator,
+    &tErdViewInfo::yDenominator,
     &tErdViewInfo::viewX,
     &tErdViewInfo::viewY,
     &tErdViewInfo::gridWidth,
@@ -62,4 +64,27 @@ void tErdViewInfo::ToBytes(uint8_t (&bytes)[kSize]) const {
     const auto value = static_cast<uint32_t>(this->*field);
     for (size_t shift = 0; shift < 4; ++shift) bytes[offset++] = static_cast<uint8_t>(value >> (8 * shift));
   }
+}
+
+bool tErdViewInfo::Write(tFile& file) const {
+  uint8_t bytes[kSize];
+  ToBytes(bytes);
+  return file.Write(bytes, kSize);
+}
+
+bool tErdViewInfo::Read(tFile& file) {
+  uint8_t bytes[kSize];
+  if (file.Read(bytes, kSize) != kSize) return false;
+  *this = FromBytes(bytes);
+  return true;
+}
+
+tErdViewInfo& tErd::PlacementRecord() {
+  if (placement_ == nullptr) placement_ = new tErdViewInfo();
+  return *placement_;
+}
+
+void tErd::DropPlacement() {
+  delete placement_;
+  placement_ = nullptr;
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class tFile;
+
 class tErdViewInfo {
  public:
   static constexpr uint32_t kSize = 60;
@@ -20,15 +22,21 @@ class tErdViewInfo {
   // "snap_to_grid", "show_grid" and "show_printer_grid".
   static tErdViewInfo FromOldBytes(const uint8_t (&bytes)[kOldSize]);
   void ToBytes(uint8_t (&bytes)[kSize]) const;
+  // The 60 bytes on an open file; false when they could not all be written or read (the record
+  // is then unchanged on reading).
+  bool Write(tFile& file) const;
+  bool Read(tFile& file);
+
+  bool operator==(const tErdViewInfo&) const = default;
 
   int32_t x = 0;  // the window's normal (restored) area in its parent
   int32_t y = 0;
   int32_t width = 0;
   int32_t height = 0;
-  int32_t zoomXNumerator = 0;  // the view's horizontal and vertical scale
-  int32_t zoomXDenominator = 0;
-  int32_t zoomYNumerator = 0;
-  int32_t zoomYDenominator = 0;
+  int32_t xNumerator = 100;  // the perspective's scale
+  int32_t xDenominator = 100;
+  int32_t yNumerator = 100;
+  int32_t yDenominator = 100;
   int32_t viewX = 0;  // origin of the visible rectangle, diagram units
   int32_t viewY = 0;
   int32_t gridWidth = 0;

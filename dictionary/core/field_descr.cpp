@@ -170,7 +170,7 @@ bool tFieldDescr::PutField(const tStr& text, int32_t column) {
   if (columnName == tStr("P_KEY") && tString(tString(text).Trim()).Str()[0] == 'T')
     PutChar('F', FindText("NULL"));
   if (isName || columnName == tStr("TITLE")) {
-    if (tErdAgent* agent = erd_agent_of(model_)) agent->OnFieldRenamed(GetId(), GetEntityId(), text);
+    if (tErdAgent* agent = erd_agent_of(model_)) agent->OnFieldChanged(GetId(), GetEntityId(), text);
   }
   if (isName && !oldName.IsEmpty()) {
     tDbmsesDescr* dbmses = model_->GetDbmsesDescr();

@@ -153,7 +153,7 @@ bool tIndexDescr::PutField(const tStr& text, int32_t handle) {
   tErdAgent* erd = erd_agent_of(model_);
   if (erd == nullptr) return true;
   const tString item = ItemText(handle);
-  if (item == tStr("NAME")) erd->OnIndexAdded(GetId(), GetEntityId(), text);
+  if (item == tStr("NAME")) erd->OnIndexNameChanged(GetId(), GetEntityId(), text);
   if (item == tStr("TAG")) erd->OnIndexTagChanged(GetId(), GetEntityId(), text);
   return true;
 }

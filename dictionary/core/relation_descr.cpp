@@ -133,7 +133,7 @@ bool tRelationDescr::PutField(const tStr& text, int32_t handle) {
   if (!tRefDescr::PutField(text, handle)) return false;
   if (handle == Field("TITLE")) {
     if (tErdAgent* erd = erd_agent_of(GetModel()))
-      erd->OnRelationAdded(identifier_, GetParentId(), GetChildId(), text);
+      erd->OnRelationChanged(identifier_, GetParentId(), GetChildId(), text);
   }
   return true;
 }

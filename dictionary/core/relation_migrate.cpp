@@ -145,7 +145,7 @@ bool tRelationDescr::Create(bool withMigration) {
     if (tPathManager* paths = model->GetPathManager()) paths->AddRelation(this);
     if (GetAgent() != nullptr) GetAgent()->OnRelationCreated(identifier_);
     if (tErdAgent* erd = erd_agent_of(model))
-      erd->OnRelationAdded(identifier_, GetParentId(), GetChildId(), GetTitle());
+      erd->OnRelationChanged(identifier_, GetParentId(), GetChildId(), GetTitle());
     return true;
   }
   DeleteOwnRow();

@@ -37,7 +37,7 @@ tAlternateDescr::tAlternateDescr(tDataModel* model, int32_t record)
 
 void tAlternateDescr::OnNameWritten(const tStr& name) {
   if (tErdAgent* agent = erd_agent_of(GetModel()))
-    agent->OnAlternateKeyAdded(GetIdentifier(), GetEntityId(), name);
+    agent->OnAlternateKeyChanged(GetIdentifier(), GetEntityId(), name);
 }
 
 bool tAlternateDescr::IsCluster() {

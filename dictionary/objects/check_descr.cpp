@@ -46,9 +46,9 @@ bool tCheckDescr::PutField(const tStr& text, int32_t field) {
   if (written == tStr("NAME")) {
     if (tErdAgent* agent = erd_agent_of(model_)) {
       if (rule) {
-        agent->OnRuleAdded(GetIdentifier(), text);
+        agent->OnRuleChanged(GetIdentifier(), text);
       } else {
-        agent->OnDefaultAdded(GetIdentifier(), text);
+        agent->OnDefaultChanged(GetIdentifier(), text);
       }
     }
   }

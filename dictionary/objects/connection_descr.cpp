@@ -32,7 +32,7 @@ tConectionDescr::tConectionDescr(tDataModel* model, int32_t record)
 bool tConectionDescr::PutField(const tStr& text, int32_t field) {
   if (!tRecordDescr::PutField(text, field)) return false;
   if (IsField(field, "CON_NAME")) {
-    if (tErdAgent* agent = erd_agent_of(GetModel())) agent->OnConnectionAdded(GetIdentifier(), text);
+    if (tErdAgent* agent = erd_agent_of(GetModel())) agent->OnConnectionChanged(GetIdentifier(), text);
   }
   return true;
 }

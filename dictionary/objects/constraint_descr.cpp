@@ -19,7 +19,7 @@ tConstraintDescr::tConstraintDescr(tDataModel* model, int32_t record)
 
 void tConstraintDescr::OnNameWritten(const tStr& name) {
   if (tErdAgent* agent = erd_agent_of(GetModel()))
-    agent->OnConstraintAdded(GetIdentifier(), GetEntityId(), name);
+    agent->OnConstraintChanged(GetIdentifier(), GetEntityId(), name);
 }
 
 bool tConstraintDescr::IsDlpTypeC() {

@@ -94,7 +94,7 @@ bool tDataObjectTypeDescr::PutField(const tStr& text, int32_t field) {
   if (IsField(field, "NAME")) {
     if (auto* types = static_cast<tDataObjectsTypeDescr*>(GetModel()->GetDataObjectsTypeDescr()))
       types->ClearTypeRefLists();
-    if (tErdAgent* agent = erd_agent_of(GetModel())) agent->OnDataObjectTypeAdded(GetIdentifier(), text);
+    if (tErdAgent* agent = erd_agent_of(GetModel())) agent->OnDataObjectTypeChanged(GetIdentifier(), text);
   }
   return true;
 }

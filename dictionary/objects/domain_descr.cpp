@@ -117,7 +117,7 @@ bool tDomainDescr::PutField(const tStr& text, int32_t field) {
     if (domains != nullptr) domains->ClearCache();
   }
   if (name == tStr("D_NAME")) {
-    if (tErdAgent* agent = erd_agent_of(model_)) agent->OnDomainAdded(GetIdentifier(), text);
+    if (tErdAgent* agent = erd_agent_of(model_)) agent->OnDomainChanged(GetIdentifier(), text);
   }
   return true;
 }

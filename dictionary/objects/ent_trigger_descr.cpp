@@ -17,7 +17,7 @@ tEntTriggerDescr::tEntTriggerDescr(tDataModel* model, int32_t record)
 
 void tEntTriggerDescr::OnNameWritten(const tStr& name) {
   if (tErdAgent* agent = erd_agent_of(GetModel()))
-    agent->OnTriggerAdded(GetIdentifier(), GetEntityId(), name);
+    agent->OnTriggerChanged(GetIdentifier(), GetEntityId(), name);
 }
 
 int32_t tEntTriggerDescr::GetTemplateId() {

@@ -13,7 +13,7 @@ bool tProcedureDescr::PutField(const tStr& text, int32_t field) {
   if (!tRecordDescr::PutField(text, field)) return false;
   if (IsField(field, "NAME")) {
     if (tErdAgent* agent = erd_agent_of(GetModel()))
-      agent->OnProcedureAdded(GetIdentifier(), GetEntityId(), text);
+      agent->OnProcedureChanged(GetIdentifier(), GetEntityId(), text);
   }
   return true;
 }

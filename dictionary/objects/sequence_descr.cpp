@@ -21,7 +21,7 @@ bool tSequenceDescr::PutField(const tStr& text, int32_t field) {
   if (!tRecordDescr::PutField(text, field)) return false;
   if (IsField(field, "NAME")) {
     clear_model_sequence_list(GetModel());
-    if (tErdAgent* agent = erd_agent_of(GetModel())) agent->OnSequenceAdded(GetIdentifier(), text);
+    if (tErdAgent* agent = erd_agent_of(GetModel())) agent->OnSequenceChanged(GetIdentifier(), text);
   }
   return true;
 }

@@ -28,9 +28,9 @@ bool tTspDescr::PutField(const tStr& text, int32_t field) {
   if (IsField(field, "NAME")) {
     if (tErdAgent* agent = erd_agent_of(GetModel())) {
       if (Text("TYPE").Str()[0] == 'G') {
-        agent->OnStorageAdded(GetIdentifier(), text);
+        agent->OnStorageChanged(GetIdentifier(), text);
       } else {
-        agent->OnTableSpaceAdded(GetIdentifier(), text);
+        agent->OnTableSpaceChanged(GetIdentifier(), text);
       }
     }
   }

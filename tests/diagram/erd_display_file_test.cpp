@@ -169,7 +169,7 @@ TEST_F(ErdDisplayFileTest, EveryAcceptedVersionReadsWhatItHolds) {
       EXPECT_EQ(placement->x, 100);
       EXPECT_EQ(placement->height, 103);
       // The old form skips bytes 16-31: its zoom starts at the ninth value.
-      EXPECT_EQ(placement->zoomXNumerator, test.placementBytes == 76 ? 108 : 104);
+      EXPECT_EQ(placement->xNumerator, test.placementBytes == 76 ? 108 : 104);
       EXPECT_EQ(placement->viewY, test.placementBytes == 76 ? 113 : 109);
       EXPECT_EQ(placement->gridWidth, test.placementBytes == 76 ? 12 : 110);
       EXPECT_EQ(placement->gridHeight, test.placementBytes == 76 ? 34 : 111);

@@ -3,7 +3,7 @@
 // tDataModelAgent): it keeps the embedded-diagram refresh request and the sub-model counter as an
 // agent does, counts the integrity lines, queues no index and drops every notice; the benchmarks
 // use it. tRecordingAgent records as well: every notice as one line "<What> <id> [<more>]" (for
-// example "SequenceAdded 2601 S_ORDER", "FieldDeleted 401 101": the entity after the object's own
+// example "SequenceChanged 2601 S_ORDER", "FieldDeleted 401 101": the entity after the object's own
 // identifier), the progress window's caption and steps, and the integrity lines. tQueueingAgent
 // also keeps the pending-index queue. A test that needs another answer derives and overrides it.
 
@@ -49,32 +49,32 @@ class tNullAgent : public tErdAgent {
 
   void OnEntityAdded(int32_t, const tStr&) override {}
   void OnEntityDeleted(int32_t) override {}
-  void OnFieldRenamed(int32_t, int32_t, const tStr&) override {}
+  void OnFieldChanged(int32_t, int32_t, const tStr&) override {}
   void OnFieldDeleted(int32_t, int32_t) override {}
   void OnFieldKeyChanged(int32_t, int32_t) override {}
-  void OnIndexAdded(int32_t, int32_t, const tStr&) override {}
+  void OnIndexNameChanged(int32_t, int32_t, const tStr&) override {}
   void OnIndexTagChanged(int32_t, int32_t, const tStr&) override {}
   void OnIndexDeleted(int32_t, int32_t) override {}
-  void OnRelationAdded(int32_t, int32_t, int32_t, const tStr&) override {}
+  void OnRelationChanged(int32_t, int32_t, int32_t, const tStr&) override {}
   void OnRelationDeleted(int32_t, int32_t, int32_t) override {}
-  void OnTriggerAdded(int32_t, int32_t, const tStr&) override {}
-  void OnAlternateKeyAdded(int32_t, int32_t, const tStr&) override {}
-  void OnConstraintAdded(int32_t, int32_t, const tStr&) override {}
-  void OnProcedureAdded(int32_t, int32_t, const tStr&) override {}
+  void OnTriggerChanged(int32_t, int32_t, const tStr&) override {}
+  void OnAlternateKeyChanged(int32_t, int32_t, const tStr&) override {}
+  void OnConstraintChanged(int32_t, int32_t, const tStr&) override {}
+  void OnProcedureChanged(int32_t, int32_t, const tStr&) override {}
   void OnTriggerDeleted(int32_t, int32_t) override {}
   void OnAlternateKeyDeleted(int32_t, int32_t) override {}
   void OnConstraintDeleted(int32_t, int32_t) override {}
   void OnProcedureDeleted(int32_t, int32_t) override {}
   void OnViewAdded(int32_t, int32_t, const tStr&) override {}
   void OnViewDeleted(int32_t, int32_t) override {}
-  void OnTableSpaceAdded(int32_t, const tStr&) override {}
-  void OnStorageAdded(int32_t, const tStr&) override {}
-  void OnRuleAdded(int32_t, const tStr&) override {}
-  void OnDefaultAdded(int32_t, const tStr&) override {}
-  void OnSequenceAdded(int32_t, const tStr&) override {}
-  void OnDomainAdded(int32_t, const tStr&) override {}
-  void OnConnectionAdded(int32_t, const tStr&) override {}
-  void OnDataObjectTypeAdded(int32_t, const tStr&) override {}
+  void OnTableSpaceChanged(int32_t, const tStr&) override {}
+  void OnStorageChanged(int32_t, const tStr&) override {}
+  void OnRuleChanged(int32_t, const tStr&) override {}
+  void OnDefaultChanged(int32_t, const tStr&) override {}
+  void OnSequenceChanged(int32_t, const tStr&) override {}
+  void OnDomainChanged(int32_t, const tStr&) override {}
+  void OnConnectionChanged(int32_t, const tStr&) override {}
+  void OnDataObjectTypeChanged(int32_t, const tStr&) override {}
   void OnTableSpaceDeleted(int32_t) override {}
   void OnStorageDeleted(int32_t) override {}
   void OnRuleDeleted(int32_t) override {}
@@ -147,35 +147,35 @@ class tRecordingAgent : public tNullAgent {
 
   void OnEntityAdded(int32_t id, const tStr& caption) override { Note("EntityAdded", id, caption); }
   void OnEntityDeleted(int32_t id) override { Note("EntityDeleted", id); }
-  void OnFieldRenamed(int32_t id, int32_t entityId, const tStr& text) override {
-    Note("FieldRenamed", id, entityId, text);
+  void OnFieldChanged(int32_t id, int32_t entityId, const tStr& text) override {
+    Note("FieldChanged", id, entityId, text);
   }
   void OnFieldDeleted(int32_t id, int32_t entityId) override { Note("FieldDeleted", id, entityId); }
   void OnFieldKeyChanged(int32_t id, int32_t entityId) override { Note("FieldKeyChanged", id, entityId); }
-  void OnIndexAdded(int32_t id, int32_t entityId, const tStr& name) override {
-    Note("IndexAdded", id, entityId, name);
+  void OnIndexNameChanged(int32_t id, int32_t entityId, const tStr& name) override {
+    Note("IndexNameChanged", id, entityId, name);
   }
   void OnIndexTagChanged(int32_t id, int32_t entityId, const tStr& tag) override {
     Note("IndexTagChanged", id, entityId, tag);
   }
   void OnIndexDeleted(int32_t id, int32_t entityId) override { Note("IndexDeleted", id, entityId); }
-  void OnRelationAdded(int32_t id, int32_t parentId, int32_t childId, const tStr& title) override {
-    Note("RelationAdded", id, parentId, tString(static_cast<long>(childId)).Concat(" ").Concat(title));
+  void OnRelationChanged(int32_t id, int32_t parentId, int32_t childId, const tStr& title) override {
+    Note("RelationChanged", id, parentId, tString(static_cast<long>(childId)).Concat(" ").Concat(title));
   }
   void OnRelationDeleted(int32_t id, int32_t parentId, int32_t childId) override {
     Note("RelationDeleted", id, parentId, tString(static_cast<long>(childId)));
   }
-  void OnTriggerAdded(int32_t id, int32_t entityId, const tStr& name) override {
-    Note("TriggerAdded", id, entityId, name);
+  void OnTriggerChanged(int32_t id, int32_t entityId, const tStr& name) override {
+    Note("TriggerChanged", id, entityId, name);
   }
-  void OnAlternateKeyAdded(int32_t id, int32_t entityId, const tStr& name) override {
-    Note("AlternateKeyAdded", id, entityId, name);
+  void OnAlternateKeyChanged(int32_t id, int32_t entityId, const tStr& name) override {
+    Note("AlternateKeyChanged", id, entityId, name);
   }
-  void OnConstraintAdded(int32_t id, int32_t entityId, const tStr& name) override {
-    Note("ConstraintAdded", id, entityId, name);
+  void OnConstraintChanged(int32_t id, int32_t entityId, const tStr& name) override {
+    Note("ConstraintChanged", id, entityId, name);
   }
-  void OnProcedureAdded(int32_t id, int32_t entityId, const tStr& name) override {
-    Note("ProcedureAdded", id, entityId, name);
+  void OnProcedureChanged(int32_t id, int32_t entityId, const tStr& name) override {
+    Note("ProcedureChanged", id, entityId, name);
   }
   void OnTriggerDeleted(int32_t id, int32_t entityId) override { Note("TriggerDeleted", id, entityId); }
   void OnAlternateKeyDeleted(int32_t id, int32_t entityId) override {
@@ -187,14 +187,16 @@ class tRecordingAgent : public tNullAgent {
     Note("ViewAdded", id, entityId, name);
   }
   void OnViewDeleted(int32_t id, int32_t entityId) override { Note("ViewDeleted", id, entityId); }
-  void OnTableSpaceAdded(int32_t id, const tStr& name) override { Note("TableSpaceAdded", id, name); }
-  void OnStorageAdded(int32_t id, const tStr& name) override { Note("StorageAdded", id, name); }
-  void OnRuleAdded(int32_t id, const tStr& name) override { Note("RuleAdded", id, name); }
-  void OnDefaultAdded(int32_t id, const tStr& name) override { Note("DefaultAdded", id, name); }
-  void OnSequenceAdded(int32_t id, const tStr& name) override { Note("SequenceAdded", id, name); }
-  void OnDomainAdded(int32_t id, const tStr& name) override { Note("DomainAdded", id, name); }
-  void OnConnectionAdded(int32_t id, const tStr& name) override { Note("ConnectionAdded", id, name); }
-  void OnDataObjectTypeAdded(int32_t id, const tStr& name) override { Note("DataObjectTypeAdded", id, name); }
+  void OnTableSpaceChanged(int32_t id, const tStr& name) override { Note("TableSpaceChanged", id, name); }
+  void OnStorageChanged(int32_t id, const tStr& name) override { Note("StorageChanged", id, name); }
+  void OnRuleChanged(int32_t id, const tStr& name) override { Note("RuleChanged", id, name); }
+  void OnDefaultChanged(int32_t id, const tStr& name) override { Note("DefaultChanged", id, name); }
+  void OnSequenceChanged(int32_t id, const tStr& name) override { Note("SequenceChanged", id, name); }
+  void OnDomainChanged(int32_t id, const tStr& name) override { Note("DomainChanged", id, name); }
+  void OnConnectionChanged(int32_t id, const tStr& name) override { Note("ConnectionChanged", id, name); }
+  void OnDataObjectTypeChanged(int32_t id, const tStr& name) override {
+    Note("DataObjectTypeChanged", id, name);
+  }
   void OnTableSpaceDeleted(int32_t id) override { Note("TableSpaceDeleted", id); }
   void OnStorageDeleted(int32_t id) override { Note("StorageDeleted", id); }
   void OnRuleDeleted(int32_t id) override { Note("RuleDeleted", id); }

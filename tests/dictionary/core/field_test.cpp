@@ -200,7 +200,7 @@ TEST_F(FieldRecord, MakingAKeyFieldClearsNullAndRenamesAreTold) {
   EXPECT_FALSE(field->IsNull());
   EXPECT_TRUE(field->PutField("CUST_CODE", field->FindText("NAME")));
   EXPECT_TRUE(
-      notices->Saw("FieldRenamed " + std::to_string(id) + " " + std::to_string(entity) + " CUST_CODE"));
+      notices->Saw("FieldChanged " + std::to_string(id) + " " + std::to_string(entity) + " CUST_CODE"));
 }
 
 TEST_F(FieldRecord, KeyRenameInANumberBasedEntityRenamesGeneratedForeignKeys) {

@@ -41,7 +41,7 @@ TEST_F(tCheckTest, NameAndTitleWritesRebuildTheModelsListOthersDoNot) {
   TakeNotices();
   ASSERT_TRUE(check->PutField("POSITIVE", check->FindText("NAME")));
   EXPECT_EQ(rules->GetIdNameList().Str(), std::string("0|None|    7|POSITIVE|"));
-  EXPECT_EQ(TakeNotices(), std::vector<std::string>{"RuleAdded 7 POSITIVE"});
+  EXPECT_EQ(TakeNotices(), std::vector<std::string>{"RuleChanged 7 POSITIVE"});
   ASSERT_TRUE(check->PutField("Positive", check->FindText("TITLE")));
   EXPECT_EQ(rules->GetIdNameList().Str(), std::string("0|None|    7|Positive|"));
   EXPECT_EQ(check->GetCode().Str(), std::string("x > 0"));

@@ -53,7 +53,7 @@ TEST_F(ConnectionsTest, RenamingTellsTheTreeOtherFieldsDoNot) {
   EXPECT_TRUE(notices->notices.empty());
   ASSERT_TRUE(Put(connection.Get(), "CON_NAME", "Sales"));
   EXPECT_EQ(notices->notices,
-            (std::vector<std::string>{"ConnectionAdded " + std::to_string(connection->GetIdentifier()) +
+            (std::vector<std::string>{"ConnectionChanged " + std::to_string(connection->GetIdentifier()) +
                                       " Sales"}));
   EXPECT_EQ(Connections()->FindName(" sales "), record);
   EXPECT_EQ(Connections()->FindName("SALE"), -1);

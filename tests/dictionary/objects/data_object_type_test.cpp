@@ -69,7 +69,7 @@ TEST_F(tDataObjectTypeTest, TypeReferencesCarryTheOffset) {
   TakeNotices();
   ASSERT_TRUE(type->PutField("ADDR", type->FindText("NAME")));
   EXPECT_EQ(TakeNotices(),
-            std::vector<std::string>{"DataObjectTypeAdded " + std::to_string(address) + " ADDR"});
+            std::vector<std::string>{"DataObjectTypeChanged " + std::to_string(address) + " ADDR"});
   EXPECT_EQ(types->GetTypeRefList().Str(), std::to_string(object_type_id_to_ref(address)) + "\tADDR\t" +
                                                std::to_string(object_type_id_to_ref(list)) + "\tPHONES\t");
   EXPECT_EQ(types->GetBasicTypeRefList().Str(), std::to_string(object_type_id_to_ref(address)) + "\tADDR\t");

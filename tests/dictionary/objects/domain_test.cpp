@@ -66,7 +66,7 @@ TEST_F(Domains, TypeCacheIsClearedByTheWritesThatChangeIt) {
   EXPECT_TRUE(domains->IsDomainLenEditable(id));
   EXPECT_TRUE(domains->IsLenEditAsBase(id));
   EXPECT_TRUE(Put(domain.Get(), "D_NAME", "KEY_CODE"));
-  EXPECT_TRUE(notices->Saw("DomainAdded " + std::to_string(id) + " KEY_CODE"));
+  EXPECT_TRUE(notices->Saw("DomainChanged " + std::to_string(id) + " KEY_CODE"));
   EXPECT_NE(std::string(domains->GetIdNameList().Str()).find("\tKEY_CODE\t"), std::string::npos);
   // Base types are answered by the base-type lists.
   EXPECT_FALSE(domains->IsDomainLenEditable(90107));

@@ -93,7 +93,7 @@ TEST_F(tEntityChildTest, RenameTellsTheTreeOnlyForTheObjectsOwnName) {
   const int32_t id = trigger->GetIdentifier();
   TakeNotices();
   ASSERT_TRUE(trigger->PutField("T_RENAMED", trigger->FindText("NAME")));
-  EXPECT_EQ(TakeNotices(), (std::vector<std::string>{"TriggerAdded " + std::to_string(id) + " " +
+  EXPECT_EQ(TakeNotices(), (std::vector<std::string>{"TriggerChanged " + std::to_string(id) + " " +
                                                      std::to_string(customer) + " T_RENAMED"}));
   TakeNotices();
   ASSERT_TRUE(trigger->PutField("CLIENT", trigger->FindText("Entity->NAME")));
@@ -108,7 +108,7 @@ TEST_F(tEntityChildTest, RenameTellsTheTreeOnlyForTheObjectsOwnName) {
   EXPECT_TRUE(TakeNotices().empty());
   ASSERT_TRUE(key->PutField("AK1", key->FindText("NAME")));
   EXPECT_EQ(TakeNotices(),
-            (std::vector<std::string>{"AlternateKeyAdded 1400 " + std::to_string(customer) + " AK1"}));
+            (std::vector<std::string>{"AlternateKeyChanged 1400 " + std::to_string(customer) + " AK1"}));
 }
 
 TEST_F(tEntityChildTest, DeletionsTellTheTreeWithTheEntity) {

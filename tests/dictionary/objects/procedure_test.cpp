@@ -63,7 +63,7 @@ TEST_F(ProceduresTest, NamesAndNoticesKeepTheEntity) {
   notices->notices.clear();
   ASSERT_TRUE(Put(procedure.Get(), "NAME", "Get_Total"));
   EXPECT_EQ(notices->notices,
-            (std::vector<std::string>{"ProcedureAdded " + std::to_string(procedure->GetIdentifier()) +
+            (std::vector<std::string>{"ProcedureChanged " + std::to_string(procedure->GetIdentifier()) +
                                       " 101 Get_Total"}));
   EXPECT_EQ(All()->FindName("get_total"), record);
   tRef<tProceduresDescr> own(new tProceduresDescr(model.Get(), 101));

@@ -120,7 +120,7 @@ TEST_F(SequencesTest, IdNameListIsCachedUntilAChangeEmptiesIt) {
   ASSERT_TRUE(Put(row.Get(), "NAME", " S_ORDERS "));
   EXPECT_EQ(std::string(sequences->GetIdNameList().Str()), "0\tNone\t" + std::to_string(id) + "\tS_ORDERS\t");
   EXPECT_EQ(notices->notices,
-            (std::vector<std::string>{"SequenceAdded " + std::to_string(id) + "  S_ORDERS "}));
+            (std::vector<std::string>{"SequenceChanged " + std::to_string(id) + "  S_ORDERS "}));
 
   // A second table object empties the shared one's list too.
   tRef<tSequencesDescr> other(new tSequencesDescr(model.Get()));

@@ -52,8 +52,8 @@ TEST_F(TableSpacesTest, RenamesTellTheTreeByType) {
   ASSERT_TRUE(Put(storageRow.Get(), "NAME", "LARGE"));
   ASSERT_TRUE(Put(storageRow.Get(), "PH_NAME", "large_1"));
   EXPECT_EQ(notices->notices,
-            (std::vector<std::string>{"TableSpaceAdded " + std::to_string(space) + " DATA",
-                                      "StorageAdded " + std::to_string(storage) + " LARGE"}));
+            (std::vector<std::string>{"TableSpaceChanged " + std::to_string(space) + " DATA",
+                                      "StorageChanged " + std::to_string(storage) + " LARGE"}));
   EXPECT_EQ(std::string(static_cast<tTspDescr*>(storageRow.Get())->GetPhysicalName().Str()), "LARGE_1");
 }
 

@@ -1,0 +1,210 @@
+// The agent's notices to the model tree panes (each open diagram's first window holds one) and
+// its list of recently activated diagrams.
+
+#include <functional>
+
+#include "agents/model_agent.h"
+#include "app/tree/dalvo_tree_view.h"
+#include "diagram/document/erd.h"
+#include "diagram/document/erd_view.h"
+#include "dictionary/core/entity_descr.h"
+#include "dictionary/core/index_descr.h"
+#include "model/data_model.h"
+
+namespace {
+
+using tPane = tDalvoTreeView;
+
+constexpr int32_t kMaxRecentDiagrams = 9;
+
+bool has_text(const tStr& text) {
+  for (const char* c = text.Str(); *c != '\0'; ++c) {
+    if (*c != ' ') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Every notice runs this loop: the tree pane of each diagram's first window, in collection order;
+// a diagram without a window, or a window without a tree pane, is passed over.
+void tModelAgent::ForEachTreePane(const std::function<void(tDalvoTreeView*)>& visit) {
+  ForEachDiagram([&](tErd* diagram) {
+    tErdView* window = diagram->GetView();
+    if (tDalvoTreeView* pane = window != nullptr ? window->GetTreeView() : nullptr) visit(pane);
+  });
+}
+
+void tModelAgent::OnModelInfoChanged() {
+  ForEachDiagram([](tErd* diagram) { diagram->RefreshModelBox(); });
+}
+
+void tModelAgent::OnEntityAdded(int32_t entityId, const tStr& caption) {
+  ForEachTreePane([&](tPane* pane) { pane->AddEntityNode(entityId, caption); });
+}
+void tModelAgent::OnEntityDeleted(int32_t entityId) {
+  ForEachTreePane([&](tPane* pane) { pane->RemoveNode(entityId, tPane::kEntityNode); });
+}
+void tModelAgent::OnViewAdded(int32_t viewId, int32_t entityId, const tStr& name) {
+  ForEachTreePane([&](tPane* pane) {
+    pane->AddViewNode(viewId, name);
+    if (entityId != 0) pane->PutNode(tPane::kViewsGroup, entityId, viewId, name);
+  });
+}
+void tModelAgent::OnViewDeleted(int32_t viewId, int32_t) {
+  ForEachTreePane([&](tPane* pane) { pane->RemoveNode(viewId, tPane::kViewNode); });
+}
+
+// Objects of a Dictionary group, and objects of an entity's sub-branch (both branches).
+void tModelAgent::PutInGroup(int32_t groupKind, int32_t id, const tStr& name) {
+  ForEachTreePane([&](tPane* pane) { pane->PutNode(groupKind, 0, id, name); });
+}
+void tModelAgent::PutInBranch(int32_t branchKind, int32_t entityId, int32_t id, const tStr& name) {
+  ForEachTreePane([&](tPane* pane) { pane->PutNode(branchKind, entityId, id, name); });
+}
+void tModelAgent::RemoveFromTree(int32_t groupKind, int32_t id) {
+  ForEachTreePane([&](tPane* pane) { pane->RemoveNode(id, tPane::ObjectNodeKind(groupKind)); });
+}
+
+void tModelAgent::OnDomainChanged(int32_t id, const tStr& name) {
+  PutInGroup(tPane::kDomainsGroup, id, name);
+}
+void tModelAgent::OnDomainDeleted(int32_t id) {
+  RemoveFromTree(tPane::kDomainsGroup, id);
+}
+void tModelAgent::OnProcedureChanged(int32_t id, int32_t entityId, const tStr& name) {
+  PutInGroup(tPane::kProceduresGroup, id, name);
+  if (entityId != 0) PutInBranch(tPane::kProceduresGroup, entityId, id, name);
+}
+void tModelAgent::OnProcedureDeleted(int32_t id, int32_t) {
+  RemoveFromTree(tPane::kProceduresGroup, id);
+}
+void tModelAgent::OnRuleChanged(int32_t id, const tStr& name) {
+  PutInGroup(tPane::kRulesGroup, id, name);
+}
+void tModelAgent::OnRuleDeleted(int32_t id) {
+  RemoveFromTree(tPane::kRulesGroup, id);
+}
+void tModelAgent::OnDefaultChanged(int32_t id, const tStr& name) {
+  PutInGroup(tPane::kDefaultsGroup, id, name);
+}
+void tModelAgent::OnDefaultDeleted(int32_t id) {
+  RemoveFromTree(tPane::kDefaultsGroup, id);
+}
+void tModelAgent::OnConnectionChanged(int32_t id, const tStr& name) {
+  PutInGroup(tPane::kConnectionsGroup, id, name);
+}
+void tModelAgent::OnConnectionDeleted(int32_t id) {
+  RemoveFromTree(tPane::kConnectionsGroup, id);
+}
+void tModelAgent::OnStorageChanged(int32_t id, const tStr& name) {
+  PutInGroup(tPane::kStoragesGroup, id, name);
+}
+void tModelAgent::OnStorageDeleted(int32_t id) {
+  RemoveFromTree(tPane::kStoragesGroup, id);
+}
+void tModelAgent::OnTableSpaceChanged(int32_t id, const tStr& name) {
+  PutInGroup(tPane::kTableSpacesGroup, id, name);
+}
+void tModelAgent::OnTableSpaceDeleted(int32_t id) {
+  RemoveFromTree(tPane::kTableSpacesGroup, id);
+}
+void tModelAgent::OnDataObjectTypeChanged(int32_t id, const tStr& name) {
+  PutInGroup(tPane::kDataObjectTypesGroup, id, name);
+}
+void tModelAgent::OnDataObjectTypeDeleted(int32_t id) {
+  RemoveFromTree(tPane::kDataObjectTypesGroup, id);
+}
+void tModelAgent::OnSequenceChanged(int32_t id, const tStr& name) {
+  PutInGroup(tPane::kSequencesGroup, id, name);
+}
+void tModelAgent::OnSequenceDeleted(int32_t id) {
+  RemoveFromTree(tPane::kSequencesGroup, id);
+}
+
+void tModelAgent::OnFieldChanged(int32_t fieldId, int32_t entityId, const tStr& text) {
+  PutInBranch(tPane::kFieldsBranch, entityId, fieldId, text);
+}
+void tModelAgent::OnFieldDeleted(int32_t fieldId, int32_t) {
+  RemoveFromTree(tPane::kFieldsBranch, fieldId);
+}
+void tModelAgent::OnFieldKeyChanged(int32_t fieldId, int32_t entityId) {
+  ForEachTreePane([&](tPane* pane) { pane->RefreshFieldNode(entityId, fieldId); });
+}
+
+// An entity of the dBASE family shows an index by its TAG when it has one, else by its NAME.
+bool tModelAgent::IndexShownByTag(int32_t indexId, bool& tagged) {
+  tagged = false;
+  if (model_ == nullptr) return false;
+  tRef<tDescriptor> found(model_->GetIndexById(indexId));
+  auto* index = dynamic_cast<tIndexDescr*>(found.Get());
+  if (index == nullptr) return false;
+  tRef<tDescriptor> owner(model_->GetEntityById(index->GetEntityId()));
+  auto* entity = dynamic_cast<tEntityDescr*>(owner.Get());
+  tagged = has_text(index->GetTag());
+  return entity != nullptr && entity->IsDbfFamily();
+}
+
+void tModelAgent::OnIndexNameChanged(int32_t indexId, int32_t entityId, const tStr& name) {
+  bool tagged = false;
+  if (IndexShownByTag(indexId, tagged) && tagged) return;
+  PutInBranch(tPane::kIndexesBranch, entityId, indexId, name);
+}
+void tModelAgent::OnIndexTagChanged(int32_t indexId, int32_t entityId, const tStr& tag) {
+  bool tagged = false;
+  if (!IndexShownByTag(indexId, tagged)) return;
+  PutInBranch(tPane::kIndexesBranch, entityId, indexId, tag);
+}
+void tModelAgent::OnIndexDeleted(int32_t indexId, int32_t) {
+  RemoveFromTree(tPane::kIndexesBranch, indexId);
+}
+
+void tModelAgent::OnRelationChanged(int32_t relationId, int32_t parentId, int32_t childId,
+                                    const tStr& title) {
+  PutInBranch(tPane::kChildRelationsBranch, childId, relationId, title);
+  PutInBranch(tPane::kParentRelationsBranch, parentId, relationId, title);
+}
+void tModelAgent::OnRelationDeleted(int32_t relationId, int32_t, int32_t) {
+  RemoveFromTree(tPane::kChildRelationsBranch, relationId);
+  RemoveFromTree(tPane::kParentRelationsBranch, relationId);
+}
+
+void tModelAgent::OnTriggerChanged(int32_t id, int32_t entityId, const tStr& name) {
+  PutInBranch(tPane::kTriggersBranch, entityId, id, name);
+}
+void tModelAgent::OnTriggerDeleted(int32_t id, int32_t) {
+  RemoveFromTree(tPane::kTriggersBranch, id);
+}
+void tModelAgent::OnAlternateKeyChanged(int32_t id, int32_t entityId, const tStr& name) {
+  PutInBranch(tPane::kAlternateKeysBranch, entityId, id, name);
+}
+void tModelAgent::OnAlternateKeyDeleted(int32_t id, int32_t) {
+  RemoveFromTree(tPane::kAlternateKeysBranch, id);
+}
+void tModelAgent::OnConstraintChanged(int32_t id, int32_t entityId, const tStr& name) {
+  PutInBranch(tPane::kConstraintsBranch, entityId, id, name);
+}
+void tModelAgent::OnConstraintDeleted(int32_t id, int32_t) {
+  RemoveFromTree(tPane::kConstraintsBranch, id);
+}
+
+// ---- Recent diagrams: most recently activated first, names compared without regard to case.
+
+void tModelAgent::AddRecentDiagram(const tStr& diagramName) {
+  RemoveRecentDiagram(diagramName);
+  recentDiagrams_.InsertAfter(diagramName, 0);
+  while (recentDiagrams_.Count() > kMaxRecentDiagrams) recentDiagrams_.RemoveAt(recentDiagrams_.Count());
+}
+
+void tModelAgent::RemoveRecentDiagram(const tStr& diagramName) {
+  if (const int32_t position = recentDiagrams_.FindNoCase(diagramName); position > 0) {
+    recentDiagrams_.RemoveAt(position);
+  }
+}
+
+void tModelAgent::RenameRecentDiagram(const tStr& oldName, const tStr& newName) {
+  const int32_t position = recentDiagrams_.FindNoCase(oldName);
+  if (position <= 0) return;
+  recentDiagrams_.RemoveAt(position);
+  recentDiagrams_.InsertAfter(newName, position - 1);
+}

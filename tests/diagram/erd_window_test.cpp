@@ -1,0 +1,515 @@
+// The diagram window drawn offscreen in an MDI frame: its panes and colours, title, keys and
+// wheel, placement record, print layout, zoom steps and fit, the zoom view following the mouse,
+// the navigator window's toggle and the tree-state file.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/tree/dalvo_tree_view.h"
+#include "diagram/document/erd.h"
+#include "diagram/document/erd_view.h"
+#include "diagram/document/erd_view_info.h"
+#include "diagram/document/navi_window.h"
+#include "diagram/document/zoom_view.h"
+#include "foundation/file.h"
+#include "graphics/cad_perspective.h"
+#include "graphics/cad_view.h"
+#include "graphics/scroller.h"
+#include "gui/button.h"
+#include "gui/event.h"
+#include "gui/key_stroke.h"
+#include "gui/mdi.h"
+#include "gui/pane_window.h"
+#include "platform/win32/test_seam.h"
+#include "tests/diagram/diagram_test_support.h"
+#include "tests/diagram/document_test_support.h"
+#include "tests/diagram/styled_main_view.h"
+#include "tests/diagram/window_fixture.h"
+#include "tests/support/recording_agent.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+class ErdWindowTest : public tErdWindowTest {};
+
+TEST_F(ErdWindowTest, PanesSplitAndColoursOfASmallDiagram) {
+  constexpr COLORREF kEntityBlue = RGB(77, 122, 252);
+  AddBox(65537, {4100, 4100}, kEntityBlue);
+  AddBox(65538, {4300, 4150}, kEntityBlue);
+  AddBox(65539, {4150, 4300}, kEntityBlue);
+  tErdView* window = Open();
+  ASSERT_NE(window->GetTreeView(), nullptr);
+  tPaneWindow* outer = window->GetOuterSplitter();
+  tPaneWindow* inner = window->GetInnerSplitter();
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(outer->GetSplitPosition(), 170);
+  EXPECT_EQ(outer->GetFirstPane(), inner);
+  EXPECT_EQ(outer->GetSecondPane(), window->GetCanvas());
+  EXPECT_EQ(inner->GetFirstPane(), window->GetTreeView());
+  EXPECT_EQ(inner->GetSecondPane(), window->GetNaviWindow());
+  EXPECT_EQ(inner->GetPositionMode(), tPaneWindow::kFromEnd);
+  // Half the inner splitter as the window was made: both panes of the left column have room.
+  EXPECT_GT(inner->GetSplitPosition(), 0);
+  EXPECT_GT(window->GetTreeView()->GetLocalArea().height, 50);
+  EXPECT_GT(window->GetNaviWindow()->GetLocalArea().height, 50);
+  EXPECT_FALSE(window->GetZoomView()->IsHidden());
+  EXPECT_TRUE(window->GetNavigatorView()->IsHidden());
+
+  window->GetCanvas()->SetFocus();
+  window->ZoomCenter();  // the boxes into the middle of the canvas
+  pump();
+  const std::string path = grab_path("diagram_window");
+  ASSERT_TRUE(win32_grab_window(window->GetHandle(), path.c_str()));
+  QImage image(QString::fromStdString(path));
+  ASSERT_FALSE(image.isNull());
+
+  // Where each part lies in the grab: window areas relative to the window's client.
+  const auto offset_of = [&](tWindow* part) {
+    POINT origin{0, 0};
+    ClientToScreen(part->GetHandle(), &origin);
+    POINT base{0, 0};
+    ClientToScreen(window->GetHandle(), &base);
+    return tLocation{origin.x - base.x, origin.y - base.y};
+  };
+  const auto colour_at = [&](tLocation at) { return image.pixelColor(at.x, at.y); };
+
+  // The canvas's empty corner shows style 53, the display background.
+  const tLocation canvas = offset_of(window->GetCanvas());
+  EXPECT_EQ(colour_at({canvas.x + 3, canvas.y + 3}), QColor(226, 225, 234));
+  // The splitter's margin outside the panes shows its own colour.
+  const tLocation splitter = offset_of(outer);
+  EXPECT_EQ(colour_at({splitter.x + 1, splitter.y + 1}), qt_colour(tErdView::kSplitterColour));
+  // The rule under the radio buttons, and white right under it.
+  tNaviWindow* navi = window->GetNaviWindow();
+  const tLocation naviAt = offset_of(navi);
+  const int32_t rule = navi->RuleY();
+  EXPECT_EQ(colour_at({naviAt.x + 20, naviAt.y + rule}), qt_colour(tNaviWindow::kRuleColour));
+  EXPECT_EQ(colour_at({naviAt.x + 20, naviAt.y + rule + 1}), QColor(255, 255, 255));
+  // Both radio buttons show, "Zoom" checked, side by side 7 units apart.
+  tRadioButton* zoom = navi->GetZoomButton();
+  tRadioButton* navigator = navi->GetNavigatorButton();
+  EXPECT_STREQ(zoom->GetText().Str(), "Zoom");
+  EXPECT_STREQ(navigator->GetText().Str(), "Navigator");
+  EXPECT_TRUE(zoom->GetCheck());
+  EXPECT_FALSE(navigator->GetCheck());
+  const tRect zoomArea = zoom->GetAreaInParent();
+  EXPECT_EQ(navigator->GetAreaInParent().x, zoomArea.x + zoomArea.width + 7);
+  // The three boxes are drawn, centred on the canvas: each box's middle shows its fill.
+  for (tLocation at : {tLocation{4100, 4100}, tLocation{4300, 4150}, tLocation{4150, 4300}}) {
+    const tLocation middle = window->GetCanvas()->DiagramToWindowPoint({at.x + 20, at.y + 15});
+    EXPECT_EQ(colour_at({canvas.x + middle.x, canvas.y + middle.y}), qt_colour(kEntityBlue))
+        << at.x << "," << at.y;
+  }
+}
+
+TEST_F(ErdWindowTest, TitleCarriesTheCloneMarkRightAfterTheModelName) {
+  struct tCase {
+    bool clone;
+    const char* title;
+  };
+  for (const tCase& c : std::vector<tCase>{{false, "Model:Orders  Diagram:Main  Display:"},
+                                           {true, "Model:Orders(Clone)  Diagram:Main  Display:"}}) {
+    agent_.clone = c.clone;
+    tErdView* window = Open();
+    EXPECT_STREQ(window->GetText().Str(), c.title);
+    CloseWindows();
+  }
+}
+
+TEST_F(ErdWindowTest, KeysAndWheelZoomScrollAndReachTheHotKeys) {
+  tErdView* window = Open();
+  tCadPerspective* perspective = window->GetPerspective();
+  ASSERT_EQ(window->GetZoom(), 100);
+  window->GetCanvas()->SetFocus();  // zoom keys belong to the tree while it has the focus
+  const auto key = [&](uint16_t code) { return window->OnKeyDown(tKeyStroke::FromCode(code), nullptr); };
+
+  EXPECT_TRUE(key(187));
+  EXPECT_EQ(window->GetZoom(), 105) << "plus zooms in one step";
+  EXPECT_TRUE(key(189));
+  EXPECT_TRUE(key(189));
+  EXPECT_EQ(window->GetZoom(), 95) << "minus zooms out";
+  for (uint16_t code : {uint16_t{'D'}, uint16_t{'W'}, uint16_t{'G' | tKeyStroke::kShift}, uint16_t{113}}) {
+    EXPECT_TRUE(key(code));
+  }
+  EXPECT_EQ(view_->hotKeys, (std::vector<uint16_t>{'D', 'W', 'G' | tKeyStroke::kShift, 113}));
+  key('A');
+  key('D' | tKeyStroke::kControl);
+  EXPECT_EQ(view_->hotKeys.size(), 4u) << "other letters and Ctrl strokes are not hot keys";
+
+  // Esc drops the selection.
+  tFlagBox* box = AddBox(65537, {4000, 4000});
+  document_->AddToSelection(box);
+  document_->SelectObject(box, true, false);
+  EXPECT_TRUE(key(27));
+  EXPECT_EQ(document_->GetSelectedObject(), nullptr);
+  EXPECT_EQ(document_->GetSelectionList()->Count(), 0);
+
+  // The wheel: Ctrl zooms a step per notch, Shift scrolls sideways, plain scrolls up and down.
+  const auto wheel = [&](int notches, WPARAM keys) {
+    tEvent event(WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<uint16_t>(notches * 120)) << 16) | keys, 0,
+                 window);
+    return window->OnMouseWheel(&event);
+  };
+  EXPECT_TRUE(wheel(2, MK_CONTROL));
+  EXPECT_EQ(window->GetZoom(), 105);
+  EXPECT_TRUE(wheel(-1, MK_CONTROL));
+  EXPECT_EQ(window->GetZoom(), 100);
+  const tRect before = perspective->GetShownRect();
+  wheel(1, MK_SHIFT);
+  const tRect sideways = perspective->GetShownRect();
+  EXPECT_GT(sideways.x, before.x);
+  EXPECT_EQ(sideways.y, before.y);
+  wheel(1, 0);
+  EXPECT_LT(perspective->GetShownRect().y, sideways.y) << "away from the user scrolls up";
+  wheel(-2, 0);
+  EXPECT_GT(perspective->GetShownRect().y, sideways.y);
+}
+
+TEST_F(ErdWindowTest, ZoomStepsEndsAndTheZoomBox) {
+  tErdView* window = Open();
+  struct tCase {
+    int32_t asked;
+    int32_t taken;
+  };
+  for (const tCase& c : std::vector<tCase>{{33, 30}, {52, 50}, {1000, 200}, {7, 10}, {148, 150}}) {
+    window->SetZoom(c.asked);
+    EXPECT_EQ(window->GetZoom(), c.taken) << c.asked;
+    EXPECT_EQ(view_->zoomShown.back(), c.taken);
+  }
+  window->SetZoom(200);
+  EXPECT_FALSE(window->CanZoomIn());
+  EXPECT_TRUE(window->CanZoomOut());
+  window->ZoomIn();
+  EXPECT_EQ(window->GetZoom(), 200);
+  window->SetZoom(10);
+  EXPECT_FALSE(window->CanZoomOut());
+  window->ZoomOut();
+  EXPECT_EQ(window->GetZoom(), 10);
+  EXPECT_EQ(tErdView::GetZoomStepCount(), 30);
+  const ZoomLevel* steps = tErdView::GetZoomStepTable();
+  EXPECT_EQ(steps[5].xNumerator, 55);
+  EXPECT_EQ(steps[24].xNumerator, 150);
+  EXPECT_EQ(steps[25].xNumerator, 160);
+}
+
+TEST_F(ErdWindowTest, FitShowsTheExactPercentageAndStopsWhenItFits) {
+  AddBox(65537, {4000, 4000});
+  AddBox(65538, {4600, 4300});
+  tErdView* window = Open();
+  window->FitToWindow();
+  const int32_t fitted = view_->zoomShown.back();
+  tRect used;
+  ASSERT_TRUE(document_->GetUsedArea(used));
+  const tRect canvas = window->GetCanvas()->GetLocalArea();
+  const double expected = std::min(static_cast<double>(canvas.width - 4) / used.width,
+                                   static_cast<double>(canvas.height - 4) / used.height) *
+                          100;
+  EXPECT_NEAR(fitted, static_cast<int32_t>(expected), 1);
+  EXPECT_NE(fitted % 5, 0) << "not a table step: " << fitted;
+  // The used area fitted: its middle is the visible rectangle's middle.
+  const tRect visible = window->GetPerspective()->GetShownRect();
+  EXPECT_NEAR(visible.x + visible.width / 2, used.x + used.width / 2, 2);
+  EXPECT_NEAR(visible.y + visible.height / 2, used.y + used.height / 2, 2);
+  // Fitting again finds the fit within the slack in the first round: nothing moves.
+  const ZoomLevel scale = window->GetPerspective()->GetScale();
+  window->FitToWindow();
+  EXPECT_EQ(window->GetPerspective()->GetScale().xNumerator, scale.xNumerator);
+  EXPECT_EQ(window->GetPerspective()->GetScale().xDenominator, scale.xDenominator);
+  EXPECT_TRUE(window->GetNaviWindow()->IsZoomShown()) << "after fitting the used area the zoom view shows";
+}
+
+TEST_F(ErdWindowTest, ZoomViewFollowsMovesBeyondEightUnits) {
+  tErdView* window = Open();
+  tCadView* canvas = window->GetCanvas();
+  tCadPerspective* zoomPerspective = window->GetZoomView()->GetPerspective();
+  window->FollowMouse(4000, 4000, canvas);
+  const tRect first = zoomPerspective->GetShownRect();
+  EXPECT_EQ(window->GetLastFollowPoint(), (tLocation{4000, 4000}));
+  EXPECT_EQ(first.x + first.width / 2, 4000);
+  struct tCase {
+    tLocation to;
+    bool follows;
+  };
+  for (const tCase& c :
+       std::vector<tCase>{{{4008, 4008}, false}, {{3992, 4000}, false}, {{4009, 4000}, true}}) {
+    window->FollowMouse(4000, 4000, canvas);  // back where it was last centred, when it moved
+    const tLocation before = window->GetLastFollowPoint();
+    window->FollowMouse(c.to.x, c.to.y, canvas);
+    EXPECT_EQ(window->GetLastFollowPoint() != before, c.follows) << c.to.x << "," << c.to.y;
+  }
+  // Another canvas is not this window's.
+  window->FollowMouse(100, 100, window->GetZoomView()->GetCanvas());
+  EXPECT_NE(window->GetLastFollowPoint(), (tLocation{100, 100}));
+}
+
+TEST_F(ErdWindowTest, ScrollToObjectMovesOnlyWhenTheObjectIsOutOfSight) {
+  tErdView* window = Open();
+  tCadPerspective* perspective = window->GetPerspective();
+  const tRect visible = perspective->GetShownRect();
+  tFlagBox* inside = AddBox(65537, {visible.x + 50, visible.y + 50});
+  window->ScrollToObject(inside, true, -1, -1);
+  EXPECT_EQ(perspective->GetShownRect(), visible);
+  POINT pointer{0, 0};
+  GetCursorPos(&pointer);
+  const tRect box = inside->GetBox();
+  const tLocation centre =
+      window->GetCanvas()->DiagramToWindowPoint({box.x + box.width / 2, box.y + box.height / 2});
+  POINT expected{centre.x, centre.y};
+  ClientToScreen(window->GetCanvas()->GetHandle(), &expected);
+  EXPECT_EQ(pointer.x, expected.x);
+  EXPECT_EQ(pointer.y, expected.y);
+
+  tFlagBox* far = AddBox(65538, {visible.x + visible.width + 900, visible.y + 40});
+  window->ScrollToObject(far, false, -1, -1);
+  const tRect centred = perspective->GetShownRect();
+  const tRect farBox = far->GetBox();
+  EXPECT_NEAR(centred.x + centred.width / 2, farBox.x + farBox.width / 2, 1) << "centred on it";
+  window->ScrollToObject(AddBox(65539, {200, 300}), false, 10, 20);
+  EXPECT_EQ(perspective->GetShownRect().x, 190);
+  EXPECT_EQ(perspective->GetShownRect().y, 280);
+}
+
+TEST_F(ErdWindowTest, TabTogglesTheNavigatorWindowsViews) {
+  tErdView* window = Open();
+  tNaviWindow* navi = window->GetNaviWindow();
+  EXPECT_TRUE(navi->IsZoomShown());
+  navi->FocusNextChild(nullptr);
+  EXPECT_FALSE(navi->IsZoomShown());
+  EXPECT_FALSE(window->GetNavigatorView()->IsHidden());
+  EXPECT_TRUE(window->GetZoomView()->IsHidden());
+  navi->FocusPreviousChild(nullptr);
+  EXPECT_TRUE(navi->IsZoomShown());
+  EXPECT_TRUE(window->GetNavigatorView()->IsHidden());
+  // Clicking the checked button changes nothing.
+  navi->GetZoomButton()->Click();
+  EXPECT_TRUE(navi->IsZoomShown());
+  EXPECT_FALSE(window->GetZoomView()->IsHidden());
+  navi->GetNavigatorButton()->Click();
+  EXPECT_FALSE(navi->IsZoomShown());
+  EXPECT_FALSE(window->GetNavigatorView()->IsHidden());
+}
+
+TEST_F(ErdWindowTest, PlacementRecordIsAppliedInsideTheParent) {
+  tErdView* window = Open();
+  tRect parent = window->GetParent()->GetLocalArea();
+  struct tCase {
+    const char* what;
+    tRect stored;
+    tRect placed;
+  };
+  const int32_t pw = parent.width;
+  const int32_t ph = parent.height;
+  const std::vector<tCase> cases = {
+      {"inside", {10, 20, 300, 200}, {10, 20, 300, 200}},
+      {"partly outside: centred", {pw - 100, 5, 300, 200}, {(pw - 300) / 2, (ph - 200) / 2, 300, 200}},
+      {"larger than the parent: from the origin",
+       {50, 50, pw + 40, ph + 60},
+       {0, 0, pw + 40 + (pw - (pw + 40)) / 2, ph + 60 + (ph - (ph + 60)) / 2}},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    tErdViewInfo record;
+    record.x = c.stored.x;
+    record.y = c.stored.y;
+    record.width = c.stored.width;
+    record.height = c.stored.height;
+    record.xNumerator = 150;
+    record.xDenominator = 100;
+    record.yNumerator = 7;  // the vertical pair is not read
+    record.yDenominator = 3;
+    record.viewX = 3000;
+    record.viewY = 3100;
+    window->ApplyViewInfo(record);
+    EXPECT_EQ(window->GetAreaInParent(), c.placed);
+    EXPECT_EQ(window->GetZoom(), 150);
+    EXPECT_EQ(window->GetPerspective()->GetScale().yNumerator, 150);
+    EXPECT_EQ(window->GetPerspective()->GetShownRect().x, 3000);
+    EXPECT_EQ(window->GetPerspective()->GetShownRect().y, 3100);
+    tErdViewInfo filled;
+    window->FillViewInfo(filled);
+    EXPECT_EQ(filled.x, c.placed.x);
+    EXPECT_EQ(filled.width, c.placed.width);
+    EXPECT_EQ(filled.xNumerator, 150);
+    EXPECT_EQ(filled.viewX, 3000);
+  }
+  // A zero denominator in a record is taken as 1.
+  tErdViewInfo zero;
+  zero.width = 300;
+  zero.height = 200;
+  zero.xNumerator = 1;
+  zero.xDenominator = 0;
+  window->ApplyViewInfo(zero);
+  EXPECT_EQ(window->GetPerspective()->GetScale().xDenominator, 1);
+
+  // The record round-trips through a file as 60 raw bytes; the closing window leaves it behind.
+  tErdViewInfo record;
+  window->FillViewInfo(record);
+  const std::string path = temp_.Path() + "/info.bin";
+  {
+    tFile file{tStr(path.c_str())};
+    ASSERT_TRUE(file.Create());
+    ASSERT_TRUE(record.Write(file));
+  }
+  EXPECT_EQ(std::filesystem::file_size(path), 60u);
+  tErdViewInfo back;
+  {
+    tFile file{tStr(path.c_str())};
+    ASSERT_TRUE(file.Open(tFile::kRead));
+    ASSERT_TRUE(back.Read(file));
+  }
+  EXPECT_EQ(back, record);
+  CloseWindows();
+  ASSERT_NE(document_->GetPlacement(), nullptr);
+  EXPECT_EQ(*document_->GetPlacement(), record);
+}
+
+TEST_F(ErdWindowTest, PrintLayoutMarksTheDocumentOnlyForNewValues) {
+  view_->WriteIniString("show_grid", "1");
+  view_->WriteIniString("show_printer_grid", "1");
+  view_->WriteIniString("grid_x", "25");
+  view_->WriteIniString("grid_y", "15");
+  tErdView* window = Open();
+  EXPECT_TRUE(window->IsGridShown());
+  EXPECT_FALSE(window->IsPageGrid()) << "with both settings the user grid shows";
+  EXPECT_EQ(document_->GetSnapSpacing(), (tArea{25, 15}));
+  EXPECT_TRUE(document_->IsGridShown());
+
+  document_->SetModified(false);
+  window->SetPrintLayout(true, 40, 30, true, false);
+  EXPECT_TRUE(document_->IsModified());
+  EXPECT_TRUE(document_->GetSnapToGrid());
+  EXPECT_EQ(document_->GetSnapSpacing(), (tArea{40, 30}));
+  document_->SetModified(false);
+  window->SetPrintLayout(true, 40, 30, true, false);
+  EXPECT_FALSE(document_->IsModified()) << "the same five values mark nothing";
+
+  // The page grid without a printer: a step of 0 x 0, the grid size kept.
+  window->SetPrintLayout(true, 40, 30, true, true);
+  EXPECT_EQ(document_->GetSnapSpacing(), (tArea{0, 0}));
+  EXPECT_EQ(window->GetGridSize(), (tArea{40, 30}));
+  // A window saved with both grid flags re-opens with the user grid of its stored size.
+  tErdViewInfo record;
+  window->FillViewInfo(record);
+  record.gridShown = 1;
+  record.pageGrid = 1;
+  window->ApplyViewInfo(record);
+  EXPECT_FALSE(window->IsPageGrid());
+  EXPECT_TRUE(window->IsGridShown());
+  EXPECT_EQ(document_->GetSnapSpacing(), (tArea{40, 30}));
+}
+
+// The tree pane with branches A (key 1, 5) holding B (key 2, 7) and C (3, 9) at the top level.
+struct tTreeFixture {
+  HTREEITEM a = nullptr;
+  HTREEITEM b = nullptr;
+  HTREEITEM c = nullptr;
+  explicit tTreeFixture(tDalvoTreeView* tree) {
+    a = tree->AddKeyedNode(nullptr, tDalvoTreeView::MakeNodeValue(5, 1), tStr("A"));
+    b = tree->AddKeyedNode(a, tDalvoTreeView::MakeNodeValue(7, 2), tStr("B"));
+    tree->AddKeyedNode(b, tDalvoTreeView::MakeNodeValue(8, 2), tStr("B1"));
+    c = tree->AddKeyedNode(nullptr, tDalvoTreeView::MakeNodeValue(9, 3), tStr("C"));
+    tree->AddKeyedNode(c, tDalvoTreeView::MakeNodeValue(10, 3), tStr("C1"));
+  }
+};
+
+std::vector<int32_t> read_pairs(const std::string& path) {
+  std::vector<int32_t> values;
+  tFile file{tStr(path.c_str())};
+  if (!file.Open(tFile::kRead)) return values;
+  int32_t value = 0;
+  while (file.ReadLong(value)) values.push_back(value);
+  return values;
+}
+
+TEST_F(ErdWindowTest, TreeStateListsExpandedBranchesAndReopensThem) {
+  tErdView* window = Open();
+  tDalvoTreeView* tree = window->GetTreeView();
+  tTreeFixture nodes(tree);
+  const int32_t keyA = tDalvoTreeView::MakeNodeValue(5, 1);
+  const int32_t keyB = tDalvoTreeView::MakeNodeValue(7, 2);
+  const std::string path = temp_.Path() + "/state.bin";
+  const auto write = [&] {
+    tFile file{tStr(path.c_str())};
+    file.Create();
+    tree->WriteTreeState(file);
+  };
+  tree->ExpandItem(nodes.a);
+  tree->ExpandItem(nodes.b);
+  write();
+  EXPECT_EQ(read_pairs(path), (std::vector<int32_t>{keyA, 1, keyB, 2, -1, -1}));
+  // B open inside a closed A: neither is listed.
+  tree->CollapseItem(nodes.a, false);
+  write();
+  EXPECT_EQ(read_pairs(path), (std::vector<int32_t>{-1, -1}));
+
+  // Reading: the pairs open A, then B inside it; a key of a missing node opens nothing.
+  {
+    tFile file{tStr(path.c_str())};
+    file.Create();
+    for (int32_t value : {keyA, 1, tDalvoTreeView::MakeNodeValue(99, 4), 1, keyB, 2, -1, -1})
+      file.WriteLong(value);
+  }
+  tree->CollapseItem(nodes.b, false);
+  {
+    tFile file{tStr(path.c_str())};
+    ASSERT_TRUE(file.Open(tFile::kRead));
+    EXPECT_TRUE(tree->ReadTreeState(file));
+  }
+  EXPECT_TRUE(tree->IsExpanded(nodes.a));
+  EXPECT_TRUE(tree->IsExpanded(nodes.b));
+  // B is not found at depth 1.
+  EXPECT_EQ(tree->FindNodeByKey(keyB, 1), nullptr);
+  EXPECT_EQ(tree->FindNodeByKey(keyB, 2), nodes.b);
+
+  // A file cut inside the second pair stops after the first.
+  tree->CollapseItem(nodes.a, false);
+  tree->CollapseItem(nodes.b, false);
+  {
+    tFile file{tStr(path.c_str())};
+    file.Create();
+    for (int32_t value : {keyA, 1, keyB}) file.WriteLong(value);
+  }
+  {
+    tFile file{tStr(path.c_str())};
+    ASSERT_TRUE(file.Open(tFile::kRead));
+    EXPECT_FALSE(tree->ReadTreeState(file));
+  }
+  EXPECT_TRUE(tree->IsExpanded(nodes.a));
+  EXPECT_FALSE(tree->IsExpanded(nodes.b));
+}
+
+TEST_F(ErdWindowTest, WindowKeepsSplitPositionsInTheTreeStateFileUnlessAClone) {
+  const std::string path = temp_.Path() + "\\DIAG1.TRE";
+  const std::string native = temp_.Path() + "/DIAG1.TRE";
+  for (const bool clone : {true, false}) {
+    agent_.clone = clone;
+    tErdView* window = Open();
+    tTreeFixture nodes(window->GetTreeView());
+    window->GetTreeView()->ExpandItem(nodes.c);
+    window->GetOuterSplitter()->SetSplitPosition(210, true, tPaneWindow::kFromStart);
+    window->GetInnerSplitter()->SetSplitPosition(123, true, tPaneWindow::kFromEnd);
+    EXPECT_STREQ(window->GetTreeStateFileName().Str(), path.c_str());
+    CloseWindows();
+    EXPECT_EQ(std::filesystem::exists(native), !clone) << (clone ? "a clone writes no tree state" : "");
+  }
+  tFile file{tStr(native.c_str())};
+  ASSERT_TRUE(file.Open(tFile::kRead));
+  tString version;
+  ASSERT_TRUE(file.ReadString(version));
+  EXPECT_STREQ(version.Str(), "1.34");
+  file.Close();
+  // The next window takes the split positions back.
+  tErdView* window = Open();
+  EXPECT_EQ(window->GetOuterSplitter()->GetSplitPosition(), 210);
+  EXPECT_EQ(window->GetInnerSplitter()->GetSplitPosition(), 123);
+}
+
+}  // namespace
