@@ -21,6 +21,7 @@
 #include "app/startup/display_bands.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_shapes.h"
 #include "graphics/cad_perspective.h"
 #include "graphics/cad_view.h"
 #include "gui/combo_box.h"
@@ -325,6 +326,26 @@ TEST_F(ToolBandsTest, TheCurrentToolIsSharedByMenusButtonsAndTheWindow) {
     view.GetDisplayBox()->SetSelection(entry);
     view.OnDisplayBoxChanged(view.GetDisplayBox(), 0);
     EXPECT_EQ(view.GetDisplayMode(), modes[entry - 1]) << "entry " << entry;
+  }
+}
+
+TEST_F(ToolBandsTest, TheRelationshipToolsDropTheDiagramsSelection) {
+  tDalvoView& view = Open();
+  diagram.Reset(new tErd(nullptr, "Main", "Main", view.GetStyles()));
+  OpenWindow(view, true);
+  tRef<tErdRect> box(new tErdRect(0, {100, 100, 60, 40}, 1, kNormal));
+  ASSERT_TRUE(diagram->AddObject(box.Get(), false));
+  struct tCase {
+    int32_t tool;
+    bool keeps;
+  };
+  const tCase cases[] = {{1, true}, {12, true}, {10, true}, {2, false}, {3, false}, {4, false}};
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.tool);
+    diagram->SelectObject(box.Get(), false, true);
+    ASSERT_EQ(diagram->GetSelectedObject(), box.Get());
+    view.OnToolCommand(nullptr, test.tool);
+    EXPECT_EQ(diagram->GetSelectedObject() == box.Get(), test.keeps);
   }
 }
 
