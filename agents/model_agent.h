@@ -306,7 +306,7 @@ class tModelAgent : public tErdAgent {
   void PutInBranch(int32_t branchKind, int32_t entityId, int32_t id, const tStr& name);
   void RemoveFromTree(int32_t groupKind, int32_t id);
   // True when the index's entity is of the dBASE family; tagged: the index has a TAG.
-  bool IndexShownByTag(int32_t indexId, bool& tagged);
+  bool DbfIndexNodeText(int32_t indexId, tString& text);
 
   tDataModel* model_ = nullptr;            // counted reference
   tClassX* browsers_[kBrowserCount] = {};  // counted while open

@@ -132,28 +132,32 @@ void tModelAgent::OnFieldKeyChanged(int32_t fieldId, int32_t entityId) {
   ForEachTreePane([&](tPane* pane) { pane->RefreshFieldNode(entityId, fieldId); });
 }
 
-// An entity of the dBASE family shows an index by its TAG when it has one, else by its NAME.
-bool tModelAgent::IndexShownByTag(int32_t indexId, bool& tagged) {
-  tagged = false;
+// An entity of the dBASE family shows an index by its TAG when it has one, else by its NAME (a
+// cleared TAG gives the name back, never an empty node). False for an index of any other system,
+// which shows the name its notice carries.
+bool tModelAgent::DbfIndexNodeText(int32_t indexId, tString& text) {
   if (model_ == nullptr) return false;
   tRef<tDescriptor> found(model_->GetIndexById(indexId));
   auto* index = dynamic_cast<tIndexDescr*>(found.Get());
   if (index == nullptr) return false;
   tRef<tDescriptor> owner(model_->GetEntityById(index->GetEntityId()));
   auto* entity = dynamic_cast<tEntityDescr*>(owner.Get());
-  tagged = has_text(index->GetTag());
-  return entity != nullptr && entity->IsDbfFamily();
+  if (entity == nullptr || !entity->IsDbfFamily()) return false;
+  text = index->GetTag();
+  if (!has_text(text)) text = index->GetName();
+  return true;
 }
 
 void tModelAgent::OnIndexNameChanged(int32_t indexId, int32_t entityId, const tStr& name) {
-  bool tagged = false;
-  if (IndexShownByTag(indexId, tagged) && tagged) return;
-  PutInBranch(tPane::kIndexesBranch, entityId, indexId, name);
+  tString text;
+  if (DbfIndexNodeText(indexId, text))
+    PutInBranch(tPane::kIndexesBranch, entityId, indexId, text);
+  else
+    PutInBranch(tPane::kIndexesBranch, entityId, indexId, name);
 }
-void tModelAgent::OnIndexTagChanged(int32_t indexId, int32_t entityId, const tStr& tag) {
-  bool tagged = false;
-  if (!IndexShownByTag(indexId, tagged)) return;
-  PutInBranch(tPane::kIndexesBranch, entityId, indexId, tag);
+void tModelAgent::OnIndexTagChanged(int32_t indexId, int32_t entityId, const tStr&) {
+  tString text;
+  if (DbfIndexNodeText(indexId, text)) PutInBranch(tPane::kIndexesBranch, entityId, indexId, text);
 }
 void tModelAgent::OnIndexDeleted(int32_t indexId, int32_t) {
   RemoveFromTree(tPane::kIndexesBranch, indexId);

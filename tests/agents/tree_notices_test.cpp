@@ -151,6 +151,69 @@ TEST_F(TreeNoticesTest, GroupNoticesGoToTheirOwnGroups) {
   EXPECT_TRUE(texts_of(panes[0], node(5, tPane::ObjectNodeKind(tPane::kDomainsGroup))).empty());
 }
 
+// An index node under an entity of a model: the dBASE family shows an index by its TAG when it
+// has one, every other system (and a dBASE-family index without a TAG) by its name.
+class IndexNodeTextTest : public tAgentModelTest {
+ protected:
+  void TearDown() override {
+    CloseDiagram();
+    tAgentModelTest::TearDown();
+  }
+  void CloseDiagram() {
+    if (!diagram) return;
+    while (diagram->GetWindowCount() > 0) diagram->GetView()->Kill();
+    diagram->Cleanup();
+    modelAgent->Diagrams().RemoveAll();
+    diagram.Reset(nullptr);
+  }
+  // A window on a diagram of the model with entity 101's indexes branch open, holding index 301.
+  tPane* OpenPane() {
+    diagram.Reset(new tErd(modelAgent.Get(), tStr("Main"), tStr(""), nullptr));
+    modelAgent->Diagrams().Add(diagram.Get());
+    auto* window = new tErdView(diagram.Get());
+    window->SetArea(tRect{0, 0, 600, 400});
+    tPane* pane = window->GetTreeView();
+    HTREEITEM entities = pane->AddKeyedNode(nullptr, node(0, tPane::kEntitiesGroup), tStr("Entities"));
+    HTREEITEM entity = pane->AddKeyedNode(entities, node(101, tPane::kEntityNode), tStr("ORDERS"));
+    HTREEITEM indexes = pane->AddKeyedNode(entity, node(101, tPane::kIndexesBranch), tStr("Indexes"));
+    pane->AddKeyedNode(indexes, node(301, tPane::ObjectNodeKind(tPane::kIndexesBranch)), tStr("old"));
+    return pane;
+  }
+
+  tRef<tErd> diagram;
+};
+
+TEST_F(IndexNodeTextTest, DbaseFamilyShowsTheTagOthersTheName) {
+  struct tCase {
+    const char* dbms;
+    const char* tag;  // the index row's TAG, which the tag notice then carries
+    const char* shown;
+  };
+  const tCase cases[] = {
+      {"VFP", "ORD_TAG", "ORD_TAG"},
+      {"DBASE", "ORD_TAG", "ORD_TAG"},
+      {"VFP", "", "IX_ORDERS"},  // a cleared tag gives the name back, not an empty node
+      {"ORACLE", "ORD_TAG", "IX_ORDERS"},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(std::string(test.dbms) + " tag '" + test.tag + "'");
+    CloseDiagram();
+    MakeAgentModel(std::string("Shop") + test.dbms + (*test.tag != 0 ? "T" : ""), test.dbms);
+    AddRow(model_rows::kEnt, {{"IDENTIFIER", "101"}, {"NAME", "ORDERS"}, {"TITLE", "ORDERS"}});
+    AddRow(model_rows::kIdx, {{"IDENTIFIER", "301"},
+                              {"I_ENTITY", "101"},
+                              {"NAME", "IX_ORDERS"},
+                              {"TAG", test.tag},
+                              {"INDEX_KEY", "ORDER_NO"}});
+    tPane* pane = OpenPane();
+    const int32_t key = node(301, tPane::ObjectNodeKind(tPane::kIndexesBranch));
+    modelAgent->OnIndexNameChanged(301, 101, tStr("IX_ORDERS"));
+    EXPECT_EQ(texts_of(pane, key), (std::vector<std::string>{test.shown})) << "after the name notice";
+    modelAgent->OnIndexTagChanged(301, 101, tStr(test.tag));
+    EXPECT_EQ(texts_of(pane, key), (std::vector<std::string>{test.shown})) << "after the tag notice";
+  }
+}
+
 TEST(RecentDiagramsTest, NineNamesMostRecentFirst) {
   tModelAgent agent;
   const auto names = [&] {
