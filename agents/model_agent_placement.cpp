@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "dictionary/core/relation_support.h"
 #include "foundation/num_list.h"
 #include "graphics/cad_view.h"
+#include "graphics/graph.h"
 #include "gui/app_view.h"
 #include "gui/main_view.h"
 #include "gui/text/message_box.h"
@@ -113,6 +116,52 @@ void tModelAgent::KindsFromLabels(const tStringList& labels, tNumList& kinds) {
   }
 }
 
+namespace {
+
+// The boxes and lines of a diagram by key, made once for a pass over the whole model so that
+// each relationship costs a lookup, not a walk over the diagram.
+struct tDiagramIndex {
+  explicit tDiagramIndex(tErd* diagram) {
+    pVertex_tCollect* vertices = diagram->GetGraph().GetVertices();
+    for (int32_t index = 1; index <= vertices->Count(); ++index) {
+      auto* box = dynamic_cast<tErdVertex*>(vertices->At(index)->GetObject());
+      if (box == nullptr) continue;
+      if (box->GetKind() == kErdDiagram) embedded->Add(box);
+      boxes.emplace(box->GetKeyValue(), box);
+    }
+    pEdge_tCollect* edges = diagram->GetGraph().GetEdges();
+    for (int32_t index = 1; index <= edges->Count(); ++index) {
+      auto* line = dynamic_cast<tErdRelation*>(edges->At(index)->GetObject());
+      if (line != nullptr) lines.insert({line->GetKeyValue(), line->GetParentEnd(), line->GetChildEnd()});
+    }
+  }
+  tErdVertex* Box(int32_t key, int32_t kind) const {
+    auto [first, last] = boxes.equal_range(key);
+    for (auto at = first; at != last; ++at) {
+      if (at->second->GetKind() == kind) return at->second;
+    }
+    return nullptr;
+  }
+  // The symbol of the key that hangs under the super-type box.
+  tErdVertex* Symbol(int32_t key, tErdVertex* superType) const {
+    auto [first, last] = boxes.equal_range(key);
+    for (auto at = first; at != last; ++at) {
+      if (at->second->GetKind() == kErdSubCategory && at->second->GetFirstEnd() == superType)
+        return at->second;
+    }
+    return nullptr;
+  }
+  bool HasLine(int32_t key, tErdVertex* from, tErdVertex* to) const {
+    return lines.count({key, from, to}) > 0;
+  }
+
+  std::multimap<int32_t, tErdVertex*> boxes;
+  std::set<std::tuple<int32_t, tErdVertex*, tErdVertex*>> lines;
+  tRef<tCollect> embedded{new tCollect};
+};
+
+}  // namespace
+
 void tModelAgent::SetDiagramElements(tErd* diagram, tNumList* addNumbers, tNumList* addKinds,
                                      tNumList* takeOffNumbers, tNumList* takeOffKinds) {
   if (diagram == nullptr || model_ == nullptr) return;
@@ -136,6 +185,7 @@ void tModelAgent::SetDiagramElements(tErd* diagram, tNumList* addNumbers, tNumLi
   if (rowWidth <= 0) rowWidth = kDefaultRowWidth;
   int32_t previousDepth = 0;
   int32_t rowSum = 0;
+  tDiagramIndex placed(diagram);
   for (const tNewEntity& entry : entities) {
     tObjKey key;
     if (!tObjKey::Make(tObjKey::kEntity, entry.id, key)) {
@@ -145,7 +195,7 @@ void tModelAgent::SetDiagramElements(tErd* diagram, tNumList* addNumbers, tNumLi
       message_line(text);
       continue;
     }
-    if (diagram->FindObject(key.GetValue()) != nullptr) {
+    if (placed.Box(key.GetValue(), kErdEntity) != nullptr) {
       previousDepth = entry.depth;
       continue;
     }
@@ -153,6 +203,7 @@ void tModelAgent::SetDiagramElements(tErd* diagram, tNumList* addNumbers, tNumLi
     tRef<tErdObj> box(
         new tErdEntity(key.GetValue(), {0, 0}, static_cast<uint32_t>(diagram->GetBoxFlags()), kNormal));
     diagram->PlaceNewBox(box.Get(), entry.depth != previousDepth || (entry.depth == 0 && wrap));
+    if (auto* vertex = dynamic_cast<tErdVertex*>(box.Get())) placed.boxes.emplace(key.GetValue(), vertex);
     if (entry.depth == 0) {
       if (wrap) rowSum = 0;
       rowSum += box_width(box.Get()) + kGap;
@@ -182,29 +233,30 @@ void tModelAgent::CompleteRelations(tErd* diagram) {
   collect_field_longs(relations, "I_CHILD", children, 0);
   collect_field_longs(relations, "I_SUBCAT", subCategories, 0);
   const int32_t count = std::min({ids.Count(), parents.Count(), children.Count(), subCategories.Count()});
-  for (int32_t index = 0; index < count; ++index) {
-    const auto relationId = static_cast<int32_t>(ids.Get(index));
-    const auto subCategoryId = static_cast<int32_t>(subCategories.Get(index));
+  tDiagramIndex index(diagram);
+  for (int32_t position = 0; position < count; ++position) {
+    const auto relationId = static_cast<int32_t>(ids.Get(position));
+    const auto subCategoryId = static_cast<int32_t>(subCategories.Get(position));
     tObjKey parentKey, childKey, relationKey;
-    if (!tObjKey::Make(tObjKey::kEntity, static_cast<int32_t>(parents.Get(index)), parentKey) ||
-        !tObjKey::Make(tObjKey::kEntity, static_cast<int32_t>(children.Get(index)), childKey) ||
+    if (!tObjKey::Make(tObjKey::kEntity, static_cast<int32_t>(parents.Get(position)), parentKey) ||
+        !tObjKey::Make(tObjKey::kEntity, static_cast<int32_t>(children.Get(position)), childKey) ||
         !tObjKey::Make(tObjKey::kRelation, relationId, relationKey))
       continue;
-    auto* parent = dynamic_cast<tErdVertex*>(diagram->FindObject(parentKey.GetValue()));
-    auto* child = dynamic_cast<tErdVertex*>(diagram->FindObject(childKey.GetValue()));
+    tErdVertex* parent = index.Box(parentKey.GetValue(), kErdEntity);
+    tErdVertex* child = index.Box(childKey.GetValue(), kErdEntity);
     tObjKey symbolKey;
     const bool hasSubCategory =
         subCategoryId != 0 && tObjKey::Make(tObjKey::kSubCategory, subCategoryId, symbolKey);
-    tErdVertex* symbol = hasSubCategory && parent != nullptr
-                             ? diagram->FindSubCategory(symbolKey.GetValue(), parent)
-                             : nullptr;
+    tErdVertex* symbol =
+        hasSubCategory && parent != nullptr ? index.Symbol(symbolKey.GetValue(), parent) : nullptr;
     if (parent != nullptr && child != nullptr) {
       tErdVertex* start = symbol != nullptr ? symbol : parent;
-      if (diagram->FindRelation(relationKey.GetValue(), start, child) == nullptr) {
+      if (!index.HasLine(relationKey.GetValue(), start, child)) {
         if (hasSubCategory && symbol == nullptr) {
           tRef<tErdVertex> made(diagram->NewSubCategorySymbol(
               symbolKey.GetValue(), parent, child, static_cast<uint32_t>(diagram->GetSubCategoryFlags())));
           diagram->AddObject(made.Get(), true);
+          index.boxes.emplace(symbolKey.GetValue(), made.Get());
           tRef<tErdRelation> superLine(diagram->NewRelationLine(
               tObjKey(tObjKey::kSubCategoryLine, subCategoryId).GetValue(), parent, made.Get(), 2));
           diagram->AddObject(superLine.Get(), true);
@@ -213,9 +265,11 @@ void tModelAgent::CompleteRelations(tErd* diagram) {
         tRef<tErdRelation> line(diagram->NewRelationLine(relationKey.GetValue(), start, child,
                                                          static_cast<uint32_t>(diagram->GetRelationFlags())));
         diagram->PlaceNewBox(line.Get(), false);
+        index.lines.insert({relationKey.GetValue(), start, child});
       }
     }
-    diagram->AddEmbeddedDiagramLines(relationId, true);
+    // Only embedded-diagram boxes take such lines: a diagram without them has none to add.
+    if (index.embedded->Count() > 0) diagram->AddEmbeddedDiagramLines(relationId, true, index.embedded.Get());
   }
 }
 
