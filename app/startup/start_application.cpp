@@ -12,6 +12,7 @@
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
 #include "app/edit_text.h"
+#include "agents/model_agent.h"
 #include "app/outside_editor.h"
 #include "app/program_folder.h"
 #include "app/script_host.h"
@@ -59,7 +60,14 @@ constexpr uint32_t kCatalogFatalText = 32838;  // "FATAL ERROR : Cannot open Cat
 constexpr UINT_PTR kRaiseTimer = 0x5D1;
 
 tSingleInstance* runningCopy = nullptr;
-tCatalogModelOpener catalogModelOpener = nullptr;
+// A model named on the command line opens through the models list, as File > Open does.
+void open_catalog_model(const std::string& modelName) {
+  tGlobals* globals = program_globals();
+  tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  if (agent != nullptr) agent->OpenModel(tString(modelName.c_str()));
+}
+
+tCatalogModelOpener catalogModelOpener = open_catalog_model;
 
 // The box of a fatal start: no owner, task-modal, OK, the error icon, caption "Dalvo". The text
 // also goes to standard error; on the offscreen platform nobody could answer a box, so only a
@@ -157,6 +165,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   tRef<tGlobals> globals(new tGlobals(settings.data_directory, settings.temp_directory));
   set_program_globals(globals.Get());
   globals->CreateAgents();
+  install_model_agent_maker();
   bool failed = false;
   tMetaDictAgent* metaAgent = globals->GetMetaDictAgent();
   if (metaAgent == nullptr || metaAgent->GetMetaDict() == nullptr || !metaAgent->GetMetaDict()->IsOpen()) {
