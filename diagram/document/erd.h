@@ -194,8 +194,6 @@ class tErd : public tErdCad {
   bool GetNotNullBold() const { return notNullBold_; }
   void SetOptions(bool capitalize, bool displayDomains, bool shadow, bool notNullBold);
   pErdView_tCollect* GetWindows() const { return windows_; }
-  // The window placement record the display file brought or the last window left; null when none.
-  tErdViewInfo* GetPlacement() const { return placement_; }
 
  protected:
   // Deleting and hiding by kind.
