@@ -45,11 +45,6 @@ struct tMenuBox {
     if (box && box->GetOwner() != nullptr) diagram.Reset(box->GetOwner()->AsErd());
     if (diagram) agent = diagram->GetAgent();
   }
-  bool InSelection() const {
-    if (!diagram) return false;
-    tRef<tCollect> selection(diagram->GetMultipleSelection());
-    return selection->IndexOf(box.Get()) != 0;
-  }
 };
 
 }  // namespace
@@ -198,27 +193,11 @@ bool tErdLogicalView::OnEdit(tClassX*, int32_t) {
 }
 
 bool tErdLogicalView::OnDelete(tClassX*, int32_t) {
-  tMenuBox held;
-  if (!held.diagram) return false;
-  if (held.InSelection()) {
-    if (main_view() != nullptr) main_view()->DeleteSelection();
-    return true;
-  }
-  bool ask = true;
-  bool cancelled = false;
-  held.diagram->DeleteObject(held.box.Get(), false, ask, cancelled);
-  return true;
+  return DeleteMenuObject();
 }
 
 bool tErdLogicalView::OnHide(tClassX*, int32_t) {
-  tMenuBox held;
-  if (!held.diagram) return false;
-  if (held.InSelection()) {
-    if (main_view() != nullptr) main_view()->HideSelection();
-    return true;
-  }
-  held.diagram->HideObject(held.box.Get(), true);
-  return true;
+  return HideMenuObject();
 }
 
 bool tErdLogicalView::OnDescription(tClassX*, int32_t) {

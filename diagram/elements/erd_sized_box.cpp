@@ -403,23 +403,12 @@ void tErdSizedBox::FitAutomatic(tPainter& painter, int32_t panelLeft, int32_t pa
 // ---- Resizing ----
 
 bool tErdSizedBox::OnHover(tCadView* view, tLocation point, tEvent* event) {
-  tErdObj::OnHover(view, point, event);
-  if (GetObjectState() == kSelected && marks_ != nullptr) {
-    const tLocation offset = GetOffset();
-    SetActiveHandle(marks_->HandleAt({point.x - offset.x, point.y - offset.y}));
-  }
+  HoverHandle(view, point, event);
   return true;
 }
 
 bool tErdSizedBox::TrackResize(tCadView* view, tLocation point) {
-  if (IsFirstStep()) {
-    auto* band = new tSizingRect(view, GetBox(), GetActiveHandle());
-    band->SetLimits(minSize_.width, minSize_.height, 0, 0);
-    SetSizingBand(band);
-    SetFirstStep(false);
-  } else if (sizingBand_ != nullptr) {
-    sizingBand_->Resize(point);
-  }
+  TrackSizingBand(view, point);
   return true;
 }
 
@@ -492,27 +481,10 @@ void tErdSizedBox::DrawObject(tPainter& painter, const tRect* clip) {
     return;
   }
   // The overview draws the children itself so that no label runs out of the small box.
-  tGState saved(painter.GetState());
-  ApplyState(painter);
   const tRect bounds = GetOwnBounds();
-  const tLocation offset = GetOffset();
-  const tRect inner = rect_moved(
-      {bounds.x + 4, bounds.y + 4, bounds.width - kind_.labelInset, bounds.height - 8}, offset.x, offset.y);
-  pGraphic_tCollect* children = GetChildren();
-  for (int32_t index = 1; index <= children->Count(); ++index) {
-    tGraphic* child = child_at(children, index);
-    const bool label = dynamic_cast<tLabel*>(child) != nullptr;
-    if (label) painter.SetClip(inner);
-    DrawChild(child, painter, nullptr);
-    if (label) painter.ResetClip();
-  }
-  painter.SelectStyle(saved);
+  DrawOnOverview(painter, {bounds.x + 4, bounds.y + 4, bounds.width - kind_.labelInset, bounds.height - 8});
 }
 
 void tErdSizedBox::DrawMarks(tPainter& painter, const tRect&) {
-  if (painter.GetDrawMode() == -1 || marks_ == nullptr) return;
-  const tLocation offset = GetOffset();
-  tRef<tSelectRect> shown(marks_);
-  marks_->SetOffset(offset.x, offset.y);
-  marks_->Draw(painter);
+  DrawMarksAtOffset(painter);
 }
