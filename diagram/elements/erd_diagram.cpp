@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int32_t kPenCount = 4;
-constexpr int32_t kFontCount = 4;
-constexpr int32_t kLabelInset = 16;
+constexpr tSizedBoxKind kDiagramBoxKind{
+    tErdDiagram::kFirstPen,       4, tErdDiagram::kFillIndex, tErdDiagram::kFirstFont, 4,
+    tErdDiagram::kFallbackScheme, 16};
 
 tString trimmed(const tStr& text) {
   const tString whole(text.Str());
@@ -63,20 +63,17 @@ bool read_diagram_keys(tErdAgent* agent, const tStr& diagramName, tNumList& enti
 
 tErdDiagram::tErdDiagram(int32_t key, const tStr& internalName, tLocation position, uint32_t displayFlags,
                          int32_t state)
-    : tErdSizedBox(key, position, displayFlags, state, kFillIndex, kFallbackScheme, kLabelInset),
+    : tErdSizedBox(key, position, displayFlags, state, kDiagramBoxKind),
       internalName_(internalName.Str()),
       memberEntities_(new tNumList(false)) {
   outgoingLinesColor_ = true;
 }
 
-tErdDiagram::tErdDiagram()
-    : tErdSizedBox(kFillIndex, kFallbackScheme, kLabelInset), memberEntities_(new tNumList(false)) {
+tErdDiagram::tErdDiagram() : tErdSizedBox(kDiagramBoxKind), memberEntities_(new tNumList(false)) {
   outgoingLinesColor_ = true;
 }
 
-tErdDiagram::~tErdDiagram() {
-  ReleaseStyles();
-}
+tErdDiagram::~tErdDiagram() = default;
 
 tErdAgent* tErdDiagram::GetAgent() const {
   tErd* diagram = Diagram();
@@ -220,41 +217,6 @@ void tErdDiagram::DropUnshownLines() {
 
 // ---- Styles ----
 
-tClassX* tErdDiagram::GetKeptStyle(int32_t index) const {
-  if (index >= kFirstPen && index < kFirstPen + kPenCount) return pens_[index - kFirstPen];
-  if (index == kFillIndex) return ownBrush_;
-  if (index >= kFirstFont && index < kFirstFont + kFontCount) return fonts_[index - kFirstFont];
-  return nullptr;
-}
-
-void tErdDiagram::SetStyle(int32_t index, tClassX* style, bool redraw) {
-  if (index >= kFirstPen && index < kFirstPen + kPenCount) {
-    hold_style(pens_[index - kFirstPen], style);
-    AfterStyleChange(false, redraw);
-  } else if (index == kFillIndex) {
-    hold_style(ownBrush_, style);
-    AfterStyleChange(false, redraw);
-  } else if (index >= kFirstFont && index < kFirstFont + kFontCount) {
-    hold_style(fonts_[index - kFirstFont], style);
-    AfterStyleChange(true, redraw);
-  }
-}
-
-void tErdDiagram::LoadStyles() {
-  // The box copies what it stores; only the fill counts as its own for drawing.
-  for (int32_t index = kFirstPen; index < kFirstPen + kPenCount; ++index)
-    if (pens_[index - kFirstPen] == nullptr) hold_style(pens_[index - kFirstPen], GetStyle(index));
-  if (ownBrush_ == nullptr) hold_style(ownBrush_, GetStyle(kFillIndex));
-  for (int32_t index = kFirstFont; index < kFirstFont + kFontCount; ++index)
-    if (fonts_[index - kFirstFont] == nullptr) hold_style(fonts_[index - kFirstFont], GetStyle(index));
-}
-
-void tErdDiagram::ReleaseStyles() {
-  for (tClassX*& pen : pens_) hold_style(pen, nullptr);
-  for (tClassX*& font : fonts_) hold_style(font, nullptr);
-  hold_style(ownBrush_, nullptr);
-}
-
 bool tErdDiagram::OnResourceChanged(int32_t index) {
   if (index != 32 && (index < 41 || index > 52)) return false;
   if (GetOwnStyle(index) != nullptr) return false;
@@ -268,14 +230,10 @@ bool tErdDiagram::OnResourceChanged(int32_t index) {
 // ---- The record ----
 
 bool tErdDiagram::Write(tFile& file) {
-  if (!tErdVertex::Write(file)) return false;
-  if (!file.WriteString(internalName_)) return false;
-  for (tClassX* pen : pens_)
-    if (!write_optional_style(file, pen)) return false;
+  if (!tErdVertex::Write(file) || !file.WriteString(internalName_) || !WriteKeptPens(file)) return false;
   if (!write_optional_style(file, ownBrush_)) return false;
   if (!write_optional_style(file, nullptr)) return false;  // the second brush slot is always empty
-  for (tClassX* font : fonts_)
-    if (!write_optional_style(file, font)) return false;
+  if (!WriteKeptFonts(file)) return false;
   if (!file.WriteLong(storedSize_.width) || !file.WriteLong(storedSize_.height)) return false;
   return file.WriteBool(outgoingLinesColor_);
 }
@@ -283,22 +241,12 @@ bool tErdDiagram::Write(tFile& file) {
 bool tErdDiagram::Read(tFile& file) {
   if (!tErdVertex::Read(file)) return false;
   ReleaseStyles();
-  if (!file.ReadString(internalName_)) return false;
-  const auto read_into = [&](StyleKind kind, tClassX*& slot) {
-    tClassX* style = nullptr;
-    if (!read_optional_style(file, kind, style)) return false;
-    tRef<tClassX> held(style);
-    hold_style(slot, style);
-    return true;
-  };
-  for (tClassX*& pen : pens_)
-    if (!read_into(StyleKind::kPen, pen)) return false;
-  if (!read_into(StyleKind::kBrush, ownBrush_)) return false;
+  if (!file.ReadString(internalName_) || !ReadKeptPens(file)) return false;
+  if (!read_style_into(file, StyleKind::kBrush, ownBrush_)) return false;
   tClassX* secondBrush = nullptr;
-  if (!read_into(StyleKind::kBrush, secondBrush)) return false;
+  if (!read_style_into(file, StyleKind::kBrush, secondBrush)) return false;
   hold_style(secondBrush, nullptr);  // read and dropped
-  for (tClassX*& font : fonts_)
-    if (!read_into(StyleKind::kFont, font)) return false;
+  if (!ReadKeptFonts(file)) return false;
   tArea stored;
   if (!file.ReadLong(stored.width) || !file.ReadLong(stored.height)) return false;
   SetStoredSize(stored);

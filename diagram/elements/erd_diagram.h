@@ -69,9 +69,6 @@ class tErdDiagram : public tErdSizedBox {
   bool Read(tFile& file) override;
   bool OnResourceChanged(int32_t index) override;
   void RerouteLines() override { RouteLines(true, false); }
-  void SetStyle(int32_t index, tClassX* style, bool redraw) override;
-  void LoadStyles() override;
-  void ReleaseStyles() override;
   tPopUpMenu* BuildContextMenu() override;
   tPopUpMenu* GetContextMenu() override;
   void BuildPicture(tPainter& painter) override;
@@ -111,8 +108,6 @@ class tErdDiagram : public tErdSizedBox {
   const std::vector<tString>& GetViewNames() const { return viewNames_; }
   bool AreContentsLoaded() const { return contentsLoaded_; }
   bool AreContentsStale() const { return contentsStale_; }
-  // The style the box keeps at the index (stored, whether it draws with it or not).
-  tClassX* GetKeptStyle(int32_t index) const;
   tErdAgent* GetAgent() const;
 
   // Releases the kept menu (the program's end, or a tests' reset).
@@ -145,8 +140,6 @@ class tErdDiagram : public tErdSizedBox {
   std::vector<tString> entityNames_;
   std::vector<tString> diagramNames_;
   std::vector<tString> viewNames_;
-  tClassX* pens_[4] = {};   // 42 .. 45, counted or null
-  tClassX* fonts_[4] = {};  // 48 .. 51, counted or null
   bool contentsLoaded_ = false;
   bool membersLoaded_ = false;
   bool contentsStale_ = false;

@@ -72,11 +72,6 @@ struct tMenuBox {
     if (diagram) agent = diagram->GetAgent();
     if (box) name = tString(box->GetDiagramName().Str());
   }
-  bool InSelection() const {
-    if (!diagram) return false;
-    tRef<tCollect> selection(diagram->GetMultipleSelection());
-    return selection->IndexOf(box.Get()) != 0;
-  }
 };
 
 // The other diagram's document: the open one, else one opened without a window for the command
@@ -214,27 +209,11 @@ bool tErdDiagram::OnOpen(tClassX*, int32_t) {
 }
 
 bool tErdDiagram::OnHide(tClassX*, int32_t) {
-  tMenuBox held;
-  if (!held.diagram) return false;
-  if (held.InSelection()) {
-    if (main_view() != nullptr) main_view()->HideSelection();
-    return true;
-  }
-  held.diagram->HideObject(held.box.Get(), true);
-  return true;
+  return HideMenuObject();
 }
 
 bool tErdDiagram::OnDelete(tClassX*, int32_t) {
-  tMenuBox held;
-  if (!held.diagram) return false;
-  if (held.InSelection()) {
-    if (main_view() != nullptr) main_view()->DeleteSelection();
-    return true;
-  }
-  bool ask = true;
-  bool cancelled = false;
-  held.diagram->DeleteObject(held.box.Get(), false, ask, cancelled);
-  return true;
+  return DeleteMenuObject();
 }
 
 bool tErdDiagram::OnRename(tClassX*, int32_t) {

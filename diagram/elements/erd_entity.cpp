@@ -235,23 +235,12 @@ bool tErdEntity::Read(tFile& file) {
 // ---- Resizing ----
 
 bool tErdEntity::OnHover(tCadView* view, tLocation point, tEvent* event) {
-  tErdObj::OnHover(view, point, event);
-  if (GetObjectState() == kSelected && marks_ != nullptr) {
-    const tLocation offset = GetOffset();
-    SetActiveHandle(marks_->HandleAt({point.x - offset.x, point.y - offset.y}));
-  }
+  HoverHandle(view, point, event);
   return true;
 }
 
 bool tErdEntity::TrackResize(tCadView* view, tLocation point) {
-  if (IsFirstStep()) {
-    auto* band = new tSizingRect(view, GetBox(), GetActiveHandle());
-    band->SetLimits(minSize_.width, minSize_.height, 0, 0);
-    SetSizingBand(band);
-    SetFirstStep(false);
-  } else if (sizingBand_ != nullptr) {
-    sizingBand_->Resize(point);
-  }
+  TrackSizingBand(view, point);
   return true;
 }
 
@@ -422,27 +411,11 @@ bool tErdEntity::OnMenuCopyFields(tClassX*, int32_t) {
 }
 
 bool tErdEntity::OnMenuDelete(tClassX*, int32_t) {
-  tMenuBox held;
-  if (held.diagram == nullptr) return false;
-  if (held.InSelection()) {
-    if (main_view() != nullptr) main_view()->DeleteSelection();
-    return true;
-  }
-  bool ask = true;
-  bool cancelled = false;
-  held.diagram->DeleteObject(held.box.Get(), false, ask, cancelled);
-  return true;
+  return DeleteMenuObject();
 }
 
 bool tErdEntity::OnMenuHide(tClassX*, int32_t) {
-  tMenuBox held;
-  if (held.diagram == nullptr) return false;
-  if (held.InSelection()) {
-    if (main_view() != nullptr) main_view()->HideSelection();
-    return true;
-  }
-  held.diagram->HideObject(held.box.Get(), true);
-  return true;
+  return HideMenuObject();
 }
 
 bool tErdEntity::OnMenuRelationships(tClassX*, int32_t) {

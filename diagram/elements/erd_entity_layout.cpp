@@ -562,27 +562,10 @@ void tErdEntity::DrawObject(tPainter& painter, const tRect* clip) {
       tPicture::Draw(painter);
     return;
   }
-  tGState saved(painter.GetState());
-  ApplyState(painter);
   const tRect bounds = GetOwnBounds();
-  const tLocation offset = GetOffset();
-  const tRect inner =
-      rect_moved({bounds.x + 3, bounds.y + 3, bounds.width - 10, bounds.height - 6}, offset.x, offset.y);
-  pGraphic_tCollect* children = GetChildren();
-  for (int32_t index = 1; index <= children->Count(); ++index) {
-    tGraphic* child = child_at(children, index);
-    const bool label = dynamic_cast<tLabel*>(child) != nullptr;
-    if (label) painter.SetClip(inner);
-    DrawChild(child, painter, nullptr);
-    if (label) painter.ResetClip();
-  }
-  painter.SelectStyle(saved);
+  DrawOnOverview(painter, {bounds.x + 3, bounds.y + 3, bounds.width - 10, bounds.height - 6});
 }
 
 void tErdEntity::DrawMarks(tPainter& painter, const tRect&) {
-  if (painter.GetDrawMode() == -1 || marks_ == nullptr) return;
-  const tLocation offset = GetOffset();
-  tRef<tSelectRect> shown(marks_);
-  marks_->SetOffset(offset.x, offset.y);
-  marks_->Draw(painter);
+  DrawMarksAtOffset(painter);
 }

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int32_t kPenCount = 3;
-constexpr int32_t kFontCount = 3;
-constexpr int32_t kLabelInset = 12;
+constexpr tSizedBoxKind kViewBoxKind{
+    tErdLogicalView::kFirstPen,       3, tErdLogicalView::kFillIndex, tErdLogicalView::kFirstFont, 3,
+    tErdLogicalView::kFallbackScheme, 12};
 
 struct tViewMenu {
   tRef<tPopUpMenu> menu;
@@ -45,23 +45,17 @@ struct tMenuBox {
     if (box && box->GetOwner() != nullptr) diagram.Reset(box->GetOwner()->AsErd());
     if (diagram) agent = diagram->GetAgent();
   }
-  bool InSelection() const {
-    if (!diagram) return false;
-    tRef<tCollect> selection(diagram->GetMultipleSelection());
-    return selection->IndexOf(box.Get()) != 0;
-  }
 };
 
 }  // namespace
 
 tErdLogicalView::tErdLogicalView(int32_t key, tLocation position, uint32_t displayMode, int32_t state)
-    : tErdSizedBox(key, position, FlagsForDisplayMode(displayMode), state, kFillIndex, kFallbackScheme,
-                   kLabelInset) {}
+    : tErdSizedBox(key, position, FlagsForDisplayMode(displayMode), state, kViewBoxKind) {}
 
-tErdLogicalView::tErdLogicalView() : tErdSizedBox(kFillIndex, kFallbackScheme, kLabelInset) {}
+tErdLogicalView::tErdLogicalView() : tErdSizedBox(kViewBoxKind) {}
 
 tErdLogicalView::~tErdLogicalView() {
-  ReleaseStyles();
+  hold_style(secondBrush_, nullptr);
   for (tClassX*& pen : furtherPens_) hold_style(pen, nullptr);
 }
 
@@ -95,38 +89,8 @@ tTmpStr tErdLogicalView::GetViewName() {
 
 // ---- Styles ----
 
-tClassX* tErdLogicalView::GetKeptStyle(int32_t index) const {
-  if (index >= kFirstPen && index < kFirstPen + kPenCount) return pens_[index - kFirstPen];
-  if (index == kFillIndex) return ownBrush_;
-  if (index >= kFirstFont && index < kFirstFont + kFontCount) return fonts_[index - kFirstFont];
-  return nullptr;
-}
-
-void tErdLogicalView::SetStyle(int32_t index, tClassX* style, bool redraw) {
-  if (index >= kFirstPen && index < kFirstPen + kPenCount) {
-    hold_style(pens_[index - kFirstPen], style);
-    AfterStyleChange(false, redraw);
-  } else if (index == kFillIndex) {
-    hold_style(ownBrush_, style);
-    AfterStyleChange(false, redraw);
-  } else if (index >= kFirstFont && index < kFirstFont + kFontCount) {
-    hold_style(fonts_[index - kFirstFont], style);
-    AfterStyleChange(true, redraw);
-  }
-}
-
-void tErdLogicalView::LoadStyles() {
-  for (int32_t index = kFirstPen; index < kFirstPen + kPenCount; ++index)
-    if (pens_[index - kFirstPen] == nullptr) hold_style(pens_[index - kFirstPen], GetStyle(index));
-  if (ownBrush_ == nullptr) hold_style(ownBrush_, GetStyle(kFillIndex));
-  for (int32_t index = kFirstFont; index < kFirstFont + kFontCount; ++index)
-    if (fonts_[index - kFirstFont] == nullptr) hold_style(fonts_[index - kFirstFont], GetStyle(index));
-}
-
 void tErdLogicalView::ReleaseStyles() {
-  for (tClassX*& pen : pens_) hold_style(pen, nullptr);
-  for (tClassX*& font : fonts_) hold_style(font, nullptr);
-  hold_style(ownBrush_, nullptr);
+  tErdSizedBox::ReleaseStyles();
   hold_style(secondBrush_, nullptr);
 }
 
@@ -136,7 +100,7 @@ bool tErdLogicalView::OnResourceChanged(int32_t index) {
     Relayout();
     return true;
   }
-  if (index >= kFirstFont && index < kFirstFont + kFontCount) {
+  if (index >= kFirstFont && index < kFirstFont + 3) {
     InvalidateWithLines();
     Relayout();
     RouteLines(true, false);
@@ -148,12 +112,9 @@ bool tErdLogicalView::OnResourceChanged(int32_t index) {
 // ---- The record ----
 
 bool tErdLogicalView::Write(tFile& file) {
-  if (!tErdVertex::Write(file)) return false;
-  for (tClassX* pen : pens_)
-    if (!write_optional_style(file, pen)) return false;
+  if (!tErdVertex::Write(file) || !WriteKeptPens(file)) return false;
   if (!write_optional_style(file, ownBrush_) || !write_optional_style(file, secondBrush_)) return false;
-  for (tClassX* font : fonts_)
-    if (!write_optional_style(file, font)) return false;
+  if (!WriteKeptFonts(file)) return false;
   for (tClassX* pen : furtherPens_)
     if (!write_optional_style(file, pen)) return false;
   return file.WriteLong(storedSize_.width) && file.WriteLong(storedSize_.height);
@@ -163,20 +124,13 @@ bool tErdLogicalView::Read(tFile& file) {
   if (!tErdVertex::Read(file)) return false;
   ReleaseStyles();
   for (tClassX*& pen : furtherPens_) hold_style(pen, nullptr);
-  const auto read_into = [&](StyleKind kind, tClassX*& slot) {
-    tClassX* style = nullptr;
-    if (!read_optional_style(file, kind, style)) return false;
-    tRef<tClassX> held(style);
-    hold_style(slot, style);
-    return true;
-  };
-  for (tClassX*& pen : pens_)
-    if (!read_into(StyleKind::kPen, pen)) return false;
-  if (!read_into(StyleKind::kBrush, ownBrush_) || !read_into(StyleKind::kBrush, secondBrush_)) return false;
-  for (tClassX*& font : fonts_)
-    if (!read_into(StyleKind::kFont, font)) return false;
+  if (!ReadKeptPens(file)) return false;
+  if (!read_style_into(file, StyleKind::kBrush, ownBrush_) ||
+      !read_style_into(file, StyleKind::kBrush, secondBrush_))
+    return false;
+  if (!ReadKeptFonts(file)) return false;
   for (tClassX*& pen : furtherPens_)
-    if (!read_into(StyleKind::kPen, pen)) return false;
+    if (!read_style_into(file, StyleKind::kPen, pen)) return false;
   tArea stored;
   if (!file.ReadLong(stored.width) || !file.ReadLong(stored.height)) return false;
   SetStoredSize(stored);
@@ -239,27 +193,11 @@ bool tErdLogicalView::OnEdit(tClassX*, int32_t) {
 }
 
 bool tErdLogicalView::OnDelete(tClassX*, int32_t) {
-  tMenuBox held;
-  if (!held.diagram) return false;
-  if (held.InSelection()) {
-    if (main_view() != nullptr) main_view()->DeleteSelection();
-    return true;
-  }
-  bool ask = true;
-  bool cancelled = false;
-  held.diagram->DeleteObject(held.box.Get(), false, ask, cancelled);
-  return true;
+  return DeleteMenuObject();
 }
 
 bool tErdLogicalView::OnHide(tClassX*, int32_t) {
-  tMenuBox held;
-  if (!held.diagram) return false;
-  if (held.InSelection()) {
-    if (main_view() != nullptr) main_view()->HideSelection();
-    return true;
-  }
-  held.diagram->HideObject(held.box.Get(), true);
-  return true;
+  return HideMenuObject();
 }
 
 bool tErdLogicalView::OnDescription(tClassX*, int32_t) {

@@ -35,8 +35,6 @@ class tErdLogicalView : public tErdSizedBox {
   bool Write(tFile& file) override;
   bool Read(tFile& file) override;
   bool OnResourceChanged(int32_t index) override;
-  void SetStyle(int32_t index, tClassX* style, bool redraw) override;
-  void LoadStyles() override;
   void ReleaseStyles() override;
   tPopUpMenu* BuildContextMenu() override;
   tPopUpMenu* GetContextMenu() override;
@@ -54,7 +52,6 @@ class tErdLogicalView : public tErdSizedBox {
   const tString& GetName() const { return viewName_; }
   const tString& GetDescription() const { return description_; }
   const std::vector<tString>& GetColumns() const { return columns_; }
-  tClassX* GetKeptStyle(int32_t index) const;
   tClassX* GetSecondBrush() const { return secondBrush_; }
   tClassX* GetFurtherPen(int32_t which) const { return furtherPens_[which & 1]; }
 
@@ -81,8 +78,6 @@ class tErdLogicalView : public tErdSizedBox {
   tString viewName_;
   tString description_;
   std::vector<tString> columns_;
-  tClassX* pens_[3] = {};           // 59 .. 61, counted or null
-  tClassX* fonts_[3] = {};          // 63 .. 65, counted or null
   tClassX* secondBrush_ = nullptr;  // counted; only a record fills it
   tClassX* furtherPens_[2] = {};    // counted; only a record fills them
 };

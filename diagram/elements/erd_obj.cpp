@@ -221,6 +221,47 @@ bool tErdObj::OnMenuFillColorPopup(tClassX*, int32_t brushIndex) {
   return true;
 }
 
+namespace {
+
+// The menu's object and its diagram document, held for a command; null pieces when missing.
+struct tHeldMenuObject {
+  tRef<tErdObj> object{tErdObj::MenuObject()};
+  tRef<tErd> diagram;
+  tHeldMenuObject() {
+    if (object && object->GetOwner() != nullptr) diagram.Reset(object->GetOwner()->AsErd());
+  }
+  bool InSelection() const {
+    tRef<tCollect> selection(diagram->GetMultipleSelection());
+    return selection->IndexOf(object.Get()) != 0;
+  }
+};
+
+}  // namespace
+
+bool tErdObj::DeleteMenuObject() {
+  tHeldMenuObject held;
+  if (!held.diagram) return false;
+  if (held.InSelection()) {
+    if (main_view() != nullptr) main_view()->DeleteSelection();
+    return true;
+  }
+  bool ask = true;
+  bool cancelled = false;
+  held.diagram->DeleteObject(held.object.Get(), false, ask, cancelled);
+  return true;
+}
+
+bool tErdObj::HideMenuObject() {
+  tHeldMenuObject held;
+  if (!held.diagram) return false;
+  if (held.InSelection()) {
+    if (main_view() != nullptr) main_view()->HideSelection();
+    return true;
+  }
+  held.diagram->HideObject(held.object.Get(), true);
+  return true;
+}
+
 void for_each_menu_level(tMenu* menu, const std::function<void(tMenu*)>& apply) {
   if (menu == nullptr) return;
   apply(menu);

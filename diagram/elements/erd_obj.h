@@ -124,6 +124,10 @@ class tErdObj : public tCadObj {
   bool OnMenuAlign(tClassX* sender, int32_t value);
   bool OnMenuSendToTop(tClassX* sender, int32_t value);
   bool OnMenuSendToBottom(tClassX* sender, int32_t value);
+  // Delete and Hide of a box's menu: the main window's command on the whole selection when the
+  // menu's object is among it, else the diagram's on the object alone.
+  static bool DeleteMenuObject();
+  static bool HideMenuObject();
   void SetFillColorForSelection(COLORREF colour, int32_t brushIndex);
   void SetLineWidthForSelection(int32_t penIndex, int32_t width);
   // Of the items at positions 1 to count, checks the one whose width equals the menu object's

@@ -8,6 +8,7 @@
 #include "diagram/document/erd_cad.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/style_record.h"
+#include "foundation/file.h"
 #include "graphics/cad_view.h"
 #include "graphics/dotted_frame.h"
 #include "graphics/label.h"
@@ -45,17 +46,78 @@ void sort_bytewise(std::vector<tString>& texts) {
 }
 
 tErdSizedBox::tErdSizedBox(int32_t key, tLocation position, uint32_t displayFlags, int32_t state,
-                           int32_t fillIndex, int32_t fallbackScheme, int32_t labelInset)
-    : tErdVertex(key, position, displayFlags, state),
-      fillIndex_(fillIndex),
-      fallbackScheme_(fallbackScheme),
-      labelInset_(labelInset) {}
+                           const tSizedBoxKind& kind)
+    : tErdVertex(key, position, displayFlags, state), kind_(kind) {}
 
-tErdSizedBox::tErdSizedBox(int32_t fillIndex, int32_t fallbackScheme, int32_t labelInset)
-    : fillIndex_(fillIndex), fallbackScheme_(fallbackScheme), labelInset_(labelInset) {}
+tErdSizedBox::tErdSizedBox(const tSizedBoxKind& kind) : kind_(kind) {}
 
 tErdSizedBox::~tErdSizedBox() {
   hold_style(ownBrush_, nullptr);
+  for (tClassX*& pen : pens_) hold_style(pen, nullptr);
+  for (tClassX*& font : fonts_) hold_style(font, nullptr);
+}
+
+// ---- Kept styles ----
+
+tClassX* tErdSizedBox::GetKeptStyle(int32_t index) const {
+  if (index >= kind_.firstPen && index < kind_.firstPen + kind_.penCount)
+    return pens_[index - kind_.firstPen];
+  if (index == kind_.fillIndex) return ownBrush_;
+  if (index >= kind_.firstFont && index < kind_.firstFont + kind_.fontCount)
+    return fonts_[index - kind_.firstFont];
+  return nullptr;
+}
+
+void tErdSizedBox::SetStyle(int32_t index, tClassX* style, bool redraw) {
+  if (index >= kind_.firstPen && index < kind_.firstPen + kind_.penCount) {
+    hold_style(pens_[index - kind_.firstPen], style);
+    AfterStyleChange(false, redraw);
+  } else if (index == kind_.fillIndex) {
+    hold_style(ownBrush_, style);
+    AfterStyleChange(false, redraw);
+  } else if (index >= kind_.firstFont && index < kind_.firstFont + kind_.fontCount) {
+    hold_style(fonts_[index - kind_.firstFont], style);
+    AfterStyleChange(true, redraw);
+  }
+}
+
+void tErdSizedBox::LoadStyles() {
+  // The box copies what it stores; only the fill counts as its own for drawing.
+  for (int32_t slot = 0; slot < kind_.penCount; ++slot)
+    if (pens_[slot] == nullptr) hold_style(pens_[slot], GetStyle(kind_.firstPen + slot));
+  if (ownBrush_ == nullptr) hold_style(ownBrush_, GetStyle(kind_.fillIndex));
+  for (int32_t slot = 0; slot < kind_.fontCount; ++slot)
+    if (fonts_[slot] == nullptr) hold_style(fonts_[slot], GetStyle(kind_.firstFont + slot));
+}
+
+void tErdSizedBox::ReleaseStyles() {
+  for (tClassX*& pen : pens_) hold_style(pen, nullptr);
+  for (tClassX*& font : fonts_) hold_style(font, nullptr);
+  hold_style(ownBrush_, nullptr);
+}
+
+bool tErdSizedBox::WriteKeptPens(tFile& file) const {
+  for (int32_t slot = 0; slot < kind_.penCount; ++slot)
+    if (!write_optional_style(file, pens_[slot])) return false;
+  return true;
+}
+
+bool tErdSizedBox::WriteKeptFonts(tFile& file) const {
+  for (int32_t slot = 0; slot < kind_.fontCount; ++slot)
+    if (!write_optional_style(file, fonts_[slot])) return false;
+  return true;
+}
+
+bool tErdSizedBox::ReadKeptPens(tFile& file) {
+  for (int32_t slot = 0; slot < kind_.penCount; ++slot)
+    if (!read_style_into(file, StyleKind::kPen, pens_[slot])) return false;
+  return true;
+}
+
+bool tErdSizedBox::ReadKeptFonts(tFile& file) {
+  for (int32_t slot = 0; slot < kind_.fontCount; ++slot)
+    if (!read_style_into(file, StyleKind::kFont, fonts_[slot])) return false;
+  return true;
 }
 
 tBrush* tErdSizedBox::GetOwnBrush() const {
@@ -102,7 +164,7 @@ tArea tErdSizedBox::MeasureText(const tStr& text, tFont* font, tPainter* painter
 }
 
 void tErdSizedBox::ChooseScheme() {
-  auto* fill = dynamic_cast<tBrush*>(GetStyle(fillIndex_));
+  auto* fill = dynamic_cast<tBrush*>(GetStyle(kind_.fillIndex));
   const COLORREF colour = fill != nullptr ? fill->GetColor() : static_cast<COLORREF>(-1);
   tMainView* view = main_view();
   scheme_ = nullptr;
@@ -110,7 +172,7 @@ void tErdSizedBox::ChooseScheme() {
   scheme_ = view->FindVertColors(colour);
   if (scheme_ == nullptr) scheme_ = view->FindVertColorsByKey(colour);
   if (scheme_ == nullptr) {
-    scheme_ = view->GetVertColors(fallbackScheme_);
+    scheme_ = view->GetVertColors(kind_.fallbackScheme);
     hold_style(ownBrush_, nullptr);
   }
   tBrush* own = GetOwnBrush();
@@ -217,7 +279,7 @@ void tErdSizedBox::FinishLayout(const tRect& bounds) {
     marks_->SetRect(bounds);
     marks_->PlaceHandles();
   }
-  GetState().SetBrush(dynamic_cast<tBrush*>(GetStyle(fillIndex_)));
+  GetState().SetBrush(dynamic_cast<tBrush*>(GetStyle(kind_.fillIndex)));
   SetOffset(position_.x - bounds.x, position_.y - bounds.y);
 }
 
@@ -341,23 +403,12 @@ void tErdSizedBox::FitAutomatic(tPainter& painter, int32_t panelLeft, int32_t pa
 // ---- Resizing ----
 
 bool tErdSizedBox::OnHover(tCadView* view, tLocation point, tEvent* event) {
-  tErdObj::OnHover(view, point, event);
-  if (GetObjectState() == kSelected && marks_ != nullptr) {
-    const tLocation offset = GetOffset();
-    SetActiveHandle(marks_->HandleAt({point.x - offset.x, point.y - offset.y}));
-  }
+  HoverHandle(view, point, event);
   return true;
 }
 
 bool tErdSizedBox::TrackResize(tCadView* view, tLocation point) {
-  if (IsFirstStep()) {
-    auto* band = new tSizingRect(view, GetBox(), GetActiveHandle());
-    band->SetLimits(minSize_.width, minSize_.height, 0, 0);
-    SetSizingBand(band);
-    SetFirstStep(false);
-  } else if (sizingBand_ != nullptr) {
-    sizingBand_->Resize(point);
-  }
+  TrackSizingBand(view, point);
   return true;
 }
 
@@ -430,27 +481,10 @@ void tErdSizedBox::DrawObject(tPainter& painter, const tRect* clip) {
     return;
   }
   // The overview draws the children itself so that no label runs out of the small box.
-  tGState saved(painter.GetState());
-  ApplyState(painter);
   const tRect bounds = GetOwnBounds();
-  const tLocation offset = GetOffset();
-  const tRect inner = rect_moved({bounds.x + 4, bounds.y + 4, bounds.width - labelInset_, bounds.height - 8},
-                                 offset.x, offset.y);
-  pGraphic_tCollect* children = GetChildren();
-  for (int32_t index = 1; index <= children->Count(); ++index) {
-    tGraphic* child = child_at(children, index);
-    const bool label = dynamic_cast<tLabel*>(child) != nullptr;
-    if (label) painter.SetClip(inner);
-    DrawChild(child, painter, nullptr);
-    if (label) painter.ResetClip();
-  }
-  painter.SelectStyle(saved);
+  DrawOnOverview(painter, {bounds.x + 4, bounds.y + 4, bounds.width - kind_.labelInset, bounds.height - 8});
 }
 
 void tErdSizedBox::DrawMarks(tPainter& painter, const tRect&) {
-  if (painter.GetDrawMode() == -1 || marks_ == nullptr) return;
-  const tLocation offset = GetOffset();
-  tRef<tSelectRect> shown(marks_);
-  marks_->SetOffset(offset.x, offset.y);
-  marks_->Draw(painter);
+  DrawMarksAtOffset(painter);
 }

@@ -8,6 +8,7 @@
 // the picture's shared pieces (bands, shadow, overflow mark, labels), the frame and offset after
 // a layout, drawing on the overview and the style-change refreshes.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,13 +20,26 @@ class tBrush;
 class tErd;
 class tFont;
 class tLabel;
+class tFile;
 class tPainter;
 class tPen;
 class tVertColors;
 
-// Owner: as tErdVertex. Invariants: ownBrush_ is counted or null; after a layout the frame, the
-// marks' rectangle and the bounds agree and the offset puts the bounds' corner at the position;
-// scheme_ is the main view's (not counted) and null only without a main view.
+// Where a box kind keeps its styles in the style table: a run of pens, the fill, a run of fonts;
+// and its look's constants.
+struct tSizedBoxKind {
+  int32_t firstPen;
+  int32_t penCount;  // at most 4
+  int32_t fillIndex;
+  int32_t firstFont;
+  int32_t fontCount;       // at most 4
+  int32_t fallbackScheme;  // the scheme of a fill no scheme knows
+  int32_t labelInset;      // how much narrower than the bounds the overview clips labels
+};
+
+// Owner: as tErdVertex. Invariants: ownBrush_ and the kept pens and fonts are counted or null; after a layout
+// the frame, the marks' rectangle and the bounds agree and the offset puts the bounds' corner at the
+// position; scheme_ is the main view's (not counted) and null only without a main view.
 class tErdSizedBox : public tErdVertex {
  public:
   static constexpr uint32_t kFixedSizeFlag = 0x10;
@@ -43,11 +57,9 @@ class tErdSizedBox : public tErdVertex {
   static constexpr uint32_t kDottedFrameRole = 0x8000;
   static constexpr uint32_t kBodyBandRole = 0x10000;
 
-  // fillIndex: the style index of the fill; fallbackScheme: the scheme of a fill no scheme
-  // knows; labelInset: how much narrower than the bounds the overview clips labels.
-  tErdSizedBox(int32_t key, tLocation position, uint32_t displayFlags, int32_t state, int32_t fillIndex,
-               int32_t fallbackScheme, int32_t labelInset);
-  tErdSizedBox(int32_t fillIndex, int32_t fallbackScheme, int32_t labelInset);
+  tErdSizedBox(int32_t key, tLocation position, uint32_t displayFlags, int32_t state,
+               const tSizedBoxKind& kind);
+  explicit tErdSizedBox(const tSizedBoxKind& kind);
   ~tErdSizedBox() override;
 
   void RecalcBounds() override;
@@ -59,11 +71,15 @@ class tErdSizedBox : public tErdVertex {
   bool EndResize(tCadView* view, tLocation point, tEvent* event) override;
   void DrawObject(tPainter& painter, const tRect* clip) override;
   void DrawMarks(tPainter& painter, const tRect& clip) override;
-  tClassX* GetOwnStyle(int32_t index) override { return index == fillIndex_ ? ownBrush_ : nullptr; }
+  tClassX* GetOwnStyle(int32_t index) override { return index == kind_.fillIndex ? ownBrush_ : nullptr; }
+  // The kept pens and fonts follow the style table; only the fill is drawn with.
+  void SetStyle(int32_t index, tClassX* style, bool redraw) override;
+  void LoadStyles() override;
+  void ReleaseStyles() override;
   void UseDefaultStyles(tClassX* sender, int32_t value) override;
   void ToggleFixedSize(tClassX* sender, int32_t value) override;
   bool HasFixedSize() override { return (GetFlags() & kFixedSizeFlag) != 0; }
-  int32_t GetLineStyleIndex() override { return fillIndex_; }
+  int32_t GetLineStyleIndex() override { return kind_.fillIndex; }
 
   // The whole layout; with measure the name sets the minimum size and the picture is fitted to
   // the window's painter afterwards.
@@ -77,6 +93,8 @@ class tErdSizedBox : public tErdVertex {
   bool HasOverflow() const { return overflow_; }
   tVertColors* GetScheme() const { return scheme_; }
   tBrush* GetOwnBrush() const;
+  // The style the box keeps at the index (stored, whether it draws with it or not).
+  tClassX* GetKeptStyle(int32_t index) const;
 
  protected:
   // Whether the box lays out in the user's size: a stored size whose area is not 0 (or with a
@@ -131,8 +149,15 @@ class tErdSizedBox : public tErdVertex {
   // Refreshes after a change of a style of the box: a font moves the lines too.
   void AfterStyleChange(bool font, bool redraw);
   void InvalidateWithLines();
+  // The record's runs of optional pens or fonts; false at the first failure.
+  bool WriteKeptPens(tFile& file) const;
+  bool WriteKeptFonts(tFile& file) const;
+  bool ReadKeptPens(tFile& file);
+  bool ReadKeptFonts(tFile& file);
 
-  tClassX* ownBrush_ = nullptr;  // counted
+  tClassX* ownBrush_ = nullptr;      // counted
+  std::array<tClassX*, 4> pens_{};   // the kind's pen run, counted or null
+  std::array<tClassX*, 4> fonts_{};  // the kind's font run, counted or null
   tArea userSize_;
   tArea storedSize_;
   tRect textArea_;
@@ -140,9 +165,7 @@ class tErdSizedBox : public tErdVertex {
   tVertColors* scheme_ = nullptr;  // the main view's
 
  private:
-  const int32_t fillIndex_;
-  const int32_t fallbackScheme_;
-  const int32_t labelInset_;
+  const tSizedBoxKind kind_;
 };
 
 // Sorts texts in byte order.

@@ -6,6 +6,7 @@
 #include "diagram/elements/erd_relation.h"
 #include "graphics/cad_view.h"
 #include "graphics/graph.h"
+#include "graphics/label.h"
 #include "graphics/rect_ops.h"
 #include "graphics/rubber_band.h"
 #include "graphics/select_marks.h"
@@ -240,4 +241,49 @@ void tErdVertex::ResetLinesLayout() {
   ForEachLine([&](tErdRelation* line) { lines->Add(line); });
   for (int32_t index = 1; index <= lines->Count(); ++index)
     static_cast<tErdRelation*>(lines->At(index))->ResetLayout();
+}
+
+// ---- Shared steps of the resizable boxes ----
+
+void tErdVertex::HoverHandle(tCadView* view, tLocation point, tEvent* event) {
+  tErdObj::OnHover(view, point, event);
+  if (GetObjectState() == kSelected && marks_ != nullptr) {
+    const tLocation offset = GetOffset();
+    SetActiveHandle(marks_->HandleAt({point.x - offset.x, point.y - offset.y}));
+  }
+}
+
+void tErdVertex::TrackSizingBand(tCadView* view, tLocation point) {
+  if (IsFirstStep()) {
+    auto* band = new tSizingRect(view, GetBox(), GetActiveHandle());
+    band->SetLimits(minSize_.width, minSize_.height, 0, 0);
+    SetSizingBand(band);
+    SetFirstStep(false);
+  } else if (sizingBand_ != nullptr) {
+    sizingBand_->Resize(point);
+  }
+}
+
+void tErdVertex::DrawMarksAtOffset(tPainter& painter) {
+  if (painter.GetDrawMode() == -1 || marks_ == nullptr) return;
+  const tLocation offset = GetOffset();
+  tRef<tSelectRect> shown(marks_);
+  marks_->SetOffset(offset.x, offset.y);
+  marks_->Draw(painter);
+}
+
+void tErdVertex::DrawOnOverview(tPainter& painter, const tRect& inner) {
+  tGState saved(painter.GetState());
+  ApplyState(painter);
+  const tLocation offset = GetOffset();
+  const tRect clip = rect_moved(inner, offset.x, offset.y);
+  pGraphic_tCollect* children = GetChildren();
+  for (int32_t index = 1; index <= children->Count(); ++index) {
+    auto* child = static_cast<tGraphic*>(*children->Slot(index));
+    const bool label = dynamic_cast<tLabel*>(child) != nullptr;
+    if (label) painter.SetClip(clip);
+    DrawChild(child, painter, nullptr);
+    if (label) painter.ResetClip();
+  }
+  painter.SelectStyle(saved);
 }

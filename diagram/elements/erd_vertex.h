@@ -72,6 +72,14 @@ class tErdVertex : public tErdObj {
 
  protected:
   void SetSizingBand(tSizingRect* band);
+  // The steps the resizable boxes share: the handle under a hovered point of a selected box; the
+  // sizing band made on the first step of a resize (at least the minimum size) and moved on the
+  // next ones; the marks drawn at the offset (none on the overview); the overview's drawing,
+  // every label clipped to the inner rectangle (object-local).
+  void HoverHandle(tCadView* view, tLocation point, tEvent* event);
+  void TrackSizingBand(tCadView* view, tLocation point);
+  void DrawMarksAtOffset(tPainter& painter);
+  void DrawOnOverview(tPainter& painter, const tRect& inner);
 
   tSelectRect* marks_ = nullptr;       // counted
   tSizingRect* sizingBand_ = nullptr;  // owned

@@ -33,6 +33,14 @@ bool read_optional_style(tFile& file, StyleKind kind, tClassX*& style) {
   return style != nullptr;
 }
 
+bool read_style_into(tFile& file, StyleKind kind, tClassX*& slot) {
+  tClassX* style = nullptr;
+  if (!read_optional_style(file, kind, style)) return false;
+  tRef<tClassX> held(style);
+  hold_style(slot, style);
+  return true;
+}
+
 void hold_style(tClassX*& slot, tClassX* style) {
   if (style != nullptr) style->AddRef();
   if (slot != nullptr) slot->Release();

@@ -13,5 +13,8 @@ bool write_optional_style(tFile& file, tClassX* style);
 // The style read into style (a new object nobody counts yet, or null when absent); false when
 // the record ends early.
 bool read_optional_style(tFile& file, StyleKind kind, tClassX*& style);
+// Reads an optional style and holds it in the slot (counted; null when absent); false as
+// read_optional_style.
+bool read_style_into(tFile& file, StyleKind kind, tClassX*& slot);
 // Holds the style in the slot (counted), letting go of the one there.
 void hold_style(tClassX*& slot, tClassX* style);

@@ -340,6 +340,24 @@ TEST_F(ExtractTest, ExtractCentresTheOtherDiagramPushesAsideAndClosesWhatItOpene
   EXPECT_EQ(diagram->calls.back(), "RerouteAll");
 }
 
+// The box goes with step 7 and the menu lets go of it during step 8: the command carries on with
+// what it took at its start (name, diagram, the other document) and its own hold of the box.
+TEST_F(ExtractTest, TheBoxLeavingMidCommandLeavesNothingFreedBehind) {
+  tErdDiagram* box = AddDiagramBox(2, 0, {1000, 1000});
+  box->GetContextMenu();  // the menu's object, held by the menu only
+  erdAgent->onCompleteRelations = [](tErd*) { tErdObj::SetMenuObject(nullptr); };
+  view->answers.push_back(IDYES);
+  diagram->calls.clear();
+  tRef<tErdDiagram> prototype(new tErdDiagram);
+  prototype->OnExtract(nullptr, 0);
+  erdAgent->onCompleteRelations = nullptr;
+  EXPECT_NE(diagram->FindObject(EntityKey(customer)), nullptr);
+  EXPECT_EQ(diagram->FindObject(DiagramKey(2)), nullptr);
+  EXPECT_EQ(diagram->calls.back(), "RerouteAll");
+  EXPECT_NE(std::find(erdAgent->commands.begin(), erdAgent->commands.end(), "SaveDiagram Sales"),
+            erdAgent->commands.end());
+}
+
 TEST_F(ExtractTest, ExtractAnsweredNoChangesNothing) {
   tErdDiagram* box = AddDiagramBox(2, 0, {1000, 1000});
   view->answers.push_back(IDNO);
