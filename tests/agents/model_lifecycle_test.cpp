@@ -565,3 +565,38 @@ TEST_F(ModelPlacementTest, AnIdentifierPastTheKeyIsReportedNotPlaced) {
 }
 
 }  // namespace
+
+namespace {
+
+using ModelDisplaysTest = ModelLifecycleTest;
+
+TEST_F(ModelDisplaysTest, SwitchingDisplaysWritesOneAndReadsTheOther) {
+  tModelAgent* plant = CreatePlant();
+  tErd* diagram = Main(plant);
+  tRef<tNumList> numbers(new tNumList(false));
+  numbers->Push(101);
+  tRef<tNumList> kinds(new tNumList(false));
+  kinds->Push(kErdEntity);
+  ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+  tErdObj* box = diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue());
+  ASSERT_NE(box, nullptr);
+  box->MoveTo({1234, 2345});
+  tViewsDescr* list = plant->GetViewsDescr();
+  const tString firstId = diagram->GetCurrentDisplayId();
+  const tString secondId = list->AddDisplay("--Main--", "Second");
+  ASSERT_FALSE(secondId.IsEmpty());
+  ASSERT_TRUE(diagram->SwitchDisplay("Second", false));
+  EXPECT_EQ(diagram->GetCurrentDisplayId(), secondId);
+  EXPECT_TRUE(fs::exists(native_path(plant->GetDisplayFilePath(firstId).Str())))
+      << "the left display is written";
+  tErdObj* fresh = diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue());
+  ASSERT_NE(fresh, nullptr) << "a new display shows the diagram's members";
+  EXPECT_NE(fresh->GetPosition(), (tLocation{1234, 2345}));
+  ASSERT_TRUE(diagram->SwitchDisplay(list->GetDisplayName("--Main--", firstId), false));
+  tErdObj* back = diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetPosition(), (tLocation{1234, 2345})) << "the first display's layout is read back";
+  EXPECT_TRUE(fs::exists(native_path(plant->GetDisplayFilePath(secondId).Str())));
+}
+
+}  // namespace
