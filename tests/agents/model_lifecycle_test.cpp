@@ -4,6 +4,9 @@
 // disk-space check; the sub-model file's older versions.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -597,6 +600,45 @@ TEST_F(ModelDisplaysTest, SwitchingDisplaysWritesOneAndReadsTheOther) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->GetPosition(), (tLocation{1234, 2345})) << "the first display's layout is read back";
   EXPECT_TRUE(fs::exists(native_path(plant->GetDisplayFilePath(secondId).Str())));
+}
+
+}  // namespace
+
+namespace {
+
+// The diagram files a save copies into the model folder, with the copying child killed at a
+// range of moments: every file there is afterwards wholly its old or wholly its new content.
+TEST(DiagramFileCopyTest, AKilledCopyLeavesEveryFileOldOrNew) {
+  tTempFolder from("copy-from");
+  tTempFolder to("copy-to");
+  constexpr int kFiles = 12;
+  constexpr size_t kSize = 256 * 1024;
+  const std::string oldBytes(kSize, 'O');
+  const std::string newBytes(kSize, 'N');
+  for (const int delayMicroseconds : {0, 300, 1000, 3000, 8000, 20000}) {
+    SCOPED_TRACE(delayMicroseconds);
+    for (int file = 0; file < kFiles; ++file) {
+      const std::string name = "DIAG" + std::to_string(file) + (file % 2 == 0 ? ".erd" : ".DPL");
+      write_file(from / name, newBytes);
+      write_file(to / name, oldBytes);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      tRef<tModelAgent> copier(new tModelAgent);
+      copier->CopyDiagramFiles(tString(from.Path().c_str()), tString(to.Path().c_str()));
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(delayMicroseconds));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int file = 0; file < kFiles; ++file) {
+      const std::string name = "DIAG" + std::to_string(file) + (file % 2 == 0 ? ".erd" : ".DPL");
+      const std::string bytes = read_file(to / name);
+      EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << name << ": " << bytes.size() << " bytes";
+    }
+  }
 }
 
 }  // namespace
