@@ -56,6 +56,7 @@ tModelAgent::~tModelAgent() {
 
 void tModelAgent::Cleanup() {
   CloseBrowsers();
+  subModels_.Reset(nullptr);  // the list holds this agent: the cycle ends here
   tErdAgent::Cleanup();
 }
 

@@ -4,6 +4,9 @@
 // disk-space check; the sub-model file's older versions.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -562,6 +565,80 @@ TEST_F(ModelPlacementTest, AnIdentifierPastTheKeyIsReportedNotPlaced) {
   EXPECT_EQ(count_kind(diagram, kErdEntity), 1);
   ASSERT_EQ(messages.lines.size(), 1u);
   EXPECT_NE(messages.lines[0].find("70000"), std::string::npos) << messages.lines[0];
+}
+
+}  // namespace
+
+namespace {
+
+using ModelDisplaysTest = ModelLifecycleTest;
+
+TEST_F(ModelDisplaysTest, SwitchingDisplaysWritesOneAndReadsTheOther) {
+  tModelAgent* plant = CreatePlant();
+  tErd* diagram = Main(plant);
+  tRef<tNumList> numbers(new tNumList(false));
+  numbers->Push(101);
+  tRef<tNumList> kinds(new tNumList(false));
+  kinds->Push(kErdEntity);
+  ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+  tErdObj* box = diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue());
+  ASSERT_NE(box, nullptr);
+  box->MoveTo({1234, 2345});
+  tViewsDescr* list = plant->GetViewsDescr();
+  const tString firstId = diagram->GetCurrentDisplayId();
+  const tString secondId = list->AddDisplay("--Main--", "Second");
+  ASSERT_FALSE(secondId.IsEmpty());
+  ASSERT_TRUE(diagram->SwitchDisplay("Second", false));
+  EXPECT_EQ(diagram->GetCurrentDisplayId(), secondId);
+  EXPECT_TRUE(fs::exists(native_path(plant->GetDisplayFilePath(firstId).Str())))
+      << "the left display is written";
+  tErdObj* fresh = diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue());
+  ASSERT_NE(fresh, nullptr) << "a new display shows the diagram's members";
+  EXPECT_NE(fresh->GetPosition(), (tLocation{1234, 2345}));
+  ASSERT_TRUE(diagram->SwitchDisplay(list->GetDisplayName("--Main--", firstId), false));
+  tErdObj* back = diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetPosition(), (tLocation{1234, 2345})) << "the first display's layout is read back";
+  EXPECT_TRUE(fs::exists(native_path(plant->GetDisplayFilePath(secondId).Str())));
+}
+
+}  // namespace
+
+namespace {
+
+// The diagram files a save copies into the model folder, with the copying child killed at a
+// range of moments: every file there is afterwards wholly its old or wholly its new content.
+TEST(DiagramFileCopyTest, AKilledCopyLeavesEveryFileOldOrNew) {
+  tTempFolder from("copy-from");
+  tTempFolder to("copy-to");
+  constexpr int kFiles = 12;
+  constexpr size_t kSize = 256 * 1024;
+  const std::string oldBytes(kSize, 'O');
+  const std::string newBytes(kSize, 'N');
+  for (const int delayMicroseconds : {0, 300, 1000, 3000, 8000, 20000}) {
+    SCOPED_TRACE(delayMicroseconds);
+    for (int file = 0; file < kFiles; ++file) {
+      const std::string name = "DIAG" + std::to_string(file) + (file % 2 == 0 ? ".erd" : ".DPL");
+      write_file(from / name, newBytes);
+      write_file(to / name, oldBytes);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      tRef<tModelAgent> copier(new tModelAgent);
+      copier->CopyDiagramFiles(tString(from.Path().c_str()), tString(to.Path().c_str()));
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(delayMicroseconds));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int file = 0; file < kFiles; ++file) {
+      const std::string name = "DIAG" + std::to_string(file) + (file % 2 == 0 ? ".erd" : ".DPL");
+      const std::string bytes = read_file(to / name);
+      EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << name << ": " << bytes.size() << " bytes";
+    }
+  }
 }
 
 }  // namespace
