@@ -9,6 +9,7 @@
 
 class tCadView;
 class tErd;
+class tErdObj;
 
 // Owner: its frame; the document's window list holds it while it shows the document. The canvas
 // is counted.
@@ -24,6 +25,12 @@ class tErdView : public tClassX {
   // The main canvas (a tErdCadView), null before it is made.
   virtual tCadView* GetCanvas() const { return canvas_; }
   void SetCanvas(tCadView* canvas);
+
+  // ---- Deleting and hiding the selection (erd_view_edit.cpp): the model objects behind the
+  // selected objects, or the objects off this diagram only; several ask once, then per kind.
+  tErd* GetErd() const;
+  virtual void Delete();
+  virtual void HideSelection();
 
  protected:
   tCadView* canvas_ = nullptr;  // counted
