@@ -231,7 +231,7 @@ void tErdView::SetCanvas(tCadView* canvas) {
   canvas_ = canvas;
 }
 
-tErd* tErdView::GetErd() {
+tErd* tErdView::GetErd() const {
   return canvas_ != nullptr ? dynamic_cast<tErd*>(canvas_->GetDocument()) : nullptr;
 }
 

@@ -22,6 +22,7 @@ class tCadView;
 class tDalvoTreeView;
 class tErd;
 class tErdCadView;
+class tErdObj;
 class tErdViewInfo;
 class tIcon;
 class tNaviWindow;
@@ -111,13 +112,16 @@ class tErdView : public tDalvoMDIView {
   virtual void ScrollUp(int32_t amount);
   virtual void ScrollLeft(int32_t amount);
   virtual void ScrollDown(int32_t amount);
-  virtual void HideSelection() {}  // with the clipboard commands
+  // Deleting and hiding the selection (erd_view_edit.cpp): the model objects behind the
+  // selected objects, or the objects off this diagram only; several ask once, then per kind.
+  virtual void Delete();
+  virtual void HideSelection();
   virtual void SelectAll();
 
   // The main canvas (a tErdCadView, or the element tests' canvas), null after Cleanup.
   virtual tCadView* GetCanvas() const { return canvas_; }
   void SetCanvas(tCadView* canvas);
-  tErd* GetErd();
+  tErd* GetErd() const;
   void UpdateTitle();
   void FillViewInfo(tErdViewInfo& record);
   void ApplyViewInfo(const tErdViewInfo& record);

@@ -152,6 +152,18 @@ class tSettingsMainView : public tRecordingMainView {
   int polls = 0;
 };
 
+// A main view whose current tool a test sets; the diagram's tool changes land here.
+class tToolMainView : public tSettingsMainView {
+ public:
+  using tSettingsMainView::tSettingsMainView;
+  int32_t GetCurrentTool() const override { return tool; }
+  bool SetCurrentTool(tWindow*, int32_t newTool) override {
+    tool = newTool;
+    return true;
+  }
+  int32_t tool = kToolPointer;
+};
+
 inline tLocation position_of(tErdObj* object) {
   return object->GetPosition();
 }

@@ -32,18 +32,6 @@ std::string grab_path(const char* name) {
   return std::string(DIAGRAM_GRAB_FOLDER) + "/" + name + ".png";
 }
 
-// A main view whose current tool a test sets; the diagram's tool changes land here.
-class tToolMainView : public tSettingsMainView {
- public:
-  using tSettingsMainView::tSettingsMainView;
-  int32_t GetCurrentTool() const override { return tool; }
-  bool SetCurrentTool(tWindow*, int32_t newTool) override {
-    tool = newTool;
-    return true;
-  }
-  int32_t tool = kToolPointer;
-};
-
 // A box that counts the context menus asked of it (and has none).
 class tMenuBox : public tFlagBox {
  public:

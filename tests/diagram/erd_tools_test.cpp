@@ -23,17 +23,6 @@ constexpr ZoomLevel kFull{100, 100, 100, 100};
 constexpr int32_t kA = 65537;
 constexpr int32_t kB = 65538;
 
-class tToolMainView : public tSettingsMainView {
- public:
-  using tSettingsMainView::tSettingsMainView;
-  int32_t GetCurrentTool() const override { return tool; }
-  bool SetCurrentTool(tWindow*, int32_t newTool) override {
-    tool = newTool;
-    return true;
-  }
-  int32_t tool = kToolPointer;
-};
-
 // The agent: records the creations asked; an entity is "made" by reporting the key to the
 // diagram as the model's insert would; relationships are refused (as a cycle would be).
 class tToolsAgent : public tRecordingAgent {
