@@ -174,6 +174,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void RefreshActiveChild() override;
   void RedrawActiveChild() override {}
   void CenterActiveChild() override {}
+  void ZoomInActiveChild() override;
+  void ZoomOutActiveChild() override;
   void RebuildMenus(bool) override {}
   void UpdateToolbars() override {}
   void BuildMenuBar(bool) override {}
