@@ -210,6 +210,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void RefreshActiveChild() override;
   void RedrawActiveChild() override {}
   void CenterActiveChild() override {}
+  void ZoomInActiveChild() override;
+  void ZoomOutActiveChild() override;
   void RebuildMenus(bool onlyWithoutModel) override { UpdateMenus(onlyWithoutModel); }
   void UpdateToolbars() override;
   void BuildMenuBar(bool forced) override;

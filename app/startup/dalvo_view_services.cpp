@@ -102,6 +102,14 @@ void tDalvoView::RefreshActiveChild() {
   if (auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild())) child->Refresh();
 }
 
+void tDalvoView::ZoomInActiveChild() {
+  if (auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild())) child->ZoomIn();
+}
+
+void tDalvoView::ZoomOutActiveChild() {
+  if (auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild())) child->ZoomOut();
+}
+
 void tDalvoView::SetActiveDisplayOption(int32_t kind, int32_t value) {
   const tAppWait wait;
   if (auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild())) child->SetDisplayOption(kind, value);
