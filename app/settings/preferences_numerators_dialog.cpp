@@ -46,7 +46,7 @@ tPreferencesNumeratorsDialog::tPreferencesNumeratorsDialog(tDalvoView* frame, tD
   AddLabel(this, "%s: Parent Entity Name      %c: Child Entity Name         %p: Primary Key Field Name", 7,
            117, 98, 34);
 
-  // 1 to 3.
+  // The system, its counter support (present when the table has no row for it) and numerator.
   tGlobalsDescr* settings = model->GetGlobalsDescr();
   dbms_ = settings != nullptr ? tString(settings->GetDbms()) : tString();
   tDbmsesDescr* dbmses = model->GetDbmsesDescr();
@@ -65,7 +65,7 @@ tPreferencesNumeratorsDialog::tPreferencesNumeratorsDialog(tDalvoView* frame, tD
     dbmses->GetNumerator(dbms_, pkName, domain, length, decimals, autoIncrement);
     fkTemplate = dbmses->GetNumeratorTemplate(dbms_);
   }
-  // 4, 5.
+  // The system's indexable base types, then the model's indexable domains.
   AddDomains(tBaseDomainsDescr::GetIndexableTypeList(dbms_));
   if (tDomainsDescr* modelDomains = model->GetDomainsDescr())
     AddDomains(modelDomains->GetIndexableIdNameList());
@@ -74,21 +74,20 @@ tPreferencesNumeratorsDialog::tPreferencesNumeratorsDialog(tDalvoView* frame, tD
   for (int32_t index = 0; storedId != 0 && index < domainIds_.Count(); ++index)
     if (domainIds_.Get(index) == storedId) selected = index + 1;  // the later one of two
   if (domainIds_.Count() > 0) domains_->SetSelection(selected);
-  // 6.
+  // The edits as the domain shows them, then the stored numbers over them.
   OnDomainChanged(nullptr, 0);
-  // 7: the stored numbers, whatever the domain rule showed, the edits' enabling kept.
+  // The stored numbers, whatever the domain showed, the edits' enabling kept.
   pkName_->SetText(pkName);
   lengthText_ = tString(static_cast<long>(length));
   decimalsText_ = tString(static_cast<long>(decimals));
   length_->SetText(lengthText_);
   decimals_->SetText(decimalsText_);
-  // 8.
+  // With counter support the key always starts as auto-increment.
   autoIncrement_->SetCheck(autoIncrement || counter);
   autoIncrement_->Enable(counter);
-  // 9.
   template_->SetText(fkTemplate);
   group_->SetText(format_string("Numerator Properties for %s", dbms_.Str()));
-  // 10.
+  // Bound last, so that filling the page changes nothing it keeps.
   domains_->SetHandlers(this, make_handler(&tPreferencesNumeratorsDialog::OnDomainChanged), nullptr, 0);
   length_->SetChangeHandler(this, make_handler(&tPreferencesNumeratorsDialog::OnLengthChanged), 0);
   decimals_->SetChangeHandler(this, make_handler(&tPreferencesNumeratorsDialog::OnDecimalsChanged), 0);

@@ -687,6 +687,25 @@ TEST_F(SettingsSheetTest, TheGridSpacingIsClampedAsTheLoadClampsIt) {
   }
 }
 
+// What the sheet changed reaches the settings file when the frame closes, and only then.
+TEST_F(SettingsSheetTest, AcceptedChangesReachTheSettingsFileAtExit) {
+  tDalvoView& view = Open();
+  run_settings(view, [&](tPropertySheetDialog& sheet) {
+    auto* display = find_page<tPreferencesDisplayDialog>(sheet);
+    ASSERT_NE(display, nullptr);
+    display->GetGridWidthEdit()->SetText("25");
+    find_page<tPreferencesPathDialog>(sheet)->GetEdit(1)->SetText("each");
+    click(display->GetOkButton());
+  });
+  EXPECT_EQ(ReadFile("dalvo.INI").find("grid_x=25"), std::string::npos);
+  Close();
+  const std::map<std::string, std::string> file = read_with_configparser(Path("dalvo.INI"));
+  ASSERT_TRUE(file.count("Dalvo.grid_x"));
+  EXPECT_EQ(file.at("Dalvo.grid_x"), "25");
+  EXPECT_EQ(file.at("Dalvo.middle_article"), "each");
+  EXPECT_EQ(Open().Settings().grid_x, 25);
+}
+
 // Every page as the user sees it: grabbed for a person to look at, each control inside its page
 // and group, none overlapping, each caption fitting.
 TEST_F(SettingsSheetTest, EveryPageIsLaidOutSoundly) {
