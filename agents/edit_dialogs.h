@@ -55,9 +55,9 @@ struct tModelSettingsValues {
   bool restrictUndeclarable = false;
 };
 
-class tModelSettingsDialog {
+class tModelSettingsPrompt {
  public:
-  virtual ~tModelSettingsDialog() = default;
+  virtual ~tModelSettingsPrompt() = default;
   virtual bool Run(tDataModel* model, tModelSettingsValues& values) = 0;
 };
 
@@ -74,7 +74,7 @@ class tModelCompare {
 struct tEditDialogs {
   tCreateEntityDialog* createEntity = nullptr;
   tRelEntitiesDialog* relEntities = nullptr;
-  tModelSettingsDialog* modelSettings = nullptr;
+  tModelSettingsPrompt* modelSettings = nullptr;
   tModelCompare* modelCompare = nullptr;
 };
 tEditDialogs& edit_dialogs();

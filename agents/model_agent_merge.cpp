@@ -123,7 +123,7 @@ bool tModelAgent::EditModelSettings() {
   values.primaryIndex = isTrue("PRIM_INDEX");
   values.foreignIndex = isTrue("FRGN_INDEX");
   values.separateIndexes = isTrue("SEP_PI_FI");
-  tModelSettingsDialog* dialog = edit_dialogs().modelSettings;
+  tModelSettingsPrompt* dialog = edit_dialogs().modelSettings;
   if (dialog == nullptr || !dialog->Run(model_, values)) return false;
   const bool declarative = values.integrity == tModelSettingsValues::kDeclarative;
   model_->PutSetting("MIGRATION", tString(values.matchForeignKey ? "M" : "A"));

@@ -58,7 +58,7 @@ class tErdView : public tDalvoMDIView {
   explicit tErdView(tErd* document);
   // A window over a canvas made elsewhere (no tree pane, navigator or zoom view): the stand-in the
   // element tests lay their boxes out for.
-  explicit tErdView(tCadView* canvas);
+  explicit tErdView(tCadView* canvas = nullptr);
   ~tErdView() override;
   int32_t ClassId() const override { return kClassId; }
   void Cleanup() override;
@@ -123,8 +123,9 @@ class tErdView : public tDalvoMDIView {
   void SetCanvas(tCadView* canvas);
   tErd* GetErd() const;
   void UpdateTitle();
-  void FillViewInfo(tErdViewInfo& record);
-  void ApplyViewInfo(const tErdViewInfo& record);
+  // The window's placement into the document's record and back.
+  virtual void FillViewInfo(tErdViewInfo& record);
+  virtual void ApplyViewInfo(const tErdViewInfo& record);
   void ScalePositions(double factorX, double factorY);
   tBrush* GetBackgroundBrush() override;
   void SetPaneColours(COLORREF colour);

@@ -19,7 +19,7 @@ using model_rows::kRel;
 
 // The settings dialog: notes the values it opened with, then lets the test change them and
 // answers OK (or Cancel).
-class tScriptedSettingsDialog : public tModelSettingsDialog {
+class tScriptedSettingsDialog : public tModelSettingsPrompt {
  public:
   tScriptedSettingsDialog() { edit_dialogs().modelSettings = this; }
   ~tScriptedSettingsDialog() override { edit_dialogs().modelSettings = nullptr; }
