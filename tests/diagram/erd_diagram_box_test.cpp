@@ -197,9 +197,14 @@ TEST_F(DiagramBoxTest, ToggleFixedSizeKeepsTheStoredSize) {
   EXPECT_EQ(box->GetStoredSize(), (tArea{260, 150}));
   box->ToggleFixedSize(nullptr, 0);
   EXPECT_EQ((tArea{box->GetBox().width, box->GetBox().height}), (tArea{256, 146}));
-  // A change of display mode keeps the fixed-size bit.
+  // A change of display mode keeps the fixed-size bit; the diagram hands the boxes its mode.
   box->ApplyDisplayFlags(0x6);
   EXPECT_TRUE(box->HasFixedSize());
+  diagram->ApplyBoxFlags(box, 0x8A);
+  EXPECT_EQ(box->GetFlags(), 0xAu | tErdSizedBox::kFixedSizeFlag);
+  tErdLogicalView* viewBox = AddViewBox(4321, 0);
+  diagram->ApplyBoxFlags(viewBox, 0x26);
+  EXPECT_EQ(viewBox->GetFlags(), 0x26u);
 }
 
 // ---- Commands ----
