@@ -525,6 +525,12 @@ TEST_F(DiagramCommandTest, ManageElementsCancelledOrWithoutADocumentDoesNothing)
 TEST_F(DiagramCommandTest, ColorOpensAtTheMenuPointAndNothingChosenChangesNothing) {
   tErdDiagram* box = AddDiagramBox(2, 0xA);
   const COLORREF before = box->GetScheme()->GetBaseColor();
+  // Chosen from the menu opened at a screen point: the pop-up opens there, without "Other...".
+  win32_install_script({{"TrackPopupMenu", 1, "", {"Color..."}}});
+  box->ShowContextMenu({123, 45});
+  win32_remove_script();
+  EXPECT_EQ(view->popupAt, (tLocation{123, 45}));
+  EXPECT_FALSE(view->popupWithOther);
   Run(box, &tErdDiagram::OnColor, 47);  // the pop-up answers -1: closed
   EXPECT_EQ(box->GetOwnBrush(), nullptr);
   EXPECT_EQ(box->GetScheme()->GetBaseColor(), before);
