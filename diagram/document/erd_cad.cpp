@@ -476,7 +476,13 @@ void tErdCad::ToggleModelBox() {
 // ---- Display options ----
 
 void tErdCad::ApplyBoxFlags(tErdObj* box, int32_t flags) {
-  if (box != nullptr) box->SetFlags(static_cast<uint32_t>(flags));
+  // The boxes of other diagrams and of views take their own flags from the display mode.
+  if (auto* embedded = dynamic_cast<tErdDiagram*>(box))
+    embedded->ApplyDisplayFlags(static_cast<uint32_t>(flags));
+  else if (auto* view = dynamic_cast<tErdLogicalView*>(box))
+    view->ApplyDisplayFlags(static_cast<uint32_t>(flags));
+  else if (box != nullptr)
+    box->SetFlags(static_cast<uint32_t>(flags));
 }
 
 void tErdCad::SetDisplayOption(int32_t kind, int32_t flags) {

@@ -197,9 +197,14 @@ TEST_F(DiagramBoxTest, ToggleFixedSizeKeepsTheStoredSize) {
   EXPECT_EQ(box->GetStoredSize(), (tArea{260, 150}));
   box->ToggleFixedSize(nullptr, 0);
   EXPECT_EQ((tArea{box->GetBox().width, box->GetBox().height}), (tArea{256, 146}));
-  // A change of display mode keeps the fixed-size bit.
+  // A change of display mode keeps the fixed-size bit; the diagram hands the boxes its mode.
   box->ApplyDisplayFlags(0x6);
   EXPECT_TRUE(box->HasFixedSize());
+  diagram->ApplyBoxFlags(box, 0x8A);
+  EXPECT_EQ(box->GetFlags(), 0xAu | tErdSizedBox::kFixedSizeFlag);
+  tErdLogicalView* viewBox = AddViewBox(4321, 0);
+  diagram->ApplyBoxFlags(viewBox, 0x26);
+  EXPECT_EQ(viewBox->GetFlags(), 0x26u);
 }
 
 // ---- Commands ----
@@ -520,6 +525,12 @@ TEST_F(DiagramCommandTest, ManageElementsCancelledOrWithoutADocumentDoesNothing)
 TEST_F(DiagramCommandTest, ColorOpensAtTheMenuPointAndNothingChosenChangesNothing) {
   tErdDiagram* box = AddDiagramBox(2, 0xA);
   const COLORREF before = box->GetScheme()->GetBaseColor();
+  // Chosen from the menu opened at a screen point: the pop-up opens there, without "Other...".
+  win32_install_script({{"TrackPopupMenu", 1, "", {"Color..."}}});
+  box->ShowContextMenu({123, 45});
+  win32_remove_script();
+  EXPECT_EQ(view->popupAt, (tLocation{123, 45}));
+  EXPECT_FALSE(view->popupWithOther);
   Run(box, &tErdDiagram::OnColor, 47);  // the pop-up answers -1: closed
   EXPECT_EQ(box->GetOwnBrush(), nullptr);
   EXPECT_EQ(box->GetScheme()->GetBaseColor(), before);

@@ -22,7 +22,11 @@ class tStyledMainView : public tRecordingMainView {
   tVertColors* FindVertColors(COLORREF colour) override { return schemes.FindVertColors(colour); }
   tVertColors* FindVertColorsByKey(COLORREF colour) override { return schemes.FindVertColorsByKey(colour); }
   tVertColors* GetVertColors(int32_t position) override { return schemes.GetVertColors(position); }
-  COLORREF PopupColorMenu(COLORREF, int32_t, int32_t, bool) override { return Next(popupAnswers); }
+  COLORREF PopupColorMenu(COLORREF, int32_t x, int32_t y, bool withOther) override {
+    popupAt = {x, y};
+    popupWithOther = withOther;
+    return Next(popupAnswers);
+  }
   COLORREF ChooseCustomColor(tWindow*, COLORREF) override { return Next(colourAnswers); }
   int32_t GetVertexWidth() const override { return vertexWidth; }
 
@@ -32,6 +36,8 @@ class tStyledMainView : public tRecordingMainView {
   std::deque<COLORREF> popupAnswers;   // colours the colour pop-up answers (-1 when it runs out)
   std::deque<COLORREF> colourAnswers;  // colours the colour chooser answers
   int32_t vertexWidth = 100;
+  tLocation popupAt{-1, -1};  // where the colour pop-up last opened
+  bool popupWithOther = false;
 
  private:
   static COLORREF Next(std::deque<COLORREF>& answers) {
