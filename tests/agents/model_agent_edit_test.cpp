@@ -18,6 +18,10 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/sub_cat.h"
 #include "foundation/num_list.h"
+#include "gui/button.h"
+#include "gui/dialog.h"
+#include "gui/edit.h"
+#include "gui/edit_dialog.h"
 #include "gui/text/message_box.h"
 #include "tests/agents/agent_test_environment.h"
 
@@ -305,6 +309,31 @@ TEST_F(ModelAgentEditTest, DeletesRemoveTheRecordAndReportTheRemoval) {
   EXPECT_FALSE(modelAgent->DeleteEntity(tObjKey(tObjKey::kEntity, order)));
   EXPECT_EQ(BoxTexts(shownBoxes), (std::vector<std::string>{"Delete Entity Failed"}));
   EXPECT_EQ(frame->GetWaitCount(), 0);
+}
+
+TEST_F(ModelAgentEditTest, DiagramNameIsAskedUntilValidOrCancelled) {
+  tRef<tErd> mainDiagram(new tErd(modelAgent.Get(), tString("Main"), tString("Main")));
+  modelAgent->Diagrams().Add(mainDiagram.Get());
+  const auto typeAndOk = [](const char* text) {
+    return [text](tDialog& dialog) {
+      auto& edit = static_cast<tEditDialog&>(dialog);
+      edit.GetEdit()->SetText(text);
+      edit.GetOkButton()->Click();
+    };
+  };
+  tModalScripts scripts({typeAndOk("   "), typeAndOk("MAIN"), typeAndOk("  Sales  ")});
+  tScriptedMessageBoxes shownBoxes;
+  tString name;
+  ASSERT_TRUE(modelAgent->AskDiagramName(tString("New Diagram Name"), name));
+  EXPECT_EQ(std::string(name.Str()), "Sales");
+  EXPECT_EQ(BoxTexts(shownBoxes),
+            (std::vector<std::string>{"Invalid Diagram Name '   '", "Diagram 'MAIN' Already Exists"}));
+  EXPECT_EQ(scripts.Runs().size(), 3u);
+  // Cancelled: false, the name as it was.
+  scripts.Add([](tDialog& dialog) { static_cast<tEditDialog&>(dialog).OnCancelButton(nullptr, 0); });
+  tString kept("Kept");
+  EXPECT_FALSE(modelAgent->AskDiagramName(tString("New Diagram Name"), kept));
+  EXPECT_EQ(std::string(kept.Str()), "Kept");
 }
 
 }  // namespace
