@@ -261,6 +261,23 @@ TEST_F(SummaryDrawingTest, FittingCentresTheNameOverThePanel) {
   }
 }
 
+// A fit to the painter moves the name label; a second fit must still know it for the name (the
+// label's own set-up resets its graphic flags) and give the same box.
+TEST_F(SummaryDrawingTest, ASecondFitFindsTheNameAgain) {
+  ShowCanvas(1);
+  tErdDiagram* listed = AddDiagramBox(2, 0xA, {100, 100});
+  tErdLogicalView* columns = AddViewBox(sqlView, 0xA, {400, 100});
+  for (tErdSizedBox* box : std::vector<tErdSizedBox*>{listed, columns}) {
+    SCOPED_TRACE(box->GetKind());
+    const uint32_t role = tErdSizedBox::kNameRole;
+    const tRect first = box->GetBox();
+    ASSERT_NE(Piece(*box, role), nullptr);
+    box->RecalcBounds();  // fits to the window's painter again
+    EXPECT_NE(Piece(*box, role), nullptr);
+    EXPECT_EQ(box->GetBox(), first);
+  }
+}
+
 TEST_F(SummaryDrawingTest, BoxesDrawAtEachZoom) {
   diagram->SetOptions(false, false, true, false);
   for (const int32_t zoom : {1, 0}) {
