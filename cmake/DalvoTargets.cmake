@@ -68,10 +68,10 @@ function(dalvo_test name)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <cstdint> <functional>
                                             <memory> <string> <vector>)
   # GCC 12 reports its own string concatenation, inlined from the precompiled standard headers,
-  # as out of bounds (a known false positive of -Warray-bounds at -O1); the program's code keeps
-  # the warning.
+  # as out of bounds or overflowing (known false positives of -Warray-bounds and
+  # -Wstringop-overflow at -O1); the program's code keeps both warnings.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-array-bounds)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
   set(props "")
   if(ARG_LABELS)

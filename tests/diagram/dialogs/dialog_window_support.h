@@ -132,8 +132,8 @@ class tDialogAgent : public tTestErdAgent {
     return tTmpStr((folder + "/" + id.Str() + ".erd").c_str());
   }
   tErd* FindDiagram(const tStr& name) override {
-    for (const std::string& open : openDiagrams)
-      if (open == name.Str()) return reinterpret_cast<tErd*>(this);  // found: never used as a document
+    for (const std::string& openName : openDiagrams)
+      if (openName == name.Str()) return reinterpret_cast<tErd*>(this);  // found: never used as a document
     return nullptr;
   }
   bool AskDiagramName(const tStr& caption, tString& name) override {
