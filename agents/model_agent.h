@@ -338,7 +338,7 @@ class tModelAgent : public tErdAgent {
   bool modified_ = false;        // diagrams or the sub-model list changed since the last save
   tString lastDiagram_;          // the diagram whose window was activated last
   tRef<tViewsDescr> subModels_;  // made on first use
-  tStringList recentDiagrams_;  // most recently activated diagrams first
+  tStringList recentDiagrams_;   // most recently activated diagrams first
 };
 
 // Installs the maker through which the models list makes tModelAgent for every model it opens or

@@ -25,6 +25,7 @@
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -323,7 +324,7 @@ bool tModelAgent::AskDiagramName(const tStr& title, tString& name) {
 
 int32_t tModelAgent::NewDiagramFromSelection(tString& name, tErd* source, bool open) {
   tString asked;
-  if (!AskDiagramName(tResStr(tResID(30247)), asked)) return 0;
+  if (!AskDiagramName(tResStr(tResID(IDS_NEW_DIAGRAM_NAME)), asked)) return 0;
   bool takeOver = false;
   bool hide = !open;
   // The selection: the multiple one, else the current object.
@@ -336,8 +337,8 @@ int32_t tModelAgent::NewDiagramFromSelection(tString& name, tErd* source, bool o
       selection->Add(source->GetSelectedObject());
   }
   if (selection->Count() > 0) {
-    tString question(tResStr(tResID(32464)).Str());
-    const int32_t answer = ask_with_check(question, tResStr(tResID(32465)), hide);
+    tString question(tResStr(tResID(IDS_ADD_TO_EMBEDDED_ASK)).Str());
+    const int32_t answer = ask_with_check(question, tResStr(tResID(IDS_HIDE_FROM_CURRENT)), hide);
     if (answer == 3) return 0;
     takeOver = answer == 1;
   }

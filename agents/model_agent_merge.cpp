@@ -18,6 +18,7 @@
 #include "model/dbms_descr.h"
 #include "model/globals.h"
 #include "model/trig_template.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ bool tModelAgent::MergeWithModel(tErd* diagram) {
     const tString trimmed(name.Trim());
     if (!(tString(trimmed).Upper() == own)) names.Add(trimmed);
   });
-  const int32_t chosen = select_from_list(nullptr, 8, 35, tResStr(tResID(32296)), &names, 1, false, true);
+  const int32_t chosen =
+      select_from_list(nullptr, 8, 35, tResStr(tResID(IDS_SELECT_MODEL_TO_MERGE)), &names, 1, false, true);
   if (chosen <= 0) return false;
   const tString name(names.At(chosen)->Trim());
   return CompareWithModel(name, list->GetModelFolder(name), diagram, 0);
@@ -77,7 +79,7 @@ bool tModelAgent::CompareWithModel(const tStr& name, const tStr& folder, tErd* d
   bool changed = false;
   if (tModelCompare* compare = edit_dialogs().modelCompare)
     compare->Run(this, other.Get(), diagram, flag, differences, changed);
-  if (!differences) show_info_box(tResStr(tResID(32232)));
+  if (!differences) show_info_box(tResStr(tResID(IDS_NO_DIFFERENCES_FOUND)));
   if (openedHere) {
     tDataModel* otherModel = other->GetDataModel();
     if (flag == 0 && changed && locked && otherModel != nullptr && otherModel->IsWritable())

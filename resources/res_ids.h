@@ -592,4 +592,13 @@ inline constexpr uint32_t IDS_PRINT_FAILED = 30224;         // "Error occurred w
 inline constexpr uint32_t IDS_EMF_FILTER = 31770;           // "Enhanced Meta File|*.emf|"
 inline constexpr uint32_t IDS_METAFILE_EXISTS = 32470;      // "Meta file %s already exists. Overwrite ?"
 inline constexpr uint32_t IDS_GOTO_NONE_FOUND = 30351;      // "No Entities found in Diagram : %s"
+// Editing diagrams and the shell's menus and bands.
+inline constexpr uint32_t IDS_NEW_ENTITY_CAPTION = 32211;      // "New Entity"
+inline constexpr uint32_t IDS_ADD_TEXT_CAPTION = 30323;        // "Add Text"
+inline constexpr uint32_t IDS_ADD_TO_EMBEDDED_ASK = 32464;     // "Add the selected objects to the Embedded Diagram ?"
+inline constexpr uint32_t IDS_HIDE_FROM_CURRENT = 32465;       // "Hide the selected objects from the current Diagram"
+inline constexpr uint32_t IDS_SELECT_MODEL_TO_MERGE = 32296;   // "Select Model to merge"
+inline constexpr uint32_t IDS_NO_DIFFERENCES_FOUND = 32232;    // "No Differences Found"
+inline constexpr uint32_t IDS_MANAGER_REPORT_MENU = 35245;     // "Manager &Report%s..."
+inline constexpr uint32_t IDS_DISPLAY_BOX_WIDEST = 32928;      // "Description", the display box's widest entry
 // clang-format on

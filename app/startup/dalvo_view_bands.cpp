@@ -20,6 +20,7 @@
 #include "gui/rebar.h"
 #include "gui/text/res_str.h"
 #include "gui/tool_bar.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ void tDalvoView::BuildToolBands() {
   displayBox_ = new tComboBox(tRect{0, 0, 100, 200}, this, false);
   const int32_t buttonWidth = displayBox_->GetButtonArea().width;
   const tArea boxSize = displayBox_->GetWindowSize();
-  displayBox_->SetSize(system_text_width(tResStr(tResID(32928))) + buttonWidth + 10, boxSize.height);
+  displayBox_->SetSize(system_text_width(tResStr(tResID(IDS_DISPLAY_BOX_WIDEST))) + buttonWidth + 10,
+                       boxSize.height);
   for (const uint32_t entry : {32927u, 32928u, 32930u, 32929u, 32931u, 32932u})
     displayBox_->AddString(tResStr(tResID(entry)));
   displayBox_->dropDownCount = 6;

@@ -15,6 +15,7 @@
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
 #include "model/globals.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -328,7 +329,7 @@ void tDalvoView::FillModelMenus(bool context, const tModelMenuFacts& facts) {
   item(dictionaryAdminMenu_, 35172, cmd(&tDalvoView::CmdManager));
   const std::string system = context ? "( " + facts.dbms + " )" : std::string();
   tString report;
-  dictionaryAdminMenu_->AppendItem(format_res_string(report, 35245, system.c_str()), this,
+  dictionaryAdminMenu_->AppendItem(format_res_string(report, IDS_MANAGER_REPORT_MENU, system.c_str()), this,
                                    cmd(&tDalvoView::CmdManagerReport), 0);
 
   dataBaseMenu_->RemoveAll();

@@ -29,6 +29,7 @@
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"
 #include "gui/text_window.h"
+#include "resources/res_ids.h"
 #include "resources/res_images.h"
 
 namespace {
@@ -483,7 +484,7 @@ bool tErdCad::AskNewText(tString& text) {
   tMainView* main = main_view();
   tRect area = main != nullptr ? main->GetPlacement("text_window") : tRect{};
   if (area.width <= 0 || area.height <= 0) area = {100, 100, 400, 250};
-  const tResStr caption{tResID(30323)};
+  const tResStr caption{tResID(IDS_ADD_TEXT_CAPTION)};
   tRef<tTextWindow> window(
       new tTextWindow(main != nullptr ? main->AsView() : nullptr, caption, area, false, false, true, true));
   const bool confirmed = window->ExecuteModal(false);

@@ -25,6 +25,7 @@
 #include "gui/main_view.h"
 #include "gui/menu.h"
 #include "gui/text/res_str.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -211,7 +212,8 @@ void tErd::CreateEntityAt(tLocation point) {
   tRef<tErdObj> box(new tErdEntity(-1, point, static_cast<uint32_t>(boxFlags_), kNormal));
   SetPendingObject(box.Get());
   if (agent_ != nullptr) {
-    if (tDescriptor* made = agent_->CreateEntity(tResStr(tResID(32211)), 0, 0)) made->Release();
+    if (tDescriptor* made = agent_->CreateEntity(tResStr(tResID(IDS_NEW_ENTITY_CAPTION)), 0, 0))
+      made->Release();
     agent_->ApplyChanges();
   }
   if (pendingObject_ != nullptr) SetPendingObject(nullptr);

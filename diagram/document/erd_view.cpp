@@ -212,7 +212,9 @@ void tErdView::Cleanup() {
   if (document != nullptr && perspective_ != nullptr) {
     FillViewInfo(document->PlacementRecord());
   }
-  tRef<tErdView> self(this);
+  // Held while the document lets go of it, unless the last reference is already gone (the
+  // window is being destroyed: holding it again would destroy it a second time).
+  tRef<tErdView> self(RefCount() > 0 ? this : nullptr);
   if (document != nullptr) document->RemoveWindow(this);
   release(outerSplitter_);
   release(innerSplitter_);

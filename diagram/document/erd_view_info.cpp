@@ -10,20 +10,13 @@ namespace {
 
 // The fields in their stored order.
 constexpr int32_t tErdViewInfo::*kFields[] = {
-    &tErdViewInfo::x,
-    &tErdViewInfo::y,
-    &tErdViewInfo::width,
-    &tErdViewInfo::height,
-    &tErdViewInfo::xNumerator,
-    &tErdViewInfo::xDenominator,
-    &tErdViewInfo::yNumerator,
-    &tErdViewInfo::yDenominator,
-    &tErdViewInfo::viewX,
-    &tErdViewInfo::viewY,
-    &tErdViewInfo::gridWidth,
-    &tErdViewInfo::gridHeight,
-    &tErdViewInfo::snapToGrid,
-    &tErdViewInfo::gridShown,
+    &tErdViewInfo::x,          &tErdViewInfo::y,
+    &tErdViewInfo::width,      &tErdViewInfo::height,
+    &tErdViewInfo::xNumerator, &tErdViewInfo::xDenominator,
+    &tErdViewInfo::yNumerator, &tErdViewInfo::yDenominator,
+    &tErdViewInfo::viewX,      &tErdViewInfo::viewY,
+    &tErdViewInfo::gridWidth,  &tErdViewInfo::gridHeight,
+    &tErdViewInfo::snapToGrid, &tErdViewInfo::gridShown,
     &tErdViewInfo::pageGrid,
 };
 static_assert(sizeof kFields / sizeof kFields[0] * 4 == tErdViewInfo::kSize, "fifteen int32");
