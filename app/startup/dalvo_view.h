@@ -255,9 +255,9 @@ class tDalvoView : public tMDIAppView, public tMainView {
   bool GetPromptEntity() const override { return settings_.prompt_entity; }
 
   // Model > "&Archives..." (after "Model De&faults..."): the archives dialog of the active
-  // model; nothing without one. The menu bar that offers it comes with the shell's menus.
+  // model; nothing without one.
   static constexpr uint32_t kArchivesMenuText = 38400;
-  void CmdArchives();
+  bool CmdArchives(tClassX* sender, int32_t value);
 
   // ---- The Settings sheet (app/settings/cmd_settings.cpp) ----
   // Options > "&Settings..." (bound with the other commands below): the modal sheet of the

@@ -24,6 +24,7 @@ const char* tDalvoView::CommandName(tHandler handler) {
   static const tCommandName names[] = {
       {"CmdAbout", make_handler(&tDalvoView::CmdAbout)},
       {"CmdAlign", make_handler(&tDalvoView::CmdAlign)},
+      {"CmdArchives", make_handler(&tDalvoView::CmdArchives)},
       {"CmdAttachFromMdbDataBase", make_handler(&tDalvoView::CmdAttachFromMdbDataBase)},
       {"CmdAttachFromOdbcSources", make_handler(&tDalvoView::CmdAttachFromOdbcSources)},
       {"CmdAttachFromParadoxDataBase", make_handler(&tDalvoView::CmdAttachFromParadoxDataBase)},

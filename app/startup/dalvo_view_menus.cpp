@@ -315,6 +315,7 @@ void tDalvoView::FillModelMenus(bool context, const tModelMenuFacts& facts) {
     item(modelMenu_, 35062, cmd(&tDalvoView::CmdDataDictionary), 0);
     item(modelMenu_, 35063, cmd(&tDalvoView::CmdModelSettings));
     item(modelMenu_, 35084, cmd(&tDalvoView::CmdDataDictionary), 23);
+    item(modelMenu_, kArchivesMenuText, cmd(&tDalvoView::CmdArchives));
     if (facts.typeObjects) item(modelMenu_, 35232, cmd(&tDalvoView::CmdUserDefinedTypes));
     if (facts.vfp) item(modelMenu_, 35255, cmd(&tDalvoView::CmdDbcsAndFreeTables));
     modelMenu_->AppendSeparator();

@@ -175,8 +175,9 @@ int32_t tDalvoView::GetTreeImageIndex(int32_t position) const {
   return treeImageIndexes_[static_cast<size_t>(position - 1)];
 }
 
-void tDalvoView::CmdArchives() {
+bool tDalvoView::CmdArchives(tClassX*, int32_t) {
   auto* agent = dynamic_cast<tErdAgent*>(GetActiveAgent());
   tDataModel* model = agent != nullptr ? agent->GetModel() : nullptr;
   run_archives_dialog(model);
+  return true;
 }
