@@ -254,10 +254,7 @@ TEST_F(AppTextWindowsTest, FileEditorOpensOrCreatesTheFile) {
 TEST_F(AppTextWindowsTest, FileEditorSavesAndAsksBeforeClosing) {
   const std::string file = folder_ / "script.sql";
   std::ofstream(file) << "SELECT 1;";
-  auto read = [&] {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
+  auto read = [&] { return read_file(file); };
   struct tCase {
     const char* name;
     std::vector<int32_t> answers;
