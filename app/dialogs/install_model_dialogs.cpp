@@ -1,5 +1,6 @@
 #include "app/dialogs/install_model_dialogs.h"
 
+#include "agents/edit_dialogs.h"
 #include "app/dialogs/add_to_catalog_dialog.h"
 #include "app/dialogs/check_integrity_dialog.h"
 #include "app/dialogs/create_model_dialog.h"
@@ -92,7 +93,46 @@ void run_archives_dialog(tDataModel* model) {
   dialog->Kill();
 }
 
+namespace {
+
+// The agents' "Model Settings" prompt over this dialog. The two name the same choices in other
+// codes: the agents' integrity 0 none, 1 declarative, 2 triggers against the dialog's 0
+// declarative, 1 triggers, 2 none; "Match Existing Foreign Key" against "Auto-Create Foreign Key".
+class tShellModelSettingsPrompt : public tModelSettingsPrompt {
+ public:
+  bool Run(tDataModel* model, tModelSettingsValues& values) override {
+    tModelSettings shown;
+    shown.sqlDbms = values.sqlDbms;
+    shown.triggersUsable = values.riTriggers;
+    shown.location = values.modelFolder;
+    shown.automaticPk = values.automaticKeys;
+    shown.riImplementation = values.integrity == tModelSettingsValues::kDeclarative ? 0
+                             : values.integrity == tModelSettingsValues::kTriggers  ? 1
+                                                                                    : 2;
+    shown.autoCreateFk = !values.matchForeignKey;
+    shown.autoCreatePi = values.primaryIndex;
+    shown.autoCreateFi = values.foreignIndex;
+    shown.separatePiFi = values.separateIndexes;
+    bool restrictAnswer = false;
+    if (!run_model_settings_dialog(model, shown, restrictAnswer)) return false;
+    values.integrity = shown.riImplementation == 0   ? tModelSettingsValues::kDeclarative
+                       : shown.riImplementation == 1 ? tModelSettingsValues::kTriggers
+                                                     : tModelSettingsValues::kNoIntegrity;
+    values.matchForeignKey = !shown.autoCreateFk;
+    values.automaticKeys = shown.automaticPk;
+    values.primaryIndex = shown.autoCreatePi;
+    values.foreignIndex = shown.autoCreateFi;
+    values.separateIndexes = shown.separatePiFi;
+    values.restrictUndeclarable = restrictAnswer;
+    return true;
+  }
+};
+
+}  // namespace
+
 void install_model_dialogs() {
-  // The agents' seams for these dialogs are declared by their own issues; until they are on the
-  // main line there is nothing to install into, and the runs above serve the callers directly.
+  // The models list's own dialogs (open, add to catalog) have no seam on the agents' side yet;
+  // their runs above serve the shell's callers directly.
+  static tShellModelSettingsPrompt modelSettings;
+  edit_dialogs().modelSettings = &modelSettings;
 }

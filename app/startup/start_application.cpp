@@ -12,6 +12,7 @@
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
 #include "agents/model_agent.h"
+#include "app/dialogs/install_model_dialogs.h"
 #include "app/edit_text.h"
 #include "app/outside_editor.h"
 #include "app/program_folder.h"
@@ -227,6 +228,7 @@ void install_frame_services() {
   set_free_text_editor(edit_free_text);
   set_messages_pane_maker(make_messages_window);
   set_erd_window_maker(open_erd_window);
+  install_model_dialogs();
 }
 
 tCatalogModelOpener set_catalog_model_opener(tCatalogModelOpener opener) {

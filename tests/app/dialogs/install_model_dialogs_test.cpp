@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "agents/edit_dialogs.h"
 #include "app/dialogs/add_to_catalog_dialog.h"
 #include "app/dialogs/create_model_dialog.h"
 #include "app/dialogs/model_open_dialog.h"
@@ -79,6 +80,38 @@ TEST_F(ModelDialogRunsTest, TheSettingsOfAnOpenModelComeBackWithTheRestrictAnswe
   EXPECT_TRUE(values.separatePiFi);
   EXPECT_TRUE(values.autoCreatePi);
   EXPECT_FALSE(restrictAnswer);
+}
+
+// The agents ask "Model Settings" through their own prompt, in their own codes; the installed
+// prompt runs this dialog and maps both ways.
+TEST_F(ModelDialogRunsTest, TheAgentsSettingsPromptRunsTheDialogInTheAgentsCodes) {
+  CreateModel("Orders", "ORACLE");
+  tModelSettingsPrompt* previous = edit_dialogs().modelSettings;
+  install_model_dialogs();
+  ASSERT_NE(edit_dialogs().modelSettings, nullptr);
+  tModelSettingsValues values;
+  values.sqlDbms = true;
+  values.riTriggers = true;
+  values.modelFolder = model->GetFolder();
+  values.integrity = tModelSettingsValues::kNoIntegrity;
+  values.matchForeignKey = true;
+  values.primaryIndex = true;
+  bool triggersShown = false;
+  tModalScripts scripts({[&](tDialog& shown) {
+    auto& settings = dynamic_cast<tModelSettingsDialog&>(shown);
+    triggersShown = settings.GetRiImplementation() == 2;  // the agents' "none" is the dialog's 2
+    click(settings.GetTriggersRadio());
+    click(settings.GetSeparateBox());
+    settings.OnAcceptButton(nullptr, 0);
+  }});
+  ASSERT_TRUE(edit_dialogs().modelSettings->Run(model.Get(), values));
+  EXPECT_TRUE(triggersShown);
+  EXPECT_EQ(values.integrity, tModelSettingsValues::kTriggers);
+  EXPECT_TRUE(values.matchForeignKey);
+  EXPECT_TRUE(values.primaryIndex);
+  EXPECT_TRUE(values.separateIndexes);
+  EXPECT_FALSE(values.restrictUndeclarable);
+  edit_dialogs().modelSettings = previous;
 }
 
 }  // namespace
