@@ -12,15 +12,11 @@
 
 namespace {
 
-constexpr uint32_t kModelExists = 30110;     // "Model %s already exists"
-constexpr uint32_t kFolderNotEmpty = 30111;  // "A New Model Directory should not contain any files. %s ..."
-constexpr uint32_t kNameEmpty = 30113;       // "Model name cannot be empty"
 constexpr uint32_t kFolderEmpty = 30114;     // "Directory name cannot be empty"
 constexpr uint32_t kNoModelFiles = 30115;    // "Model files not found in Directory %s"
 constexpr uint32_t kFolderAssigned = 30116;  // "Directory %s is already assigned to Model %s"
 constexpr uint32_t kAddCaption = 30117;      // "Add Model To Catalog"
 constexpr uint32_t kSaveAsCaption = 30118;   // "Save Model As"
-constexpr uint32_t kNameNotValid = 30772;    // "Model Name Is Not Valid"
 constexpr uint16_t kAddHelpTopic = 1220;
 constexpr uint16_t kSaveAsHelpTopic = 530;
 
@@ -91,25 +87,10 @@ bool tAddToCatalogDialog::IsFolderCatalogued(const tStr& folder) {
 bool tAddToCatalogDialog::OnOk(tClassX*, int32_t) {
   set_program_folder_current();
   const tString name = GetModelName();
-  if (name.IsEmpty()) {
-    warn_text(kNameEmpty);
-    return true;
-  }
-  if (!is_valid_model_name(name)) {
-    warn_text(kNameNotValid);
-    return true;
-  }
-  if (model_list_services().FindCatalogRecord(name) != -1) {
-    warn_text(kModelExists, name);
-    return true;
-  }
+  if (!check_new_model_name(name)) return true;
   const tString folder = GetModelFolder();
   if (mode_ == kSaveAs) {
-    if (!is_folder_empty(folder)) {
-      warn_text(kFolderNotEmpty, native_path(folder.Str()).c_str());
-      return true;
-    }
-    Accept();
+    if (check_new_model_folder(folder)) Accept();
     return true;
   }
   if (folder.IsEmpty()) {

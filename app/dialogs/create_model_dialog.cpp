@@ -12,12 +12,8 @@
 
 namespace {
 
-constexpr uint32_t kModelExists = 30110;     // "Model %s already exists"
-constexpr uint32_t kFolderNotEmpty = 30111;  // "A New Model Directory should not contain any files. %s ..."
-constexpr uint32_t kNameEmpty = 30113;       // "Model name cannot be empty"
-constexpr uint32_t kNameNotValid = 30772;    // "Model Name Is Not Valid"
-constexpr uint32_t kSqlType = 37002;         // "SQL"
-constexpr uint32_t kFoxPro = 37004;          // "FOXPRO"
+constexpr uint32_t kSqlType = 37002;  // "SQL"
+constexpr uint32_t kFoxPro = 37004;   // "FOXPRO"
 constexpr int32_t kAutomaticResult = 'N';
 constexpr int32_t kManualResult = 'P';
 
@@ -161,23 +157,8 @@ bool tCreateModelDialog::OnOk(tClassX*, int32_t) {
   SetResult(settings_.automaticPk ? kAutomaticResult : kManualResult);
   set_program_folder_current();
   const tString name = GetModelName();
-  if (name.IsEmpty()) {
-    warn_text(kNameEmpty);
-    return true;
-  }
-  if (!is_valid_model_name(name)) {
-    warn_text(kNameNotValid);
-    return true;
-  }
-  if (model_list_services().FindCatalogRecord(name) != -1) {
-    warn_text(kModelExists, name);
-    return true;
-  }
+  if (!check_new_model_name(name)) return true;
   const tString folder = GetModelFolder();
-  if (!is_folder_empty(folder)) {
-    warn_text(kFolderNotEmpty, native_path(folder.Str()).c_str());
-    return true;
-  }
-  Accept();
+  if (check_new_model_folder(folder)) Accept();
   return true;
 }

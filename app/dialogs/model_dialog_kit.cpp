@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "app/dialogs/model_list_services.h"
 #include "foundation/file_name.h"
 #include "gui/button.h"
 #include "gui/edit.h"
@@ -14,7 +15,11 @@
 
 namespace {
 
-constexpr uint32_t kSelectFolder = 30297;  // "Select Folder"
+constexpr uint32_t kSelectFolder = 30297;    // "Select Folder"
+constexpr uint32_t kModelExists = 30110;     // "Model %s already exists"
+constexpr uint32_t kFolderNotEmpty = 30111;  // "A New Model Directory should not contain any files. %s ..."
+constexpr uint32_t kNameEmpty = 30113;       // "Model name cannot be empty"
+constexpr uint32_t kNameNotValid = 30772;    // "Model Name Is Not Valid"
 
 }  // namespace
 
@@ -98,6 +103,28 @@ void warn_text(uint32_t textId, const tStr& first, const tStr& second) {
   tString text;
   format_res_string(text, textId, first.Str(), second.Str());
   if (tMainView* view = main_view()) view->ShowWarning(text);
+}
+
+bool check_new_model_name(const tStr& name) {
+  if (name.IsEmpty()) {
+    warn_text(kNameEmpty);
+    return false;
+  }
+  if (!is_valid_model_name(name)) {
+    warn_text(kNameNotValid);
+    return false;
+  }
+  if (model_list_services().FindCatalogRecord(name) != -1) {
+    warn_text(kModelExists, name);
+    return false;
+  }
+  return true;
+}
+
+bool check_new_model_folder(const tStr& folder) {
+  if (is_folder_empty(folder)) return true;
+  warn_text(kFolderNotEmpty, native_path(folder.Str()).c_str());
+  return false;
 }
 
 void browse_folder_into(tDialog* dialog, tEditLine* field) {

@@ -54,6 +54,12 @@ class tModelDialog : public tDialog {
 // Shows the catalog text, formatted with up to two texts, in the main frame's warning box.
 void warn_text(uint32_t textId, const tStr& first = "", const tStr& second = "");
 
+// The name and folder of a model to be catalogued (New Model, Save Model As): a name neither
+// empty (30113) nor invalid (30772) nor catalogued (30110), a folder without files (30111, named);
+// false after the warning of the first that fails.
+bool check_new_model_name(const tStr& name);
+bool check_new_model_folder(const tStr& folder);
+
 // Runs the folder browser titled "Select Folder" from the field's text; a chosen folder
 // replaces the text, a cancelled browser leaves it. The focus returns to the dialog.
 void browse_folder_into(tDialog* dialog, tEditLine* field);
