@@ -244,6 +244,20 @@ class tErdAgent : public tDataModelAgent {
   virtual void GoToObject(tErd* /*current*/) {}
   virtual void ManageDisplays() {}
 
+  // placeholder until the dictionary launchers of the main window's commands and the tree pane:
+  // the table descriptor of a browser kind (1 to 24; null for a number that is no kind), the
+  // tabbed dictionary browser (tab kind -1 keeps the current tab; record 0 or less: none), the
+  // model-defaults browser and the model's modal dialogs
+  virtual tDescriptor* NewDictionaryDescr(int32_t /*kind*/) { return nullptr; }
+  virtual bool ShowDictionaryBrowser(int32_t /*tabKind*/, int32_t /*record*/) { return false; }
+  virtual bool ShowModelDefaults(int32_t /*record*/) { return false; }
+  virtual void EditTriggerElements() {}
+  virtual void SubmitScript() {}
+  virtual int32_t EditDdlElements(int32_t /*mode*/) { return 0; }
+  virtual int32_t EditProcedureTemplates() { return 0; }
+  virtual int32_t EditTriggerTemplates() { return 0; }
+  virtual int32_t EditDelphiModules() { return 0; }
+
   // placeholder until models come from outside (ODBC, the outside builders, Jet)
   virtual bool ConnectOdbc(bool /*dbmsOverride*/, const tStr& /*dbms*/) { return false; }
   virtual void SynchronizeWithDatabase(tErd* /*diagram*/) {}
