@@ -35,6 +35,8 @@ class tInstalledModelEnvironment : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(temp.Path().empty());
+    std::error_code noFolder;
+    previousFolder = std::filesystem::current_path(noFolder);
     model_test::clear_errors();
     tResModule::Get().SetLibrary(test_resource_library());
     dataFolder = temp / "data";
@@ -62,6 +64,10 @@ class tInstalledModelEnvironment : public ::testing::Test {
     set_meta_report(previousReport);
     tResModule::Get().SetLibrary("");
     model_test::clear_errors();
+    // The model code makes the program folder current; the temporary folder goes with the
+    // fixture, and a later test must not start in a deleted folder.
+    std::error_code ignored;
+    if (!previousFolder.empty()) std::filesystem::current_path(previousFolder, ignored);
   }
 
   // A model folder under the data folder (made).
@@ -101,6 +107,7 @@ class tInstalledModelEnvironment : public ::testing::Test {
   }
 
   tTempFolder temp;
+  std::filesystem::path previousFolder;
   std::string dataFolder;
   tRef<tGlobals> globals;
   tRef<tMetaDictAgent> metaAgent;
