@@ -100,6 +100,7 @@ void tModelAgent::CloseBrowsers() {
     tRef<tClassX> held(tabBrowser_);
     windows->SendClose(tabBrowser_);
   }
+  CloseDataWindow();
 }
 
 void tModelAgent::OnBrowserClosed(tClassX* window, tClassX** reference) {

@@ -27,6 +27,15 @@
 #include "foundation/string.h"
 
 class tDalvoTreeView;
+class tFldData;
+class tOdbcObj;
+class tTableDescr;
+class tWindow;
+struct tCopyModelChoice;
+struct tDataBrowserRequest;
+template <class T>
+class tCollectOf;
+using pFldData_tCollect = tCollectOf<tFldData>;
 class tDataModel;
 class tObjectDiagramsList;
 class tPromptDialog;
@@ -339,6 +348,46 @@ class tModelAgent : public tErdAgent {
   tString lastDiagram_;          // the diagram whose window was activated last
   tRef<tViewsDescr> subModels_;  // made on first use
   tStringList recentDiagrams_;   // most recently activated diagrams first
+
+  // ---- Models from outside: the model commands (model_agent_commands.cpp) and the physical
+  // data of tables and views (model_agent_physical.cpp). Their dialogs and browser windows come
+  // through model_command_dialogs.h.
+ public:
+  bool ConnectOdbc(bool dbmsOverride, const tStr& dbms) override;
+  void SynchronizeWithDatabase(tErd* diagram) override;
+  void CopyModelAs() override;
+  void HideDisplayRelations(tErd* diagram, tErdObj* box) override;
+  void CopyData() override;
+  void CreateDropObjects() override;
+  void SetNames() override;
+  int32_t BrowsePhysicalData(tObjKey entityKey) override;
+  int32_t BrowseTableData(tDescriptor* entity) override;
+  // The rows of a view on the model's connection, in a modal browser: the view by its name,
+  // quoted for the source, else its stored text when that is one SELECT statement.
+  void ShowViewData(const tStr& dbms, const tStr& sql, const tStr& viewName, tDescriptor* entity,
+                    tWindow* repaint);
+  tClassX* OpenTableDataBrowser(const tStr& statement, const tStr& tableName, const tStr& entityName);
+  tClassX* OpenDataFileBrowser(tTableDescr* table, const tStr& entityName, const pFldData_tCollect* columns);
+  // The table-data window (null when none is open) and the key of the entity it shows.
+  tClassX* GetTableDataWindow() const { return tableDataWindow_; }
+  tObjKey GetDataKey() const { return dataKey_; }
+  // Sends the table-data window a close request.
+  void CloseDataWindow();
+  // The program's ODBC object (the main view's, else the one made on first use).
+  tOdbcObj* GetOdbcObject();
+
+ private:
+  // The connection dialog of the kind, the connect and the DATABASE/SERVER update; source gets
+  // the data source chosen. True when connected.
+  bool ConnectWithDialog(const tStr& kind, bool dbmsOverride, const tStr& dbms, tString& source);
+  void CopyModelAcrossSystems(const tCopyModelChoice& choice, const tStr& location);
+  void CopyModelWithinSystem(const tCopyModelChoice& choice, const tStr& location);
+  // Runs the statement on the model's connection: its result's column count, -1 when it failed
+  // (the reason in the ODBC object's last error).
+  int32_t RunSelect(const tStr& statement);
+  tClassX* ShowDataWindow(const tDataBrowserRequest& request);
+  tClassX* tableDataWindow_ = nullptr;  // counted while open
+  tObjKey dataKey_;                     // the entity the table-data window shows
 };
 
 // Installs the maker through which the models list makes tModelAgent for every model it opens or

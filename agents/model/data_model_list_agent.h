@@ -89,6 +89,15 @@ class tDataModelListAgent : public tClassX {
   void DeleteOpenMarker(const tStr& name);
   bool HasOpenMarker(const tStr& name);
 
+  // The new-model command: asks the "New Model" questions and makes the model empty, from an
+  // archive or by reverse engineering (new_model_dialogs.h). The new model's agent; null when
+  // cancelled, when the model could not be made, and always for an archive (opened as a
+  // catalogued model).
+  tErdAgent* NewModel();
+  // Unpacks a chosen archive into the folder and opens it as the catalogued model of the name;
+  // nothing is left in the folder when the archive is refused or any step fails.
+  bool ImportArchiveModel(const tStr& name, const tStr& folder);
+
  private:
   pDataModelAgent_tCollect agents_;
   tRef<tDataModelList> modelList_;

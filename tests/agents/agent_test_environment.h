@@ -11,11 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "agents/model/data_model_list_agent.h"
 #include "agents/model_agent.h"
 #include "gui/mdi.h"
 #include "gui/text/progress.h"
 #include "gui/text/res_module.h"
 #include "model/data_model.h"
+#include "model/data_model_list.h"
 #include "tests/agents/recording_erd.h"
 #include "tests/support/model_rows.h"
 #include "tests/support/recording_main_view.h"
@@ -120,6 +122,29 @@ class tAgentModelTest : public model_rows::tModelRowsTest {
   tRef<tMDIAppView> frame;
   tRecordingProgress progressWindow;
   tRef<tTestAgent> modelAgent;
+};
+
+// The agent model's surroundings with the models list over the data folder's catalog: models
+// open through the list are closed at the end, whatever a test left open.
+class tCatalogAgentTest : public tAgentModelTest {
+ protected:
+  void SetUp() override {
+    tAgentModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    install_model_agent_maker();
+    listAgent->SetModelList(new tDataModelList(dataFolder.c_str()));
+    ASSERT_TRUE(listAgent->OpenCatalog());
+  }
+  void TearDown() override {
+    while (listAgent->Agents().Count() > 0) {
+      auto* open = dynamic_cast<tErdAgent*>(listAgent->Agents().At(1));
+      tRef<tErdAgent> held(open);
+      open->Close();
+      open->Cleanup();
+    }
+    set_model_agent_maker(nullptr);
+    tAgentModelTest::TearDown();
+  }
 };
 
 }  // namespace agent_test

@@ -1,0 +1,374 @@
+// The model commands of the agent: the ODBC connection of the model, the synchronisation entry,
+// Copy Model As (to a new folder, within one system or for another), the relationship lines of
+// one box hidden and shown, the data copy between two sources, and the create/drop and set-names
+// dialogs. Each runs its dialog through the commands' seams (model_command_dialogs.h) and keeps
+// the model's settings and files in step.
+//
+// Passwords: the connection dialog asks one at connect time and hands it to the connect call
+// only; no command here writes a password into a model, and a copy leaves P_PASSWORD empty.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model_agent.h"
+#include "agents/model_command_dialogs.h"
+#include "agents/pick_dialog_seam.h"
+#include "agents/wait_cursor.h"
+#include "diagram/elements/erd_relation.h"
+#include "diagram/elements/erd_vertex.h"
+#include "dictionary/core/entity_descr.h"
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/indexes_descr.h"
+#include "dictionary/core/relation_descr.h"
+#include "dictionary/core/sub_model.h"
+#include "foundation/file_name.h"
+#include "foundation/record_descr.h"
+#include "foundation/table_descr.h"
+#include "gui/main_view.h"
+#include "gui/text/message_box.h"
+#include "gui/text/res_str.h"
+#include "model/data_dict.h"
+#include "model/data_model.h"
+#include "model/data_model_list.h"
+#include "model/globals.h"
+#include "model/trig_template.h"
+#include "odbc/dialog/odbc_connect_dialog.h"
+#include "odbc/odbc_host.h"
+#include "odbc/odbc_obj.h"
+#include "platform/os/file_ops.h"
+#include "platform/os/file_search.h"
+#include "platform/os/path.h"
+#include "resources/res_ids.h"
+
+namespace {
+
+constexpr uint32_t kConnectCaption = 32407;      // "Connect to ODBC Source"
+constexpr uint32_t kSqlKind = 37002;             // "SQL"
+constexpr uint32_t kSaveBeforeCopy = 32437;      // "Save current Model before copy ?"
+constexpr uint32_t kFolderNotEmpty = 30111;      // "A New Model Directory should not contain any files. ..."
+constexpr uint32_t kHideDisplayCaption = 30791;  // "Hide / Display Relationships"
+constexpr uint32_t kRelationshipsWord = 30792;   // "Relationships"
+
+tDataModelListAgent* models_list_agent() {
+  tGlobals* globals = program_globals();
+  return globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+}
+
+tString trimmed(const tStr& text) {
+  return tString(tString(text).Trim());
+}
+
+bool same_trimmed_upper(const tStr& a, const tStr& b) {
+  return tString(trimmed(a)).Upper() == tString(trimmed(b)).Upper();
+}
+
+void warn_text(uint32_t number, const tStr& argument) {
+  tString text;
+  format_res_string(text, number, tString(native_path(argument.Str()).c_str()));
+  show_warning_box(text);
+}
+
+bool folder_holds_a_file(const std::string& folder) {
+  std::vector<tDirEntry> entries;
+  if (!find_entries(folder + "/*.*", entries)) return false;
+  return std::any_of(entries.begin(), entries.end(), [](const tDirEntry& entry) { return !entry.isDir; });
+}
+
+// The relationship keys a box's lines stand for, each once in the order met: a line to a
+// sub-category symbol stands for the relationship lines at that symbol. With visit, each
+// relationship line is also handed over.
+void collect_box_relations(tErdVertex* box, tNumList& keys,
+                           const std::function<void(tErdRelation*)>& visit = {}) {
+  const auto take = [&](tErdRelation* line) {
+    if (line->GetKey().GetKind() != tObjKey::kRelation) return;
+    keys.Push(line->GetKeyValue());
+    if (visit) visit(line);
+  };
+  box->ForEachLine([&](tErdRelation* line) {
+    if (line->GetKey().GetKind() != tObjKey::kSubCategoryLine) {
+      take(line);
+      return;
+    }
+    auto* symbol =
+        dynamic_cast<tErdVertex*>(line->GetSecondEnd() == box ? line->GetFirstEnd() : line->GetSecondEnd());
+    if (symbol != nullptr) symbol->ForEachLine(take);
+  });
+}
+
+}  // namespace
+
+tModelCommandDialogs& model_command_dialogs() {
+  static tModelCommandDialogs installed;
+  return installed;
+}
+
+tOdbcObj* tModelAgent::GetOdbcObject() {
+  tMainView* view = main_view();
+  tOdbcObj* odbc = view != nullptr ? view->GetOdbcObj() : nullptr;
+  return odbc != nullptr ? odbc : odbc_object();
+}
+
+// ---- The ODBC connection ----
+
+bool tModelAgent::ConnectOdbc(bool dbmsOverride, const tStr& dbms) {
+  tString source;
+  return ConnectWithDialog(dbms.IsEmpty() ? tString() : tResStr(tResID(kSqlKind)), dbmsOverride, dbms,
+                           source);
+}
+
+bool tModelAgent::ConnectWithDialog(const tStr& kind, bool dbmsOverride, const tStr& dbms, tString& source) {
+  if (model_ == nullptr) return false;
+  tOdbcHost* host = odbc_host();
+  HWND parent = host != nullptr ? static_cast<HWND>(host->GetMainWindowHandle()) : nullptr;
+  tOdbcConnectDialog dialog(parent, kind, tResStr(tResID(kConnectCaption)), model_, false, dbmsOverride, dbms,
+                            tString(), tString(), tString());
+  if (dialog.Execute() != IDOK) return false;
+  tString dbmsText, user, password, systemDb;
+  bool prompt = false, savePassword = false;
+  if (!dialog.TakeResults(dbmsText, source, user, password, systemDb, prompt, savePassword, true))
+    return false;
+  tOdbcObj* odbc = GetOdbcObject();
+  const tString connectDbms = dbms.IsEmpty() ? tString(model_->GetSetting("DBMS")) : dbmsText;
+  const bool connected =
+      odbc->Connect(source, true, prompt, user, password, tString(), connectDbms, model_) &&
+      odbc->IsConnected(source);
+  if (connected) {
+    for (const char* key : {"DATABASE", "SERVER"}) {
+      const tString value = trimmed(odbc->GetConnectParam(source, tString(key)));
+      if (!value.IsEmpty() && !(value == trimmed(model_->GetSetting(key)))) model_->PutSetting(key, value);
+    }
+  } else if (!odbc->LastError.IsEmpty()) {
+    if (tMainView* view = main_view()) view->ShowWarning(odbc->LastError);
+  }
+  return connected;
+}
+
+void tModelAgent::SynchronizeWithDatabase(tErd* diagram) {
+  tString source;
+  if (!ConnectWithDialog(tString(), false, tString(), source)) return;
+  if (tMainView* view = main_view()) view->RefreshActiveChild();
+  if (model_command_dialogs().synchronize)
+    model_command_dialogs().synchronize(model_, GetOdbcObject(), source, diagram);
+}
+
+// ---- Copy Model As ----
+
+void tModelAgent::CopyModelAs() {
+  if (model_ == nullptr) return;
+  tMainView* view = main_view();
+  if (IsModified() && view != nullptr && view->AskYesNo(tResStr(tResID(kSaveBeforeCopy)), 1))
+    SaveDiagrams(false);
+  tModelCommandDialogs& dialogs = model_command_dialogs();
+  tCopyModelChoice choice;
+  if (!dialogs.copyModel || !dialogs.copyModel(model_, choice)) return;
+  if (view != nullptr) {
+    view->RefreshActiveChild();
+    view->ClearMessages();
+  }
+  tString location = trimmed(choice.location);
+  if (location.IsEmpty()) {
+    tGlobals* globals = program_globals();
+    location =
+        with_trailing_backslash(globals != nullptr ? globals->DataFolder() : tString()).Concat(choice.name);
+  }
+  if (same_trimmed_upper(choice.dbms, model_->GetSetting("DBMS")))
+    CopyModelWithinSystem(choice, location);
+  else
+    CopyModelAcrossSystems(choice, location);
+}
+
+void tModelAgent::CopyModelAcrossSystems(const tCopyModelChoice& choice, const tStr& location) {
+  tDataModelListAgent* list = models_list_agent();
+  tErdAgent* made = list != nullptr ? list->CreateModel(choice.name, model_->IsNumBased() ? 'N' : 0,
+                                                        choice.dbms, location, false)
+                                    : nullptr;
+  if (made == nullptr) return;
+  // The conversion of the objects into the other system (with the five kinds the dialog offers
+  // to copy unchanged) does nothing in this system: the new model keeps what its creation made.
+  const tString newFolder = made->GetModelFolder();
+  WriteSubModelFile(newFolder);
+  if (tViewsDescr* subModels = GetViewsDescr())
+    subModels->Save(true, with_trailing_backslash(newFolder).Concat("SUBMODEL.DSP"));
+  const tString newWork = made->GetWorkFolder();
+  CopyDiagramFiles(GetWorkFolder(), newWork);
+  ForEachDiagram([&](tErd* diagram) { diagram->SaveDisplay(newWork); });
+  made->ReadSubModelFile();
+  if (tMainView* view = main_view(); view != nullptr && view->HasNewMessages()) view->ShowMessages();
+}
+
+void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tStr& location) {
+  tDataModelListAgent* list = models_list_agent();
+  if (list == nullptr || !list->OpenCatalog()) return;
+  // Mended: the tables were copied before the name, the catalog and the folder were checked, so
+  // a name in use or a folder with another model's files was overwritten. Checked first now.
+  if (!is_valid_model_name(choice.name)) {
+    show_warning_box(tResStr(tResID(IDS_MODEL_NAME_NOT_VALID)));
+    return;
+  }
+  if (list->FindCatalogRecord(choice.name) > 0) {
+    warn_text(IDS_MODEL_EXISTS, trimmed(choice.name));
+    return;
+  }
+  const std::string target = resolve_path(location.Str());
+  if (folder_holds_a_file(target) || !list->IsFolderFree(location)) {
+    warn_text(kFolderNotEmpty, location);
+    return;
+  }
+  tErdAgent* made = nullptr;
+  {
+    tAgentWaitCursor wait;
+    const tString folder = with_trailing_backslash(location);
+    if (!tFileName(folder).EnsureDir()) {
+      warn_text(IDS_CANNOT_CREATE_DIR, folder);
+      return;
+    }
+    model_->ReleaseDescriptors();
+    tDataDict* dict = model_->GetDataDict();
+    tRef<tNumList> written(dict != nullptr ? dict->CloseTables() : nullptr);
+    std::vector<tDirEntry> tables;
+    find_entries(resolve_path(with_trailing_backslash(model_->GetFolder()).Concat("DD*.dbf").Str()), tables);
+    for (const tDirEntry& entry : tables) {
+      if (entry.isDir) continue;
+      // A table that cannot be copied is left out; the copy goes on with the others.
+      tRef<tTableDescr> table(new tTableDescr(
+          with_trailing_backslash(model_->GetFolder()).Concat(entry.name.c_str()), true, true));
+      table->CopyFiles(folder, false);
+    }
+    if (dict != nullptr && written) dict->ReopenTables(*written);
+    WriteSubModelFile(folder);
+    if (tViewsDescr* subModels = GetViewsDescr())
+      subModels->Save(true, tString(folder).Concat("SUBMODEL.DSP"));
+    CopyDiagramFiles(GetWorkFolder(), folder);
+    ForEachDiagram([&](tErd* diagram) { diagram->SaveDisplay(folder); });
+    if (!list->AddToCatalog(choice.name, location)) return;
+    made = list->OpenModel(choice.name);
+  }
+  tDataModel* copy = made != nullptr ? made->GetDataModel() : nullptr;
+  if (copy == nullptr) return;
+  tAgentWaitCursor wait;
+  copy->PutSetting("P_MODEL", model_->GetName());
+  copy->PutSetting("P_SOURCE", model_->GetSetting("CONNECT"));
+  copy->PutSetting("P_USER", model_->GetSetting("USERID"));
+  // No password is kept in a model: where the copy would carry the source's, it stays empty.
+  copy->PutSetting("P_PASSWORD", tString());
+  copy->PutSetting("PASSWORD", tString());
+  tMainView* view = main_view();
+  const struct {
+    const char* field;
+    const char* key;
+  } scripts[] = {{"SQL_S_FILE", "sql_script_file"},
+                 {"SQL_M_FILE", "sql_modify_file"},
+                 {"SQL_R_FILE", "sql_rename_file"}};
+  for (const auto& script : scripts) {
+    const tString value = view != nullptr ? view->ReadIniString(tString(script.key), tString()) : tString();
+    copy->PutSetting(script.field, copy->ExpandPathMacros(value));
+  }
+  for (tTableDescr* table : {static_cast<tTableDescr*>(copy->GetEntitiesDescr()),
+                             static_cast<tTableDescr*>(copy->GetFieldsDescr()),
+                             static_cast<tTableDescr*>(copy->GetIndexesDescr())}) {
+    if (table == nullptr) continue;
+    const int32_t nameField = table->FieldNumber("NAME");
+    const int32_t physicalField = table->FieldNumber("P_NAME");
+    if (nameField < 1 || physicalField < 1) continue;
+    for_each_table_record(table, "", [&](tDescriptor* row) {
+      tString name;
+      if (row->GetField(name, nameField)) row->PutField(name, physicalField);
+    });
+  }
+  made->SaveDiagrams(false);
+}
+
+// ---- Relationship lines of one box ----
+
+void tModelAgent::HideDisplayRelations(tErd* diagram, tErdObj* box) {
+  auto* vertex = dynamic_cast<tErdVertex*>(box);
+  if (diagram == nullptr || vertex == nullptr || model_ == nullptr) return;
+  tNumList keys(true);
+  collect_box_relations(vertex, keys);
+  struct tEntry {
+    std::string label;
+    int32_t key;
+  };
+  std::vector<tEntry> entries;
+  const auto entityName = [this](int32_t id) {
+    tRef<tDescriptor> record(model_->GetEntityById(id));
+    auto* entity = dynamic_cast<tEntityDescr*>(record.Get());
+    return entity != nullptr ? std::string(trimmed(entity->GetName()).Str()) : std::string();
+  };
+  for (int32_t index = 0; index < keys.Count(); ++index) {
+    const tObjKey key(keys.Get(index));
+    tRef<tDescriptor> record(model_->GetRelationById(key.GetNumber()));
+    auto* relation = dynamic_cast<tRelationDescr*>(record.Get());
+    if (relation == nullptr) continue;
+    entries.push_back({entityName(relation->GetParentId()) + "  " + trimmed(relation->GetTitle()).Str() +
+                           " -> " + entityName(relation->GetChildId()),
+                       static_cast<int32_t>(keys.Get(index))});
+  }
+  if (entries.empty()) return;
+  std::stable_sort(entries.begin(), entries.end(), [](const tEntry& a, const tEntry& b) {
+    return tString(a.label.c_str()).Upper().Compare(tString(b.label.c_str()).Upper()) < 0;
+  });
+  tPickChoice choice;
+  choice.caption = tResStr(tResID(kHideDisplayCaption)).Str();
+  choice.itemWord = tResStr(tResID(kRelationshipsWord)).Str();
+  for (size_t position = 0; position < entries.size(); ++position) {
+    tPickSide& side =
+        diagram->IsRelationHidden(vertex, entries[position].key) ? choice.available : choice.selected;
+    side.labels.push_back(entries[position].label);
+    side.numbers.push_back(entries[position].key);
+    side.kinds.push_back(tObjKey::kRelation);
+    side.order.push_back(static_cast<int32_t>(position));
+  }
+  if (!run_pick_dialog(choice)) return;
+  const auto shown = [&](int32_t key) {
+    return std::find(choice.selected.numbers.begin(), choice.selected.numbers.end(), key) !=
+           choice.selected.numbers.end();
+  };
+  tNumList seen(true);
+  collect_box_relations(vertex, seen, [&](tErdRelation* line) {
+    const bool wanted = shown(line->GetKeyValue());
+    if (line->IsHidden() == wanted) diagram->SetRelationHidden(line, !wanted);
+  });
+  diagram->Update(true, false);
+}
+
+// ---- Copy Data ----
+
+void tModelAgent::CopyData() {
+  if (model_ == nullptr) return;
+  tModelCommandDialogs& dialogs = model_command_dialogs();
+  tCopyDataChoice choice;
+  const bool accepted = dialogs.copyData && dialogs.copyData(model_, choice);
+  tOdbcObj* odbc = GetOdbcObject();
+  const tString own = trimmed(model_->GetSetting("CONNECT"));
+  const bool ownOpen = !own.IsEmpty() && odbc->IsConnected(own);
+  if (accepted) {
+    if (tMainView* view = main_view()) view->RefreshActiveChild();
+    model_->CreatePk = choice.pk;
+    model_->CreateAk = choice.ak;
+    model_->CreateIndexes = false;
+    model_->CreateChecks = choice.check;
+    if (dialogs.copyTableData) dialogs.copyTableData(model_, choice.from, choice.to, choice.fk);
+    model_->CreatePk = model_->CreateAk = model_->CreateIndexes = model_->CreateChecks = true;
+  }
+  for (const tString& source : {trimmed(choice.from), trimmed(choice.to)}) {
+    if (source.IsEmpty() || (ownOpen && same_trimmed_upper(source, own))) continue;
+    if (odbc->IsConnected(source)) odbc->Disconnect(source, tString());
+  }
+}
+
+// ---- Create / drop objects, set names ----
+
+void tModelAgent::CreateDropObjects() {
+  if (model_ == nullptr || !AutoCheckIntegrity(true)) return;
+  tModelCommandDialogs& dialogs = model_command_dialogs();
+  if (!dialogs.createDropObjects) return;
+  const tString scriptFile = dialogs.createDropObjects(model_);
+  if (!(scriptFile == model_->GetSetting("SQL_S_FILE"))) model_->PutSetting("SQL_S_FILE", scriptFile);
+}
+
+void tModelAgent::SetNames() {
+  if (model_ != nullptr && model_command_dialogs().setNames) model_command_dialogs().setNames(model_);
+}
