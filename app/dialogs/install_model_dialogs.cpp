@@ -1,6 +1,8 @@
 #include "app/dialogs/install_model_dialogs.h"
 
 #include "agents/edit_dialogs.h"
+#include "agents/model/new_model_dialogs.h"
+#include "agents/model_command_dialogs.h"
 #include "app/dialogs/add_to_catalog_dialog.h"
 #include "app/dialogs/check_integrity_dialog.h"
 #include "app/dialogs/create_model_dialog.h"
@@ -8,6 +10,7 @@
 #include "app/dialogs/model_archives.h"
 #include "app/dialogs/model_open_dialog.h"
 #include "gui/app_view.h"
+#include "gui/file_dialog.h"
 
 bool run_model_open_dialog(int32_t mode, tString& chosen) {
   tRef<tModelOpenDialog> dialog(new tModelOpenDialog(app_view(), mode));
@@ -135,4 +138,41 @@ void install_model_dialogs() {
   // their runs above serve the shell's callers directly.
   static tShellModelSettingsPrompt modelSettings;
   edit_dialogs().modelSettings = &modelSettings;
+
+  // The new-model command's dialogs and Copy Model As.
+  new_model_dialogs().newModel = [](tNewModelChoice& choice) {
+    tNewModelAnswers answers;
+    const int32_t endCode = run_create_model_dialog(answers);
+    if (endCode == 0) return endCode;
+    choice.name = answers.name;
+    choice.dbms = answers.dbms;
+    choice.folder = answers.folder;
+    choice.source = answers.source;
+    choice.migration = answers.migration;
+    choice.integrity = answers.declarativeRi ? 0 : answers.triggersRi ? 1 : 2;
+    choice.autoCreatePi = answers.autoCreatePi;
+    choice.autoCreateFi = answers.autoCreateFi;
+    choice.separatePiFi = answers.separatePiFi;
+    return endCode;
+  };
+  new_model_dialogs().chooseFile = [](const tStr& title, const tStr& filter, tString& file) {
+    tRef<tFileDialog> dialog(new tFileDialog(app_view(), title, tString()));
+    dialog->SetFilter(filter, 1);
+    if (!dialog->ChooseOpenFile()) return false;
+    file = dialog->GetFileName();
+    return true;
+  };
+  model_command_dialogs().copyModel = [](tDataModel* model, tCopyModelChoice& choice) {
+    tCopyModelAnswers answers;
+    if (!run_copy_model_dialog(model, answers)) return false;
+    choice.name = answers.name;
+    choice.dbms = answers.dbms;
+    choice.location = answers.location;
+    choice.defaults = answers.defaults;
+    choice.checks = answers.checks;
+    choice.views = answers.views;
+    choice.triggers = answers.triggers;
+    choice.procedures = answers.procedures;
+    return true;
+  };
 }

@@ -21,6 +21,7 @@
 #include "app/startup/dalvo_view.h"
 #include "app/startup/messages_window.h"
 #include "app/temp_folder.h"
+#include "codegen/ddl/dialog/create_drop_command.h"
 #include "diagram/dialogs/align_dialog.h"
 #include "diagram/dialogs/model_box_dialog.h"
 #include "diagram/document/align_dialog_runner.h"
@@ -229,6 +230,7 @@ void install_frame_services() {
   set_messages_pane_maker(make_messages_window);
   set_erd_window_maker(open_erd_window);
   install_model_dialogs();
+  install_create_drop_command();
 }
 
 tCatalogModelOpener set_catalog_model_opener(tCatalogModelOpener opener) {

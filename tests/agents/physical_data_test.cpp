@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,13 @@
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
 #include "model/data_model.h"
+#include "odbc/dialog/odbc_connect_dialog.h"
 #include "odbc/odbc_obj.h"
+#include "platform/os/path.h"
 #include "platform/win32/test_seam.h"
 #include "tests/agents/agent_test_environment.h"
 #include "tests/agents/recording_browser_windows.h"
+#include "tests/support/folder_bytes.h"
 #include "tests/support/model_rows.h"
 #include "tests/support/odbc_servers.h"
 
@@ -36,12 +41,13 @@ struct tRecordedBrowser {
   uint16_t help = 0;
 };
 
-class PhysicalDataTest : public agent_test::tAgentModelTest {
+class PhysicalDataTest : public agent_test::tCatalogAgentTest {
  protected:
   void SetUp() override {
     odbc_servers::tOdbcServers::Get();  // the odbc ini files before the first ODBC call
-    tAgentModelTest::SetUp();
+    tCatalogAgentTest::SetUp();
     if (HasFatalFailure()) return;
+    tRunPasswords::ForgetAll();
     model_command_dialogs().openDataBrowser = [this](tErdAgent*,
                                                      const tDataBrowserRequest& request) -> tClassX* {
       tRecordedBrowser made{request.caption.Str(), request.title.Str(), request.statement.Str(),
@@ -61,7 +67,8 @@ class PhysicalDataTest : public agent_test::tAgentModelTest {
     win32_remove_script();
     model_command_dialogs() = tModelCommandDialogs();
     release_odbc_object();
-    tAgentModelTest::TearDown();
+    tRunPasswords::ForgetAll();
+    tCatalogAgentTest::TearDown();
   }
   // Connects the model's own source through the connect command, accepted by script.
   bool Connect(const std::string& dsn) {
@@ -178,6 +185,60 @@ TEST_F(PhysicalDataTest, AnSqlEntitysRowsOpenOnceAndAreBroughtUpWhenAskedAgain) 
   EXPECT_EQ(modelAgent->BrowsePhysicalData(tObjKey(tObjKey::kEntity, 99)), 0) << "no such entity";
   modelAgent->CloseDataWindow();
   EXPECT_EQ(modelAgent->GetTableDataWindow(), nullptr);
+}
+
+TEST_F(PhysicalDataTest, APasswordUsedToConnectIsStoredNowhere) {
+  const odbc_servers::tServer& postgres = odbc_servers::tOdbcServers::Get().Postgres();
+  ODBC_REQUIRE_SERVER(postgres);
+  ASSERT_FALSE(postgres.password.empty());
+  model->PutSetting("USERID", tString(postgres.user.c_str()));
+  // An older model holding the password in the clear offers it once for the connect...
+  model->PutSetting("PASSWORD", tString(postgres.password.c_str()));
+  ASSERT_TRUE(Connect(postgres.dsn)) << testing::PrintToString(main->boxes);
+  ASSERT_TRUE(modelAgent->SaveDiagrams(true));
+  EXPECT_EQ(folder_bytes(model->GetFolder().Str()).find(postgres.password), std::string::npos);
+  // ... and one kept for this run (as "Save Password" keeps a typed one) connects again.
+  odbc_object()->DisconnectAll();
+  tRunPasswords::Keep(tRunPasswords::ModelKey(model.Get(), postgres.dsn.c_str()), postgres.password);
+  ASSERT_TRUE(Connect(postgres.dsn)) << testing::PrintToString(main->boxes);
+  EXPECT_EQ(std::string(model->GetSetting("PASSWORD").Str()), "");
+  ASSERT_TRUE(modelAgent->SaveDiagrams(true));
+  // A copy of the model carries the user, never the password.
+  const std::string location = dataFolder + "/Copied";
+  model_command_dialogs().copyModel = [&](tDataModel*, tCopyModelChoice& choice) {
+    choice.name = "Copied";
+    choice.dbms = "ORACLE";
+    choice.location = location.c_str();
+    return true;
+  };
+  modelAgent->CopyModelAs();
+  auto* copy = dynamic_cast<tErdAgent*>(listAgent->FindAgent("Copied"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(std::string(copy->GetDataModel()->GetSetting("P_USER").Str()), postgres.user);
+  for (const std::string& folder : {std::string(model->GetFolder().Str()), location,
+                                    std::string(resolve_path(model->GetWorkFolder().Str()))})
+    EXPECT_EQ(folder_bytes(folder).find(postgres.password), std::string::npos) << folder;
+}
+
+TEST_F(PhysicalDataTest, CopyDataClosesTheOtherSourceAndKeepsTheModelsOwn) {
+  const odbc_servers::tServer& sqlite = odbc_servers::tOdbcServers::Get().Sqlite();
+  ODBC_REQUIRE_SERVER(sqlite);
+  ASSERT_TRUE(Connect(sqlite.dsn));
+  std::ofstream(getenv("ODBCINI"), std::ios::app)
+      << "\n[dalvo_second]\nDriver=SQLite3\nDatabase=" << (temp / "second.db") << "\n";
+  for (bool accepted : {true, false}) {
+    model_command_dialogs().copyData = [&](tDataModel*, tCopyDataChoice& choice) {
+      choice.from = sqlite.dsn.c_str();
+      choice.to = "dalvo_second";
+      EXPECT_TRUE(odbc_object()->Connect(tString("dalvo_second"), false, false, tString(), tString(),
+                                         tString(), tString(), nullptr))
+          << odbc_object()->LastError.Str();
+      return accepted;
+    };
+    modelAgent->CopyData();
+    EXPECT_TRUE(odbc_object()->IsConnected(sqlite.dsn.c_str())) << accepted;
+    EXPECT_FALSE(odbc_object()->IsConnected("dalvo_second")) << accepted;
+  }
 }
 
 class XbasePhysicalDataTest : public PhysicalDataTest {

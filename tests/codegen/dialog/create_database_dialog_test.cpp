@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "agents/model_agent.h"
+#include "agents/model_command_dialogs.h"
 #include "codegen/ddl/crdb_set.h"
+#include "codegen/ddl/dialog/create_drop_command.h"
 #include "foundation/num_list.h"
 #include "gui/button.h"
 #include "gui/edit.h"
@@ -254,6 +257,29 @@ TEST_F(CreateDatabaseDialogTest, SubmitAndTheConnectQuestion) {
     EXPECT_FALSE(dialog->GetTargetBox()->GetCheck());
   }
   EXPECT_EQ(connects, 1);
+}
+
+// The agent's create/drop command runs this dialog past the integrity gate and keeps the script
+// file it ended with as the model's SQL_S_FILE.
+TEST_F(CreateDatabaseDialogTest, TheAgentsCommandKeepsTheDialogsScriptFile) {
+  install_create_drop_command();
+  tRef<tModelAgent> scripted(new tModelAgent);
+  ASSERT_TRUE(scripted->CreateModel("Scripted", ModelFolder("Scripted").c_str(), false, "ORACLE"));
+  scripted->GetModel()->PutSetting("SQL_S_FILE", tString("OLD.SQL"));
+  std::string shownScript;
+  tModalScripts scripts({[&](tDialog& shown) {
+    auto& running = static_cast<tCreateDatabaseDialog&>(shown);
+    shownScript = running.GetScriptFileName().Str();
+    SetWindowTextA(running.GetScriptEdit()->GetHandle(), "NEW.SQL");
+    running.OnCloseButton(nullptr, 0);
+  }});
+  scripted->CreateDropObjects();
+  ASSERT_EQ(scripts.Runs().size(), 1u);
+  EXPECT_EQ(scripts.Runs()[0].caption, "Create / Drop Objects From DataBase");
+  EXPECT_EQ(shownScript, "OLD.SQL");
+  EXPECT_EQ(std::string(scripted->GetModel()->GetSetting("SQL_S_FILE").Str()), "NEW.SQL");
+  scripted->GetModel()->Close();
+  model_command_dialogs() = tModelCommandDialogs();
 }
 
 }  // namespace
