@@ -70,11 +70,29 @@ class tModelCompare {
                    bool& changed) = 0;
 };
 
+// The model's code dialogs, each run modally for the main frame and the model.
+enum class tCodeDialog : int32_t {
+  kTriggerElements,     // referential-integrity trigger elements
+  kSubmitScript,        // submit a script to the database
+  kDdlElements,         // DDL elements (mode 0) or Delphi DDL elements (mode 1)
+  kProcedureTemplates,  // procedure templates
+  kTriggerTemplates,    // trigger templates
+  kDelphiModules,       // Delphi data modules
+};
+class tCodeDialogs {
+ public:
+  virtual ~tCodeDialogs() = default;
+  // The dialog's result; scriptFile leaves with the submit-script dialog's script file field,
+  // whatever button ended it.
+  virtual int32_t Run(tCodeDialog dialog, tDataModel* model, int32_t mode, tString& scriptFile) = 0;
+};
+
 // The installed dialogs (none: null). Not owned.
 struct tEditDialogs {
   tCreateEntityDialog* createEntity = nullptr;
   tRelEntitiesDialog* relEntities = nullptr;
   tModelSettingsPrompt* modelSettings = nullptr;
   tModelCompare* modelCompare = nullptr;
+  tCodeDialogs* codeDialogs = nullptr;
 };
 tEditDialogs& edit_dialogs();

@@ -48,6 +48,8 @@ tModelAgent::~tModelAgent() {
   EndProgress();
   for (tClassX*& browser : browsers_) release(browser);
   release(tabBrowser_);
+  release(dictionaryBrowser_);
+  release(modelDefaults_);
   diagrams_.ReleaseAll();
   tDataModel* model = model_;
   model_ = nullptr;
@@ -96,9 +98,10 @@ void tModelAgent::CloseBrowsers() {
     tRef<tClassX> held(browser);
     windows->SendClose(browser);
   }
-  if (tabBrowser_ != nullptr) {
-    tRef<tClassX> held(tabBrowser_);
-    windows->SendClose(tabBrowser_);
+  for (tClassX* window : {tabBrowser_, dictionaryBrowser_, modelDefaults_}) {
+    if (window == nullptr) continue;
+    tRef<tClassX> held(window);
+    windows->SendClose(window);
   }
   CloseDataWindow();
 }
@@ -224,7 +227,8 @@ tTmpStr tModelAgent::GetDisplayFilePath(const tStr& displayId) {
 // Operations whose work comes with the diagram documents, the tree panes and the displays
 // command. Each answers its failure value until then.
 
-void tModelAgent::FinishUpdate(bool /*keep*/) {
+void tModelAgent::FinishUpdate(bool keep) {
   ApplyChanges();
-  // placeholder: ending the current browse comes with the browser windows of a model
+  // A browser that closes ends the browse of its object.
+  if (!keep) browsedKey_ = tObjKey();
 }

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "agents/edit_dialogs.h"
+#include "agents/model/browser_windows.h"
 #include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "dictionary/core/sub_model.h"
@@ -37,6 +39,7 @@ template <class T>
 class tCollectOf;
 using pFldData_tCollect = tCollectOf<tFldData>;
 class tDataModel;
+class tDbmsDescr;
 class tObjectDiagramsList;
 class tPromptDialog;
 class tViewsDescr;
@@ -80,7 +83,7 @@ class tModelAgent : public tErdAgent {
   void SetFieldMatchPrompt(int32_t value);
 
   // ---- Browser windows: one per browse kind, and the tabbed browser.
-  virtual void CloseBrowsers();
+  void CloseBrowsers() override;
   // The close callback of the browser windows: the tabbed browser leaves its selected tab (0
   // when none) in the last tab; the reference is cleared and released.
   void OnBrowserClosed(tClassX* window, tClassX** reference);
@@ -320,7 +323,7 @@ class tModelAgent : public tErdAgent {
   tDataModel* model_ = nullptr;            // counted reference
   tClassX* browsers_[kBrowserCount] = {};  // counted while open
   tClassX* tabBrowser_ = nullptr;          // counted while open
-  int32_t lastTab_ = 2;                    // the tabbed browser's tab when it last closed
+  int32_t lastTab_ = '2';                  // the tabbed browser's tab when it last closed
   bool progressShown_ = false;             // the progress window is shown
   bool progressWait_ = false;              // it switched the wait cursor on
   tString progressText_;                   // the progress window's message line
@@ -388,7 +391,57 @@ class tModelAgent : public tErdAgent {
   tClassX* ShowDataWindow(const tDataBrowserRequest& request);
   tClassX* tableDataWindow_ = nullptr;  // counted while open
   tObjKey dataKey_;                     // the entity the table-data window shows
+  // ---- The launchers of the whole model's editors (model_agent_launchers.cpp): the browser
+  // kinds 1 to 24, the tabbed dictionary browser, the model-defaults browser and the model's
+  // code dialogs (run through the installed code dialogs; none installed: nothing runs).
+ public:
+  tDescriptor* NewDictionaryDescr(int32_t kind) override;
+  // What the tab of a kind shows over the rows (its label, layout file, caption, help, options).
+  tModelTab NewDictionaryTab(int32_t kind, tDescriptor* rows);
+  // Whether the dictionary browser has a tab of the kind for the model's database system.
+  bool HasDictionaryTab(int32_t kind, bool vfpViews);
+  bool ShowDictionaryBrowser(int32_t tabKind, int32_t record) override;
+  bool ShowModelDefaults(int32_t record) override;
+  void EditTriggerElements() override;
+  // A new script file of the dialog is remembered in SQL_U_FILE, also after Cancel.
+  void SubmitScript() override;
+  int32_t EditDdlElements(int32_t mode) override;
+  int32_t EditProcedureTemplates() override;
+  int32_t EditTriggerTemplates() override;
+  int32_t EditDelphiModules() override;
+  tClassX* GetDictionaryBrowser() const { return dictionaryBrowser_; }
+  tClassX* GetModelDefaultsBrowser() const { return modelDefaults_; }
+  int32_t GetDictionaryTab() const { return dictionaryTab_; }
+
+  // ---- Browsing one model object (model_agent_browse.cpp).
+  int32_t BrowseObject(tObjKey entityKey, const tStr& name, bool byNumber, int32_t row,
+                       char browseCode) override;
+  int32_t BrowseRelation(tObjKey key) override;
+  int32_t BrowseSubCategory(tObjKey key) override;
+  int32_t EditEntityDescription(tObjKey entityKey) override;
+  int32_t EditViewDescription(tObjKey viewKey) override;
+  // Sends a close request to the entity, relationship and sub-category browsers.
+  bool CloseObjectBrowsers() override;
+  // The descriptor of an entity browser's tab (new, count 0; the entity itself for '4').
+  tDescriptor* NewTabDescr(int32_t code, tEntityDescr* entity);
+
+ private:
+  int32_t RunCodeDialog(tCodeDialog dialog, int32_t mode, tString& scriptFile);
+  // The definition of the model's database system (new), or null.
+  tDbmsDescr* NewModelDbmsDescr();
+  void BindBrowser(tClassX* browser, tClassX** slot);
+  void AddEntityTabs(tClassX* browser, tEntityDescr* entity, const tStr& entityName);
+  int32_t BrowseRecord(tObjKey key, int32_t kind);
+  // A modal text window on the record's DESCRIPT; 1 when accepted and written, else 0.
+  int32_t EditDescription(tDescriptor* record, const tStr& title, int32_t helpTopic);
+  tClassX* dictionaryBrowser_ = nullptr;  // counted while open
+  int32_t dictionaryTab_ = 0;             // the kind of its tab when it last closed (0: the first)
+  tClassX* modelDefaults_ = nullptr;      // counted while open
 };
+
+// The layout file of a browser: the data folder, the base name and ".brw"; "" (a fresh layout)
+// for a name that is no plain file name.
+tTmpStr browser_layout_file(const tStr& baseName);
 
 // Installs the maker through which the models list makes tModelAgent for every model it opens or
 // creates; the program's start calls it once.

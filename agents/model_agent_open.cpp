@@ -29,6 +29,7 @@
 #include "model/data_model.h"
 #include "model/data_model_list.h"
 #include "model/globals.h"
+#include "odbc/odbc_obj.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/file_search.h"
@@ -391,14 +392,22 @@ bool tModelAgent::WriteSubModelFile(const tStr& folder) {
 
 bool tModelAgent::PrepareClose() {
   // Mended: nothing used to ask, so a close lost unsaved work. A clone cannot be saved: no question.
-  if (model_ == nullptr || IsClone() || !IsModified()) return true;
-  tString text;
-  format_res_string(text, kSaveBeforeClosing, GetModelName());
-  const int32_t answer =
-      show_message_box(nullptr, MB_YESNOCANCEL, 1, MB_ICONQUESTION, tString("Dalvo"), "%s", text.Str());
-  if (answer == IDNO) return true;
-  if (answer != IDYES) return false;
-  return SaveDiagrams(false);
+  bool mayClose = true;
+  if (model_ != nullptr && !IsClone() && IsModified()) {
+    tString text;
+    format_res_string(text, kSaveBeforeClosing, GetModelName());
+    const int32_t answer =
+        show_message_box(nullptr, MB_YESNOCANCEL, 1, MB_ICONQUESTION, tString("Dalvo"), "%s", text.Str());
+    mayClose = answer == IDNO || (answer == IDYES && SaveDiagrams(false));
+  }
+  // The model's database connection goes with the model, so that no later model meets it open.
+  if (mayClose && model_ != nullptr && main_view() != nullptr) {
+    const tString connection = model_->GetSetting("CONNECT");
+    tOdbcObj* odbc = main_view()->GetOdbcObj();
+    if (odbc != nullptr && !connection.IsEmpty() && odbc->IsConnected(connection))
+      odbc->Disconnect(connection, "");
+  }
+  return mayClose;
 }
 
 bool tModelAgent::Close() {

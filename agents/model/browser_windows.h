@@ -9,6 +9,7 @@
 #include "foundation/class_x.h"
 #include "foundation/string.h"
 
+class tDescriptor;
 class tTableDescr;
 
 // One tab of a meta-dictionary window: a browser client over the layout rows of one dictionary
@@ -30,6 +31,43 @@ struct tMetaTab {
 // Called when a browser window closes, with the closing window.
 using tBrowserClosed = std::function<void(tClassX* window)>;
 
+// ---- The browsers of a model's dictionary and of its objects.
+// One tab (or the only contents) of a model browser: a browser client of a class over a
+// descriptor, with what the window shows while the tab is current.
+struct tModelTab {
+  int32_t kind = 0;             // the tab's key: a browser kind (1 to 24) or an entity browse code
+  tString label;                // the tab's label
+  bool singleRecord = false;    // the tab shows its one row as a record
+  tString layoutFile;           // the column layout file; "" for a fresh layout
+  tString caption;              // the window title while the tab is current
+  int32_t helpTopic = 0;        // the help topic while the tab is current
+  int32_t number = 0;           // the browser's second number, handed over unchanged
+  int32_t options = 0;          // the view options
+  tString client;               // the browser client's class ("tEntitiesBrowserClient")
+  tString orderTag;             // with orderKeyField: the client's order by entity
+  tString orderKeyField;        //
+  int32_t clientFlag = 0;       // the client's own flag (the procedures client's kind)
+  tDescriptor* rows = nullptr;  // the client's descriptor (counted while the tab lives)
+};
+
+// A tool button of one tab: number -1 is a separator; the operation is the composite browser's
+// ("execute view", "edit view", "preview", "default").
+struct tModelTool {
+  int32_t tabKind = 0;
+  int32_t number = -1;
+  tString label;
+  tString operation;
+};
+
+// The two kinds of single browser a model opens beside its tabbed ones.
+enum class tSingleBrowser : int32_t {
+  kTableAndForm,     // a list with a form beside it (the model defaults)
+  kAttributeRecord,  // one record in an attribute inspector (a relationship, a sub-category)
+};
+
+// Called when a model browser is deactivated (keep set) and when it closes (keep clear).
+using tBrowserChanged = std::function<void(bool keep)>;
+
 // Browser windows are counted objects; Make gives one with a count of 0 for the caller.
 // Owner: whoever installs it keeps it alive while it is installed.
 class tBrowserWindows {
@@ -46,6 +84,20 @@ class tBrowserWindows {
   virtual void BringToTop(tClassX* browser) = 0;
   // A close request (the window may refuse it).
   virtual void SendClose(tClassX* browser) = 0;
+
+  // ---- Model browsers; an implementation without them makes none.
+  virtual void AddModelTab(tClassX* /*browser*/, const tModelTab& /*tab*/) {}
+  virtual void AddModelTool(tClassX* /*browser*/, const tModelTool& /*tool*/) {}
+  // A single browser over the contents (not yet shown), or null when none can be made.
+  virtual tClassX* MakeSingleBrowser(tSingleBrowser /*kind*/, const tModelTab& /*contents*/) {
+    return nullptr;
+  }
+  // New rows for a single browser that shows another object now (counted while shown).
+  virtual void SetRows(tClassX* /*browser*/, tDescriptor* /*rows*/) {}
+  virtual void SetTitle(tClassX* /*browser*/, const tStr& /*title*/) {}
+  // Positions the current tab's browser on a record (one it does not hold is its own affair).
+  virtual void GoToRecord(tClassX* /*browser*/, int32_t /*record*/) {}
+  virtual void SetChangeCallback(tClassX* /*browser*/, tBrowserChanged /*callback*/) {}
 };
 
 // Installs the implementation (null: none); returns the previous one.

@@ -244,6 +244,10 @@ class tErdAgent : public tDataModelAgent {
   virtual void GoToObject(tErd* /*current*/) {}
   virtual void ManageDisplays() {}
 
+  // Sends every browser window of the model a close request (the main frame's commands run it
+  // before their dialogs).
+  virtual void CloseBrowsers() {}
+
   // placeholder until the dictionary launchers of the main window's commands and the tree pane:
   // the table descriptor of a browser kind (1 to 24; null for a number that is no kind), the
   // tabbed dictionary browser (tab kind -1 keeps the current tab; record 0 or less: none), the

@@ -71,7 +71,7 @@ using ModelAgentTest = tAgentTest;
 TEST_F(ModelAgentTest, BrowsersCloseAndTheTabbedBrowserLeavesItsTab) {
   tRecordingBrowserWindows windows;
   tRef<tTestAgent> agent(new tTestAgent);
-  EXPECT_EQ(agent->GetLastTab(), 2);
+  EXPECT_EQ(agent->GetLastTab(), '2');                   // the Fields tab
   EXPECT_EQ(agent->GetDisplayFilePath("D1"), tStr(""));  // no model open: no folder
   struct tCase {
     const char* what;

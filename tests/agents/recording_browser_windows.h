@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "agents/model/browser_windows.h"
+#include "foundation/descriptor.h"
 #include "foundation/table_descr.h"
 
 // A tabbed browser window as the recording layer makes it.
@@ -18,6 +19,16 @@ class tRecordingBrowser : public tClassX {
   tBrowserClosed onClose;
   int32_t shown = 0;
   int32_t broughtUp = 0;
+  // Model browsers: their tabs (or single contents), tools, title, records gone to.
+  std::vector<tModelTab> modelTabs;
+  std::vector<tRef<tDescriptor>> modelRows;  // each tab's descriptor, held as the client would
+  std::vector<tModelTool> tools;
+  bool single = false;
+  tSingleBrowser singleKind = tSingleBrowser::kTableAndForm;
+  std::string title;
+  std::vector<int32_t> records;
+  tBrowserChanged onChange;
+  bool refuseClose = false;  // the window keeps itself open on a close request
 };
 
 class tRecordingBrowserWindows : public tBrowserWindows {
@@ -40,16 +51,44 @@ class tRecordingBrowserWindows : public tBrowserWindows {
   }
   void Show(tClassX* browser) override { ++As(browser)->shown; }
   void BringToTop(tClassX* browser) override { ++As(browser)->broughtUp; }
-  // The window accepts the request and closes.
+  // The window accepts the request (unless told to refuse) and closes: its change callback
+  // without keep, then its close callback.
   void SendClose(tClassX* browser) override {
     ++closeRequests;
     tRef<tClassX> held(browser);
+    if (As(browser)->refuseClose) return;
+    if (As(browser)->onChange) As(browser)->onChange(false);
     if (As(browser)->onClose) As(browser)->onClose(browser);
+  }
+
+  void AddModelTab(tClassX* browser, const tModelTab& tab) override {
+    As(browser)->modelTabs.push_back(tab);
+    As(browser)->modelRows.emplace_back(tab.rows);
+  }
+  void AddModelTool(tClassX* browser, const tModelTool& tool) override { As(browser)->tools.push_back(tool); }
+  tClassX* MakeSingleBrowser(tSingleBrowser kind, const tModelTab& contents) override {
+    auto* made = new tRecordingBrowser;
+    made->single = true;
+    made->singleKind = kind;
+    made->modelTabs.push_back(contents);
+    made->modelRows.emplace_back(contents.rows);
+    ++singlesMade;
+    return made;
+  }
+  void SetRows(tClassX* browser, tDescriptor* rows) override {
+    As(browser)->modelRows.back() = tRef<tDescriptor>(rows);
+    As(browser)->modelTabs.back().rows = rows;
+  }
+  void SetTitle(tClassX* browser, const tStr& title) override { As(browser)->title = title.Str(); }
+  void GoToRecord(tClassX* browser, int32_t record) override { As(browser)->records.push_back(record); }
+  void SetChangeCallback(tClassX* browser, tBrowserChanged callback) override {
+    As(browser)->onChange = callback;
   }
 
   static tRecordingBrowser* As(tClassX* browser) { return static_cast<tRecordingBrowser*>(browser); }
   std::vector<std::string> titles;  // of the windows made
   int32_t closeRequests = 0;
+  int32_t singlesMade = 0;
 
  private:
   tBrowserWindows* previous_ = nullptr;
