@@ -602,3 +602,7 @@ inline constexpr uint32_t IDS_NO_DIFFERENCES_FOUND = 32232;    // "No Difference
 inline constexpr uint32_t IDS_MANAGER_REPORT_MENU = 35245;     // "Manager &Report%s..."
 inline constexpr uint32_t IDS_DISPLAY_BOX_WIDEST = 32928;      // "Description", the display box's widest entry
 // clang-format on
+// The crash handler's line; the web page and support mail settings.
+inline constexpr uint32_t IDS_CRASH_LINE = 38600;
+inline constexpr uint32_t IDS_NO_WEB_PAGE = 38601;
+inline constexpr uint32_t IDS_NO_SUPPORT_MAIL = 38602;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/model/model_list_shell.h"
 #include "agents/notices/erd_agent.h"
 #include "dictionary/core/sub_model.h"
 #include "foundation/file.h"
@@ -11,6 +12,8 @@
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/globals.h"
+#include "model/meta_report.h"
+#include "model/model_repair.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/file_search.h"
@@ -19,9 +22,17 @@
 namespace {
 
 constexpr const char* kOpenMarker = "MODEL.OPN";
-constexpr uint32_t kModelFilesNotFound = 30112;  // "Model files not found in Directory %s of Model %s"
-constexpr uint32_t kOpenByAnotherUser = 32836;   // "... You can open a clone of it"
-constexpr uint32_t kNotProperlyClosed = 35400;   // "Model %s was not properly closed ..."
+constexpr uint32_t kModelFilesNotFound = 30112;   // "Model files not found in Directory %s of Model %s"
+constexpr uint32_t kOpenByAnotherUser = 32836;    // "... You can open a clone of it"
+constexpr uint32_t kNotProperlyClosed = 35400;    // "Model %s was not properly closed ..."
+constexpr uint32_t kModelUpgraded = 30104;        // "Model %s has been updated to match ..."
+constexpr uint32_t kModelDeleted = 30103;         // "Model %s has been deleted"
+constexpr uint32_t kFailedToSave = 30201;         // "Failed to save Model '%s'. ..."
+constexpr uint32_t kDeleteQuestion = 30236;       // "Delete Model '%s' ? ..."
+constexpr uint32_t kCloseBeforeDelete = 30301;    // "Close the Model before attempting to delete it !"
+constexpr uint32_t kDeleteHeldElsewhere = 30709;  // "Model '%s' is currently open by another user. ..."
+constexpr uint32_t kNoIntegrityErrors = 35402;    // "No data dictionary integrity errors were found"
+constexpr uint32_t kIntegrityErrors = 35406;      // "Data Dictionary Errors"
 
 tModelAgentMaker& installed_maker() {
   static tModelAgentMaker maker;
@@ -33,6 +44,25 @@ bool ask_yes_no(uint32_t number, const tStr& argument) {
   format_res_string(text, number, argument);
   return show_message_box(nullptr, MB_YESNO, 1, MB_ICONQUESTION, tString("Dalvo"), "%s", text.Str()) == IDYES;
 }
+
+void show_text(uint32_t number, const tStr& argument, bool warning) {
+  tString text;
+  format_res_string(text, number, argument);
+  if (warning)
+    show_warning_box(text);
+  else
+    show_info_box(text);
+}
+
+// The lines of a repair run, gathered for the findings window.
+class tFindingsText : public tMetaReport {
+ public:
+  void Line(const tStr& line) override { text_ += std::string(line.Str()) + "\n"; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
 
 bool folder_holds_a_file(const std::string& folder) {
   std::vector<tDirEntry> entries;
@@ -84,8 +114,10 @@ tModelAgentMaker set_model_agent_maker(tModelAgentMaker maker) {
 
 tErdAgent* tDataModelListAgent::OpenModel(const tStr& name) {
   if (!OpenCatalog()) return nullptr;
-  if (FindAgent(name) != nullptr)
-    return nullptr;  // the model's diagrams dialog comes with the diagram dialogs
+  if (tDataModelAgent* open = FindAgent(name)) {
+    model_list_shell().ShowModelDiagrams(dynamic_cast<tErdAgent*>(open));
+    return nullptr;
+  }
   const tString folder = GetModelFolder(name);
   if (!path_exists(resolve_path(with_trailing_backslash(folder).Concat("DDGLB.DBF").Str()))) {
     tString text;
@@ -94,7 +126,15 @@ tErdAgent* tDataModelListAgent::OpenModel(const tStr& name) {
     return nullptr;
   }
   tErdAgent* agent = OpenAgent(name, folder, true);
-  if (agent == nullptr) modelList_->Unlock(name);
+  if (agent == nullptr) {
+    modelList_->Unlock(name);
+    return nullptr;
+  }
+  tDataModel* model = agent->GetDataModel();
+  tModelListShell& shell = model_list_shell();
+  if (model != nullptr && model->IsChanged() && shell.HasNewMessages() && !agent->IsClone() &&
+      ask_yes_no(kModelUpgraded, name))
+    shell.ShowMessages();
   return agent;
 }
 
@@ -117,13 +157,16 @@ tErdAgent* tDataModelListAgent::OpenAgent(const tStr& name, const tStr& folder, 
     return nullptr;
   }
   if (mode == tDataModel::kOpenWritable) WriteOpenMarker(name);
+  // The model core's part of an open the user asked for: the name heads the recent models.
+  model_list_shell().AddRecentModel(name);
+  model_list_shell().OpenModelsChanged(*this);
   return agent.Get();
 }
 
 void tDataModelListAgent::CheckOpenMarker(const tStr& name) {
-  // The integrity window of a model not open here comes with the repair window; the answer is
-  // asked all the same so that the user learns of the unclean close.
-  if (HasOpenMarker(name)) ask_yes_no(kNotProperlyClosed, name);
+  // Runs before the agent joins the list, so the check finds the model not open here; it works
+  // under the lock this copy has just taken.
+  if (HasOpenMarker(name) && ask_yes_no(kNotProperlyClosed, name)) CheckModelIntegrity(name, false);
 }
 
 tErdAgent* tDataModelListAgent::CreateModel(const tStr& name, char newModelAnswer, const tStr& dbms,
@@ -153,6 +196,8 @@ tErdAgent* tDataModelListAgent::CreateAgent(const tStr& name, const tStr& folder
   }
   make_directory(resolve_path(folder.Str()));
   WriteOpenMarker(name);
+  model_list_shell().AddRecentModel(name);
+  model_list_shell().OpenModelsChanged(*this);
   return agent.Get();
 }
 
@@ -189,6 +234,7 @@ bool tDataModelListAgent::SaveModelAs(tErdAgent* agent, const tStr& newName, con
   if (list != nullptr) list->MoveToFolder(newFolder);
   if (!agent->SaveDiagrams(true)) return false;
   WriteOpenMarker(newName);
+  model_list_shell().AddRecentModel(newName);
   if (discardOld) DeleteModel(oldName);
   return true;
 }
@@ -202,6 +248,7 @@ bool tDataModelListAgent::RemoveAgent(tDataModelAgent* agent) {
   const bool writable = model != nullptr && model->IsWritable();
   const tString name = agent->GetModelName();
   agents_.RemoveAt(position);
+  model_list_shell().OpenModelsChanged(*this);
   if (neverCommitted) {
     DeleteModel(name);  // releases the lock once the files are gone
     return true;
@@ -240,6 +287,7 @@ void tDataModelListAgent::DeleteModel(const tStr& name) {
   modelList_->Unlock(name);
   delete_if_there(resolve_path(folder + "/" + tGlobals::kModelLockName));
   remove_directory(folder);
+  model_list_shell().RemoveRecentModel(name);
 }
 
 void tDataModelListAgent::WriteOpenMarker(const tStr& name) {
@@ -260,4 +308,57 @@ bool tDataModelListAgent::HasOpenMarker(const tStr& name) {
   return modelList_ &&
          path_exists(resolve_path(
              with_trailing_backslash(modelList_->GetModelFolder(name)).Concat(kOpenMarker).Str()));
+}
+
+tErdAgent* tDataModelListAgent::SelectAndOpenModel() {
+  if (!OpenCatalog()) return nullptr;
+  tString chosen;
+  if (!model_list_shell().ChooseModel(tModelListShell::kOpenMode, chosen)) return nullptr;
+  return OpenModel(chosen);
+}
+
+void tDataModelListAgent::SelectAndDeleteModel() {
+  if (!OpenCatalog()) return;
+  tString chosen;
+  if (!model_list_shell().ChooseModel(tModelListShell::kDeleteMode, chosen)) return;
+  if (FindAgent(chosen) != nullptr) {
+    show_text(kCloseBeforeDelete, chosen, true);
+    return;
+  }
+  const bool locked = modelList_->Lock(chosen);
+  const bool mayDelete = locked || !path_exists(resolve_path(tString(GetModelFolder(chosen)).Str()));
+  if (mayDelete) {
+    tString text;
+    format_res_string(text, kDeleteQuestion, chosen);
+    if (show_message_box(nullptr, MB_OKCANCEL, 1, MB_ICONWARNING, tString("Dalvo"), "%s", text.Str()) ==
+        IDOK) {
+      DeleteModel(chosen);
+      show_text(kModelDeleted, chosen, false);
+    }
+  } else {
+    show_text(kDeleteHeldElsewhere, chosen, true);
+  }
+  modelList_->Unlock(chosen);
+}
+
+bool tDataModelListAgent::SaveActiveModelAs(tErdAgent* active) {
+  if (!OpenCatalog()) return false;
+  tString name, folder;
+  if (!model_list_shell().AskSaveAs(name, folder) || active == nullptr) return true;
+  if (SaveModelAs(active, name, folder)) return true;
+  show_text(kFailedToSave, name, true);
+  return false;
+}
+
+void tDataModelListAgent::CheckModelIntegrity(const tStr& name, bool lock) {
+  if (tString(name).Trim().IsEmpty() || !modelList_) return;
+  tFindingsText findings;
+  tRef<tModelRepair> repair(new tModelRepair(name, GetModelFolder(name), &findings));
+  if (!repair->Run(true, lock)) return;
+  const std::string& text = findings.Text();
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    show_info_box(tResStr(tResID(kNoIntegrityErrors)));
+    return;
+  }
+  model_list_shell().ShowFindings(tResStr(tResID(kIntegrityErrors)), tString(text.c_str()));
 }

@@ -97,6 +97,18 @@ class tDataModelListAgent : public tClassX {
   // Unpacks a chosen archive into the folder and opens it as the catalogued model of the name;
   // nothing is left in the folder when the archive is refused or any step fails.
   bool ImportArchiveModel(const tStr& name, const tStr& folder);
+  // ---- The File menu's commands; their windows are the shell's (agents/model/model_list_shell.h)
+  // The model list in open mode, then the chosen model opened by name: its agent or null.
+  tErdAgent* SelectAndOpenModel();
+  // The model list in delete mode; a model open here is refused, one held by another copy is
+  // not deleted; otherwise, after the question, the model goes with its files.
+  void SelectAndDeleteModel();
+  // "Save Model As" for the given (active) model, then SaveModelAs; false after a failure, which
+  // was reported. Cancel and a missing agent answer true.
+  bool SaveActiveModelAs(tErdAgent* active);
+  // The repair run over a catalogued model that is not open here, its findings shown in a text
+  // window (or the box that nothing was found). An empty name does nothing.
+  void CheckModelIntegrity(const tStr& name, bool lock);
 
  private:
   pDataModelAgent_tCollect agents_;

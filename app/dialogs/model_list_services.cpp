@@ -32,7 +32,11 @@ bool tModelListServices::AddToCatalog(const tStr& name, const tStr& folder) {
   return list != nullptr && list->AddModel(name, folder);
 }
 
-void tModelListServices::CheckModelIntegrity(const tStr&, bool) {}
+void tModelListServices::CheckModelIntegrity(const tStr& name, bool lock) {
+  tGlobals* globals = program_globals();
+  if (tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr)
+    agent->CheckModelIntegrity(name, lock);
+}
 
 tDataModel* tModelListServices::FindOpenModel(const tStr& name) {
   tGlobals* globals = program_globals();

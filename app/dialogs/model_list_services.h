@@ -1,8 +1,8 @@
 #pragma once
 // What the model dialogs ask of the models-list agent: the catalog, a model's folder, adding a
 // folder to the catalog, the integrity check of a catalogued model, and the model of that name
-// open in this copy of the program. The agents install their own answers; without them the
-// catalog of the program's models-list agent answers and the integrity check does nothing.
+// open in this copy of the program. A test may install answers of its own; without them the
+// program's models-list agent answers.
 
 #include <cstdint>
 

@@ -2,18 +2,26 @@
 
 #include <string>
 
+#include "agents/model/data_model_list_agent.h"
+#include "agents/notices/erd_agent.h"
 #include "app/settings/frame_dbms_settings.h"
 #include "app/startup/copy_clipboard.h"
+#include "app/startup/crash_filter.h"
+#include "app/startup/frame_model_list_shell.h"
 #include "app/startup/messages_pane.h"
+#include "app/startup/recent_models.h"
 #include "codegen/engine/tcl_obj.h"
+#include "diagram/document/erd_cad.h"
 #include "foundation/file_name.h"
 #include "graphics/default_styles.h"
 #include "graphics/resource_manager.h"
 #include "graphics/vert_colors.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/menu.h"
 #include "gui/printer.h"
 #include "gui/text/message_box.h"
+#include "model/globals.h"
 #include "odbc/odbc_obj.h"
 #include "platform/os/path.h"
 #include "platform/win32/gdi.h"
@@ -23,6 +31,15 @@
 namespace {
 
 std::array<COLORREF, 8> actionColors{};
+
+constexpr UINT_PTR kDebugFilesTimer = 0x5D2;
+
+// The timer of the setting "debug_files".
+void DebugFilesTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+  if (auto* frame = dynamic_cast<tDalvoView*>(main_view())) frame->ShowFreeFileHandles();
+}
+
+int32_t lastFreeFileHandles = -1;
 
 }  // namespace
 
@@ -71,11 +88,29 @@ tDalvoView::tDalvoView()
   tokenStyles_ = {{RGB(0, 0, 255), 1}, {RGB(0, 160, 0), 1}, {RGB(64, 128, 128), 1}, {RGB(0, 0, 128), 1}};
   // 10.
   LoadSettings();
+  // The Help menu's extra entry, from the setting "specific_help".
+  if (!settings_.specific_help_text.IsEmpty() && !settings_.specific_help_file.IsEmpty()) {
+    helpMenu_->InsertSeparator(4);
+    helpMenu_->InsertItem(5, settings_.specific_help_text, this, make_handler(&tDalvoView::CmdSpecificHelp),
+                          0);
+  }
+  // 11. The program's trace output has no switch of its own on this system: "Debug" is read with
+  // the settings and changes nothing.
+  if (settings_.debug_files) {
+    lastFreeFileHandles = -1;
+    debugTimerRunning_ = SetTimer(GetHandle(), kDebugFilesTimer, 1000, DebugFilesTimerProc) != 0;
+  }
+  // 12.
+  read_recent_models(GetRecentModelsFile(), recentModels_);
+  modelListShell_ = std::make_unique<tFrameModelListShell>(*this);
+  previousModelListShell_ = set_model_list_shell(modelListShell_.get());
   // 15.
   BuildTreeImageList();
   // 16. The model clipboard, empty.
   clipboard_ = new tCopyClipboard();
   clipboard_->AddRef();
+  // 17.
+  install_crash_filter();
   // 19. The window's big icon.
   SetIcon(icon_);
   // 20.
@@ -83,6 +118,14 @@ tDalvoView::tDalvoView()
 }
 
 tDalvoView::~tDalvoView() {
+  if (debugTimerRunning_) KillTimer(GetHandle(), kDebugFilesTimer);
+  remove_crash_filter();
+  note_open_work_folders(std::vector<std::string>());
+  if (modelListShell_) set_model_list_shell(previousModelListShell_);
+  if (defaultStylesDocument_ != nullptr) {
+    defaultStylesDocument_->Cleanup();
+    defaultStylesDocument_->Release();
+  }
   if (styles_ != nullptr) {
     styles_->UnregisterAll();
     styles_->Release();
@@ -112,6 +155,19 @@ void tDalvoView::Cleanup() {
   ReleaseDbmsDefinitions();
   SaveConnectionSettings();
   SaveSettings();
+  // The recent models go with the other files written at exit; the frame's destructor, which
+  // wrote them before, runs only once the window system lets go of the frame.
+  write_recent_models(GetRecentModelsFile(), recentModels_);  // a failure is not reported
+  // Every open model closes; the main window's close asked each whether it may.
+  if (tGlobals* globals = program_globals(); globals != nullptr && globals->GetModelsListAgent() != nullptr) {
+    pDataModelAgent_tCollect& agents = globals->GetModelsListAgent()->Agents();
+    while (agents.Count() > 0) {
+      tRef<tDataModelAgent> first(agents.At(1));
+      if (auto* agent = dynamic_cast<tErdAgent*>(first.Get())) agent->Close();
+      if (const int32_t left = agents.IndexOf(first.Get()); left > 0) agents.RemoveAt(left);
+      first->Cleanup();
+    }
+  }
   messages_.reset();
   ReleaseOdbcObj();
   if (tPrinter* printer = printer_) {
@@ -191,4 +247,31 @@ void tDalvoView::InitColorKeys() {
 
 void tDalvoView::GetMdiArea(tRect& area) {
   area = GetClient() != nullptr ? GetClient()->GetAreaInParent() : tRect();
+}
+
+tTmpStr tDalvoView::GetRecentModelsFile() const {
+  return recent_models_path(settings_.data_directory.IsEmpty() ? programFolder_ : settings_.data_directory);
+}
+
+void tDalvoView::AddRecentModel(const tStr& name) {
+  add_recent_model(recentModels_, name);
+}
+
+void tDalvoView::RemoveRecentModel(const tStr& name) {
+  remove_recent_model(recentModels_, name);
+}
+
+void tDalvoView::ShowFreeFileHandles() {
+  const int32_t count = CountFreeFileHandles();
+  if (count == lastFreeFileHandles) return;
+  lastFreeFileHandles = count;
+  SetText(format_string("Dalvo [%d]", count));
+}
+
+tErdCad* tDalvoView::GetDefaultStylesDocument() {
+  if (defaultStylesDocument_ == nullptr) {
+    defaultStylesDocument_ = new tErdCad(diagramExtent_, styles_);
+    defaultStylesDocument_->AddRef();
+  }
+  return defaultStylesDocument_;
 }

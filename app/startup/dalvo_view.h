@@ -15,6 +15,7 @@
 
 #include "app/settings/shell_settings.h"
 #include "editor/token_style.h"
+#include "foundation/collect.h"
 #include "foundation/string.h"
 #include "gui/handler.h"
 #include "gui/key_stroke.h"
@@ -24,7 +25,11 @@
 
 class tComboBox;
 class tCopyClipboard;
+class tDalvoMDIView;
 class tDisplayRebarBand;
+class tErdCad;
+class tFrameModelListShell;
+class tModelListShell;
 class tMenu;
 class tMenuBar;
 class tPopUpMenu;
@@ -198,8 +203,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   HIMAGELIST GetTreeImages() const { return treeImages_; }
   // The image index of tree bitmap 1 .. 28 (-1 when it could not be added).
   int32_t GetTreeImageIndex(int32_t position) const;
-  void AddRecentModel(const tStr&) override {}
-  void RemoveRecentModel(const tStr&) override {}
+  void AddRecentModel(const tStr& name) override;
+  void RemoveRecentModel(const tStr& name) override;
   void AddDiagramHistory(const tStr&) override {}
   tDataModelAgent* GetActiveAgent() override;
   tErdView* GetActiveErdView() override;
@@ -543,4 +548,35 @@ class tDalvoView : public tMDIAppView, public tMainView {
   class tFrameDbmsSettings;
   std::unique_ptr<tFrameDbmsSettings> dbmsSettings_;
   tDbmsSettings* previousDbmsSettings_ = nullptr;
+
+  // ---- Recent models, the crash handler, the File, Window and Help menus' own handlers and the
+  // Colors and Fonts dialog (recent_models.cpp, crash_filter.cpp, dalvo_view_file_commands.cpp,
+  // dalvo_view_window_commands.cpp)
+ public:
+  // Newest first, at most 9; read from "models.mdl" at construction, written back by the
+  // destructor.
+  tStringList& GetRecentModels() { return recentModels_; }
+  // "<data folder>\models.mdl".
+  tTmpStr GetRecentModelsFile() const;
+  // A numbered recent entry of the File menu: the model of entry value opened by name.
+  bool CmdOpenRecent(tClassX* sender, int32_t value);
+  bool OnPrintMenuOpen(tClassX* sender, int32_t value);
+  // The Help menu's extra entry of the setting "specific_help".
+  bool CmdSpecificHelp(tClassX* sender, int32_t value);
+  // Colors and Fonts: "Display" > "Color", and the change handler after every option.
+  bool ChooseDisplayColor(tClassX* sender, int32_t value);
+  bool OnStylesChanged(tClassX* sender, int32_t value);
+  // The document on the shared style table that the default-style editors work on.
+  tErdCad* GetDefaultStylesDocument();
+  // Shows in the caption how many more files the process can open, when that changed.
+  void ShowFreeFileHandles();
+  // The MDI children that are model windows, in window order.
+  std::vector<tDalvoMDIView*> GetModelWindows();
+
+ private:
+  tStringList recentModels_;
+  std::unique_ptr<tFrameModelListShell> modelListShell_;
+  tModelListShell* previousModelListShell_ = nullptr;
+  tErdCad* defaultStylesDocument_ = nullptr;  // counted, made on first use
+  bool debugTimerRunning_ = false;
 };

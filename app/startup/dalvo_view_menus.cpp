@@ -93,6 +93,7 @@ void tDalvoView::BuildMenus() {
     menu->SetHandlers(this, handler, nullptr, 0);
   };
   opens(fileMenu_, make_handler(&tDalvoView::OnFileMenuOpen));
+  opens(printMenu_, make_handler(&tDalvoView::OnPrintMenuOpen));
   opens(editMenu_, make_handler(&tDalvoView::OnEditMenuOpen));
   opens(addMenu_, make_handler(&tDalvoView::OnAddMenuOpen));
   opens(diagramPopUp_, make_handler(&tDalvoView::OnDiagramPopUpOpen));

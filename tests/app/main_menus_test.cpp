@@ -261,6 +261,8 @@ TEST_F(MainMenusTest, TheWindowMenuListsItsEntriesAboveTheChildWindows) {
 
 TEST_F(MainMenusTest, ShortcutsRunTheirItemsThroughTheBar) {
   tDalvoView& view = Open();
+  // A model whose agent refuses to close: Ctrl+Q asks it, and the frame stays up.
+  OpenModel(view, false);
   struct tCase {
     const char* name;
     uint16_t code;
@@ -272,7 +274,8 @@ TEST_F(MainMenusTest, ShortcutsRunTheirItemsThroughTheBar) {
   const tCase cases[] = {
       {"Ctrl+N", static_cast<uint16_t>(ctrl | 'N'), true, view.GetFileMenu(), 1},
       {"Ctrl+O", static_cast<uint16_t>(ctrl | 'O'), true, view.GetFileMenu(), 2},
-      {"Ctrl+S", static_cast<uint16_t>(ctrl | 'S'), true, view.GetFileMenu(), 6},
+      // Save needs an active model: the File menu's opening greys it, and its shortcut with it.
+      {"Ctrl+S without an active model", static_cast<uint16_t>(ctrl | 'S'), false, nullptr, 0},
       {"Ctrl+Q", static_cast<uint16_t>(ctrl | 'Q'), true, view.GetFileMenu(), 17},
       {"Ctrl+G", static_cast<uint16_t>(ctrl | 'G'), true, view.GetEditMenu(), 13},
       // The Diagram menu stands in the bar only in model context.

@@ -1,0 +1,205 @@
+// The File menu's commands on the models list: open and delete through the model list, save
+// under another name, the integrity check a marker left behind offers, and the recent-models
+// list the shell is told of. The shell's windows are answered by a script.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "agents/model/data_model_list_agent.h"
+#include "agents/model/model_list_shell.h"
+#include "agents/model_agent.h"
+#include "gui/text/message_box.h"
+#include "model/data_model_list.h"
+#include "tests/agents/agent_test_environment.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class tScriptedShell : public tModelListShell {
+ public:
+  bool ChooseModel(int32_t mode, tString& chosen) override {
+    calls.push_back(std::string(mode == kOpenMode ? "ChooseToOpen" : "ChooseToDelete"));
+    if (choices.empty()) return false;
+    chosen = choices.front().c_str();
+    choices.pop_front();
+    return true;
+  }
+  bool AskSaveAs(tString& name, tString& folder) override {
+    calls.push_back("AskSaveAs");
+    if (saveAs.empty()) return false;
+    name = saveAs.c_str();
+    folder = saveFolder.c_str();
+    return true;
+  }
+  void ShowModelDiagrams(tErdAgent* agent) override {
+    calls.push_back("ModelDiagrams " + std::string(agent->GetModelName().Str()));
+  }
+  void ShowFindings(const tStr& caption, const tStr& text) override {
+    calls.push_back("Findings " + std::string(caption.Str()));
+    findings = text.Str();
+  }
+  void AddRecentModel(const tStr& name) override { calls.push_back("Recent+ " + std::string(name.Str())); }
+  void RemoveRecentModel(const tStr& name) override { calls.push_back("Recent- " + std::string(name.Str())); }
+
+  std::deque<std::string> choices;
+  std::string saveAs, saveFolder;
+  std::vector<std::string> calls;
+  std::string findings;
+};
+
+class ModelsListCommandsTest : public agent_test::tAgentModelTest {
+ protected:
+  void SetUp() override {
+    tAgentModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    CloseAgentModel();
+    previous = set_model_list_shell(&shell);
+    install_model_agent_maker();
+    listAgent->SetModelList(new tDataModelList(dataFolder.c_str()));
+    ASSERT_TRUE(listAgent->OpenCatalog());
+  }
+  void TearDown() override {
+    while (listAgent->Agents().Count() > 0) {
+      tRef<tErdAgent> open(dynamic_cast<tErdAgent*>(listAgent->Agents().At(1)));
+      open->Close();
+      open->Cleanup();
+    }
+    set_model_agent_maker(nullptr);
+    set_model_list_shell(previous);
+    tAgentModelTest::TearDown();
+  }
+  std::string Folder(const std::string& name) { return dataFolder + "/" + name; }
+  void MakeSaved(const std::string& name) {
+    tErdAgent* made = listAgent->CreateModel(name.c_str(), 'P', "ORACLE", Folder(name).c_str(), true);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->SaveDiagrams(false));
+    tRef<tErdAgent> held(made);
+    made->Close();
+    made->Cleanup();
+    shell.calls.clear();
+  }
+
+  tScriptedShell shell;
+  tModelListShell* previous = nullptr;
+};
+
+TEST_F(ModelsListCommandsTest, OpenThroughTheListHeadsTheRecentModelsAndAnOpenModelShowsItsDiagrams) {
+  MakeSaved("Mill");
+  tScriptedMessageBoxes asked;
+  EXPECT_EQ(listAgent->SelectAndOpenModel(), nullptr) << "cancelled";
+  shell.choices = {"Mill", "MILL"};
+  tErdAgent* opened = listAgent->SelectAndOpenModel();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(listAgent->SelectAndOpenModel(), nullptr) << "open already: its diagrams instead";
+  EXPECT_EQ(listAgent->Agents().Count(), 1);
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"ChooseToOpen", "ChooseToOpen", "Recent+ Mill",
+                                                   "ChooseToOpen", "ModelDiagrams Mill"}));
+  EXPECT_TRUE(asked.Shown().empty());
+}
+
+TEST_F(ModelsListCommandsTest, AYesToTheUncleanCloseRunsTheIntegrityCheck) {
+  MakeSaved("Mill");
+  for (int32_t answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+    write_file(Folder("Mill") + "/MODEL.OPN", "");  // a copy that ended without closing the model
+    tScriptedMessageBoxes asked({answer});
+    tErdAgent* opened = listAgent->OpenModel("Mill");
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(asked.Shown().size(), answer == IDYES ? 2u : 1u);
+    EXPECT_NE(asked.Shown()[0].text.find("was not properly closed"), std::string::npos);
+    if (answer == IDYES) {
+      EXPECT_EQ(asked.Shown()[1].text, "No data dictionary integrity errors were found") << "a sound model";
+    }
+    tRef<tErdAgent> held(opened);
+    opened->Close();
+    opened->Cleanup();
+  }
+}
+
+TEST_F(ModelsListCommandsTest, TheIntegrityCheckShowsItsFindingsInTheirWindow) {
+  MakeSaved("Mill");
+  // A field whose entity is missing: a finding the check reports (and mends).
+  tRef<tDataModel> broken(new tDataModel(nullptr));
+  ASSERT_TRUE(broken->Open("Mill", Folder("Mill").c_str(), tDataModel::kOpenWritable, false, false));
+  model_rows::add_row(broken->GetDataDict()->GetTable(model_rows::kFld)->GetDescr(),
+                      {{"IDENTIFIER", "901"}, {"I_ENTITY", "77"}, {"NAME", "LOST"}});
+  ASSERT_TRUE(broken->Commit());
+  broken->Close();
+  broken.Reset(nullptr);
+  tScriptedMessageBoxes asked;
+  listAgent->CheckModelIntegrity("", true);
+  EXPECT_TRUE(shell.calls.empty()) << "an empty name does nothing";
+  listAgent->CheckModelIntegrity("Mill", true);
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"Findings Data Dictionary Errors"}));
+  EXPECT_NE(shell.findings.find("LOST"), std::string::npos) << shell.findings;
+  EXPECT_TRUE(asked.Shown().empty());
+}
+
+TEST_F(ModelsListCommandsTest, DeleteRefusesAnOpenModelOrOneHeldElsewhereAndAsksFirst) {
+  MakeSaved("Mill");
+  MakeSaved("Barn");
+  tScriptedMessageBoxes opening;
+  tErdAgent* open = listAgent->OpenModel("Barn");
+  ASSERT_NE(open, nullptr);
+  tRef<tDataModelList> other(new tDataModelList(dataFolder.c_str()));
+  ASSERT_TRUE(other->OpenCatalog());
+  MakeSaved("Silo");
+  ASSERT_TRUE(other->Lock("Silo"));
+  struct tCase {
+    const char* what;
+    const char* model;
+    int32_t answer;
+    const char* box;
+    bool gone;
+  };
+  for (const tCase& test :
+       {tCase{"open here", "Barn", IDOK, "Close the Model before attempting to delete it !", false},
+        tCase{"held by another copy", "Silo", IDOK, "is currently open by another user", false},
+        tCase{"cancelled", "Mill", IDCANCEL, "Delete Model 'Mill' ?", false},
+        tCase{"confirmed", "Mill", IDOK, "Model Mill has been deleted", true}}) {
+    SCOPED_TRACE(test.what);
+    shell.calls.clear();
+    shell.choices = {test.model};
+    tScriptedMessageBoxes asked({test.answer});
+    listAgent->SelectAndDeleteModel();
+    ASSERT_FALSE(asked.Shown().empty());
+    EXPECT_NE(asked.Shown().back().text.find(test.box), std::string::npos) << asked.Shown().back().text;
+    EXPECT_EQ(listAgent->FindCatalogRecord(test.model) == -1, test.gone);
+    EXPECT_EQ(fs::exists(Folder(test.model)), !test.gone);
+    const bool removed = !shell.calls.empty() && shell.calls.back() == std::string("Recent- ") + test.model;
+    EXPECT_EQ(removed, test.gone);
+  }
+  other->Unlock("Silo");
+}
+
+TEST_F(ModelsListCommandsTest, SaveAsReportsItsFailureWithTheNewNameAndListsASuccess) {
+  MakeSaved("Mill");
+  MakeSaved("Barn");
+  tScriptedMessageBoxes opening;
+  tErdAgent* open = listAgent->OpenModel("Mill");
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(listAgent->SaveActiveModelAs(open)) << "cancelled";
+  // A name the catalog holds (the dialog would refuse it; the list refuses it too).
+  shell.saveAs = "Barn";
+  shell.saveFolder = Folder("Elsewhere");
+  {
+    tScriptedMessageBoxes asked;
+    EXPECT_FALSE(listAgent->SaveActiveModelAs(open));
+    ASSERT_EQ(asked.Shown().size(), 1u);
+    EXPECT_NE(asked.Shown()[0].text.find("Failed to save Model 'Barn'."), std::string::npos);
+  }
+  shell.calls.clear();
+  shell.saveAs = "Silo";
+  shell.saveFolder = Folder("Silo");
+  EXPECT_TRUE(listAgent->SaveActiveModelAs(open));
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"AskSaveAs", "Recent+ Silo"}));
+  EXPECT_TRUE(fs::exists(Folder("Silo") + "/DDGLB.DBF"));
+}
+
+}  // namespace
