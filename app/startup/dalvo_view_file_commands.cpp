@@ -1,4 +1,5 @@
-// The main frame's handlers of the File menu: models created, opened, saved, copied, deleted and closed; printing and export of the current display; the previous diagram.
+// The main frame's handlers of the File menu: models created, opened, saved, copied, deleted and closed;
+// printing and export of the current display; the previous diagram.
 
 #include "app/startup/dalvo_view.h"
 
@@ -39,10 +40,6 @@ bool tDalvoView::CmdOpen(tClassX*, int32_t) {
 }
 
 bool tDalvoView::CmdPageSetup(tClassX*, int32_t) {
-  return true;
-}
-
-bool tDalvoView::CmdPreviousDiagram(tClassX*, int32_t) {
   return true;
 }
 
