@@ -163,6 +163,25 @@ TEST_F(DiagramFrameTest, AStretchIsUndoneAndRedoneWithTheMenuFollowing) {
   }
 }
 
+// With a selection only the selected boxes move, and the undo takes back just them.
+TEST_F(DiagramFrameTest, AStretchMovesOnlyTheSelectedBoxes) {
+  tErd* main = OpenDocument("Main");
+  const std::vector<tFlagBox*> boxes = {AddBox(main, 1, {3000, 3000}), AddBox(main, 2, {4600, 4600}),
+                                        AddBox(main, 3, {5200, 3400})};
+  OpenWindow(main);
+  const std::vector<tLocation> start = positions(boxes);
+  main->AddToSelection(boxes[0]);
+  main->AddToSelection(boxes[1]);
+  frame->CmdHorizontalShrink(nullptr, 0);
+  const std::vector<tLocation> shrunk = positions(boxes);
+  EXPECT_NE(shrunk[0].x, start[0].x);
+  EXPECT_NE(shrunk[1].x, start[1].x);
+  EXPECT_EQ(shrunk[0].y, start[0].y);
+  EXPECT_EQ(shrunk[2], start[2]);
+  frame->CmdUndoAdjustment(nullptr, 0);
+  EXPECT_EQ(positions(boxes), start);
+}
+
 TEST_F(DiagramFrameTest, TheZoomBoxSetsTheZoomAndShowsWhatTheWindowReports) {
   tErd* main = OpenDocument("Main");
   tErdView* window = OpenWindow(main);

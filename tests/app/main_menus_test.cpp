@@ -274,7 +274,8 @@ TEST_F(MainMenusTest, ShortcutsRunTheirItemsThroughTheBar) {
       {"Ctrl+O", static_cast<uint16_t>(ctrl | 'O'), true, view.GetFileMenu(), 2},
       {"Ctrl+S", static_cast<uint16_t>(ctrl | 'S'), true, view.GetFileMenu(), 6},
       {"Ctrl+Q", static_cast<uint16_t>(ctrl | 'Q'), true, view.GetFileMenu(), 17},
-      {"Ctrl+G", static_cast<uint16_t>(ctrl | 'G'), true, view.GetEditMenu(), 13},
+      // The Edit menu's opening greys Go To while no diagram window is active.
+      {"Ctrl+G without a diagram window", static_cast<uint16_t>(ctrl | 'G'), false, nullptr, 0},
       // The Diagram menu stands in the bar only in model context.
       {"Ctrl+P without a model", static_cast<uint16_t>(ctrl | 'P'), false, nullptr, 0},
   };
