@@ -67,6 +67,10 @@ TEST_F(DiagramFrameTest, OpenDiagramWindowReusesTheWindowThatShowsTheDiagramOrDi
     EXPECT_EQ(window_count(*frame), before + (c.window == 0 ? 1 : 0));
     EXPECT_EQ(frame->ActiveChild(), shown);
     EXPECT_EQ(ActiveDiagram(), c.active);
+    // The window heard of its activation, a new one too: the history ends with the diagram.
+    tStringList& history = frame->GetDiagramHistory();
+    ASSERT_GT(history.Count(), 0);
+    EXPECT_STREQ(history.At(history.Count())->Str(), c.diagram);
     EXPECT_EQ(agent.opened, c.opensDocument ? std::vector<std::string>{std::string(c.diagram) + "/"}
                                             : std::vector<std::string>{});
     CloseWindows();
