@@ -14,7 +14,7 @@
 // disk-space check), model_agent_diagrams.cpp (finding, making, opening, copying, renaming,
 // deleting and letting go of diagrams) and model_agent_placement.cpp (placing model objects on a
 // diagram and completing its lines), model_agent_notices.cpp (tree-pane notices, recent
-// diagrams) and model_agent_goto.cpp (Go To).
+// diagrams), model_agent_goto.cpp (Go To) and model_agent_displays.cpp (the displays command).
 
 #include <cstdint>
 #include <functional>
@@ -280,6 +280,10 @@ class tModelAgent : public tErdAgent {
   void RemoveRecentDiagram(const tStr& diagramName) override;
   void RenameRecentDiagram(const tStr& oldName, const tStr& newName) override;
   tStringList& RecentDiagrams() { return recentDiagrams_; }
+
+  // ---- Displays (model_agent_displays.cpp): "Displays Management" for the active diagram
+  // window, then the toolbars when the current display changed, then the title boxes.
+  void ManageDisplays() override;
 
  protected:
   // The first diagram of the sub-model list that opens, with its window; each one that does

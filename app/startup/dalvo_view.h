@@ -42,6 +42,7 @@ class tMessagesPane;
 class tDataModel;
 class tIcon;
 class tDbmsSettings;
+class tErdViewInfo;
 class tDefaultStyles;
 class tResourceManager;
 class tVertColorsTable;
@@ -205,16 +206,17 @@ class tDalvoView : public tMDIAppView, public tMainView {
   int32_t GetTreeImageIndex(int32_t position) const;
   void AddRecentModel(const tStr& name) override;
   void RemoveRecentModel(const tStr& name) override;
-  void AddDiagramHistory(const tStr&) override {}
+  void AddDiagramHistory(const tStr& diagramName) override;
   tDataModelAgent* GetActiveAgent() override;
   tErdView* GetActiveErdView() override;
   // The diagram document of the active diagram window comes with the diagram window class.
   // The document the active diagram window's canvas shows; null as GetActiveErdView.
   tErd* GetActiveErd() override;
-  tErdView* OpenDiagramWindow(const tStr&, tDataModelAgent*, const tStr&) override { return nullptr; }
+  tErdView* OpenDiagramWindow(const tStr& diagramName, tDataModelAgent* agent,
+                              const tStr& displayName) override;
   void RefreshActiveChild() override;
   void RedrawActiveChild() override {}
-  void CenterActiveChild() override {}
+  void CenterActiveChild() override;
   void ZoomInActiveChild() override;
   void ZoomOutActiveChild() override;
   void RebuildMenus(bool onlyWithoutModel) override { UpdateMenus(onlyWithoutModel); }
@@ -224,7 +226,7 @@ class tDalvoView : public tMDIAppView, public tMainView {
   bool SetCurrentTool(tWindow*, int32_t tool) override;
   void SetDisplayLevel(int32_t) override {}
   void ShowZoomPercent(int32_t percent) override;
-  void RefreshDisplayModeButtons() override {}
+  void RefreshDisplayModeButtons() override;
   void DispatchHotKey(const tKeyStroke& key) override { OnHotKey(key.GetCode()); }
   void CopySelection() override {}
   void DeleteSelection() override {}
@@ -467,6 +469,31 @@ class tDalvoView : public tMDIAppView, public tMainView {
   bool OnWindowMenuOpen(tClassX* sender, int32_t value);
   bool OnZoomBoxChanged(tClassX* sender, int32_t value);
 
+  // ---- Diagrams, displays and the adjustments of the active diagram window
+  // (dalvo_view_diagram_commands.cpp, dalvo_view_edit_commands.cpp) ----
+  // A diagram or display item of the Diagram and View menus: command data submodel * 1024 +
+  // display (0 for the diagram's current display).
+  static constexpr int32_t kDisplayItemFactor = 1024;
+  bool CmdOpenDiagramItem(tClassX* sender, int32_t value);
+  // The program's window maker (erd_window_maker.h): a window of an agent's document through
+  // OpenDiagramWindow, so that every way to a diagram's window reuses one that shows it.
+  static tErdView* MakeDiagramWindow(tErd* diagram, tErdViewInfo* placement);
+  // "Go To Workspace Center" and Tab of the hot keys.
+  bool CmdZoomCenter(tClassX* sender, int32_t value);
+  bool CmdToggleNavigator(tClassX* sender, int32_t value);
+  void ToggleActiveNavigator() override { CmdToggleNavigator(this, 0); }
+  // The active diagram document's custom background; nothing without a document.
+  void SetBackgroundColor(COLORREF colour) override;
+  void UseDefaultBackground();
+  // Relationship lines, then sub-category symbols, of the active window with the value.
+  static constexpr int32_t kDisplayRelationKind = 3;
+  static constexpr int32_t kDisplaySubCategoryKind = 2;
+  void SetRelationshipDisplay(int32_t value);
+  // Visited diagrams, oldest first, at most kDiagramHistoryLimit.
+  static constexpr int32_t kDiagramHistoryLimit = 25;
+  tStringList& GetDiagramHistory() { return diagramHistory_; }
+  bool GetScrollBarsFlag();
+
  private:
   // The program-wide defaults file, loaded once; null when it could not be read.
   const tDefaultStyles* DefaultStyles();
@@ -579,4 +606,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   tModelListShell* previousModelListShell_ = nullptr;
   tErdCad* defaultStylesDocument_ = nullptr;  // counted, made on first use
   bool debugTimerRunning_ = false;
+  // Diagrams, displays and the history behind Previous Diagram.
+  tStringList diagramHistory_;
+  bool historyRecording_ = true;
+  int8_t scrollBars_ = -1;  // -1 until first asked: then the setting "scrollbars"; View inverts it
 };

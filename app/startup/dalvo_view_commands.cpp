@@ -134,6 +134,9 @@ const char* tDalvoView::CommandName(tHandler handler) {
       {"OnViewMenuOpen", make_handler(&tDalvoView::OnViewMenuOpen)},
       {"OnWindowMenuOpen", make_handler(&tDalvoView::OnWindowMenuOpen)},
       {"OnZoomBoxChanged", make_handler(&tDalvoView::OnZoomBoxChanged)},
+      {"CmdOpenDiagramItem", make_handler(&tDalvoView::CmdOpenDiagramItem)},
+      {"CmdZoomCenter", make_handler(&tDalvoView::CmdZoomCenter)},
+      {"CmdToggleNavigator", make_handler(&tDalvoView::CmdToggleNavigator)},
   };
   for (const tCommandName& entry : names) {
     if (entry.handler == handler) return entry.name;

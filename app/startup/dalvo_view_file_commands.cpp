@@ -154,10 +154,6 @@ bool tDalvoView::CmdPageSetup(tClassX*, int32_t) {
   return true;
 }
 
-bool tDalvoView::CmdPreviousDiagram(tClassX*, int32_t) {
-  return true;
-}
-
 bool tDalvoView::CmdPrintDisplay(tClassX*, int32_t) {
   if (tErdView* view = GetActiveErdView()) view->PrintDisplay(GetPrinter(), view->IsPageGrid());
   return true;

@@ -175,10 +175,6 @@ bool tDalvoView::OnToolBarsMenuOpen(tClassX*, int32_t) {
   return true;
 }
 
-void tDalvoView::ShowZoomPercent(int32_t percent) {
-  if (zoomBox_ != nullptr) zoomBox_->SetText(tString((std::to_string(percent) + "%").c_str()));
-}
-
 void tDalvoView::OnHotKey(uint16_t keyCode) {
   char letter = 0;
   if (keyCode >= 68 && keyCode <= 87) letter = static_cast<char>(keyCode);

@@ -228,7 +228,7 @@ void install_frame_services() {
   set_align_dialog_runner(run_align_dialog_for);
   set_free_text_editor(edit_free_text);
   set_messages_pane_maker(make_messages_window);
-  set_erd_window_maker(open_erd_window);
+  set_erd_window_maker(tDalvoView::MakeDiagramWindow);
   install_model_dialogs();
   install_create_drop_command();
 }

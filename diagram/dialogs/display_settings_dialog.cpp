@@ -201,8 +201,14 @@ void apply_display_settings(tDisplaySettingsWindow& window, const tDisplaySettin
     document->UseDefaultBackground();
   else
     document->SetBackgroundColor(settings.background);
-  window.SetDisplayOption(kErdRelation, settings.relationLabel);
-  window.SetDisplayOption(kErdSubCategory, settings.relationLabel);
+  // Mended: a diagram's own relationship value (22 by default) is not one of the three the
+  // dialog writes, so OK with the label choice untouched used to rewrite it and change the lines;
+  // the value is sent only when the choice differs from what the diagram shows.
+  if (!(relation_label_choice(settings.relationLabel) ==
+        relation_label_choice(document->GetRelationFlags()))) {
+    window.SetDisplayOption(kErdRelation, settings.relationLabel);
+    window.SetDisplayOption(kErdSubCategory, settings.relationLabel);
+  }
   const tDisplayGrid grid = display_settings_grid(settings.gridShown, settings.snap, settings.gridWidth,
                                                   settings.gridHeight, window.GetDisplayGrid());
   window.SetPrintLayout(grid.snap, grid.width, grid.height, grid.shown, grid.pageGrid);

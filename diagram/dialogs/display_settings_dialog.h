@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "diagram/document/display_settings_window.h"
 #include "gui/dialog.h"
 #include "platform/win32/base/win_types.h"
 
@@ -38,29 +39,9 @@ struct tLabelChoice {
 tLabelChoice relation_label_choice(int32_t value);
 int32_t relation_label_value(bool labelled, bool titleText);
 
-// A diagram window's grid: the step it was given, snapping, shown, and whether the grid follows
-// the printer's pages.
-struct tDisplayGrid {
-  bool snap = false;
-  int32_t width = 0;
-  int32_t height = 0;
-  bool shown = false;
-  bool pageGrid = false;
-  bool operator==(const tDisplayGrid&) const = default;
-};
 // What the grid controls give the window: unchecking "Display" under the page grid keeps it.
 tDisplayGrid display_settings_grid(bool display, bool snap, int32_t width, int32_t height,
                                    const tDisplayGrid& current);
-
-// The diagram window as the display settings read and change it; the diagram window provides it.
-class tDisplaySettingsWindow {
- public:
-  virtual ~tDisplaySettingsWindow() = default;
-  virtual tErd* GetSettingsDocument() = 0;
-  virtual tDisplayGrid GetDisplayGrid() = 0;
-  virtual void SetDisplayOption(int32_t kind, int32_t value) = 0;
-  virtual void SetPrintLayout(bool snap, int32_t width, int32_t height, bool shown, bool pageGrid) = 0;
-};
 
 // What "Display Settings" hands back after OK.
 struct tDisplaySettings {

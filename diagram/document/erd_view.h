@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "app/startup/dalvo_mdi_view.h"
+#include "diagram/document/display_settings_window.h"
 #include "foundation/string.h"
 #include "graphics/perspective.h"
 
@@ -45,7 +46,7 @@ struct tPrintScale {
 // perspective and the icon are destroyed by the destructor. Invariants: the splitters, the
 // navigator window and the tree pane exist together or not at all; the canvas exists from
 // construction to Cleanup.
-class tErdView : public tDalvoMDIView {
+class tErdView : public tDalvoMDIView, public tDisplaySettingsWindow {
  public:
   static constexpr int32_t kClassId = 200010004;
   static constexpr int32_t kZoomStepCount = 30;
@@ -152,6 +153,19 @@ class tErdView : public tDalvoMDIView {
   static void LimitScale(tPrintScale& scale);
   // The used area moved down to the page grid (a zero step leaves that axis).
   static tRect SnapToPageGrid(const tRect& area, tArea step);
+
+  // ---- What the main frame's display and adjust commands ask of the window
+  // (erd_view_display.cpp). SetDisplayOption and SetPrintLayout above serve the display
+  // settings too.
+  tErd* GetSettingsDocument() override { return GetErd(); }
+  tDisplayGrid GetDisplayGrid() override;
+  // Spreads or gathers the selected boxes (every box when none is selected) around the centre
+  // of the visible area, as one adjustment the document's undo list can take back.
+  virtual void ScaleLayout(double factorX, double factorY);
+  // The keyboard focus into the drawing area.
+  virtual void FocusCanvas();
+  // The navigator pane between its zoom and navigator views.
+  virtual void ToggleNavigator();
 
   // ---- The zoom steps the main frame's zoom box lists.
   static const ZoomLevel* GetZoomStepTable();

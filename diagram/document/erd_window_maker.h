@@ -1,9 +1,10 @@
 #pragma once
-// The one way a diagram document gets a window: opening a model, opening or copying a diagram and
-// reading a display file's window part all call make_erd_window, and the diagram window library
-// installs the maker that builds the real MDI window (canvas, tree pane, navigator). Until a maker
-// is installed (headless runs, the document's own tests) no window is made and the call answers
-// null, so every caller must carry on without a window.
+// The one way a diagram document gets a window: opening a model and making or copying a diagram
+// call make_erd_window, and the program installs the main frame's maker, which goes through the
+// frame's OpenDiagramWindow: a window that shows the document already is brought forward, else
+// the real MDI window (canvas, tree pane, navigator) is made. Until a maker is installed
+// (headless runs, the document's own tests) no window is made and the call answers null, so
+// every caller must carry on without a window.
 
 #include <functional>
 

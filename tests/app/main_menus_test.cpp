@@ -277,7 +277,8 @@ TEST_F(MainMenusTest, ShortcutsRunTheirItemsThroughTheBar) {
       // Save needs an active model: the File menu's opening greys it, and its shortcut with it.
       {"Ctrl+S without an active model", static_cast<uint16_t>(ctrl | 'S'), false, nullptr, 0},
       {"Ctrl+Q", static_cast<uint16_t>(ctrl | 'Q'), true, view.GetFileMenu(), 17},
-      {"Ctrl+G", static_cast<uint16_t>(ctrl | 'G'), true, view.GetEditMenu(), 13},
+      // The Edit menu's opening greys Go To while no diagram window is active.
+      {"Ctrl+G without a diagram window", static_cast<uint16_t>(ctrl | 'G'), false, nullptr, 0},
       // The Diagram menu stands in the bar only in model context.
       {"Ctrl+P without a model", static_cast<uint16_t>(ctrl | 'P'), false, nullptr, 0},
   };
