@@ -1,5 +1,5 @@
 // The main frame's handlers of the File menu: models created, opened, saved, copied, deleted and closed;
-// printing and export of the current display; the previous diagram.
+// printing and export of the current display.
 //
 // The handlers hold no state: each finds its model through the active window and hands the work
 // to the models-list agent, the model's agent or the diagram window, which report their own
