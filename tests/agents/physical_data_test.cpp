@@ -37,6 +37,7 @@ namespace fs = std::filesystem;
 struct tRecordedBrowser {
   std::string caption, title, statement, table, layout;
   int32_t columns = -1;
+  std::vector<std::string> columnTexts;  // name|title|message of each data-file column
   bool modal = false;
   uint16_t help = 0;
 };
@@ -53,6 +54,11 @@ class PhysicalDataTest : public agent_test::tCatalogAgentTest {
       tRecordedBrowser made{request.caption.Str(), request.title.Str(), request.statement.Str(),
                             request.tableName.Str(), request.layoutFile.Str()};
       made.columns = request.columns != nullptr ? request.columns->Count() : -1;
+      for (int32_t index = 1; request.columns != nullptr && index <= request.columns->Count(); ++index) {
+        tFldData* column = const_cast<pFldData_tCollect*>(request.columns)->At(index);
+        made.columnTexts.push_back(std::string(column->name.Str()) + "|" + column->title.Str() + "|" +
+                                   column->message.Str());
+      }
       made.modal = request.modal;
       made.help = request.helpTopic;
       if (request.table != nullptr) {
@@ -187,6 +193,24 @@ TEST_F(PhysicalDataTest, AnSqlEntitysRowsOpenOnceAndAreBroughtUpWhenAskedAgain) 
   EXPECT_EQ(modelAgent->GetTableDataWindow(), nullptr);
 }
 
+TEST_F(PhysicalDataTest, SynchronisationRunsOnTheSourceChosenInTheDialog) {
+  const odbc_servers::tServer& sqlite = odbc_servers::tOdbcServers::Get().Sqlite();
+  ODBC_REQUIRE_SERVER(sqlite);
+  std::vector<std::string> runs;
+  model_command_dialogs().synchronize = [&](tDataModel* synchronised, tOdbcObj* odbc, const tStr& source,
+                                            tErd*) {
+    runs.push_back(std::string(source.Str()) + (odbc->IsConnected(source) ? " connected" : "") +
+                   (synchronised == model.Get() ? " model" : ""));
+  };
+  model->PutSetting("CONNECT", tString(sqlite.dsn.c_str()));
+  for (int answer : {IDCANCEL, IDOK}) {
+    win32_install_script({{"DialogBox", answer, "", {}, {}}});
+    modelAgent->SynchronizeWithDatabase(nullptr);
+    win32_remove_script();
+  }
+  EXPECT_EQ(runs, std::vector<std::string>{sqlite.dsn + " connected model"}) << "Cancel runs nothing";
+}
+
 TEST_F(PhysicalDataTest, APasswordUsedToConnectIsStoredNowhere) {
   const odbc_servers::tServer& postgres = odbc_servers::tOdbcServers::Get().Postgres();
   ODBC_REQUIRE_SERVER(postgres);
@@ -278,7 +302,7 @@ TEST_F(XbasePhysicalDataTest, TheDataFileOpensFromItsFolderAndIsShownAfreshWhenA
   EXPECT_EQ(modelAgent->BrowsePhysicalData(tObjKey(tObjKey::kEntity, 1)), 0);
   ASSERT_EQ(browsers.size(), 1u) << testing::PrintToString(main->boxes);
   EXPECT_EQ(browsers[0].table, "3 rows");
-  EXPECT_EQ(browsers[0].columns, 2);
+  EXPECT_EQ(browsers[0].columnTexts, (std::vector<std::string>{"ITEM|ITEM|pick one", "QTY|Amount|"}));
   EXPECT_EQ(browsers[0].title, "View data file: ITEMS");
   EXPECT_EQ(browsers[0].help, 125);
   // Asked again: the window is closed and the file shown afresh.
