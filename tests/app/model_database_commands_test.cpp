@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "agents/model/data_model_list_agent.h"
+#include "agents/model_agent.h"
 #include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/missing_window_commands.h"
@@ -485,6 +486,43 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     EXPECT_FALSE(is_window_built(command.kind));
   EXPECT_FALSE(is_frame_command_missing(make_handler(&tDalvoView::CmdModelSettings), 0));
   EXPECT_TRUE(is_frame_command_missing(make_handler(&tDalvoView::CmdDataDictionary), 23));
+}
+
+}  // namespace
+
+namespace {
+
+// The agent of the running program, closing a model connected through the frame's real ODBC
+// object: the connection goes with a close that goes ahead, and stays with a refused one.
+class ModelCloseConnectionTest : public ModelDatabaseCommandsTest {};
+
+TEST_F(ModelCloseConnectionTest, AClosingModelEndsItsConnectionAndARefusedCloseKeepsIt) {
+  odbc_servers::tOdbcServers& servers = odbc_servers::tOdbcServers::Get();
+  const odbc_servers::tServer& sqlite = servers.Sqlite();
+  ODBC_REQUIRE_SERVER(sqlite);
+  tRef<tModelAgent> closing(new tModelAgent);
+  ASSERT_TRUE(closing->CreateModel("Closing", ModelFolder("Closing").c_str(), false, "ORACLE"));
+  closing->GetModel()->PutSetting("CONNECT", tString(sqlite.dsn.c_str()));
+  tOdbcObj* odbc = frame->GetOdbcObj();
+  struct tCase {
+    const char* what;
+    bool modified;
+    int32_t answer;  // to "Save before closing?"
+    bool stays;
+  };
+  for (const tCase& test :
+       {tCase{"refused with Cancel", true, IDCANCEL, true}, tCase{"not saved with No", true, IDNO, false},
+        tCase{"unmodified", false, 0, false}}) {
+    SCOPED_TRACE(test.what);
+    ASSERT_TRUE(odbc->Connect(sqlite.dsn.c_str(), false, false, "", "", sqlite.ConnectString().c_str(), "",
+                              closing->GetModel()));
+    closing->SetModified(test.modified);
+    tScriptedMessageBoxes answers(test.modified ? std::vector<int32_t>{test.answer} : std::vector<int32_t>{});
+    EXPECT_EQ(closing->PrepareClose(), !test.stays);
+    EXPECT_EQ(odbc->IsConnected(sqlite.dsn.c_str()), test.stays);
+  }
+  odbc->Disconnect(sqlite.dsn.c_str(), "");
+  closing->GetModel()->Close();
 }
 
 }  // namespace
