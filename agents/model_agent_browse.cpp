@@ -61,6 +61,7 @@ constexpr std::array<tEntityTab, 9> kEntityTabs = {{
 constexpr int32_t kRelationSlot = tObjKey::kRelation;
 constexpr int32_t kSubCategorySlot = tObjKey::kSubCategory;
 constexpr int32_t kDescriptionHelp = 2180;
+constexpr tRect kDefaultEditorArea{340, 280, 300, 200};
 constexpr int32_t kViewDescriptionHelp = 2190;
 
 tString text(uint32_t number) {
@@ -315,7 +316,9 @@ int32_t tModelAgent::BrowseRecord(tObjKey key, int32_t kind) {
 int32_t tModelAgent::EditDescription(tDescriptor* record, const tStr& title, int32_t helpTopic) {
   tMainView* view = main_view();
   tWindow* frame = view != nullptr ? view->AsView() : nullptr;
-  const tRect area = view != nullptr ? view->GetEditWindowArea() : tRect{340, 280, 300, 200};
+  // An area never saved (or saved empty) gives the window its default size, not none.
+  tRect area = view != nullptr ? view->GetEditWindowArea() : tRect{};
+  if (area.width <= 0 || area.height <= 0) area = kDefaultEditorArea;
   const tString before = field_text(record, "DESCRIPT");
   tRef<tTextWindow> window(new tTextWindow(frame, title, area, false, false, true, true));
   window->AppendText(before);

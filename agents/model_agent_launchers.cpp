@@ -93,12 +93,6 @@ tString text(uint32_t number) {
   return tResStr(tResID(number));
 }
 
-// A tab's counted descriptor and client, released when the tab is added.
-struct tHeldRows {
-  explicit tHeldRows(tDescriptor* rows) : held(rows) {}
-  tRef<tDescriptor> held;
-};
-
 }  // namespace
 
 tTmpStr browser_layout_file(const tStr& baseName) {
@@ -242,7 +236,7 @@ bool tModelAgent::ShowDictionaryBrowser(int32_t tabKind, int32_t record) {
       if (!HasDictionaryTab(kind, vfpViews)) continue;
       tDescriptor* rows = NewDictionaryDescr(kind);
       // The model's cached descriptors hold their own reference; a new one is the tab's.
-      const tHeldRows held(rows);
+      const tRef<tDescriptor> held(rows);
       tModelTab tab = NewDictionaryTab(kind, rows);
       if (kind == kProceduresKind && system && system->Flag("S_FUNC"))
         tab.label = text(kProceduresFunctionsLabel);
@@ -281,7 +275,7 @@ bool tModelAgent::ShowModelDefaults(int32_t record) {
   if (windows == nullptr) return true;
   if (modelDefaults_ == nullptr) {
     tDescriptor* rows = NewDictionaryDescr(kModelDefaultsKind);
-    const tHeldRows held(rows);
+    const tRef<tDescriptor> held(rows);
     const tModelTab contents = NewDictionaryTab(kModelDefaultsKind, rows);
     tClassX* made = windows->MakeSingleBrowser(tSingleBrowser::kTableAndForm, contents);
     if (made == nullptr) return true;

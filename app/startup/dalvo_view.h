@@ -494,6 +494,17 @@ class tDalvoView : public tMDIAppView, public tMainView {
   tStringList& GetDiagramHistory() { return diagramHistory_; }
   bool GetScrollBarsFlag();
 
+  // ---- The Maintenance sub-menu's commands (dalvo_view_model_commands.cpp), and the greying of
+  // the commands whose window this build lacks (missing_window_commands.h).
+  bool CmdUpdateIndexDefinitions(tClassX* sender, int32_t value);
+  bool CmdUpdateViewsSql(tClassX* sender, int32_t value);
+  bool CmdUpdatePaths(tClassX* sender, int32_t value);
+  bool CmdPackDictionary(tClassX* sender, int32_t value);
+  // Greys the missing commands in every menu and tool band of the frame.
+  void GreyMissingCommands();
+  // A pop-up's opening ends with its missing commands greyed, whatever its handler enabled.
+  bool HandleEvent(tEvent* event) override;
+
  private:
   // The program-wide defaults file, loaded once; null when it could not be read.
   const tDefaultStyles* DefaultStyles();

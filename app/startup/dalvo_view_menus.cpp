@@ -240,6 +240,7 @@ void tDalvoView::BuildMenus() {
     top(35106, cmd(&tDalvoView::OnRedrawCommand));
     top(35109, cmd(&tDalvoView::CmdCloseWindow));
   }
+  GreyMissingCommands();
 }
 
 void tDalvoView::ReleaseMenus() {
@@ -409,4 +410,5 @@ void tDalvoView::FillModelMenus(bool context, const tModelMenuFacts& facts) {
   item(optionsMenu_, 35094, cmd(&tDalvoView::CmdSettings));
   item(optionsMenu_, 35095, cmd(&tDalvoView::CmdColorsAndFonts));
   if (context && facts.sql) item(optionsMenu_, 35252, cmd(&tDalvoView::CmdDataBaseKeyWords));
+  GreyMissingCommands();
 }

@@ -1,55 +1,182 @@
-// The main frame's handlers of the Model menu: the dictionary, model settings, integrity, merge and the manager.
+// The main frame's handlers of the Model menu: the dictionary, model settings, integrity, merge and the
+// manager.
 
+#include "agents/model/meta_dict_agent.h"
+#include "agents/notices/erd_agent.h"
+#include "app/dialogs/install_model_dialogs.h"
 #include "app/startup/dalvo_view.h"
+#include "app/startup/missing_window_commands.h"
+#include "gui/event.h"
+#include "gui/menu.h"
+#include "gui/text/res_str.h"
+#include "gui/tool_bar.h"
+#include "model/data_model.h"
+#include "model/globals.h"
+
+namespace {
+
+constexpr uint32_t kEditRefused = 30225;  // "Request to edit failed/denied"
+constexpr int32_t kModelDefaultsCommand = 23;
+// The Maintenance sub-menu's fixed items and the one that only non-SQL models get.
+constexpr uint32_t kUpdateIndexDefinitions = 35081;
+constexpr uint32_t kUpdatePaths = 35082;
+constexpr uint32_t kPackDictionary = 35083;
+constexpr uint32_t kUpdateViewsSql = 35254;
+
+tErdAgent* erd_agent_of(tDalvoView& view) {
+  return dynamic_cast<tErdAgent*>(view.GetActiveAgent());
+}
+
+tDataModel* model_of(tErdAgent* agent) {
+  return agent != nullptr ? agent->GetDataModel() : nullptr;
+}
+
+// The active model's system is SQL (false without a model or its settings).
+bool is_sql_model(tErdAgent* agent) {
+  return read_model_menu_facts(model_of(agent)).sql;
+}
+
+}  // namespace
 
 bool tDalvoView::CmdCheckModelIntegrity(tClassX*, int32_t) {
+  if (tDataModel* model = model_of(erd_agent_of(*this))) run_check_integrity_dialog(model);
   return true;
 }
 
 bool tDalvoView::CmdDataBaseKeyWords(tClassX*, int32_t) {
+  if (tDataModel* model = model_of(erd_agent_of(*this))) run_keywords_dialog(model);
   return true;
 }
 
-bool tDalvoView::CmdDataDictionary(tClassX*, int32_t) {
+bool tDalvoView::CmdDataDictionary(tClassX*, int32_t value) {
+  tErdAgent* agent = erd_agent_of(*this);
+  if (agent == nullptr) return true;
+  // Model Defaults opens on no particular record, as the dictionary does: its command data is no
+  // record number.
+  const bool shown =
+      value == kModelDefaultsCommand ? agent->ShowModelDefaults(0) : agent->ShowDictionaryBrowser(-1, 0);
+  if (!shown) ShowWarning(tResStr(tResID(kEditRefused)));
   return true;
 }
 
 bool tDalvoView::CmdDbcsAndFreeTables(tClassX*, int32_t) {
+  if (tErdAgent* agent = erd_agent_of(*this)) agent->EditDatabaseContainers(GetActiveErd(), false);
   return true;
 }
 
 bool tDalvoView::CmdManager(tClassX*, int32_t) {
+  tGlobals* globals = program_globals();
+  if (tMetaDictAgent* meta = globals != nullptr ? globals->GetMetaDictAgent() : nullptr)
+    meta->ShowLayoutBrowser();
   return true;
 }
 
 bool tDalvoView::CmdManagerReport(tClassX*, int32_t) {
+  // The attributes report comes with the reports; the item is greyed meanwhile.
   return true;
 }
 
 bool tDalvoView::CmdMergeModel(tClassX*, int32_t) {
+  if (tErdAgent* agent = erd_agent_of(*this)) agent->MergeWithModel(GetActiveErd());
   return true;
 }
 
 bool tDalvoView::CmdModelSettings(tClassX*, int32_t) {
+  if (tErdAgent* agent = erd_agent_of(*this)) agent->EditModelSettings();
   return true;
 }
 
 bool tDalvoView::CmdUserDefinedTypes(tClassX*, int32_t) {
+  if (tErdAgent* agent = erd_agent_of(*this)) agent->EditDataObjectTypes(GetActiveErd(), 0);
   return true;
 }
 
 bool tDalvoView::CmdVersionControl(tClassX*, int32_t) {
+  // Version control does nothing; the item is always greyed.
+  return true;
+}
+
+bool tDalvoView::CmdUpdateIndexDefinitions(tClassX*, int32_t) {
+  if (tErdAgent* agent = erd_agent_of(*this)) agent->UpdateAllIndexes();
+  return true;
+}
+
+bool tDalvoView::CmdUpdateViewsSql(tClassX*, int32_t) {
+  // The views' statements are rebuilt from their elements with the logical views; until then
+  // the command leaves the model as it is.
+  return true;
+}
+
+bool tDalvoView::CmdUpdatePaths(tClassX*, int32_t) {
+  tDataModel* model = model_of(erd_agent_of(*this));
+  if (model == nullptr) return true;
+  // The relationship paths hold nothing to recompute: the update only clears the model's
+  // changed flag, under the wait cursor.
+  const tAppWait wait;
+  model->ClearChanged();
+  return true;
+}
+
+bool tDalvoView::CmdPackDictionary(tClassX*, int32_t) {
+  if (tErdAgent* agent = erd_agent_of(*this)) agent->PackModel();
   return true;
 }
 
 bool tDalvoView::OnMaintenanceMenuOpen(tClassX*, int32_t) {
+  tPopUpMenu* menu = maintenanceMenu_;
+  if (menu == nullptr) return true;
+  const auto cmd = [](bool (tDalvoView::*function)(tClassX*, int32_t)) { return make_handler(function); };
+  if (menu->GetItemCount() == 0) {
+    menu->AppendItem(tResStr(tResID(kUpdateIndexDefinitions)), this,
+                     cmd(&tDalvoView::CmdUpdateIndexDefinitions), 0);
+    menu->AppendItem(tResStr(tResID(kUpdatePaths)), this, cmd(&tDalvoView::CmdUpdatePaths), 0);
+    menu->AppendItem(tResStr(tResID(kPackDictionary)), this, cmd(&tDalvoView::CmdPackDictionary), 0);
+  }
+  tErdAgent* agent = erd_agent_of(*this);
+  const bool nonSqlModel = agent != nullptr && model_of(agent) != nullptr && !is_sql_model(agent);
+  if (menu->GetItemCount() == 3 && nonSqlModel) {
+    menu->InsertItem(2, tResStr(tResID(kUpdateViewsSql)), this, cmd(&tDalvoView::CmdUpdateViewsSql), 0);
+  } else if (menu->GetItemCount() == 4 && !nonSqlModel) {
+    menu->RemoveItem(2);
+  }
   return true;
 }
 
 bool tDalvoView::OnModelMenuOpen(tClassX*, int32_t) {
+  tPopUpMenu* menu = modelMenu_;
+  if (menu == nullptr) return true;
+  const bool active = GetActiveAgent() != nullptr;
+  const tHandler dictionary = make_handler(&tDalvoView::CmdDataDictionary);
+  menu->EnableCommand(active, dictionary, 0, this);
+  menu->EnableCommand(active, dictionary, kModelDefaultsCommand, this);
+  menu->EnableCommand(active, make_handler(&tDalvoView::CmdCheckModelIntegrity), 0, this);
+  menu->EnableCommand(false, make_handler(&tDalvoView::CmdVersionControl), 0, this);
   return true;
 }
 
 bool tDalvoView::OnOptionsMenuOpen(tClassX*, int32_t) {
+  if (optionsMenu_ == nullptr) return true;
+  tErdAgent* agent = erd_agent_of(*this);
+  optionsMenu_->EnableCommand(agent != nullptr && is_sql_model(agent),
+                              make_handler(&tDalvoView::CmdDataBaseKeyWords), 0, this);
   return true;
+}
+
+void tDalvoView::GreyMissingCommands() {
+  for (tMenu* menu : {static_cast<tMenu*>(menuBar_), static_cast<tMenu*>(printMenu_),
+                      static_cast<tMenu*>(modelMenu_), static_cast<tMenu*>(dictionaryAdminMenu_),
+                      static_cast<tMenu*>(codeMenu_), static_cast<tMenu*>(templatesMenu_),
+                      static_cast<tMenu*>(dataBaseMenu_), static_cast<tMenu*>(diagramPopUp_)}) {
+    grey_missing_menu_commands(menu);
+  }
+  for (tToolBar* bar : {fileBar_, editBar_, dataBaseBar_, modelBar_, displayBar_, zoomBar_, zoomInBar_,
+                        adjustBar_, shapesBar_}) {
+    grey_missing_tool_buttons(bar);
+  }
+}
+
+bool tDalvoView::HandleEvent(tEvent* event) {
+  const bool handled = tMDIAppView::HandleEvent(event);
+  if (event != nullptr && event->message == WM_INITMENUPOPUP) GreyMissingCommands();
+  return handled;
 }

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <string>
 #include <vector>
 
 #include "agents/model_agent.h"
 #include "gui/edit_text.h"
+#include "gui/gui.h"
+#include "gui/rebar.h"
 #include "gui/text_window.h"
 #include "model/globals.h"
+#include "platform/win32/test_seam.h"
+#include "platform/win32/win32.h"
 #include "tests/agents/agent_test_environment.h"
 #include "tests/agents/recording_browser_windows.h"
 
@@ -214,10 +220,28 @@ TEST_F(ObjectBrowsersTest, TheDescriptionEditorWritesAnAcceptedTextAndReportsThe
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.what);
     diagram->calls.clear();
-    tTextWindowScripts scripts({[&test](tTextWindow& window) {
+    int32_t darkPixels = -1;
+    tTextWindowScripts scripts({[&test, &darkPixels](tTextWindow& window) {
       window.ClearText();
       window.AppendText(test.accept ? "Who buys" : "Thrown away");
-      if (!test.accept) window.SetResult(false);
+      if (test.accept) {
+        // The editor as the user sees it: grabbed for a person to look at, its text drawn.
+        MSG message{};
+        for (int count = 0; count < 2000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
+          tGUI::Get().DispatchMessage(message);
+        const std::string png = std::string(AGENTS_GRAB_FOLDER) + "/entity_description.png";
+        if (win32_grab_window(window.GetHandle(), png.c_str())) {
+          const QImage image(QString::fromStdString(png));
+          darkPixels = 0;
+          // Below the tool strip, where the text is.
+          const int top = window.GetReBar() != nullptr ? window.GetReBar()->GetWindowSize().height + 2 : 40;
+          for (int y = top; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+              if (QColor(image.pixel(x, y)).lightness() < 80) ++darkPixels;
+        }
+      } else {
+        window.SetResult(false);
+      }
       window.SendClose();
     }});
     EXPECT_EQ(modelAgent->BrowseObject(Entity(101), "Customer", true, 0, '?'), 1);
@@ -225,6 +249,7 @@ TEST_F(ObjectBrowsersTest, TheDescriptionEditorWritesAnAcceptedTextAndReportsThe
     EXPECT_EQ(scripts.Runs()[0].caption, "Shop: Entity 'CUSTOMER' Description");
     EXPECT_EQ(RowText(kEnt, 1, "DESCRIPT"), test.expected);
     if (test.accept) {
+      EXPECT_GT(darkPixels, 20) << "the text is drawn in the grab";
       EXPECT_EQ(diagram->calls, std::vector<std::string>{"RefreshEntity 1:101"})
           << "the change reached the diagram";
     } else {
