@@ -14,6 +14,7 @@
 #include "agents/disk_space.h"
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model_agent.h"
+#include "agents/wait_cursor.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/document/erd_window_maker.h"
@@ -95,21 +96,6 @@ std::string base_of(const std::string& fileName) {
   const size_t dot = fileName.find_last_of('.');
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
-
-class tWaitCursor {
- public:
-  tWaitCursor() : frame_(app_view()) {
-    if (frame_ != nullptr) frame_->BeginWaitCursor(-1);
-  }
-  ~tWaitCursor() {
-    if (frame_ != nullptr) frame_->EndWaitCursor(false);
-  }
-  tWaitCursor(const tWaitCursor&) = delete;
-  tWaitCursor& operator=(const tWaitCursor&) = delete;
-
- private:
-  tAppView* frame_;
-};
 
 }  // namespace
 
