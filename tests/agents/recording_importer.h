@@ -3,7 +3,8 @@
 // handed it, and makes just enough of the model for the run to go on: a table becomes a DDENT row
 // of its name without owner (the entity the model already holds keeps its row and IDENTIFIER),
 // with the link connect string in CONNECT and CONNECT2 and the table in SOURCETABL when attached;
-// a view gets an IDENTIFIER of its own. Installed for its lifetime.
+// a view gets an IDENTIFIER of its own. Installed for its lifetime. A test may give it a trail,
+// a log of other events that its lines join in order.
 
 #include <cstdint>
 #include <set>
@@ -36,10 +37,10 @@ class tRecordingImporter : public tModelImporter {
     std::string names;
     for (int32_t n = 1; columns != nullptr && n <= columns->Count(); ++n)
       names += std::string(n > 1 ? "," : "") + columns->Item(n)->Name.Str();
-    calls.push_back("table " + std::string(tableName.Str()) + " (" + names + ") item=" + table->Name.Str() +
-                    " model=" + modelDbms.Str() + " source=" + sourceDbms.Str() +
-                    " link=" + linkConnect.Str() + " user=" + userId.Str() + (attach ? " attached" : "") +
-                    (types != nullptr ? " types" : "") + (domains != nullptr ? " domains" : ""));
+    Record("table " + std::string(tableName.Str()) + " (" + names + ") item=" + table->Name.Str() +
+           " model=" + modelDbms.Str() + " source=" + sourceDbms.Str() + " link=" + linkConnect.Str() +
+           " user=" + userId.Str() + (attach ? " attached" : "") + (types != nullptr ? " types" : "") +
+           (domains != nullptr ? " domains" : ""));
     const std::string entityName = tString(tString(strip_owner_prefix(tableName)).Upper()).Str();
     tEntitiesDescr* entities = model->GetEntitiesDescr();
     if (const int32_t record = entities->FindName(entityName.c_str()); record > 0) {
@@ -59,52 +60,55 @@ class tRecordingImporter : public tModelImporter {
   }
   void ImportTriggers(tDataModel*, int32_t entityId, tOdbcTriggerList* triggers, int32_t percent,
                       const tStr& tableName) override {
-    calls.push_back("triggers " + Line(entityId, triggers, percent, tableName));
+    Record("triggers " + Line(entityId, triggers, percent, tableName));
   }
   void ImportConstraints(tDataModel*, int32_t entityId, tOdbcConstraintList* checks, int32_t percent,
                          const tStr& tableName) override {
-    calls.push_back("checks " + Line(entityId, checks, percent, tableName));
+    Record("checks " + Line(entityId, checks, percent, tableName));
   }
   void ImportIndexes(tDataModel*, int32_t entityId, tOdbcIndexList* indexes, int32_t percent,
                      const tStr& tableName, bool attach) override {
-    calls.push_back("indexes " + Line(entityId, indexes, percent, tableName) + (attach ? " attached" : ""));
+    Record("indexes " + Line(entityId, indexes, percent, tableName) + (attach ? " attached" : ""));
   }
   void ImportRelation(tDataModel*, tOdbcRelation* relation, int32_t percent, const tStr& linkConnect,
                       bool attach) override {
-    calls.push_back("relation " + std::string(relation->ParentTable.Str()) + "->" +
-                    relation->ChildTable.Str() + "(" + relation->GetChildColumnsText().Str() + ") " +
-                    std::to_string(percent) + " link=" + linkConnect.Str() + (attach ? " attached" : ""));
+    Record("relation " + std::string(relation->ParentTable.Str()) + "->" + relation->ChildTable.Str() + "(" +
+           relation->GetChildColumnsText().Str() + ") " + std::to_string(percent) +
+           " link=" + linkConnect.Str() + (attach ? " attached" : ""));
   }
-  void ImportDomain(tDataModel*, tOdbcColumn* domain) override { calls.push_back(Named("domain", domain)); }
+  void ImportDomain(tDataModel*, tOdbcColumn* domain) override { Record(Named("domain", domain)); }
   void ImportProcedure(tDataModel*, tOdbcCodeObject* procedure) override {
-    calls.push_back(Named("procedure", procedure));
+    Record(Named("procedure", procedure));
   }
-  void ImportSequence(tDataModel*, tOdbcItem* sequence) override {
-    calls.push_back(Named("sequence", sequence));
-  }
+  void ImportSequence(tDataModel*, tOdbcItem* sequence) override { Record(Named("sequence", sequence)); }
   void ImportRuleDefault(tDataModel*, tOdbcCodeObject* item, int32_t isDefault) override {
-    calls.push_back(Named(isDefault == 1 ? "default" : "rule", item));
+    Record(Named(isDefault == 1 ? "default" : "rule", item));
   }
   void ImportStorageItem(tDataModel*, tOdbcItem* item, char kind) override {
-    calls.push_back(Named(kind == 'G' ? "storage" : "table space", item));
+    Record(Named(kind == 'G' ? "storage" : "table space", item));
   }
   void DeclareObjectType(tDataModel*, const tStr& typeName) override {
-    calls.push_back("declare type " + std::string(typeName.Str()));
+    Record("declare type " + std::string(typeName.Str()));
   }
   bool ImportObjectType(tDataModel*, tOdbcObjectType* type, tOdbcObjectTypeElementList* elements) override {
-    calls.push_back(Named("type", type) + " elements=" + std::to_string(elements->Count()));
+    Record(Named("type", type) + " elements=" + std::to_string(elements->Count()));
     return keyAttributesChanged;
   }
   int32_t ImportView(tDataModel*, tOdbcCodeObject* view, bool& created, bool createMissing) override {
-    calls.push_back(Named("view", view) + (createMissing ? " create" : ""));
+    Record(Named("view", view) + (createMissing ? " create" : ""));
     const std::string name = view->Name.Str();
     created = existingViews.count(name) == 0;
     return created ? nextView++ : existingViewId;
   }
   void MarkImported(tDataModel*, char matchKeys, int32_t entityId) override {
-    calls.push_back(std::string("mark ") + matchKeys + " " + std::to_string(entityId));
+    Record(std::string("mark ") + matchKeys + " " + std::to_string(entityId));
   }
 
+  // Every call's line, also into the trail when one is given (to see calls among other events).
+  void Record(const std::string& line) {
+    calls.push_back(line);
+    if (trail != nullptr) trail->push_back(line);
+  }
   // The calls whose line starts with the word.
   std::vector<std::string> Of(const std::string& word) const {
     std::vector<std::string> found;
@@ -114,6 +118,7 @@ class tRecordingImporter : public tModelImporter {
   }
 
   std::vector<std::string> calls;
+  std::vector<std::string>* trail = nullptr;
   int32_t nextEntity = 401;
   int32_t nextView = 901;
   std::set<std::string> existingViews;  // names ImportView finds in the model

@@ -51,6 +51,21 @@ std::vector<odbc_test::tDdlRow> postgres_templates() {
        "SELECT sequence_schema, sequence_name, start_value, increment FROM information_schema.sequences"
        " WHERE sequence_schema LIKE '%s' AND sequence_name LIKE '%s'"},
       {s, "SEQUENCE", "OPTION", "START;INCREMENT;"},
+      {s, "DEFAULT", "GET", "SELECT 'rev', 'd_zero', NULL, NULL, '0'"},
+      {s, "RULE", "GET", "SELECT 'rev', 'r_positive', NULL, NULL, 'total >= 0'"},
+      {s, "DOMAIN", "GET",
+       "SELECT domain_schema, domain_name, data_type, numeric_precision, character_maximum_length,"
+       " numeric_scale, 1, 0, NULL, NULL, domain_default"
+       " FROM information_schema.domains WHERE domain_schema LIKE '%s' AND domain_name LIKE '%s' ORDER BY 2"},
+      {s, "DataType", "GET",
+       "SELECT n.nspname, t.typname, 'Object', NULL, NULL, NULL, NULL, NULL, NULL, NULL, t.typname"
+       " FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace JOIN pg_class c ON c.oid = t.typrelid"
+       " WHERE c.relkind = 'c' AND n.nspname LIKE '%s' AND t.typname LIKE '%s' ORDER BY t.typname"},
+      {s, "DataType_Attr", "GET",
+       "SELECT udt_schema, udt_name, attribute_name, data_type, numeric_precision, character_maximum_length,"
+       " numeric_scale, NULL FROM information_schema.attributes WHERE udt_schema LIKE '%s' AND udt_name = "
+       "'%s'"
+       " ORDER BY ordinal_position"},
       {s, "STORAGE", "GET", "SELECT 'main_storage', 1"},
       {s, "STORAGE", "OPTION", "NUMBER;"},
   };
@@ -454,15 +469,17 @@ TEST_F(ReverseEngineerTest, WithoutAnImporterNothingIsAskedAndTheUserIsTold) {
 // ---------------------------------------------------------------------------------------------
 // PostgreSQL
 
-TEST_F(ReverseEngineerTest, PostgresChecksViewsSequencesAndStoragesAndNoPasswordIsKept) {
+TEST_F(ReverseEngineerTest, PostgresOptionalKindsChecksAndViewsAreReadInOrderAndNoPasswordIsKept) {
   const odbc_servers::tServer& pg = Servers().Postgres();
   ODBC_REQUIRE_SERVER(pg);
   MakeModel(kPostgresSystem);
   Exec(pg.dsn,
        "DROP SCHEMA IF EXISTS rev CASCADE; CREATE SCHEMA rev;"
+       "CREATE DOMAIN rev.amount AS NUMERIC(10,2);"
+       "CREATE TYPE rev.address AS (street VARCHAR(40), zip NUMERIC(5), city TEXT);"
        "CREATE TABLE rev.customer (id INT PRIMARY KEY, name VARCHAR(40));"
        "CREATE TABLE rev.orders (id INT PRIMARY KEY, customer_id INT REFERENCES rev.customer (id),"
-       " total NUMERIC(10,2), CONSTRAINT ck_total CHECK (total >= 0));"
+       " total rev.amount, CONSTRAINT ck_total CHECK (total >= 0));"
        "CREATE INDEX ix_orders_total ON rev.orders (total);"
        "CREATE VIEW rev.big_orders AS SELECT id, total FROM rev.orders WHERE total > 100;"
        "CREATE SEQUENCE rev.seq_orders START 100 INCREMENT 5;",
@@ -471,29 +488,41 @@ TEST_F(ReverseEngineerTest, PostgresChecksViewsSequencesAndStoragesAndNoPassword
   // Reverse engineering with the password typed (and kept for this run) in the dialog.
   ScriptConnect(pg.dsn, pg.user, pg.password);
   tChoice choice = pick({"rev.customer", "rev.orders"}, {0, 0}, "rev");
-  choice.options.views = choice.options.sequences = true;
+  tReverseOptions& options = choice.options;
+  options.views = options.sequences = options.domains = options.rules = options.defaults = true;
+  options.objectTypes = true;
   Choose(choice);
+  importer.trail = &progressWindow.log;
+  importer.keyAttributesChanged = true;  // the model's key object attributes are recomputed
   Run(false);
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_TRUE(main->boxes.empty()) << (main->boxes.empty() ? "" : main->boxes[0]);
-  const std::string link = " link=ODBC;DSN=dalvo_pg user=dalvo types";
-  EXPECT_EQ(importer.calls,
-            (Lines{"sequence seq_orders", "view big_orders create", "storage main_storage",
-                   "table rev.customer (id,name) item=rev.customer model=INFORMIX source=" + link,
-                   "checks 401 rev.customer [] 16",
-                   "table rev.orders (id,customer_id,total) item=rev.orders model=INFORMIX source=" + link,
-                   "checks 402 rev.orders [ck_total] 33",
-                   "relation rev.customer->rev.orders(customer_id) 50 link=ODBC;DSN=dalvo_pg",
-                   "relation rev.customer->rev.orders(customer_id) 66 link=ODBC;DSN=dalvo_pg",
-                   "indexes 401 rev.customer [customer_pkey] 83",
-                   "indexes 402 rev.orders [orders_pkey,ix_orders_total] 100", "mark   401", "mark   402"}));
-  // The optional kinds first, with a progress window of their own.
-  const Lines progress = Progress();
-  ASSERT_GE(progress.size(), 5u);
-  EXPECT_EQ(Lines(progress.begin(), progress.begin() + 5),
-            (Lines{"start Reverse Engineer...", "step Reverse Engineering Sequence seq_orders 33",
-                   "step Reverse Engineering View big_orders 66",
-                   "step Reverse Engineering Storage main_storage 100", "end"}));
+  // The optional kinds first, in a progress window of their own: seven items; defaults and rules
+  // are imported before their step, every type is declared before any is imported.
+  const Lines trail = Progress();
+  const auto firstEnd = std::find(trail.begin(), trail.end(), "end");
+  ASSERT_NE(firstEnd, trail.end());
+  EXPECT_EQ(
+      Lines(trail.begin(), firstEnd + 1),
+      (Lines{"start Reverse Engineer...", "default d_zero", "step Reverse Engineering Default d_zero 14",
+             "rule r_positive", "step Reverse Engineering Rule r_positive 28",
+             "step Reverse Engineering Domain amount 42", "domain amount", "declare type address",
+             "step Reverse Engineering User Defined Type address 57", "type address elements=3",
+             "step Reverse Engineering Sequence seq_orders 71", "sequence seq_orders",
+             "step Reverse Engineering View big_orders 85", "view big_orders create",
+             "step Reverse Engineering Storage main_storage 100", "storage main_storage", "end"}));
+  const std::string link = " link=ODBC;DSN=dalvo_pg user=dalvo types domains";
+  EXPECT_EQ(importer.Of("table"),
+            (Lines{"table rev.customer (id,name) item=rev.customer model=INFORMIX source=" + link,
+                   "table rev.orders (id,customer_id,total) item=rev.orders model=INFORMIX source=" + link}));
+  EXPECT_EQ(importer.Of("checks"),
+            (Lines{"checks 401 rev.customer [] 16", "checks 402 rev.orders [ck_total] 33"}));
+  EXPECT_EQ(importer.Of("relation"),
+            (Lines{"relation rev.customer->rev.orders(customer_id) 50 link=ODBC;DSN=dalvo_pg",
+                   "relation rev.customer->rev.orders(customer_id) 66 link=ODBC;DSN=dalvo_pg"}));
+  EXPECT_EQ(importer.Of("indexes"), (Lines{"indexes 401 rev.customer [customer_pkey] 83",
+                                           "indexes 402 rev.orders [orders_pkey,ix_orders_total] 100"}));
+  EXPECT_EQ(importer.Of("triggers"), Lines{}) << "triggers were not asked for";
   EXPECT_EQ(Agent()->placed, Lines{"901/12 401/1 402/1 embedded interactive"}) << "a new view is offered too";
   EXPECT_EQ(tString(tString(model->GetSetting("DATABASE")).Trim()).Str(), std::string("postgres"))
       << "the connection's database is the model's";
@@ -502,13 +531,14 @@ TEST_F(ReverseEngineerTest, PostgresChecksViewsSequencesAndStoragesAndNoPassword
   odbc_object()->DisconnectAll();
   win32_remove_script();
   importer.calls.clear();
+  importer.trail = nullptr;
   ScriptAttach(pg.dsn, kPostgresSystem, pg.user, pg.password);
   Choose(pick({"rev.customer"}, {2}));
   Run(true);
   EXPECT_EQ(
       importer.Of("table"),
       Lines{"table rev.customer (id,name) item=rev.customer model=INFORMIX source= link=ODBC;DSN=dalvo_pg "
-            "user=dalvo attached types"});
+            "user=dalvo attached types domains"});
   EXPECT_FALSE(odbc_object()->IsConnected(pg.dsn.c_str()));
 
   ASSERT_TRUE(model->Commit());
