@@ -390,6 +390,31 @@ TEST_F(ReverseEngineerTest, AttachingReadsNoOptionsAndClosesTheConnectionAlsoAft
   }
 }
 
+TEST_F(ReverseEngineerTest, AttachingFromParadoxConnectsToTheChosenSourceAndLinksTheFolder) {
+  ODBC_REQUIRE_SERVER(Servers().Sqlite());
+  MakeModel(kSqliteSystem);
+  Exec("dalvo_sqlite", "CREATE TABLE shop_table (x INT);");
+  const std::string folder = "/data/paradox files";
+  settings.values["paradox source"] = "dalvo_paradox";  // a source the Paradox filter finds
+  settings.values["paradox dir"] = folder;
+  win32_install_script({{"DialogBox", IDOK, "", {}, {}}});
+  Choose(pick({"shop_table"}, {0}));
+  Agent()->ReverseEngineer(diagram, IDS_DBMS_PARADOX, "Connect to a Paradox DataBase", true);
+
+  ASSERT_EQ(win32_exchanges().size(), 1u);
+  EXPECT_EQ(win32_exchanges()[0].caption, "Connect to a Paradox DataBase");
+  ASSERT_EQ(offered.size(), 1u) << (main->boxes.empty() ? "" : main->boxes[0]);
+  EXPECT_FALSE(offered[0].optionsDialog);
+  EXPECT_EQ(offered[0].tables, Lines{"shop_table"});
+  // The folder comes back from the dialog with its final backslash.
+  const std::string link = "Paradox 4.x;DATABASE=" + folder + "\\";
+  EXPECT_EQ(offered[0].linkConnect, link);
+  EXPECT_EQ(importer.Of("table"),
+            Lines{"table shop_table (x) item=shop_table model=DB2 source=PARADOX link=" + link +
+                  " user= attached types"});
+  EXPECT_FALSE(odbc_object()->IsConnected("dalvo_paradox"));
+}
+
 TEST_F(ReverseEngineerTest, AnEntityAlreadyInTheModelIsUpdatedAndReportedAndAVfpModelReadsNoRelationships) {
   ODBC_REQUIRE_SERVER(Servers().Sqlite());
   struct tCase {
