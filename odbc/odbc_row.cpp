@@ -75,13 +75,6 @@ std::string tOdbcRow::Default(int32_t boundColumn) {
   return bound.empty() ? bound : "^" + bound;
 }
 
-std::string trim_blanks(const std::string& text) {
-  const std::size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return {};
-  const std::size_t end = text.find_last_not_of(" \t");
-  return text.substr(begin, end - begin + 1);
-}
-
 std::string upper_text(const std::string& text) {
   return text_upper(text);
 }

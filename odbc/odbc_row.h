@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "odbc/odbc_api.h"
+#include "platform/text/text_trim.h"  // trim_blanks
 
 class tOdbcRow {
  public:
@@ -37,6 +38,4 @@ class tOdbcRow {
   std::vector<char> buffer_;
 };
 
-// The text without leading and trailing blanks and tabs.
-std::string trim_blanks(const std::string& text);
 std::string upper_text(const std::string& text);

@@ -11,14 +11,6 @@ bool is_blank(char c) {
 
 }  // namespace
 
-std::string trim_blanks(const std::string& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && is_blank(text[first])) ++first;
-  while (last > first && is_blank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
 int32_t decimal_value(const std::string& text) {
   size_t at = 0;
   while (at < text.size() && is_blank(text[at])) ++at;

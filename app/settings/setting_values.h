@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/text_trim.h"  // trim_blanks
 #include "platform/win32/base/win_types.h"
-
-// Without the blanks and tabs around it.
-std::string trim_blanks(const std::string& text);
 
 // The usual decimal conversion: leading blanks, an optional sign, digits; 0 without digits.
 int32_t decimal_value(const std::string& text);
