@@ -41,6 +41,7 @@ using pFldData_tCollect = tCollectOf<tFldData>;
 class tDataModel;
 class tDbmsDescr;
 class tObjectDiagramsList;
+class tOdbcTableList;
 class tPromptDialog;
 class tViewsDescr;
 
@@ -284,6 +285,25 @@ class tModelAgent : public tErdAgent {
   // ---- Displays (model_agent_displays.cpp): "Displays Management" for the active diagram
   // window, then the toolbars when the current display changed, then the title boxes.
   void ManageDisplays() override;
+  // ---- Reverse engineering through ODBC (model_agent_reverse.cpp): a source's catalog read in
+  // order into the model's importer (agents/model_importer.h), the new objects placed on the
+  // diagram. The source kind is the catalog id of "SQL", "JET" or "PARADOX"; attaching links the
+  // chosen tables to their source and reads no optional kinds. No password is kept anywhere.
+  void ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr& caption, bool attach) override;
+  // The connection dialog and the connect; true when connected.
+  bool ConnectForReverse(tOdbcObj* odbc, tString& source, tString& userId, tString& linkConnect,
+                         tString& sourceDbms, const tStr& sourceKind, const tStr& caption, bool attach);
+  // One entity per chosen table (0 in entityKeys where none was made); false when the columns of
+  // some table could not be read.
+  bool ReverseTables(tOdbcObj* odbc, tOdbcTableList* tables, const tStringList& chosen, tNumList& entityKeys,
+                     bool& changed, const tNumList& chosenKinds, tNumList& placeNumbers, tNumList& placeKinds,
+                     const tStr& sourceDbms, const tStr& source, const tStr& linkConnect, const tStr& userId,
+                     bool attach, int32_t total, bool triggers, const tStr& owner);
+  bool ReverseRelations(tOdbcObj* odbc, bool& changed, const tStringList& chosen, const tStr& sourceDbms,
+                        const tStr& source, const tStr& linkConnect, bool attach, int32_t total);
+  bool ReverseIndexes(tOdbcObj* odbc, bool& changed, const tStringList& chosen, const tNumList& entityKeys,
+                      const tStr& source, const tStr& sourceDbms, int32_t total, bool attach);
+  void MarkImportedEntities(const tNumList& entityKeys);
 
  protected:
   // The first diagram of the sub-model list that opens, with its window; each one that does

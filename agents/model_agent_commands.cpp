@@ -218,7 +218,7 @@ void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tS
   }
   tErdAgent* made = nullptr;
   {
-    tAgentWaitCursor wait;
+    tWaitCursor wait;
     const tString folder = with_trailing_backslash(location);
     if (!tFileName(folder).EnsureDir()) {
       warn_text(IDS_CANNOT_CREATE_DIR, folder);
@@ -247,7 +247,7 @@ void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tS
   }
   tDataModel* copy = made != nullptr ? made->GetDataModel() : nullptr;
   if (copy == nullptr) return;
-  tAgentWaitCursor wait;
+  tWaitCursor wait;
   copy->PutSetting("P_MODEL", model_->GetName());
   copy->PutSetting("P_SOURCE", model_->GetSetting("CONNECT"));
   copy->PutSetting("P_USER", model_->GetSetting("USERID"));

@@ -294,7 +294,7 @@ bool tModelAgent::SaveDiagramFiles(bool force) {
 }
 
 bool tModelAgent::SaveDiagrams(bool force) {
-  tAgentWaitCursor wait;
+  tWaitCursor wait;
   CloseBrowsers();
   if (!CommitModel()) return false;
   const tString work = GetWorkFolder();

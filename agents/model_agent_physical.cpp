@@ -199,7 +199,7 @@ int32_t tModelAgent::BrowsePhysicalData(tObjKey entityKey) {
     tRef<tClassX> held(tableDataWindow_);
     windows->SendClose(tableDataWindow_);
   }
-  tAgentWaitCursor wait;
+  tWaitCursor wait;
   dataKey_ = entityKey;
   if (odbcRoute) return BrowseTableData(entity);
 
@@ -349,7 +349,7 @@ void tModelAgent::ShowViewData(const tStr& dbms, const tStr& sql, const tStr& vi
   int32_t columns = -1;
   tString statement;
   {
-    tAgentWaitCursor wait;
+    tWaitCursor wait;
     // Mended: the view name went into the statement as it was and the stored text was run
     // whatever it held. The name is quoted for the source, the stored text runs only when it is
     // one SELECT statement.

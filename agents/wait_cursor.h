@@ -1,20 +1,20 @@
 #pragma once
-// tAgentWaitCursor: one level of the main frame's wait cursor for a scope, begun by the
-// constructor and ended by the destructor, so that every path out of an operation ends exactly
-// the level it began (and none when there is no frame).
+// tWaitCursor: one level of the main frame's wait cursor for the scope that holds it, begun at
+// construction and ended at destruction, so that every path out of the scope ends exactly the
+// level it began. Nothing without a main frame.
 
 #include "gui/app_view.h"
 
-class tAgentWaitCursor {
+class tWaitCursor {
  public:
-  tAgentWaitCursor() : frame_(app_view()) {
+  tWaitCursor() : frame_(app_view()) {
     if (frame_ != nullptr) frame_->BeginWaitCursor(-1);
   }
-  ~tAgentWaitCursor() {
+  ~tWaitCursor() {
     if (frame_ != nullptr) frame_->EndWaitCursor(false);
   }
-  tAgentWaitCursor(const tAgentWaitCursor&) = delete;
-  tAgentWaitCursor& operator=(const tAgentWaitCursor&) = delete;
+  tWaitCursor(const tWaitCursor&) = delete;
+  tWaitCursor& operator=(const tWaitCursor&) = delete;
 
  private:
   tAppView* frame_;

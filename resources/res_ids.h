@@ -601,6 +601,27 @@ inline constexpr uint32_t IDS_SELECT_MODEL_TO_MERGE = 32296;   // "Select Model 
 inline constexpr uint32_t IDS_NO_DIFFERENCES_FOUND = 32232;    // "No Differences Found"
 inline constexpr uint32_t IDS_MANAGER_REPORT_MENU = 35245;     // "Manager &Report%s..."
 inline constexpr uint32_t IDS_DISPLAY_BOX_WIDEST = 32928;      // "Description", the display box's widest entry
+// Reverse engineering through ODBC.
+inline constexpr uint32_t IDS_REVERSE_ENGINEER = 34200;          // "Reverse Engineer...", the progress window's title
+inline constexpr uint32_t IDS_REVERSE_TABLE = 34201;             // "Reverse Engineering Table %s"
+inline constexpr uint32_t IDS_REVERSE_RELATIONS = 34203;         // "Reverse Engineering Relationships of Table %s"
+inline constexpr uint32_t IDS_REVERSE_DOMAIN = 34205;            // "Reverse Engineering Domain %s"
+inline constexpr uint32_t IDS_REVERSE_RULE = 34206;              // "Reverse Engineering Rule %s"
+inline constexpr uint32_t IDS_REVERSE_DEFAULT = 34207;           // "Reverse Engineering Default %s"
+inline constexpr uint32_t IDS_REVERSE_PROCEDURE = 34208;         // "Reverse Engineering Procedure %s"
+inline constexpr uint32_t IDS_REVERSE_VIEW = 34209;              // "Reverse Engineering View %s"
+inline constexpr uint32_t IDS_REVERSE_STORAGE = 34210;           // "Reverse Engineering Storage %s"
+inline constexpr uint32_t IDS_REVERSE_TABLE_SPACE = 34211;       // "Reverse Engineering Table Space %s"
+inline constexpr uint32_t IDS_REVERSE_INDEXES = 34213;           // "Reverse Engineering Indexes of Table %s"
+inline constexpr uint32_t IDS_REVERSE_OBJECT_TYPE = 34215;       // "Reverse Engineering User Defined Type %s"
+inline constexpr uint32_t IDS_REVERSE_SEQUENCE = 34216;          // "Reverse Engineering Sequence %s"
+inline constexpr uint32_t IDS_REVERSE_FIELDS_FAILED = 34230;     // "Cannot Reverse Engineer Fields of Entity %s\r\n%s"
+inline constexpr uint32_t IDS_REVERSE_INCOMING_FAILED = 34232;   // "Cannot Reverse Engineer In-coming Relationships of Entity %s\r\n%s"
+inline constexpr uint32_t IDS_REVERSE_OUTGOING_FAILED = 34233;   // "Cannot Reverse Engineer Out-going Relationships of Entity %s\r\n%s"
+inline constexpr uint32_t IDS_NO_TABLES_IN_SOURCE = 32405;       // "No Tables found in Source"
+inline constexpr uint32_t IDS_PARADOX_LINK_DRIVER = 37559;       // "Paradox 4.x"
+inline constexpr uint32_t IDS_REVERSE_NO_IMPORTER = 38550;       // "Reverse engineering cannot take objects into this model: ..."
+inline constexpr uint32_t IDS_REVERSE_NO_COLUMNS = 38551;        // "The source gives no columns for this table ..."
 // clang-format on
 // The crash handler's line; the web page and support mail settings.
 inline constexpr uint32_t IDS_CRASH_LINE = 38600;

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +120,31 @@ struct tDdlRow {
   std::string toDbms = "";
 };
 
+// Appends the rows to the program-wide DDL table of the data folder (before a model opens it).
+inline void append_ddl_rows(const std::string& dataFolder, const std::vector<tDdlRow>& rows) {
+  for (const tDdlRow& row : rows) {
+    model_test::append_row(dataFolder + "/ddl", {{"DBMS", row.dbms},
+                                                 {"OBJECT", row.object},
+                                                 {"TYPE", row.type},
+                                                 {"CODE", row.code},
+                                                 {"ACTION", std::to_string(row.action)},
+                                                 {"TO_DBMS", row.toDbms}});
+  }
+}
+
+// The bytes of every file below the folder, joined: where a password must not turn up.
+inline std::string folder_bytes(const std::string& folder) {
+  std::string all;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    all += text.str();
+  }
+  return all;
+}
+
 // A model of the DBMS on the installed tables with the DDL rows added first, the host and the
 // echo engine installed, and a connection object.
 class tOdbcModelTest : public installed_model::tInstalledModelEnvironment {
@@ -125,14 +153,7 @@ class tOdbcModelTest : public installed_model::tInstalledModelEnvironment {
     // The driver manager keeps the ini paths it first sees: publish ours before any ODBC call.
     Servers();
     tInstalledModelEnvironment::SetUp();
-    for (const tDdlRow& row : rows) {
-      model_test::append_row(dataFolder + "/ddl", {{"DBMS", row.dbms},
-                                                   {"OBJECT", row.object},
-                                                   {"TYPE", row.type},
-                                                   {"CODE", row.code},
-                                                   {"ACTION", std::to_string(row.action)},
-                                                   {"TO_DBMS", row.toDbms}});
-    }
+    append_ddl_rows(dataFolder, rows);
     CreateModel("Shop", dbms);
     host.model = model.Get();
     previousHost = set_odbc_host(&host);

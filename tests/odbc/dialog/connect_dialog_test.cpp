@@ -34,19 +34,6 @@ class tRecordingSettings : public tOdbcDialogSettings {
   std::set<std::string> written;
 };
 
-// The bytes of every file below the folder, joined.
-std::string folder_bytes(const std::string& folder) {
-  std::string all;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    all += text.str();
-  }
-  return all;
-}
-
 class ConnectDialogTest : public odbc_test::tOdbcModelTest {
  protected:
   void SetUp() override {
@@ -216,7 +203,7 @@ TEST_F(ConnectDialogTest, PasswordsAreKeptForThisRunOnlyAndNeverStored) {
     EXPECT_EQ(Text(again, tOdbcConnectDialog::kPassword), one.expectedDefault);
   }
   ASSERT_TRUE(model->Commit());
-  const std::string stored = folder_bytes(model->GetFolder().Str());
+  const std::string stored = odbc_test::folder_bytes(model->GetFolder().Str());
   for (const char* secret : {plain, "typed-once", "typed-kept"})
     EXPECT_EQ(stored.find(secret), std::string::npos) << secret << " is in the model's files";
   for (const auto& [key, value] : settings.values) EXPECT_EQ(value.find("typed"), std::string::npos) << key;
@@ -374,7 +361,8 @@ TEST_F(ConnectDialogTest, ARunAcceptedByScriptConnectsToTheTestServers) {
     win32_remove_script();
   }
   ASSERT_TRUE(model->Commit());
-  EXPECT_EQ(folder_bytes(model->GetFolder().Str()).find(Servers().Postgres().password), std::string::npos);
+  EXPECT_EQ(odbc_test::folder_bytes(model->GetFolder().Str()).find(Servers().Postgres().password),
+            std::string::npos);
 }
 
 }  // namespace
