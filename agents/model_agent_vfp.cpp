@@ -2,9 +2,9 @@
 // container or free tables taken into the model, the check of the databases against the model
 // and their update), the builder's error and log files, and the data-integrity check loop.
 //
-// Every run goes through tOutsideProgramRun: the builder gets its switch list as one argument,
-// is started from where the program ships, and its failure is reported with the tables offered
-// back, where the builder's own contract only tells whether it could be started.
+// Every run goes through tOutsideProgramRun: the builder gets its switch list as one argument and
+// is started from where the program ships; a start that fails or an exit code other than 0 is
+// reported, and the tables as they were before the run are offered back.
 
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "agents/outside_run_dialogs.h"
 #include "agents/pick_dialog_seam.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_obj.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/dbc_descr.h"
@@ -46,10 +47,6 @@ constexpr const char* kBuilderLogFile = "VULPORA.LOG";
 constexpr const char* kDiscrepancyTable = "PDISCREP";
 // A file of the builder this size or smaller holds no message.
 constexpr int64_t kEmptyFileSize = 3;
-
-// Element kinds of the objects to place.
-constexpr int32_t kEntityKind = 1;
-constexpr int32_t kViewKind = 12;
 
 void disconnect_all() {
   tMainView* view = main_view();
@@ -134,13 +131,13 @@ void tModelAgent::TakeOutsideRunObjects(tErd* diagram, int32_t entityCount, int3
   tNumList kinds(false);
   walk_records(model_, kDdEnt, entityCount, nullptr, "NAME", [&](int32_t id, int32_t, const tString& name) {
     numbers.Push(id);
-    kinds.Push(kEntityKind);
+    kinds.Push(kErdEntity);
     OnEntityAdded(id, name);
   });
   walk_records(model_, kDdVew, viewCount, "I_ENTITY", "V_NAME",
                [&](int32_t id, int32_t entityId, const tString& name) {
                  numbers.Push(id);
-                 kinds.Push(kViewKind);
+                 kinds.Push(kErdLogicalView);
                  OnViewAdded(id, entityId, name);
                });
   if (numbers.Count() > 0 && diagram != nullptr) PlaceObjects(diagram, &numbers, &kinds, false, true);
@@ -359,10 +356,11 @@ void tModelAgent::SyncVfpDatabases(tErd* diagram) {
     redraw_active_window();
     tOutsideProgramRun updateRun(model_, update);
     const tOutsideOutcome updated = updateRun.Run(true);
-    // A failed update was reported by the run; "successfully updated" belongs to one that ended well.
-    if (!ShowVfpLog(true) && updated == tOutsideOutcome::kDone && view != nullptr)
-      view->ShowInfo(tResStr(IDS_DATABASES_UPDATED));
     if (updated == tOutsideOutcome::kRefused) break;
+    // A failed update was reported by the run; "successfully updated" belongs to one that ended well.
+    if (tOutsideProgramRun::Started(updated) && !ShowVfpLog(true) && updated == tOutsideOutcome::kDone &&
+        view != nullptr)
+      view->ShowInfo(tResStr(IDS_DATABASES_UPDATED));
   }
   if (diagram != nullptr) diagram->Refresh(true);
 }
@@ -412,7 +410,7 @@ void tModelAgent::BuildVfpViews(tErd* /*diagram*/) {
       tPickSide& side = object_flag(row.Get(), "CHECK_VFP") ? choice.selected : choice.available;
       side.labels.emplace_back(tString(object_text(row.Get(), "V_NAME")).Str());
       side.numbers.push_back(object_long(row.Get(), "IDENTIFIER"));
-      side.kinds.push_back(kViewKind);
+      side.kinds.push_back(kErdLogicalView);
       side.order.push_back(++listed);
     }
   }
@@ -446,7 +444,9 @@ void tModelAgent::BuildVfpViews(tErd* /*diagram*/) {
 
   tOutsideProgramRun run(model_, DbcBuilderCommand("/M=VIEWS /ML=", &containerName));
   // "Successfully updated" only for a run that ended well; a failure was reported by the run.
-  if (run.Run(false) == tOutsideOutcome::kDone && !ShowVfpLog(true) && view != nullptr)
+  const tOutsideOutcome outcome = run.Run(false);
+  if (tOutsideProgramRun::Started(outcome) && !ShowVfpLog(true) && outcome == tOutsideOutcome::kDone &&
+      view != nullptr)
     view->ShowInfo(tResStr(IDS_DATABASES_UPDATED));
   clear_db_error();
 }

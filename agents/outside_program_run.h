@@ -67,6 +67,10 @@ class tOutsideProgramRun {
   // markAllChanged, else with the flags they had. A start failure and an exit code other than 0
   // are reported; after a failed run the user is offered the tables as they were before it.
   tOutsideOutcome Run(bool markAllChanged);
+  // Whether the program ran (and may have left messages in its log).
+  static bool Started(tOutsideOutcome outcome) {
+    return outcome != tOutsideOutcome::kRefused && outcome != tOutsideOutcome::kNotStarted;
+  }
   // Whether the tables hold what the program left (its work is to be taken into the model).
   static bool HoldsProgramWork(tOutsideOutcome outcome) {
     return outcome == tOutsideOutcome::kDone || outcome == tOutsideOutcome::kFailedKept;

@@ -520,6 +520,12 @@ TEST_F(OutsideProgramTest, FailuresAreReportedAndTheTablesOfferedBack) {
     EXPECT_EQ(!offeredForPlacement.empty(), c.offered) << c.what;
     EXPECT_FALSE(fs::exists(workDir + "/~DVSAVED")) << c.what;
   }
+  // A failed export is no success either.
+  main->boxes.clear();
+  main->answers = {6};
+  modelAgent->ExportJet(nullptr, "sales.mdb");
+  EXPECT_EQ(main->boxes, std::vector<std::string>{Format(IDS_OUTSIDE_FAILED_RESTORE, "dvjet32", 1)});
+  EXPECT_EQ(Column(kEnt, "NAME"), left);
 }
 
 TEST_F(OutsideProgramTest, ValuesThatWouldAddSwitchesAreRefused) {
