@@ -44,6 +44,7 @@ class tObjectDiagramsList;
 class tOdbcTableList;
 class tPromptDialog;
 class tViewsDescr;
+struct tOutsideCommand;
 
 // Reference counted; owned by the models-list agent, one per open model. Owns its tDataModel
 // (one reference, from construction to destruction), the diagrams in Diagrams() (the collection
@@ -304,6 +305,45 @@ class tModelAgent : public tErdAgent {
   bool ReverseIndexes(tOdbcObj* odbc, bool& changed, const tStringList& chosen, const tNumList& entityKeys,
                       const tStr& source, const tStr& sourceDbms, int32_t total, bool attach);
   void MarkImportedEntities(const tNumList& entityKeys);
+  // ---- The outside programs over the working folder (model_agent_vfp.cpp: the container
+  // builder's runs and the data-integrity check; model_agent_jet.cpp: the Jet program's runs;
+  // the hand-over itself is tOutsideProgramRun). The dialogs they open are outside_run_dialogs().
+  void BuildDbc(tErd* diagram, const tStr& containerFile) override;
+  void BuildFreeTables(tErd* diagram, const tStr& folder, bool askFolder) override;
+  // Hands the tables to the builder for the command and takes what it appended into the model.
+  void RunDbcBuilder(tErd* diagram, const tOutsideCommand& command);
+  void SyncVfpDatabases(tErd* diagram) override;
+  void ShowCheckErrors() override;
+  tTmpStr GetVfpLogName() override;
+  bool ShowVfpLog(bool ask) override;
+  void CheckData() override;
+  // "Create / Modify Views DBC": the views with connections picked for the container, which the
+  // builder then creates.
+  void BuildVfpViews(tErd* diagram);
+  void ImportJet(tErd* diagram, const tStr& jetFile) override;
+  void ExportJet(tErd* diagram, const tStr& jetFile) override;
+
+ private:
+  enum class tDiscrepancies { kNone, kFound, kUnreadable };
+  // The builder's command for a mode switch ("/M=DBC /ML=" ...), with the container file when
+  // given; the Jet program's for an import or an export of the file.
+  tOutsideCommand DbcBuilderCommand(const char* modeSwitch, const tStr* container);
+  tOutsideCommand JetCommand(bool import, const tStr& jetFile);
+  // The given Jet file, else the one chosen in the file dialog; false when cancelled.
+  bool ChooseJetFile(const tStr& given, tString& chosen);
+  // What PDISCREP of the working folder says after a check.
+  tDiscrepancies ReadDiscrepancies();
+  // A run whose program appends entities and views: prepared (nothing happens after a refusal),
+  // run with every table marked changed afterwards, and what the program left taken in.
+  void RunBringingObjectsIn(tErd* diagram, const tOutsideCommand& command, bool purge);
+  // Before such a run: the record counts of DDENT and DDVEW, and every entity and view reported
+  // changed. After it: the records appended past the counts reported and offered for placement
+  // on the diagram, the hand-off deletions applied (purge), the indexes and the path graph
+  // brought in line, the diagram redrawn.
+  void NoteOutsideRunStart(int32_t& entityCount, int32_t& viewCount);
+  void TakeOutsideRunObjects(tErd* diagram, int32_t entityCount, int32_t viewCount, bool purge);
+  // The end of every run: the table layer's error cleared, the diagram window's navigator focused.
+  void FinishOutsideRun(tErd* diagram);
 
  protected:
   // The first diagram of the sub-model list that opens, with its window; each one that does

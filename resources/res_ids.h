@@ -622,6 +622,29 @@ inline constexpr uint32_t IDS_NO_TABLES_IN_SOURCE = 32405;       // "No Tables f
 inline constexpr uint32_t IDS_PARADOX_LINK_DRIVER = 37559;       // "Paradox 4.x"
 inline constexpr uint32_t IDS_REVERSE_NO_IMPORTER = 38550;       // "Reverse engineering cannot take objects into this model: ..."
 inline constexpr uint32_t IDS_REVERSE_NO_COLUMNS = 38551;        // "The source gives no columns for this table ..."
+// The runs of the container builder and the Jet program over a model's working folder.
+inline constexpr uint32_t IDS_SELECT_FREE_TABLES_FOLDER = 30495;  // "Select Directory for free tables"
+inline constexpr uint32_t IDS_NO_TABLES_IN_FOLDER = 32406;        // "No Tables found in Directory"
+inline constexpr uint32_t IDS_NO_SYNC_ERROR = 30498;              // "No Error found on sync"
+inline constexpr uint32_t IDS_VIEW_SYNC_LOG = 30503;              // "Messages were generated ... View Log File ?"
+inline constexpr uint32_t IDS_DATABASES_UPDATED = 30504;          // "DataBases were successfuly updated"
+inline constexpr uint32_t IDS_NO_DISCREPANCIES = 32433;           // "No Discrepancies Found"
+inline constexpr uint32_t IDS_SAME_IN_DB = 34303;                 // "Same in DB", D_TYPE of no discrepancy
+inline constexpr uint32_t IDS_SELECT_JET_DATABASE = 30434;        // "Select Jet DataBase"
+inline constexpr uint32_t IDS_MDB_FILTER = 31766;                 // "Mdb Files|*.mdb|"
+inline constexpr uint32_t IDS_BROWSE = 30295;                     // "Browse"
+inline constexpr uint32_t IDS_DBC_FILTER = 31772;                 // "DataBase Files|*.dbc|All Files|*.*|"
+inline constexpr uint32_t IDS_SELECT_VIEWS_FOR_DBC = 30507;       // "Select Views to create in dbc"
+inline constexpr uint32_t IDS_VIEWS_WORD = 31656;                 // "Views"
+inline constexpr uint32_t IDS_NO_VIEWS_WITH_CONNECTIONS = 30508;  // "There are no views with connections in this Model"
+inline constexpr uint32_t IDS_OUTSIDE_PROGRAM_MISSING = 38580;    // program, its folder, the program folder
+inline constexpr uint32_t IDS_OUTSIDE_VALUE_REFUSED = 38581;      // program, the value
+inline constexpr uint32_t IDS_OUTSIDE_NOT_STARTED = 38582;        // program, its file
+inline constexpr uint32_t IDS_OUTSIDE_FAILED_RESTORE = 38583;     // program, exit code
+inline constexpr uint32_t IDS_OUTSIDE_COPY_FAILED = 38584;        // program
+inline constexpr uint32_t IDS_OUTSIDE_RESTORE_FAILED = 38585;     // program
+inline constexpr uint32_t IDS_DISCREPANCIES_UNREADABLE = 38586;
+inline constexpr uint32_t IDS_FREE_TABLE_LIST_FAILED = 38587;     // the list's file
 // clang-format on
 // The crash handler's line; the web page and support mail settings.
 inline constexpr uint32_t IDS_CRASH_LINE = 38600;
