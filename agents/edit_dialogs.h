@@ -70,11 +70,19 @@ class tModelCompare {
                    bool& changed) = 0;
 };
 
+// "Copy Fields": fields of other entities copied into the entity; true when it copied any.
+class tCopyFieldDialog {
+ public:
+  virtual ~tCopyFieldDialog() = default;
+  virtual bool Run(tDataModel* model, int32_t entityId) = 0;
+};
+
 // The installed dialogs (none: null). Not owned.
 struct tEditDialogs {
   tCreateEntityDialog* createEntity = nullptr;
   tRelEntitiesDialog* relEntities = nullptr;
   tModelSettingsPrompt* modelSettings = nullptr;
   tModelCompare* modelCompare = nullptr;
+  tCopyFieldDialog* copyFields = nullptr;
 };
 tEditDialogs& edit_dialogs();

@@ -201,6 +201,19 @@ class tModelAgent : public tErdAgent {
   // The key of the object shown in the object browser (0: none); nothing is created meanwhile.
   tObjKey GetBrowsedKey() const { return browsedKey_; }
   void SetBrowsedKey(tObjKey key) { browsedKey_ = key; }
+  // New views and diagrams, copied fields and the view and display name prompts
+  // (model_agent_edit.cpp); the model clipboard: entities with their relationships copied into it,
+  // records pasted from another open model through the model's paste (model_agent_clipboard.cpp).
+  tDescriptor* CreateLogicalView() override;
+  void NewDiagramCommand(tErd* current) override;
+  bool CopyFields(tErd* diagram, tObjKey entityKey) override;
+  bool AskViewName(tWindow* parent, uint32_t titleId, tString& name) override;
+  bool AskDisplayName(const tStr& title, const tStr& diagramName, tString& name) override;
+  bool CopyEntitiesFromDictionary(tCopyClipboard* buffer) override;
+  bool CopyEntity(tCopyClipboard* buffer, tErd* diagram, tErdObj* entityBox) override;
+  int32_t PasteEntity(int32_t number, tDataModel* source) override;
+  int32_t PasteRelation(int32_t number, tDataModel* source, tPasteNumbers& numbers,
+                        tPastedRelation& made) override;
   // ---- Open, create, save and close with the diagrams (model_agent_open.cpp). The diagram
   // files are read and written in the working folder and copied to the model folder at a save.
   bool Open(const tStr& name, const tStr& folder, int32_t mode, bool flag) override;

@@ -601,4 +601,12 @@ inline constexpr uint32_t IDS_SELECT_MODEL_TO_MERGE = 32296;   // "Select Model 
 inline constexpr uint32_t IDS_NO_DIFFERENCES_FOUND = 32232;    // "No Differences Found"
 inline constexpr uint32_t IDS_MANAGER_REPORT_MENU = 35245;     // "Manager &Report%s..."
 inline constexpr uint32_t IDS_DISPLAY_BOX_WIDEST = 32928;      // "Description", the display box's widest entry
+// The model clipboard, new views and diagrams, and the name prompts.
+inline constexpr uint32_t IDS_SELECT_ENTITIES_TO_COPY = 32471;  // "Select Entities to Copy"
+inline constexpr uint32_t IDS_PASTE_MODEL_NOT_OPEN = 32472;     // "Model %s must be open in order to paste from it"
+inline constexpr uint32_t IDS_COPY_CURRENT_DIAGRAM = 32474;     // "Copy the current diagram"
+inline constexpr uint32_t IDS_NEW_VIEW_TITLE = 32202;           // "New  View"
+inline constexpr uint32_t IDS_SELECT_MAIN_TABLE = 32219;        // "Select Main Table"
+inline constexpr uint32_t IDS_CREATE_VIEW_FAILED = 30299;       // "Create View Failed"
+inline constexpr uint32_t IDS_INVALID_VIEW_NAME = 32208;        // "Invalid View Name"
 // clang-format on
