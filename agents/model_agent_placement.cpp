@@ -31,6 +31,7 @@
 #include "graphics/graph.h"
 #include "gui/app_view.h"
 #include "gui/main_view.h"
+#include "gui/mdi.h"
 #include "gui/text/message_box.h"
 #include "gui/text/message_lines.h"
 #include "gui/text/res_str.h"
@@ -48,6 +49,7 @@ constexpr uint32_t kElementsWord = 30321;     // "Elements"
 constexpr uint32_t kNewObjectsCaption = 30336;
 constexpr uint32_t kObjectsWord = 31662;
 constexpr uint32_t kTooManyElements = 30328;  // "The graphic performance of a diagram containing %d ..."
+constexpr int32_t kPlacedDisplayLevel = 10;   // the display level a main diagram of every entity opens at
 constexpr uint32_t kNewBoxFlags = 10;         // embedded-diagram and view boxes, before the diagram's flags
 
 struct tNewEntity {
@@ -99,6 +101,60 @@ tErdObj* diagram_box_of(tErd* diagram, int32_t number, const tStr& name) {
     if (box != nullptr && box->GetKind() == kErdDiagram) return box;
   }
   return name.Length() > 0 ? diagram->FindDiagramBox(name) : nullptr;
+}
+
+// One entry of the picker: its label, number and kind, and whether its box is on the diagram.
+struct tElementEntry {
+  std::string sortKey, label;
+  int32_t number;
+  bool onDiagram;
+  int32_t kind;
+};
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Entities, then views, then diagrams, each group alphabetical; an entity marked "+" (newer than
+// the diagram's file) ahead of the other entities.
+void sort_entries(std::vector<tElementEntry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const tElementEntry& a, const tElementEntry& b) { return a.sortKey < b.sortKey; });
+}
+
+// Every entity, view and other diagram of the model as "Diagram Elements" offers them.
+std::vector<tElementEntry> diagram_element_entries(tDataModel* model, tViewsDescr* subModels, tErd* diagram) {
+  std::vector<tElementEntry> entries;
+  tNumList ids(false);
+  collect_field_longs(model->GetEntitiesDescr(), "IDENTIFIER", ids, 0);
+  for (int32_t index = 0; index < ids.Count(); ++index) {
+    const auto id = static_cast<int32_t>(ids.Get(index));
+    tRef<tEntityDescr> entity(new_entity_by_id(model, id));
+    tObjKey key;
+    if (!entity || !tObjKey::Make(tObjKey::kEntity, id, key)) continue;
+    const bool onDiagram = diagram->FindObject(key.GetValue()) != nullptr;
+    std::string label = entity->GetDbmsTitle().Str();
+    const bool newer = !onDiagram && field_long(entity.Get(), "CREATE_D") > diagram->GetFileTime();
+    entries.push_back(
+        {(newer ? "A+" : "A") + upper(label), newer ? "+" + label : label, id, onDiagram, kErdEntity});
+  }
+  for (const tViewEntry& view : model_views(model)) {
+    tObjKey key;
+    if (!tObjKey::Make(tObjKey::kView, view.id, key)) continue;
+    const std::string label = view.name + " (V)";
+    entries.push_back({"B" + upper(label), label, view.id, diagram->FindObject(key.GetValue()) != nullptr,
+                       kErdLogicalView});
+  }
+  for (int32_t position = 1; subModels != nullptr && position <= subModels->Count(); ++position) {
+    const tString name(subModels->GetName(position));
+    if (name == diagram->GetName()) continue;  // a diagram never holds itself
+    const int32_t number = subModels->GetNumberAt(position);
+    const std::string label = std::string(name.Str()) + " (D)";
+    entries.push_back(
+        {"C" + upper(label), label, number, diagram_box_of(diagram, number, name) != nullptr, kErdDiagram});
+  }
+  return entries;
 }
 
 // The window of the diagram shows the box of the object placed first, centred when it fits.
@@ -367,49 +423,11 @@ bool tModelAgent::PlaceObjects(tErd* diagram, tNumList* numbers, tNumList* kinds
   if (interactive) {
     tPickChoice choice;
     choice.helpTopic = kPickHelpTopic;
-    struct tEntry {
-      std::string sortKey, label;
-      int32_t number;
-      bool onDiagram;
-      int32_t kind;
-    };
-    std::vector<tEntry> entries;
-    const auto upper = [](std::string text) {
-      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      return text;
-    };
+    std::vector<tElementEntry> entries;
     if (numbers == nullptr) {
       choice.caption = tResStr(tResID(kElementsCaption)).Str();
       choice.itemWord = tResStr(tResID(kElementsWord)).Str();
-      tNumList ids(false);
-      collect_field_longs(model_->GetEntitiesDescr(), "IDENTIFIER", ids, 0);
-      for (int32_t index = 0; index < ids.Count(); ++index) {
-        const auto id = static_cast<int32_t>(ids.Get(index));
-        tRef<tEntityDescr> entity(new_entity_by_id(model_, id));
-        tObjKey key;
-        if (!entity || !tObjKey::Make(tObjKey::kEntity, id, key)) continue;
-        const bool onDiagram = diagram->FindObject(key.GetValue()) != nullptr;
-        std::string label = entity->GetDbmsTitle().Str();
-        const bool newer = !onDiagram && field_long(entity.Get(), "CREATE_D") > diagram->GetFileTime();
-        entries.push_back(
-            {(newer ? "A+" : "A") + upper(label), newer ? "+" + label : label, id, onDiagram, kErdEntity});
-      }
-      for (const tViewEntry& view : model_views(model_)) {
-        tObjKey key;
-        if (!tObjKey::Make(tObjKey::kView, view.id, key)) continue;
-        const std::string label = view.name + " (V)";
-        entries.push_back({"B" + upper(label), label, view.id, diagram->FindObject(key.GetValue()) != nullptr,
-                           kErdLogicalView});
-      }
-      tViewsDescr* subModels = GetViewsDescr();
-      for (int32_t position = 1; subModels != nullptr && position <= subModels->Count(); ++position) {
-        const tString name(subModels->GetName(position));
-        if (name == diagram->GetName()) continue;  // a diagram never holds itself
-        const int32_t number = subModels->GetNumberAt(position);
-        const std::string label = std::string(name.Str()) + " (D)";
-        entries.push_back({"C" + upper(label), label, number,
-                           diagram_box_of(diagram, number, name) != nullptr, kErdDiagram});
-      }
+      entries = diagram_element_entries(model_, GetViewsDescr(), diagram);
     } else {
       choice.caption = tResStr(tResID(kNewObjectsCaption)).Str();
       choice.itemWord = tResStr(tResID(kObjectsWord)).Str();
@@ -429,8 +447,7 @@ bool tModelAgent::PlaceObjects(tErd* diagram, tNumList* numbers, tNumList* kinds
         }
       }
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const tEntry& a, const tEntry& b) { return a.sortKey < b.sortKey; });
+    sort_entries(entries);
     for (size_t place = 0; place < entries.size(); ++place) {
       tPickSide& side = entries[place].onDiagram ? choice.selected : choice.available;
       side.labels.push_back(entries[place].label);
@@ -481,4 +498,30 @@ bool tModelAgent::PlaceObjects(tErd* diagram, tNumList* numbers, tNumList* kinds
   }
   if (frame != nullptr) frame->EndWaitCursor(false);
   return true;
+}
+
+void tModelAgent::ArrangeMainDiagramWindow(tErd* diagram, bool tile, bool entitiesPlaced) {
+  tErdView* window = diagram != nullptr ? diagram->GetView() : nullptr;
+  if (window == nullptr) return;
+  if (tile) tMDIAppView::Tile(dynamic_cast<tMDIAppView*>(app_view()), nullptr, 0);
+  if (main_view() != nullptr) {
+    main_view()->CenterActiveChild();
+    if (entitiesPlaced) main_view()->SetDisplayLevel(kPlacedDisplayLevel);
+  }
+  window->FitNavigatorPane();
+}
+
+void tModelAgent::FillDiagramElementLists(tErd* diagram, tStringList& selectedLabels,
+                                          tStringList& availableLabels, tNumList& selectedNumbers,
+                                          tNumList& availableNumbers, tNumList& selectedOrder,
+                                          tNumList& availableOrder) {
+  if (diagram == nullptr || model_ == nullptr) return;
+  std::vector<tElementEntry> entries = diagram_element_entries(model_, GetViewsDescr(), diagram);
+  sort_entries(entries);
+  for (size_t place = 0; place < entries.size(); ++place) {
+    const tElementEntry& entry = entries[place];
+    (entry.onDiagram ? selectedLabels : availableLabels).Add(tString(entry.label.c_str()));
+    (entry.onDiagram ? selectedNumbers : availableNumbers).Push(entry.number);
+    (entry.onDiagram ? selectedOrder : availableOrder).Push(static_cast<int32_t>(place));
+  }
 }

@@ -190,11 +190,14 @@ TEST_F(ModelLifecycleTest, WithoutDiagramFilesTheModelGetsMainWithEveryEntity) {
   fs::remove(folder + "/submodel.vws");
   fs::remove(folder + "/submodel.dsp");
   windows.made.clear();
+  main->calls.clear();
   tModelAgent* again = Reopen("Plant", folder);
   ASSERT_NE(Main(again), nullptr);
   EXPECT_EQ(count_kind(Main(again), kErdEntity), 2);
   EXPECT_EQ(count_kind(Main(again), kErdRelation), 1);
   EXPECT_EQ(windows.made, std::vector<std::string>{"--Main--"});
+  EXPECT_NE(std::find(main->calls.begin(), main->calls.end(), "CenterActiveChild"), main->calls.end())
+      << "the new window's view is centred";
 }
 
 TEST_F(ModelLifecycleTest, ADamagedFirstDiagramKeepsItsFilesAndTheOthersOpen) {
@@ -627,6 +630,17 @@ TEST_F(ModelPlacementTest, ViewAndDiagramBoxesArePlacedOfferedWithTheirKindsAndT
   place();  // a second time adds nothing
   EXPECT_EQ(count_kind(diagram, kErdLogicalView), 1) << "a view the model lacks gets no box";
   EXPECT_EQ(count_kind(diagram, kErdDiagram), 1);
+
+  // The lists of the embedded-diagram box's "Diagram Elements" are the picker's.
+  tStringList selectedLabels, availableLabels;
+  tNumList selectedNumbers(false), availableNumbers(false), selectedOrder(false), availableOrder(false);
+  plant->FillDiagramElementLists(diagram, selectedLabels, availableLabels, selectedNumbers, availableNumbers,
+                                 selectedOrder, availableOrder);
+  ASSERT_EQ(selectedLabels.Count(), 3);
+  EXPECT_STREQ(selectedLabels.At(3)->Str(), "Stock (D)");
+  EXPECT_EQ(selectedNumbers.Get(2), stock);
+  EXPECT_EQ(selectedOrder.Get(2), 2);
+  EXPECT_EQ(availableLabels.Count(), 0);
 
   // The picker offers them with their kinds, never the diagram itself; moved to Available they
   // leave this diagram.
