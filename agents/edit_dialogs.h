@@ -87,6 +87,13 @@ class tCodeDialogs {
   virtual int32_t Run(tCodeDialog dialog, tDataModel* model, int32_t mode, tString& scriptFile) = 0;
 };
 
+// "Copy Fields": fields of other entities copied into the entity; true when it copied any.
+class tCopyFieldDialog {
+ public:
+  virtual ~tCopyFieldDialog() = default;
+  virtual bool Run(tDataModel* model, int32_t entityId) = 0;
+};
+
 // The installed dialogs (none: null). Not owned.
 struct tEditDialogs {
   tCreateEntityDialog* createEntity = nullptr;
@@ -94,5 +101,6 @@ struct tEditDialogs {
   tModelSettingsPrompt* modelSettings = nullptr;
   tModelCompare* modelCompare = nullptr;
   tCodeDialogs* codeDialogs = nullptr;
+  tCopyFieldDialog* copyFields = nullptr;
 };
 tEditDialogs& edit_dialogs();

@@ -215,6 +215,27 @@ class tModelAgent : public tErdAgent {
   // The key of the object shown in the object browser (0: none); nothing is created meanwhile.
   tObjKey GetBrowsedKey() const { return browsedKey_; }
   void SetBrowsedKey(tObjKey key) { browsedKey_ = key; }
+  // New views and diagrams, copied fields and the view and display name prompts
+  // (model_agent_edit.cpp); the model clipboard: entities with their relationships copied into it,
+  // records pasted from another open model through the model's paste (model_agent_clipboard.cpp).
+  tDescriptor* CreateLogicalView() override;
+  void NewDiagramCommand(tErd* current) override;
+  bool CopyFields(tErd* diagram, tObjKey entityKey) override;
+  bool AskViewName(tWindow* parent, uint32_t titleId, tString& name) override;
+  bool AskDisplayName(const tStr& title, const tStr& diagramName, tString& name) override;
+  bool CopyEntitiesFromDictionary(tCopyClipboard* buffer) override;
+  bool CopyEntity(tCopyClipboard* buffer, tErd* diagram, tErdObj* entityBox) override;
+  int32_t PasteEntity(int32_t number, tDataModel* source) override;
+  int32_t PasteRelation(int32_t number, tDataModel* source, tPasteNumbers& numbers,
+                        tPastedRelation& made) override;
+  // The window steps after a new main diagram's window is shown (model_agent_placement.cpp): the
+  // frame tiles its windows when asked, the active diagram window centres its view, the new
+  // window fits its navigator pane; with entities placed, the frame's display level becomes 10.
+  void ArrangeMainDiagramWindow(tErd* diagram, bool tile, bool entitiesPlaced);
+  // The two sides of the "Diagram Elements" picker, as placing offers them.
+  void FillDiagramElementLists(tErd* diagram, tStringList& selectedLabels, tStringList& availableLabels,
+                               tNumList& selectedNumbers, tNumList& availableNumbers, tNumList& selectedOrder,
+                               tNumList& availableOrder) override;
   // ---- Open, create, save and close with the diagrams (model_agent_open.cpp). The diagram
   // files are read and written in the working folder and copied to the model folder at a save.
   bool Open(const tStr& name, const tStr& folder, int32_t mode, bool flag) override;

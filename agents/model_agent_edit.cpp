@@ -1,10 +1,15 @@
 // The model agent's edit operations: entities, relationships and sub-categories made from the
 // diagrams (the descriptors' insert reports the creation, on which the waiting diagram places
-// its pending element), deletes with everything that depends on the object, the lookups the
-// diagrams ask, the diagram-name prompt and the new diagram made from a selection.
+// its pending element), new logical views, deletes with everything that depends on the object,
+// the lookups the diagrams ask, the diagram, view and display name prompts, the new diagram
+// made from a selection or by the command, and the copy of fields into an entity.
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "agents/edit_dialogs.h"
 #include "agents/model_agent.h"
@@ -15,13 +20,18 @@
 #include "diagram/elements/erd_vertex.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
+#include "dictionary/core/obj_descr.h"
 #include "dictionary/core/relation_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/core/sub_cat.h"
+#include "dictionary/core/sub_model.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "foundation/num_list.h"
+#include "foundation/record_descr.h"
 #include "gui/app_view.h"
 #include "gui/edit_dialog.h"
 #include "gui/main_view.h"
+#include "gui/select_dialog.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
@@ -370,4 +380,136 @@ int32_t tModelAgent::NewDiagramFromSelection(tString& name, tErd* source, bool o
     SaveDiagram(made);
   }
   return made->GetSubmodelNumber();
+}
+
+// ---- Views, the new diagram command, names of views and displays, copied fields ----
+
+tDescriptor* tModelAgent::CreateLogicalView() {
+  if (model_ == nullptr) return nullptr;
+  tString name;
+  if (!AskViewName(nullptr, IDS_NEW_VIEW_TITLE, name)) return nullptr;
+  // The main table: every entity offered by name.
+  std::vector<std::pair<std::string, int32_t>> entities;
+  if (tEntitiesDescr* all = model_->GetEntitiesDescr()) {
+    tRef<tDescriptor> hold(all);
+    for (int32_t item = all->First(); item > 0; item = all->Skip(item, 1)) {
+      tRef<tDescriptor> record(all->GetItem(item));
+      entities.emplace_back(field_text(record.Get(), "NAME").Str(), field_long(record.Get(), "IDENTIFIER"));
+    }
+  }
+  const auto upper = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  std::stable_sort(entities.begin(), entities.end(),
+                   [&](const auto& a, const auto& b) { return upper(a.first) < upper(b.first); });
+  tRef<tStringList> names(new tStringList);
+  for (const auto& entry : entities) names->Add(tString(entry.first.c_str()));
+  // Sorted here, so that the position answered is the position in this order.
+  const int32_t chosen =
+      select_from_list(nullptr, 8, 35, tResStr(tResID(IDS_SELECT_MAIN_TABLE)), names.Get(), 0, false, true);
+  if (chosen <= 0 || chosen > static_cast<int32_t>(entities.size())) return nullptr;
+  int32_t entityId = entities[chosen - 1].second;
+  tRef<tEntityDescr> entity(new_entity_by_id(model_, entityId));
+  if (!entity) entityId = 0;  // gone meanwhile: a view of the model without entity
+  WaitCursor(true);
+  tRef<tEntityLogViewsDescr> views(model_->NewEntityLogViewsDescr(entityId));
+  const int32_t record = views ? views->Append() : -1;
+  if (record <= 0) {
+    warn(IDS_CREATE_VIEW_FAILED);
+    WaitCursor(false);
+    return nullptr;
+  }
+  tRef<tRecordDescr> row(new tRecordDescr(views.Get(), record));
+  const int32_t viewId = field_long(row.Get(), "IDENTIFIER");
+  const int32_t number = field_long(row.Get(), "NUMBER");
+  fill_record_defaults(row.Get(), model_, nullptr);
+  put_field_long(row.Get(), "IDENTIFIER", viewId);
+  put_field_long(row.Get(), "NUMBER", number);
+  put_field_long(row.Get(), "I_ENTITY", entityId);
+  put_field_text(row.Get(), "V_NAME", name);
+  put_field_text(row.Get(), "AUTO_SQL", tString(entityId != 0 ? "T" : "F"));
+  views->Flush();
+  OnViewCreated(viewId);
+  WaitCursor(false);
+  auto* view = new tLogViewDescr(model_, record);
+  view->AddRef();  // the caller's
+  return view;
+}
+
+void tModelAgent::NewDiagramCommand(tErd* current) {
+  if (current != nullptr) {
+    tRef<tCollect> selection(current->GetMultipleSelection());
+    if (selection->Count() > 0 || current->GetSelectedObject() != nullptr) {
+      tString name;
+      NewDiagramFromSelection(name, current, true);
+      current->Update(true, false);
+      UpdateEmbeddedDiagrams(tString(), true, true);
+      return;
+    }
+  }
+  tString name;
+  if (!AskDiagramName(tResStr(tResID(IDS_NEW_DIAGRAM_NAME)), name)) return;
+  const bool copy = current != nullptr && main_view() != nullptr &&
+                    main_view()->AskYesNo(tResStr(tResID(IDS_COPY_CURRENT_DIAGRAM)), 1);
+  tErd* made = nullptr;
+  if (copy) {
+    const tString currentName(current->GetName());
+    made = CopyDiagram(currentName, name);
+    if (made == nullptr) warn_with(IDS_COPY_DIAGRAM_FAILED, currentName.Str(), name.Str());
+  } else {
+    made = NewDiagram(name);
+    if (made == nullptr) warn_with(IDS_CREATE_DIAGRAM_FAILED, name.Str());
+  }
+  if (made != nullptr && main_view() != nullptr)
+    main_view()->OpenDiagramWindow(made->GetName(), this, tString());
+}
+
+bool tModelAgent::AskViewName(tWindow* parent, uint32_t titleId, tString& name) {
+  if (model_ == nullptr) return false;
+  constexpr int32_t kNameWidth = 30;
+  constexpr int32_t kNameLength = 80;
+  const tString dbms(model_->GetSetting("DBMS").Str());
+  for (;;) {
+    if (!edit_text_dialog(parent, 1, kNameWidth, tResStr(tResID(titleId)), name, IsClone(), kNameLength, 0))
+      return false;
+    const tString trimmed(name.Trim());
+    tEntityLogViewsDescr* views = model_->GetLogViewsDescr();
+    tEntitiesDescr* entities = model_->GetEntitiesDescr();
+    if (trimmed.Length() == 0 || !model_->IsValidName(trimmed, dbms, true)) {
+      warn(IDS_INVALID_VIEW_NAME);
+    } else if (!model_->ConfirmKeyword(trimmed)) {
+      // declined to use the keyword: asked again without a message
+    } else if (views != nullptr && views->FindName(trimmed) >= 0) {
+      warn_with(32205, trimmed.Str());
+    } else if (entities != nullptr && entities->FindName(trimmed) > 0) {
+      warn_with(32101, trimmed.Str());
+    } else {
+      name = trimmed;
+      return true;
+    }
+  }
+}
+
+bool tModelAgent::AskDisplayName(const tStr& title, const tStr& diagramName, tString& name) {
+  constexpr int32_t kNameWidth = 33;
+  for (;;) {
+    if (!edit_text_dialog(nullptr, 1, kNameWidth, title, name, IsClone(), kNameWidth, 0)) return false;
+    const tString trimmed(name.Trim());
+    tViewsDescr* subModels = GetViewsDescr();
+    if (trimmed.Length() == 0) {
+      warn_with(IDS_INVALID_DISPLAY_NAME, name.Str());
+    } else if (subModels != nullptr && subModels->FindDisplay(diagramName, trimmed) > 0) {
+      warn_with(IDS_DISPLAY_EXISTS, trimmed.Str());
+    } else {
+      name = trimmed;
+      return true;
+    }
+  }
+}
+
+bool tModelAgent::CopyFields(tErd*, tObjKey entityKey) {
+  tCopyFieldDialog* dialog = edit_dialogs().copyFields;
+  if (model_ != nullptr && dialog != nullptr && dialog->Run(model_, entityKey.GetNumber())) ApplyChanges();
+  return true;
 }

@@ -232,6 +232,7 @@ bool tModelAgent::Open(const tStr& name, const tStr& folder, int32_t mode, bool 
         CompleteRelations(diagram);
       }
       ShowDiagramWindow(diagram);
+      ArrangeMainDiagramWindow(diagram, true, numbers->Count() > 0);
     }
   }
   if (!opened) Warn(kFailedToOpen, name);
@@ -249,6 +250,9 @@ bool tModelAgent::Create(const tStr& name, const tStr& folder, bool numberedKeys
     if (!openMainDiagram) return true;
     if (tErd* diagram = NewDiagram(tResStr(tResID(kMainDiagram)))) {
       ShowDiagramWindow(diagram);
+      tGlobals* globals = program_globals();
+      tDataModelListAgent* models = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+      ArrangeMainDiagramWindow(diagram, models == nullptr || models->Agents().Count() <= 1, false);
       return true;
     }
   }

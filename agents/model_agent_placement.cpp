@@ -15,9 +15,12 @@
 
 #include "agents/model_agent.h"
 #include "agents/pick_dialog_seam.h"
+#include "diagram/document/element_keys.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_diagram.h"
 #include "diagram/elements/erd_entity.h"
+#include "diagram/elements/erd_logical_view.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/erd_vertex.h"
@@ -28,6 +31,7 @@
 #include "graphics/graph.h"
 #include "gui/app_view.h"
 #include "gui/main_view.h"
+#include "gui/mdi.h"
 #include "gui/text/message_box.h"
 #include "gui/text/message_lines.h"
 #include "gui/text/res_str.h"
@@ -45,7 +49,8 @@ constexpr uint32_t kElementsWord = 30321;     // "Elements"
 constexpr uint32_t kNewObjectsCaption = 30336;
 constexpr uint32_t kObjectsWord = 31662;
 constexpr uint32_t kTooManyElements = 30328;  // "The graphic performance of a diagram containing %d ..."
-constexpr uint32_t kNoMoreIdentifiers = 38001;
+constexpr int32_t kPlacedDisplayLevel = 10;   // the display level a main diagram of every entity opens at
+constexpr uint32_t kNewBoxFlags = 10;         // embedded-diagram and view boxes, before the diagram's flags
 
 struct tNewEntity {
   int32_t depth;
@@ -67,6 +72,105 @@ int32_t box_width(tErdObj* box) {
   tRect bounds;
   box->GetBounds(bounds);
   return bounds.width;
+}
+
+struct tViewEntry {
+  int32_t id;
+  std::string name;
+};
+
+// The model's logical views in the order of the views table.
+std::vector<tViewEntry> model_views(tDataModel* model) {
+  std::vector<tViewEntry> views;
+  tDescriptor* table = model->GetLogViewsDescr();
+  if (table == nullptr) return views;
+  tRef<tDescriptor> hold(table);
+  for (int32_t item = table->First(); item > 0; item = table->Skip(item, 1)) {
+    tRef<tDescriptor> record(table->GetItem(item));
+    views.push_back({field_long(record.Get(), "IDENTIFIER"), field_text(record.Get(), "V_NAME").Str()});
+  }
+  return views;
+}
+
+// The diagram's embedded-diagram box of the sub-model: the one keyed by its number, else one
+// that names it.
+tErdObj* diagram_box_of(tErd* diagram, int32_t number, const tStr& name) {
+  tObjKey key;
+  if (tObjKey::Make(tObjKey::kDiagram, number, key)) {
+    tErdObj* box = diagram->FindObject(key.GetValue());
+    if (box != nullptr && box->GetKind() == kErdDiagram) return box;
+  }
+  return name.Length() > 0 ? diagram->FindDiagramBox(name) : nullptr;
+}
+
+// One entry of the picker: its label, number and kind, and whether its box is on the diagram.
+struct tElementEntry {
+  std::string sortKey, label;
+  int32_t number;
+  bool onDiagram;
+  int32_t kind;
+};
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Entities, then views, then diagrams, each group alphabetical; an entity marked "+" (newer than
+// the diagram's file) ahead of the other entities.
+void sort_entries(std::vector<tElementEntry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const tElementEntry& a, const tElementEntry& b) { return a.sortKey < b.sortKey; });
+}
+
+// Every entity, view and other diagram of the model as "Diagram Elements" offers them.
+std::vector<tElementEntry> diagram_element_entries(tDataModel* model, tViewsDescr* subModels, tErd* diagram) {
+  std::vector<tElementEntry> entries;
+  tNumList ids(false);
+  collect_field_longs(model->GetEntitiesDescr(), "IDENTIFIER", ids, 0);
+  for (int32_t index = 0; index < ids.Count(); ++index) {
+    const auto id = static_cast<int32_t>(ids.Get(index));
+    tRef<tEntityDescr> entity(new_entity_by_id(model, id));
+    tObjKey key;
+    if (!entity || !tObjKey::Make(tObjKey::kEntity, id, key)) continue;
+    const bool onDiagram = diagram->FindObject(key.GetValue()) != nullptr;
+    std::string label = entity->GetDbmsTitle().Str();
+    const bool newer = !onDiagram && field_long(entity.Get(), "CREATE_D") > diagram->GetFileTime();
+    entries.push_back(
+        {(newer ? "A+" : "A") + upper(label), newer ? "+" + label : label, id, onDiagram, kErdEntity});
+  }
+  for (const tViewEntry& view : model_views(model)) {
+    tObjKey key;
+    if (!tObjKey::Make(tObjKey::kView, view.id, key)) continue;
+    const std::string label = view.name + " (V)";
+    entries.push_back({"B" + upper(label), label, view.id, diagram->FindObject(key.GetValue()) != nullptr,
+                       kErdLogicalView});
+  }
+  for (int32_t position = 1; subModels != nullptr && position <= subModels->Count(); ++position) {
+    const tString name(subModels->GetName(position));
+    if (name == diagram->GetName()) continue;  // a diagram never holds itself
+    const int32_t number = subModels->GetNumberAt(position);
+    const std::string label = std::string(name.Str()) + " (D)";
+    entries.push_back(
+        {"C" + upper(label), label, number, diagram_box_of(diagram, number, name) != nullptr, kErdDiagram});
+  }
+  return entries;
+}
+
+// The window of the diagram shows the box of the object placed first, centred when it fits.
+void scroll_to_placed(tErd* diagram, tViewsDescr* subModels, int32_t number, int32_t kind) {
+  tErdObj* box = nullptr;
+  if (kind == kErdDiagram) {
+    box = diagram_box_of(diagram, number,
+                         subModels != nullptr ? tString(subModels->GetNameByNumber(number)) : tString());
+  } else {
+    tObjKey key;
+    if (tObjKey::Make(kind == kErdLogicalView ? tObjKey::kView : tObjKey::kEntity, number, key))
+      box = diagram->FindObject(key.GetValue());
+  }
+  if (box == nullptr) return;
+  if (tErdView* window = diagram->GetView()) window->ScrollToObject(box, false, -1, -1);
+  diagram->Update(true, false);
 }
 
 }  // namespace
@@ -167,11 +271,21 @@ void tModelAgent::SetDiagramElements(tErd* diagram, tNumList* addNumbers, tNumLi
   if (diagram == nullptr || model_ == nullptr) return;
   diagram->ResetPlacement();
   std::vector<tNewEntity> entities;
+  std::vector<int32_t> diagrams;  // sub-model numbers, in the given order
+  std::vector<int32_t> views;     // view identifiers, in the given order
   for (int32_t index = 0; addNumbers != nullptr && index < addNumbers->Count(); ++index) {
     const auto number = static_cast<int32_t>(addNumbers->Get(index));
     const int32_t kind = addKinds != nullptr ? static_cast<int32_t>(addKinds->Get(index)) : kErdEntity;
-    if (number == 0 || kind != kErdEntity)
-      continue;  // embedded-diagram and view boxes come with their elements
+    if (number == 0) continue;
+    if (kind == kErdDiagram) {
+      diagrams.push_back(number);
+      continue;
+    }
+    if (kind == kErdLogicalView) {
+      if (tRef<tDescriptor>(model_->GetLogViewById(number))) views.push_back(number);
+      continue;
+    }
+    if (kind != kErdEntity) continue;
     tRef<tEntityDescr> entity(new_entity_by_id(model_, number));
     if (!entity) continue;
     int32_t firstParent = 0;
@@ -187,39 +301,63 @@ void tModelAgent::SetDiagramElements(tErd* diagram, tNumList* addNumbers, tNumLi
   int32_t rowSum = 0;
   tDiagramIndex placed(diagram);
   for (const tNewEntity& entry : entities) {
-    tObjKey key;
-    if (!tObjKey::Make(tObjKey::kEntity, entry.id, key)) {
-      // Mended: an identifier past the key's 16 bits used to wrap onto another entity's box.
-      tString text;
-      format_res_string(text, kNoMoreIdentifiers, tString(std::to_string(entry.id).c_str()));
-      message_line(text);
-      continue;
-    }
-    if (placed.Box(key.GetValue(), kErdEntity) != nullptr) {
+    int32_t key = 0;
+    // Mended: an identifier past the key's 16 bits used to wrap onto another entity's box.
+    if (!element_key(tObjKey::kEntity, entry.id, key)) continue;
+    if (placed.Box(key, kErdEntity) != nullptr) {
       previousDepth = entry.depth;
       continue;
     }
     const bool wrap = rowSum >= rowWidth;
-    tRef<tErdObj> box(
-        new tErdEntity(key.GetValue(), {0, 0}, static_cast<uint32_t>(diagram->GetBoxFlags()), kNormal));
+    tRef<tErdObj> box(new tErdEntity(key, {0, 0}, static_cast<uint32_t>(diagram->GetBoxFlags()), kNormal));
     diagram->PlaceNewBox(box.Get(), entry.depth != previousDepth || (entry.depth == 0 && wrap));
-    if (auto* vertex = dynamic_cast<tErdVertex*>(box.Get())) placed.boxes.emplace(key.GetValue(), vertex);
+    if (auto* vertex = dynamic_cast<tErdVertex*>(box.Get())) placed.boxes.emplace(key, vertex);
     if (entry.depth == 0) {
       if (wrap) rowSum = 0;
       rowSum += box_width(box.Get()) + kGap;
     }
     previousDepth = entry.depth;
   }
+  // Embedded diagrams, then views, share one running row that wraps at the row width.
+  int32_t runSum = 0;
+  const auto place_in_row = [&](tErdObj* box, const auto& applyFlags) {
+    diagram->PlaceNewBox(box, runSum == 0 || runSum >= rowWidth);
+    applyFlags();
+    if (runSum >= rowWidth) runSum = 0;
+    runSum += box_width(box) + kGap;
+  };
+  const auto boxFlags = static_cast<uint32_t>(diagram->GetBoxFlags());
+  tViewsDescr* subModels = GetViewsDescr();
+  for (int32_t number : diagrams) {
+    const tString name = subModels != nullptr ? tString(subModels->GetNameByNumber(number)) : tString();
+    int32_t key = 0;
+    if (name.IsEmpty() || diagram_box_of(diagram, number, name) != nullptr ||
+        !element_key(tObjKey::kDiagram, number, key))
+      continue;
+    tRef<tErdDiagram> box(
+        new tErdDiagram(key, tString(subModels->GetInternalName(name)), {0, 0}, kNewBoxFlags, kNormal));
+    place_in_row(box.Get(), [&] { box->ApplyDisplayFlags(boxFlags); });
+  }
+  for (int32_t viewId : views) {
+    int32_t key = 0;
+    if (!element_key(tObjKey::kView, viewId, key) || diagram->FindObject(key) != nullptr) continue;
+    tRef<tErdLogicalView> box(new tErdLogicalView(key, {0, 0}, kNewBoxFlags, kNormal));
+    place_in_row(box.Get(), [&] { box->ApplyDisplayFlags(boxFlags); });
+  }
   for (int32_t index = 0; takeOffNumbers != nullptr && index < takeOffNumbers->Count(); ++index) {
     const auto number = static_cast<int32_t>(takeOffNumbers->Get(index));
     const int32_t kind =
         takeOffKinds != nullptr ? static_cast<int32_t>(takeOffKinds->Get(index)) : kErdEntity;
-    tObjKey key;
-    const uint16_t keyKind = kind == kErdEntity        ? tObjKey::kEntity
-                             : kind == kErdLogicalView ? tObjKey::kView
-                                                       : 0;
-    if (keyKind == 0 || !tObjKey::Make(keyKind, number, key)) continue;
-    if (tErdObj* box = diagram->FindObject(key.GetValue())) diagram->HideObject(box, true);
+    tErdObj* box = nullptr;
+    if (kind == kErdDiagram) {
+      box = diagram_box_of(diagram, number,
+                           subModels != nullptr ? tString(subModels->GetNameByNumber(number)) : tString());
+    } else if (kind == kErdEntity || kind == kErdLogicalView) {
+      tObjKey key;
+      if (tObjKey::Make(kind == kErdEntity ? tObjKey::kEntity : tObjKey::kView, number, key))
+        box = diagram->FindObject(key.GetValue());
+    }
+    if (box != nullptr) diagram->HideObject(box, true);
   }
 }
 
@@ -281,53 +419,40 @@ bool tModelAgent::PlaceObjects(tErd* diagram, tNumList* numbers, tNumList* kinds
   tRef<tNumList> takeOffNumbers(new tNumList(false));
   tRef<tNumList> takeOffKinds(new tNumList(false));
   int32_t firstSelected = 0;
+  int32_t firstKind = kErdEntity;
   if (interactive) {
     tPickChoice choice;
     choice.helpTopic = kPickHelpTopic;
-    struct tEntry {
-      std::string sortKey, label;
-      int32_t number;
-      bool onDiagram;
-    };
-    std::vector<tEntry> entries;
-    const auto upper = [](std::string text) {
-      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      return text;
-    };
+    std::vector<tElementEntry> entries;
     if (numbers == nullptr) {
       choice.caption = tResStr(tResID(kElementsCaption)).Str();
       choice.itemWord = tResStr(tResID(kElementsWord)).Str();
-      tNumList ids(false);
-      collect_field_longs(model_->GetEntitiesDescr(), "IDENTIFIER", ids, 0);
-      for (int32_t index = 0; index < ids.Count(); ++index) {
-        const auto id = static_cast<int32_t>(ids.Get(index));
-        tRef<tEntityDescr> entity(new_entity_by_id(model_, id));
-        tObjKey key;
-        if (!entity || !tObjKey::Make(tObjKey::kEntity, id, key)) continue;
-        const bool onDiagram = diagram->FindObject(key.GetValue()) != nullptr;
-        std::string label = entity->GetDbmsTitle().Str();
-        const bool newer = !onDiagram && field_long(entity.Get(), "CREATE_D") > diagram->GetFileTime();
-        entries.push_back({(newer ? "A+" : "A") + upper(label), newer ? "+" + label : label, id, onDiagram});
-      }
+      entries = diagram_element_entries(model_, GetViewsDescr(), diagram);
     } else {
       choice.caption = tResStr(tResID(kNewObjectsCaption)).Str();
       choice.itemWord = tResStr(tResID(kObjectsWord)).Str();
       for (int32_t index = 0; index < numbers->Count(); ++index) {
         const auto id = static_cast<int32_t>(numbers->Get(index));
-        if (kinds != nullptr && kinds->Get(index) != kErdEntity) continue;
-        tRef<tEntityDescr> entity(new_entity_by_id(model_, id));
-        if (!entity) continue;
-        const std::string label = entity->GetTitle().Str();
-        entries.push_back({"A" + upper(label), label, id, false});
+        const int32_t kind = kinds != nullptr ? static_cast<int32_t>(kinds->Get(index)) : kErdEntity;
+        if (kind == kErdEntity) {
+          tRef<tEntityDescr> entity(new_entity_by_id(model_, id));
+          if (!entity) continue;
+          const std::string label = entity->GetTitle().Str();
+          entries.push_back({"A" + upper(label), label, id, false, kErdEntity});
+        } else if (kind == kErdLogicalView) {
+          tRef<tDescriptor> view(model_->GetLogViewById(id));
+          if (!view) continue;
+          const std::string label = std::string(field_text(view.Get(), "V_NAME").Str()) + " (V)";
+          entries.push_back({"B" + upper(label), label, id, false, kErdLogicalView});
+        }
       }
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const tEntry& a, const tEntry& b) { return a.sortKey < b.sortKey; });
+    sort_entries(entries);
     for (size_t place = 0; place < entries.size(); ++place) {
       tPickSide& side = entries[place].onDiagram ? choice.selected : choice.available;
       side.labels.push_back(entries[place].label);
       side.numbers.push_back(entries[place].number);
-      side.kinds.push_back(kErdEntity);
+      side.kinds.push_back(entries[place].kind);
       side.order.push_back(static_cast<int32_t>(place));
     }
     const int32_t limit =
@@ -356,18 +481,47 @@ bool tModelAgent::PlaceObjects(tErd* diagram, tNumList* numbers, tNumList* kinds
       takeOffNumbers->Push(choice.available.numbers[index]);
       takeOffKinds->Push(index < choice.available.kinds.size() ? choice.available.kinds[index] : kErdEntity);
     }
-    if (!choice.selected.numbers.empty()) firstSelected = choice.selected.numbers.front();
+    if (!choice.selected.numbers.empty()) {
+      firstSelected = choice.selected.numbers.front();
+      firstKind = choice.selected.kinds.empty() ? kErdEntity : choice.selected.kinds.front();
+    }
   }
   tAppView* frame = app_view();
   if (frame != nullptr) frame->BeginWaitCursor(-1);
   SetDiagramElements(diagram, selectedNumbers.Get(), selectedKinds.Get(), takeOffNumbers.Get(),
                      takeOffKinds.Get());
   CompleteRelations(diagram);
-  if (firstSelected != 0) diagram->Update(true, false);
+  if (firstSelected != 0) scroll_to_placed(diagram, GetViewsDescr(), firstSelected, firstKind);
   if (updateEmbedded) {
     diagram->Update(true, false);
     UpdateEmbeddedDiagrams(tString(), true, true);
   }
   if (frame != nullptr) frame->EndWaitCursor(false);
   return true;
+}
+
+void tModelAgent::ArrangeMainDiagramWindow(tErd* diagram, bool tile, bool entitiesPlaced) {
+  tErdView* window = diagram != nullptr ? diagram->GetView() : nullptr;
+  if (window == nullptr) return;
+  if (tile) tMDIAppView::Tile(dynamic_cast<tMDIAppView*>(app_view()), nullptr, 0);
+  if (main_view() != nullptr) {
+    main_view()->CenterActiveChild();
+    if (entitiesPlaced) main_view()->SetDisplayLevel(kPlacedDisplayLevel);
+  }
+  window->FitNavigatorPane();
+}
+
+void tModelAgent::FillDiagramElementLists(tErd* diagram, tStringList& selectedLabels,
+                                          tStringList& availableLabels, tNumList& selectedNumbers,
+                                          tNumList& availableNumbers, tNumList& selectedOrder,
+                                          tNumList& availableOrder) {
+  if (diagram == nullptr || model_ == nullptr) return;
+  std::vector<tElementEntry> entries = diagram_element_entries(model_, GetViewsDescr(), diagram);
+  sort_entries(entries);
+  for (size_t place = 0; place < entries.size(); ++place) {
+    const tElementEntry& entry = entries[place];
+    (entry.onDiagram ? selectedLabels : availableLabels).Add(tString(entry.label.c_str()));
+    (entry.onDiagram ? selectedNumbers : availableNumbers).Push(entry.number);
+    (entry.onDiagram ? selectedOrder : availableOrder).Push(static_cast<int32_t>(place));
+  }
 }

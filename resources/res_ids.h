@@ -645,6 +645,14 @@ inline constexpr uint32_t IDS_OUTSIDE_COPY_FAILED = 38584;        // program
 inline constexpr uint32_t IDS_OUTSIDE_RESTORE_FAILED = 38585;     // program
 inline constexpr uint32_t IDS_DISCREPANCIES_UNREADABLE = 38586;
 inline constexpr uint32_t IDS_FREE_TABLE_LIST_FAILED = 38587;     // the list's file
+// The model clipboard, new views and diagrams, and the name prompts.
+inline constexpr uint32_t IDS_SELECT_ENTITIES_TO_COPY = 32471;  // "Select Entities to Copy"
+inline constexpr uint32_t IDS_PASTE_MODEL_NOT_OPEN = 32472;     // "Model %s must be open in order to paste from it"
+inline constexpr uint32_t IDS_COPY_CURRENT_DIAGRAM = 32474;     // "Copy the current diagram"
+inline constexpr uint32_t IDS_NEW_VIEW_TITLE = 32202;           // "New  View"
+inline constexpr uint32_t IDS_SELECT_MAIN_TABLE = 32219;        // "Select Main Table"
+inline constexpr uint32_t IDS_CREATE_VIEW_FAILED = 30299;       // "Create View Failed"
+inline constexpr uint32_t IDS_INVALID_VIEW_NAME = 32208;        // "Invalid View Name"
 // clang-format on
 // The crash handler's line; the web page and support mail settings.
 inline constexpr uint32_t IDS_CRASH_LINE = 38600;

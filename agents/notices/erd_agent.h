@@ -11,6 +11,7 @@
 
 #include "agents/notices/data_model_agent.h"
 #include "agents/notices/obj_key.h"
+#include "agents/notices/paste_numbers.h"
 #include "foundation/string.h"
 
 class tCopyClipboard;
@@ -283,4 +284,13 @@ class tErdAgent : public tDataModelAgent {
   virtual void CheckData() {}
   virtual void ImportJet(tErd* /*diagram*/, const tStr& /*jetFile*/) {}
   virtual void ExportJet(tErd* /*diagram*/, const tStr& /*jetFile*/) {}
+
+  // Pasting records copied from another open model: each hands the number, with the source
+  // model, to this model's paste of objects from another model and answers its result (0: not
+  // copied). The relationship's paste reads and extends the numbers mapped so far.
+  virtual int32_t PasteEntity(int32_t /*number*/, tDataModel* /*source*/) { return 0; }
+  virtual int32_t PasteRelation(int32_t /*number*/, tDataModel* /*source*/, tPasteNumbers& /*numbers*/,
+                                tPastedRelation& /*made*/) {
+    return 0;
+  }
 };

@@ -24,9 +24,11 @@
 #include "codegen/ddl/dialog/create_drop_command.h"
 #include "diagram/dialogs/align_dialog.h"
 #include "diagram/dialogs/model_box_dialog.h"
+#include "diagram/dialogs/paste_dialog.h"
 #include "diagram/document/align_dialog_runner.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/document/erd_window_maker.h"
+#include "diagram/document/paste_dialog_runner.h"
 #include "diagram/elements/erd_model_box.h"
 #include "diagram/elements/erd_text.h"
 #include "foundation/class_x.h"
@@ -226,6 +228,8 @@ void install_frame_services() {
   set_memo_text_opener(open_memo_text_window);
   set_title_box_editor(edit_title_box);
   set_align_dialog_runner(run_align_dialog_for);
+  set_paste_dialog_runner(
+      [](tWindow* owner, int32_t mode) { return static_cast<int32_t>(ask_paste_mode(owner, mode)); });
   set_free_text_editor(edit_free_text);
   set_messages_pane_maker(make_messages_window);
   set_erd_window_maker(tDalvoView::MakeDiagramWindow);

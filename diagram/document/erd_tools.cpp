@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "agents/notices/erd_agent.h"
+#include "diagram/document/element_keys.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_diagram.h"
 #include "diagram/elements/erd_entity.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
@@ -31,6 +33,7 @@ namespace {
 
 // A press with more than this many pixels of movement counts as a zoom or hand step.
 constexpr int32_t kTrackingDeadZone = 4;
+constexpr uint32_t kEmbeddedDiagramFlags = 10;  // a new embedded-diagram box's display value
 
 bool is_hidden_link(tErdObj* object) {
   const int32_t kind = object->GetKind();
@@ -67,6 +70,8 @@ void tErd::SelectTool(int32_t tool) {
 
 bool tErd::OnMouseDown(tCadView* view, tLocation point, tEvent* event) {
   if (view == nullptr || event == nullptr) return false;
+  if (tErdView* active = main_view() != nullptr ? main_view()->GetActiveErdView() : nullptr)
+    active->FocusNavigator();
   tErdObj* hit = HitTest(point);
   tRef<tErdObj> held(hit);
   int32_t tool = GetTool();
@@ -160,10 +165,29 @@ void tErd::PressWithLinkTool(int32_t tool, tErdObj* hit, tLocation point) {
 
 // ---- Zoom and hand tracking ----
 
-void tErd::ZoomActiveWindow(bool) {}
-void tErd::ScrollActiveWindow(int32_t, int32_t) {}
-tErdObj* tErd::NewEmbeddedDiagramBox(int32_t, const tStr&, tLocation) {
-  return nullptr;
+void tErd::ZoomActiveWindow(bool zoomIn) {
+  tErdView* window = main_view() != nullptr ? main_view()->GetActiveErdView() : nullptr;
+  if (window == nullptr) return;
+  if (zoomIn)
+    window->ZoomIn();
+  else
+    window->ZoomOut();
+}
+
+void tErd::ScrollActiveWindow(int32_t dx, int32_t dy) {
+  tErdView* window = main_view() != nullptr ? main_view()->GetActiveErdView() : nullptr;
+  if (window == nullptr) return;
+  // The window's scrolls take 0 as one line step: an axis the hand did not move stays.
+  if (dx < 0) window->ScrollLeft(-dx);
+  if (dx > 0) window->ScrollRight(dx);
+  if (dy < 0) window->ScrollUp(-dy);
+  if (dy > 0) window->ScrollDown(dy);
+}
+
+tErdObj* tErd::NewEmbeddedDiagramBox(int32_t submodelNumber, const tStr& internalName, tLocation point) {
+  int32_t key = 0;
+  if (!element_key(tObjKey::kDiagram, submodelNumber, key)) return nullptr;
+  return new tErdDiagram(key, internalName, point, kEmbeddedDiagramFlags, kNormal);
 }
 
 bool tErd::OnMouseDrag(tCadView* view, tLocation point, tEvent* event) {

@@ -8,7 +8,8 @@
 //
 // Sources: erd_view.cpp (construction, layout, keys, wheel, title, tree state, placement and the
 // print layout), erd_view_zoom.cpp (zoom, fit and scrolling), erd_view_print.cpp (printing and
-// the metafile export).
+// the metafile export), erd_view_edit.cpp (delete and hide) and erd_view_clipboard.cpp (copy
+// and paste).
 
 #include <cstdint>
 
@@ -118,6 +119,13 @@ class tErdView : public tDalvoMDIView, public tDisplaySettingsWindow {
   virtual void Delete();
   virtual void HideSelection();
   virtual void SelectAll();
+  // The model clipboard (erd_view_clipboard.cpp): the selected entity boxes with their lines and
+  // symbols copied, cut (copied, then hidden here), chosen from the dictionary, and pasted into
+  // this window's model and diagram where the paste dialog says.
+  void Copy() override;
+  void Cut() override;
+  void CopyFromDictionary() override;
+  void Paste() override;
 
   // The main canvas (a tErdCadView, or the element tests' canvas), null after Cleanup.
   virtual tCadView* GetCanvas() const { return canvas_; }

@@ -1,8 +1,9 @@
 // The agent's edit operations on a real model: entities made with the new-entity dialog
 // answered by script and without it (default names, the next free one), relationships of the
 // three type letters (the third from a sub-category symbol), ends on embedded-diagram boxes with
-// one or several entities, nothing made while an object is browsed, deletes, and the model
-// settings read from and written to the globals record.
+// one or several entities, nothing made while an object is browsed, deletes, the model settings
+// read from and written to the globals record, new views, view and display names, copied fields,
+// and the model clipboard.
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,23 @@
 #include <vector>
 
 #include "agents/edit_dialogs.h"
+#include "agents/model_paste.h"
+#include "app/startup/copy_clipboard.h"
+#include "diagram/document/erd.h"
 #include "diagram/elements/erd_entity.h"
+#include "diagram/elements/erd_relation.h"
 #include "diagram/elements/erd_sub_category.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/sub_cat.h"
+#include "dictionary/core/sub_model.h"
 #include "foundation/num_list.h"
 #include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/edit.h"
 #include "gui/edit_dialog.h"
+#include "gui/list_box.h"
+#include "gui/select_dialog.h"
 #include "gui/text/message_box.h"
 #include "tests/agents/agent_test_environment.h"
 
@@ -334,6 +342,274 @@ TEST_F(ModelAgentEditTest, DiagramNameIsAskedUntilValidOrCancelled) {
   tString kept("Kept");
   EXPECT_FALSE(modelAgent->AskDiagramName(tString("New Diagram Name"), kept));
   EXPECT_EQ(std::string(kept.Str()), "Kept");
+}
+
+// ---- Views, the new diagram command, view and display names, copied fields ----
+
+auto type_and_ok(const char* text) {
+  return [text](tDialog& dialog) {
+    auto& edit = static_cast<tEditDialog&>(dialog);
+    edit.GetEdit()->SetText(text);
+    edit.GetOkButton()->Click();
+  };
+}
+
+void cancel_edit(tDialog& dialog) {
+  static_cast<tEditDialog&>(dialog).OnCancelButton(nullptr, 0);
+}
+
+// Selects the list position and presses the button (1 OK, 2 Cancel) of a select dialog.
+auto select_and_press(int32_t position, int32_t button) {
+  return [position, button](tDialog& dialog) {
+    auto& select = static_cast<tSelectDialog&>(dialog);
+    if (position > 0) select.GetListBox()->SetSelection(position);
+    select.GetButton(button)->Click();
+  };
+}
+
+TEST_F(ModelAgentEditTest, NewViewTakesAValidNameAndItsMainTable) {
+  const int32_t orders = MakeEntity("ORDERS");
+  MakeEntity("CUSTOMER");
+  tRecordingErd* diagram = AddDiagram("Main");
+  std::vector<std::string> offered;
+  tModalScripts scripts({type_and_ok("ORDERS"), type_and_ok("OPEN_ORDERS"), [&](tDialog& dialog) {
+                           auto& select = static_cast<tSelectDialog&>(dialog);
+                           for (int32_t at = 1; at <= select.GetItemCount(); ++at)
+                             offered.emplace_back(select.GetItemText(at).Str());
+                           select_and_press(2, 1)(dialog);
+                         }});
+  tScriptedMessageBoxes shownBoxes;
+  tRef<tDescriptor> view = adopt(modelAgent->CreateLogicalView());
+  ASSERT_TRUE(view);
+  EXPECT_EQ(BoxTexts(shownBoxes),
+            (std::vector<std::string>{"Entity named 'ORDERS' already exists in the Model"}));
+  EXPECT_EQ(offered, (std::vector<std::string>{"CUSTOMER", "ORDERS"})) << "in name order";
+  EXPECT_EQ(Column(kVew, "V_NAME"), (std::vector<std::string>{"OPEN_ORDERS"}));
+  EXPECT_EQ(Column(kVew, "I_ENTITY"), (std::vector<std::string>{std::to_string(orders)}));
+  EXPECT_EQ(Column(kVew, "AUTO_SQL"), (std::vector<std::string>{"T"}));
+  const std::string viewId = Column(kVew, "IDENTIFIER").at(0);
+  EXPECT_EQ(diagram->calls, (std::vector<std::string>{"OnViewCreated 6:" + viewId}));
+  EXPECT_EQ(frame->GetWaitCount(), 0);
+
+  // A second view of that name is refused; Cancel in the main table's list makes none.
+  scripts.Add(type_and_ok("OPEN_ORDERS"));
+  scripts.Add(type_and_ok("LATE"));
+  scripts.Add(select_and_press(0, 2));
+  EXPECT_FALSE(adopt(modelAgent->CreateLogicalView()));
+  EXPECT_EQ(BoxTexts(shownBoxes).back(), "View named 'OPEN_ORDERS' already exists in the Model");
+  EXPECT_EQ(Column(kVew, "V_NAME").size(), 1u);
+  scripts.Add(cancel_edit);
+  EXPECT_FALSE(adopt(modelAgent->CreateLogicalView()));
+}
+
+TEST_F(ModelAgentEditTest, DisplayNamesAreCheckedWithinTheirDiagram) {
+  tViewsDescr* list = modelAgent->GetViewsDescr();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(modelAgent->NewDiagram(tString("Sales")), nullptr);
+  list->AddDisplay("Sales", "Overview");
+  tModalScripts scripts({type_and_ok("  "), type_and_ok("overview"), type_and_ok(" Detail ")});
+  tScriptedMessageBoxes shownBoxes;
+  tString name;
+  ASSERT_TRUE(modelAgent->AskDisplayName(tString("Display Name"), tString("Sales"), name));
+  EXPECT_EQ(std::string(name.Str()), "Detail");
+  EXPECT_EQ(BoxTexts(shownBoxes),
+            (std::vector<std::string>{"Invalid Display Name '  '", "Display 'overview' Already Exists"}));
+}
+
+TEST_F(ModelAgentEditTest, CopyFieldsAppliesChangesOnlyWhenSomethingWasCopied) {
+  const int32_t orders = MakeEntity("ORDERS");
+  struct tScriptedCopy : tCopyFieldDialog {
+    bool Run(tDataModel*, int32_t entityId) override {
+      runs.push_back(entityId);
+      return copied;
+    }
+    std::vector<int32_t> runs;
+    bool copied = false;
+  } dialog;
+  EXPECT_TRUE(modelAgent->CopyFields(nullptr, tObjKey(tObjKey::kEntity, orders))) << "none installed";
+  edit_dialogs().copyFields = &dialog;
+  modelAgent->OnEntityChanged(orders);
+  EXPECT_TRUE(modelAgent->CopyFields(nullptr, tObjKey(tObjKey::kEntity, orders)));
+  EXPECT_EQ(modelAgent->ChangedEntities().Count(), 1) << "nothing copied: nothing applied";
+  dialog.copied = true;
+  EXPECT_TRUE(modelAgent->CopyFields(nullptr, tObjKey(tObjKey::kEntity, orders)));
+  EXPECT_EQ(modelAgent->ChangedEntities().Count(), 0);
+  EXPECT_EQ(dialog.runs, (std::vector<int32_t>{orders, orders}));
+  edit_dialogs().copyFields = nullptr;
+}
+
+// ---- The model clipboard: an entity box copied with its place and styles, the relationships its
+// entity is parent of (with the styles of their lines where the diagram shows them) and their
+// sub-category symbols; entities chosen from the dictionary; pastes handed to the model's paste.
+
+class ModelAgentClipboardTest : public ModelAgentEditTest {
+ protected:
+  void Relation(int32_t id, int32_t parent, int32_t child, int32_t subCategory = 0) {
+    AddRow(kRel, {{"IDENTIFIER", std::to_string(id)},
+                  {"I_PARENT", std::to_string(parent)},
+                  {"I_CHILD", std::to_string(child)},
+                  {"I_SUBCAT", std::to_string(subCategory)}});
+  }
+  tErdEntity* Box(int32_t entityId, tLocation at) {
+    tRef<tErdEntity> box(new tErdEntity(tObjKey(tObjKey::kEntity, entityId).GetValue(), at, 2, kNormal));
+    EXPECT_TRUE(diagram->AddObject(box.Get(), false));
+    return box.Get();
+  }
+  template <class T>
+  T* Add(T* element) {
+    tRef<T> held(element);
+    EXPECT_TRUE(diagram->AddObject(element, false));
+    return element;
+  }
+  void TearDown() override {
+    if (diagram) diagram->Cleanup();
+    diagram.Reset(nullptr);
+    ModelAgentEditTest::TearDown();
+  }
+
+  tRef<tErd> diagram;
+  tRef<tCopyClipboard> clipboard{new tCopyClipboard};
+};
+
+TEST_F(ModelAgentClipboardTest, CopyEntityTakesTheBoxAndWhatItIsParentOf) {
+  const int32_t orders = MakeEntity("ORDERS");
+  const int32_t lines = MakeEntity("LINES");
+  const int32_t notes = MakeEntity("NOTES");
+  const int32_t stock = MakeEntity("STOCK");
+  Relation(201, orders, lines);
+  Relation(202, orders, notes, 5);
+  Relation(203, lines, orders);
+  Relation(204, orders, stock);  // its child has no box: no line, no styles
+  diagram.Reset(new tErd(modelAgent.Get(), tString("Main"), tString("Main")));
+  tErdEntity* ordersBox = Box(orders, {100, 40});
+  tErdEntity* linesBox = Box(lines, {300, 40});
+  tErdEntity* notesBox = Box(notes, {300, 300});
+  Add(diagram->NewRelationLine(tObjKey(tObjKey::kRelation, 201).GetValue(), ordersBox, linesBox, 0x16));
+  Add(diagram->NewRelationLine(tObjKey(tObjKey::kRelation, 203).GetValue(), linesBox, ordersBox, 0x16));
+  tErdVertex* symbol = Add(
+      diagram->NewSubCategorySymbol(tObjKey(tObjKey::kSubCategory, 5).GetValue(), ordersBox, notesBox, 2));
+  Add(diagram->NewRelationLine(tObjKey(tObjKey::kSubCategoryLine, 5).GetValue(), ordersBox, symbol, 2));
+  Add(diagram->NewRelationLine(tObjKey(tObjKey::kRelation, 202).GetValue(), symbol, notesBox, 0x16));
+
+  EXPECT_TRUE(modelAgent->CopyEntity(clipboard.Get(), diagram.Get(), ordersBox));
+  ASSERT_EQ(clipboard->GetEntities()->Count(), 1);
+  tEntityCopyItem* entity = clipboard->GetEntities()->At(1);
+  EXPECT_EQ(entity->entity, orders);
+  EXPECT_EQ(entity->x, 100);
+  EXPECT_EQ(entity->y, 40);
+  EXPECT_NE(dynamic_cast<tEntityResources*>(entity->styles), nullptr);
+  std::vector<std::string> relations;
+  tCollIterOf<tRelationCopyItem> items(clipboard->GetRelations());
+  while (tRelationCopyItem* item = items.Next())
+    relations.push_back(std::to_string(item->relation) + (item->styles != nullptr ? " styled" : ""));
+  EXPECT_EQ(relations, (std::vector<std::string>{"201 styled", "202 styled", "204"}));
+  ASSERT_EQ(clipboard->GetSubCategories()->Count(), 1);
+  tSubCategoryCopyItem* subCategory = clipboard->GetSubCategories()->At(1);
+  EXPECT_EQ(subCategory->subCategory, 5);
+  EXPECT_EQ((tLocation{subCategory->x, subCategory->y}), symbol->GetPosition());
+  EXPECT_NE(dynamic_cast<tSubCategoryResources*>(subCategory->styles), nullptr);
+  EXPECT_NE(dynamic_cast<tRelationResources*>(subCategory->lineStyles), nullptr);
+}
+
+TEST_F(ModelAgentClipboardTest, CopyFromDictionaryTakesTheChosenEntitiesWithoutPlaces) {
+  const int32_t orders = MakeEntity("ORDERS");
+  const int32_t lines = MakeEntity("LINES");
+  MakeEntity("NOTES");
+  Relation(201, orders, lines);
+  Relation(203, lines, orders);
+  std::vector<std::string> offered;
+  std::string caption;
+  tModalScripts scripts({[&](tDialog& dialog) {
+    auto& select = static_cast<tSelectDialog&>(dialog);
+    caption = select.GetText().Str();
+    for (int32_t at = 1; at <= select.GetItemCount(); ++at) {
+      offered.emplace_back(select.GetItemText(at).Str());
+      if (offered.back() != "NOTES") select.SetSelected(at, true);
+    }
+    select.GetButton(1)->Click();
+  }});
+  ASSERT_TRUE(modelAgent->CopyEntitiesFromDictionary(clipboard.Get()));
+  EXPECT_EQ(caption, "Select Entities to Copy");
+  ASSERT_EQ(offered.size(), 3u);
+  std::vector<int32_t> expectedEntities;
+  std::vector<int32_t> expectedRelations;
+  for (const std::string& name : offered) {
+    if (name == "ORDERS") {
+      expectedEntities.push_back(orders);
+      expectedRelations.push_back(201);
+    } else if (name == "LINES") {
+      expectedEntities.push_back(lines);
+      expectedRelations.push_back(203);
+    }
+  }
+  std::vector<int32_t> entities;
+  tCollIterOf<tEntityCopyItem> items(clipboard->GetEntities());
+  while (tEntityCopyItem* item = items.Next()) {
+    entities.push_back(item->entity);
+    EXPECT_EQ(item->styles, nullptr);
+    EXPECT_EQ(item->x, 0);
+  }
+  EXPECT_EQ(entities, expectedEntities);
+  std::vector<int32_t> relations;
+  tCollIterOf<tRelationCopyItem> lineItems(clipboard->GetRelations());
+  while (tRelationCopyItem* item = lineItems.Next()) relations.push_back(item->relation);
+  EXPECT_EQ(relations, expectedRelations);
+  // Cancelled: false, nothing added.
+  scripts.Add([](tDialog& dialog) { static_cast<tSelectDialog&>(dialog).GetButton(2)->Click(); });
+  clipboard->Clear();
+  EXPECT_FALSE(modelAgent->CopyEntitiesFromDictionary(clipboard.Get()));
+  EXPECT_EQ(clipboard->GetEntities()->Count(), 0);
+}
+
+// The model's paste: records what it was handed, answers fixed numbers.
+class tRecordingPaste : public tModelPaste {
+ public:
+  tRecordingPaste() { previous_ = set_model_paste(this); }
+  ~tRecordingPaste() override { set_model_paste(previous_); }
+  int32_t PasteEntity(tDataModel* target, int32_t number, tDataModel* source) override {
+    calls.push_back({target, source, number});
+    return number + 1000;
+  }
+  int32_t PasteRelation(tDataModel* target, int32_t number, tDataModel* source, tPasteNumbers& numbers,
+                        tPastedRelation& made) override {
+    calls.push_back({target, source, number});
+    numbers.sourceKept.Push(number);
+    made.parent = 11;
+    made.child = 12;
+    made.sourceSubCategory = 5;
+    made.subCategory = 9;
+    return number + 2000;
+  }
+  struct tCall {
+    tDataModel* target;
+    tDataModel* source;
+    int32_t number;
+  };
+  std::vector<tCall> calls;
+
+ private:
+  tModelPaste* previous_ = nullptr;
+};
+
+TEST_F(ModelAgentClipboardTest, PastesGoToTheModelsPasteWithThisModelAsTarget) {
+  tPasteNumbers numbers;
+  tPastedRelation made;
+  tDataModel* source = reinterpret_cast<tDataModel*>(&numbers);  // only compared, never used
+  EXPECT_EQ(modelAgent->PasteEntity(7, source), 0) << "no paste installed";
+  EXPECT_EQ(modelAgent->PasteRelation(8, source, numbers, made), 0);
+  tRecordingPaste paste;
+  EXPECT_EQ(modelAgent->PasteEntity(7, nullptr), 0) << "no source model";
+  EXPECT_TRUE(paste.calls.empty());
+  EXPECT_EQ(modelAgent->PasteEntity(7, source), 1007);
+  EXPECT_EQ(modelAgent->PasteRelation(8, source, numbers, made), 2008);
+  EXPECT_EQ(made.relation, 2008);
+  EXPECT_EQ(made.subCategory, 9);
+  EXPECT_EQ(numbers.sourceKept.Count(), 1);
+  ASSERT_EQ(paste.calls.size(), 2u);
+  for (const tRecordingPaste::tCall& call : paste.calls) {
+    EXPECT_EQ(call.target, model.Get());
+    EXPECT_EQ(call.source, source);
+  }
 }
 
 }  // namespace

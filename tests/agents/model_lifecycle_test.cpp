@@ -23,6 +23,10 @@
 #include "diagram/elements/erd_obj.h"
 #include "dictionary/core/sub_model.h"
 #include "foundation/file.h"
+#include "gui/button.h"
+#include "gui/dialog.h"
+#include "gui/edit.h"
+#include "gui/edit_dialog.h"
 #include "gui/text/message_box.h"
 #include "gui/text/message_lines.h"
 #include "model/data_dict.h"
@@ -186,11 +190,14 @@ TEST_F(ModelLifecycleTest, WithoutDiagramFilesTheModelGetsMainWithEveryEntity) {
   fs::remove(folder + "/submodel.vws");
   fs::remove(folder + "/submodel.dsp");
   windows.made.clear();
+  main->calls.clear();
   tModelAgent* again = Reopen("Plant", folder);
   ASSERT_NE(Main(again), nullptr);
   EXPECT_EQ(count_kind(Main(again), kErdEntity), 2);
   EXPECT_EQ(count_kind(Main(again), kErdRelation), 1);
   EXPECT_EQ(windows.made, std::vector<std::string>{"--Main--"});
+  EXPECT_NE(std::find(main->calls.begin(), main->calls.end(), "CenterActiveChild"), main->calls.end())
+      << "the new window's view is centred";
 }
 
 TEST_F(ModelLifecycleTest, ADamagedFirstDiagramKeepsItsFilesAndTheOthersOpen) {
@@ -554,6 +561,113 @@ TEST_F(ModelPlacementTest, ThePickerCarriesKindsAndAsksAboveTheElementLimit) {
   EXPECT_NE(Box(103), nullptr);
   EXPECT_NE(Box(101), nullptr);
   EXPECT_EQ(Box(102), nullptr);
+}
+
+TEST_F(ModelLifecycleTest, NewDiagramCommandCopiesTheCurrentOneOrMakesAnEmptyOne) {
+  tModelAgent* plant = CreatePlant();
+  tErd* current = Main(plant);
+  tRef<tNumList> numbers(new tNumList(false));
+  numbers->Push(101);
+  tRef<tNumList> kinds(new tNumList(false));
+  kinds->Push(kErdEntity);
+  ASSERT_TRUE(plant->PlaceObjects(current, numbers.Get(), kinds.Get(), false, false));
+  current->ClearAllSelection();
+  const auto typeAndOk = [](const char* text) {
+    return [text](tDialog& dialog) {
+      auto& edit = static_cast<tEditDialog&>(dialog);
+      edit.GetEdit()->SetText(text);
+      edit.GetOkButton()->Click();
+    };
+  };
+  tModalScripts scripts({typeAndOk("Empty"), typeAndOk("Copied")});
+  main->answers = {IDNO, IDYES};
+  main->boxes.clear();
+  plant->NewDiagramCommand(current);
+  plant->NewDiagramCommand(current);
+  EXPECT_EQ(main->boxes, (std::vector<std::string>{"Copy the current diagram", "Copy the current diagram"}));
+  tErd* empty = plant->FindDiagram("Empty");
+  tErd* copied = plant->FindDiagram("Copied");
+  ASSERT_NE(empty, nullptr);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(count_kind(empty, kErdEntity), 0);
+  EXPECT_NE(copied->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue()), nullptr);
+  // A cancelled name asks nothing more and makes nothing.
+  scripts.Add([](tDialog& dialog) { static_cast<tEditDialog&>(dialog).OnCancelButton(nullptr, 0); });
+  const int32_t before = plant->Diagrams().Count();
+  plant->NewDiagramCommand(current);
+  EXPECT_EQ(plant->Diagrams().Count(), before);
+  EXPECT_EQ(main->boxes.size(), 2u);
+}
+
+TEST_F(ModelPlacementTest, ViewAndDiagramBoxesArePlacedOfferedWithTheirKindsAndTakenOff) {
+  Entity(101, "ORDERS");
+  AddRow(kDdVew, {{"IDENTIFIER", "301"}, {"V_NAME", "OPEN_ORDERS"}, {"I_ENTITY", "101"}, {"NUMBER", "1"}});
+  ASSERT_NE(plant->NewDiagram(tString("Stock")), nullptr);
+  tViewsDescr* list = plant->GetViewsDescr();
+  const int32_t stock = list->GetSubmodelNumber("Stock");
+  ASSERT_NE(stock, 0);
+  const auto place = [&] {
+    tRef<tNumList> numbers(new tNumList(false));
+    tRef<tNumList> kinds(new tNumList(false));
+    for (const auto& [number, kind] : std::vector<std::pair<int32_t, int32_t>>{
+             {101, kErdEntity}, {301, kErdLogicalView}, {stock, kErdDiagram}, {999, kErdLogicalView}}) {
+      numbers->Push(number);
+      kinds->Push(kind);
+    }
+    ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+  };
+  place();
+  tErdObj* view = diagram->FindObject(tObjKey(tObjKey::kView, 301).GetValue());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetKind(), kErdLogicalView);
+  tErdObj* embedded =
+      diagram->FindObject(tObjKey(tObjKey::kDiagram, static_cast<uint16_t>(stock)).GetValue());
+  ASSERT_NE(embedded, nullptr);
+  EXPECT_EQ(embedded->GetKind(), kErdDiagram);
+  EXPECT_EQ(std::string(embedded->GetInternalDiagramName().Str()), list->GetInternalName("Stock").Str());
+  EXPECT_EQ(bounds_of(embedded).y, bounds_of(view).y) << "one row, the diagram first";
+  EXPECT_LT(bounds_of(embedded).x, bounds_of(view).x);
+  place();  // a second time adds nothing
+  EXPECT_EQ(count_kind(diagram, kErdLogicalView), 1) << "a view the model lacks gets no box";
+  EXPECT_EQ(count_kind(diagram, kErdDiagram), 1);
+
+  // The lists of the embedded-diagram box's "Diagram Elements" are the picker's.
+  tStringList selectedLabels, availableLabels;
+  tNumList selectedNumbers(false), availableNumbers(false), selectedOrder(false), availableOrder(false);
+  plant->FillDiagramElementLists(diagram, selectedLabels, availableLabels, selectedNumbers, availableNumbers,
+                                 selectedOrder, availableOrder);
+  ASSERT_EQ(selectedLabels.Count(), 3);
+  EXPECT_STREQ(selectedLabels.At(3)->Str(), "Stock (D)");
+  EXPECT_EQ(selectedNumbers.Get(2), stock);
+  EXPECT_EQ(selectedOrder.Get(2), 2);
+  EXPECT_EQ(availableLabels.Count(), 0);
+
+  // The picker offers them with their kinds, never the diagram itself; moved to Available they
+  // leave this diagram.
+  std::vector<std::string> selected;
+  std::vector<int32_t> kinds;
+  previousAnswerer = set_pick_answerer([&](tPickChoice& choice) {
+    selected = choice.selected.labels;
+    kinds = choice.selected.kinds;
+    for (const std::string& label : choice.available.labels) selected.push_back("available " + label);
+    while (choice.selected.labels.size() > 1) {
+      choice.available.labels.push_back(choice.selected.labels.back());
+      choice.available.numbers.push_back(choice.selected.numbers.back());
+      choice.available.kinds.push_back(choice.selected.kinds.back());
+      choice.available.order.push_back(choice.selected.order.back());
+      choice.selected.labels.pop_back();
+      choice.selected.numbers.pop_back();
+      choice.selected.kinds.pop_back();
+      choice.selected.order.pop_back();
+    }
+    return true;
+  });
+  ASSERT_TRUE(plant->PlaceObjects(diagram, nullptr, nullptr, false, true));
+  EXPECT_EQ(selected, (std::vector<std::string>{"ORDERS", "OPEN_ORDERS (V)", "Stock (D)"}));
+  EXPECT_EQ(kinds, (std::vector<int32_t>{kErdEntity, kErdLogicalView, kErdDiagram}));
+  EXPECT_EQ(count_kind(diagram, kErdLogicalView), 0);
+  EXPECT_EQ(count_kind(diagram, kErdDiagram), 0);
+  EXPECT_NE(Box(101), nullptr);
 }
 
 TEST_F(ModelPlacementTest, AnIdentifierPastTheKeyIsReportedNotPlaced) {

@@ -14,11 +14,15 @@
 #include "app/script_host.h"
 #include "app/startup/messages_window.h"
 #include "app/startup/start_application.h"
+#include "diagram/dialogs/paste_dialog.h"
 #include "diagram/document/align_dialog_runner.h"
+#include "diagram/document/paste_dialog_runner.h"
 #include "diagram/elements/erd_model_box.h"
 #include "diagram/elements/erd_text.h"
 #include "gui/browser/browser_field.h"
 #include "gui/browser/memo_text_window.h"
+#include "gui/button.h"
+#include "gui/dialog.h"
 #include "gui/icon.h"
 #include "gui/text/message_box.h"
 #include "model/globals.h"
@@ -112,9 +116,22 @@ TEST_F(ServicesTest, TheStartInstallsTheFramesServices) {
   const tTitleBoxEditor titleBox = set_title_box_editor(nullptr);
   const tAlignDialogRunner align = set_align_dialog_runner(nullptr);
   const tMessagesPaneMaker messages = set_messages_pane_maker(nullptr);
+  const tPasteDialogRunner paste = set_paste_dialog_runner(nullptr);
   install_frame_services();
   EXPECT_TRUE(static_cast<bool>(set_title_box_editor(titleBox)));
   EXPECT_TRUE(static_cast<bool>(set_align_dialog_runner(align)));
+  // The diagram windows' paste asks the real "Paste" dialog: its choice comes back as the code.
+  const tPasteDialogRunner installedPaste = set_paste_dialog_runner(paste);
+  ASSERT_TRUE(static_cast<bool>(installedPaste));
+  {
+    tModalScripts scripts({[](tDialog& shown) {
+      auto& dialog = static_cast<tPasteDialog&>(shown);
+      dialog.GetRadio(tPasteDialog::kCursor)->SetCheck(true);
+      dialog.GetRadio(tPasteDialog::kBottom)->SetCheck(false);
+      dialog.OnOk(nullptr, 0);
+    }});
+    EXPECT_EQ(installedPaste(nullptr, 0), kPasteAtCursor);
+  }
   EXPECT_EQ(set_messages_pane_maker(messages), &make_messages_window);
   EXPECT_EQ(set_memo_text_opener(memo), &open_memo_text_window);
   EXPECT_TRUE(static_cast<bool>(set_free_text_editor(freeText)));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram/document/erd_view.h"
 #include "graphics/cad_perspective.h"
 #include "graphics/cad_view.h"
 #include "gui/event.h"
@@ -202,6 +203,104 @@ TEST_F(ErdToolsTest, ZoomToolStepsBeyondFourPixels) {
   diagram->OnMouseUp(canvas.Get(), {400, 299}, &up);
   EXPECT_FALSE(diagram->IsTracking());
   EXPECT_EQ(diagram->GetCaptureWindow(), nullptr);
+}
+
+// The active diagram window as the hand and zoom tools drive it.
+class tRecordingWindow : public tErdView {
+ public:
+  void ZoomIn() override { calls.emplace_back("ZoomIn"); }
+  void ZoomOut() override { calls.emplace_back("ZoomOut"); }
+  void FocusNavigator() override { calls.emplace_back("FocusNavigator"); }
+  void ScrollRight(int32_t amount) override { calls.push_back("ScrollRight " + std::to_string(amount)); }
+  void ScrollLeft(int32_t amount) override { calls.push_back("ScrollLeft " + std::to_string(amount)); }
+  void ScrollUp(int32_t amount) override { calls.push_back("ScrollUp " + std::to_string(amount)); }
+  void ScrollDown(int32_t amount) override { calls.push_back("ScrollDown " + std::to_string(amount)); }
+  std::vector<std::string> calls;
+};
+
+class tActiveWindowMainView : public tToolMainView {
+ public:
+  using tToolMainView::tToolMainView;
+  tErdView* GetActiveErdView() override { return active; }
+  tErdView* active = nullptr;
+};
+
+TEST_F(ErdToolsTest, HandAndZoomDriveTheActiveWindow) {
+  tActiveWindowMainView active(temp.Path() + "/active.ini");
+  tRef<tRecordingWindow> window(new tRecordingWindow);
+  active.active = window.Get();
+  tRef<tDocument> plain(new tDocument(agent.Get()));
+  tRef<tCadPerspective> own(new tCadPerspective({0, 0, 8000, 8000}, {0, 0, 800, 600}));
+  own->SetZoomTable(&kFull, 1, 0);
+  tRef<tCadView> view(new tCadView(plain.Get(), own.Get(), {0, 0, 800, 600}, frame.Get()));
+  const auto press = [&](int32_t tool) {
+    active.tool = tool;
+    tEvent event(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 300), view.Get());
+    plain->OnMouseDown(view.Get(), {400, 300}, &event);
+  };
+  const auto drag = [&](int32_t x, int32_t y) {
+    tEvent event(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y), view.Get());
+    plain->OnMouseDrag(view.Get(), {x, y}, &event);
+  };
+  press(kToolHand);
+  drag(420, 300);  // right: scrolls left; the unmoved axis stays
+  drag(420, 290);  // up: scrolls down
+  drag(422, 292);  // within the dead zone: nothing
+  drag(410, 310);  // left and down
+  EXPECT_EQ(window->calls, (std::vector<std::string>{"FocusNavigator", "ScrollLeft 20", "ScrollDown 10",
+                                                     "ScrollRight 10", "ScrollUp 20"}));
+  tEvent up(WM_LBUTTONUP, 0, MAKELPARAM(410, 310), view.Get());
+  plain->OnMouseUp(view.Get(), {410, 310}, &up);
+  window->calls.clear();
+  press(kToolZoom);
+  drag(400, 310);
+  drag(400, 300);
+  EXPECT_EQ(window->calls, (std::vector<std::string>{"FocusNavigator", "ZoomOut", "ZoomIn"}));
+  plain->OnMouseUp(view.Get(), {400, 300}, &up);
+  view->Kill();
+  plain->Cleanup();
+  window->Cleanup();
+}
+
+// The agent whose new diagram from the selection has the number given.
+class tEmbeddingAgent : public tToolsAgent {
+ public:
+  int32_t NewDiagramFromSelection(tString& name, tErd*, bool open) override {
+    asked.push_back(std::string("NewDiagramFromSelection") + (open ? " open" : ""));
+    name = tString("DIAG7");
+    return number;
+  }
+  int32_t number = 0;
+};
+
+TEST_F(ErdToolsTest, EmbeddedDiagramToolMakesTheBoxOfTheNewDiagram) {
+  tRef<tEmbeddingAgent> embedding(new tEmbeddingAgent);
+  tRef<tDocument> document(new tDocument(embedding.Get()));
+  tRef<tCadPerspective> own(new tCadPerspective({0, 0, 8000, 8000}, {0, 0, 800, 600}));
+  own->SetZoomTable(&kFull, 1, 0);
+  tRef<tCadView> view(new tCadView(document.Get(), own.Get(), {0, 0, 800, 600}, frame.Get()));
+  mainView.tool = kToolEmbeddedDiagram;
+  struct tCase {
+    int32_t number;
+    bool boxed;
+  };
+  for (const tCase& test : {tCase{0, false}, tCase{70000, false}, tCase{32770, true}}) {
+    SCOPED_TRACE(test.number);
+    embedding->number = test.number;
+    tEvent event(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150), view.Get());
+    document->OnMouseDown(view.Get(), {200, 150}, &event);
+    tObjKey key;
+    tErdObj* box =
+        tObjKey::Make(tObjKey::kDiagram, test.number, key) ? document->FindObject(key.GetValue()) : nullptr;
+    EXPECT_EQ(box != nullptr, test.boxed);
+    if (box == nullptr) continue;
+    EXPECT_EQ(box->GetKind(), kErdDiagram);
+    EXPECT_EQ(box->GetPosition(), (tLocation{200, 150}));
+    EXPECT_STREQ(box->GetInternalDiagramName().Str(), "DIAG7");
+  }
+  EXPECT_EQ(embedding->asked, (std::vector<std::string>(3, "NewDiagramFromSelection")));
+  view->Kill();
+  document->Cleanup();
 }
 
 }  // namespace
