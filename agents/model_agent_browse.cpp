@@ -60,6 +60,10 @@ constexpr std::array<tEntityTab, 9> kEntityTabs = {{
 
 constexpr int32_t kRelationSlot = tObjKey::kRelation;
 constexpr int32_t kSubCategorySlot = tObjKey::kSubCategory;
+constexpr uint32_t kRelationTitle = 30805;           // "%s: Relationship '%s'"
+constexpr uint32_t kSubCategoryTitle = 30806;        // "%s: Sub-category"
+constexpr uint32_t kEntityDescriptionTitle = 30826;  // "%s: Entity '%s' Description"
+constexpr uint32_t kViewDescriptionTitle = 30827;    // "%s: View '%s' Description"
 constexpr int32_t kDescriptionHelp = 2180;
 constexpr tRect kDefaultEditorArea{340, 280, 300, 200};
 constexpr int32_t kViewDescriptionHelp = 2190;
@@ -285,11 +289,11 @@ int32_t tModelAgent::BrowseRecord(tObjKey key, int32_t kind) {
     if (relation == nullptr) return 1;
     tString relationName = relation->GetName();
     if (tString(relationName.Trim()).IsEmpty()) relationName = relation->GetTitle();
-    format_res_string(title, 30805, GetModelName(), relationName);
+    format_res_string(title, kRelationTitle, GetModelName(), relationName);
   } else {
     record.Reset(model_->GetSubCatById(key.GetNumber()));
     if (!record) return 1;
-    format_res_string(title, 30806, GetModelName());
+    format_res_string(title, kSubCategoryTitle, GetModelName());
   }
   browsedKey_ = key;
   if (slot != nullptr) {
@@ -338,7 +342,7 @@ int32_t tModelAgent::EditEntityDescription(tObjKey entityKey) {
   auto* entity = dynamic_cast<tEntityDescr*>(record.Get());
   if (entity == nullptr) return 1;
   tString title;
-  format_res_string(title, 30826, GetModelName(), entity->GetName());
+  format_res_string(title, kEntityDescriptionTitle, GetModelName(), entity->GetName());
   if (EditDescription(entity, title, kDescriptionHelp) != 0) {
     entity->Flush();
     OnEntityChanged(entity->GetId());
@@ -352,7 +356,8 @@ int32_t tModelAgent::EditViewDescription(tObjKey viewKey) {
   tRef<tDescriptor> record(model_->GetLogViewById(viewKey.GetNumber()));
   if (!record) return 1;
   tString title;
-  format_res_string(title, 30827, GetModelName(), tString(field_text(record.Get(), "V_NAME").Trim()));
+  format_res_string(title, kViewDescriptionTitle, GetModelName(),
+                    tString(field_text(record.Get(), "V_NAME").Trim()));
   if (EditDescription(record.Get(), title, kViewDescriptionHelp) != 0) {
     record->Flush();
     OnViewChanged(viewKey.GetNumber());
