@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "agents/notices/erd_agent.h"
+#include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_entity.h"
@@ -69,6 +70,8 @@ bool tErd::OnMouseDown(tCadView* view, tLocation point, tEvent* event) {
   if (view == nullptr || event == nullptr) return false;
   tErdObj* hit = HitTest(point);
   tRef<tErdObj> held(hit);
+  if (tDalvoTreeView* pane = hit != nullptr ? tree_pane_of(this) : nullptr)
+    pane->OnBoxPressed(hit->GetKind(), hit->GetKey().GetNumber());
   int32_t tool = GetTool();
   if (event->GetMouseButton() == 2) {
     rightClickPoint_ = event->GetPoint();
