@@ -16,8 +16,10 @@
 #include "diagram/document/erd.h"
 #include "foundation/file.h"
 #include "gui/gui.h"
+#include "gui/window.h"
 #include "platform/win32/win32.h"
 #include "tests/platform/win32/win32_test_support.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ struct tFixture {
   tFixture() {
     use_offscreen_platform();
     tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
+    if (!tGUI::Get().SetResourceLibrary(test_resource_library())) std::exit(1);
     agent.Reset(new tBenchAgent);
     if (!agent->OpenModel("Bench", model.Folder().c_str(), tDataModel::kOpenWritable, false, false))
       std::exit(1);
@@ -44,11 +47,17 @@ struct tFixture {
                                       {200 * ((id - 1) % 40), 120 * ((id - 1) / 40)}));
       diagram->AddObject(box.Get(), false);
     }
+    // The pane is a child window: a top-level window holds it.
+    window = new tWindow(nullptr);
+    window->AddRef();
+    if (tGUI::Get().CreateWindow(window, nullptr, WS_OVERLAPPEDWINDOW, tRect{0, 0, 1000, 700}, 0) == nullptr)
+      std::exit(1);
     statePath = (std::filesystem::temp_directory_path() / "dalvo-bench-tree.tre").string();
   }
   model_bench::tBenchModel model;
   tRef<tBenchAgent> agent;
   tRef<tErd> diagram;
+  tWindow* window = nullptr;
   std::string statePath;
 };
 
@@ -58,7 +67,7 @@ tFixture& fixture() {
 }
 
 tDalvoTreeView* new_pane(tFixture& f) {
-  auto* pane = new tDalvoTreeView(f.diagram.Get(), tRect{0, 0, 300, 700}, nullptr);
+  auto* pane = new tDalvoTreeView(f.diagram.Get(), tRect{0, 0, 300, 700}, f.window);
   pane->AddRef();
   pane->BuildRoots();
   return pane;
