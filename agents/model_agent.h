@@ -401,7 +401,7 @@ class tModelAgent : public tErdAgent {
   void ForEachTreePane(const std::function<void(tDalvoTreeView*)>& visit);
   void PutInGroup(int32_t groupKind, int32_t id, const tStr& name);
   void PutInBranch(int32_t branchKind, int32_t entityId, int32_t id, const tStr& name);
-  void RemoveFromTree(int32_t groupKind, int32_t id);
+  void RemoveFromTree(int32_t folderKind, int32_t entityId, int32_t id);
   // True when the index's entity is of the dBASE family; tagged: the index has a TAG.
   bool DbfIndexNodeText(int32_t indexId, tString& text);
 

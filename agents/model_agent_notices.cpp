@@ -43,93 +43,97 @@ void tModelAgent::OnEntityAdded(int32_t entityId, const tStr& caption) {
   ForEachTreePane([&](tPane* pane) { pane->AddEntityNode(entityId, caption); });
 }
 void tModelAgent::OnEntityDeleted(int32_t entityId) {
-  ForEachTreePane([&](tPane* pane) { pane->RemoveNode(entityId, tPane::kEntityNode); });
+  ForEachTreePane([&](tPane* pane) { pane->RemoveEntityNode(entityId); });
 }
 void tModelAgent::OnViewAdded(int32_t viewId, int32_t entityId, const tStr& name) {
-  ForEachTreePane([&](tPane* pane) {
-    pane->AddViewNode(viewId, name);
-    if (entityId != 0) pane->PutNode(tPane::kViewsGroup, entityId, viewId, name);
-  });
+  ForEachTreePane([&](tPane* pane) { pane->AddViewNode(viewId, entityId, name); });
 }
-void tModelAgent::OnViewDeleted(int32_t viewId, int32_t) {
-  ForEachTreePane([&](tPane* pane) { pane->RemoveNode(viewId, tPane::kViewNode); });
+void tModelAgent::OnViewDeleted(int32_t viewId, int32_t entityId) {
+  ForEachTreePane([&](tPane* pane) { pane->RemoveViewNode(viewId, entityId); });
 }
 
-// Objects of a Dictionary group, and objects of an entity's sub-branch (both branches).
+// Objects of a Dictionary folder, and objects of an entity's folder (in both branches).
 void tModelAgent::PutInGroup(int32_t groupKind, int32_t id, const tStr& name) {
-  ForEachTreePane([&](tPane* pane) { pane->PutNode(groupKind, 0, id, name); });
+  ForEachTreePane([&](tPane* pane) { pane->AddDictionaryObjectNode(groupKind, id, name); });
 }
 void tModelAgent::PutInBranch(int32_t branchKind, int32_t entityId, int32_t id, const tStr& name) {
-  ForEachTreePane([&](tPane* pane) { pane->PutNode(branchKind, entityId, id, name); });
+  ForEachTreePane([&](tPane* pane) { pane->AddMemberInBothBranches(branchKind, id, entityId, name); });
 }
-void tModelAgent::RemoveFromTree(int32_t groupKind, int32_t id) {
-  ForEachTreePane([&](tPane* pane) { pane->RemoveNode(id, tPane::ObjectNodeKind(groupKind)); });
+void tModelAgent::RemoveFromTree(int32_t folderKind, int32_t entityId, int32_t id) {
+  ForEachTreePane([&](tPane* pane) {
+    if (entityId == 0)
+      pane->RemoveDictionaryObjectNode(folderKind, id);
+    else
+      pane->RemoveMemberInBothBranches(folderKind, id, entityId);
+  });
 }
 
 void tModelAgent::OnDomainChanged(int32_t id, const tStr& name) {
-  PutInGroup(tPane::kDomainsGroup, id, name);
+  PutInGroup(tPane::kDomains, id, name);
 }
 void tModelAgent::OnDomainDeleted(int32_t id) {
-  RemoveFromTree(tPane::kDomainsGroup, id);
+  RemoveFromTree(tPane::kDomains, 0, id);
 }
 void tModelAgent::OnProcedureChanged(int32_t id, int32_t entityId, const tStr& name) {
-  PutInGroup(tPane::kProceduresGroup, id, name);
-  if (entityId != 0) PutInBranch(tPane::kProceduresGroup, entityId, id, name);
+  ForEachTreePane([&](tPane* pane) { pane->AddProcedureNode(id, entityId, name); });
 }
-void tModelAgent::OnProcedureDeleted(int32_t id, int32_t) {
-  RemoveFromTree(tPane::kProceduresGroup, id);
+void tModelAgent::OnProcedureDeleted(int32_t id, int32_t entityId) {
+  ForEachTreePane([&](tPane* pane) { pane->RemoveProcedureNode(id, entityId); });
 }
 void tModelAgent::OnRuleChanged(int32_t id, const tStr& name) {
-  PutInGroup(tPane::kRulesGroup, id, name);
+  PutInGroup(tPane::kRules, id, name);
 }
 void tModelAgent::OnRuleDeleted(int32_t id) {
-  RemoveFromTree(tPane::kRulesGroup, id);
+  RemoveFromTree(tPane::kRules, 0, id);
 }
 void tModelAgent::OnDefaultChanged(int32_t id, const tStr& name) {
-  PutInGroup(tPane::kDefaultsGroup, id, name);
+  PutInGroup(tPane::kDefaults, id, name);
 }
 void tModelAgent::OnDefaultDeleted(int32_t id) {
-  RemoveFromTree(tPane::kDefaultsGroup, id);
+  RemoveFromTree(tPane::kDefaults, 0, id);
 }
 void tModelAgent::OnConnectionChanged(int32_t id, const tStr& name) {
-  PutInGroup(tPane::kConnectionsGroup, id, name);
+  PutInGroup(tPane::kConnections, id, name);
 }
 void tModelAgent::OnConnectionDeleted(int32_t id) {
-  RemoveFromTree(tPane::kConnectionsGroup, id);
+  RemoveFromTree(tPane::kConnections, 0, id);
 }
 void tModelAgent::OnStorageChanged(int32_t id, const tStr& name) {
-  PutInGroup(tPane::kStoragesGroup, id, name);
+  PutInGroup(tPane::kStorages, id, name);
 }
 void tModelAgent::OnStorageDeleted(int32_t id) {
-  RemoveFromTree(tPane::kStoragesGroup, id);
+  RemoveFromTree(tPane::kStorages, 0, id);
 }
 void tModelAgent::OnTableSpaceChanged(int32_t id, const tStr& name) {
-  PutInGroup(tPane::kTableSpacesGroup, id, name);
+  PutInGroup(tPane::kTableSpaces, id, name);
 }
 void tModelAgent::OnTableSpaceDeleted(int32_t id) {
-  RemoveFromTree(tPane::kTableSpacesGroup, id);
+  RemoveFromTree(tPane::kTableSpaces, 0, id);
 }
 void tModelAgent::OnDataObjectTypeChanged(int32_t id, const tStr& name) {
-  PutInGroup(tPane::kDataObjectTypesGroup, id, name);
+  PutInGroup(tPane::kUserTypes, id, name);
 }
 void tModelAgent::OnDataObjectTypeDeleted(int32_t id) {
-  RemoveFromTree(tPane::kDataObjectTypesGroup, id);
+  RemoveFromTree(tPane::kUserTypes, 0, id);
 }
 void tModelAgent::OnSequenceChanged(int32_t id, const tStr& name) {
-  PutInGroup(tPane::kSequencesGroup, id, name);
+  PutInGroup(tPane::kSequences, id, name);
 }
 void tModelAgent::OnSequenceDeleted(int32_t id) {
-  RemoveFromTree(tPane::kSequencesGroup, id);
+  RemoveFromTree(tPane::kSequences, 0, id);
 }
 
 void tModelAgent::OnFieldChanged(int32_t fieldId, int32_t entityId, const tStr& text) {
-  PutInBranch(tPane::kFieldsBranch, entityId, fieldId, text);
+  PutInBranch(tPane::kFields, entityId, fieldId, text);
 }
-void tModelAgent::OnFieldDeleted(int32_t fieldId, int32_t) {
-  RemoveFromTree(tPane::kFieldsBranch, fieldId);
+void tModelAgent::OnFieldDeleted(int32_t fieldId, int32_t entityId) {
+  RemoveFromTree(tPane::kFields, entityId, fieldId);
 }
 void tModelAgent::OnFieldKeyChanged(int32_t fieldId, int32_t entityId) {
-  ForEachTreePane([&](tPane* pane) { pane->RefreshFieldNode(entityId, fieldId); });
+  ForEachTreePane([&](tPane* pane) {
+    for (bool diagramBranch : {false, true})
+      pane->UpdateFieldImage(pane->GetEntityMemberFolder(entityId, tPane::kFields, diagramBranch), fieldId);
+  });
 }
 
 // An entity of the dBASE family shows an index by its TAG when it has one, else by its NAME (a
@@ -151,45 +155,45 @@ bool tModelAgent::DbfIndexNodeText(int32_t indexId, tString& text) {
 void tModelAgent::OnIndexNameChanged(int32_t indexId, int32_t entityId, const tStr& name) {
   tString text;
   if (DbfIndexNodeText(indexId, text))
-    PutInBranch(tPane::kIndexesBranch, entityId, indexId, text);
+    PutInBranch(tPane::kIndexes, entityId, indexId, text);
   else
-    PutInBranch(tPane::kIndexesBranch, entityId, indexId, name);
+    PutInBranch(tPane::kIndexes, entityId, indexId, name);
 }
 void tModelAgent::OnIndexTagChanged(int32_t indexId, int32_t entityId, const tStr&) {
   tString text;
-  if (DbfIndexNodeText(indexId, text)) PutInBranch(tPane::kIndexesBranch, entityId, indexId, text);
+  if (DbfIndexNodeText(indexId, text)) PutInBranch(tPane::kIndexes, entityId, indexId, text);
 }
-void tModelAgent::OnIndexDeleted(int32_t indexId, int32_t) {
-  RemoveFromTree(tPane::kIndexesBranch, indexId);
+void tModelAgent::OnIndexDeleted(int32_t indexId, int32_t entityId) {
+  RemoveFromTree(tPane::kIndexes, entityId, indexId);
 }
 
 void tModelAgent::OnRelationChanged(int32_t relationId, int32_t parentId, int32_t childId,
                                     const tStr& title) {
-  PutInBranch(tPane::kChildRelationsBranch, childId, relationId, title);
-  PutInBranch(tPane::kParentRelationsBranch, parentId, relationId, title);
+  PutInBranch(tPane::kIncomingRelations, childId, relationId, title);
+  PutInBranch(tPane::kOutgoingRelations, parentId, relationId, title);
 }
-void tModelAgent::OnRelationDeleted(int32_t relationId, int32_t, int32_t) {
-  RemoveFromTree(tPane::kChildRelationsBranch, relationId);
-  RemoveFromTree(tPane::kParentRelationsBranch, relationId);
+void tModelAgent::OnRelationDeleted(int32_t relationId, int32_t parentId, int32_t childId) {
+  RemoveFromTree(tPane::kIncomingRelations, childId, relationId);
+  RemoveFromTree(tPane::kOutgoingRelations, parentId, relationId);
 }
 
 void tModelAgent::OnTriggerChanged(int32_t id, int32_t entityId, const tStr& name) {
-  PutInBranch(tPane::kTriggersBranch, entityId, id, name);
+  PutInBranch(tPane::kTriggers, entityId, id, name);
 }
-void tModelAgent::OnTriggerDeleted(int32_t id, int32_t) {
-  RemoveFromTree(tPane::kTriggersBranch, id);
+void tModelAgent::OnTriggerDeleted(int32_t id, int32_t entityId) {
+  RemoveFromTree(tPane::kTriggers, entityId, id);
 }
 void tModelAgent::OnAlternateKeyChanged(int32_t id, int32_t entityId, const tStr& name) {
-  PutInBranch(tPane::kAlternateKeysBranch, entityId, id, name);
+  PutInBranch(tPane::kAlternateKeys, entityId, id, name);
 }
-void tModelAgent::OnAlternateKeyDeleted(int32_t id, int32_t) {
-  RemoveFromTree(tPane::kAlternateKeysBranch, id);
+void tModelAgent::OnAlternateKeyDeleted(int32_t id, int32_t entityId) {
+  RemoveFromTree(tPane::kAlternateKeys, entityId, id);
 }
 void tModelAgent::OnConstraintChanged(int32_t id, int32_t entityId, const tStr& name) {
-  PutInBranch(tPane::kConstraintsBranch, entityId, id, name);
+  PutInBranch(tPane::kConstraints, entityId, id, name);
 }
-void tModelAgent::OnConstraintDeleted(int32_t id, int32_t) {
-  RemoveFromTree(tPane::kConstraintsBranch, id);
+void tModelAgent::OnConstraintDeleted(int32_t id, int32_t entityId) {
+  RemoveFromTree(tPane::kConstraints, entityId, id);
 }
 
 // ---- Recent diagrams: most recently activated first, names compared without regard to case.

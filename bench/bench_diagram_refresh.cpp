@@ -12,6 +12,7 @@
 
 #include "agents/model_agent.h"
 #include "bench/bench_main.h"
+#include "bench/box_bench_support.h"
 #include "bench/model_bench_support.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_relation.h"
@@ -19,7 +20,6 @@
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "graphics/line.h"
-#include "graphics/rectangle.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"
@@ -30,22 +30,8 @@ using model_bench::put;
 
 constexpr int32_t kChain = 501;
 
-// A box of fixed size and a straight line between box centres: the diagram's own work (find by
-// key, re-layout, redraw areas, re-routing) is what the run measures, not an element's drawing.
-class tBenchBox : public tErdVertex {
- public:
-  tBenchBox(int32_t key, tLocation at) : tErdVertex(key, at, 0, kNormal) { Relayout(); }
-  int32_t GetKind() override { return kErdEntity; }
-  void Relayout() override {
-    RemoveAll();
-    Add(new tRectangle({0, 0, 120, 60}, false, false));
-    RecalcBounds();
-    SetFrameRect(GetOwnBounds());
-  }
-  void DrawObject(tPainter& painter, const tRect*) override { tPicture::Draw(painter); }
-  void DrawMarks(tPainter&, const tRect&) override {}
-};
-
+// A straight line between box centres: the diagram's re-routing is what the run measures, not an
+// element's drawing.
 class tBenchLine : public tErdRelation {
  public:
   tBenchLine(int32_t key, tErdVertex* parent, tErdVertex* child)

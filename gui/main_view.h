@@ -12,6 +12,7 @@
 #include "foundation/string.h"
 #include "gui/geometry.h"
 #include "platform/win32/base/win_types.h"
+#include "platform/win32/image_list.h"
 
 class tCopyClipboard;
 struct tDiagramBitmaps;
@@ -133,6 +134,10 @@ class tMainView {
   virtual tVertColors* GetVertColors(int32_t position) = 0;
   // The pictures beside an embedded-diagram box's rows; null before they are loaded.
   virtual const tDiagramBitmaps* GetDiagramBoxBitmaps() const { return nullptr; }
+  // The image list of the tree bitmaps and the index of the bitmap at a position (1 to 28) in
+  // it; null and -1 before the list is built or without a main frame that has one.
+  virtual HIMAGELIST GetTreeImages() const { return nullptr; }
+  virtual int32_t GetTreeImageIndex(int32_t /*position*/) const { return -1; }
   virtual COLORREF PopupColorMenu(COLORREF current, int32_t x, int32_t y, bool withOther) = 0;  // or -1
   virtual COLORREF ChooseCustomColor(tWindow* owner, COLORREF initial) = 0;                     // or -1
 

@@ -201,9 +201,9 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void SetActiveDisplayOption(int32_t kind, int32_t value);
   void SetToolState(int32_t tool);
   void BuildTreeImageList();
-  HIMAGELIST GetTreeImages() const { return treeImages_; }
+  HIMAGELIST GetTreeImages() const override { return treeImages_; }
   // The image index of tree bitmap 1 .. 28 (-1 when it could not be added).
-  int32_t GetTreeImageIndex(int32_t position) const;
+  int32_t GetTreeImageIndex(int32_t position) const override;
   void AddRecentModel(const tStr& name) override;
   void RemoveRecentModel(const tStr& name) override;
   void AddDiagramHistory(const tStr& diagramName) override;

@@ -1,102 +1,346 @@
 #pragma once
-// The model tree pane of a diagram window, as the diagram library sees it: the class, its node
-// values and the operations the diagram documents, the diagram window and the model agent call.
-// This target is linked by the diagram library without the shell. The keyed nodes (put, remove,
-// find by key) and the tree state of the window's ".TRE" file work on whatever branches the pane
-// holds; filling the branches (BuildRoots) comes with the shell.
+// tDalvoTreeView: the model tree pane in the left column of every diagram window. A Dictionary
+// branch with a folder per kind of dictionary object (filled when opened, emptied when closed)
+// and a Diagram branch with this diagram's boxes. From it the user opens browsers and dialogs on
+// objects, deletes them, drags entities and views onto the drawing; the model agent's notices and
+// the diagram document's box events keep it in step; the diagram window keeps its expanded
+// nodes in the window's ".TRE" file.
+//
+// Sources: dalvo_tree_view.cpp (window, node values, roots and expanders, tree state),
+// tree_commands.cpp (open dispatch, context menus, delete), tree_drag.cpp (drag and drop),
+// tree_notices.cpp (the add, rename and remove operations).
+//
+// It shares its library with the diagram documents and windows: the window builds the pane and
+// the pane reads the window's diagram, boxes and canvas.
 
 #include <cstdint>
 
 #include "foundation/string.h"
 #include "gui/tree.h"
 
+class tDataModel;
+class tDescriptor;
 class tErd;
+class tErdCad;
+class tErdAgent;
 class tFile;
+class tMouseCursor;
+class tPopUpMenu;
 
-// Owner: the diagram window that made it. Node values (item keys): the node kind in the high 16
-// bits and the object's number in the low 16 bits. The top level holds the Dictionary branch
-// (its groups below it, the entities under their group) and the Diagram branch (the diagram's
-// entities and views directly below it); an entity node holds its sub-branches, each keyed by the
-// sub-branch kind and the entity's identifier.
+// Owner: the diagram window that made it (a counted reference). Holds counted references to its
+// diagram and to the diagram's model, the no-drop cursor, its menus and its bold font.
+// Invariants: every item the pane makes carries a tTreeNodeRecord with its node value; a folder
+// has children only while it is expanded; the two roots exist from BuildRoots to Cleanup.
 class tDalvoTreeView : public tTreeView {
  public:
   static constexpr int32_t kClassId = 200030063;
-  // Node kinds the diagram library names.
-  static constexpr int32_t kEntityNode = 1;
-  static constexpr int32_t kViewNode = 13;
-  // Group and sub-branch kinds under which objects are put.
-  static constexpr int32_t kEntitiesGroup = 2;
-  static constexpr int32_t kFieldsBranch = 4;
-  static constexpr int32_t kDomainsGroup = 5;
-  static constexpr int32_t kIndexesBranch = 8;
-  static constexpr int32_t kChildRelationsBranch = 9;
-  static constexpr int32_t kParentRelationsBranch = 10;
-  static constexpr int32_t kViewsGroup = 14;  // also the entity's views sub-branch
-  static constexpr int32_t kAlternateKeysBranch = 16;
-  static constexpr int32_t kTriggersBranch = 18;
-  static constexpr int32_t kConstraintsBranch = 20;
-  static constexpr int32_t kProceduresGroup = 22;  // also the entity's procedures sub-branch
-  static constexpr int32_t kRulesGroup = 24;
-  static constexpr int32_t kDefaultsGroup = 26;
-  static constexpr int32_t kConnectionsGroup = 28;
-  static constexpr int32_t kStoragesGroup = 30;
-  static constexpr int32_t kTableSpacesGroup = 31;
-  static constexpr int32_t kDataObjectTypesGroup = 33;
-  static constexpr int32_t kSequencesGroup = 36;
-  // The two top-level branches.
-  static constexpr int32_t kDictionaryBranch = 60;
-  static constexpr int32_t kDiagramBranch = 61;
 
-  tDalvoTreeView(tErd* document, const tRect& area, tWindow* parent);
+  // Node kinds (the kind half of a node value).
+  enum : int32_t {
+    kModelAttributes = 0,  // also the Dictionary root
+    kEntity = 1,
+    kEntities = 2,
+    kField = 3,
+    kFields = 4,
+    kDomains = 5,
+    kDomain = 6,
+    kIndex = 7,
+    kIndexes = 8,
+    kIncomingRelations = 9,
+    kOutgoingRelations = 10,
+    kIncomingRelation = 11,
+    kOutgoingRelation = 12,
+    kView = 13,
+    kViews = 14,
+    kAlternateKey = 15,
+    kAlternateKeys = 16,
+    kTrigger = 17,
+    kTriggers = 18,
+    kConstraint = 19,
+    kConstraints = 20,
+    kProcedure = 21,
+    kProcedures = 22,
+    kRule = 23,
+    kRules = 24,
+    kDefault = 25,
+    kDefaults = 26,
+    kConnection = 27,
+    kConnections = 28,
+    kStorage = 29,
+    kStorages = 30,
+    kTableSpaces = 31,
+    kTableSpace = 32,
+    kUserTypes = 33,
+    kUserType = 34,
+    kSequence = 35,
+    kSequences = 36,
+    kEmbeddedDiagram = 37,
+    kDiagramRoot = 38,
+  };
+
+  // Positions of the tree bitmaps in the main frame's image table (1-based).
+  enum : int32_t {
+    kImageFolderClosed = 1,
+    kImageFolderOpen,
+    kImageDictionaryClosed,
+    kImageDictionaryOpen,
+    kImageDiagramClosed,
+    kImageDiagramOpen,
+    kImageDiagram,
+    kImageDomain,
+    kImageEntity,
+    kImageField,
+    kImageKey,
+    kImageForeignKey,
+    kImageKeyAndForeignKey,
+    kImageIndex,
+    kImageIncoming,
+    kImageOutgoing,
+    kImageAlternateKey,
+    kImageConstraint,
+    kImageProcedure,
+    kImageDefault,
+    kImageRule,
+    kImageSpace,
+    kImageTrigger,
+    kImageConnection,
+    kImageView,
+    kImageViewElement,
+    kImageUserType,
+    kImageSequence,
+  };
+
+  // What a node stands for. Mended: kind and number are kept apart, since identifiers pass
+  // 65535 (counters reach 99999) and a packed number + kind × 65536 would decode a number of
+  // 65536 + n as the next kind.
+  struct tNodeValue {
+    int32_t kind = 0;
+    int32_t number = 0;
+    bool operator==(const tNodeValue&) const = default;
+  };
+
+  // The branch flags: which folders the model's database system gets.
+  struct tBranchFlags {
+    bool procedures = false;
+    bool rules = false;
+    bool defaults = false;
+    bool connections = false;
+    bool storage = false;
+    bool tableSpace = false;
+    bool alternateKeys = false;
+    bool triggers = false;
+    bool constraints = false;
+    bool indexLabelsByTag = false;
+    bool userTypes = false;
+    bool sequences = false;
+  };
+
+  tDalvoTreeView(tErd* document, const tRect& area, tWindow* parent, int32_t options = 0);
+  ~tDalvoTreeView() override;
   int32_t ClassId() const override { return kClassId; }
+  void Cleanup() override;
+  bool OnSize(tEvent* event) override;
+  bool OnMouseDrag(tEvent* event) override;
+  bool OnMouseUp(tEvent* event) override;
+  bool OnKeyDown(const tKeyStroke& key, tEvent* event) override;
+  bool OnCustomDraw(tWindow* sender, tEvent* event) override;
+  // The tree control's mouse-button press: the right button shows the node's context menu.
+  bool OnItemMouseDown(tEvent* event) override;
+  // A double click opens the node under the mouse unless its window is missing from this build.
+  bool OnItemDoubleClick(tEvent* event) override;
 
-  static int32_t MakeNodeValue(int32_t number, int32_t kind) { return number + kind * 65536; }
-  static int32_t GetNodeKind(int32_t value) { return value / 65536; }
-  static int32_t GetNodeNumber(int32_t value) { return value % 65536; }
-  // The kind of an object's node under a group or sub-branch of the kind: entities and views
-  // keep their own kinds, the other objects take the group's kind + 64 (a range no group uses).
-  static int32_t ObjectNodeKind(int32_t groupKind);
+  static tNodeValue MakeNodeValue(int32_t number, int32_t kind) { return tNodeValue{kind, number}; }
+  static int32_t GetNodeKind(const tNodeValue& value) { return value.kind; }
+  static int32_t GetNodeNumber(const tNodeValue& value) { return value.number; }
+  // The 32-bit form of the tree-state file (number + kind × 65536): false for a node whose
+  // number does not fit the low half, which the file leaves out.
+  static bool PackNodeValue(const tNodeValue& value, int32_t& packed);
+  static tNodeValue UnpackNodeValue(int32_t packed);
+  // The node value of an item of the pane (kind 0, number 0 for none).
+  tNodeValue GetNodeValue(HTREEITEM item);
 
   tErd* GetDocument() const { return document_; }
+  tDataModel* GetModel() const { return model_; }
+  tErdAgent* GetAgent() const;
+  const tBranchFlags& GetBranchFlags() const { return flags_; }
+  HTREEITEM GetContextNode() const { return contextNode_; }
 
-  virtual void BuildRoots() {}
-  // A node of an object under a Dictionary group (entityId 0) or under the entity's sub-branch of
-  // the kind in both branches: added, or renamed when the parent holds it. A missing group,
-  // entity node or sub-branch, or one without any child node (not opened yet), takes nothing.
-  virtual void PutNode(int32_t groupKind, int32_t entityId, int32_t identifier, const tStr& text);
-  // Every node of the object (its identifier and node kind) goes.
-  virtual void RemoveNode(int32_t identifier, int32_t kind);
-  virtual void RefreshFieldNode(int32_t /*entityId*/, int32_t /*fieldId*/) {}
-  // Put in the Entities (Views) group; the node directly under the Diagram branch renamed.
-  virtual void AddEntityNode(int32_t identifier, const tStr& text);
-  virtual void AddViewNode(int32_t identifier, const tStr& text);
-  virtual void AddDiagramEntityNode(int32_t /*identifier*/, const tStr& /*text*/) {}
-  virtual void AddDiagramViewNode(int32_t /*identifier*/, const tStr& /*text*/) {}
-  // Adds, or renames, the node of an embedded diagram (by its record number).
-  virtual void AddDiagramNode(int32_t /*recordNumber*/, const tStr& /*name*/) {}
-  virtual void SelectNode(int32_t /*keyNumber*/, int32_t /*kind*/) {}
-  virtual void DisplayFlagsChanged(uint32_t /*oldFlags*/, uint32_t /*newFlags*/) {}
-  // The first node in depth-first order whose value is the key, no deeper than the depth (1: the
-  // top level); null when none.
-  virtual HTREEITEM FindNodeByKey(int32_t key, int32_t depth);
-  // The tree-state block of the window's ".TRE" file: pairs of node value and depth of every
-  // expanded node whose ancestors are expanded, depth first, ended by -1 and -1.
-  virtual bool WriteTreeState(tFile& file);
-  // Expands the node of each pair read, until the pair -1 or a failed read (false then).
-  virtual bool ReadTreeState(tFile& file);
+  // ---- Building (dalvo_tree_view.cpp)
+  void ReadDbmsFlags();
+  void BuildRoots();
+  HTREEITEM GetDictionaryRoot();
+  HTREEITEM GetDiagramRoot();
+  // The child of the Dictionary root of the folder kind; 0 when the root has no children.
+  HTREEITEM GetDictionaryFolder(int32_t kind);
+  // The entity's node (among the Entities folder's children, or the Diagram root's) and its
+  // child of the folder kind; 0 when a step finds nothing.
+  HTREEITEM GetEntityMemberFolder(int32_t entityId, int32_t folderKind, bool diagramBranch);
+  // Whether the folder of the kind (an entity's folder for entityId != 0) has members.
+  bool HasMembers(int32_t folderKind, int32_t entityId);
+  bool DiagramHasBoxes();
+  // Sets the folder's expand button from its has-members test.
+  void RefreshButton(HTREEITEM folder);
+  // The labels of the label mode (display bit 0x20: names, else titles).
+  bool ShowsNames();
+  bool EntityLabel(int32_t entityId, tString& label);
+  bool FieldLabel(int32_t fieldId, tString& label);
+  // The field's picture: key and migrated, migrated, key, or plain.
+  int32_t GetFieldImage(int32_t fieldId);
+  // The main frame's image index of a bitmap position; -1 without one.
+  static int32_t ImageIndex(int32_t position);
 
-  // ---- Keyed nodes, for the branches' builders.
-  // A child of the parent (null: the top level) with the key, sorted by text.
-  HTREEITEM AddKeyedNode(HTREEITEM parent, int32_t key, const tStr& text);
-  HTREEITEM FindChildByKey(HTREEITEM parent, int32_t key);
-  // Adds the child, or renames the one with the key; nothing for a null parent or one without
-  // children.
-  void PutKeyedChild(HTREEITEM parent, int32_t key, const tStr& text);
-  // The top-level branch of the kind, or null.
-  HTREEITEM GetBranch(int32_t kind);
+  // Item callbacks (the handler shape of tTreeView).
+  bool ExpandDictionary(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool ExpandEntity(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool ExpandDiagram(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool ExpandFolder(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool OnEntitySelected(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool OnViewSelected(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool OnDiagramSelected(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  // Finds the node's box on this diagram and makes it the selection (see the select callbacks).
+  void LocateInDiagram(const tNodeValue& value, int32_t keyKind);
+
+  // The expanded-state block of the tree-state file: a pair (node value, level) per expanded
+  // node whose ancestors are expanded, in pre-order, then -1 and -1 after the top-level call
+  // (parent null, level 1). False when a write failed.
+  bool SaveExpandedState(tFile& file, HTREEITEM parent, int32_t level);
+  // Expands the node of each pair read; true when the end mark was read, false when the file
+  // ended or failed first (what was read so far stays expanded).
+  bool RestoreExpandedState(tFile& file);
+  // Depth first from the roots, the first item with the value, descending only while the depth
+  // is below the level; 0 when none.
+  HTREEITEM FindNodeByValue(const tNodeValue& value, int32_t level);
   bool IsExpanded(HTREEITEM item);
-  int32_t GetItemKey(HTREEITEM item) { return GetItemUserValue(item); }
+  bool HasButton(HTREEITEM item);
+  // Expands the node as a click on its button does: its open image only when it has one.
+  bool ExpandNode(HTREEITEM item);
+
+  // ---- Commands (tree_commands.cpp)
+  bool OpenDictionaryNode(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool OpenEntityMember(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool OpenViewDefinition(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool OpenUserTypes(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool OpenDiagramNode(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  bool PlaceObjectsOnDiagram(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+  // Whether opening the node needs a window this build lacks (its commands are greyed and a
+  // double click does nothing).
+  static bool OpenNeedsMissingWindow(int32_t kind);
+  // The context menu of the context node at the screen point.
+  void ShowContextMenu(tLocation screenPoint);
+  // The menu ShowContextMenu would show for a kind, made and set up (for the tests' grabs too).
+  tPopUpMenu* PrepareContextMenu(int32_t kind);
+  // Sets the context node as a right click on the item would.
+  void SetContextNode(HTREEITEM item) { contextNode_ = item; }
+  bool MenuOpen(tClassX* sender, int32_t value);
+  bool MenuDelete(tClassX* sender, int32_t value);
+  bool MenuCopyEntity(tClassX* sender, int32_t value);
+  bool MenuEntityDescription(tClassX* sender, int32_t value);
+  bool MenuCopyFields(tClassX* sender, int32_t value);
+  bool MenuEntityPhysicalData(tClassX* sender, int32_t value);
+  bool MenuViewDescription(tClassX* sender, int32_t value);
+  bool MenuViewPhysicalData(tClassX* sender, int32_t value);
+  bool MenuRenameDiagram(tClassX* sender, int32_t value);
+  bool MenuDiagramDescription(tClassX* sender, int32_t value);
+  // Deletes the item's object (the selection when null) after its question; then the agent
+  // applies its pending changes.
+  void DeleteNode(HTREEITEM item);
+
+  // ---- Drag and drop (tree_drag.cpp)
+  // Whether the screen point lies on the drawing of the active diagram window; the diagram
+  // point there.
+  bool DropTest(tLocation screenPoint, tErd*& target, tLocation& diagramPoint);
+  // Places the item's entity or view on the active diagram at the screen point.
+  void DropNode(HTREEITEM item, tLocation screenPoint);
+  bool IsOutsideDrop() const { return outsideDrop_; }
+
+  // ---- Keeping in step (tree_notices.cpp)
+  // 0: no parent, or a parent without children; 1: found (renamed, re-sorted); 2: not found.
+  int32_t RenameChildNode(HTREEITEM parent, int32_t number, const tStr& label, int32_t kind, bool anyKind);
+  void RemoveChildNode(HTREEITEM parent, int32_t number, int32_t kind, bool anyKind);
+  // Dictionary-level objects: put (add or rename) and remove, by folder kind.
+  void AddDictionaryObjectNode(int32_t folderKind, int32_t identifier, const tStr& caption);
+  void RemoveDictionaryObjectNode(int32_t folderKind, int32_t identifier);
+  // Entity members in a folder found with GetEntityMemberFolder (0: nothing).
+  void AddMemberNode(HTREEITEM folder, int32_t identifier, int32_t entityId, const tStr& caption);
+  void RemoveMemberNode(HTREEITEM folder, int32_t identifier, int32_t entityId);
+  void AddEntityNode(int32_t entityId, const tStr& caption);
+  void RemoveEntityNode(int32_t entityId);
+  void AddViewNode(int32_t viewId, int32_t entityId, const tStr& caption);
+  void RemoveViewNode(int32_t viewId, int32_t entityId);
+  void AddProcedureNode(int32_t procedureId, int32_t entityId, const tStr& caption);
+  void RemoveProcedureNode(int32_t procedureId, int32_t entityId);
+  void AddFieldNode(HTREEITEM folder, int32_t fieldId, int32_t entityId, const tStr& caption);
+  void UpdateFieldImage(HTREEITEM folder, int32_t fieldId);
+  // A member notice for both branches: the entity's folder of the kind under the Entities folder
+  // and under the Diagram root.
+  void AddMemberInBothBranches(int32_t folderKind, int32_t identifier, int32_t entityId, const tStr& caption);
+  void RemoveMemberInBothBranches(int32_t folderKind, int32_t identifier, int32_t entityId);
+  // The Diagram branch, from the diagram document.
+  void AddDiagramEntityNode(int32_t entityId, const tStr& caption);
+  void AddDiagramViewNode(int32_t viewId, const tStr& caption);
+  void AddDiagramNode(int32_t submodelNumber, const tStr& name);
+  void RemoveDiagramNode(int32_t number, int32_t kind);
+  void SelectDiagramNode(int32_t number, int32_t kind);
+  void OnDisplayFlagsChanged(int32_t oldFlags, int32_t newFlags);
+  void RelabelEntities(HTREEITEM parent);
+  void RelabelFields(HTREEITEM parent);
+  // The box events of the diagram document: a box of an entity, a view or an embedded diagram
+  // added, taken off or pressed; other boxes are passed over.
+  void OnBoxAdded(int32_t boxKind, int32_t keyNumber);
+  void OnBoxRemoved(int32_t boxKind, int32_t keyNumber);
+  void OnBoxPressed(int32_t boxKind, int32_t keyNumber);
+
+ protected:
+  tTreeItemCB* NewItemRecord(int32_t closedImage, int32_t openImage) override;
 
  private:
-  tErd* document_;  // not counted here yet
+  // A node: inserted last (folders, roots) or sorted (objects), with its value and callbacks.
+  HTREEITEM InsertNode(HTREEITEM parent, const tStr& label, const tNodeValue& value, int32_t closedImage,
+                       int32_t openImage, bool sorted, tTreeItemHandler expand, tTreeItemHandler open,
+                       tTreeItemHandler select);
+  // A fixed folder under the parent.
+  HTREEITEM AddFolder(HTREEITEM parent, uint32_t labelId, int32_t kind, int32_t number, tTreeItemHandler open,
+                      bool expands);
+  // An object node of the folder kind (item kind, image and callbacks as the folder's expander
+  // gives them); its drag image when the folder is the Dictionary's Entities or Views folder.
+  HTREEITEM InsertObjectNode(HTREEITEM folder, int32_t folderKind, int32_t folderNumber, int32_t identifier,
+                             const tStr& label);
+  // The drag image list of the kind (entity or view), made from the first such node.
+  void GiveDragImage(HTREEITEM item, int32_t kind);
+  // The table whose records the folder lists, and whether the caller owns it; null when none.
+  tDescriptor* FolderTable(int32_t folderKind, int32_t entityId, bool& owned);
+  // The identifier and label of one record object of the folder.
+  bool ObjectFacts(int32_t folderKind, tDescriptor* object, int32_t& identifier, tString& label);
+  void SortChildren(HTREEITEM parent);
+  void SetButton(HTREEITEM item, bool shown);
+  tPopUpMenu* MenuForKind(int32_t kind);
+  // The object's question, refusal and deletion by its kind.
+  void DeleteObject(const tNodeValue& value, tDescriptor* object);
+  HFONT GetBoldFont(HDC dc);
+
+  tDataModel* model_ = nullptr;  // counted
+  tErd* document_ = nullptr;     // counted
+  bool suppressSelect_ = false;  // the next select callback only clears it
+  tBranchFlags flags_;
+  HIMAGELIST entityDragImages_ = nullptr;
+  HIMAGELIST viewDragImages_ = nullptr;
+  bool outsideDrop_ = false;
+  tMouseCursor* noDropCursor_ = nullptr;  // counted
+  HCURSOR savedCursor_ = nullptr;
+  HTREEITEM contextNode_ = nullptr;
+  tPopUpMenu* genericMenu_ = nullptr;  // counted, each made on first use
+  tPopUpMenu* entityMenu_ = nullptr;
+  tPopUpMenu* diagramMenu_ = nullptr;
+  tPopUpMenu* viewMenu_ = nullptr;
+  HFONT boldFont_ = nullptr;  // made on first use from the font the control draws with
 };
+
+// The record of every item of the pane: the tree's callbacks plus the node value.
+class tTreeNodeRecord : public tTreeItemCB {
+ public:
+  using tTreeItemCB::tTreeItemCB;
+  tDalvoTreeView::tNodeValue node;
+};
+
+// The tree pane of the diagram's first window; null when it has no window or the window no pane.
+tDalvoTreeView* tree_pane_of(tErdCad* diagram);

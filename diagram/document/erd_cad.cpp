@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/box_push.h"
 #include "diagram/document/diagram_settings.h"
 #include "diagram/document/erd_view.h"
@@ -262,6 +263,7 @@ bool tErdCad::AddObject(tErdObj* object, bool redraw) {
     }
   }
   InsertInLayer(object, redraw);
+  if (tDalvoTreeView* pane = tree_pane_of(this)) pane->OnBoxAdded(kind, object->GetKey().GetNumber());
   return true;
 }
 
@@ -312,6 +314,7 @@ void tErdCad::RemoveObject(tErdObj* object) {
     modelBox_ = nullptr;
   }
   if (root_.GetChildren()->IndexOf(object) != 0) RemoveGraphic(object, false, true);
+  if (tDalvoTreeView* pane = tree_pane_of(this)) pane->OnBoxRemoved(kind, object->GetKey().GetNumber());
   // Whoever else still holds the element (a menu command, the caller) finds it without a diagram.
   object->SetOwner(nullptr);
   modified_ = true;
@@ -509,9 +512,11 @@ void tErdCad::SetDisplayOption(int32_t kind, int32_t flags) {
   } else if (kind == kErdEntity && flags != boxFlags_) {
     if (diagram_setting("auto_expand", true) && undoList_ != nullptr)
       undoList_->Add(new tUndoSession(boxFlags_));
+    const int32_t oldFlags = boxFlags_;
     boxFlags_ = flags;
     ApplyBoxFlagsWithExpansion(flags);
     modified_ = true;
+    if (tDalvoTreeView* pane = tree_pane_of(this)) pane->OnDisplayFlagsChanged(oldFlags, flags);
   }
   RestraightenLines();
 }

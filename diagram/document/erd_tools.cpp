@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "agents/notices/erd_agent.h"
+#include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/element_keys.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
@@ -74,6 +75,8 @@ bool tErd::OnMouseDown(tCadView* view, tLocation point, tEvent* event) {
     active->FocusNavigator();
   tErdObj* hit = HitTest(point);
   tRef<tErdObj> held(hit);
+  if (tDalvoTreeView* pane = hit != nullptr ? tree_pane_of(this) : nullptr)
+    pane->OnBoxPressed(hit->GetKind(), hit->GetKey().GetNumber());
   int32_t tool = GetTool();
   if (event->GetMouseButton() == 2) {
     rightClickPoint_ = event->GetPoint();

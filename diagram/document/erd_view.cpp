@@ -150,7 +150,7 @@ tErdView::tErdView(tErd* document) : tDalvoMDIView(true) {
       int32_t position = 0;
       if (file.ReadString(version) && file.ReadLong(position)) {
         outerPosition = position;
-        if (treeView_->ReadTreeState(file) && file.ReadLong(position)) innerPosition = position;
+        if (treeView_->RestoreExpandedState(file) && file.ReadLong(position)) innerPosition = position;
       }
       file.Close();
     }
@@ -657,7 +657,7 @@ void tErdView::SaveTreeState() {
   // Write errors are not reported: a lost tree state only costs the user the open branches.
   const int32_t outer = outerSplitter_->GetSplitPosition();
   const int32_t inner = innerSplitter_->GetSplitPosition();
-  if (file.WriteString(kTreeStateVersion) && file.WriteLong(outer) && treeView_->WriteTreeState(file)) {
+  if (file.WriteString(kTreeStateVersion) && file.WriteLong(outer) && treeView_->SaveExpandedState(file, nullptr, 1)) {
     file.WriteLong(inner);
   }
   file.Close();

@@ -702,6 +702,9 @@ bool set_item(tTree& tree, const TVITEMA* given) {
   if (given == nullptr) return false;
   tTreeItem* item = item_of(tree, given->hItem);
   if (item == nullptr) return false;
+  const std::string text = item->text;
+  const int image = item->image, selectedImage = item->selectedImage, childrenFlag = item->childrenFlag;
+  const UINT state = item->state;
   if ((given->mask & TVIF_TEXT) && given->pszText != nullptr) item->text = given->pszText;
   if (given->mask & TVIF_IMAGE) item->image = given->iImage;
   if (given->mask & TVIF_SELECTEDIMAGE) item->selectedImage = given->iSelectedImage;
@@ -712,8 +715,13 @@ bool set_item(tTree& tree, const TVITEMA* given) {
     const UINT mask = given->stateMask & ~(TVIS_SELECTED | TVIS_EXPANDED);
     item->state = (item->state & ~mask) | (given->state & mask);
   }
+  // Nothing shown changed, or the item sits under a closed branch (a branch lays out as it
+  // opens): no layout, which over the whole tree per item would make filling a branch quadratic.
+  if (item->text == text && item->image == image && item->selectedImage == selectedImage &&
+      item->childrenFlag == childrenFlag && item->state == state)
+    return true;
   show_item(tree, *item);
-  if (tree.tree != nullptr && item->view != nullptr) {
+  if (tree.tree != nullptr && item->view != nullptr && visible(*item)) {
     tree.tree->doItemsLayout();
     repaint(tree);
   }

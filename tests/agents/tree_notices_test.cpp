@@ -10,6 +10,7 @@
 #include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_entity.h"
 #include "tests/agents/agent_test_environment.h"
 
 namespace agent_test {
@@ -17,43 +18,14 @@ namespace {
 
 using tPane = tDalvoTreeView;
 
-int32_t node(int32_t number, int32_t kind) {
-  return tPane::MakeNodeValue(number, kind);
-}
-
-// A pane holding the branches the notices reach: the Dictionary branch with the Entities, Rules
-// and Defaults groups (entity 7 under Entities, with its fields and views sub-branches), and the
-// Diagram branch with entity 7 when the diagram shows it. Every group and sub-branch holds one
-// node already, since a put into a closed one does nothing.
-void build_branches(tPane* pane, bool entityOnDiagram) {
-  HTREEITEM dictionary = pane->AddKeyedNode(nullptr, node(0, tPane::kDictionaryBranch), tStr("Dictionary"));
-  HTREEITEM entities = pane->AddKeyedNode(dictionary, node(0, tPane::kEntitiesGroup), tStr("Entities"));
-  HTREEITEM entity = pane->AddKeyedNode(entities, node(7, tPane::kEntityNode), tStr("CUSTOMER"));
-  for (int32_t group : {tPane::kRulesGroup, tPane::kDefaultsGroup, tPane::kSequencesGroup}) {
-    HTREEITEM item = pane->AddKeyedNode(dictionary, node(0, group), tStr("group"));
-    pane->AddKeyedNode(item, node(1, tPane::ObjectNodeKind(group)), tStr("first"));
-  }
-  for (HTREEITEM holder : {entity}) {
-    HTREEITEM fields = pane->AddKeyedNode(holder, node(7, tPane::kFieldsBranch), tStr("Fields"));
-    pane->AddKeyedNode(fields, node(70, tPane::ObjectNodeKind(tPane::kFieldsBranch)), tStr("CUST_ID"));
-  }
-  HTREEITEM diagram = pane->AddKeyedNode(nullptr, node(0, tPane::kDiagramBranch), tStr("Diagram"));
-  if (entityOnDiagram) {
-    HTREEITEM onDiagram = pane->AddKeyedNode(diagram, node(7, tPane::kEntityNode), tStr("CUSTOMER"));
-    HTREEITEM fields = pane->AddKeyedNode(onDiagram, node(7, tPane::kFieldsBranch), tStr("Fields"));
-    pane->AddKeyedNode(fields, node(70, tPane::ObjectNodeKind(tPane::kFieldsBranch)), tStr("CUST_ID"));
-  } else {
-    pane->AddKeyedNode(diagram, node(9, tPane::kEntityNode), tStr("ORDERS"));
-  }
-}
-
-// The texts of the nodes with the key, in tree order.
-std::vector<std::string> texts_of(tPane* pane, int32_t key) {
+// The nodes with the value, their texts in tree order.
+std::vector<std::string> texts_of(tPane* pane, int32_t number, int32_t kind) {
   std::vector<std::string> texts;
   tTree* tree = pane->GetTree();
   std::function<void(HTREEITEM)> visit = [&](HTREEITEM parent) {
     for (HTREEITEM child = tree->GetChild(parent); child != nullptr; child = tree->GetNext(child)) {
-      if (pane->GetItemKey(child) == key) texts.emplace_back(tree->GetItemText(child).Str());
+      if (pane->GetNodeValue(child) == tPane::MakeNodeValue(number, kind))
+        texts.emplace_back(tree->GetItemText(child).Str());
       visit(child);
     }
   };
@@ -61,62 +33,102 @@ std::vector<std::string> texts_of(tPane* pane, int32_t key) {
   return texts;
 }
 
-class TreeNoticesTest : public tAgentTest {
+HTREEITEM child_named(tPane* pane, HTREEITEM parent, const std::string& text) {
+  tTree* tree = pane->GetTree();
+  for (HTREEITEM child = tree->GetChild(parent); child != nullptr; child = tree->GetNext(child))
+    if (text == tree->GetItemText(child).Str()) return child;
+  return nullptr;
+}
+
+// Opens the labels in turn from the top level; the last item, or null.
+HTREEITEM open_path(tPane* pane, const std::vector<std::string>& path) {
+  HTREEITEM item = nullptr;
+  for (const std::string& label : path) {
+    item = child_named(pane, item, label);
+    if (item == nullptr) return nullptr;
+    pane->ExpandItem(item);
+  }
+  return item;
+}
+
+// Two windows on two diagrams of a model: entity 7 CUSTOMER with field 70, shown on the first
+// diagram only; both panes have CUSTOMER's Fields open in the Dictionary branch, the first also
+// under its Diagram root, and the Defaults, Sequences and Domains folders open.
+class TreeNoticesTest : public tAgentModelTest {
  protected:
   void SetUp() override {
-    frame->SetArea(tRect{0, 0, 900, 700});
-    frame->Show();
+    tAgentModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    entityRecord =
+        AddRow(model_rows::kEnt, {{"IDENTIFIER", "7"}, {"NAME", "CUSTOMER"}, {"TITLE", "CUSTOMER"}});
+    AddRow(model_rows::kFld,
+           {{"IDENTIFIER", "70"}, {"I_ENTITY", "7"}, {"NAME", "CUST_ID"}, {"TITLE", "CUST_ID"}});
+    // One member each, so that the folders open (an empty folder has nothing to open).
+    AddRow(model_rows::kChk, {{"IDENTIFIER", "1"}, {"TYPE", "D"}, {"NAME", "FIRST"}});
+    AddRow(model_rows::kSeq, {{"IDENTIFIER", "1"}, {"NAME", "FIRST"}});
+    AddRow(model_rows::kDom, {{"IDENTIFIER", "1"}, {"D_NAME", "FIRST"}, {"CATEGORY", "1"}});
     for (const char* name : {"Main", "Orders"}) {
-      tRef<tErd> diagram(new tErd(&agent, tStr(name), tStr(""), nullptr));
-      agent.Diagrams().Add(diagram.Get());
+      tRef<tErd> diagram(new tErd(modelAgent.Get(), tStr(name), tStr(""), nullptr));
+      modelAgent->Diagrams().Add(diagram.Get());
+      diagrams.push_back(diagram);
+      if (panes.empty()) {
+        tRef<tErdObj> box(new tErdEntity(tObjKey(tObjKey::kEntity, 7).GetValue(), {4000, 4000}, 26, kNormal));
+        diagram->AddObject(box.Get(), false);
+      }
       auto* window = new tErdView(diagram.Get());
       window->SetArea(tRect{0, 0, 600, 400});
       panes.push_back(window->GetTreeView());
     }
-    ASSERT_NE(panes[0], nullptr);
-    ASSERT_NE(panes[1], nullptr);
-    build_branches(panes[0], true);
-    build_branches(panes[1], false);
+    for (tPane* pane : panes) {
+      ASSERT_NE(open_path(pane, {"Dictionary", "Entities", "CUSTOMER", "Fields"}), nullptr);
+      for (const char* folder : {"Defaults", "Sequences", "Domains"}) open_path(pane, {"Dictionary", folder});
+    }
+    ASSERT_NE(open_path(panes[0], {"Diagram", "CUSTOMER", "Fields"}), nullptr);
   }
   void TearDown() override {
-    tCollIterOf<tErd> diagrams(&agent.Diagrams());
-    while (tErd* diagram = diagrams.Next()) {
+    for (tRef<tErd>& diagram : diagrams) {
       while (diagram->GetWindowCount() > 0) diagram->GetView()->Kill();
       diagram->Cleanup();
     }
-    agent.Diagrams().RemoveAll();
+    if (modelAgent) modelAgent->Diagrams().RemoveAll();
+    diagrams.clear();
+    tAgentModelTest::TearDown();
   }
 
-  tTestAgent agent;
+  int32_t entityRecord = 0;
+  std::vector<tRef<tErd>> diagrams;
   std::vector<tPane*> panes;
 };
 
 TEST_F(TreeNoticesTest, EntityRenameReachesBothPanesAndBothBranches) {
-  agent.OnEntityAdded(7, tStr("CLIENT"));
-  EXPECT_EQ(texts_of(panes[0], node(7, tPane::kEntityNode)), (std::vector<std::string>{"CLIENT", "CLIENT"}));
-  EXPECT_EQ(texts_of(panes[1], node(7, tPane::kEntityNode)), (std::vector<std::string>{"CLIENT"}))
+  PutRow(model_rows::kEnt, entityRecord, "TITLE", "CLIENT");
+  modelAgent->OnEntityAdded(7, tStr("CLIENT"));
+  EXPECT_EQ(texts_of(panes[0], 7, tPane::kEntity), (std::vector<std::string>{"CLIENT", "CLIENT"}));
+  EXPECT_EQ(texts_of(panes[1], 7, tPane::kEntity), (std::vector<std::string>{"CLIENT"}))
       << "the second diagram does not show the entity";
-  // A new entity joins the Entities group only.
-  agent.OnEntityAdded(8, tStr("ADDRESS"));
-  EXPECT_EQ(texts_of(panes[1], node(8, tPane::kEntityNode)), (std::vector<std::string>{"ADDRESS"}));
+  // A new entity joins the Entities folder only.
+  modelAgent->OnEntityAdded(8, tStr("ADDRESS"));
+  EXPECT_EQ(texts_of(panes[1], 8, tPane::kEntity), (std::vector<std::string>{"ADDRESS"}));
 
-  // A field renamed: under the entity's fields in both branches where the entity is.
-  agent.OnFieldChanged(70, 7, tStr("CLIENT_ID"));
-  const int32_t field = node(70, tPane::ObjectNodeKind(tPane::kFieldsBranch));
-  EXPECT_EQ(texts_of(panes[0], field), (std::vector<std::string>{"CLIENT_ID", "CLIENT_ID"}));
-  EXPECT_EQ(texts_of(panes[1], field), (std::vector<std::string>{"CLIENT_ID"}));
-  agent.OnFieldChanged(71, 7, tStr("CLIENT_NAME"));
-  EXPECT_EQ(texts_of(panes[0], node(71, tPane::ObjectNodeKind(tPane::kFieldsBranch))).size(), 2u);
-  // A sub-branch the entity does not have (indexes, never opened) takes nothing.
-  agent.OnIndexNameChanged(80, 7, tStr("PK_CLIENT"));
-  EXPECT_TRUE(texts_of(panes[0], node(80, tPane::ObjectNodeKind(tPane::kIndexesBranch))).empty());
+  // A field renamed: under the entity's Fields in both branches where the entity is.
+  AddRow(model_rows::kFld,
+         {{"IDENTIFIER", "71"}, {"I_ENTITY", "7"}, {"NAME", "CLIENT_NAME"}, {"TITLE", "CLIENT_NAME"}});
+  modelAgent->OnFieldChanged(71, 7, tStr("CLIENT_NAME"));
+  EXPECT_EQ(texts_of(panes[0], 71, tPane::kField), (std::vector<std::string>{"CLIENT_NAME", "CLIENT_NAME"}));
+  EXPECT_EQ(texts_of(panes[1], 71, tPane::kField), (std::vector<std::string>{"CLIENT_NAME"}));
+  // A field the model does not have is never added.
+  modelAgent->OnFieldChanged(72, 7, tStr("GHOST"));
+  EXPECT_TRUE(texts_of(panes[0], 72, tPane::kField).empty());
+  // A folder that is not open (indexes) takes nothing.
+  modelAgent->OnIndexNameChanged(80, 7, tStr("PK_CLIENT"));
+  EXPECT_TRUE(texts_of(panes[0], 80, tPane::kIndex).empty());
 
   // Deleted: gone from everywhere.
-  agent.OnFieldDeleted(70, 7);
-  EXPECT_TRUE(texts_of(panes[0], field).empty());
-  agent.OnEntityDeleted(7);
-  EXPECT_TRUE(texts_of(panes[0], node(7, tPane::kEntityNode)).empty());
-  EXPECT_TRUE(texts_of(panes[1], node(7, tPane::kEntityNode)).empty());
+  modelAgent->OnFieldDeleted(70, 7);
+  EXPECT_TRUE(texts_of(panes[0], 70, tPane::kField).empty());
+  modelAgent->OnEntityDeleted(7);
+  EXPECT_TRUE(texts_of(panes[0], 7, tPane::kEntity).empty());
+  EXPECT_TRUE(texts_of(panes[1], 7, tPane::kEntity).empty());
 }
 
 TEST_F(TreeNoticesTest, GroupNoticesGoToTheirOwnGroups) {
@@ -124,31 +136,34 @@ TEST_F(TreeNoticesTest, GroupNoticesGoToTheirOwnGroups) {
     const char* what;
     void (tModelAgent::*put)(int32_t, const tStr&);
     void (tModelAgent::*remove)(int32_t);
-    int32_t group;
+    int32_t kind;
   };
   const std::vector<tCase> cases = {
-      {"rule", &tModelAgent::OnRuleChanged, &tModelAgent::OnRuleDeleted, tPane::kRulesGroup},
-      {"default", &tModelAgent::OnDefaultChanged, &tModelAgent::OnDefaultDeleted, tPane::kDefaultsGroup},
-      {"sequence", &tModelAgent::OnSequenceChanged, &tModelAgent::OnSequenceDeleted, tPane::kSequencesGroup},
+      {"default", &tModelAgent::OnDefaultChanged, &tModelAgent::OnDefaultDeleted, tPane::kDefault},
+      {"sequence", &tModelAgent::OnSequenceChanged, &tModelAgent::OnSequenceDeleted, tPane::kSequence},
+      {"domain", &tModelAgent::OnDomainChanged, &tModelAgent::OnDomainDeleted, tPane::kDomain},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.what);
-    (agent.*c.put)(31, tStr("POSITIVE"));
-    const int32_t key = node(31, tPane::ObjectNodeKind(c.group));
-    for (tPane* pane : panes) EXPECT_EQ(texts_of(pane, key), (std::vector<std::string>{"POSITIVE"}));
-    (agent.*c.put)(31, tStr("NOT_NEGATIVE"));
-    EXPECT_EQ(texts_of(panes[0], key), (std::vector<std::string>{"NOT_NEGATIVE"})) << "renamed, not added";
-    (agent.*c.remove)(31);
-    EXPECT_TRUE(texts_of(panes[0], key).empty());
+    (modelAgent.Get()->*c.put)(31, tStr("POSITIVE"));
+    for (tPane* pane : panes) {
+      ASSERT_EQ(texts_of(pane, 1, c.kind), (std::vector<std::string>{"FIRST"})) << "the folder is open";
+      EXPECT_EQ(texts_of(pane, 31, c.kind), (std::vector<std::string>{"POSITIVE"}));
+    }
+    (modelAgent.Get()->*c.put)(31, tStr("NOT_NEGATIVE"));
+    EXPECT_EQ(texts_of(panes[0], 31, c.kind), (std::vector<std::string>{"NOT_NEGATIVE"}))
+        << "renamed, not added";
+    (modelAgent.Get()->*c.remove)(31);
+    EXPECT_TRUE(texts_of(panes[0], 31, c.kind).empty());
   }
-  // A rule and a default of the same name and number stay apart.
-  agent.OnRuleChanged(5, tStr("CHECK_A"));
-  agent.OnDefaultChanged(5, tStr("CHECK_A"));
-  EXPECT_EQ(texts_of(panes[0], node(5, tPane::ObjectNodeKind(tPane::kRulesGroup))).size(), 1u);
-  EXPECT_EQ(texts_of(panes[0], node(5, tPane::ObjectNodeKind(tPane::kDefaultsGroup))).size(), 1u);
-  // A group the pane does not hold takes nothing.
-  agent.OnDomainChanged(5, tStr("MONEY"));
-  EXPECT_TRUE(texts_of(panes[0], node(5, tPane::ObjectNodeKind(tPane::kDomainsGroup))).empty());
+  // A default and a sequence of the same number stay apart.
+  modelAgent->OnDefaultChanged(5, tStr("CHECK_A"));
+  modelAgent->OnSequenceChanged(5, tStr("CHECK_A"));
+  EXPECT_EQ(texts_of(panes[0], 5, tPane::kDefault).size(), 1u);
+  EXPECT_EQ(texts_of(panes[0], 5, tPane::kSequence).size(), 1u);
+  // A folder the pane does not have (ORACLE has no Rules) takes nothing.
+  modelAgent->OnRuleChanged(6, tStr("RULE_A"));
+  EXPECT_TRUE(texts_of(panes[0], 6, tPane::kRule).empty());
 }
 
 // An index node under an entity of a model: the dBASE family shows an index by its TAG when it
@@ -166,17 +181,14 @@ class IndexNodeTextTest : public tAgentModelTest {
     modelAgent->Diagrams().RemoveAll();
     diagram.Reset(nullptr);
   }
-  // A window on a diagram of the model with entity 101's indexes branch open, holding index 301.
+  // A window on a diagram of the model with entity 101's Indexes folder open.
   tPane* OpenPane() {
     diagram.Reset(new tErd(modelAgent.Get(), tStr("Main"), tStr(""), nullptr));
     modelAgent->Diagrams().Add(diagram.Get());
     auto* window = new tErdView(diagram.Get());
     window->SetArea(tRect{0, 0, 600, 400});
     tPane* pane = window->GetTreeView();
-    HTREEITEM entities = pane->AddKeyedNode(nullptr, node(0, tPane::kEntitiesGroup), tStr("Entities"));
-    HTREEITEM entity = pane->AddKeyedNode(entities, node(101, tPane::kEntityNode), tStr("ORDERS"));
-    HTREEITEM indexes = pane->AddKeyedNode(entity, node(101, tPane::kIndexesBranch), tStr("Indexes"));
-    pane->AddKeyedNode(indexes, node(301, tPane::ObjectNodeKind(tPane::kIndexesBranch)), tStr("old"));
+    EXPECT_NE(open_path(pane, {"Dictionary", "Entities", "ORDERS", "Indexes"}), nullptr);
     return pane;
   }
 
@@ -206,11 +218,13 @@ TEST_F(IndexNodeTextTest, DbaseFamilyShowsTheTagOthersTheName) {
                               {"TAG", test.tag},
                               {"INDEX_KEY", "ORDER_NO"}});
     tPane* pane = OpenPane();
-    const int32_t key = node(301, tPane::ObjectNodeKind(tPane::kIndexesBranch));
+    EXPECT_EQ(texts_of(pane, 301, tPane::kIndex), (std::vector<std::string>{test.shown})) << "as listed";
     modelAgent->OnIndexNameChanged(301, 101, tStr("IX_ORDERS"));
-    EXPECT_EQ(texts_of(pane, key), (std::vector<std::string>{test.shown})) << "after the name notice";
+    EXPECT_EQ(texts_of(pane, 301, tPane::kIndex), (std::vector<std::string>{test.shown}))
+        << "after the name notice";
     modelAgent->OnIndexTagChanged(301, 101, tStr(test.tag));
-    EXPECT_EQ(texts_of(pane, key), (std::vector<std::string>{test.shown})) << "after the tag notice";
+    EXPECT_EQ(texts_of(pane, 301, tPane::kIndex), (std::vector<std::string>{test.shown}))
+        << "after the tag notice";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -406,20 +407,6 @@ TEST_F(ErdWindowTest, PrintLayoutMarksTheDocumentOnlyForNewValues) {
   EXPECT_EQ(document_->GetSnapSpacing(), (tArea{40, 30}));
 }
 
-// The tree pane with branches A (key 1, 5) holding B (key 2, 7) and C (3, 9) at the top level.
-struct tTreeFixture {
-  HTREEITEM a = nullptr;
-  HTREEITEM b = nullptr;
-  HTREEITEM c = nullptr;
-  explicit tTreeFixture(tDalvoTreeView* tree) {
-    a = tree->AddKeyedNode(nullptr, tDalvoTreeView::MakeNodeValue(5, 1), tStr("A"));
-    b = tree->AddKeyedNode(a, tDalvoTreeView::MakeNodeValue(7, 2), tStr("B"));
-    tree->AddKeyedNode(b, tDalvoTreeView::MakeNodeValue(8, 2), tStr("B1"));
-    c = tree->AddKeyedNode(nullptr, tDalvoTreeView::MakeNodeValue(9, 3), tStr("C"));
-    tree->AddKeyedNode(c, tDalvoTreeView::MakeNodeValue(10, 3), tStr("C1"));
-  }
-};
-
 std::vector<int32_t> read_pairs(const std::string& path) {
   std::vector<int32_t> values;
   tFile file{tStr(path.c_str())};
@@ -429,61 +416,57 @@ std::vector<int32_t> read_pairs(const std::string& path) {
   return values;
 }
 
+// The window's pane over a diagram without a model: the Dictionary root opened on its folders.
 TEST_F(ErdWindowTest, TreeStateListsExpandedBranchesAndReopensThem) {
   tErdView* window = Open();
   tDalvoTreeView* tree = window->GetTreeView();
-  tTreeFixture nodes(tree);
-  const int32_t keyA = tDalvoTreeView::MakeNodeValue(5, 1);
-  const int32_t keyB = tDalvoTreeView::MakeNodeValue(7, 2);
+  HTREEITEM dictionary = tree->GetDictionaryRoot();
+  ASSERT_NE(dictionary, nullptr);
+  ASSERT_TRUE(tree->IsExpanded(dictionary)) << "the pane opens its Dictionary root at once";
   const std::string path = temp_.Path() + "/state.bin";
   const auto write = [&] {
     tFile file{tStr(path.c_str())};
     file.Create();
-    tree->WriteTreeState(file);
+    tree->SaveExpandedState(file, nullptr, 1);
   };
-  tree->ExpandItem(nodes.a);
-  tree->ExpandItem(nodes.b);
   write();
-  EXPECT_EQ(read_pairs(path), (std::vector<int32_t>{keyA, 1, keyB, 2, -1, -1}));
-  // B open inside a closed A: neither is listed.
-  tree->CollapseItem(nodes.a, false);
+  std::vector<int32_t> pairs = read_pairs(path);
+  ASSERT_GE(pairs.size(), 4u);
+  EXPECT_EQ(pairs[0], 0) << "the Dictionary root's value";
+  EXPECT_EQ(pairs[1], 1) << "at level 1";
+  EXPECT_EQ((std::vector<int32_t>(pairs.end() - 2, pairs.end())), (std::vector<int32_t>{-1, -1}));
+  tree->CollapseItem(dictionary, false);
   write();
-  EXPECT_EQ(read_pairs(path), (std::vector<int32_t>{-1, -1}));
+  pairs = read_pairs(path);
+  EXPECT_EQ(std::count(pairs.begin(), pairs.end(), 0), 0) << "a closed root is not listed";
 
-  // Reading: the pairs open A, then B inside it; a key of a missing node opens nothing.
+  // Reading: the pair opens the root again; a value no node has opens nothing.
   {
     tFile file{tStr(path.c_str())};
     file.Create();
-    for (int32_t value : {keyA, 1, tDalvoTreeView::MakeNodeValue(99, 4), 1, keyB, 2, -1, -1})
+    for (int32_t value : {tDalvoTreeView::MakeNodeValue(99, 4).number + 4 * 65536, 1, 0, 1, -1, -1})
       file.WriteLong(value);
   }
-  tree->CollapseItem(nodes.b, false);
   {
     tFile file{tStr(path.c_str())};
     ASSERT_TRUE(file.Open(tFile::kRead));
-    EXPECT_TRUE(tree->ReadTreeState(file));
+    EXPECT_TRUE(tree->RestoreExpandedState(file));
   }
-  EXPECT_TRUE(tree->IsExpanded(nodes.a));
-  EXPECT_TRUE(tree->IsExpanded(nodes.b));
-  // B is not found at depth 1.
-  EXPECT_EQ(tree->FindNodeByKey(keyB, 1), nullptr);
-  EXPECT_EQ(tree->FindNodeByKey(keyB, 2), nodes.b);
+  EXPECT_TRUE(tree->IsExpanded(dictionary));
 
-  // A file cut inside the second pair stops after the first.
-  tree->CollapseItem(nodes.a, false);
-  tree->CollapseItem(nodes.b, false);
+  // A file cut inside a pair stops the reading without error, keeping what was read.
+  tree->CollapseItem(dictionary, false);
   {
     tFile file{tStr(path.c_str())};
     file.Create();
-    for (int32_t value : {keyA, 1, keyB}) file.WriteLong(value);
+    for (int32_t value : {0, 1, 5 * 65536}) file.WriteLong(value);
   }
   {
     tFile file{tStr(path.c_str())};
     ASSERT_TRUE(file.Open(tFile::kRead));
-    EXPECT_FALSE(tree->ReadTreeState(file));
+    EXPECT_FALSE(tree->RestoreExpandedState(file));
   }
-  EXPECT_TRUE(tree->IsExpanded(nodes.a));
-  EXPECT_FALSE(tree->IsExpanded(nodes.b));
+  EXPECT_TRUE(tree->IsExpanded(dictionary));
 }
 
 TEST_F(ErdWindowTest, WindowKeepsSplitPositionsInTheTreeStateFileUnlessAClone) {
@@ -492,8 +475,6 @@ TEST_F(ErdWindowTest, WindowKeepsSplitPositionsInTheTreeStateFileUnlessAClone) {
   for (const bool clone : {true, false}) {
     agent_.clone = clone;
     tErdView* window = Open();
-    tTreeFixture nodes(window->GetTreeView());
-    window->GetTreeView()->ExpandItem(nodes.c);
     window->GetOuterSplitter()->SetSplitPosition(210, true, tPaneWindow::kFromStart);
     window->GetInnerSplitter()->SetSplitPosition(123, true, tPaneWindow::kFromEnd);
     EXPECT_STREQ(window->GetTreeStateFileName().Str(), path.c_str());

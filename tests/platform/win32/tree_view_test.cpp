@@ -727,3 +727,37 @@ TEST_F(TreeViewTest, DestroyingTheTreeReportsEveryItem) {
 }
 
 }  // namespace
+
+// A change made inside a closed branch is laid out when the branch opens (the change itself does
+// not lay the tree out), and a change to a shown item is laid out at once.
+TEST_F(TreeViewTest, ChangesInsideAClosedBranchShowWhenItOpens) {
+  SendMessageA(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(image_list({RGB(255, 0, 0)})));
+  const HTREEITEM root = add("Root");
+  const HTREEITEM changed = add("A", root);
+  auto change = [&](HTREEITEM item, const char* text, int children) {
+    TVITEMA record{};
+    record.mask = TVIF_TEXT | TVIF_CHILDREN;
+    record.hItem = item;
+    record.pszText = const_cast<LPSTR>(text);
+    record.cChildren = children;
+    return SendMessageA(tree_, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&record)) != 0;
+  };
+  ASSERT_TRUE(change(changed, "A much longer label", 1));
+  expand(root, TVE_EXPAND);
+  const HTREEITEM added = add("A much longer label", root);
+  RECT changedText{};
+  RECT addedText{};
+  ASSERT_TRUE(item_rect(changed, true, changedText));
+  ASSERT_TRUE(item_rect(added, true, addedText));
+  EXPECT_EQ(changedText.right - changedText.left, addedText.right - addedText.left);
+  UINT flags = 0;
+  EXPECT_EQ(hit(changedText.left - 16 - 5, (changedText.top + changedText.bottom) / 2, flags), changed);
+  EXPECT_EQ(flags, static_cast<UINT>(TVHT_ONITEMBUTTON));
+
+  ASSERT_TRUE(change(changed, "A", 0));
+  RECT narrow{};
+  ASSERT_TRUE(item_rect(changed, true, narrow));
+  EXPECT_LT(narrow.right - narrow.left, changedText.right - changedText.left);
+  EXPECT_EQ(hit(narrow.left - 16 - 5, (narrow.top + narrow.bottom) / 2, flags), changed);
+  EXPECT_EQ(flags, static_cast<UINT>(TVHT_ONITEMINDENT));
+}
