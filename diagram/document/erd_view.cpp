@@ -657,7 +657,8 @@ void tErdView::SaveTreeState() {
   // Write errors are not reported: a lost tree state only costs the user the open branches.
   const int32_t outer = outerSplitter_->GetSplitPosition();
   const int32_t inner = innerSplitter_->GetSplitPosition();
-  if (file.WriteString(kTreeStateVersion) && file.WriteLong(outer) && treeView_->SaveExpandedState(file, nullptr, 1)) {
+  if (file.WriteString(kTreeStateVersion) && file.WriteLong(outer) &&
+      treeView_->SaveExpandedState(file, nullptr, 1)) {
     file.WriteLong(inner);
   }
   file.Close();
