@@ -384,7 +384,8 @@ TEST_F(OutsideProgramTest, AppendedRecordsAreOfferedAndReportedOldOnesRefreshed)
     c.run(diagram);
     const std::string a = std::to_string(firstNew);
     const std::string b = std::to_string(firstNew + 1);
-    EXPECT_EQ(offeredForPlacement, (std::vector<int32_t>{firstNew, firstNew + 1})) << c.what;
+    // The new view is offered beside the new entities; the old ones are not.
+    EXPECT_EQ(offeredForPlacement, (std::vector<int32_t>{firstNew, firstNew + 1, newView})) << c.what;
     EXPECT_EQ(agent->added,
               (std::vector<std::string>{"entity " + a + " INVOICES", "entity " + b + " LINES",
                                         "view " + std::to_string(newView) + " of 2 OPEN_ORDERS"}))

@@ -37,6 +37,8 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL: $1"
+  # What the screen showed when it failed, for whoever reads the log.
+  [ -n "${DISPLAY:-}" ] && import -window root "$out/dalvo_model_failure.png" 2>/dev/null || true
   [ -f "$work/dalvo.err" ] && cat "$work/dalvo.err"
   exit 1
 }
@@ -68,6 +70,18 @@ start() {
 # Waits for a window whose caption matches; its id.
 wait_window() {
   timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1 || true
+}
+# Waits until a diagram window fills the frame: its model tree pane shows white at a point of the
+# frame's left where the empty frame shows its grey client area (diagram windows are no windows
+# of their own to the X server). Fails with the message when none came.
+wait_diagram() {
+  for _ in $(seq 40); do
+    import -window root "$work/probe.png" 2>/dev/null || true
+    pixel="$(convert "$work/probe.png" -format '%[pixel:p{60,400}]' info: 2>/dev/null || true)"
+    case "$pixel" in srgb\(255,255,255\) | white) return 0 ;; esac
+    sleep 0.25
+  done
+  fail "$1"
 }
 # Ends dalvo by Ctrl+Q; fails unless it ends with 0.
 quit() {
@@ -108,21 +122,23 @@ if [ -n "$settings" ]; then
   xdotool key Return
   sleep 1
 fi
-diagram="$(wait_window 'Shop')"
-[ -n "$diagram" ] || fail "no diagram window of Shop opened"
+wait_diagram "no diagram window of Shop opened"
 sleep 1
 import -window root "$out/dalvo_model_new_diagram.png"
 
-# Edit > Add > Entity by keys, then a click into the drawing.
+# Edit > Add > Entity by keys, then a click into the drawing. A first click into the drawing gives
+# the new diagram window the keyboard.
 xdotool windowfocus --sync "$window"
+xdotool mousemove 600 400 click 1
+sleep 0.5
 xdotool key --clearmodifiers alt+e
 sleep 0.3
 xdotool key a
 sleep 0.3
 xdotool key e
 sleep 0.3
-read -r dx dy <<<"$(xdotool getwindowgeometry "$diagram" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
-xdotool mousemove $((dx + 400)) $((dy + 250)) click 1
+# The frame sits at (0, 0); its maximised diagram window's drawing spans the right of it.
+xdotool mousemove 600 400 click 1
 sleep 1
 xdotool key --clearmodifiers ctrl+s
 sleep 2
@@ -161,8 +177,7 @@ PY
 
 # A restart with the model on the command line shows it with its entity.
 start Shop
-diagram="$(wait_window 'Shop')"
-[ -n "$diagram" ] || fail "the restart with Shop opened no diagram window"
+wait_diagram "the restart with Shop opened no diagram window"
 sleep 1
 import -window root "$out/dalvo_model_reopened.png"
 quit
