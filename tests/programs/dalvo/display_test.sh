@@ -36,7 +36,18 @@ export XDG_RUNTIME_DIR="$work/run"
 
 DALVO_HOME="$work/home" "$program" >"$work/dalvo.out" 2>"$work/dalvo.err" &
 dalvo=$!
-window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Dalvo Version 8$' | head -n1 || true)"
+# The first visible window whose caption matches, polled for up to the given seconds: a search
+# can end with an X error when a window (the splash) goes while it looks, so each try may fail.
+find_window() {
+  local found=""
+  for _ in $(seq $(($2 * 4))); do
+    found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
+    [ -n "$found" ] && break
+    sleep 0.25
+  done
+  echo "$found"
+}
+window="$(find_window '^Dalvo Version 8$' 20)"
 [ -n "$window" ] || { echo "FAIL: no window captioned Dalvo Version 8"; cat "$work/dalvo.err"; exit 1; }
 sleep 0.5  # the first paint
 import -window root "$out/dalvo_display_frame.png"

@@ -55,11 +55,22 @@ home="$work/home"
 mkdir -p "$home"
 printf '[Dalvo]\r\nprompt_entity=OFF\r\n' >"$home/dalvo.INI"
 
+# The first visible window whose caption matches, polled for up to the given seconds: a search
+# can end with an X error when a window (the splash) goes while it looks, so each try may fail.
+find_window() {
+  local found=""
+  for _ in $(seq $(($2 * 4))); do
+    found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
+    [ -n "$found" ] && break
+    sleep 0.25
+  done
+  echo "$found"
+}
 # Starts dalvo with the arguments; its main window.
 start() {
   DALVO_HOME="$home" "$program" "$@" >"$work/dalvo.out" 2>"$work/dalvo.err" &
   dalvo=$!
-  window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Dalvo Version 8$' | head -n1 || true)"
+  window="$(find_window '^Dalvo Version 8$' 20)"
   [ -n "$window" ] || fail "no window captioned Dalvo Version 8"
   sleep 1
   xdotool windowsize --sync "$window" 1200 900
@@ -69,7 +80,7 @@ start() {
 }
 # Waits for a window whose caption matches; its id.
 wait_window() {
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1 || true
+  find_window "$1" 10
 }
 # Waits until a diagram window fills the frame: its model tree pane shows white at a point of the
 # frame's left where the empty frame shows its grey client area (diagram windows are no windows
