@@ -21,25 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ModelsListAgentTest : public agent_test::tAgentModelTest {
+class ModelsListAgentTest : public agent_test::tCatalogAgentTest {
  protected:
   void SetUp() override {
-    tAgentModelTest::SetUp();
+    tCatalogAgentTest::SetUp();
     if (HasFatalFailure()) return;
-    CloseAgentModel();
-    install_model_agent_maker();
-    listAgent->SetModelList(new tDataModelList(dataFolder.c_str()));
-    ASSERT_TRUE(listAgent->OpenCatalog());
-  }
-  void TearDown() override {
-    while (listAgent->Agents().Count() > 0) {
-      auto* open = dynamic_cast<tErdAgent*>(listAgent->Agents().At(1));
-      tRef<tErdAgent> held(open);
-      open->Close();
-      open->Cleanup();
-    }
-    set_model_agent_maker(nullptr);
-    tAgentModelTest::TearDown();
+    CloseAgentModel();  // the list's own models only
   }
   std::string Folder(const std::string& name) { return dataFolder + "/" + name; }
   bool Marker(const std::string& name) { return fs::exists(Folder(name) + "/MODEL.OPN"); }

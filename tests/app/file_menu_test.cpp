@@ -46,31 +46,8 @@ class tScriptedAgent : public tNullAgent {
   std::vector<std::string>& log_;
 };
 
-// A model window of the frame.
-class tModelWindow : public tDalvoMDIView {
- public:
-  tModelWindow(tDalvoView& frame, tDataModelAgent* agent) : tDalvoMDIView(&frame, true), agent_(agent) {}
-  tDataModelAgent* GetAgent() override { return agent_; }
-
- private:
-  tDataModelAgent* agent_;
-};
-
-class FileMenuTest : public ShellTest {
+class FileMenuTest : public ShellWithModelsTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    globals.Reset(new tGlobals(home.Path().c_str(), home.Path().c_str()));
-    list.Reset(new tDataModelListAgent());
-    globals->SetAgents(nullptr, list.Get());
-    set_program_globals(globals.Get());
-  }
-  void TearDown() override {
-    ShellTest::TearDown();
-    list->Agents().RemoveAll();
-    globals->SetAgents(nullptr, nullptr);
-    set_program_globals(nullptr);
-  }
   // Models open in the list, in order; the last one gets a window when asked.
   std::vector<tScriptedAgent*> OpenModels(tDalvoView& view, std::vector<std::string> names, bool window) {
     std::vector<tScriptedAgent*> made;
@@ -112,8 +89,6 @@ class FileMenuTest : public ShellTest {
     return items;
   }
 
-  tRef<tGlobals> globals;
-  tRef<tDataModelListAgent> list;
   std::vector<std::string> log;
   std::vector<tRef<tScriptedAgent>> held;
 };

@@ -96,44 +96,19 @@ void expect_golden(const std::string& listing, const std::string& name) {
   EXPECT_EQ(listing, golden.str()) << "golden file " << path;
 }
 
-// A model window of the frame: an MDI child with an agent, optionally a diagram window.
-class tTestChild : public tDalvoMDIView {
- public:
-  tTestChild(tDalvoView& frame, tDataModelAgent* agent) : tDalvoMDIView(&frame, true), agent_(agent) {}
-  tDataModelAgent* GetAgent() override { return agent_; }
-
- private:
-  tDataModelAgent* agent_;
-};
-
-class MainMenusTest : public ShellTest {
+class MainMenusTest : public ShellWithModelsTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    globals.Reset(new tGlobals(home.Path().c_str(), home.Path().c_str()));
-    list.Reset(new tDataModelListAgent());
-    globals->SetAgents(nullptr, list.Get());
-    set_program_globals(globals.Get());
-  }
-  void TearDown() override {
-    ShellTest::TearDown();
-    list->Agents().RemoveAll();
-    globals->SetAgents(nullptr, nullptr);
-    set_program_globals(nullptr);
-  }
   // A model open in the list, with a window of its own in the frame when asked.
-  tTestChild* OpenModel(tDalvoView& view, bool withWindow, const char* title = "Orders") {
+  tModelWindow* OpenModel(tDalvoView& view, bool withWindow, const char* title = "Orders") {
     agent.Reset(new tNullAgent("Orders"));
     list->Agents().Add(agent.Get());
     if (!withWindow) return nullptr;
-    auto* child = new tTestChild(view, agent.Get());
+    auto* child = new tModelWindow(view, agent.Get());
     child->SetText(title);
     child->Show();
     return child;
   }
 
-  tRef<tGlobals> globals;
-  tRef<tDataModelListAgent> list;
   tRef<tNullAgent> agent;
 };
 
@@ -216,7 +191,7 @@ TEST_F(MainMenusTest, TheBarIsRebuiltOnlyWhenModelContextChanges) {
   EXPECT_EQ(bar->GetItemCount(), withoutModel);
 
   // A model window opens: its activation rebuilds the bar with Diagram, DataBase and Code.
-  tTestChild* child = OpenModel(view, true);
+  tModelWindow* child = OpenModel(view, true);
   view.BuildMenuBar(false);
   EXPECT_EQ(bar->GetItemCount(), 10);
   EXPECT_NE(bar->FindSubMenuPosition(view.GetDiagramMenu(), 1), 0);

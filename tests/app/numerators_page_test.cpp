@@ -38,16 +38,6 @@ class tModelAgent : public tNullAgent {
   tDataModel* model_;
 };
 
-// A model window of the frame: only its agent matters here.
-class tModelWindow : public tDalvoMDIView {
- public:
-  tModelWindow(tDalvoView* frame, tDataModelAgent* agent) : tDalvoMDIView(frame, true), agent_(agent) {}
-  tDataModelAgent* GetAgent() override { return agent_; }
-
- private:
-  tDataModelAgent* agent_;
-};
-
 class NumeratorsPageTest : public installed_model::tInstalledModelEnvironment {
  protected:
   static void SetUpTestSuite() { start_shell_gui(); }
@@ -73,7 +63,7 @@ class NumeratorsPageTest : public installed_model::tInstalledModelEnvironment {
     CreateModel("Orders", dbms);
     modelAgent.Reset(new tModelAgent(model.Get()));
     listAgent->Agents().Add(modelAgent.Get());
-    window = new tModelWindow(frame.Get(), modelAgent.Get());
+    window = new tModelWindow(*frame, modelAgent.Get());
     window->Show();
     SendMessageA(frame->GetClient()->GetHandle(), WM_MDIACTIVATE,
                  reinterpret_cast<WPARAM>(window->GetHandle()), 0);

@@ -12,9 +12,12 @@
 #include <sstream>
 #include <string>
 
+#include "agents/model/data_model_list_agent.h"
+#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "foundation/class_x.h"
 #include "gui/gui.h"
+#include "model/globals.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
@@ -85,4 +88,36 @@ class ShellTest : public ::testing::Test {
 
   tTempFolder home{"shell"};
   tRef<tDalvoView> frame;
+};
+
+// A model window of the frame: an MDI child that answers with its agent.
+class tModelWindow : public tDalvoMDIView {
+ public:
+  tModelWindow(tDalvoView& frame, tDataModelAgent* agent) : tDalvoMDIView(&frame, true), agent_(agent) {}
+  tDataModelAgent* GetAgent() override { return agent_; }
+
+ private:
+  tDataModelAgent* agent_;
+};
+
+// The frame with program globals and a models list of the test's own, whose agents the test
+// puts in; the list is emptied and the globals taken back at the end.
+class ShellWithModelsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    globals.Reset(new tGlobals(home.Path().c_str(), home.Path().c_str()));
+    list.Reset(new tDataModelListAgent());
+    globals->SetAgents(nullptr, list.Get());
+    set_program_globals(globals.Get());
+  }
+  void TearDown() override {
+    ShellTest::TearDown();
+    list->Agents().RemoveAll();
+    globals->SetAgents(nullptr, nullptr);
+    set_program_globals(nullptr);
+  }
+
+  tRef<tGlobals> globals;
+  tRef<tDataModelListAgent> list;
 };
