@@ -198,6 +198,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   open_command_line_model(options.commandLine);
   SetTimer(frame->GetHandle(), kRaiseTimer, 250, raise_on_request);
   if (options.closeAtStart) PostMessageA(frame->GetHandle(), WM_CLOSE, 0, 0);
+  if (options.running != nullptr) options.running();
   tGUI::Get().Run();
   set_program_globals(nullptr);
   return true;

@@ -12,6 +12,9 @@ struct tStartOptions {
   std::string upgradeProgram;        // dictupgrade, for a new installation's tables
   bool closeAtStart = false;         // the frame closes itself once it is up (start-up tests)
   void (*firstPainted)() = nullptr;  // told when the main window's first paint is handled
+  // Told once the frame is up with its models list and the command line's model, just before
+  // the message loop: an in-process test drives the program from here, as the user would.
+  void (*running)() = nullptr;
 };
 
 // Installs what the main frame and the model reach through their seams: the GUI library's palette

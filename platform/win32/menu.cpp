@@ -524,6 +524,29 @@ tChoice track_scripted(HMENU menu, HWND owner, const tScriptedAnswer& answer) {
   return choice;
 }
 
+// Every command item the menu offers, for a script that asked for the list: captions level by
+// level, "~" before an item out of the user's reach. Each sub-menu within reach is opened as the
+// pointer would open it, so its opening handler sets its items first; the handlers may change
+// the menus, so each level is read afresh at every step.
+void list_items(HMENU menu, HWND owner, const std::string& prefix, bool reachable,
+                std::vector<std::string>& items, int depth = 0) {
+  if (depth > 8) return;  // a menu that holds itself
+  for (size_t index = 0;; ++index) {
+    tMenuRecord* record = record_of(menu);
+    if (record == nullptr || index >= record->items.size()) return;
+    const tMenuEntry entry = record->items[index];
+    if (entry.type & MFT_SEPARATOR) continue;
+    const bool open = reachable && selectable(entry);
+    const std::string caption = prefix + plain_caption(entry.text);
+    if (entry.subMenu == nullptr) {
+      items.push_back((open ? "" : "~") + caption);
+      continue;
+    }
+    if (open) send_init_popup(owner, entry.subMenu, index);
+    list_items(entry.subMenu, owner, caption + " > ", open, items, depth + 1);
+  }
+}
+
 // One menu session: the script's answer, else the user's; then the close notice. For the bar,
 // openItem marks the bar item whose pop-up is open and answers the point below it.
 tChoice run_menu(const char* kind, HMENU menu, HWND owner, QPoint at, int startItem,
@@ -531,9 +554,12 @@ tChoice run_menu(const char* kind, HMENU menu, HWND owner, QPoint at, int startI
   tChoice choice;
   tScriptedAnswer answer;
   if (win32_scripted_dialog(kind, "", "", 0, answer)) {
+    std::vector<std::string> items;
+    if (answer.listItems) list_items(menu, owner, "", true, items);
     if (answer.result != 0 || !answer.texts.empty() || !answer.numbers.empty())
       choice = track_scripted(menu, owner, answer);
     win32_amend_last_exchange(choice.chosen ? static_cast<int>(choice.id) : 0, choice.captions);
+    if (answer.listItems) win32_amend_last_exchange_items(std::move(items));
   } else if (startItem >= 0) {
     // A bar item: its pop-up opens below it; Left and Right go on to the neighbours' pop-ups.
     for (int item = startItem;;) {

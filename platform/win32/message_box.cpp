@@ -127,6 +127,12 @@ void win32::win32_amend_last_exchange(int result, const std::string& text) {
   state.exchanges.back().text = text;
 }
 
+void win32::win32_amend_last_exchange_items(std::vector<std::string> items) {
+  auto& state = script();
+  if (!state.installed || state.exchanges.empty()) return;
+  state.exchanges.back().items = std::move(items);
+}
+
 void win32_record_exchange(const tModalExchange& exchange) {
   if (script().installed) script().exchanges.push_back(exchange);
 }
@@ -191,6 +197,31 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   for (auto& [button, id] : made)
     if (box.clickedButton() == button) result = id;
   return result;
+}
+
+std::vector<HWND> win32_shown_top_level_windows() {
+  std::vector<HWND> shown;
+  for (HWND handle : win32_state().topLevels) {
+    auto window = find_window(handle);
+    if (window != nullptr && !window->destroyed && IsWindowVisible(handle)) shown.push_back(handle);
+  }
+  return shown;
+}
+
+uint64_t win32_window_picture_hash(HWND handle) {
+  auto window = find_window(handle);
+  if (window == nullptr || window->widget == nullptr) return 0;
+  const QImage picture = window->widget->grab().toImage();
+  // FNV-1a over the rows' pixels (the padding at each row's end left out) and the size.
+  uint64_t hash = 1469598103934665603ULL;
+  const auto mix = [&hash](const uchar* bytes, size_t count) {
+    for (size_t at = 0; at < count; ++at) hash = (hash ^ bytes[at]) * 1099511628211ULL;
+  };
+  const int size[2] = {picture.width(), picture.height()};
+  mix(reinterpret_cast<const uchar*>(size), sizeof size);
+  const auto rowBytes = static_cast<size_t>(picture.width()) * static_cast<size_t>(picture.depth() / 8);
+  for (int row = 0; row < picture.height(); ++row) mix(picture.constScanLine(row), rowBytes);
+  return hash;
 }
 
 BOOL win32_render_window(HWND handle) {

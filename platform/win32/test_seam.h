@@ -3,6 +3,7 @@
 // boxes, common dialogs; modal dialogs and prompts as they come), the record of every exchange,
 // and window grabs to PNG. For tests only; the program never installs a script.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct tScriptedAnswer {
   std::string expectText;
   std::vector<std::string> texts{};  // dialog answers: file names, a folder, a face name ...
   std::vector<int32_t> numbers{};    // dialog answers: a colour, copies, margins ...
+  bool listItems = false;            // a menu: its exchange lists every item it offers (items)
 };
 
 // One modal exchange as it happened.
@@ -30,6 +32,10 @@ struct tModalExchange {
   bool scripted = false;  // answered by the script
   bool mismatch = false;  // the script expected another kind or text, or gave an answer the
                           // call does not offer
+  // A menu answered with listItems: each command item it offers, its captions level by level
+  // ("Edit > Add > Entity"), with "~" before the captions of an item the user could not choose
+  // (grey, or under a grey sub-menu). Sub-menus are opened as the user's pointer would open them.
+  std::vector<std::string> items{};
 };
 
 // Installs a script: each modal call takes the next answer instead of waiting for the user.
@@ -67,6 +73,12 @@ BOOL win32_grab_screen(const char* pngPath);
 // Renders the window with its children as shown (paints it) without keeping the picture; for
 // benchmarks of drawing. FALSE when there is no such window.
 BOOL win32_render_window(HWND window);
+
+// The top-level windows that exist and are shown, in the order they were made.
+std::vector<HWND> win32_shown_top_level_windows();
+// A hash of the window's picture with its children as shown (0 when there is no such window):
+// two pictures that differ in a pixel differ in their hash but for a chance collision.
+uint64_t win32_window_picture_hash(HWND window);
 
 // Renders the window with its children as shown and writes it as PNG. FALSE on failure.
 BOOL win32_grab_window(HWND window, const char* pngPath);

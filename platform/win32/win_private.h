@@ -313,6 +313,8 @@ void mdi_refresh_window_menu(HMENU menu);
 void mdi_background_changed(HWND client, HBRUSH brush);
 // Test seam (message_box.cpp): sets the result and text of the exchange recorded last.
 void win32_amend_last_exchange(int result, const std::string& text);
+// Test seam: sets the items of the exchange recorded last (a menu that lists what it offers).
+void win32_amend_last_exchange_items(std::vector<std::string> items);
 
 // GDI helpers for the window code.
 tGdiRef find_object(HGDIOBJ handle);
