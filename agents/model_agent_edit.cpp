@@ -110,7 +110,11 @@ void tModelAgent::WaitCursor(bool on) {
 tEntityDescr* tModelAgent::CreateEntity(const tStr& caption, int32_t option1, int32_t option2) {
   if (model_ == nullptr) return nullptr;
   SetFieldMatchPrompt(1);
-  const bool prompt = main_view() != nullptr && main_view()->GetPromptEntity();
+  // Mended: with the prompt on and no New Entity dialog installed the command made nothing; the
+  // entity then takes the next free default name as with the prompt off.
+  tCreateEntityDialog* dialog =
+      main_view() != nullptr && main_view()->GetPromptEntity() ? edit_dialogs().createEntity : nullptr;
+  const bool prompt = dialog != nullptr;
   int32_t counter = model_->PeekId(ID_ENT);
   tNewEntityValues values;
   values.name = default_entity_name(counter);
@@ -120,8 +124,7 @@ tEntityDescr* tModelAgent::CreateEntity(const tStr& caption, int32_t option1, in
   const tString modelDbms(model_->GetSetting("DBMS").Str());
   for (;;) {
     if (prompt) {
-      tCreateEntityDialog* dialog = edit_dialogs().createEntity;
-      if (dialog == nullptr || !dialog->Run(caption, option1, option2, values)) return nullptr;
+      if (!dialog->Run(caption, option1, option2, values)) return nullptr;
       values.name = tString(values.name.Trim());
     } else if (entities != nullptr) {
       // Mended: a default name that an entity or a view already has was refused without a word,

@@ -502,6 +502,9 @@ class tDalvoView : public tMDIAppView, public tMainView {
   bool CmdPackDictionary(tClassX* sender, int32_t value);
   // Greys the missing commands in every menu and tool band of the frame.
   void GreyMissingCommands();
+  void GreyMissingToolButtons();
+  // The command a tool band's button for every system runs for the active model's system.
+  tHandler SystemCommandOf(tHandler anySystem);
   // A pop-up's opening ends with its missing commands greyed, whatever its handler enabled.
   bool HandleEvent(tEvent* event) override;
 

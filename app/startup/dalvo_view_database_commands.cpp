@@ -183,6 +183,21 @@ bool tDalvoView::CmdSubmitScript(tClassX*, int32_t) {
   return true;
 }
 
+tHandler tDalvoView::SystemCommandOf(tHandler anySystem) {
+  tGlobalsDescr* settings = settings_of(erd_agent_of(*this));
+  const bool vfp = settings != nullptr && settings->IsVfp();
+  const bool jet = settings != nullptr && settings->IsJet();
+  if (anySystem == make_handler(&tDalvoView::CmdSynchronizeAny))
+    return make_handler(vfp   ? &tDalvoView::CmdSynchronizeVfp
+                        : jet ? &tDalvoView::CmdSynchronizeJet
+                              : &tDalvoView::CmdSynchronizeDataBase);
+  if (anySystem == make_handler(&tDalvoView::CmdReverseEngineerAny))
+    return make_handler(vfp   ? &tDalvoView::CmdReverseEngineerVfp
+                        : jet ? &tDalvoView::CmdReverseEngineerJet
+                              : &tDalvoView::CmdReverseEngineer);
+  return anySystem;
+}
+
 bool tDalvoView::CmdSynchronizeAny(tClassX* sender, int32_t value) {
   tGlobalsDescr* settings = settings_of(erd_agent_of(*this));
   if (settings != nullptr && settings->IsVfp()) return CmdSynchronizeVfp(sender, value);

@@ -169,9 +169,18 @@ void tDalvoView::GreyMissingCommands() {
                       static_cast<tMenu*>(dataBaseMenu_), static_cast<tMenu*>(diagramPopUp_)}) {
     grey_missing_menu_commands(menu);
   }
+  GreyMissingToolButtons();
+}
+
+void tDalvoView::GreyMissingToolButtons() {
   for (tToolBar* bar : {fileBar_, editBar_, dataBaseBar_, modelBar_, displayBar_, zoomBar_, zoomInBar_,
                         adjustBar_, shapesBar_}) {
     grey_missing_tool_buttons(bar);
+  }
+  if (dataBaseBar_ == nullptr) return;
+  for (const auto function : {&tDalvoView::CmdReverseEngineerAny, &tDalvoView::CmdSynchronizeAny}) {
+    const tHandler button = make_handler(function);
+    if (is_frame_command_missing(SystemCommandOf(button), 0)) dataBaseBar_->EnableButtonFor(false, button, 0);
   }
 }
 

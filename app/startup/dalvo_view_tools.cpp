@@ -97,6 +97,7 @@ void tDalvoView::UpdateToolbars() {
   for (const int32_t each : {12, 1, 4, 3, 2, 18, 17}) enable(editBar_, diagram, tool, each);
   for (const int32_t each : {10, 8, 9, 6, 7}) enable(shapesBar_, diagram, tool, each);
   enable(displayBar_, diagram, cmd(&tDalvoView::CmdDisplaySettings));
+  GreyMissingToolButtons();
   displayBox_->Enable(diagram);
   zoomBox_->Enable(diagram);
   if (!diagram) {

@@ -8,19 +8,42 @@
 
 const std::vector<tFrameCommandWindow>& frame_command_windows() {
   constexpr int32_t any = tFrameCommandWindow::kAnyValue;
+  const auto entry = [](bool (tDalvoView::*function)(tClassX*, int32_t), int32_t value, tWindowKind kind,
+                        const char* caption, const char* where = "") {
+    return tFrameCommandWindow{make_handler(function), value, kind, {caption, where, kind}};
+  };
+  using K = tWindowKind;
+  using V = tDalvoView;
   static const std::vector<tFrameCommandWindow> commands = {
-      // "&Data Dictionary..." (0) and "Model De&faults..." (23).
-      {make_handler(&tDalvoView::CmdDataDictionary), any, tWindowKind::kDictionaryBrowser},
-      {make_handler(&tDalvoView::CmdVersionControl), any, tWindowKind::kVersionControl},
-      {make_handler(&tDalvoView::CmdModelReport), any, tWindowKind::kReport},
-      {make_handler(&tDalvoView::CmdManagerReport), any, tWindowKind::kReport},
-      {make_handler(&tDalvoView::CmdReferentialIntegrityTriggerElements), any, tWindowKind::kScriptDialog},
-      {make_handler(&tDalvoView::CmdSubmitScript), any, tWindowKind::kScriptDialog},
-      {make_handler(&tDalvoView::CmdDdlElements), any, tWindowKind::kTemplateDialog},
-      {make_handler(&tDalvoView::CmdDelphiDdlElements), any, tWindowKind::kTemplateDialog},
-      {make_handler(&tDalvoView::CmdTriggerTemplates), any, tWindowKind::kTemplateDialog},
-      {make_handler(&tDalvoView::CmdProcedureTemplates), any, tWindowKind::kTemplateDialog},
-      {make_handler(&tDalvoView::CmdDelphi), any, tWindowKind::kDataModuleDialog},
+      entry(&V::CmdDataDictionary, 0, K::kDictionaryBrowser, "&Data Dictionary..."),
+      entry(&V::CmdDataDictionary, 23, K::kDictionaryBrowser, "Model De&faults..."),
+      entry(&V::CmdManager, any, K::kDictionaryBrowser, "Mana&ger..."),
+      entry(&V::CmdVersionControl, any, K::kVersionControl, "&Version Control..."),
+      entry(&V::CmdModelReport, any, K::kReport, "&Model Report..."),
+      entry(&V::CmdManagerReport, any, K::kReport, "Manager &Report%s..."),
+      entry(&V::CmdReferentialIntegrityTriggerElements, any, K::kScriptDialog,
+            "Referential Integrity &Trigger Elements..."),
+      entry(&V::CmdSubmitScript, any, K::kScriptDialog, "Submit &Script..."),
+      entry(&V::CmdDdlElements, any, K::kTemplateDialog, "&DDL Elements..."),
+      entry(&V::CmdDelphiDdlElements, any, K::kTemplateDialog, "Delphi DD&L Elements..."),
+      entry(&V::CmdTriggerTemplates, any, K::kTemplateDialog, "&Trigger Templates..."),
+      entry(&V::CmdProcedureTemplates, any, K::kTemplateDialog, "&Procedure Templates..."),
+      entry(&V::CmdDelphi, any, K::kDataModuleDialog, "D&elphi..."),
+      entry(&V::CmdMergeModel, any, K::kModelCompare, "&Merge Model..."),
+      entry(&V::CmdUserDefinedTypes, any, K::kUserTypesDialog, "&User Defined Types..."),
+      entry(&V::CmdDbcsAndFreeTables, any, K::kContainerDialog, "D&BCs and Free Tables..."),
+      entry(&V::CmdUpdateIndexDefinitions, any, K::kIndexUpdate, "&Update Index Definitions"),
+      entry(&V::CmdPackDictionary, any, K::kDictionaryPack, "Pack &Dictionary"),
+      entry(&V::CmdReverseEngineerVfp, any, K::kContainerDialog, "&Reverse Engineer...", "VFP models"),
+      entry(&V::CmdSynchronizeDataBase, any, K::kDatabaseSync, "&Synchronize DataBase with Model...",
+            "SQL models"),
+      entry(&V::CmdSynchronizeVfp, any, K::kContainerDialog, "&Synchronize DataBase with Model...",
+            "VFP models"),
+      entry(&V::CmdSetDataBaseObjectsNames, any, K::kSetNamesDialog,
+            "Set DataBase Objects &Names in Model..."),
+      entry(&V::CmdCheckDataIntegrity, any, K::kDataCheckDialog, "&Check Data Integrity..."),
+      entry(&V::CmdImportData, any, K::kCopyDataDialog, "&Import Data..."),
+      entry(&V::CmdCustomScriptsAndReports, any, K::kCustomScriptsDialog, "&Custom Scripts and Reports..."),
   };
   return commands;
 }

@@ -13,12 +13,14 @@
 class tMenu;
 class tToolBar;
 
-// One command of the frame: its handler and command data (kAnyValue: every value).
+// One command of the frame: its handler and command data (kAnyValue: every value), and its
+// caption and place as the README's list of greyed commands names them.
 struct tFrameCommandWindow {
   static constexpr int32_t kAnyValue = -1;
   tHandler handler;
   int32_t value;
   tWindowKind kind;
+  tMissingCommand command;
 };
 
 // Every command of the frame that opens a window of one of the kinds, built or not.

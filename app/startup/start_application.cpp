@@ -19,6 +19,7 @@
 #include "app/script_host.h"
 #include "app/startup/about_dialog.h"
 #include "app/startup/dalvo_view.h"
+#include "app/startup/diagram_dialog_runners.h"
 #include "app/startup/messages_window.h"
 #include "app/temp_folder.h"
 #include "codegen/ddl/dialog/create_drop_command.h"
@@ -235,6 +236,7 @@ void install_frame_services() {
   set_messages_pane_maker(make_messages_window);
   set_erd_window_maker(tDalvoView::MakeDiagramWindow);
   install_model_dialogs();
+  install_diagram_dialogs();
   install_create_drop_command();
 }
 

@@ -14,7 +14,9 @@
 // the pane reads the window's diagram, boxes and canvas.
 
 #include <cstdint>
+#include <vector>
 
+#include "agents/notices/missing_windows.h"
 #include "foundation/string.h"
 #include "gui/tree.h"
 
@@ -225,6 +227,8 @@ class tDalvoTreeView : public tTreeView {
   // Whether opening the node needs a window this build lacks (its commands are greyed and a
   // double click does nothing).
   static bool OpenNeedsMissingWindow(int32_t kind);
+  // The pane's commands that need a window of a kind, with their captions.
+  static const std::vector<tMissingCommand>& MissingCommands();
   // The context menu of the context node at the screen point.
   void ShowContextMenu(tLocation screenPoint);
   // The menu ShowContextMenu would show for a kind, made and set up (for the tests' grabs too).

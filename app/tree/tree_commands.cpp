@@ -226,12 +226,31 @@ bool is_object_kind(int32_t kind) {
 }  // namespace
 
 bool tDalvoTreeView::OpenNeedsMissingWindow(int32_t kind) {
-  // The entity itself, its members and relationships open the object browser; the other
-  // Dictionary nodes the tabbed dictionary browser.
+  // The entity itself, its members and relationships open the object browser; a logical view its
+  // definition's browser; the user types their editor; the other Dictionary nodes the tabbed
+  // dictionary browser.
   if (kind == kEntity || member_code(kind) != 0 || kind == kIncomingRelation || kind == kOutgoingRelation)
     return !is_window_built(tWindowKind::kObjectBrowser);
+  if (kind == kView) return !is_window_built(tWindowKind::kLogicalViewBrowser);
+  if (kind == kUserType || kind == kUserTypes) return !is_window_built(tWindowKind::kUserTypesDialog);
   if (dictionary_tab(kind) != nullptr) return !is_window_built(tWindowKind::kDictionaryBrowser);
   return false;
+}
+
+const std::vector<tMissingCommand>& tDalvoTreeView::MissingCommands() {
+  using K = tWindowKind;
+  static const std::vector<tMissingCommand> commands = {
+      {"&Edit", "tree pane: entities, their members and relationships", K::kObjectBrowser},
+      {"&Edit", "tree pane: logical views", K::kLogicalViewBrowser},
+      {"&Edit", "tree pane: user types", K::kUserTypesDialog},
+      {"&Edit", "tree pane: the other dictionary objects and folders", K::kDictionaryBrowser},
+      {"Description...", "tree pane: entities", K::kObjectBrowser},
+      {"&Physical Data...", "tree pane: entities", K::kObjectBrowser},
+      {"&Physical Data...", "tree pane: logical views", K::kViewSqlWindow},
+      {"Cop&y Fields...", "tree pane: entities", K::kCopyFieldsDialog},
+      {"De&scription...", "tree pane: embedded diagrams", K::kDiagramDescription},
+  };
+  return commands;
 }
 
 // ---- Open callbacks ----
@@ -457,6 +476,11 @@ tPopUpMenu* tDalvoTreeView::PrepareContextMenu(int32_t kind) {
     const bool browser = is_window_built(tWindowKind::kObjectBrowser);
     enable(&tPane::MenuEntityDescription, browser);
     enable(&tPane::MenuEntityPhysicalData, browser);
+    enable(&tPane::MenuCopyFields, is_window_built(tWindowKind::kCopyFieldsDialog));
+  } else if (kind == kView) {
+    enable(&tPane::MenuViewPhysicalData, is_window_built(tWindowKind::kViewSqlWindow));
+  } else if (kind == kEmbeddedDiagram) {
+    enable(&tPane::MenuDiagramDescription, is_window_built(tWindowKind::kDiagramDescription));
   }
   return menu;
 }
@@ -556,6 +580,7 @@ bool tDalvoTreeView::MenuEntityPhysicalData(tClassX*, int32_t) {
 }
 
 bool tDalvoTreeView::MenuCopyFields(tClassX*, int32_t) {
+  if (!is_window_built(tWindowKind::kCopyFieldsDialog)) return true;
   const tNodeValue value = GetNodeValue(contextNode_);
   tErdAgent* agent = GetAgent();
   tRef<tDescriptor> entity(find_object(model_, value));
@@ -584,6 +609,7 @@ bool tDalvoTreeView::MenuViewDescription(tClassX*, int32_t) {
 }
 
 bool tDalvoTreeView::MenuViewPhysicalData(tClassX*, int32_t) {
+  if (!is_window_built(tWindowKind::kViewSqlWindow)) return true;
   const tNodeValue value = GetNodeValue(contextNode_);
   tErdAgent* agent = GetAgent();
   tRef<tDescriptor> view(find_object(model_, value));
@@ -618,6 +644,7 @@ bool tDalvoTreeView::MenuRenameDiagram(tClassX*, int32_t) {
 }
 
 bool tDalvoTreeView::MenuDiagramDescription(tClassX*, int32_t) {
+  if (!is_window_built(tWindowKind::kDiagramDescription)) return true;
   tErdAgent* agent = GetAgent();
   if (tErdObj* box = embedded_box(document_, GetNodeValue(contextNode_)); box != nullptr && agent != nullptr)
     agent->EditDiagramDescription(box);

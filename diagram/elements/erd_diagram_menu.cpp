@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "agents/notices/erd_agent.h"
+#include "agents/notices/missing_windows.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/erd_diagram.h"
@@ -195,6 +196,8 @@ tPopUpMenu* tErdDiagram::GetContextMenu() {
     level->CheckCommand(!HasFixedSize(), make_handler(&tErdObj::ToggleFixedSizeForSelection), 0, target);
     level->CheckCommand(outgoingLinesColor_, make_handler(&tErdObj::OnMenuOutgoingLinesColor), 0, target);
     level->EnableCommand(relationships, make_handler(&tErdDiagram::OnShowRelations), 0, target);
+    level->EnableCommand(is_window_built(tWindowKind::kDiagramDescription),
+                         make_handler(&tErdDiagram::OnDescription), 0, target);
   });
   return menu;
 }
@@ -226,6 +229,7 @@ bool tErdDiagram::OnRename(tClassX*, int32_t) {
 bool tErdDiagram::OnDescription(tClassX*, int32_t) {
   tMenuBox held;
   if (held.agent == nullptr) return false;
+  if (!is_window_built(tWindowKind::kDiagramDescription)) return true;
   held.agent->EditDiagramDescription(held.box.Get());
   return true;
 }

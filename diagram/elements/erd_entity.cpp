@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "agents/notices/erd_agent.h"
+#include "agents/notices/missing_windows.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/erd_relation.h"
@@ -353,7 +354,10 @@ tPopUpMenu* tErdEntity::GetContextMenu() {
     level->CheckCommand(!HasFixedSize(), make_handler(&tErdObj::ToggleFixedSizeForSelection), 0, target);
     level->CheckCommand(outgoingLinesColor_, make_handler(&tErdObj::OnMenuOutgoingLinesColor), 0, target);
     level->EnableCommand(!attached, make_handler(&tErdEntity::OnMenuCopyEntity), 0, target);
-    level->EnableCommand(!attached, make_handler(&tErdEntity::OnMenuCopyFields), 0, target);
+    level->EnableCommand(!attached && is_window_built(tWindowKind::kCopyFieldsDialog),
+                         make_handler(&tErdEntity::OnMenuCopyFields), 0, target);
+    level->EnableCommand(is_window_built(tWindowKind::kLogicalViewBrowser),
+                         make_handler(&tErdEntity::OnMenuViews), 0, target);
     level->EnableCommand(true, make_handler(&tErdEntity::OnMenuDelete), 0, target);
     level->EnableCommand(GetLineCount() > 0, make_handler(&tErdEntity::OnMenuRelationships), 0, target);
   });
@@ -435,6 +439,7 @@ bool tErdEntity::OnMenuDescription(tClassX*, int32_t) {
 bool tErdEntity::OnMenuViews(tClassX*, int32_t) {
   tMenuBox held;
   if (held.diagram == nullptr) return false;
+  if (!is_window_built(tWindowKind::kLogicalViewBrowser)) return true;
   held.diagram->EditViewsOf(held.box.Get());
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "agents/notices/erd_agent.h"
+#include "agents/notices/missing_windows.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/style_record.h"
@@ -181,6 +182,8 @@ tPopUpMenu* tErdLogicalView::GetContextMenu() {
   tErdLogicalView* target = kept.prototype.Get();
   for_each_menu_level(menu, [&](tMenu* level) {
     level->CheckCommand(!HasFixedSize(), make_handler(&tErdObj::ToggleFixedSizeForSelection), 0, target);
+    level->EnableCommand(is_window_built(tWindowKind::kViewSqlWindow),
+                         make_handler(&tErdLogicalView::OnShowSql), 0, target);
   });
   return menu;
 }
@@ -210,6 +213,7 @@ bool tErdLogicalView::OnDescription(tClassX*, int32_t) {
 bool tErdLogicalView::OnShowSql(tClassX*, int32_t) {
   tMenuBox held;
   if (held.agent == nullptr) return false;
+  if (!is_window_built(tWindowKind::kViewSqlWindow)) return true;
   tWindow* frame = main_view() != nullptr ? main_view()->AsView() : nullptr;
   held.agent->ShowViewSql(held.box->GetKey().GetNumber(), frame);
   return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "agents/notices/erd_agent.h"
+#include "agents/notices/missing_windows.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/element_styles.h"
@@ -124,7 +125,9 @@ tPopUpMenu* tErdRelation::GetContextMenu() {
       menu->InsertItem(static_cast<uint16_t>(deletePosition + 1), tResStr(kTextIntegrity), target, integrity,
                        0);
     }
-    menu->EnableCommand(child_ == nullptr || child_->GetKind() != kErdSubCategory, integrity, 0, target);
+    menu->EnableCommand(is_window_built(tWindowKind::kIntegrityRulesDialog) &&
+                            (child_ == nullptr || child_->GetKind() != kErdSubCategory),
+                        integrity, 0, target);
   } else if (present != 0) {
     menu->RemoveItem(present);
   }
@@ -143,6 +146,7 @@ bool tErdRelation::OnMenuEdit(tClassX*, int32_t) {
 bool tErdRelation::OnMenuIntegrity(tClassX*, int32_t) {
   tErdObj* line = MenuObject();
   if (line == nullptr || line->GetOwner() == nullptr) return false;
+  if (!is_window_built(tWindowKind::kIntegrityRulesDialog)) return true;
   tRef<tErdObj> held(line);
   line->GetOwner()->EditIntegrityRules(line);
   return true;

@@ -17,6 +17,7 @@
 #include "dictionary/core/globals_descr.h"
 #include "gui/menu.h"
 #include "gui/text/message_box.h"
+#include "gui/tool_bar.h"
 #include "odbc/odbc_obj.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/support/installed_model.h"
@@ -377,7 +378,8 @@ TEST_F(ModelDatabaseCommandsTest, ImportDataNeedsASourceModelAndDisconnectARealC
     const char* source;
     bool enabled;
   };
-  for (const tCase& test : {tCase{"", false}, tCase{"   ", false}, tCase{"Master", true}}) {
+  // Import Data's dialog is not built: greyed even with a source model.
+  for (const tCase& test : {tCase{"", false}, tCase{"   ", false}, tCase{"Master", false}}) {
     SCOPED_TRACE(std::string("P_MODEL '") + test.source + "'");
     model->PutSetting("P_MODEL", tString(test.source));
     Drop(menu);
@@ -460,8 +462,21 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
         if (record == nullptr || record->subMenu != nullptr) continue;
         if (!is_frame_command_missing(record->handler, record->value)) continue;
         ++missingSeen;
-        SCOPED_TRACE(context + ": " + menu->GetItemText(static_cast<uint32_t>(position), true).Str());
+        const std::string caption = menu->GetItemText(static_cast<uint32_t>(position), true).Str();
+        SCOPED_TRACE(context + ": " + caption);
         EXPECT_FALSE(menu->IsEnabledAt(static_cast<uint16_t>(position)));
+        // The table names the item by the menu's own caption (the report's with its system).
+        bool named = false;
+        for (const tFrameCommandWindow& command : frame_command_windows()) {
+          if (command.handler != record->handler ||
+              (command.value != tFrameCommandWindow::kAnyValue && command.value != record->value))
+            continue;
+          std::string listed = command.command.caption;
+          if (const size_t slot = listed.find("%s"); slot != std::string::npos)
+            listed.replace(slot, 2, caption.substr(slot, caption.size() - listed.size() + 2));
+          named = named || listed == caption;
+        }
+        EXPECT_TRUE(named);
         if (!record->shortcut.GetName().IsEmpty()) {
           EXPECT_FALSE(frame->GetMenuBarMenu()->HandleShortcut(record->shortcut));
         }
@@ -469,15 +484,19 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     }
     return missingSeen;
   };
-  // Without a model: the manager report and the model report.
-  EXPECT_EQ(check_menus("no model"), 2);
+  // Without a model: the Manager, the manager report and the model report.
+  EXPECT_EQ(check_menus("no model"), 3);
   struct tCase {
     const char* dbms;
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
-  // Data Dictionary, Model Defaults, Version Control, the two reports; then the Code menu's (JET
-  // counts as an SQL system: Submit Script; VFP has no script or template items).
-  for (const tCase& test : {tCase{"ORACLE", 5 + 7}, tCase{"VFP", 5 + 3}, tCase{"JET", 5 + 4}}) {
+  // Data Dictionary, Model Defaults, Version Control, Merge, the Manager, the two reports, Custom
+  // Scripts, Check Data Integrity, Import Data; then the system's own: ORACLE's User Defined
+  // Types, Synchronize and Set Names with the Code menu's seven; VFP's containers, Reverse
+  // Engineer and Synchronize with three Code items; JET (an SQL system) Synchronize and Set Names
+  // with four Code items, Submit Script among them.
+  for (const tCase& test :
+       {tCase{"ORACLE", 10 + 3 + 7}, tCase{"VFP", 10 + 3 + 3}, tCase{"JET", 10 + 2 + 4}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }
@@ -486,6 +505,30 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     EXPECT_FALSE(is_window_built(command.kind));
   EXPECT_FALSE(is_frame_command_missing(make_handler(&tDalvoView::CmdModelSettings), 0));
   EXPECT_TRUE(is_frame_command_missing(make_handler(&tDalvoView::CmdDataDictionary), 23));
+}
+
+// The tool bands' buttons of missing operations are greyed with a model open, the system's own
+// command deciding for the reverse-engineering and synchronisation buttons.
+TEST_F(ModelDatabaseCommandsTest, ToolButtonsOfMissingOperationsAreGreyedPerSystem) {
+  struct tCase {
+    const char* dbms;
+    bool reverseEngineer;  // the button takes input
+    bool synchronize;
+  };
+  for (const tCase& test :
+       {tCase{"ORACLE", true, false}, tCase{"VFP", false, false}, tCase{"JET", true, true}}) {
+    SCOPED_TRACE(test.dbms);
+    OpenModel(test.dbms);
+    frame->UpdateToolbars();
+    tToolBar* data = frame->GetDataBaseBar();
+    EXPECT_EQ(data->IsButtonEnabledFor(make_handler(&tDalvoView::CmdReverseEngineerAny), 0),
+              test.reverseEngineer);
+    EXPECT_EQ(data->IsButtonEnabledFor(make_handler(&tDalvoView::CmdSynchronizeAny), 0), test.synchronize);
+    EXPECT_FALSE(data->IsButtonEnabledFor(make_handler(&tDalvoView::CmdCheckDataIntegrity), 0));
+    EXPECT_FALSE(frame->GetModelBar()->IsButtonEnabledFor(make_handler(&tDalvoView::CmdMergeModel), 0));
+    EXPECT_TRUE(
+        frame->GetModelBar()->IsButtonEnabledFor(make_handler(&tDalvoView::CmdCheckModelIntegrity), 0));
+  }
 }
 
 }  // namespace

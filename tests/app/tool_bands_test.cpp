@@ -217,7 +217,8 @@ TEST_F(ToolBandsTest, TheDisplayAndZoomBandsHoldTheirControlsSideBySide) {
 
 TEST_F(ToolBandsTest, TheButtonsFollowTheActiveWindow) {
   tDalvoView& view = Open();
-  // Every button of the frame with what it needs: m a model, d a diagram window, w a writable model.
+  // Every button of the frame with what it needs: m a model, d a diagram window, w a writable model,
+  // x a window this build lacks (always greyed).
   struct tButton {
     tToolBar* bar;
     tHandler handler;
@@ -231,11 +232,11 @@ TEST_F(ToolBandsTest, TheButtonsFollowTheActiveWindow) {
       // Save needs a writable model: the agent double holds none, as a read-only model would.
       {view.GetFileBar(), cmd(&tDalvoView::CmdSave), 0, 'w'},
       {view.GetDataBaseBar(), cmd(&tDalvoView::CmdReverseEngineerAny), 0, 'm'},
-      {view.GetDataBaseBar(), cmd(&tDalvoView::CmdCheckDataIntegrity), 0, 'm'},
-      {view.GetDataBaseBar(), cmd(&tDalvoView::CmdSynchronizeAny), 0, 'm'},
+      {view.GetDataBaseBar(), cmd(&tDalvoView::CmdCheckDataIntegrity), 0, 'x'},
+      {view.GetDataBaseBar(), cmd(&tDalvoView::CmdSynchronizeAny), 0, 'x'},
       {view.GetModelBar(), cmd(&tDalvoView::CmdGoTo), 0, 'd'},
       {view.GetModelBar(), cmd(&tDalvoView::CmdCheckModelIntegrity), 0, 'm'},
-      {view.GetModelBar(), cmd(&tDalvoView::CmdMergeModel), 0, 'm'},
+      {view.GetModelBar(), cmd(&tDalvoView::CmdMergeModel), 0, 'x'},
       {view.GetDisplayBar(), cmd(&tDalvoView::CmdDisplaySettings), 0, 'd'},
       {view.GetZoomBar(), cmd(&tDalvoView::CmdFitToWindow), 0, 'd'},
       {view.GetZoomBar(), kTool, 19, 'd'},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/notices/missing_windows.h"
 #include "diagram/elements/erd_cardinal.h"
 #include "diagram/elements/erd_sub_category.h"
 #include "graphics/polyline.h"
@@ -128,8 +129,10 @@ TEST_F(RelationModelTest, IntegrityItemFollowsTheModelAndGreysOnTheSuperTypeLine
   ASSERT_GE(texts.size(), 4u);
   EXPECT_EQ(texts[2], del.Str());
   EXPECT_EQ(texts[3], integrity.Str());
-  EXPECT_TRUE(menu->IsEnabledAt(4));
+  // Present, greyed while the rules' dialog is not built, and doing nothing when reached.
+  EXPECT_EQ(menu->IsEnabledAt(4), is_window_built(tWindowKind::kIntegrityRulesDialog));
   EXPECT_EQ(tErdObj::MenuObject(), line);
+  EXPECT_TRUE(line->OnMenuIntegrity(nullptr, 0));
 
   // The line from the super-type box to its symbol: present and greyed.
   tRef<tErdSubCategory> symbol(
