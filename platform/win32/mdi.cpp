@@ -52,6 +52,11 @@ void activation_changed(HWND clientHandle, QMdiSubWindow* frame) {
   const HWND activated = window_of_subwindow(frame);
   const HWND deactivated = client->active;
   if (activated == deactivated) return;
+  // The area lets go of its active sub-window whenever its own window stops being the active
+  // one (a dialog opens, the platform has no activation); an MDI client keeps its active child
+  // until another is activated or it goes.
+  if (activated == nullptr && deactivated != nullptr && IsWindow(deactivated) && IsWindowVisible(deactivated))
+    return;
   client->active = activated;
   const WPARAM wParam = reinterpret_cast<WPARAM>(deactivated);
   const LPARAM lParam = reinterpret_cast<LPARAM>(activated);
@@ -155,8 +160,14 @@ LRESULT client_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
       if (mdi_child(handle, wParam)) DestroyWindow(reinterpret_cast<HWND>(wParam));
       return 0;
     case WM_MDIACTIVATE:
-      if (auto child = mdi_child(handle, wParam); child && client)
-        client->area->setActiveSubWindow(static_cast<QMdiSubWindow*>(child->frame));
+      if (auto child = mdi_child(handle, wParam); child && client) {
+        auto* frame = static_cast<QMdiSubWindow*>(child->frame);
+        client->area->setActiveSubWindow(frame);
+        // The area defers activation while its own window is not the active one (a dialog just
+        // closed, a platform without window activation); an MDI client's active child does not
+        // wait for the frame's activation, so it is made active now all the same.
+        if (client->area->activeSubWindow() != frame) activation_changed(handle, frame);
+      }
       return 0;
     case WM_MDIGETACTIVE: {
       if (client == nullptr) return 0;

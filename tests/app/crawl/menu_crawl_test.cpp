@@ -10,6 +10,7 @@
 // it is added. A command that changes the context (closes a model, opens a window) ends the run;
 // the next run starts the program afresh on a copy of the context's folder and goes on after it.
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -104,10 +105,17 @@ HWND frame_window() {
   return view != nullptr ? view->GetHandle() : nullptr;
 }
 
+// The posted messages and input, and Qt's own events (timers due, window activation) in turn,
+// until neither has anything left.
 void pump() {
-  MSG message{};
-  for (int count = 0; count < 5000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
-    tGUI::Get().DispatchMessage(message);
+  for (int round = 0; round < 20; ++round) {
+    MSG message{};
+    int handled = 0;
+    for (; handled < 5000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++handled)
+      tGUI::Get().DispatchMessage(message);
+    QCoreApplication::processEvents();
+    if (handled == 0 && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) break;
+  }
 }
 
 LPARAM point_of(int32_t x, int32_t y) {
@@ -165,17 +173,24 @@ tErdView* active_diagram_window() {
   return view != nullptr ? view->GetActiveErdView() : nullptr;
 }
 
-// The canvas point of the model object's box or line, (-1, -1) when it is not on the diagram.
-tLocation object_point(int32_t kind, int32_t number) {
+// The canvas point at the middle of the diagram's n-th element of a kind (1 the first), (-1, -1)
+// when the diagram has none.
+tLocation object_point(int32_t elementKind, int32_t nth) {
   tErdView* window = active_diagram_window();
   tCadView* canvas = window != nullptr ? window->GetCanvas() : nullptr;
   tErd* diagram = window != nullptr ? window->GetErd() : nullptr;
-  tErdObj* object = diagram != nullptr ? diagram->FindObject(tObjKey(kind, number).GetValue()) : nullptr;
-  if (object == nullptr) return {-1, -1};
-  tRect bounds{};
-  object->GetBounds(bounds);
-  const tRect shown = canvas->DiagramToWindowRect(bounds);
-  return {shown.x + shown.width / 2, shown.y + shown.height / 2};
+  if (canvas == nullptr || diagram == nullptr) return {-1, -1};
+  pGraphic_tCollect* children = diagram->GetRoot().GetChildren();
+  int32_t seen = 0;
+  for (int32_t position = 1; children != nullptr && position <= children->Count(); ++position) {
+    auto* element = dynamic_cast<tErdObj*>(children->At(position));
+    if (element == nullptr || element->GetKind() != elementKind || ++seen < nth) continue;
+    tRect bounds{};
+    element->GetBounds(bounds);
+    const tRect shown = canvas->DiagramToWindowRect(bounds);
+    return {shown.x + shown.width / 2, shown.y + shown.height / 2};
+  }
+  return {-1, -1};
 }
 
 // ---- Fingerprints of what the user can see ----
@@ -238,6 +253,17 @@ std::string context_signature() {
        child = GetWindow(child, GW_HWNDNEXT))
     out << "window " << window_text(child) << '\n';
   if (tWindow* active = view->ActiveChild()) out << "active " << window_text(active->GetHandle()) << '\n';
+  // The tool, and what the active diagram shows: a command that picks another tool or hides,
+  // adds or removes an element leaves the next one another context.
+  out << "tool " << view->GetCurrentTool() << '\n';
+  tErdView* window = active_diagram_window();
+  tErd* diagram = window != nullptr ? window->GetErd() : nullptr;
+  pGraphic_tCollect* children = diagram != nullptr ? diagram->GetRoot().GetChildren() : nullptr;
+  std::map<int32_t, int32_t> shown;
+  for (int32_t position = 1; children != nullptr && position <= children->Count(); ++position)
+    if (auto* element = dynamic_cast<tErdObj*>(children->At(position)); element != nullptr && !element->IsHidden())
+      ++shown[element->GetKind()];
+  for (const auto& [kind, count] : shown) out << "elements of kind " << kind << ": " << count << '\n';
   return out.str();
 }
 
@@ -336,9 +362,9 @@ std::vector<tCommand> diagram_commands() {
     commands.insert(commands.end(), more.begin(), more.end());
   };
   add(context_menu_commands("blank", canvas_window, [] { return tLocation{20, 400}; }));
-  add(context_menu_commands("entity", canvas_window, [] { return object_point(tObjKey::kEntity, 1); }));
+  add(context_menu_commands("entity", canvas_window, [] { return object_point(kErdEntity, 1); }));
   add(context_menu_commands("relationship", canvas_window,
-                            [] { return object_point(tObjKey::kRelation, 1); }));
+                            [] { return object_point(kErdRelation, 1); }));
   // The hot keys, as the panel of hot keys lists them, pressed over the drawing.
   for (const tHotkeyButton& key : kHotkeyButtons) {
     WPARAM code = key.virtualKey;
@@ -458,12 +484,15 @@ void make_model(const char* name) {
   use_tool(1);
   click(canvas_window(), {420, 120});
   use_tool(4);  // a non-identifying relationship from the first to the second
-  click(canvas_window(), object_point(tObjKey::kEntity, 1));
-  click(canvas_window(), object_point(tObjKey::kEntity, 2));
+  click(canvas_window(), object_point(kErdEntity, 1));
+  click(canvas_window(), object_point(kErdEntity, 2));
   win32_install_script({tScriptedAnswer{"MenuBar", 1, "", {"File", "Save"}, {}}});
   open_menu_bar();
   for (const tModalExchange& exchange : win32_exchanges())
     report_line("set-up asked\t0\t" + exchange.kind + " " + exchange.caption + " " + exchange.text);
+  const auto placed = [](int32_t kind, int32_t number) { return object_point(kind, number).x >= 0 ? "yes" : "no"; };
+  report_line(std::string("set-up placed\t0\tentity 1 ") + placed(kErdEntity, 1) + ", entity 2 " +
+              placed(kErdEntity, 2) + ", relationship 1 " + placed(kErdRelation, 1));
   for (const tModalRun& dialog : dialogs.Runs()) report_line("set-up dialog\t0\t" + dialog.caption);
   win32_remove_script();
 }
@@ -533,8 +562,12 @@ void running() {
   const std::string context = context_signature();
   const std::vector<tCommand> commands = commands_of_context();
   report_line("count\t" + std::to_string(commands.size()) + "\t" + context);
+  // CRAWL_ONLY=<text> crawls only the commands whose names hold the text (for a person who
+  // looks into one command).
+  const char* only = std::getenv("CRAWL_ONLY");
   for (size_t index = run.firstCommand; index < commands.size(); ++index) {
     const tCommand& command = commands[index];
+    if (only != nullptr && command.name.find(only) == std::string::npos) continue;
     report_line("start\t" + std::to_string(index) + "\t" + command.name);
     win32_install_script({});
     tSnapshot before = snapshot();
@@ -548,6 +581,13 @@ void running() {
     alarm(0);
     const std::vector<tModalExchange> exchanges = win32_exchanges();
     const std::vector<tModalRun> dialogRuns = dialogs.Runs();
+    if (only != nullptr) {
+      for (const tModalExchange& exchange : exchanges)
+        std::fprintf(stderr, "  exchange %s \"%s\" %s -> %d\n", exchange.kind.c_str(), exchange.caption.c_str(),
+                     exchange.text.c_str(), exchange.result);
+      for (const tModalRun& dialog : dialogRuns)
+        std::fprintf(stderr, "  dialog \"%s\" -> %d\n", dialog.caption.c_str(), dialog.result);
+    }
     win32_remove_script();
     if (frame_window() == nullptr || !IsWindow(frame_window())) {
       report_line("ok\t" + std::to_string(index) + "\tthe program ended");
@@ -601,6 +641,10 @@ tRunResult run_in_child(const std::string& home, tContext context, size_t firstC
   if (child == 0) {
     setenv("DALVO_HOME", home.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The work folders of the run's own: a run that ended on a fault leaves its own behind.
+    const std::string temporary = home + ".tmp";
+    fs::create_directories(temporary, ignored);
+    setenv("TMPDIR", temporary.c_str(), 1);
     run.context = context;
     run.firstCommand = firstCommand;
     run.reportFd = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
@@ -632,8 +676,12 @@ class MenuCrawlTest : public ::testing::Test {
  protected:
   // The program folder of the context, made once by the program itself.
   void SetUp() override {
+    // Every run has the same program folder (the catalog names model folders by their paths):
+    // the set-up's is kept aside and copied back before each run.
+    home = temp.Path() + "/home";
     pristine = temp.Path() + "/pristine";
-    const tRunResult setUp = run_in_child(pristine, tContext::kSetUp, 0);
+    const tRunResult setUp = run_in_child(home, tContext::kSetUp, 0);
+    fs::copy(home, pristine, fs::copy_options::recursive);
     ASSERT_EQ(setUp.code, 0) << "the set-up run ended with " << setUp.code;
     const bool made = std::any_of(setUp.lines.begin(), setUp.lines.end(), [](const std::string& line) {
       return line.find(std::string("model ") + kSecondModel) != std::string::npos;
@@ -649,16 +697,24 @@ class MenuCrawlTest : public ::testing::Test {
     size_t total = 0;
     std::map<std::string, int> outcomes;
     for (int runs = 0; runs < 400; ++runs) {
-      const std::string home = temp.Path() + "/run" + std::to_string(runs);
+      fs::remove_all(home);
+      fs::remove_all(home + ".tmp");
       fs::copy(pristine, home, fs::copy_options::recursive);
       const tRunResult result = run_in_child(home, context, next);
+      std::printf("run %d from command %zu ended with %d\n", runs, next, result.code);
       std::string started;
       size_t startedIndex = next;
       bool ended = false;
       for (const std::string& line : result.lines) {
         const std::vector<std::string> fields = fields_of(line);
         if (fields.empty()) continue;
-        if (fields[0] == "count" && fields.size() > 1) total = std::stoul(fields[1]);
+        if (fields[0] == "count" && fields.size() > 1) {
+          const size_t listed = std::stoul(fields[1]);
+          if (total != 0 && listed != total)
+            failures.push_back("run " + std::to_string(runs) + " listed " + std::to_string(listed) +
+                               " commands, the first " + std::to_string(total) + ": " + fields[2]);
+          if (total == 0) total = listed;
+        }
         if (fields[0] == "start" && fields.size() > 2) {
           started = fields[2];
           startedIndex = std::stoul(fields[1]);
@@ -672,7 +728,6 @@ class MenuCrawlTest : public ::testing::Test {
         }
         if (fields[0] == "end") ended = true;
       }
-      fs::remove_all(home);
       if (ended || (result.code == 0 && started.empty() && next >= total)) break;
       if (result.code == kExitContextChanged) continue;
       // A crash or a hang: the command that was running is the one that failed.
@@ -698,6 +753,7 @@ class MenuCrawlTest : public ::testing::Test {
   }
 
   tTempFolder temp{"crawl"};
+  std::string home;
   std::string pristine;
   size_t commandCount = 0;
 };
