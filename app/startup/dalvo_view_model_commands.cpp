@@ -12,6 +12,7 @@
 #include "gui/tool_bar.h"
 #include "model/data_model.h"
 #include "model/globals.h"
+#include "model/path_manager.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ bool tDalvoView::CmdUpdateViewsSql(tClassX*, int32_t) {
 bool tDalvoView::CmdUpdatePaths(tClassX*, int32_t) {
   tDataModel* model = model_of(erd_agent_of(*this));
   if (model == nullptr) return true;
-  // The relationship paths hold nothing to recompute: the update only clears the model's
-  // changed flag, under the wait cursor.
+  // The path table is made to hold exactly the model's known paths, under the wait cursor.
   const tAppWait wait;
+  if (tPathManager* paths = model->GetPathManager()) paths->SaveChanges(true);
   model->ClearChanged();
   return true;
 }

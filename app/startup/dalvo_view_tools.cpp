@@ -217,9 +217,18 @@ void tDalvoView::OnHotKey(uint16_t keyCode) {
     case 'W':
       CmdFitToProgramWindow(this, 0);
       break;
-    default:
-      // G and L set the grid and the print layout of the diagram window, which keeps that state
-      // itself; the other letters do nothing.
+    case 'G':
+      // The grid: shown unless it is already shown without the print layout; the print layout off.
+      if (tErdView* view = GetActiveErdView()) {
+        const tArea grid = view->GetGridSize();
+        view->SetPrintLayout(view->GetSnapToGrid(), grid.width, grid.height,
+                             !view->IsGridShown() || view->IsPageGrid(), false);
+      }
       break;
+    case 'L':
+      CmdPrintLayout(this, 0);
+      break;
+    default:
+      break;  // the other letters do nothing
   }
 }

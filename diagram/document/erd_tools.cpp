@@ -86,8 +86,16 @@ bool tErd::OnMouseDown(tCadView* view, tLocation point, tEvent* event) {
         if (menu != nullptr) {
           const tLocation screen = cursor_on_screen(view, event);
           tAppView* frame = app_view();
-          TrackPopupMenu(menu->GetHandle(), TPM_RIGHTBUTTON, screen.x, screen.y, 0,
-                         frame != nullptr ? frame->GetHandle() : nullptr, nullptr);
+          tRef<tPopUpMenu> heldMenu(menu);
+          // Mended: the frame knew only its bar's items, so the opening handler never set this
+          // menu's states (Paste stayed enabled with nothing to paste) and the commands found only
+          // here (the zoom tools, Fit to Window, New Diagram, Diagram Elements, Align, Paste) did
+          // nothing. The frame routes the opening to it, and the menu runs its choice itself.
+          if (frame != nullptr) frame->SetPopupMenu(menu);
+          const int chosen =
+              TrackPopupMenu(menu->GetHandle(), TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0,
+                             frame != nullptr ? frame->GetHandle() : nullptr, nullptr);
+          if (chosen != 0) menu->HandleCommand(static_cast<uint32_t>(chosen));
         }
       } else {
         SelectTool(kToolPointer);

@@ -627,6 +627,8 @@ void tErdView::SetPrintLayout(bool snap, int32_t width, int32_t height, bool sho
   document->SetSnapSpacing(step);
   document->ShowGrid(shown);
   document->SetGridSpacing(step.width, step.height);
+  // The grid and the page lines are drawn under everything: the whole drawing is drawn again.
+  document->Update(true, false);
 }
 
 // ---- Tree state ----

@@ -358,6 +358,8 @@ tPopUpMenu* tErdEntity::GetContextMenu() {
                          make_handler(&tErdEntity::OnMenuCopyFields), 0, target);
     level->EnableCommand(is_window_built(tWindowKind::kLogicalViewBrowser),
                          make_handler(&tErdEntity::OnMenuViews), 0, target);
+    level->EnableCommand(is_window_built(tWindowKind::kObjectBrowser), make_handler(&tErdEntity::OnMenuEdit), 0,
+                         target);
     level->EnableCommand(true, make_handler(&tErdEntity::OnMenuDelete), 0, target);
     level->EnableCommand(GetLineCount() > 0, make_handler(&tErdEntity::OnMenuRelationships), 0, target);
   });
@@ -387,7 +389,7 @@ struct tMenuBox {
 
 bool tErdEntity::OnMenuEdit(tClassX*, int32_t) {
   tMenuBox held;
-  if (!held.box || held.agent == nullptr) return false;
+  if (!held.box || held.agent == nullptr || !is_window_built(tWindowKind::kObjectBrowser)) return false;
   held.agent->BrowseObject(held.box->GetKey(), held.box->GetName(), false, 0, static_cast<char>(-1));
   return true;
 }

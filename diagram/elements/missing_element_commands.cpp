@@ -3,6 +3,7 @@
 const std::vector<tMissingCommand>& diagram_missing_commands() {
   using K = tWindowKind;
   static const std::vector<tMissingCommand> commands = {
+      {"&Edit...", "diagrams: entities and relationships", K::kObjectBrowser},
       {"Referential &Integrity...", "diagrams: relationships", K::kIntegrityRulesDialog},
       {"Cop&y Fields...", "diagrams: entities", K::kCopyFieldsDialog},
       {"&Views...", "diagrams: entities", K::kLogicalViewBrowser},

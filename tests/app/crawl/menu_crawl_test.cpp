@@ -48,6 +48,7 @@
 #include "gui/button.h"
 #include "gui/gui.h"
 #include "gui/main_view.h"
+#include "gui/text_window.h"
 #include "gui/tool_bar.h"
 #include "gui/tree.h"
 #include "model/globals.h"
@@ -201,17 +202,19 @@ std::string window_text(HWND window) {
   return text;
 }
 
-// The files under the program folder: names, sizes and times.
+// The files under the program folder and the work folders: names, sizes and times.
 std::string files_fingerprint() {
   std::ostringstream out;
-  const char* home = std::getenv("DALVO_HOME");
-  std::error_code error;
-  if (home == nullptr) return {};
-  for (fs::recursive_directory_iterator it(home, error), end; !error && it != end; it.increment(error)) {
-    struct stat status {};
-    if (::lstat(it->path().c_str(), &status) != 0) continue;
-    out << it->path().string() << ' ' << status.st_size << ' ' << status.st_mtim.tv_sec << '.'
-        << status.st_mtim.tv_nsec << '\n';
+  for (const char* variable : {"DALVO_HOME", "TMPDIR"}) {
+    const char* folder = std::getenv(variable);
+    std::error_code error;
+    if (folder == nullptr) continue;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      struct stat status {};
+      if (::lstat(it->path().c_str(), &status) != 0) continue;
+      out << it->path().string() << ' ' << status.st_size << ' ' << status.st_mtim.tv_sec << '.'
+          << status.st_mtim.tv_nsec << '\n';
+    }
   }
   return out.str();
 }
@@ -258,6 +261,10 @@ std::string context_signature() {
   out << "tool " << view->GetCurrentTool() << '\n';
   tErdView* window = active_diagram_window();
   tErd* diagram = window != nullptr ? window->GetErd() : nullptr;
+  if (tCadView* canvas = window != nullptr ? window->GetCanvas() : nullptr) {
+    const tRect& area = canvas->GetViewRect();
+    out << "shown " << area.x << ' ' << area.y << ' ' << area.width << ' ' << area.height << '\n';
+  }
   pGraphic_tCollect* children = diagram != nullptr ? diagram->GetRoot().GetChildren() : nullptr;
   std::map<int32_t, int32_t> shown;
   for (int32_t position = 1; children != nullptr && position <= children->Count(); ++position)
@@ -562,12 +569,16 @@ void running() {
   const std::string context = context_signature();
   const std::vector<tCommand> commands = commands_of_context();
   report_line("count\t" + std::to_string(commands.size()) + "\t" + context);
-  // CRAWL_ONLY=<text> crawls only the commands whose names hold the text (for a person who
-  // looks into one command).
+  // CRAWL_ONLY="<text> > <text>" crawls only the commands whose names hold one of the texts (for
+  // a person who looks into a few commands).
   const char* only = std::getenv("CRAWL_ONLY");
   for (size_t index = run.firstCommand; index < commands.size(); ++index) {
     const tCommand& command = commands[index];
-    if (only != nullptr && command.name.find(only) == std::string::npos) continue;
+    if (only != nullptr) {
+      bool wanted = false;
+      for (const std::string& part : split_path(std::string(only))) wanted |= command.name.find(part) != std::string::npos;
+      if (!wanted) continue;
+    }
     report_line("start\t" + std::to_string(index) + "\t" + command.name);
     win32_install_script({});
     tSnapshot before = snapshot();
@@ -575,12 +586,14 @@ void running() {
     win32_install_script({});
     // The dialogs of the GUI library end cancelled, as a user's Cancel ends them.
     tModalScripts dialogs;
+    tTextWindowScripts textWindows;
     alarm(kSecondsPerCommand);
     command.invoke();
     pump();
     alarm(0);
     const std::vector<tModalExchange> exchanges = win32_exchanges();
-    const std::vector<tModalRun> dialogRuns = dialogs.Runs();
+    std::vector<tModalRun> dialogRuns = dialogs.Runs();
+    for (const tTextWindowRun& text : textWindows.Runs()) dialogRuns.push_back({text.caption, false, 0, 1});
     if (only != nullptr) {
       for (const tModalExchange& exchange : exchanges)
         std::fprintf(stderr, "  exchange %s \"%s\" %s -> %d\n", exchange.kind.c_str(), exchange.caption.c_str(),
