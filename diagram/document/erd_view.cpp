@@ -4,6 +4,7 @@
 #include <string>
 
 #include "agents/notices/erd_agent.h"
+#include "agents/notices/missing_windows.h"
 #include "app/startup/copy_clipboard.h"
 #include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
@@ -391,7 +392,10 @@ bool tErdView::CanEdit() {
   tCadObj* current = document != nullptr ? document->GetSelectedObject() : nullptr;
   if (current == nullptr) return false;
   const int32_t kind = current->GetKind();
-  return kind == kErdEntity || kind == kErdSubCategory || kind == kErdRelation || kind == kErdText;
+  // Entities, sub-categories and relationships open in the object browser, texts in their editor.
+  if (kind == kErdEntity || kind == kErdSubCategory || kind == kErdRelation)
+    return is_window_built(tWindowKind::kObjectBrowser);
+  return kind == kErdText;
 }
 
 bool tErdView::CanHide() {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -278,6 +279,7 @@ std::string context_signature() {
 
 struct tCommand {
   std::string name;               // what the report calls it
+  std::function<void()> prepare;  // what the user does before the command (a node selected), or null
   std::function<void()> invoke;   // as the user does it, with the script installed
   std::string menuKind;           // the kind of the menu exchange the invocation itself makes
 };
@@ -348,6 +350,13 @@ std::vector<tCommand> context_menu_commands(const std::string& where, const std:
     tCommand command;
     command.name = "context " + where + " " + item;
     command.menuKind = "TrackPopupMenu";
+    // The press that opens the menu also selects what it was opened on: that comes first, the
+    // menu closed without a choice, so the command's own effect is what is seen.
+    command.prepare = [open] {
+      win32_install_script({tScriptedAnswer{"TrackPopupMenu", 0, "", {}, {}}});
+      open();
+      win32_remove_script();
+    };
     command.invoke = [item, open] {
       win32_install_script({tScriptedAnswer{"TrackPopupMenu", 1, "", split_path(item), {}}});
       open();
@@ -452,9 +461,27 @@ std::vector<tCommand> tree_commands() {
       return tLocation{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     };
     const auto paneWindow = [node] { return node().first; };
-    std::vector<tCommand> more =
-        context_menu_commands("tree node of kind " + std::to_string(kind), paneWindow, where);
+    const std::string place = "tree node of kind " + std::to_string(kind);
+    std::vector<tCommand> more = context_menu_commands(place, paneWindow, where);
     commands.insert(commands.end(), more.begin(), more.end());
+    // The Edit menu with the node selected by a click, the pane having the keyboard.
+    const auto select = [paneWindow, where] {
+      const tLocation at = where();
+      if (HWND target = paneWindow(); target != nullptr && at.x >= 0) click(target, at);
+    };
+    select();
+    for (const std::string& item : listed_items("MenuBar", open_menu_bar)) {
+      if (item.rfind("Edit > ", 0) != 0) continue;
+      tCommand command;
+      command.name = place + " menu " + item;
+      command.menuKind = "MenuBar";
+      command.prepare = select;
+      command.invoke = [item] {
+        win32_install_script({tScriptedAnswer{"MenuBar", 1, "", split_path(item), {}}});
+        open_menu_bar();
+      };
+      commands.push_back(command);
+    }
   }
   return commands;
 }
@@ -529,6 +556,48 @@ std::vector<tCommand> commands_of_context() {
   return commands;
 }
 
+// Commands that act but whose effect the context cannot show, each with the reason: they are
+// reported as quiet, not failed. No other command passes without an effect.
+struct tQuietCommand {
+  const char* name;
+  const char* reason;
+};
+constexpr tQuietCommand kQuietCommands[] = {
+    {"menu View > Display Relationships", "no relationship of the diagram is hidden"},
+    {"menu View > --Main--", "the display chosen is the one shown"},
+    {"menu Diagram > --Main--", "the diagram chosen is the one shown"},
+    {"menu Model > Data Dictionary Administration > Maintenance > Update Paths",
+     "the path table holds the model's paths already"},
+    {"menu Window > Re-draw", "the drawing is drawn again as it was"},
+    {"menu Window > Tile", "the one window tiled fills the client as it did"},
+    {"menu Window > Fit-to Program Window", "the diagram window fills the program window already"},
+    {"hot key W Fit to Program-Window", "the diagram window fills the program window already"},
+    {"tool edit 0 Edit", "the pointer is the tool already"},
+    {"context entity Reset > Size", "the box has its own size"},
+    {"context entity Reset > Outgoing Relationships Color", "the lines have their default colour"},
+    {"context entity Reset > Relationships Layout", "the lines have their default layout"},
+    {"context entity Reset > Color", "the box has its default colour"},
+    {"context relationship Straighten Line", "the line is straight"},
+    {"context relationship Reset > Layout", "the line has its default layout"},
+    {"context relationship Reset > Color", "the line has its default colour"},
+    {"hot key D Domains", "the boxes show no fields"},
+    {"hot key K Foreign Keys Ancestors", "the boxes show no fields"},
+    {"hot key N Not-Null as Bold", "the boxes show no fields"},
+};
+
+// Why the command may show nothing here; null when it must show something. A window of the
+// Window menu's list that is the active one already is chosen to no visible end.
+const char* quiet_reason(const std::string& name, const std::string& activeCaption) {
+  for (const tQuietCommand& quiet : kQuietCommands)
+    if (name == quiet.name) return quiet.reason;
+  const std::string listed = "menu Window > ";
+  if (name.rfind(listed, 0) == 0 && name.size() > listed.size() + 2 &&
+      std::isdigit(static_cast<unsigned char>(name[listed.size()])) &&
+      name.substr(listed.size() + 2) == activeCaption)
+    return "the window chosen is the active one";
+  return nullptr;
+}
+
 // What the command left to show, empty when nothing: the exchanges it made (but the menu it was
 // chosen from), then the windows, the frame's picture, the menus' states and the files.
 std::string effect_of(const std::vector<tModalExchange>& exchanges, const std::string& menuKind,
@@ -581,6 +650,10 @@ void running() {
     }
     report_line("start\t" + std::to_string(index) + "\t" + command.name);
     win32_install_script({});
+    if (command.prepare) command.prepare();
+    tDalvoView* view = frame();
+    const std::string activeCaption =
+        view != nullptr && view->ActiveChild() != nullptr ? window_text(view->ActiveChild()->GetHandle()) : "";
     tSnapshot before = snapshot();
     before.menus = listed_items("MenuBar", open_menu_bar);
     win32_install_script({});
@@ -625,6 +698,8 @@ void running() {
     }
     if (!unowned.empty())
       report_line("fail\t" + std::to_string(index) + "\tleft the window \"" + unowned + "\" without an owner");
+    else if (effect.empty() && quiet_reason(command.name, activeCaption) != nullptr)
+      report_line("quiet\t" + std::to_string(index) + "\t" + quiet_reason(command.name, activeCaption));
     else if (effect.empty())
       report_line("fail\t" + std::to_string(index) + "\tno visible effect, no dialog, no message");
     else
@@ -732,7 +807,7 @@ class MenuCrawlTest : public ::testing::Test {
           started = fields[2];
           startedIndex = std::stoul(fields[1]);
         }
-        if ((fields[0] == "ok" || fields[0] == "fail") && fields.size() > 2) {
+        if ((fields[0] == "ok" || fields[0] == "fail" || fields[0] == "quiet") && fields.size() > 2) {
           ++outcomes[fields[0]];
           if (fields[0] == "fail") failures.push_back(started + ": " + fields[2]);
           std::printf("  %s %s: %s\n", fields[0].c_str(), started.c_str(), fields[2].c_str());
@@ -755,7 +830,8 @@ class MenuCrawlTest : public ::testing::Test {
       break;
     }
     commandCount = total;
-    std::printf("%zu commands crawled: %d acted, %zu failed\n", total, outcomes["ok"], failures.size());
+    std::printf("%zu commands crawled: %d acted, %d quiet with a reason, %zu failed\n", total, outcomes["ok"],
+                outcomes["quiet"], failures.size());
     return failures;
   }
 

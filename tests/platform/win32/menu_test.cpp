@@ -170,6 +170,34 @@ TEST_F(MenuTest, ScriptedPopupChoices) {
   }
 }
 
+// A script that asks for the list gets every command item with its captions, the grey ones and
+// those under a grey sub-menu marked; the sub-menus are opened on the way, and the menu closes
+// without a choice.
+TEST_F(MenuTest, AScriptedMenuListsWhatItOffers) {
+  tSampleMenu menu;
+  HMENU greyed = CreatePopupMenu();
+  AppendMenuA(greyed, 0, 40, "&Inside");
+  AppendMenuA(menu.file, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(greyed), "&Archive");
+  win32_install_script({tScriptedAnswer{"TrackPopupMenu", 0, "", {}, {}, true}});
+  EXPECT_EQ(TrackPopupMenu(menu.file, TPM_RETURNCMD, 0, 0, 0, window_, nullptr), 0);
+  ASSERT_EQ(win32_exchanges().size(), 1u);
+  const std::vector<std::string> expected = {
+      "Open", "Save", "~Print", "Wrap", "Recent > 1 first.erd", "Recent > 2 second.erd", "~Archive > Inside"};
+  EXPECT_EQ(win32_exchanges()[0].items, expected);
+  // The open sub-menu heard its opening; the grey one did not.
+  bool recentOpened = false;
+  bool greyOpened = false;
+  for (const tSeenMessage& seen : seen_messages()) {
+    if (seen.message != WM_INITMENUPOPUP) continue;
+    recentOpened |= reinterpret_cast<HMENU>(seen.wParam) == menu.recent;
+    greyOpened |= reinterpret_cast<HMENU>(seen.wParam) == greyed;
+  }
+  EXPECT_TRUE(recentOpened);
+  EXPECT_FALSE(greyOpened);
+  EXPECT_TRUE(Commands().empty());
+  DestroyMenu(menu.bar);
+}
+
 TEST_F(MenuTest, PopupMessagesInOrder) {
   tSampleMenu menu;
   win32_install_script({{"TrackPopupMenu", 1, "", {"Recent", "1 first.erd"}}});
