@@ -266,6 +266,11 @@ std::string context_signature() {
     const tRect& area = canvas->GetViewRect();
     out << "shown " << area.x << ' ' << area.y << ' ' << area.width << ' ' << area.height << '\n';
   }
+  if (diagram != nullptr) {
+    tRef<tCollect> selection(diagram->GetMultipleSelection());
+    out << "selected " << (selection ? selection->Count() : 0) << ' '
+        << (diagram->GetSelectedObject() != nullptr ? diagram->GetSelectedObject()->GetKind() : 0) << '\n';
+  }
   pGraphic_tCollect* children = diagram != nullptr ? diagram->GetRoot().GetChildren() : nullptr;
   std::map<int32_t, int32_t> shown;
   for (int32_t position = 1; children != nullptr && position <= children->Count(); ++position)
@@ -464,14 +469,15 @@ std::vector<tCommand> tree_commands() {
     const std::string place = "tree node of kind " + std::to_string(kind);
     std::vector<tCommand> more = context_menu_commands(place, paneWindow, where);
     commands.insert(commands.end(), more.begin(), more.end());
-    // The Edit menu with the node selected by a click, the pane having the keyboard.
+    // The Edit menu with the node selected by a click, the pane having the keyboard (but its
+    // drawing tools, which no selection changes and the diagram's own crawl walks).
     const auto select = [paneWindow, where] {
       const tLocation at = where();
       if (HWND target = paneWindow(); target != nullptr && at.x >= 0) click(target, at);
     };
     select();
     for (const std::string& item : listed_items("MenuBar", open_menu_bar)) {
-      if (item.rfind("Edit > ", 0) != 0) continue;
+      if (item.rfind("Edit > ", 0) != 0 || item.rfind("Edit > Add > ", 0) == 0) continue;
       tCommand command;
       command.name = place + " menu " + item;
       command.menuKind = "MenuBar";
