@@ -417,6 +417,7 @@ bool tModelAgent::PrepareClose() {
 bool tModelAgent::Close() {
   tRef<tModelAgent> self(this);  // the models list lets go of its reference below
   CloseBrowsers();
+  CloseDiagramWindows();
   subModels_.Reset(nullptr);
   const tString name = GetModelName();
   const bool closed = model_ == nullptr || model_->Close();
@@ -426,6 +427,19 @@ bool tModelAgent::Close() {
   if (tDataModelListAgent* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr)
     list->RemoveAgent(this);
   return closed;
+}
+
+// Mended: the windows outlived their closed model and answered the frame with it, a freed agent.
+// Whoever closes the model asked about its work already, so the windows go without a question
+// and without the save of a window's own close.
+void tModelAgent::CloseDiagramWindows() {
+  for (int32_t index = 1; index <= diagrams_.Count(); ++index) {
+    tErd* diagram = diagrams_.At(index);
+    while (tErdView* window = diagram->GetView()) {
+      diagram->RemoveWindow(window);  // first: a window without a canvas would not take itself off
+      window->Kill();
+    }
+  }
 }
 
 bool tModelAgent::Rename(const tStr& newName) {
