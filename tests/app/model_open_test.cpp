@@ -1,0 +1,104 @@
+// Opening catalogued models through the main frame: File > Open runs the model list once per
+// command whatever is open already, and a numbered recent entry whose model is gone leaves the
+// list after its open failed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/model_open_dialog.h"
+#include "gui/dialog.h"
+#include "gui/list_box.h"
+#include "gui/menu.h"
+#include "tests/app/dialogs/model_dialog_fixture.h"
+#include "tests/app/frame_models_support.h"
+
+namespace {
+
+using frame_models::FrameModelsTest;
+using frame_models::pump;
+
+class ModelOpenTest : public FrameModelsTest {
+ protected:
+  // Catalogued models, saved and closed.
+  void Catalogue(const std::vector<std::string>& names) {
+    for (const std::string& name : names) ASSERT_NE(NewModel(name), nullptr);
+    frame->CmdCloseAll(nullptr, 0);
+    ASSERT_TRUE(OpenNames().empty());
+  }
+  // The model list's run that picks the model and presses Open.
+  static tModalScripts::tScript Choose(const std::string& name) {
+    return [name](tDialog& shown) {
+      auto& dialog = dynamic_cast<tModelOpenDialog&>(shown);
+      tListBox* list = dialog.GetList();
+      for (int32_t line = 1; line <= list->GetCount(); ++line) {
+        if (std::string(tModelOpenDialog::ModelNameOf(list->GetItemText(line)).Str()) != name) continue;
+        model_dialogs_test::select_line(list, line);
+        dialog.OnAcceptButton(nullptr, 0);
+        return;
+      }
+      ADD_FAILURE() << name << " is not listed";
+    };
+  }
+  // File > Open as the user picks it: the menu item's command to the frame.
+  void PickOpen() {
+    tPopUpMenu* file = frame->GetFileMenu();
+    frame->OnFileMenuOpen(nullptr, 0);
+    const uint16_t position =
+        file->FindCommandPosition(make_handler(&tDalvoView::CmdOpen), 0, frame.Get(), 1);
+    ASSERT_NE(position, 0);
+    const tMenuItem* item = file->GetItemRecord(position, true);
+    ASSERT_NE(item, nullptr);
+    SendMessageA(frame->GetHandle(), WM_COMMAND, item->number, 0);
+    pump();
+  }
+  std::vector<std::string> Recent() {
+    std::vector<std::string> names;
+    tStringList& recent = frame->GetRecentModels();
+    for (int32_t position = 1; position <= recent.Count(); ++position)
+      names.push_back(recent.At(position)->Str());
+    return names;
+  }
+};
+
+TEST_F(ModelOpenTest, EachOpenRunsTheModelListOnceAndOpensTheChosenModel) {
+  Catalogue({"Alpha", "Beta", "Gamma"});
+  std::vector<std::string> opened;
+  for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+    SCOPED_TRACE(name);
+    tModalScripts scripts({Choose(name)});
+    PickOpen();
+    opened.emplace_back(name);
+    ASSERT_EQ(scripts.Runs().size(), 1u) << "one Open, one dialog";
+    EXPECT_EQ(scripts.Runs()[0].caption, "Open Data Model");
+    EXPECT_EQ(OpenNames(), opened);
+    EXPECT_EQ(DiagramWindows().size(), opened.size());
+  }
+}
+
+TEST_F(ModelOpenTest, ARecentEntryWhoseModelIsGoneLeavesTheListWhenItFailsToOpen) {
+  Catalogue({"Kept", "Gone"});
+  std::filesystem::remove_all(dataFolder + "/Gone");
+  ASSERT_EQ(Recent(), (std::vector<std::string>{"Gone", "Kept"}));
+  win32_install_script(Answers({IDOK}));
+  frame->CmdOpenRecent(nullptr, 1);
+  pump();
+  ASSERT_EQ(Questions().size(), 1u) << "the failure is told";
+  EXPECT_NE(Questions()[0].find("Model files not found"), std::string::npos) << Questions()[0];
+  EXPECT_TRUE(OpenNames().empty());
+  EXPECT_EQ(Recent(), (std::vector<std::string>{"Kept"}));
+  // An entry that opens stays, and so does one whose model is open already.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    win32_install_script({});
+    tModalScripts scripts;  // the open model's diagram list, closed unanswered
+    frame->CmdOpenRecent(nullptr, 1);
+    pump();
+    EXPECT_EQ(OpenNames(), (std::vector<std::string>{"Kept"}));
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"Kept"}));
+  }
+}
+
+}  // namespace
