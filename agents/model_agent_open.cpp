@@ -444,6 +444,8 @@ void tModelAgent::CloseDiagramWindows() {
 
 bool tModelAgent::Rename(const tStr& newName) {
   if (model_ == nullptr || !model_->Rename(newName)) return false;
+  // Each diagram is marked changed and its windows retitled with the new model name (and
+  // without "(Clone)" once Save As made the model writable).
   for (int32_t index = 1; index <= diagrams_.Count(); ++index) {
     tErd* diagram = diagrams_.At(index);
     diagram->SetName(tString(diagram->GetName()));
