@@ -1,6 +1,6 @@
-// Opening catalogued models through the main frame: File > Open runs the model list once per
-// command whatever is open already, and a numbered recent entry whose model is gone leaves the
-// list after its open failed.
+// Opening catalogued models through the main frame: File > Open, from the menu bar, its key or
+// its tool button, runs the model list once per command whatever is open already, and a
+// numbered recent entry whose model is gone leaves the list after its open failed.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/dialogs/model_open_dialog.h"
+#include "graphics/cad_view.h"
 #include "gui/dialog.h"
 #include "gui/list_box.h"
 #include "gui/menu.h"
+#include "gui/tool_bar.h"
 #include "tests/app/dialogs/model_dialog_fixture.h"
 #include "tests/app/frame_models_support.h"
 
@@ -24,7 +26,11 @@ class ModelOpenTest : public FrameModelsTest {
  protected:
   // Catalogued models, saved and closed.
   void Catalogue(const std::vector<std::string>& names) {
-    for (const std::string& name : names) ASSERT_NE(NewModel(name), nullptr);
+    for (const std::string& name : names) {
+      if (listAgent->FindCatalogRecord(name.c_str()) < 0) {
+        ASSERT_NE(NewModel(name), nullptr);
+      }
+    }
     frame->CmdCloseAll(nullptr, 0);
     ASSERT_TRUE(OpenNames().empty());
   }
@@ -42,17 +48,38 @@ class ModelOpenTest : public FrameModelsTest {
       ADD_FAILURE() << name << " is not listed";
     };
   }
-  // File > Open as the user picks it: the menu item's command to the frame.
-  void PickOpen() {
-    tPopUpMenu* file = frame->GetFileMenu();
-    frame->OnFileMenuOpen(nullptr, 0);
-    const uint16_t position =
-        file->FindCommandPosition(make_handler(&tDalvoView::CmdOpen), 0, frame.Get(), 1);
-    ASSERT_NE(position, 0);
-    const tMenuItem* item = file->GetItemRecord(position, true);
-    ASSERT_NE(item, nullptr);
-    SendMessageA(frame->GetHandle(), WM_COMMAND, item->number, 0);
+  enum class tWay { kMenuBar, kKey, kToolButton };
+  // File > Open as the user asks for it: picked in the menu bar, with Ctrl+O in the active
+  // window, or with the file band's Open button.
+  void AskOpen(tWay way) {
+    switch (way) {
+      case tWay::kMenuBar:
+        win32_install_script({tScriptedAnswer{"MenuBar", 1, "", {"File", "Open..."}}});
+        SendMessageA(frame->GetHandle(), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        break;
+      case tWay::kKey: {
+        tErdView* active = frame->GetActiveErdView();
+        const HWND target = active != nullptr ? active->GetCanvas()->GetHandle() : frame->GetHandle();
+        SetFocus(target);
+        win32_post_input(target, WM_KEYDOWN, VK_CONTROL, 1);
+        win32_post_input(target, WM_KEYDOWN, 'O', 1);
+        win32_post_input(target, WM_KEYUP, 'O', static_cast<LPARAM>(0xC0000001u));
+        win32_post_input(target, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
+        break;
+      }
+      case tWay::kToolButton: {
+        tToolBar* bar = frame->GetFileBar();
+        tRect rect;
+        ASSERT_TRUE(bar->GetButtonRect(1, rect));  // New, Open, ...
+        const LPARAM at = MAKELPARAM(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        win32_post_input(bar->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        win32_post_input(bar->GetHandle(), WM_LBUTTONUP, 0, at);
+        break;
+      }
+    }
     pump();
+    pump();
+    win32_remove_script();
   }
   std::vector<std::string> Recent() {
     std::vector<std::string> names;
@@ -64,17 +91,22 @@ class ModelOpenTest : public FrameModelsTest {
 };
 
 TEST_F(ModelOpenTest, EachOpenRunsTheModelListOnceAndOpensTheChosenModel) {
-  Catalogue({"Alpha", "Beta", "Gamma"});
-  std::vector<std::string> opened;
-  for (const char* name : {"Alpha", "Beta", "Gamma"}) {
-    SCOPED_TRACE(name);
-    tModalScripts scripts({Choose(name)});
-    PickOpen();
-    opened.emplace_back(name);
-    ASSERT_EQ(scripts.Runs().size(), 1u) << "one Open, one dialog";
-    EXPECT_EQ(scripts.Runs()[0].caption, "Open Data Model");
-    EXPECT_EQ(OpenNames(), opened);
-    EXPECT_EQ(DiagramWindows().size(), opened.size());
+  const std::vector<std::string> names = {"Alpha", "Beta", "Gamma"};
+  for (tWay way : {tWay::kMenuBar, tWay::kKey, tWay::kToolButton}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    Catalogue(names);
+    std::vector<std::string> opened;
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      tModalScripts scripts({Choose(name)});
+      AskOpen(way);
+      opened.push_back(name);
+      ASSERT_EQ(scripts.Runs().size(), 1u) << "one Open, one dialog";
+      EXPECT_EQ(scripts.Runs()[0].caption, "Open Data Model");
+      EXPECT_EQ(OpenNames(), opened);
+      EXPECT_EQ(DiagramWindows().size(), opened.size());
+    }
+    frame->CmdCloseAll(nullptr, 0);
   }
 }
 
