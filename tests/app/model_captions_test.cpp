@@ -1,5 +1,5 @@
 // The captions of a model's diagram windows follow the model: its name after Save As (a clone's
-// mark gone with it) and the display each window shows after a switch.
+// mark gone with it), the diagram's new name and the display each window shows after a switch.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +74,17 @@ TEST_F(ModelCaptionsTest, SaveAsRetitlesTheWindowsOfTheModelAndOfAClone) {
     frame->CmdCloseAll(nullptr, 0);
     if (other) other->Unlock(name.c_str());
   }
+}
+
+TEST_F(ModelCaptionsTest, ARenamedDiagramRetitlesItsWindow) {
+  tErdAgent* made = NewModel("Alpha");
+  ASSERT_NE(made, nullptr);
+  tErdView* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  tErd* diagram = window->GetErd();
+  ASSERT_TRUE(made->ChangeDiagramName(diagram->GetName(), tStr("Overview")));
+  EXPECT_EQ(std::string(diagram->GetName().Str()), "Overview");
+  EXPECT_EQ(std::string(window->GetText().Str()), Caption("Alpha", diagram));
 }
 
 TEST_F(ModelCaptionsTest, ADisplaySwitchRetitlesTheWindow) {
