@@ -353,7 +353,8 @@ bool tErdView::OnActivate(tEvent* event) {
   if (document != nullptr && document->GetAgent() != nullptr)
     document->GetAgent()->AddRecentDiagram(document->GetName());
   tMainView* main = main_view();
-  ShowScrollBars(main != nullptr && main->ReadIniBool("scrollbars", true));
+  // The frame answers with its setting in memory; the default counts only without a frame.
+  ShowScrollBars(main != nullptr && main->ReadIniBool("scrollbars", false));
   FocusNavigator();
   if (main != nullptr) {
     main->RebuildMenus(false);
