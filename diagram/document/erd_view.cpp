@@ -268,7 +268,10 @@ bool tErdView::OnClose(tEvent* event) {
   return closed;
 }
 
-bool tErdView::CanClose(tEvent*) {
+bool tErdView::CanClose(tEvent* event) {
+  // Mended: a window closing with the frame asked again what the frame had asked each model.
+  // Only a close of this window itself asks; the frame's or the model's close asked already.
+  if (event != nullptr && event->window != nullptr && event->window != this) return true;
   tErd* document = GetErd();
   if (document == nullptr || document->GetWindowCount() > 1) return true;
   tErdAgent* agent = document->GetAgent();
@@ -351,7 +354,8 @@ bool tErdView::OnActivate(tEvent* event) {
   if (document != nullptr && document->GetAgent() != nullptr)
     document->GetAgent()->AddRecentDiagram(document->GetName());
   tMainView* main = main_view();
-  ShowScrollBars(main != nullptr && main->ReadIniBool("scrollbars", true));
+  // The frame answers with its setting in memory; the default counts only without a frame.
+  ShowScrollBars(main != nullptr && main->ReadIniBool("scrollbars", false));
   FocusNavigator();
   if (main != nullptr) {
     main->RebuildMenus(false);
