@@ -51,8 +51,12 @@ class PhysicalDataTest : public agent_test::tCatalogAgentTest {
     tRunPasswords::ForgetAll();
     model_command_dialogs().openDataBrowser = [this](tErdAgent*,
                                                      const tDataBrowserRequest& request) -> tClassX* {
-      tRecordedBrowser made{request.caption.Str(), request.title.Str(), request.statement.Str(),
-                            request.tableName.Str(), request.layoutFile.Str()};
+      tRecordedBrowser made;
+      made.caption = request.caption.Str();
+      made.title = request.title.Str();
+      made.statement = request.statement.Str();
+      made.table = request.tableName.Str();
+      made.layout = request.layoutFile.Str();
       made.columns = request.columns != nullptr ? request.columns->Count() : -1;
       for (int32_t index = 1; request.columns != nullptr && index <= request.columns->Count(); ++index) {
         tFldData* column = const_cast<pFldData_tCollect*>(request.columns)->At(index);
