@@ -358,8 +358,8 @@ tPopUpMenu* tErdEntity::GetContextMenu() {
                          make_handler(&tErdEntity::OnMenuCopyFields), 0, target);
     level->EnableCommand(is_window_built(tWindowKind::kLogicalViewBrowser),
                          make_handler(&tErdEntity::OnMenuViews), 0, target);
-    level->EnableCommand(is_window_built(tWindowKind::kObjectBrowser), make_handler(&tErdEntity::OnMenuEdit), 0,
-                         target);
+    level->EnableCommand(is_window_built(tWindowKind::kObjectBrowser), make_handler(&tErdEntity::OnMenuEdit),
+                         0, target);
     level->EnableCommand(true, make_handler(&tErdEntity::OnMenuDelete), 0, target);
     level->EnableCommand(GetLineCount() > 0, make_handler(&tErdEntity::OnMenuRelationships), 0, target);
   });

@@ -139,7 +139,8 @@ tPopUpMenu* tErdRelation::GetContextMenu() {
 
 bool tErdRelation::OnMenuEdit(tClassX*, int32_t) {
   tErdObj* line = MenuObject();
-  if (line == nullptr || line->GetOwner() == nullptr || !is_window_built(tWindowKind::kObjectBrowser)) return false;
+  if (line == nullptr || line->GetOwner() == nullptr || !is_window_built(tWindowKind::kObjectBrowser))
+    return false;
   tRef<tErdObj> held(line);
   line->GetOwner()->EditRelationship(line);
   return true;

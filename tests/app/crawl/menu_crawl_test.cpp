@@ -10,13 +10,13 @@
 // it is added. A command that changes the context (closes a model, opens a window) ends the run;
 // the next run starts the program afresh on a copy of the context's folder and goes on after it.
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -43,18 +43,18 @@
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
 #include "graphics/cad_view.h"
+#include "gui/button.h"
 #include "gui/combo_box.h"
 #include "gui/dialog.h"
 #include "gui/edit.h"
-#include "gui/button.h"
 #include "gui/gui.h"
 #include "gui/main_view.h"
 #include "gui/text_window.h"
 #include "gui/tool_bar.h"
 #include "gui/tree.h"
 #include "model/globals.h"
-#include "platform/win32/common_controls_tree.h"
 #include "platform/win32/base/message_box_codes.h"
+#include "platform/win32/common_controls_tree.h"
 #include "platform/win32/message.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/window.h"
@@ -274,7 +274,8 @@ std::string context_signature() {
   pGraphic_tCollect* children = diagram != nullptr ? diagram->GetRoot().GetChildren() : nullptr;
   std::map<int32_t, int32_t> shown;
   for (int32_t position = 1; children != nullptr && position <= children->Count(); ++position)
-    if (auto* element = dynamic_cast<tErdObj*>(children->At(position)); element != nullptr && !element->IsHidden())
+    if (auto* element = dynamic_cast<tErdObj*>(children->At(position));
+        element != nullptr && !element->IsHidden())
       ++shown[element->GetKind()];
   for (const auto& [kind, count] : shown) out << "elements of kind " << kind << ": " << count << '\n';
   return out.str();
@@ -384,13 +385,13 @@ std::vector<tCommand> diagram_commands() {
   };
   add(context_menu_commands("blank", canvas_window, [] { return tLocation{20, 400}; }));
   add(context_menu_commands("entity", canvas_window, [] { return object_point(kErdEntity, 1); }));
-  add(context_menu_commands("relationship", canvas_window,
-                            [] { return object_point(kErdRelation, 1); }));
+  add(context_menu_commands("relationship", canvas_window, [] { return object_point(kErdRelation, 1); }));
   // The hot keys, as the panel of hot keys lists them, pressed over the drawing.
   for (const tHotkeyButton& key : kHotkeyButtons) {
     WPARAM code = key.virtualKey;
     const std::string text = key.key;
-    if (code == 0) code = text == "+" ? VK_OEM_PLUS : text == "-" ? VK_OEM_MINUS : text == "Tab" ? VK_TAB : 'C';
+    if (code == 0)
+      code = text == "+" ? VK_OEM_PLUS : text == "-" ? VK_OEM_MINUS : text == "Tab" ? VK_TAB : 'C';
     tCommand command;
     command.name = "hot key " + text + " " + key.label;
     command.invoke = [code] {
@@ -530,7 +531,9 @@ void make_model(const char* name) {
   open_menu_bar();
   for (const tModalExchange& exchange : win32_exchanges())
     report_line("set-up asked\t0\t" + exchange.kind + " " + exchange.caption + " " + exchange.text);
-  const auto placed = [](int32_t kind, int32_t number) { return object_point(kind, number).x >= 0 ? "yes" : "no"; };
+  const auto placed = [](int32_t kind, int32_t number) {
+    return object_point(kind, number).x >= 0 ? "yes" : "no";
+  };
   report_line(std::string("set-up placed\t0\tentity 1 ") + placed(kErdEntity, 1) + ", entity 2 " +
               placed(kErdEntity, 2) + ", relationship 1 " + placed(kErdRelation, 1));
   for (const tModalRun& dialog : dialogs.Runs()) report_line("set-up dialog\t0\t" + dialog.caption);
@@ -607,7 +610,8 @@ const char* quiet_reason(const std::string& name, const std::string& activeCapti
 // What the command left to show, empty when nothing: the exchanges it made (but the menu it was
 // chosen from), then the windows, the frame's picture, the menus' states and the files.
 std::string effect_of(const std::vector<tModalExchange>& exchanges, const std::string& menuKind,
-                      const std::vector<tModalRun>& dialogs, const tSnapshot& before, const tSnapshot& after) {
+                      const std::vector<tModalRun>& dialogs, const tSnapshot& before,
+                      const tSnapshot& after) {
   if (!dialogs.empty()) return "opened the dialog \"" + dialogs.front().caption + "\"";
   size_t ownMenus = 0;
   for (const tModalExchange& exchange : exchanges) {
@@ -633,8 +637,8 @@ void running() {
     make_model(kSecondModel);
     report_line("set up\t0\t" + context_signature());
     // The program ends as the user ends it; a model still modified is saved.
-    win32_install_script({tScriptedAnswer{"MessageBox", IDYES, "", {}, {}},
-                          tScriptedAnswer{"MessageBox", IDYES, "", {}, {}}});
+    win32_install_script(
+        {tScriptedAnswer{"MessageBox", IDYES, "", {}, {}}, tScriptedAnswer{"MessageBox", IDYES, "", {}, {}}});
     PostMessageA(window, WM_CLOSE, 0, 0);
     return;
   }
@@ -651,15 +655,17 @@ void running() {
     const tCommand& command = commands[index];
     if (only != nullptr) {
       bool wanted = false;
-      for (const std::string& part : split_path(std::string(only))) wanted |= command.name.find(part) != std::string::npos;
+      for (const std::string& part : split_path(std::string(only)))
+        wanted |= command.name.find(part) != std::string::npos;
       if (!wanted) continue;
     }
     report_line("start\t" + std::to_string(index) + "\t" + command.name);
     win32_install_script({});
     if (command.prepare) command.prepare();
     tDalvoView* view = frame();
-    const std::string activeCaption =
-        view != nullptr && view->ActiveChild() != nullptr ? window_text(view->ActiveChild()->GetHandle()) : "";
+    const std::string activeCaption = view != nullptr && view->ActiveChild() != nullptr
+                                          ? window_text(view->ActiveChild()->GetHandle())
+                                          : "";
     tSnapshot before = snapshot();
     before.menus = listed_items("MenuBar", open_menu_bar);
     win32_install_script({});
@@ -675,8 +681,8 @@ void running() {
     for (const tTextWindowRun& text : textWindows.Runs()) dialogRuns.push_back({text.caption, false, 0, 1});
     if (only != nullptr) {
       for (const tModalExchange& exchange : exchanges)
-        std::fprintf(stderr, "  exchange %s \"%s\" %s -> %d\n", exchange.kind.c_str(), exchange.caption.c_str(),
-                     exchange.text.c_str(), exchange.result);
+        std::fprintf(stderr, "  exchange %s \"%s\" %s -> %d\n", exchange.kind.c_str(),
+                     exchange.caption.c_str(), exchange.text.c_str(), exchange.result);
       for (const tModalRun& dialog : dialogRuns)
         std::fprintf(stderr, "  dialog \"%s\" -> %d\n", dialog.caption.c_str(), dialog.result);
     }
@@ -703,7 +709,8 @@ void running() {
       }
     }
     if (!unowned.empty())
-      report_line("fail\t" + std::to_string(index) + "\tleft the window \"" + unowned + "\" without an owner");
+      report_line("fail\t" + std::to_string(index) + "\tleft the window \"" + unowned +
+                  "\" without an owner");
     else if (effect.empty() && quiet_reason(command.name, activeCaption) != nullptr)
       report_line("quiet\t" + std::to_string(index) + "\t" + quiet_reason(command.name, activeCaption));
     else if (effect.empty())
@@ -826,8 +833,9 @@ class MenuCrawlTest : public ::testing::Test {
       if (result.code == kExitContextChanged) continue;
       // A crash or a hang: the command that was running is the one that failed.
       if (!started.empty()) {
-        failures.push_back(started + (result.code == kExitHang ? ": hangs" : ": crashes (exit " +
-                                                                               std::to_string(result.code) + ")"));
+        failures.push_back(started + (result.code == kExitHang
+                                          ? ": hangs"
+                                          : ": crashes (exit " + std::to_string(result.code) + ")"));
         next = startedIndex + 1;
         continue;
       }
