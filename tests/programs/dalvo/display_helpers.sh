@@ -106,10 +106,12 @@ probe_colour() {
   convert "$work/probe.png" -format '%[fx:int(255*p{60,400}.r)],%[fx:int(255*p{60,400}.g)],%[fx:int(255*p{60,400}.b)]' \
     info: 2>/dev/null || true
 }
-# Waits until the probe point shows the colour; fails with the message when it did not come.
+# Waits until the probe point shows the colour; fails with the message when it did not come or
+# dalvo ended meanwhile.
 wait_probe() {
   local pixel=""
   for _ in $(seq 40); do
+    [ -n "$dalvo" ] && ! kill -0 "$dalvo" 2>/dev/null && fail "dalvo ended: $2"
     pixel="$(probe_colour)"
     [ "$pixel" = "$1" ] && return 0
     sleep 0.25
