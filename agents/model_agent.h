@@ -248,7 +248,10 @@ class tModelAgent : public tErdAgent {
   bool DeleteStaleDiagramFiles(const tStr& modelFolder) override;
   bool ReadSubModelFile() override;
   bool WriteSubModelFile(const tStr& folder) override;
+  // Closes the model with its diagram and browser windows; asks nothing (see PrepareClose).
   bool Close() override;
+  // Every diagram window of the model killed, the documents kept.
+  void CloseDiagramWindows();
   // Asks to save a modified model (Yes/No/Cancel); false keeps the model open.
   bool PrepareClose() override;
   bool IsModified() override;

@@ -417,6 +417,7 @@ bool tModelAgent::PrepareClose() {
 bool tModelAgent::Close() {
   tRef<tModelAgent> self(this);  // the models list lets go of its reference below
   CloseBrowsers();
+  CloseDiagramWindows();
   subModels_.Reset(nullptr);
   const tString name = GetModelName();
   const bool closed = model_ == nullptr || model_->Close();
@@ -428,8 +429,23 @@ bool tModelAgent::Close() {
   return closed;
 }
 
+// Mended: the windows outlived their closed model and answered the frame with it, a freed agent.
+// Whoever closes the model asked about its work already, so the windows go without a question
+// and without the save of a window's own close.
+void tModelAgent::CloseDiagramWindows() {
+  for (int32_t index = 1; index <= diagrams_.Count(); ++index) {
+    tErd* diagram = diagrams_.At(index);
+    while (tErdView* window = diagram->GetView()) {
+      diagram->RemoveWindow(window);  // first: a window without a canvas would not take itself off
+      window->Kill();
+    }
+  }
+}
+
 bool tModelAgent::Rename(const tStr& newName) {
   if (model_ == nullptr || !model_->Rename(newName)) return false;
+  // Each diagram is marked changed and its windows retitled with the new model name (and
+  // without "(Clone)" once Save As made the model writable).
   for (int32_t index = 1; index <= diagrams_.Count(); ++index) {
     tErd* diagram = diagrams_.At(index);
     diagram->SetName(tString(diagram->GetName()));

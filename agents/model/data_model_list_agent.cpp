@@ -123,6 +123,7 @@ tErdAgent* tDataModelListAgent::OpenModel(const tStr& name) {
     tString text;
     format_res_string(text, kModelFilesNotFound, tString(native_path(folder.Str()).c_str()), name);
     show_warning_box(text);
+    model_list_shell().RemoveRecentModel(name);  // a model that is gone is offered no more
     return nullptr;
   }
   tErdAgent* agent = OpenAgent(name, folder, true);

@@ -55,7 +55,8 @@ class tDataModelListAgent : public tClassX {
   }
 
   // Opens a catalogued model by name: its agent, or null (a model open here already shows its
-  // diagrams instead; a folder without the model's tables is refused with a message).
+  // diagrams instead; a folder without the model's tables is refused with a message and leaves
+  // the recent models).
   tErdAgent* OpenModel(const tStr& name);
   // Locks the model and opens it in a new agent; when another copy of the program holds the
   // lock, offers a clone (read-only, no lock, no marker). The agent or null.

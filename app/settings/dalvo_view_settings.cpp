@@ -60,7 +60,76 @@ tString tDalvoView::ReadValue(const char* key, const char* defaultValue) {
   return tString(cut_on_character(buffer.data(), kLongestValue).c_str());
 }
 
+// Mended: readers through the main view took the file's value or a default of their own, which
+// disagreed with the frame's (a first run's new model offered another DBMS than the settings,
+// a diagram showed scroll bars the settings had off). The keys the frame keeps answer from it.
+bool tDalvoView::HeldSetting(const char* key, tString& value) const {
+  if (!settingsLoaded_ || !(iniSection_ == kMainSection)) return false;
+  const tShellSettings& s = settings_;
+  const std::pair<const char*, bool> switches[] = {
+      {"confirm_line", s.confirm_line},
+      {"confirm_entity", s.confirm_entity},
+      {"confirm_relation", s.confirm_relation},
+      {"confirm_view", s.confirm_view},
+      {"confirm_diagram", s.confirm_diagram},
+      {"prompt_entity", s.prompt_entity},
+      {"title_box", s.title_box},
+      {"scrollbars", s.scrollbars},
+      {"snap_to_grid", s.snap_to_grid},
+      {"show_grid", s.show_grid},
+      {"show_printer_grid", s.show_printer_grid},
+      {"auto_expand", s.auto_expand},
+      {"zoom_browser_h_cell", s.zoom_browser_h_cell},
+      {"display_physical", s.display_physical},
+      {"display_domains", s.display_domains},
+      {"display_ancestor", s.display_ancestor},
+      {"display_embedded", s.display_embedded},
+      {"display_capitalize", s.display_capitalize},
+      {"display_nulls_bold", s.display_nulls_bold},
+      {"use_external_editor", s.use_external_editor},
+      {"SYNTAX_HIGHLIGHT", s.syntax_highlight},
+      {"VFP_VIEWS", s.vfp_views},
+      {"DELPHI_CODE", s.delphi_code},
+  };
+  const std::pair<const char*, int32_t> numbers[] = {
+      {"grid_x", s.grid_x},
+      {"grid_y", s.grid_y},
+      {"vertex_width", s.vertex_width},
+      {"display_relation_label", s.display_relation_label},
+  };
+  const std::pair<const char*, const tString*> texts[] = {
+      {"default_dbms", &s.default_dbms},
+      {"external_editor", &s.external_editor},
+      {"Codepage", &s.codepage},
+      {"first_article", &s.first_article},
+      {"middle_article", &s.middle_article},
+      {"last_article", &s.last_article},
+      {"parent_phrase", &s.parent_phrase},
+      {"child_phrase", &s.child_phrase},
+      {"entity_cap", &s.entity_cap},
+      {"script_file_extention", &s.script_file_extention},
+  };
+  const std::string wanted = upper(key);
+  for (const auto& [name, on] : switches) {
+    if (upper(name) != wanted) continue;
+    value = on ? "ON" : "OFF";
+    return true;
+  }
+  for (const auto& [name, number] : numbers) {
+    if (upper(name) != wanted) continue;
+    value = std::to_string(number).c_str();
+    return true;
+  }
+  for (const auto& [name, text] : texts) {
+    if (upper(name) != wanted) continue;
+    value = *text;
+    return true;
+  }
+  return false;
+}
+
 tString tDalvoView::ReadIniString(const tStr& key, const tStr& defaultValue) {
+  if (tString held; HeldSetting(key.Str(), held)) return held;
   return ReadValue(key.Str(), defaultValue.Str());
 }
 
@@ -69,7 +138,9 @@ void tDalvoView::WriteIniString(const tStr& key, const tStr& value) {
 }
 
 bool tDalvoView::ReadIniBool(const tStr& key, bool defaultValue) {
-  const std::string value = upper(trim_blanks(ReadValue(key.Str(), defaultValue ? "ON" : "OFF").Str()));
+  tString text;
+  if (!HeldSetting(key.Str(), text)) text = ReadValue(key.Str(), defaultValue ? "ON" : "OFF");
+  const std::string value = upper(trim_blanks(text.Str()));
   return value == "ON" || (!value.empty() && (value[0] == '1' || value[0] == 'T' || value[0] == 'Y'));
 }
 
@@ -119,6 +190,7 @@ tString tDalvoView::ReadIniKeyList(const tStr& section) {
 
 void tDalvoView::LoadSettings() {
   tShellSettings& s = settings_;
+  settingsLoaded_ = false;  // the file's values are the ones read from here on
   // 1.
   SetIniSection("");
   set_oem_conversion(true);
@@ -276,6 +348,7 @@ void tDalvoView::LoadSettings() {
   tDataModel::SetApplicationOpenCloseHook(s.exe_on_open_close_model);
   set_path_syntax(tPathSyntax{s.first_article, s.middle_article, s.last_article, s.parent_phrase,
                               s.child_phrase, s.entity_cap});
+  settingsLoaded_ = true;
 }
 
 void tDalvoView::SaveSettings() {

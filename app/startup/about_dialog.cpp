@@ -8,10 +8,13 @@
 #include "foundation/win_ver.h"
 #include "gui/bitmap.h"
 #include "gui/button.h"
+#include "gui/font.h"
 #include "gui/painter.h"
+#include "gui/pen.h"
 #include "gui/rich_edit.h"
 #include "gui/text/res_str.h"
 #include "platform/win32/gdi.h"
+#include "resources/res_ids.h"
 
 #ifndef DALVO_BUILD_DATE
 #define DALVO_BUILD_DATE __DATE__
@@ -19,9 +22,14 @@
 
 namespace {
 
-constexpr uint32_t kInfoText = 32364;   // "&Info..."
-constexpr uint32_t kCloseText = 32366;  // "&Close"
-constexpr const char* kProductVersion = "8.0";
+constexpr uint32_t kInfoText = 32364;     // "&Info..."
+constexpr uint32_t kCloseText = 32366;    // "&Close"
+constexpr uint32_t kVersionText = 36001;  // "Version 8"
+// Where the picture leaves room for the version: the text's top left in the picture, its height
+// in pixels, its colour on the picture's dark foot.
+constexpr tLocation kVersionPlace{20, 211};
+constexpr int32_t kVersionHeight = -13;  // a character height, as the picture's other texts
+constexpr COLORREF kVersionColour = RGB(255, 255, 255);
 
 std::string trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -30,6 +38,17 @@ std::string trimmed(const std::string& text) {
 }
 
 }  // namespace
+
+// Mended: the caption, the About picture and the Info box each had a version of their own
+// ("Version 8", "Version 0.1", "8.0"); all three show this one.
+tTmpStr product_version() {
+  return tTmpStr(tResStr(tResID(kVersionText)));
+}
+
+tTmpStr product_version_title() {
+  const tResStr product{tResID(IDS_PRODUCT_NAME)};
+  return tTmpStr(tString((std::string(product.Str()) + " " + tString(product_version()).Str()).c_str()));
+}
 
 const char* build_date() {
   return DALVO_BUILD_DATE;
@@ -60,6 +79,10 @@ tAboutDialog::tAboutDialog(tWindow* parent, const tStr& caption, const tStr& bit
   SetText(caption);
   bitmap_ = new tBitMap(tResID(bitmapName.Str()));
   bitmap_->AddRef();
+  versionText_ = product_version();
+  versionFont_ =
+      new tFont(VARIABLE_PITCH | FF_SWISS, "DejaVu Sans", 0, kVersionHeight, false, false, false, false);
+  versionFont_->AddRef();
   const tRect picture = bitmap_->GetArea();
   const int32_t buttonHeight = DialogUnitsToPixelsY(kButtonHeightUnits);
   const int32_t buttonWidth = DialogUnitsToPixels(kButtonWidthUnits);
@@ -89,11 +112,18 @@ tAboutDialog::tAboutDialog(tWindow* parent, const tStr& caption, const tStr& bit
 
 tAboutDialog::~tAboutDialog() {
   if (bitmap_ != nullptr) bitmap_->Release();
+  if (versionFont_ != nullptr) versionFont_->Release();
 }
 
 bool tAboutDialog::OnPaint(tEvent*) {
   tPainter* painter = GetPainter();
   painter->DrawBitmap(bitmap_, {5, 5}, SRCCOPY);
+  tRef<tPen> ink(new tPen(kVersionColour, PS_SOLID, 0));  // the pen sets the text colour
+  painter->SetPen(ink.Get());
+  painter->SetFont(versionFont_);
+  painter->DrawText(versionText_, {5 + kVersionPlace.x, 5 + kVersionPlace.y}, false);
+  painter->SetFont(nullptr);
+  painter->SetPen(nullptr);
   ReleasePainter();
   return false;  // the default painting follows
 }
@@ -118,7 +148,7 @@ tInfoDialog::tInfoDialog(tWindow* parent) : tDialog(tRect{0, 0, 198, 114}, paren
   SetText("Info");
   text_ = new tRichEdit(DialogUnitsToArea(7, 7, 184, 79), this, true, true);
   const tWinVer version;
-  const std::string text = std::string("Product Version: ") + kProductVersion +
+  const std::string text = std::string("Product Version: ") + tString(product_version_title()).Str() +
                            "\r\nBuild Number: " + std::to_string(build_number()) +
                            "\r\nOperating System: " + version.GetEditionText().Str();
   text_->SetText(text.c_str());

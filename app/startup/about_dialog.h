@@ -2,6 +2,7 @@
 // The program's picture in a window of its own size: with buttons the About box of the Help menu
 // ("&Info..." and "&Close"), without them the splash the start-up shows while the program
 // initialises. The Info box shows the product version, the build number and the operating system.
+// The picture carries no version of its own: the box writes the one the program has into it.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "gui/dialog.h"
 
 class tBitMap;
+class tFont;
 class tPushButton;
 class tRichEdit;
 
@@ -29,11 +31,15 @@ class tAboutDialog : public tDialog {
   bool OnCloseButton(tClassX* sender, int32_t value);
 
   tBitMap* GetBitmap() const { return bitmap_; }
+  // What the box writes into its picture, at the picture's foot: the program's version.
+  const tString& GetVersionText() const { return versionText_; }
   tPushButton* GetInfoButton() const { return infoButton_; }
   tPushButton* GetCloseButton() const { return closeButton_; }
 
  private:
-  tBitMap* bitmap_ = nullptr;  // counted
+  tBitMap* bitmap_ = nullptr;     // counted
+  tFont* versionFont_ = nullptr;  // counted
+  tString versionText_;
   tPushButton* infoButton_ = nullptr;
   tPushButton* closeButton_ = nullptr;
 };
@@ -50,6 +56,12 @@ class tInfoDialog : public tDialog {
  private:
   tRichEdit* text_ = nullptr;
 };
+
+// The program's version as the main window's caption, the About box and the Info box show it:
+// catalog text 36001 ("Version 8"); with the product name (catalog text 30106) before it and one
+// blank between, "Dalvo Version 8".
+tTmpStr product_version();
+tTmpStr product_version_title();
 
 // The build number of a build date "Mmm dd yyyy" (month word, day, year, blanks between; a day
 // may be padded with a second blank): month index * 30 + year * 365 + day - 729270. A month word

@@ -155,9 +155,6 @@ void tDalvoView::Cleanup() {
   ReleaseDbmsDefinitions();
   SaveConnectionSettings();
   SaveSettings();
-  // The recent models go with the other files written at exit; the frame's destructor, which
-  // wrote them before, runs only once the window system lets go of the frame.
-  write_recent_models(GetRecentModelsFile(), recentModels_);  // a failure is not reported
   // Every open model closes; the main window's close asked each whether it may.
   if (tGlobals* globals = program_globals(); globals != nullptr && globals->GetModelsListAgent() != nullptr) {
     pDataModelAgent_tCollect& agents = globals->GetModelsListAgent()->Agents();
@@ -168,6 +165,10 @@ void tDalvoView::Cleanup() {
       first->Cleanup();
     }
   }
+  // The recent models go with the other files written at exit; the frame's destructor, which
+  // wrote them before, runs only once the window system lets go of the frame. Mended: written
+  // before the models closed, the list kept a discarded new model that its close takes out.
+  write_recent_models(GetRecentModelsFile(), recentModels_);  // a failure is not reported
   messages_.reset();
   ReleaseOdbcObj();
   if (tPrinter* printer = printer_) {

@@ -118,6 +118,9 @@ class tDalvoView : public tMDIAppView, public tMainView {
   tIcon* GetIcon() override { return icon_; }
 
   // ---- Settings file ----
+  // Once the settings are loaded, a key of the main section that the frame keeps in its
+  // settings is read from them in memory (the caller's default does not count), any other key
+  // from the file.
   void SetIniSection(const tStr& section) override;
   tString ReadIniString(const tStr& key, const tStr& defaultValue) override;
   void WriteIniString(const tStr& key, const tStr& value) override;
@@ -513,11 +516,15 @@ class tDalvoView : public tMDIAppView, public tMainView {
   const tDefaultStyles* DefaultStyles();
   // One profile read of the current section with the 254-byte cut.
   tString ReadValue(const char* key, const char* defaultValue);
+  // The value of a main-section key the settings in memory hold, as the file spells it; false
+  // for any other key and while the settings are being loaded.
+  bool HeldSetting(const char* key, tString& value) const;
 
   tString programFolder_;
   tShellSettings settings_;
   tConnectionSettings connections_;
   tString iniSection_{"Dalvo"};
+  bool settingsLoaded_ = false;
   tResourceManager* styles_ = nullptr;  // counted
   std::unique_ptr<tVertColorsTable> vertColors_;
   std::unique_ptr<tDiagramBitmaps> diagramBitmaps_;

@@ -60,7 +60,6 @@
 
 namespace {
 
-constexpr uint32_t kVersionText = 36001;       // "Version 8"
 constexpr uint32_t kCatalogFatalText = 32838;  // "FATAL ERROR : Cannot open Catalog File"
 constexpr UINT_PTR kRaiseTimer = 0x5D1;
 
@@ -154,8 +153,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   install_frame_services();
   tRef<tDalvoView> frame(new tDalvoView());
   if (!message.empty()) frame->AddMessageLine(message.c_str());
-  const tResStr version{tResID(kVersionText)};
-  frame->SetText(tString((std::string(product.Str()) + " " + version.Str()).c_str()));
+  frame->SetText(product_version_title());
   frame->Show();
   frame->BeginWaitCursor(-1);
   frame->Update();

@@ -113,6 +113,15 @@ tErdView* tErd::GetView() {
 void tErd::SetName(const tStr& name) {
   name_ = tString(name.Str());
   modified_ = true;
+  RetitleWindows();
+}
+
+// Mended: a caption was composed once, when its window was made, and kept the old model name
+// after Save As (and "(Clone)"), the old diagram name after a rename and the old display after a
+// switch.
+void tErd::RetitleWindows() {
+  for (int32_t index = 1; index <= windows_->Count(); ++index)
+    static_cast<tErdView*>(*windows_->Slot(index))->UpdateTitle();
 }
 
 tTmpStr tErd::GetDisplayName() {
@@ -134,6 +143,7 @@ bool tErd::SwitchDisplay(const tStr& displayName, bool refreshToolbar) {
   LoadDisplay(agent_->GetWorkFolder(), internalName_, displayName);
   InvalidateArea(extent_);
   Update(true, false);
+  RetitleWindows();
   if (refreshToolbar && main_view() != nullptr) main_view()->UpdateToolbars();
   modified_ = true;
   return true;

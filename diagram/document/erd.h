@@ -56,8 +56,10 @@ class tErd : public tErdCad {
   // Also drops the object as the pending one.
   void RemoveObject(tErdObj* object) override;
 
-  // Names and displays.
+  // Names and displays. A new name and a display switch retitle the document's windows.
   virtual void SetName(const tStr& name);
+  // Every window of the document composes its caption afresh (model, diagram, display).
+  void RetitleWindows();
   virtual tTmpStr GetDisplayName();
   virtual bool SwitchDisplay(const tStr& displayName, bool refreshToolbar);
   virtual bool SwitchToFirstDisplay(bool refreshToolbar);

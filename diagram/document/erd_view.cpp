@@ -267,7 +267,10 @@ bool tErdView::OnClose(tEvent* event) {
   return closed;
 }
 
-bool tErdView::CanClose(tEvent*) {
+bool tErdView::CanClose(tEvent* event) {
+  // Mended: a window closing with the frame asked again what the frame had asked each model.
+  // Only a close of this window itself asks; the frame's or the model's close asked already.
+  if (event != nullptr && event->window != nullptr && event->window != this) return true;
   tErd* document = GetErd();
   if (document == nullptr || document->GetWindowCount() > 1) return true;
   tErdAgent* agent = document->GetAgent();

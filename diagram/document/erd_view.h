@@ -69,6 +69,7 @@ class tErdView : public tDalvoMDIView, public tDisplaySettingsWindow {
   void Show() override;
   bool OnMouseWheel(tEvent* event) override;
   bool OnClose(tEvent* event) override;
+  // Asks about the model's unsaved work when this is its last window and the close is its own.
   bool CanClose(tEvent* event) override;
   bool OnSize(tEvent* event) override;
   bool OnKeyDown(const tKeyStroke& key, tEvent* event) override;

@@ -104,11 +104,40 @@ TEST_F(AboutDialogTest, InfoRunsFromTheAboutBoxAndShowsVersionBuildAndSystem) {
     EXPECT_EQ(run.depth, run.caption == "Info" ? 2 : 1) << run.caption << ": the About box stays open behind";
   }
   EXPECT_EQ(infoCaption, "Info");
-  EXPECT_EQ(infoText.rfind("Product Version: 8.0\r\nBuild Number: " + std::to_string(build_number()) +
-                               "\r\nOperating System: ",
+  EXPECT_EQ(infoText.rfind("Product Version: Dalvo Version 8\r\nBuild Number: " +
+                               std::to_string(build_number()) + "\r\nOperating System: ",
                            0),
             0u)
       << infoText;
+}
+
+// The main window's caption, the About box and the Info box show one version, the catalog's;
+// the About picture has none of its own, the box writes that one into its dark foot.
+TEST_F(AboutDialogTest, TheCaptionTheAboutBoxAndTheInfoBoxShowOneVersion) {
+  EXPECT_EQ(std::string(tString(product_version()).Str()), "Version 8");
+  EXPECT_EQ(std::string(tString(product_version_title()).Str()), "Dalvo Version 8");
+  for (bool buttons : {true, false}) {
+    SCOPED_TRACE(buttons ? "about" : "splash");
+    tRef<tAboutDialog> about(new tAboutDialog(nullptr, "Dalvo", "ABOUT_BITMAP", buttons));
+    EXPECT_EQ(std::string(about->GetVersionText().Str()), "Version 8");
+    about->Show();
+    about->Update();
+    const std::string png = std::string(DALVO_TEST_GRABS) + "/about_version.png";
+    ASSERT_TRUE(win32_grab_window(about->GetHandle(), png.c_str()));
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    // White text on the blue foot where the version stands, and nothing else written along it.
+    const auto white_in = [&](int left, int right) {
+      int count = 0;
+      for (int y = 5 + 211; y < 5 + 229 && y < image.height(); ++y)
+        for (int x = left; x < right && x < image.width(); ++x)
+          if (QColor(image.pixel(x, y)).lightness() > 200) ++count;
+      return count;
+    };
+    EXPECT_GT(white_in(5 + 20, 5 + 120), 20) << png;
+    EXPECT_EQ(white_in(5 + 140, 5 + 390), 0) << png;
+    about->Kill();
+  }
 }
 
 }  // namespace

@@ -160,7 +160,10 @@ TEST_F(CrashWithAModelTest, AFaultWithUnsavedWorkLeavesTheModelFolderAsSavedAndK
   EXPECT_EQ(snapshot(folder), saved) << "the model folder stays as last saved";
   EXPECT_TRUE(fs::exists(folder + "/MODEL.OPN")) << "the next open offers the integrity check";
   EXPECT_TRUE(fs::exists(work + "~RESCUE/DDENT.DBF")) << "the working copy is kept";
-  EXPECT_NE(read_all(errors).find(work + "~RESCUE"), std::string::npos);
+  const std::string line = read_all(errors);
+  EXPECT_NE(line.find(work + "~RESCUE"), std::string::npos);
+  EXPECT_EQ(line.find("Nothing was saved"), std::string::npos)
+      << "the model was saved before the fault: " << line;
   // The child's rename is real on disk: the folder goes back so that this process closes its
   // model as usual.
   fs::rename(work + "~RESCUE", work);

@@ -44,6 +44,41 @@ TEST_F(SettingsFileTest, ValueFormsReadAsTheyShould) {
   EXPECT_EQ(view.ReadIniArea("absent", fallback), fallback);
 }
 
+// What a library reads through the main view is the frame's setting in memory, whatever default
+// the reader would give; keys the frame does not keep still come from the file or that default.
+TEST_F(SettingsFileTest, ReadersThroughTheMainViewGetTheSettingsInMemory) {
+  struct tCase {
+    const char* what;
+    const char* file;
+    bool scrollbars;
+    const char* dbms;
+    const char* gridX;
+  };
+  for (const tCase& test :
+       {tCase{"a first run", "", false, "VFP", "50"},
+        tCase{"a file", "[Dalvo]\nscrollbars=ON\ndefault_dbms=oracle\ngrid_x=30\n", true, "ORACLE", "30"}}) {
+    SCOPED_TRACE(test.what);
+    Close();  // the frame before writes its settings back as it closes
+    WriteSettings(test.file);
+    tDalvoView& view = Open();
+    tMainView* main = &view;
+    main->SetIniSection("");
+    EXPECT_EQ(main->ReadIniBool("scrollbars", !test.scrollbars), test.scrollbars);
+    EXPECT_STREQ(main->ReadIniString("default_dbms", "AS400").Str(), test.dbms);
+    EXPECT_STREQ(main->ReadIniString("GRID_X", "20").Str(), test.gridX) << "keys read without regard to case";
+    // A change in memory is what the next reader gets, before anything is saved.
+    view.Settings().scrollbars = !test.scrollbars;
+    view.Settings().default_dbms = "DB2";
+    EXPECT_EQ(main->ReadIniBool("scrollbars", test.scrollbars), !test.scrollbars);
+    EXPECT_STREQ(main->ReadIniString("default_dbms", "").Str(), "DB2");
+    // Not kept by the frame: the file, else the reader's default; another section is the file's.
+    EXPECT_TRUE(main->ReadIniBool("no_check", true));
+    main->SetIniSection("Print");
+    EXPECT_STREQ(main->ReadIniString("default_dbms", "none").Str(), "none");
+    main->SetIniSection("");
+  }
+}
+
 TEST_F(SettingsFileTest, TheLoadClampsAndCompletesWhatTheFileHolds) {
   const std::string longText(300, 'a');
   // 253 ASCII bytes, then a two-byte character across the 254-byte cut.
