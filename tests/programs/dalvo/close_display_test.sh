@@ -5,8 +5,8 @@
 # closes both, the same way. Ctrl+Q with the models "Pen" and "Cup" open, each with an entity
 # placed and not saved, asks "Data Dictionary '...' was modified. Save before closing?" once per
 # model: the first box is answered No, the second Yes, no third comes, the program ends with 0,
-# and afterwards one of the two models holds its entity in DDENT and the other none. Each step is
-# grabbed to PNG in the output folder.
+# and afterwards one of the two models holds its entity in DDENT, the other none or is gone from
+# the catalog. Each step is grabbed to PNG in the output folder.
 set -euo pipefail
 program="$1"
 out="$2"
@@ -113,13 +113,17 @@ counts = {}
 for model in ("PEN", "CUP"):
     rows = [r for r in catalog if str(r.get("NAME", "")).strip().upper() == model]
     if not rows:
-        raise SystemExit("CATALOG holds no %s: %r" % (model, catalog))
+        # A new model not saved when asked may leave the catalog with its files.
+        counts[model] = None
+        continue
     folder = str(rows[0].get("DIRECTORY", "")).strip().replace("\\", "/") or os.path.join(home, model)
     if not os.path.isabs(folder):
         folder = os.path.join(home, folder)
     counts[model] = len(list(table(folder, "DDENT.DBF")))
-if sorted(counts.values()) != [0, 1]:
-    raise SystemExit("DDENT holds %r entities" % counts)
+saved = [model for model, count in counts.items() if count == 1]
+unsaved = [model for model, count in counts.items() if count in (0, None)]
+if len(saved) != 1 or len(unsaved) != 1:
+    raise SystemExit("after No and Yes the models hold %r entities" % counts)
 print("after No and Yes the models hold %r entities" % counts)
 PY
 echo "dalvo closed one model, closed all, and asked once for each modified model at the exit"

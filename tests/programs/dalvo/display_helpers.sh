@@ -148,9 +148,10 @@ new_model() {
 }
 
 # Edit > Add > Entity by keys, then a click into the drawing at (600, 400): the frame sits at
-# (0, 0), its maximised diagram window's drawing spans the right of it. A first click into the
-# drawing gives the diagram window the keyboard. The prompt is on as for a new user: the entity
-# takes its default name.
+# (0, 0), the diagram window's drawing spans the right of it. A first click into the drawing gives
+# the diagram window the keyboard. The prompt is on as for a new user: the entity takes its
+# default name. The entity tool stays on after the entity is placed; the arrow of the tool band
+# at (122, 39) turns it off, so that a later click into a drawing places nothing.
 place_entity() {
   xdotool windowfocus --sync "$window"
   xdotool mousemove 600 400 click 1
@@ -163,6 +164,8 @@ place_entity() {
   sleep 0.3
   xdotool mousemove 600 400 click 1
   sleep 1
+  xdotool mousemove 122 39 click 1
+  sleep 0.3
 }
 
 # A File menu item by Alt+F and its mnemonic.
