@@ -1,0 +1,193 @@
+# Shared by the display scripts that drive the real dalvo under Xvfb; sourced, never run.
+# The sourcing script sets program (dalvo's path), out (the folder for the grabs) and grabs (the
+# prefix of its grab names), then calls display_setup. Everything runs on a display of its own
+# with a new user's settings: the program folder starts empty, no dalvo.INI is written here.
+
+# The tools the scripts need; exits 77 (skipped) with a message when one is missing. Sets py to a
+# python3 that has dbfread.
+display_check_tools() {
+  local tool candidate
+  for tool in Xvfb xdotool import convert compare python3; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+  # The system's Python has the distribution's dbfread; another python3 may come first on the path.
+  py=""
+  for candidate in python3 /usr/bin/python3; do
+    if "$candidate" -c "import dbfread" 2>/dev/null; then
+      py="$candidate"
+      break
+    fi
+  done
+  if [ -z "$py" ]; then
+    echo "SKIP: python3-dbfread is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+}
+
+display_cleanup() {
+  [ -n "$dalvo" ] && kill "$dalvo" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+
+# Checks the tools, starts Xvfb on a display number of its own and makes the empty program
+# folder home.
+display_setup() {
+  display_check_tools
+  work="$(mktemp -d)"
+  xvfb=""
+  dalvo=""
+  trap display_cleanup EXIT
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+  unset QT_QPA_PLATFORM
+  mkdir -p "$work/run" && chmod 700 "$work/run"
+  export XDG_RUNTIME_DIR="$work/run"
+  home="$work/home"
+  mkdir -p "$home"
+}
+
+fail() {
+  echo "FAIL: $1"
+  # What the screen showed when it failed, for whoever reads the log.
+  [ -n "${DISPLAY:-}" ] && import -window root "$out/${grabs}_failure.png" 2>/dev/null || true
+  [ -f "$work/dalvo.err" ] && cat "$work/dalvo.err"
+  exit 1
+}
+
+# A root-window grab into the output folder as <grabs>_<name>.png.
+grab() {
+  import -window root "$out/${grabs}_$1.png"
+}
+
+# The first visible window whose caption matches, polled for up to the given seconds: a search
+# can end with an X error when a window (the splash) goes while it looks, so each try may fail.
+find_window() {
+  local found=""
+  for _ in $(seq $(($2 * 4))); do
+    found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
+    [ -n "$found" ] && break
+    sleep 0.25
+  done
+  echo "$found"
+}
+# Waits for a window whose caption matches; its id.
+wait_window() {
+  find_window "$1" 10
+}
+# Starts dalvo with the arguments; sets window to its main window, placed at (0, 0) in 1200x900.
+start() {
+  DALVO_HOME="$home" "$program" "$@" >"$work/dalvo.out" 2>"$work/dalvo.err" &
+  dalvo=$!
+  window="$(find_window '^Dalvo Version 8$' 20)"
+  [ -n "$window" ] || fail "no window captioned Dalvo Version 8"
+  sleep 1
+  xdotool windowsize --sync "$window" 1200 900
+  xdotool windowmove --sync "$window" 0 0
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+}
+# Fails with the message unless dalvo still runs.
+still_runs() {
+  kill -0 "$dalvo" 2>/dev/null || fail "$1"
+}
+
+# The colour "r,g,b" of the probe point (60, 400) of a fresh root-window grab: the model tree pane
+# of a maximised diagram window shows white there, the empty frame its grey client area (diagram
+# windows are no windows of their own to the X server).
+probe_colour() {
+  import -window root "$work/probe.png" 2>/dev/null || true
+  convert "$work/probe.png" -format '%[fx:int(255*p{60,400}.r)],%[fx:int(255*p{60,400}.g)],%[fx:int(255*p{60,400}.b)]' \
+    info: 2>/dev/null || true
+}
+# Waits until the probe point shows the colour; fails with the message when it did not come or
+# dalvo ended meanwhile.
+wait_probe() {
+  local pixel=""
+  for _ in $(seq 40); do
+    [ -n "$dalvo" ] && ! kill -0 "$dalvo" 2>/dev/null && fail "dalvo ended: $2"
+    pixel="$(probe_colour)"
+    [ "$pixel" = "$1" ] && return 0
+    sleep 0.25
+  done
+  fail "$2 (the probe point shows $pixel)"
+}
+# Waits until a diagram window fills the frame.
+wait_diagram() {
+  wait_probe "255,255,255" "$1"
+}
+# Waits until no diagram window is shown: the frame's client shows its workspace grey.
+wait_no_diagram() {
+  wait_probe "182,183,201" "$1"
+}
+
+# File > New by its keys: the model under the name, OK (the settings that follow keep their
+# defaults); waits for its diagram window.
+new_model() {
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers alt+f
+  sleep 0.3
+  xdotool key n
+  [ -n "$(wait_window 'New Model')" ] || fail "File > New showed no New Model dialog"
+  sleep 0.3
+  xdotool type --delay 50 "$1"
+  xdotool key Return
+  sleep 1
+  if [ -n "$(xdotool search --onlyvisible --name 'Model Settings' 2>/dev/null | head -n1 || true)" ]; then
+    xdotool key Return
+    sleep 1
+  fi
+  wait_diagram "no diagram window of $1 opened"
+  sleep 1
+}
+
+# Edit > Add > Entity by keys, then a click into the drawing at (600, 400): the frame sits at
+# (0, 0), the diagram window's drawing spans the right of it. A first click into the drawing gives
+# the diagram window the keyboard. The prompt is on as for a new user: the entity takes its
+# default name. The entity tool stays on after the entity is placed; the arrow of the tool band
+# at (122, 39) turns it off, so that a later click into a drawing places nothing.
+place_entity() {
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove 600 400 click 1
+  sleep 0.5
+  xdotool key --clearmodifiers alt+e
+  sleep 0.3
+  xdotool key a
+  sleep 0.3
+  xdotool key e
+  sleep 0.3
+  xdotool mousemove 600 400 click 1
+  sleep 1
+  xdotool mousemove 122 39 click 1
+  sleep 0.3
+}
+
+# A File menu item by Alt+F and its mnemonic.
+file_menu() {
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers alt+f
+  sleep 0.3
+  xdotool key "$1"
+}
+
+# Waits up to 10 s for dalvo to end; fails unless it ended with 0.
+wait_exit() {
+  for _ in $(seq 200); do kill -0 "$dalvo" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$dalvo" 2>/dev/null && fail "dalvo still runs after $1"
+  local code=0
+  wait "$dalvo" || code=$?
+  dalvo=""
+  [ "$code" -eq 0 ] || fail "exit code $code after $1"
+}
+# Ends dalvo by Ctrl+Q (no model modified: nothing to ask); fails unless it ends with 0.
+quit() {
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers ctrl+q
+  wait_exit "Ctrl+Q"
+}
