@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,35 @@ std::string upper(std::string text) {
   return text;
 }
 
+// The main section's switches, in the order the settings file is written: those of its first
+// step, then the display switches. The writer and the readers through the main view share them.
+struct tSwitchKey {
+  const char* key;
+  bool tShellSettings::*member;
+};
+constexpr tSwitchKey kFirstSwitches[] = {
+    {"confirm_line", &tShellSettings::confirm_line},
+    {"confirm_entity", &tShellSettings::confirm_entity},
+    {"confirm_relation", &tShellSettings::confirm_relation},
+    {"confirm_view", &tShellSettings::confirm_view},
+    {"confirm_diagram", &tShellSettings::confirm_diagram},
+    {"prompt_entity", &tShellSettings::prompt_entity},
+    {"title_box", &tShellSettings::title_box},
+    {"scrollbars", &tShellSettings::scrollbars},
+    {"snap_to_grid", &tShellSettings::snap_to_grid},
+    {"show_grid", &tShellSettings::show_grid},
+    {"show_printer_grid", &tShellSettings::show_printer_grid},
+};
+constexpr tSwitchKey kDisplaySwitches[] = {
+    {"zoom_browser_h_cell", &tShellSettings::zoom_browser_h_cell},
+    {"display_physical", &tShellSettings::display_physical},
+    {"display_domains", &tShellSettings::display_domains},
+    {"display_ancestor", &tShellSettings::display_ancestor},
+    {"display_embedded", &tShellSettings::display_embedded},
+    {"display_capitalize", &tShellSettings::display_capitalize},
+    {"display_nulls_bold", &tShellSettings::display_nulls_bold},
+};
+
 }  // namespace
 
 tString tDalvoView::GetSettingsFileName() const {
@@ -66,31 +96,15 @@ tString tDalvoView::ReadValue(const char* key, const char* defaultValue) {
 bool tDalvoView::HeldSetting(const char* key, tString& value) const {
   if (!settingsLoaded_ || !(iniSection_ == kMainSection)) return false;
   const tShellSettings& s = settings_;
-  const std::pair<const char*, bool> switches[] = {
-      {"confirm_line", s.confirm_line},
-      {"confirm_entity", s.confirm_entity},
-      {"confirm_relation", s.confirm_relation},
-      {"confirm_view", s.confirm_view},
-      {"confirm_diagram", s.confirm_diagram},
-      {"prompt_entity", s.prompt_entity},
-      {"title_box", s.title_box},
-      {"scrollbars", s.scrollbars},
-      {"snap_to_grid", s.snap_to_grid},
-      {"show_grid", s.show_grid},
-      {"show_printer_grid", s.show_printer_grid},
-      {"auto_expand", s.auto_expand},
-      {"zoom_browser_h_cell", s.zoom_browser_h_cell},
-      {"display_physical", s.display_physical},
-      {"display_domains", s.display_domains},
-      {"display_ancestor", s.display_ancestor},
-      {"display_embedded", s.display_embedded},
-      {"display_capitalize", s.display_capitalize},
-      {"display_nulls_bold", s.display_nulls_bold},
-      {"use_external_editor", s.use_external_editor},
-      {"SYNTAX_HIGHLIGHT", s.syntax_highlight},
-      {"VFP_VIEWS", s.vfp_views},
+  std::vector<std::pair<const char*, bool>> switches;
+  for (const tSwitchKey& entry : kFirstSwitches) switches.emplace_back(entry.key, s.*entry.member);
+  for (const tSwitchKey& entry : kDisplaySwitches) switches.emplace_back(entry.key, s.*entry.member);
+  const std::pair<const char*, bool> others[] = {
+      {"auto_expand", s.auto_expand},           {"use_external_editor", s.use_external_editor},
+      {"SYNTAX_HIGHLIGHT", s.syntax_highlight}, {"VFP_VIEWS", s.vfp_views},
       {"DELPHI_CODE", s.delphi_code},
   };
+  switches.insert(switches.end(), std::begin(others), std::end(others));
   const std::pair<const char*, int32_t> numbers[] = {
       {"grid_x", s.grid_x},
       {"grid_y", s.grid_y},
@@ -356,31 +370,12 @@ void tDalvoView::SaveSettings() {
   const tShellSettings& s = settings_;
   // 1, 2.
   SetIniSection("");
-  const std::pair<const char*, bool> switches[] = {
-      {"confirm_line", s.confirm_line},
-      {"confirm_entity", s.confirm_entity},
-      {"confirm_relation", s.confirm_relation},
-      {"confirm_view", s.confirm_view},
-      {"confirm_diagram", s.confirm_diagram},
-      {"prompt_entity", s.prompt_entity},
-      {"title_box", s.title_box},
-      {"scrollbars", s.scrollbars},
-      {"snap_to_grid", s.snap_to_grid},
-      {"show_grid", s.show_grid},
-      {"show_printer_grid", s.show_printer_grid},
-  };
-  for (const auto& [key, value] : switches) WriteIniBool(key, value);
+  for (const tSwitchKey& entry : kFirstSwitches) WriteIniBool(entry.key, s.*entry.member);
   WriteIniNumber("grid_x", s.grid_x);
   WriteIniNumber("grid_y", s.grid_y);
   WriteIniBool("auto_expand", s.auto_expand);
   WriteIniNumber("vertex_width", s.vertex_width);
-  const std::pair<const char*, bool> displaySwitches[] = {
-      {"zoom_browser_h_cell", s.zoom_browser_h_cell}, {"display_physical", s.display_physical},
-      {"display_domains", s.display_domains},         {"display_ancestor", s.display_ancestor},
-      {"display_embedded", s.display_embedded},       {"display_capitalize", s.display_capitalize},
-      {"display_nulls_bold", s.display_nulls_bold},
-  };
-  for (const auto& [key, value] : displaySwitches) WriteIniBool(key, value);
+  for (const tSwitchKey& entry : kDisplaySwitches) WriteIniBool(entry.key, s.*entry.member);
   WriteIniNumber("display_relation_label", s.display_relation_label);
   // 3.
   WriteIniString("Codepage", s.codepage);

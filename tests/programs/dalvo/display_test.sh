@@ -7,46 +7,12 @@
 set -euo pipefail
 program="$1"
 out="$2"
-for tool in Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-work="$(mktemp -d)"
-xvfb=""
-dalvo=""
-cleanup() {
-  [ -n "$dalvo" ] && kill "$dalvo" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number of its own: Xvfb writes the one it took.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-display=":$(head -n1 "$work/display")"
-export DISPLAY="$display"
-unset QT_QPA_PLATFORM
-mkdir -p "$work/run" && chmod 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run"
+grabs="dalvo_display"
+source "$(dirname "$0")/display_helpers.sh"
+display_setup
 
 DALVO_HOME="$work/home" "$program" >"$work/dalvo.out" 2>"$work/dalvo.err" &
 dalvo=$!
-# The first visible window whose caption matches, polled for up to the given seconds: a search
-# can end with an X error when a window (the splash) goes while it looks, so each try may fail.
-find_window() {
-  local found=""
-  for _ in $(seq $(($2 * 4))); do
-    found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
-    [ -n "$found" ] && break
-    sleep 0.25
-  done
-  echo "$found"
-}
 window="$(find_window '^Dalvo Version 8$' 20)"
 [ -n "$window" ] || { echo "FAIL: no window captioned Dalvo Version 8"; cat "$work/dalvo.err"; exit 1; }
 sleep 0.5  # the first paint
