@@ -99,27 +99,15 @@ wait_exit "Ctrl+Q and the answers"
 [ "$asked" -eq 2 ] || fail "Ctrl+Q with two modified models asked $asked times"
 
 # The model answered Yes holds its entity, the one answered No none.
-"$py" - "$home" <<'PY' || fail "the models' tables are not as the answers left them"
-import glob, os, sys
-from dbfread import DBF
-home = sys.argv[1]
-def table(folder, name):
-    for path in glob.glob(os.path.join(folder, "*")):
-        if os.path.basename(path).upper() == name:
-            return DBF(path, ignore_missing_memofile=True)
-    raise SystemExit("no %s in %s" % (name, folder))
-catalog = [r for r in table(home, "CATALOG.DBF")]
+"$py" - "$home" "$(dirname "$0")" <<'PY' || fail "the models' tables are not as the answers left them"
+import sys
+sys.path.insert(0, sys.argv[2])
+from model_tables import model_entities
 counts = {}
 for model in ("PEN", "CUP"):
-    rows = [r for r in catalog if str(r.get("NAME", "")).strip().upper() == model]
-    if not rows:
-        # A new model not saved when asked may leave the catalog with its files.
-        counts[model] = None
-        continue
-    folder = str(rows[0].get("DIRECTORY", "")).strip().replace("\\", "/") or os.path.join(home, model)
-    if not os.path.isabs(folder):
-        folder = os.path.join(home, folder)
-    counts[model] = len(list(table(folder, "DDENT.DBF")))
+    # A new model not saved when asked may leave the catalog with its files (None).
+    rows = model_entities(sys.argv[1], model)
+    counts[model] = None if rows is None else len(rows)
 saved = [model for model, count in counts.items() if count == 1]
 unsaved = [model for model, count in counts.items() if count in (0, None)]
 if len(saved) != 1 or len(unsaved) != 1:

@@ -39,23 +39,14 @@ quit
 [ "$home/dalvo.INI" -nt "$work/before_exit" ] || fail "dalvo.INI was not written at the exit"
 
 # The model's files as outside readers see them.
-"$py" - "$home" <<'PY' || fail "the model's tables or the settings file are not as expected"
-import configparser, glob, os, re, sys
-from dbfread import DBF
+"$py" - "$home" "$(dirname "$0")" <<'PY' || fail "the model's tables or the settings file are not as expected"
+import configparser, os, re, sys
+sys.path.insert(0, sys.argv[2])
+from model_tables import model_entities
 home = sys.argv[1]
-def table(folder, name):
-    for path in glob.glob(os.path.join(folder, "*")):
-        if os.path.basename(path).upper() == name:
-            return DBF(path, ignore_missing_memofile=True)
-    raise SystemExit("no %s in %s" % (name, folder))
-catalog = [r for r in table(home, "CATALOG.DBF")]
-shop = [r for r in catalog if str(r.get("NAME", "")).strip().upper() == "SHOP"]
-if not shop:
-    raise SystemExit("CATALOG holds no Shop: %r" % catalog)
-folder = str(shop[0].get("DIRECTORY", "")).strip().replace("\\", "/") or os.path.join(home, "Shop")
-if not os.path.isabs(folder):
-    folder = os.path.join(home, folder)
-entities = [r for r in table(folder, "DDENT.DBF")]
+entities = model_entities(home, "Shop")
+if entities is None:
+    raise SystemExit("CATALOG holds no Shop")
 if len(entities) != 1:
     raise SystemExit("DDENT holds %d entities" % len(entities))
 name = str(entities[0].get("NAME", "")).strip()
