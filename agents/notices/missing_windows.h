@@ -32,6 +32,7 @@ enum class tWindowKind : int32_t {
   kDiagramDescription,    // the description editor of an embedded diagram
   kIndexUpdate,           // the rebuilding of every table's index definitions
   kDictionaryPack,        // the packing of the dictionary's tables
+  kViewSqlRebuild,        // the logical views' statements built again from their elements
 };
 
 // Whether this build has windows of a kind.
@@ -44,7 +45,7 @@ constexpr bool is_window_built(tWindowKind kind) {
       tWindowKind::kSetNamesDialog,      tWindowKind::kIntegrityRulesDialog, tWindowKind::kUserTypesDialog,
       tWindowKind::kCustomScriptsDialog, tWindowKind::kCopyFieldsDialog,     tWindowKind::kLogicalViewBrowser,
       tWindowKind::kViewSqlWindow,       tWindowKind::kDiagramDescription,   tWindowKind::kIndexUpdate,
-      tWindowKind::kDictionaryPack};
+      tWindowKind::kDictionaryPack,      tWindowKind::kViewSqlRebuild};
   for (tWindowKind absent : missing)
     if (absent == kind) return false;
   return true;

@@ -33,6 +33,8 @@ const std::vector<tFrameCommandWindow>& frame_command_windows() {
       entry(&V::CmdUserDefinedTypes, any, K::kUserTypesDialog, "&User Defined Types..."),
       entry(&V::CmdDbcsAndFreeTables, any, K::kContainerDialog, "D&BCs and Free Tables..."),
       entry(&V::CmdUpdateIndexDefinitions, any, K::kIndexUpdate, "&Update Index Definitions"),
+      entry(&V::CmdUpdateViewsSql, any, K::kViewSqlRebuild, "Update &Views Sql Statements",
+            "non-SQL models"),
       entry(&V::CmdPackDictionary, any, K::kDictionaryPack, "Pack &Dictionary"),
       entry(&V::CmdReverseEngineerVfp, any, K::kContainerDialog, "&Reverse Engineer...", "VFP models"),
       entry(&V::CmdSynchronizeDataBase, any, K::kDatabaseSync, "&Synchronize DataBase with Model...",
