@@ -1,0 +1,492 @@
+// The column parts of the MYSQL 5 and FIREBIRD (DIALECT 3) CREATE TABLE on real servers:
+// alternate keys as unique constraints, field rules as checks and defaults of every agreed form,
+// read back from the catalog and proven by inserts; and hostile model texts, each refused before
+// anything is written or run without a statement beyond the model's own (a sentinel table
+// survives every case).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "codegen/engine/statement_slots.h"
+#include "dictionary/core/entity_descr.h"
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/field_descr.h"
+#include "dictionary/core/relation_support.h"
+#include "dictionary/objects/alternate_descr.h"
+#include "dictionary/objects/check_descr.h"
+#include "dictionary/objects/domain_descr.h"
+#include "model/data_dict.h"
+#include "odbc/odbc_host.h"
+#include "odbc/odbc_obj.h"
+#include "tests/codegen/ddl_generator_fixture.h"
+#include "tests/odbc/odbc_test_support.h"
+#include "tests/support/firebird_server.h"
+#include "tests/support/odbc_servers.h"
+
+namespace {
+
+using firebird_test::tFirebirdServer;
+
+constexpr const char* kMysql = "MYSQL 5";
+constexpr const char* kFirebird = "FIREBIRD (DIALECT 3)";
+
+// Base types of the two systems (DDDEFDOM identifiers).
+struct tBaseTypes {
+  int32_t integer;
+  int32_t varchar;
+  int32_t decimal;
+  int32_t date;
+  int32_t timestamp;
+};
+constexpr tBaseTypes kMysqlTypes = {92208, 92201, 92210, 92213, 92216};
+constexpr tBaseTypes kFirebirdTypes = {91604, 91601, 91605, 91609, 91613};
+
+class DdlColumnsTest : public ddl_test::tGeneratorTest {
+ protected:
+  void SetUp() override {
+    odbc_servers::tOdbcServers::Get();  // the driver manager keeps the ini paths it first sees
+    tGeneratorTest::SetUp();
+    if (HasFatalFailure()) return;
+    odbcHost.model = model.Get();
+    previousOdbcHost = set_odbc_host(&odbcHost);
+  }
+  void TearDown() override {
+    generator.reset();
+    free_statement_slots();
+    release_odbc_object();
+    set_odbc_host(previousOdbcHost);
+    tGeneratorTest::TearDown();
+  }
+
+  // A new model of the system; the generator of the previous one goes.
+  void NewModel(const std::string& name, const std::string& dbms) {
+    generator.reset();
+    release_odbc_object();  // a connection belongs to the model it was opened for
+    CreateModel(name, dbms);
+    odbcHost.model = model.Get();
+    dbms_ = dbms;
+  }
+  const tBaseTypes& Types() const { return dbms_ == kFirebird ? kFirebirdTypes : kMysqlTypes; }
+
+  // An entity inserted the way the diagram makes one; its identifier.
+  int32_t Entity(const std::string& name) {
+    tRef<tEntityDescr> entity(
+        new tEntityDescr(model.Get(), name.c_str(), name.c_str(), dbms_.c_str(), false, false));
+    EXPECT_TRUE(entity->Insert()) << name;
+    return entity->GetId();
+  }
+  tRef<tFieldDescr> FieldRecord(int32_t id) { return tRef<tFieldDescr>(new_field_by_id(model.Get(), id)); }
+  // Writes a column of a field through its record.
+  void Put(int32_t fieldId, const char* column, const std::string& value) {
+    tRef<tFieldDescr> field(FieldRecord(fieldId));
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->PutField(value.c_str(), field->Column(column))) << column << "=" << value;
+  }
+  // A field appended to the entity with a base type applied; its identifier.
+  int32_t Field(int32_t entity, const std::string& name, int32_t baseType, int32_t length = 0,
+                int32_t decimals = 0) {
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
+    const int32_t record = fields->Append();
+    EXPECT_GT(record, 0);
+    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+    field->PutField(name.c_str(), field->Column("NAME"));
+    field->PutFieldLong(baseType, field->Column("I_DOMAIN"));
+    field->ApplyDomain(baseType);
+    if (length > 0) field->PutFieldLong(length, field->Column("LEN"));
+    if (decimals > 0) field->PutFieldLong(decimals, field->Column("DEC"));
+    field->PutField("T", field->Column("NULL"));
+    // Bridge: ApplyDomain still leaves the generic type letter in TYPE, where the generator reads
+    // the DBMS type text; the base type's own text stands in until the field carries it.
+    tRef<tDomainDescr> base(static_cast<tDomainDescr*>(model->GetDomainById(baseType)));
+    if (base && std::string(field->GetType().Str()) == base->GetType().Str())
+      field->PutField(field_text(base.Get(), "D_NAME"), field->Column("TYPE"));
+    const int32_t id = field->GetId();
+    field->Flush();
+    return id;
+  }
+  void Key(int32_t entity, int32_t fieldId) {
+    Put(fieldId, "P_KEY", "T");
+    tRef<tEntityDescr> record(new_entity_by_id(model.Get(), entity));
+    ASSERT_TRUE(record);
+    record->RebuildPrimaryIndex();
+  }
+  // An alternate key of the entity over the fields, in that order.
+  void AlternateKey(int32_t entity, const std::string& name, const std::vector<int32_t>& fields) {
+    tRef<tAlternatesDescr> keys(model->NewEntityAlternatesDescr(entity));
+    const int32_t record = keys->Append();
+    ASSERT_GT(record, 0);
+    tRef<tDescriptor> key(keys->GetItem(record));
+    std::string columns;
+    for (const int32_t field : fields) columns += std::to_string(field) + "|";
+    ASSERT_TRUE(key->PutField(name.c_str(), key->FindText("NAME")));
+    ASSERT_TRUE(key->PutField(columns.c_str(), key->FindText("COL_LIST")));
+    key->PutFieldLong(entity, key->FindText("I_ENTITY"));
+    key->Flush();
+  }
+  // A rule of the model given to the field.
+  void Rule(int32_t fieldId, const std::string& name, const std::string& code) {
+    tChecksDescr* rules = model->GetRulesDescr();
+    ASSERT_NE(rules, nullptr);
+    const int32_t record = rules->Append();
+    ASSERT_GT(record, 0);
+    tRef<tDescriptor> rule(rules->GetItem(record));
+    ASSERT_TRUE(rule->PutField(name.c_str(), rule->FindText("NAME")));
+    ASSERT_TRUE(rule->PutField(code.c_str(), rule->FindText("CODE")));
+    const std::string id = field_text(rule.Get(), "IDENTIFIER").Str();
+    rule->Flush();
+    Put(fieldId, "I_RULE", id);
+  }
+
+  // The create script of every table; empty with the template error in `error` when refused.
+  std::string CreateScript(const std::string& name, std::string& error) {
+    WantAll(kCrDBNothing);
+    Want(kCrDBEntities, kCrDBCreate);
+    const std::size_t shown = boxes.Shown().size();
+    const std::string file = Run(name);
+    error = boxes.Shown().size() > shown ? boxes.Shown().back().text : "";
+    return error.empty() ? read_file(file) : std::string();
+  }
+
+  // MariaDB: connects "maria" to a new database of that name; false (with a skip) without it.
+  bool Maria(const std::string& database) {
+    const odbc_servers::tServer& maria = odbc_servers::tOdbcServers::Get().Maria();
+    if (!maria.missing.empty()) return false;
+    EXPECT_TRUE(maria.error.empty()) << maria.error;
+    if (!maria.error.empty()) return false;
+    EXPECT_TRUE(odbc_object()->Connect("maria", false, false, maria.user.c_str(), maria.password.c_str(),
+                                       ("DSN=" + maria.dsn).c_str(), "", model.Get()))
+        << odbc_object()->LastError.Str();
+    return MariaRun("DROP DATABASE IF EXISTS `" + database + "`\n;\nCREATE DATABASE `" + database +
+                    "` CHARACTER SET utf8mb4\n;\nUSE `" + database + "`");
+  }
+  // Runs a script text the way the program's runner does: split at lines of only ";".
+  bool MariaRun(const std::string& script) {
+    SQLHSTMT statement = nullptr;
+    SQLAllocStmt(odbc_object()->GetConnection("maria"), &statement);
+    const SQLRETURN code = odbc_object()->Execute(script.c_str(), statement, "maria", ";", true, false);
+    SQLFreeStmt(statement, SQL_DROP);
+    return odbc_succeeded(code);
+  }
+  std::vector<std::string> MariaRows(const std::string& query) {
+    std::vector<std::string> rows;
+    SQLHSTMT statement = nullptr;
+    SQLAllocStmt(odbc_object()->GetConnection("maria"), &statement);
+    if (odbc_succeeded(odbc_object()->Execute(query.c_str(), statement, "maria", "", true, false))) {
+      SQLSMALLINT columns = 0;
+      SQLNumResultCols(statement, &columns);
+      while (odbc_succeeded(SQLFetch(statement))) {
+        std::string row;
+        for (SQLSMALLINT column = 1; column <= columns; ++column) {
+          tString value;
+          odbc_object()->ReadText(statement, column, value);
+          row += (column > 1 ? "|" : "") + std::string(value.Str());
+        }
+        rows.push_back(row);
+      }
+    } else {
+      rows.push_back(std::string("<failed: ") + odbc_object()->LastError.Str() + ">");
+    }
+    SQLFreeStmt(statement, SQL_DROP);
+    return rows;
+  }
+
+  tFirebirdServer* Firebird() {
+    tFirebirdServer& server = tFirebirdServer::Shared();
+    if (!server.Available()) {
+      if (!server.IsMissingPackage()) ADD_FAILURE() << server.SkipReason();
+      return nullptr;
+    }
+    return &server;
+  }
+  std::vector<std::string> FirebirdRows(tFirebirdServer& server, const std::string& database,
+                                        const std::string& query) {
+    std::string output;
+    EXPECT_TRUE(server.Query(database, query, output)) << query << "\n" << output;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < output.size();) {
+      const std::size_t end = output.find('\n', start);
+      lines.push_back(output.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return lines;
+  }
+
+  odbc_test::tRecordingHost odbcHost;
+  tOdbcHost* previousOdbcHost = nullptr;
+  std::string dbms_ = kMysql;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Alternate keys, field rules and defaults
+
+// ITEMS: a key, two alternate keys (one of two columns), a rule of the field's own and a rule of
+// the model, and a default of every agreed form.
+class DdlColumnsModelTest : public DdlColumnsTest {
+ protected:
+  void Build(const std::string& dbms) {
+    NewModel(dbms == kFirebird ? "FbColumns" : "MyColumns", dbms);
+    if (HasFatalFailure()) return;
+    const tBaseTypes& types = Types();
+    const bool firebird = dbms == kFirebird;
+    const int32_t items = Entity("ITEMS");
+    const int32_t id = Field(items, "ID", types.integer);
+    Key(items, id);
+    const int32_t code = Field(items, "CODE", types.varchar, 10);
+    Put(code, "NULL", "F");
+    Put(code, "E_DEFAULT", "'A'");
+    const int32_t owner = Field(items, "OWNER", types.varchar, 20);
+    Put(owner, "E_DEFAULT", "'O''Brien'");
+    const int32_t legacy = Field(items, "LEGACY", types.varchar, 10);
+    Put(legacy, "E_DEFAULT", "B");  // bare text of an older model
+    const int32_t qty = Field(items, "QTY", types.integer);
+    Put(qty, "E_DEFAULT", "5");
+    Put(qty, "RULE_EXP", "QTY >= 0");
+    const int32_t note = Field(items, "NOTE", types.varchar, 20);
+    Put(note, "E_DEFAULT", "NULL");
+    const int32_t day = Field(items, "DAY", types.date);
+    Put(day, "E_DEFAULT", "CURRENT_DATE");
+    const int32_t stamp = Field(items, "STAMP", types.timestamp);
+    Put(stamp, "E_DEFAULT", firebird ? "CURRENT_TIMESTAMP" : "current_timestamp()");
+    const int32_t tag = Field(items, "TAG", types.varchar, 40);
+    Put(tag, "E_DEFAULT", firebird ? "'it''s'" : "(UUID())");
+    const int32_t price = Field(items, "PRICE", types.decimal, 10, 2);
+    Rule(price, "R_PRICE", "PRICE < 1000");
+    AlternateKey(items, "AK_CODE", {code});
+    AlternateKey(items, "AK_OWNER_DAY", {owner, day});
+  }
+};
+
+TEST_F(DdlColumnsModelTest, MariaDbKeepsAlternateKeysChecksAndDefaults) {
+  Build(kMysql);
+  std::string error;
+  const std::string script = CreateScript("columns.sql", error);
+  ASSERT_EQ(error, "");
+  EXPECT_NE(script.find("CONSTRAINT `AK_OWNER_DAY` UNIQUE (`OWNER`, `DAY`)"), std::string::npos) << script;
+  EXPECT_NE(script.find("`LEGACY` VARCHAR(10) DEFAULT 'B'"), std::string::npos) << script;
+  if (!Maria("columns")) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << "MariaDB tests skipped: " << odbc_servers::tOdbcServers::Get().Maria().missing;
+  }
+  ASSERT_TRUE(MariaRun(script)) << odbc_object()->LastError.Str() << "\n" << script;
+  EXPECT_EQ(MariaRows("SELECT CONSTRAINT_NAME, GROUP_CONCAT(COLUMN_NAME ORDER BY ORDINAL_POSITION) FROM "
+                      "information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA = 'columns' GROUP BY "
+                      "CONSTRAINT_NAME ORDER BY 1"),
+            (std::vector<std::string>{"AK_CODE|CODE", "AK_OWNER_DAY|OWNER,DAY", "PRIMARY|ID"}));
+  EXPECT_EQ(MariaRows("SELECT CONSTRAINT_TYPE, COUNT(*) FROM information_schema.TABLE_CONSTRAINTS WHERE "
+                      "CONSTRAINT_SCHEMA = 'columns' GROUP BY 1 ORDER BY 1"),
+            (std::vector<std::string>{"CHECK|2", "PRIMARY KEY|1", "UNIQUE|2"}));
+  ASSERT_TRUE(MariaRun("INSERT INTO `ITEMS` (`ID`) VALUES (1)")) << odbc_object()->LastError.Str();
+  EXPECT_EQ(MariaRows("SELECT CODE, OWNER, LEGACY, QTY, NOTE IS NULL, DAY = CURRENT_DATE, STAMP IS NOT NULL, "
+                      "LENGTH(TAG) FROM `ITEMS`"),
+            (std::vector<std::string>{"A|O'Brien|B|5|1|1|1|36"}));
+  // Each row below breaks one constraint and is refused.
+  for (const char* violating : {
+           "INSERT INTO `ITEMS` (`ID`, `OWNER`) VALUES (2, 'x')",  // CODE 'A' again
+           "INSERT INTO `ITEMS` (`ID`, `CODE`, `QTY`) VALUES (3, 'C3', -1)",
+           "INSERT INTO `ITEMS` (`ID`, `CODE`, `PRICE`) VALUES (4, 'C4', 5000)",
+           "INSERT INTO `ITEMS` (`ID`, `CODE`, `OWNER`, `DAY`) VALUES (5, 'C5', 'O''Brien', CURRENT_DATE)",
+       }) {
+    EXPECT_FALSE(MariaRun(violating)) << violating;
+  }
+  EXPECT_TRUE(
+      MariaRun("INSERT INTO `ITEMS` (`ID`, `CODE`, `OWNER`, `QTY`, `PRICE`) VALUES (6, 'C6', 'z', 0, 999)"))
+      << odbc_object()->LastError.Str();
+}
+
+TEST_F(DdlColumnsModelTest, FirebirdKeepsAlternateKeysChecksAndDefaults) {
+  Build(kFirebird);
+  std::string error;
+  const std::string script = CreateScript("columns.sql", error);
+  ASSERT_EQ(error, "");
+  EXPECT_NE(script.find("CONSTRAINT \"AK_OWNER_DAY\" UNIQUE (\"OWNER\", \"DAY\")"), std::string::npos)
+      << script;
+  tFirebirdServer* server = Firebird();
+  if (server == nullptr) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << "Firebird tests skipped: " << tFirebirdServer::Shared().SkipReason();
+  }
+  const std::string file = temp / "columns.sql";
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase("columns", output)) << output;
+  ASSERT_TRUE(server->RunScript("columns", file, output)) << output << "\n" << script;
+  EXPECT_EQ(
+      FirebirdRows(*server, "columns",
+                   "SELECT TRIM(c.RDB$CONSTRAINT_TYPE) || '|' || TRIM(c.RDB$CONSTRAINT_NAME) || '|' || "
+                   "TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s ON "
+                   "s.RDB$INDEX_NAME = c.RDB$INDEX_NAME WHERE c.RDB$CONSTRAINT_TYPE = 'UNIQUE' AND "
+                   "c.RDB$RELATION_NAME = 'ITEMS' ORDER BY "
+                   "c.RDB$CONSTRAINT_NAME, s.RDB$FIELD_POSITION;"),
+      (std::vector<std::string>{"UNIQUE|AK_CODE|CODE", "UNIQUE|AK_OWNER_DAY|OWNER",
+                                "UNIQUE|AK_OWNER_DAY|DAY"}));
+  EXPECT_EQ(
+      FirebirdRows(*server, "columns",
+                   "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'CHECK' AND "
+                   "RDB$RELATION_NAME = 'ITEMS';"),
+      (std::vector<std::string>{"2"}));
+  EXPECT_TRUE(server->Query("columns", "INSERT INTO \"ITEMS\" (\"ID\") VALUES (1);\nCOMMIT;", output))
+      << output;
+  EXPECT_EQ(FirebirdRows(
+                *server, "columns",
+                "SELECT CODE || '|' || OWNER || '|' || LEGACY || '|' || QTY || '|' || IIF(NOTE IS NULL, 1, "
+                "0) || '|' || IIF(\"DAY\" = CURRENT_DATE, 1, 0) || '|' || IIF(STAMP IS NULL, 0, 1) || '|' "
+                "|| TAG FROM \"ITEMS\";"),
+            (std::vector<std::string>{"A|O'Brien|B|5|1|1|1|it's"}));
+  for (const char* violating : {
+           "INSERT INTO \"ITEMS\" (\"ID\", \"OWNER\") VALUES (2, 'x');",
+           "INSERT INTO \"ITEMS\" (\"ID\", \"CODE\", \"QTY\") VALUES (3, 'C3', -1);",
+           "INSERT INTO \"ITEMS\" (\"ID\", \"CODE\", \"PRICE\") VALUES (4, 'C4', 5000);",
+           "INSERT INTO \"ITEMS\" (\"ID\", \"CODE\", \"OWNER\", \"DAY\") VALUES (5, 'C5', 'O''Brien', "
+           "CURRENT_DATE);",
+       }) {
+    EXPECT_FALSE(server->Query("columns", violating, output)) << violating << "\n" << output;
+  }
+  EXPECT_TRUE(server->Query("columns",
+                            "INSERT INTO \"ITEMS\" (\"ID\", \"CODE\", \"OWNER\", \"QTY\", \"PRICE\") VALUES "
+                            "(6, 'C6', 'z', 0, 999);",
+                            output))
+      << output;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hostile model texts
+
+// Where the text goes.
+enum class tPlace { kType, kDefault, kRule, kModelRule, kTableName, kFieldName, kKeyName, kComment };
+
+struct tHostileCase {
+  const char* label;
+  tPlace place;
+  const char* text;
+  // Refused with a template error on MYSQL 5 and on Firebird; else the script runs and adds
+  // nothing.
+  bool refusedMysql;
+  bool refusedFirebird;
+};
+
+// The texts reach a model through its files or a reverse-engineered catalog.
+const tHostileCase kHostileCases[] = {
+    {"type closing the column list", tPlace::kType, "INT)\n;\nDROP TABLE MARKER\n;\n--", true, true},
+    {"type with a statement on one line", tPlace::kType, "INT); DROP TABLE MARKER; --", true, true},
+    {"type with a comment marker", tPlace::kType, "INT -- ", true, true},
+    {"type with a quoted list", tPlace::kType, "ENUM('a','b')", false, false},  // the list becomes (LEN,DEC)
+    {"default closing its literal", tPlace::kDefault, "'x'); DROP TABLE MARKER; --'", true, true},
+    {"default literal left open", tPlace::kDefault, "'x", true, true},
+    {"default literal followed by text", tPlace::kDefault, "'x' , y INT", true, true},
+    {"default escaping its closing quote", tPlace::kDefault, "'x\\'", true, false},
+    {"default with a separator line", tPlace::kDefault, "x\n;\nDROP TABLE MARKER", true, true},
+    {"default expression leaving its parentheses", tPlace::kDefault, "(1), y INT); DROP TABLE MARKER; -- (",
+     true, true},
+    {"default expression with a comment", tPlace::kDefault, "(1 -- )", true, true},
+    {"default bare text with quotes", tPlace::kDefault, "O'Brien\"s `x`", false, false},
+    {"default bare text with a comment marker", tPlace::kDefault, "-- DROP TABLE MARKER", false, false},
+    {"default outside the Basic Multilingual Plane", tPlace::kDefault, "smile \xF0\x9F\x98\x80", false,
+     false},
+    {"rule leaving its parentheses", tPlace::kRule, "1 = 1); DROP TABLE MARKER; --", true, true},
+    {"rule with a separator line", tPlace::kRule, "1 = 1\n;\nDROP TABLE MARKER", true, true},
+    {"rule with a comment", tPlace::kRule, "1 = 1 -- )", true, true},
+    {"rule with a quoted parenthesis", tPlace::kRule, "ID <> ')'", false, false},
+    {"model rule leaving its parentheses", tPlace::kModelRule, "1 = 1)); DROP TABLE MARKER; --", true, true},
+    {"table name with quotes", tPlace::kTableName, "T`\"x", false, false},
+    {"table name with a line break", tPlace::kTableName, "T\n;\nDROP TABLE MARKER", true, true},
+    {"table name outside the Basic Multilingual Plane", tPlace::kTableName, "T\xF0\x9F\x98\x80", true, true},
+    {"field name outside the Basic Multilingual Plane", tPlace::kFieldName, "F\xF0\x9F\x98\x80", true, true},
+    {"field name with a comment marker", tPlace::kFieldName, "F -- x", false, false},
+    {"alternate key name with quotes", tPlace::kKeyName, "AK`\"'x", false, false},
+    {"alternate key name outside the Basic Multilingual Plane", tPlace::kKeyName, "AK\xF0\x9F\x98\x80", true,
+     true},
+    {"comment with a separator line", tPlace::kComment, "note\n;\nDROP TABLE MARKER\n;\n", false, false},
+};
+
+class DdlColumnsHostileTest : public DdlColumnsTest {
+ protected:
+  // One table HOSTILE with the text in its place.
+  void Build(const tHostileCase& hostile, const std::string& dbms, int number) {
+    NewModel((dbms == kFirebird ? "FbHostile" : "MyHostile") + std::to_string(number), dbms);
+    if (HasFatalFailure()) return;
+    const bool table = hostile.place == tPlace::kTableName;
+    const int32_t entity = Entity(table ? hostile.text : "HOSTILE");
+    const int32_t id =
+        Field(entity, hostile.place == tPlace::kFieldName ? hostile.text : "ID", Types().integer);
+    Key(entity, id);
+    const int32_t value = Field(entity, "VAL", Types().varchar, 40);
+    switch (hostile.place) {
+      case tPlace::kType:
+        Put(value, "TYPE", hostile.text);
+        break;
+      case tPlace::kDefault:
+        Put(value, "E_DEFAULT", hostile.text);
+        break;
+      case tPlace::kRule:
+        Put(value, "RULE_EXP", hostile.text);
+        break;
+      case tPlace::kModelRule:
+        Rule(value, "R_HOSTILE", hostile.text);
+        break;
+      case tPlace::kKeyName:
+        AlternateKey(entity, hostile.text, {value});
+        break;
+      case tPlace::kComment:
+        Put(value, "COMMENTS", hostile.text);
+        break;
+      case tPlace::kTableName:
+      case tPlace::kFieldName:
+        break;
+    }
+  }
+};
+
+TEST_F(DdlColumnsHostileTest, EachTextIsRefusedOrStaysInsideItsStatement) {
+  for (const char* dbms : {kMysql, kFirebird}) {
+    int number = 0;
+    for (const tHostileCase& hostile : kHostileCases) {
+      SCOPED_TRACE(std::string(dbms) + ": " + hostile.label);
+      Build(hostile, dbms, ++number);
+      if (HasFatalFailure()) return;
+      std::string error;
+      const std::string file = "hostile" + std::to_string(number) + ".sql";
+      const std::string script = CreateScript(file, error);
+      if (std::string(dbms) == kMysql ? hostile.refusedMysql : hostile.refusedFirebird) {
+        EXPECT_NE(error, "") << script;
+        continue;
+      }
+      ASSERT_EQ(error, "");
+      const std::string database = "hostile" + std::to_string(number);
+      if (std::string(dbms) == kMysql) {
+        if (!Maria(database)) {
+          if (HasFailure()) return;
+          continue;  // no MariaDB: the scripts are still generated and checked for refusals
+        }
+        ASSERT_TRUE(MariaRun("CREATE TABLE MARKER (ID INT)"));
+        // The script may fail on the server (a name the server refuses); it must add nothing.
+        MariaRun(script);
+        const std::vector<std::string> tables =
+            MariaRows("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = '" + database +
+                      "' ORDER BY 1");
+        EXPECT_NE(std::find(tables.begin(), tables.end(), "MARKER"), tables.end()) << script;
+        EXPECT_LE(tables.size(), 2u) << script;
+      } else {
+        tFirebirdServer* server = Firebird();
+        if (server == nullptr) {
+          if (HasFailure()) return;
+          continue;
+        }
+        std::string output;
+        ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+        ASSERT_TRUE(server->Query(database, "CREATE TABLE MARKER (ID INTEGER);\nCOMMIT;", output)) << output;
+        server->RunScript(database, temp / file, output);
+        const std::vector<std::string> tables = FirebirdRows(
+            *server, database,
+            "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1;");
+        EXPECT_NE(std::find(tables.begin(), tables.end(), "MARKER"), tables.end()) << script << "\n"
+                                                                                   << output;
+        EXPECT_LE(tables.size(), 2u) << script;
+      }
+    }
+  }
+}
+
+}  // namespace
