@@ -265,8 +265,15 @@ TEST_F(DdlColumnsModelTest, MariaDbKeepsAlternateKeysChecksAndDefaults) {
   std::string error;
   const std::string script = CreateScript("columns.sql", error);
   ASSERT_EQ(error, "");
-  EXPECT_NE(script.find("CONSTRAINT `AK_OWNER_DAY` UNIQUE (`OWNER`, `DAY`)"), std::string::npos) << script;
-  EXPECT_NE(script.find("`LEGACY` VARCHAR(10) DEFAULT 'B'"), std::string::npos) << script;
+  // Without a server the script is still read: each default in its agreed form.
+  for (const char* line :
+       {"`CODE` VARCHAR(10) NOT NULL DEFAULT 'A',", "`OWNER` VARCHAR(20) DEFAULT 'O''Brien',",
+        "`LEGACY` VARCHAR(10) DEFAULT 'B',", "`QTY` INT DEFAULT 5,", "`NOTE` VARCHAR(20) DEFAULT NULL,",
+        "`DAY` DATE DEFAULT CURRENT_DATE,", "`STAMP` TIMESTAMP DEFAULT current_timestamp(),",
+        "`TAG` VARCHAR(40) DEFAULT (UUID()),", "CONSTRAINT `AK_OWNER_DAY` UNIQUE (`OWNER`, `DAY`),",
+        "CHECK (QTY >= 0),", "CHECK (PRICE < 1000)\n"}) {
+    EXPECT_NE(script.find(line), std::string::npos) << line << "\n" << script;
+  }
   if (!Maria("columns")) {
     if (HasFailure()) return;
     GTEST_SKIP() << "MariaDB tests skipped: " << odbc_servers::tOdbcServers::Get().Maria().missing;
@@ -302,8 +309,12 @@ TEST_F(DdlColumnsModelTest, FirebirdKeepsAlternateKeysChecksAndDefaults) {
   std::string error;
   const std::string script = CreateScript("columns.sql", error);
   ASSERT_EQ(error, "");
-  EXPECT_NE(script.find("CONSTRAINT \"AK_OWNER_DAY\" UNIQUE (\"OWNER\", \"DAY\")"), std::string::npos)
-      << script;
+  for (const char* line :
+       {"\"CODE\" VARCHAR(10) DEFAULT 'A' NOT NULL,", "\"LEGACY\" VARCHAR(10) DEFAULT 'B',",
+        "\"STAMP\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP,", "\"TAG\" VARCHAR(40) DEFAULT 'it''s',",
+        "CONSTRAINT \"AK_OWNER_DAY\" UNIQUE (\"OWNER\", \"DAY\"),", "CHECK (PRICE < 1000)\n"}) {
+    EXPECT_NE(script.find(line), std::string::npos) << line << "\n" << script;
+  }
   tFirebirdServer* server = Firebird();
   if (server == nullptr) {
     if (HasFailure()) return;
