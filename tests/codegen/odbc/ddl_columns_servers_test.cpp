@@ -376,40 +376,46 @@ struct tHostileCase {
   // nothing.
   bool refusedMysql;
   bool refusedFirebird;
+  bool created;  // the server creates the table of a script that is not refused
 };
 
 // The texts reach a model through its files or a reverse-engineered catalog.
 const tHostileCase kHostileCases[] = {
-    {"type closing the column list", tPlace::kType, "INT)\n;\nDROP TABLE MARKER\n;\n--", true, true},
-    {"type with a statement on one line", tPlace::kType, "INT); DROP TABLE MARKER; --", true, true},
-    {"type with a comment marker", tPlace::kType, "INT -- ", true, true},
-    {"type with a quoted list", tPlace::kType, "ENUM('a','b')", false, false},  // the list becomes (LEN,DEC)
-    {"default closing its literal", tPlace::kDefault, "'x'); DROP TABLE MARKER; --'", true, true},
-    {"default literal left open", tPlace::kDefault, "'x", true, true},
-    {"default literal followed by text", tPlace::kDefault, "'x' , y INT", true, true},
-    {"default escaping its closing quote", tPlace::kDefault, "'x\\'", true, false},
-    {"default with a separator line", tPlace::kDefault, "x\n;\nDROP TABLE MARKER", true, true},
+    {"type closing the column list", tPlace::kType, "INT)\n;\nDROP TABLE MARKER\n;\n--", true, true, true},
+    {"type with a statement on one line", tPlace::kType, "INT); DROP TABLE MARKER; --", true, true, true},
+    {"type with a comment marker", tPlace::kType, "INT -- ", true, true, true},
+    {"type with a quoted list", tPlace::kType, "ENUM('a','b')", false, false,
+     false},  // the list becomes (LEN,DEC)
+    {"default closing its literal", tPlace::kDefault, "'x'); DROP TABLE MARKER; --'", true, true, true},
+    {"default literal left open", tPlace::kDefault, "'x", true, true, true},
+    {"default literal followed by text", tPlace::kDefault, "'x' , y INT", true, true, true},
+    {"default escaping its closing quote", tPlace::kDefault, "'x\\'", true, false, true},
+    {"default with a separator line", tPlace::kDefault, "x\n;\nDROP TABLE MARKER", true, true, true},
     {"default expression leaving its parentheses", tPlace::kDefault, "(1), y INT); DROP TABLE MARKER; -- (",
-     true, true},
-    {"default expression with a comment", tPlace::kDefault, "(1 -- )", true, true},
-    {"default bare text with quotes", tPlace::kDefault, "O'Brien\"s `x`", false, false},
-    {"default bare text with a comment marker", tPlace::kDefault, "-- DROP TABLE MARKER", false, false},
-    {"default outside the Basic Multilingual Plane", tPlace::kDefault, "smile \xF0\x9F\x98\x80", false,
-     false},
-    {"rule leaving its parentheses", tPlace::kRule, "1 = 1); DROP TABLE MARKER; --", true, true},
-    {"rule with a separator line", tPlace::kRule, "1 = 1\n;\nDROP TABLE MARKER", true, true},
-    {"rule with a comment", tPlace::kRule, "1 = 1 -- )", true, true},
-    {"rule with a quoted parenthesis", tPlace::kRule, "ID <> ')'", false, false},
-    {"model rule leaving its parentheses", tPlace::kModelRule, "1 = 1)); DROP TABLE MARKER; --", true, true},
-    {"table name with quotes", tPlace::kTableName, "T`\"x", false, false},
-    {"table name with a line break", tPlace::kTableName, "T\n;\nDROP TABLE MARKER", true, true},
-    {"table name outside the Basic Multilingual Plane", tPlace::kTableName, "T\xF0\x9F\x98\x80", true, true},
-    {"field name outside the Basic Multilingual Plane", tPlace::kFieldName, "F\xF0\x9F\x98\x80", true, true},
-    {"field name with a comment marker", tPlace::kFieldName, "F -- x", false, false},
-    {"alternate key name with quotes", tPlace::kKeyName, "AK`\"'x", false, false},
-    {"alternate key name outside the Basic Multilingual Plane", tPlace::kKeyName, "AK\xF0\x9F\x98\x80", true,
+     true, true, true},
+    {"default expression with a comment", tPlace::kDefault, "(1 -- )", true, true, true},
+    {"default bare text with quotes", tPlace::kDefault, "O'Brien\"s `x`", false, false, true},
+    {"default bare text with a comment marker", tPlace::kDefault, "-- DROP TABLE MARKER", false, false, true},
+    {"default outside the Basic Multilingual Plane", tPlace::kDefault, "smile \xF0\x9F\x98\x80", false, false,
      true},
-    {"comment with a separator line", tPlace::kComment, "note\n;\nDROP TABLE MARKER\n;\n", false, false},
+    {"rule leaving its parentheses", tPlace::kRule, "1 = 1); DROP TABLE MARKER; --", true, true, true},
+    {"rule with a separator line", tPlace::kRule, "1 = 1\n;\nDROP TABLE MARKER", true, true, true},
+    {"rule with a comment", tPlace::kRule, "1 = 1 -- )", true, true, true},
+    {"rule with a quoted parenthesis", tPlace::kRule, "ID <> ')'", false, false, true},
+    {"model rule leaving its parentheses", tPlace::kModelRule, "1 = 1)); DROP TABLE MARKER; --", true, true,
+     true},
+    {"table name with quotes", tPlace::kTableName, "T`\"x", false, false, true},
+    {"table name with a line break", tPlace::kTableName, "T\n;\nDROP TABLE MARKER", true, true, true},
+    {"table name outside the Basic Multilingual Plane", tPlace::kTableName, "T\xF0\x9F\x98\x80", true, true,
+     true},
+    {"field name outside the Basic Multilingual Plane", tPlace::kFieldName, "F\xF0\x9F\x98\x80", true, true,
+     true},
+    {"field name with a comment marker", tPlace::kFieldName, "F -- x", false, false, true},
+    {"alternate key name with quotes", tPlace::kKeyName, "AK`\"'x", false, false, true},
+    {"alternate key name outside the Basic Multilingual Plane", tPlace::kKeyName, "AK\xF0\x9F\x98\x80", true,
+     true, true},
+    {"comment with a separator line", tPlace::kComment, "note\n;\nDROP TABLE MARKER\n;\n", false, false,
+     true},
 };
 
 class DdlColumnsHostileTest : public DdlColumnsTest {
@@ -478,7 +484,7 @@ TEST_F(DdlColumnsHostileTest, EachTextIsRefusedOrStaysInsideItsStatement) {
             MariaRows("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = '" + database +
                       "' ORDER BY 1");
         EXPECT_NE(std::find(tables.begin(), tables.end(), "MARKER"), tables.end()) << script;
-        EXPECT_LE(tables.size(), 2u) << script;
+        EXPECT_EQ(tables.size(), hostile.created ? 2u : 1u) << script;
       } else {
         tFirebirdServer* server = Firebird();
         if (server == nullptr) {
@@ -494,7 +500,7 @@ TEST_F(DdlColumnsHostileTest, EachTextIsRefusedOrStaysInsideItsStatement) {
             "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1;");
         EXPECT_NE(std::find(tables.begin(), tables.end(), "MARKER"), tables.end()) << script << "\n"
                                                                                    << output;
-        EXPECT_LE(tables.size(), 2u) << script;
+        EXPECT_EQ(tables.size(), hostile.created ? 2u : 1u) << script;
       }
     }
   }
