@@ -362,6 +362,34 @@ TEST_F(DdlColumnsModelTest, FirebirdKeepsAlternateKeysChecksAndDefaults) {
       << output;
 }
 
+// A key whose only field was deleted is left out, with a line in the messages window; the other
+// key stays.
+TEST_F(DdlColumnsTest, AnAlternateKeyWithoutFieldsIsLeftOutWithAMessage) {
+  for (const char* dbms : {kMysql, kFirebird}) {
+    SCOPED_TRACE(dbms);
+    NewModel(std::string(dbms == kMysql ? "MyGone" : "FbGone"), dbms);
+    if (HasFatalFailure()) return;
+    const int32_t items = Entity("ITEMS");
+    Key(items, Field(items, "ID", Types().integer));
+    const int32_t code = Field(items, "CODE", Types().varchar, 10);
+    const int32_t gone = Field(items, "GONE", Types().varchar, 10);
+    AlternateKey(items, "AK_CODE", {code});
+    AlternateKey(items, "AK_GONE", {gone});
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(items));
+    ASSERT_TRUE(fields->DeleteAt(fields->FindName("GONE")));
+    host.calls.clear();
+    std::string error;
+    const std::string script =
+        CreateScript(std::string("gone_") + (dbms == kMysql ? "my" : "fb") + ".sql", error);
+    ASSERT_EQ(error, "");
+    EXPECT_NE(script.find("AK_CODE"), std::string::npos) << script;
+    EXPECT_EQ(script.find("AK_GONE"), std::string::npos) << script;
+    EXPECT_NE(std::find(host.calls.begin(), host.calls.end(),
+                        "message:AK_GONE: the alternate key has no columns; it is not created"),
+              host.calls.end());
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hostile model texts
 
