@@ -17,6 +17,8 @@
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/objects/base_domain_descr.h"
+#include "dictionary/objects/domain_descr.h"
 #include "tests/support/model_rows.h"
 
 namespace template_test {
@@ -33,6 +35,15 @@ class tRecordingHost : public tTemplateHost {
 
   tDataModel* activeModel = nullptr;
   std::vector<std::string> calls;
+};
+
+// A base type of the program-wide table: its identifier, D_NAME and whether its length and
+// decimals are the field's to set.
+struct tBaseTypeRow {
+  int32_t id;
+  std::string name;
+  bool lengthEditable;
+  bool decimalsEditable;
 };
 
 // A field of the fixture model.
@@ -125,6 +136,21 @@ class tTemplateTest : public model_rows::tModelRowsTest {
     }
     return record;
   }
+  // The base types of the model's database system, in the table's order.
+  std::vector<tBaseTypeRow> BaseTypes() {
+    std::vector<tBaseTypeRow> types;
+    const std::string dbms = model->GetSetting("DBMS").Str();
+    tBaseDomainsDescr* base = model->GetBaseDomainsDescr();
+    if (base == nullptr) return types;
+    for (int32_t record = base->First(); record > 0; record = base->Skip(record, 1)) {
+      tRef<tDomainDescr> type(static_cast<tDomainDescr*>(base->GetItem(record)));
+      if (!type || std::string(type->GetDbms().Str()) != dbms) continue;
+      types.push_back({type->GetIdentifier(), field_text(type.Get(), "D_NAME").Str(), type->IsLenEditable(),
+                       type->IsDecEditable()});
+    }
+    return types;
+  }
+
   // An index with its members (field identifier, descending); TYPE "U" is unique.
   int32_t AddIndex(int32_t entity, int32_t id, int32_t number, const std::string& name,
                    const std::string& type, bool primary,
