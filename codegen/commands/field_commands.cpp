@@ -50,14 +50,18 @@ int type_of_record(Tcl_Interp* interp, int argc, const char* argv[], bool domain
   tRef<tDescriptor> record(domain ? model->GetDomainById(id) : model->GetFieldById(id));
   Tcl_ResetResult(interp);
   if (!record) return TCL_OK;
-  // A field's TYPE is its DBMS type text ("VARCHAR(*)"); a domain keeps the generic letter
-  // there, and its DBMS type text is the D_NAME of its base type (its own for a base type).
-  tString type = field_text(record.Get(), "TYPE");
-  if (domain) {
-    auto* row = static_cast<tDomainDescr*>(record.Get());
-    tRef<tDescriptor> base(row->IsBaseType() ? nullptr : model->GetDomainById(row->GetTypeId()));
-    type = field_text(base ? base.Get() : record.Get(), "D_NAME");
+  // TYPE holds the generic letter of the base type ("C", "N" ...) for fields and domains alike;
+  // the DBMS type text is the D_NAME of the base type: the one the record's I_TYPE names (a
+  // base type is its own). A field or domain whose base type is gone has no type text.
+  const bool ownBase = domain && static_cast<tDomainDescr*>(record.Get())->IsBaseType();
+  tRef<tDescriptor> base(ownBase ? nullptr : model->GetDomainById(field_long(record.Get(), "I_TYPE")));
+  if (base && !static_cast<tDomainDescr*>(base.Get())->IsBaseType())
+    base.Reset(model->GetDomainById(static_cast<tDomainDescr*>(base.Get())->GetTypeId()));
+  if (!ownBase && !base) {
+    last_error().Take();
+    return TCL_OK;
   }
+  const tString type = field_text(ownBase ? record.Get() : base.Get(), "D_NAME");
   set_text_result(interp,
                   physical_type(type, field_long(record.Get(), "LEN"), field_long(record.Get(), "DEC")));
   last_error().Take();

@@ -9,6 +9,8 @@
 #include "codegen/engine/template_error.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/field_descr.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/alternate_descr.h"
@@ -201,6 +203,7 @@ void tDdlScriptGenerator::GenerateScript(const tStr& scriptFileName, bool checkE
   if (host_ != nullptr) host_->ClearMessages();
   createdTables_->Clear();
   recreated_.Clear();
+  warned_ = false;
 
   const int32_t domainAction = set_->GetAction(kCrDBDomains);
   const int32_t typeAction = set_->GetAction(kCrDBUserTypes);
@@ -234,14 +237,19 @@ void tDdlScriptGenerator::GenerateScript(const tStr& scriptFileName, bool checkE
   if (!ok) return;
 
   uint32_t completion = kGeneratedOk;
-  if (host_ != nullptr && host_->HasNewMessages()) {
+  if (warned_ || (host_ != nullptr && host_->HasNewMessages())) {
     completion = kGeneratedWarnings;
-    host_->ShowMessages();
+    if (host_ != nullptr) host_->ShowMessages();
   }
   const int32_t answer =
       model_->ShowGeneratedScript(tResStr(completion), tResStr(kViewSubmitCancel), scriptFile_);
   if (answer == 1) EditScript(scriptFile_);
   if (answer == 2) SubmitScript(scriptFile_);
+}
+
+void tDdlScriptGenerator::Warn(const tStr& subject, const char* text) {
+  message_line(join(subject, ": ", text));
+  warned_ = true;
 }
 
 // ---- The passes
@@ -275,9 +283,24 @@ bool tDdlScriptGenerator::WriteKind(tTclObj* engine, int32_t kind, tTableDescr* 
       owner = field_text(row.Get(), "OWNER");
       if (owner.IsEmpty()) owner = model_->GetSetting("OWNER");
     }
+    // Mended: a table without a column is a statement no server takes ("CREATE TABLE x ( )");
+    // such an entity gets no table and the run ends with a warning naming it.
+    if (kind == kCrDBEntities && action != kCrDBDrop && !HasPhysicalField(id)) {
+      Warn(name, "the entity has no physical fields; no table is created for it");
+      continue;
+    }
     if (!WriteObject(engine, id, name, parent, owner, objectKey, action, checkExist)) return false;
   }
   return true;
+}
+
+bool tDdlScriptGenerator::HasPhysicalField(int32_t entityId) {
+  tRef<tEntityFieldsDescr> fields(model_->NewEntityFieldsDescr(entityId));
+  for (int32_t record = fields ? fields->First() : 0; record > 0; record = fields->Skip(record, 1)) {
+    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+    if (field && field->IsPhysical()) return true;
+  }
+  return false;
 }
 
 bool tDdlScriptGenerator::WriteObject(tTclObj* engine, int32_t id, const tStr& name, const tStr& parentName,

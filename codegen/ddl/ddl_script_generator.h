@@ -78,6 +78,12 @@ class tDdlScriptGenerator {
   bool KindIsOn(int32_t kind, tNumList** ids);
   // The foreign keys of tables outside the run that point at a table the run re-created.
   bool WriteReferringForeignKeys(tTclObj* engine, bool checkExist);
+  // Warns of a set-null rule of the relationship on a field that takes no nulls.
+  void WarnSetNullOnNotNull(tDescriptor* relation);
+  // Whether the entity has a field that is a column (not a logical one).
+  bool HasPhysicalField(int32_t entityId);
+  // A line of the run's own in the messages window: the run ends with warnings.
+  void Warn(const tStr& subject, const char* text);
 
   tRef<tDataModel> model_;
   tRef<tCrDBSet> set_;
@@ -87,5 +93,6 @@ class tDdlScriptGenerator {
   tOdbcObj* odbc_;
   tString scriptFile_;  // the run's script file, set again before every section
   tString dbms_;
-  tNumList recreated_;  // tables of the run dropped and created again
+  tNumList recreated_;   // tables of the run dropped and created again
+  bool warned_ = false;  // the run wrote a warning of its own into the messages window
 };

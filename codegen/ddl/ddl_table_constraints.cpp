@@ -3,6 +3,8 @@
 
 #include "agents/notices/data_model_agent.h"
 #include "codegen/ddl/ddl_script_generator.h"
+#include "dictionary/core/field_descr.h"
+#include "dictionary/core/fk_link.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/constraint_descr.h"
@@ -33,6 +35,23 @@ void step(tDataModel* model, const tStr& key, const tStr& name, int32_t position
 
 }  // namespace
 
+// A rule that sets null on a column that takes none makes the server refuse the foreign key (a
+// rule changed after the relationship migrated its key leaves NOT NULL fields behind): the
+// messages window names the relationship and the field, and the run ends with warnings.
+void tDdlScriptGenerator::WarnSetNullOnNotNull(tDescriptor* relation) {
+  if (field_letter(relation, "E_DEL_RULE") != 'N' && field_letter(relation, "E_UPD_RULE") != 'N') return;
+  tRef<tUniFieldsDescr> links(new tUniFieldsDescr(field_long(relation, "IDENTIFIER"), model_.Get()));
+  for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) {
+    tRef<tUniFieldDescr> link(static_cast<tUniFieldDescr*>(links->GetItem(record)));
+    tRef<tFieldDescr> field(link ? new_field_by_id(model_.Get(), link->GetFieldId()) : nullptr);
+    if (!field || (field->IsNull() && !field->IsKey())) continue;
+    tString text("sets null on the NOT NULL field ");
+    text += field->GetName();
+    text += "; the server refuses its foreign key";
+    Warn(field_text(relation, "NAME"), text.Str());
+  }
+}
+
 bool tDdlScriptGenerator::WriteForeignKeys(tTclObj* engine, bool checkExist) {
   if (createdTables_->Count() == 0) return true;
   const int32_t rememberedObject = model_->CurrentObject;
@@ -53,6 +72,7 @@ bool tDdlScriptGenerator::WriteForeignKeys(tTclObj* engine, bool checkExist) {
       exists = odbc_->ForeignKeyExists(dbms_, model_->GetSetting("CONNECT"), name, parentName, childName);
     if (exists == 1) return true;
     step(model_.Get(), key, name, position);
+    WarnSetNullOnNotNull(relation);
     return EvalSection(engine, code, label);
   };
   bool ok = true;

@@ -284,6 +284,12 @@ bool tRelationDescr::MigrateField(tFieldDescr* parentField, tEntityFieldsDescr* 
   if (!child) return false;
   bool ok = true;
   if (matchedId == 0) ok = child->PutField(asKey ? "T" : "F", child->Column("P_KEY"));
+  // Mended: a migrated field copies NOT NULL from the parent's key, and a foreign key that sets
+  // null on a NOT NULL column is refused by the servers; where a parent rule of the relationship
+  // sets null, the new foreign-key field takes nulls.
+  if (ok && matchedId == 0 && !asKey &&
+      (first_letter(OwnText("E_DEL_RULE")) == 'N' || first_letter(OwnText("E_UPD_RULE")) == 'N'))
+    ok = child->PutField("T", child->Column("NULL"));
   ok = ok && child->PutField(matchedId != 0 ? "T" : "F", child->Column("IMPORTED"));
   if (ok && child->GetParentFieldId(identifier_) != parentField->GetId()) {
     tRef<tUniFieldsDescr> links(new tUniFieldsDescr(model, 0));

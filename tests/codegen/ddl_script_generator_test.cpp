@@ -62,6 +62,7 @@ class DdlGeneratorTest : public ddl_test::tGeneratorTest {
     AddField(101, 1, {401, "ID", "INT", 11, 0, true, false, false, "", 92208});
     AddField(102, 1, {402, "ID", "INT", 11, 0, true, false, false, "", 92208});
     AddField(102, 2, {403, "CUSTOMER_ID", "INT", 11, 0, false, true, false, "", 92208});
+    AddField(103, 1, {404, "TEXT", "VARCHAR(*)", 40, 0, false, true, false, "", 92201});
     AddIndex(102, 501, 1, "IX_ORDERS", "R", false, {{403, false}});
     AddRelation(301, "FK_ORDERS_CUSTOMER", 101, 102, "T");
     AddRelation(302, "FK_LOOSE", 101, 103, "F");  // unnormalized: never a foreign key
@@ -289,6 +290,60 @@ TEST_F(DdlGeneratorTest, OnlyMessagesAfterTheHeadMakeWarnings) {
   EXPECT_EQ(scriptHost.asked,
             (std::vector<std::string>{"Script Generated with Warnings ! &View|&Submit|Cancel|"}));
   EXPECT_EQ(ddlHost.events.back(), "ShowMessages");
+}
+
+// A table without a column is a statement no server takes: an entity without physical fields
+// gets no table, a line naming it, and the run ends with warnings; dropping it still runs.
+TEST_F(DdlGeneratorTest, AnEntityWithoutColumnsGetsNoTableAndAWarning) {
+  struct tLines : tMessageLines {
+    void Line(const tStr& text) override { lines.emplace_back(text.Str()); }
+    std::vector<std::string> lines;
+  } received;
+  tMessageLines* previousLines = set_message_lines(&received);
+  AddEntity(104, "EMPTY");
+  AddEntity(105, "VIRTUAL");
+  AddField(105, 1, {405, "SHADOW", "INT", 11, 0, false, true, false, "", 92208});
+  {
+    // Made logical as the field's sheet makes it.
+    tRef<tFieldDescr> shadow(static_cast<tFieldDescr*>(model->GetFieldById(405)));
+    ASSERT_TRUE(shadow);
+    ASSERT_TRUE(shadow->PutField("T", shadow->Column("LOGICAL")));
+    shadow->Flush();
+  }
+  WantAll(kCrDBNothing);
+  const struct {
+    int32_t action;
+    std::vector<std::string> script;
+    std::vector<std::string> messages;
+    const char* completion;
+  } cases[] = {
+      {kCrDBCreate,
+       {"SCRIPT/CREATE", "TABLE/CREATE 101 CUSTOMER "},
+       {"EMPTY: the entity has no physical fields; no table is created for it",
+        "VIRTUAL: the entity has no physical fields; no table is created for it"},
+       "Script Generated with Warnings ! &View|&Submit|Cancel|"},
+      {kCrDBDropCreate,
+       {"SCRIPT/CREATE", "TABLE/DROP 101 CUSTOMER ", "TABLE/CREATE 101 CUSTOMER ", "FK/CREATE 301 CUSTOMER "},
+       {"EMPTY: the entity has no physical fields; no table is created for it",
+        "VIRTUAL: the entity has no physical fields; no table is created for it"},
+       "Script Generated with Warnings ! &View|&Submit|Cancel|"},
+      {kCrDBDrop,
+       {"SCRIPT/CREATE", "TABLE/DROP 101 CUSTOMER ", "TABLE/DROP 104 EMPTY ", "TABLE/DROP 105 VIRTUAL "},
+       {},
+       "Script Successfully Generated ! &View|&Submit|Cancel|"},
+  };
+  for (const auto& test : cases) {
+    Want(kCrDBEntities, test.action, {101, 104, 105});
+    received.lines.clear();
+    scriptHost.asked.clear();
+    EXPECT_EQ(Lines(Run()), test.script) << test.action;
+    EXPECT_EQ(received.lines, test.messages) << test.action;
+    EXPECT_EQ(scriptHost.asked, (std::vector<std::string>{test.completion})) << test.action;
+    if (test.action != kCrDBDrop) {
+      EXPECT_EQ(Created(), (std::vector<int32_t>{101})) << test.action;
+    }
+  }
+  set_message_lines(previousLines);
 }
 
 TEST_F(DdlGeneratorTest, TheFileNameIsCheckedBeforeAnythingRuns) {

@@ -13,27 +13,64 @@ using template_test::tFieldRow;
 
 class FieldCommandsTest : public template_test::tTemplateTest {};
 
+// TYPE holds only the base type's letter: the type text comes from the base type the field's
+// I_TYPE names, whether the base type was chosen or came with a model domain.
 TEST_F(FieldCommandsTest, PhysicalTypesFillTheirLengthParts) {
   AddEntity(101, "T");
   const struct {
     int32_t id;
     const char* type;
     int32_t len, dec;
+    int32_t baseType;
     const char* answer;
   } cases[] = {
-      {401, "VARCHAR(*)", 40, 0, "VARCHAR(40)"},
-      {402, "NUMERIC(,)", 10, 2, "NUMERIC(10,2)"},
-      {403, "DECIMAL(,)", 0, 0, "DECIMAL(0,0)"},
-      {404, "INT", 11, 0, "INT"},
-      {405, "CHAR(*) BINARY", 5, 0, "CHAR(5)"},                  // the word after the parenthesis goes
-      {406, "FLOAT(8) UNSIGNED, ZEROFILL", 7, 3, "FLOAT(7,3)"},  // a "," anywhere after "("
-      {407, "", 9, 0, ""},
+      {401, "VARCHAR(*)", 40, 0, 92201, "VARCHAR(40)"}, {402, "DECIMAL(,)", 10, 2, 92210, "DECIMAL(10,2)"},
+      {403, "DECIMAL(,)", 5, 0, 92210, "DECIMAL(5,0)"}, {404, "INT", 11, 0, 92208, "INT"},
+      {405, "CHAR(*)", 5, 0, 92202, "CHAR(5)"},         {406, "BIT(*)", 1, 0, 92219, "BIT(1)"},
+      {407, "DATETIME", 0, 0, 92215, "DATETIME"},
   };
   int32_t number = 0;
-  for (const auto& c : cases) AddField(101, ++number, {c.id, "F", c.type, c.len, c.dec});
-  for (const auto& c : cases) EXPECT_EQ(Answer("_ph_type " + std::to_string(c.id)), c.answer) << c.type;
+  for (const auto& c : cases)
+    AddField(101, ++number, {c.id, "F", c.type, c.len, c.dec, false, true, false, "", c.baseType});
+  for (const auto& c : cases) {
+    EXPECT_EQ(Answer("_ph_type " + std::to_string(c.id)), c.answer) << c.type;
+    // What the field holds is the letter, never the type text.
+    EXPECT_EQ(Answer("_get_attr DDFLD [lindex [_get_fld " + std::to_string(c.id) + "] 1] TYPE x").size(), 1u)
+        << c.type;
+  }
+  // A field made with the system's default type, one with a model domain, one whose base type
+  // is gone.
+  AddField(101, ++number, {408, "PLAIN", "", 0, 0});
+  EXPECT_EQ(Answer("_ph_type 408"), "VARCHAR(30)");
+  AddRow(model_rows::kDom, {{"IDENTIFIER", "710"},
+                            {"DBMS", "MYSQL 5"},
+                            {"D_NAME", "PRICE"},
+                            {"TYPE", "N"},
+                            {"I_TYPE", "92210"},
+                            {"LEN", "9"},
+                            {"DEC", "3"}});
+  AddField(101, ++number, {409, "PRICED", "", 0, 0});
+  {
+    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(model->GetFieldById(409)));
+    ASSERT_TRUE(field);
+    field->PutFieldLong(710, field->Column("I_DOMAIN"));
+    field->ApplyDomain(710);
+    field->Flush();
+  }
+  EXPECT_EQ(Answer("_ph_type 409"), "DECIMAL(9,3)");
+  PutRow(model_rows::kFld, AddField(101, ++number, {410, "LOST", "", 0, 0}), "I_TYPE", "99999");
+  EXPECT_EQ(Answer("_ph_type 410"), "");
   EXPECT_EQ(Answer("_ph_type 999"), "");
 
+  // The script fallback, used while the program has no command of that name, agrees.
+  Answer("rename _ph_type {}; source [file join {" + SystemFolder() + "} dalvo._tc]");
+  for (const auto& c : cases)
+    EXPECT_EQ(Answer("_ph_type " + std::to_string(c.id)), c.answer) << "script: " << c.type;
+  EXPECT_EQ(Answer("_ph_type 408"), "VARCHAR(30)");
+  EXPECT_EQ(Answer("_ph_type 409"), "DECIMAL(9,3)");
+}
+
+TEST_F(FieldCommandsTest, DomainTypesAndEditability) {
   // Domains: a model domain takes its base type's type text with its own length and decimals.
   AddRow(model_rows::kDom, {{"IDENTIFIER", "701"},
                             {"D_NAME", "AMOUNT"},
@@ -78,10 +115,10 @@ TEST_F(FieldCommandsTest, ForeignKeyFactsOfFields) {
   AddEntity(101, "PARENT");
   AddEntity(102, "CHILD");
   AddEntity(103, "GRANDCHILD");
-  AddField(101, 1, {401, "ID", "INT", 11, 0, true});
-  AddField(102, 1, {402, "P_ID", "INT", 11, 0, true});
-  AddField(103, 1, {403, "C_ID", "INT", 11, 0, false});
-  AddField(103, 2, {404, "NOTE", "INT", 11, 0, false});
+  AddField(101, 1, {401, "ID", "INT", 11, 0, true, false, false, "", 92208});
+  AddField(102, 1, {402, "P_ID", "INT", 11, 0, true, false, false, "", 92208});
+  AddField(103, 1, {403, "C_ID", "INT", 11, 0, false, true, false, "", 92208});
+  AddField(103, 2, {404, "NOTE", "INT", 11, 0, false, true, false, "", 92208});
   AddRow(model_rows::kEnt, {{"IDENTIFIER", "104"}, {"NAME", "FILED"}, {"DBMS", "DBASE"}});
   AddRow(model_rows::kFk,
          {{"I_RELATION", "301"}, {"I_FIELD", "402"}, {"I_PARENT", "401"}, {"I_ANCESTOR", "401"}});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,43 @@ TEST_F(DdlMariaDbModelTest, SubmitCreatesDropsAndRebuildsTheModel) {
   const std::string parent = Submit("parent.sql");
   EXPECT_EQ(Catalog("ddl_model"), kModelCatalog) << parent;
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM ORDERS"), (std::vector<std::string>{"1"}));
+}
+
+// A field of every MYSQL 5 base type, made as the program makes fields, submitted through the
+// generator: the server takes the table and each column has its base type, with the length and
+// decimals the field gives where the type takes them.
+TEST_F(DdlMariaDbTest, EveryBaseTypeMakesItsColumn) {
+  const std::vector<template_test::tBaseTypeRow> types = BaseTypes();
+  ASSERT_GE(types.size(), 19u);
+  AddEntity(101, "ALL_TYPES");
+  int32_t number = 0;
+  std::vector<std::string> expected;
+  for (const template_test::tBaseTypeRow& type : types) {
+    const std::string name = "T" + std::to_string(type.id);
+    AddField(101, ++number,
+             {type.id, name.c_str(), type.name.c_str(), 7, 2, false, true, false, "", type.id});
+    // The server's spelling: lower case, the pattern filled.
+    std::string spelled;
+    for (const char letter : type.name.substr(0, type.name.find('(')))
+      spelled += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    if (type.decimalsEditable)
+      spelled += "(7,2)";
+    else if (type.lengthEditable)
+      spelled += "(7)";
+    expected.push_back(name + "\t" + spelled);
+  }
+  CONNECT_OR_SKIP("ddl_types");
+  WantAll(kCrDBNothing);
+  Want(kCrDBEntities, kCrDBCreate);
+  const std::string script = Submit("types.sql");
+  // Types with a length part are compared whole, the others by their name (the server adds a
+  // display width to the integer types).
+  EXPECT_EQ(
+      Rows("SELECT COLUMN_NAME, IF(COLUMN_TYPE LIKE '%(%' AND DATA_TYPE NOT LIKE '%int', COLUMN_TYPE, "
+           "DATA_TYPE) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'ddl_types' AND TABLE_NAME = "
+           "'ALL_TYPES' ORDER BY ORDINAL_POSITION"),
+      expected)
+      << script;
 }
 
 // The section decision on the shipped existence tests: the database has PRESENT and V_PRESENT,

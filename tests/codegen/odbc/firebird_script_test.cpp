@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,53 @@ TEST_F(FirebirdModelTest, EachExistenceTestAnswersBothWays) {
 
 // Names with quotes, blanks and semicolons, and every reserved word of the system as a column:
 // each comes out exactly, and a table made before the script survives it.
+// A field of every FIREBIRD (DIALECT 3) base type, made as the program makes fields: the server
+// takes the table and each column has the type its base type names, with the length and
+// decimals the field gives where the type takes them.
+TEST_F(FirebirdScriptTest, EveryBaseTypeMakesItsColumn) {
+  // type | sub type | precision | scale | characters, as the RDB$ tables keep them; a base type
+  // missing here fails the test until its column is written down.
+  const std::map<std::string, std::string> columns = {
+      {"VARCHAR(*)", "37|0|0|0|7"}, {"CHAR(*)", "14|0|0|0|7"},
+      {"SMALLINT", "7|0|0|0|0"},    {"INTEGER", "8|0|0|0|0"},
+      {"NUMERIC(,)", "8|1|7|2|0"},  {"DECIMAL(,)", "8|2|7|2|0"},
+      {"FLOAT", "10|0|0|0|0"},      {"DOUBLE PRECISION", "27|0|0|0|0"},
+      {"DATE", "12|0|0|0|0"},       {"BLOB SUB_TYPE 1", "261|1|0|0|0"},
+      {"BLOB", "261|0|0|0|0"},      {"TIME", "13|0|0|0|0"},
+      {"TIMESTAMP", "35|0|0|0|0"},  {"BIGINT", "16|0|0|0|0"},
+  };
+  const std::vector<template_test::tBaseTypeRow> types = BaseTypes();
+  ASSERT_GE(types.size(), columns.size());
+  AddEntity(101, "ALL_TYPES");
+  int32_t number = 0;
+  std::vector<std::string> expected;
+  for (const template_test::tBaseTypeRow& type : types) {
+    const std::string name = "T" + std::to_string(type.id);
+    AddField(101, ++number,
+             {type.id, name.c_str(), type.name.c_str(), 7, 2, false, true, false, "", type.id});
+    const auto column = columns.find(type.name);
+    expected.push_back(name + "|" +
+                       (column != columns.end() ? column->second : "<unknown: " + type.name + ">"));
+  }
+  WantAll(kCrDBNothing);
+  Want(kCrDBEntities, kCrDBCreate);
+  const std::string create = Script("types.sql");
+  SKIP_WITHOUT_FIREBIRD(server);
+  const std::string database = "types";
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << read_file(create);
+  EXPECT_EQ(
+      Rows(*server, database,
+           "SELECT TRIM(rf.RDB$FIELD_NAME) || '|' || f.RDB$FIELD_TYPE || '|' || "
+           "COALESCE(f.RDB$FIELD_SUB_TYPE, 0) || '|' || COALESCE(f.RDB$FIELD_PRECISION, 0) || '|' || "
+           "(-f.RDB$FIELD_SCALE) || '|' || COALESCE(f.RDB$CHARACTER_LENGTH, 0) FROM RDB$RELATION_FIELDS "
+           "rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = "
+           "'ALL_TYPES' ORDER BY rf.RDB$FIELD_POSITION;"),
+      expected)
+      << read_file(create);
+}
+
 TEST_F(FirebirdScriptTest, HostileNamesComeOutExactly) {
   const std::vector<std::string> names = {"q\"uote",   "it's",       "semi;colon", "with blank",
                                           "back`tick", "t[close x]", "a$b"};
