@@ -98,11 +98,6 @@ class DdlColumnsTest : public ddl_test::tGeneratorTest {
     if (length > 0) field->PutFieldLong(length, field->Column("LEN"));
     if (decimals > 0) field->PutFieldLong(decimals, field->Column("DEC"));
     field->PutField("T", field->Column("NULL"));
-    // Bridge: ApplyDomain still leaves the generic type letter in TYPE, where the generator reads
-    // the DBMS type text; the base type's own text stands in until the field carries it.
-    tRef<tDomainDescr> base(static_cast<tDomainDescr*>(model->GetDomainById(baseType)));
-    if (base && std::string(field->GetType().Str()) == base->GetType().Str())
-      field->PutField(field_text(base.Get(), "D_NAME"), field->Column("TYPE"));
     const int32_t id = field->GetId();
     field->Flush();
     return id;
@@ -459,9 +454,15 @@ class DdlColumnsHostileTest : public DdlColumnsTest {
     Key(entity, id);
     const int32_t value = Field(entity, "VAL", Types().varchar, 40);
     switch (hostile.place) {
-      case tPlace::kType:
-        Put(value, "TYPE", hostile.text);
+      case tPlace::kType: {
+        // The column type comes from the model's own base type, which a received model holds.
+        tRef<tDomainDescr> base(static_cast<tDomainDescr*>(model->GetDomainById(Types().varchar)));
+        ASSERT_TRUE(base);
+        savedType = field_text(base.Get(), "D_NAME").Str();
+        ASSERT_TRUE(base->PutField(hostile.text, base->FindText("D_NAME")));
+        base->Flush();
         break;
+      }
       case tPlace::kDefault:
         Put(value, "E_DEFAULT", hostile.text);
         break;
@@ -482,6 +483,16 @@ class DdlColumnsHostileTest : public DdlColumnsTest {
         break;
     }
   }
+  // The base types outlive the model: a hostile type text is taken back once generated.
+  void RestoreType() {
+    if (savedType.empty()) return;
+    tRef<tDomainDescr> base(static_cast<tDomainDescr*>(model->GetDomainById(Types().varchar)));
+    ASSERT_TRUE(base);
+    ASSERT_TRUE(base->PutField(savedType.c_str(), base->FindText("D_NAME")));
+    base->Flush();
+    savedType.clear();
+  }
+  std::string savedType;
 };
 
 TEST_F(DdlColumnsHostileTest, EachTextIsRefusedOrStaysInsideItsStatement) {
@@ -494,6 +505,8 @@ TEST_F(DdlColumnsHostileTest, EachTextIsRefusedOrStaysInsideItsStatement) {
       std::string error;
       const std::string file = "hostile" + std::to_string(number) + ".sql";
       const std::string script = CreateScript(file, error);
+      RestoreType();
+      if (HasFatalFailure()) return;
       if (std::string(dbms) == kMysql ? hostile.refusedMysql : hostile.refusedFirebird) {
         EXPECT_NE(error, "") << script;
         continue;
