@@ -42,8 +42,9 @@ class tEvaluationModel {
   tDataModel* previous_;
 };
 
-// The commands a template may not call unless the user allows the whole of Tcl.
-constexpr const char* kOutsideCommands[] = {"exec", "socket", "load", "interp"};
+// The commands a template may not call unless the user allows the whole of Tcl (exit would end
+// the program in the middle of a generation).
+constexpr const char* kOutsideCommands[] = {"exec", "socket", "load", "interp", "exit"};
 
 int refused_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   // "interp issafe" only asks: Tcl's own unknown handler calls it before loading a command.

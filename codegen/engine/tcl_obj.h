@@ -22,7 +22,7 @@ class tDataModelAgent;
 // Invariant: systemScriptsLoaded_ is true only after every system script evaluated without error
 // since the last ForgetSystemScripts.
 // Invariant: unless the user's setting "template_full_tcl" is on, every evaluation runs with
-// exec, socket, load and interp hidden (a call fails naming the setting) and open refusing a
+// exec, socket, load, interp and exit hidden (a call fails naming the setting) and open refusing a
 // pipe: the templates of a model are outside input and must not start programs or reach the
 // network. The commands go back only while the setting is on.
 class tTclObj : public tClassX, public tTemplateEngine {

@@ -232,6 +232,7 @@ TEST_F(TclObjTest, AModelsTemplateCannotStartProgramsUnlessTheUserAllowsIt) {
       {"socket -server x 0", "\"socket\" is not allowed"},
       {"load {" + marker + "}", "\"load\" is not allowed"},
       {"interp create child", "\"interp\" is not allowed"},
+      {"exit 3", "\"exit\" is not allowed"},
       {"rename exec x; x touch {" + marker + "}", "\"exec\" is not allowed"},  // the stand-in only
   };
   for (const tCase& one : cases) {
@@ -267,6 +268,29 @@ TEST_F(TclObjTest, AModelsTemplateCannotStartProgramsUnlessTheUserAllowsIt) {
   EXPECT_FALSE(Eval("open {|true}").first);
   set_template_engine(previousEngine);
   set_script_host(previousScriptHost);
+}
+
+// The same through a model's own trigger template, the way a generation meets it: the trigger
+// fails with the message, and neither the program's effect nor the script appears.
+TEST_F(TclObjTest, AModelsTriggerTemplateCannotStartAProgram) {
+  AddEntity(101, "P");
+  const std::string marker = dataFolder + "/started";
+  AddRow(model_rows::kTrg, {{"IDENTIFIER", "95"},
+                            {"I_ENTITY", "101"},
+                            {"NAME", "T_OWN"},
+                            {"EVENT", "BI"},
+                            {"ACTION", "T"},
+                            {"TEMPLATE", "_emit {SET @a = 1;}\nexec touch {" + marker + "}"}});
+  tRef<tDescriptor> trigger(model->GetEntTriggerById(95));
+  ASSERT_TRUE(trigger);
+  const std::string script = dataFolder + "/trigger.sql";
+  model->CurrentOutputFile = script.c_str();
+  EXPECT_FALSE(model->GenerateTriggerCode(&Engine(), trigger.Get()));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_FALSE(std::filesystem::exists(script));
+  ASSERT_FALSE(boxes.Shown().empty());
+  EXPECT_NE(boxes.Shown().back().text.find("\"exec\" is not allowed in templates"), std::string::npos)
+      << boxes.Shown().back().text;
 }
 
 }  // namespace
