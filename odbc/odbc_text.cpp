@@ -70,25 +70,65 @@ std::string upper_trimmed(std::string_view text) {
 
 }  // namespace
 
+// One pass from `start` (a statement's beginning, so outside any literal) to the first line that
+// holds only the separator. Quoted literals ('...', "..." and `...`, the quote doubled inside)
+// and comments (-- to the line end, /* ... */) are stepped over whole: a separator line inside
+// a string or a comment belongs to the statement. A literal or comment still open at the end of
+// the text ends the search with -1: the rest is one statement (or, for an open text, waits for
+// the next block).
 int32_t tOdbcObj::FindSeparator(const tStr& text, int32_t start, const tStr& separator, bool complete) {
   const std::string_view source(text.Str());
   const std::string_view mark(separator.Str());
   if (mark.empty() || start < 0) return -1;
-  std::size_t from = static_cast<std::size_t>(start);
-  while (from <= source.size()) {
-    const std::size_t at = source.find(mark, from);
-    if (at == std::string_view::npos) return -1;
-    // Backwards over blanks and tabs, not past the start of the search.
-    std::size_t back = at;
-    while (back > static_cast<std::size_t>(start) && is_blank(source[back - 1])) --back;
-    const bool lineStart = back <= static_cast<std::size_t>(start) || is_line_end(source[back - 1]);
-    // Forwards over blanks and tabs to a line end or the end of the text.
-    std::size_t ahead = at + mark.size();
-    while (ahead < source.size() && is_blank(source[ahead])) ++ahead;
-    if (lineStart && ahead >= source.size() && !complete) return -1;  // its line is still to come
-    const bool lineEnd = ahead >= source.size() || is_line_end(source[ahead]);
-    if (lineStart && lineEnd) return static_cast<int32_t>(at);
-    from = at + 1;
+  const std::size_t size = source.size();
+  std::size_t at = static_cast<std::size_t>(start);
+  bool lineStart = true;  // only blanks and tabs since the last line end (or the start)
+  while (at < size) {
+    const char character = source[at];
+    if (lineStart && source.compare(at, mark.size(), mark) == 0) {
+      // Forwards over blanks and tabs to a line end or the end of the text.
+      std::size_t ahead = at + mark.size();
+      while (ahead < size && is_blank(source[ahead])) ++ahead;
+      if (ahead >= size && !complete) return -1;  // its line is still to come
+      if (ahead >= size || is_line_end(source[ahead])) return static_cast<int32_t>(at);
+    }
+    if (is_line_end(character)) {
+      lineStart = true;
+      ++at;
+      continue;
+    }
+    if (is_blank(character)) {
+      ++at;
+      continue;
+    }
+    lineStart = false;
+    if (character == '\'' || character == '"' || character == '`') {
+      // To the closing quote; a doubled quote stays inside.
+      std::size_t close = at + 1;
+      for (;;) {
+        close = source.find(character, close);
+        if (close == std::string_view::npos) return -1;
+        if (close + 1 < size && source[close + 1] == character) {
+          close += 2;
+          continue;
+        }
+        break;
+      }
+      at = close + 1;
+      continue;
+    }
+    if (character == '-' && at + 1 < size && source[at + 1] == '-') {
+      at = source.find_first_of("\r\n", at + 2);
+      if (at == std::string_view::npos) return -1;
+      continue;  // the line end itself starts the next line
+    }
+    if (character == '/' && at + 1 < size && source[at + 1] == '*') {
+      const std::size_t close = source.find("*/", at + 2);
+      if (close == std::string_view::npos) return -1;
+      at = close + 2;
+      continue;
+    }
+    ++at;
   }
   return -1;
 }

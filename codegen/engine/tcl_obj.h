@@ -21,6 +21,10 @@ class tDataModelAgent;
 // variable scripts defined, lives as long as the object. Single-threaded; evaluations may nest.
 // Invariant: systemScriptsLoaded_ is true only after every system script evaluated without error
 // since the last ForgetSystemScripts.
+// Invariant: unless the user's setting "template_full_tcl" is on, every evaluation runs with
+// exec, socket, load, interp and exit hidden (a call fails naming the setting) and open refusing a
+// pipe: the templates of a model are outside input and must not start programs or reach the
+// network. The commands go back only while the setting is on.
 class tTclObj : public tClassX, public tTemplateEngine {
  public:
   tTclObj();
@@ -50,14 +54,22 @@ class tTclObj : public tClassX, public tTemplateEngine {
 
   // The system folder (program folder and "system.tcl") and its files, in the program's path form.
   static tTmpStr SystemFolder();
+  // The setting (default section of the settings file) that gives templates the whole of Tcl.
+  static constexpr const char* kFullTclSetting = "template_full_tcl";
 
   Tcl_Interp* Interp() const { return interp_; }
 
  private:
   void RegisterCommands();
   tTmpStr DefaultsElement(uint32_t elementId);
+  // Hides or gives back the commands that reach outside the model (see the invariant);
+  // ApplyCommandPolicy does so as the user's setting says, before each evaluation.
+  void RestrictCommands(bool restricted);
+  void ApplyCommandPolicy();
 
   Tcl_Interp* interp_ = nullptr;  // owned
+  bool restricted_ = false;       // the outside commands are hidden now
+  Tcl_CmdInfo open_{};            // the interpreter's own open, called by the guarded one
   bool systemScriptsLoaded_ = false;
 };
 

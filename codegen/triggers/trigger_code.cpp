@@ -69,6 +69,13 @@ bool accepted(char rule, const char* letters) {
   return rule != '\0' && std::strchr(letters, rule) != nullptr;
 }
 
+// Whether the relationship's declared foreign key keeps the rule, so that no trigger needs to: the
+// key is declared and the rule's element is one the server declares. A relationship whose key is
+// not declared keeps every rule through its triggers.
+bool kept_by_foreign_key(tDataModel* model, tRelationDescr* relation, const tRiFields& fields, char rule) {
+  return relation->IsDeclareFk() && model->IsDeclarativeRule(fields.event, rule, true);
+}
+
 // The common test of NeedsRiTrigger: a relationship of the set with RI triggers on, foreign-key
 // links, an accepted rule and a template choice that is not "none".
 bool has_ri_rule(tDataModel* model, tRelationsDescr* set, const tRiFields& fields, const char* letters) {
@@ -79,7 +86,9 @@ bool has_ri_rule(tDataModel* model, tRelationsDescr* set, const tRiFields& field
     tRef<tDescriptor> row(new tRecordDescr(set, record));
     const char rule = rule_of(row.Get(), fields);
     const int32_t templateId = field_long(row.Get(), fields.templateField);
-    if (!accepted(rule, letters) || templateId < 0) continue;
+    if (!accepted(rule, letters) || templateId < 0 ||
+        kept_by_foreign_key(model, relation.Get(), fields, rule))
+      continue;
     if (resolve_template(model, templateId, fields, rule) != -1) return true;
   }
   return false;
@@ -158,18 +167,20 @@ bool run_trigger_element(tTclObj* engine, tDataModel* model, int32_t elementNumb
   return run_template(engine, model, current.Get());
 }
 
-// Runs, for every normalised relationship of the set with the rule, a template choice other
-// than none and foreign-key links, its template (the chosen one, else the element's current
-// one) with CurrentObject on the relationship. False after a reported failure.
+// Runs, for every normalised relationship of the set with RI triggers on, the rule, a template
+// choice other than none, foreign-key links and no declared key that keeps the rule, its template (the chosen
+// one, else the element's current one) with CurrentObject on the relationship. False after a reported
+// failure.
 bool run_ri_templates(tTclObj* engine, tDataModel* model, tRelationsDescr* set, const tRiFields& fields,
                       char rule, int32_t elementNumber) {
   if (set == nullptr) return true;
   for (int32_t record = set->First(); record > 0; record = set->Skip(record, 1)) {
     tRef<tRelationDescr> relation(static_cast<tRelationDescr*>(set->GetItem(record)));
-    if (!relation || relation->IsUnnormalized()) continue;
+    if (!relation || relation->IsUnnormalized() || !relation->IsRiTrigger()) continue;
     tRef<tDescriptor> row(new tRecordDescr(set, record));
     const int32_t templateId = field_long(row.Get(), fields.templateField);
-    if (rule_of(row.Get(), fields) != rule || templateId < 0 || !has_fk_links(model, relation->GetId()))
+    if (rule_of(row.Get(), fields) != rule || templateId < 0 || !has_fk_links(model, relation->GetId()) ||
+        kept_by_foreign_key(model, relation.Get(), fields, rule))
       continue;
     model->CurrentObject = relation->GetId();
     tRef<tDescriptor> chosen(templateId > 0 ? model->GetTrigTemplateById(templateId) : nullptr);
@@ -183,8 +194,8 @@ bool run_ri_templates(tTclObj* engine, tDataModel* model, tRelationsDescr* set, 
   return true;
 }
 
-// Adds the foreign-key fields of the child relationships whose rule of the event is not I and
-// whose template choice resolves to something other than none.
+// Adds the foreign-key fields of the child relationships whose rule of the event is not I, not
+// kept by a declared foreign key, and whose template choice resolves to something other than none.
 void add_child_fk_columns(tDataModel* model, tRelationsDescr* set, const tRiFields& fields,
                           tNumList& columns) {
   if (set == nullptr) return;
@@ -193,6 +204,8 @@ void add_child_fk_columns(tDataModel* model, tRelationsDescr* set, const tRiFiel
     const char rule = rule_of(row.Get(), fields);
     const int32_t templateId = field_long(row.Get(), fields.templateField);
     if (rule == 'I' || templateId < 0 || resolve_template(model, templateId, fields, rule) == -1) continue;
+    tRef<tRelationDescr> relation(static_cast<tRelationDescr*>(set->GetItem(record)));
+    if (relation && kept_by_foreign_key(model, relation.Get(), fields, rule)) continue;
     tRef<tUniFieldsDescr> links(model->NewRelationUniFieldsDescr(field_long(row.Get(), "IDENTIFIER")));
     for (int32_t link = links ? links->First() : -1; link > 0; link = links->Skip(link, 1)) {
       tRef<tDescriptor> linkRow(new tRecordDescr(links.Get(), link));

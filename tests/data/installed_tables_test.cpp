@@ -527,14 +527,11 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
   for (const tRow& row : read_rows("ddtrgelm")) {
     numbers[row.at("DB")].insert(row.at("T_ELEMENT"));
     EXPECT_TRUE(identifiers.insert(row.at("IDENTIFIER")).second) << row.at("IDENTIFIER");
+    // Declared rules too have a template: a relationship whose key is not declared needs it.
     const std::string current = row.at("CUR_TEM_ID");
-    if (row.at("DECLARATIV") == "T") {
-      declared[row.at("DB")].insert(row.at("T_ELEMENT"));
-      EXPECT_EQ(current, "-1") << row.at("T_ELEMENT");
-    } else {
-      ASSERT_TRUE(templates.count(current)) << row.at("T_ELEMENT");
-      EXPECT_EQ(templates[current], row.at("IDENTIFIER"));
-    }
+    if (row.at("DECLARATIV") == "T") declared[row.at("DB")].insert(row.at("T_ELEMENT"));
+    ASSERT_TRUE(templates.count(current)) << row.at("T_ELEMENT");
+    EXPECT_EQ(templates[current], row.at("IDENTIFIER"));
   }
   const std::set<std::string> elements = {"3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "14", "17", "19",
                                           "23", "24", "25", "26", "34", "35", "37", "38", "39", "40"};

@@ -243,4 +243,57 @@ TEST_F(OdbcScriptTest, TheStatementRunnerSplitsAtTheSeparatorAndSkipsBlankStatem
       << host.messages;
 }
 
+// A separator line inside a quoted literal or a comment belongs to the statement; the search
+// steps over the literal or comment whole and finds the next real separator.
+TEST(OdbcScriptSplit, QuotedLiteralsAndCommentsHideTheSeparator) {
+  struct tCase {
+    const char* text;
+    const char* separator;
+    bool complete;
+    int32_t expected;
+  };
+  const tCase cases[] = {
+      {"INSERT INTO t VALUES ('a\r\n;\r\nb')\r\n;\r\n", ";", true, 34},     // single quotes
+      {"INSERT INTO t VALUES ('it''s\r\n;\r\n')\r\n;\r\n", ";", true, 37},  // a doubled quote
+      {"SELECT \"odd\r\n;\r\nname\" FROM t\r\n;\r\n", ";", true, 30},       // double quotes
+      {"SELECT `a``\r\n;\r\nb` FROM t\r\n;\r\n", ";", true, 27},            // back-quotes
+      {"SELECT 1 -- it's\r\n;\r\n", ";", true, 18},                         // a quote in a comment
+      {"SELECT 1 /* block\r\n;\r\n*/\r\n;\r\n", ";", true, 26},             // a block comment
+      {"SELECT 1 /* a */ /* b\r\n;\r\n*/ + 2\r\n;", ";", true, 34},         // two of them
+      {"-- head\r\n;\r\nSELECT 2", ";", true, 9},                           // after a comment line
+      {"SELECT 'a--b'\r\n;\r\n", ";", true, 15},                            // "--" inside a literal
+      {"SELECT '/*'\r\n;\r\nSELECT '*/'\r\n;\r\n", ";", true, 13},          // "/*" inside a literal
+      {"SELECT 'open\r\n;\r\n", ";", true, -1},                             // never closed
+      {"SELECT 1 /* open\r\n;\r\n", ";", true, -1},
+      {"SELECT 'a\r\n;\r\n", ";", false, -1},             // closes in a later block
+      {"SELECT 'a'\r\n/* x */\r\n/\r\n", "/", true, 21},  // "/" as the separator
+      {"SELECT 'a'\r\n/", "/", false, -1},                // may be "/*" to come
+  };
+  for (const tCase& one : cases)
+    EXPECT_EQ(tOdbcObj::FindSeparator(one.text, 0, one.separator, one.complete), one.expected) << one.text;
+}
+
+// The same rule through the script runner on a server: the literal keeps its separator line.
+TEST_F(OdbcScriptTest, ALiteralHoldingASeparatorLineReachesTheServerWhole) {
+  SetUpFor("MYSQL 5");
+  const odbc_servers::tServer& maria = Servers().Maria();
+  ODBC_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(ConnectTo(maria, "maria")) << odbc->LastError.Str();
+  Exec("maria", "DROP TABLE IF EXISTS notes", "");
+  const std::string script =
+      "CREATE TABLE notes (body TEXT)\r\n;\r\n"
+      "INSERT INTO notes VALUES ('one\r\n;\r\ntwo') /* not\r\n;\r\nhere */\r\n;\r\n"
+      "INSERT INTO `notes` VALUES (\"x\r\n;\r\n\") -- it's\r\n;\r\n";
+  tRecordingWindow window;
+  bool errorFound = false;
+  EXPECT_TRUE(odbc->RunScriptFile("maria", WriteScript(script).c_str(), 1, errorFound, &window, ""));
+  EXPECT_FALSE(errorFound) << window.text;
+  EXPECT_EQ(window.clears, 3) << window.text;
+  EXPECT_EQ(
+      Query("maria",
+            "SELECT GROUP_CONCAT(REPLACE(REPLACE(body, '\\r', ''), '\\n', '/') ORDER BY body) FROM notes"),
+      "one/;/two,x/;/")
+      << window.text;
+}
+
 }  // namespace

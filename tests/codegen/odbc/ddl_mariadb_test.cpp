@@ -233,6 +233,7 @@ const std::vector<std::string> kModelCatalog = {
     "COLUMN ORDERS.PRICE decimal(10,2) YES 9.95",
     "COLUMN ORDERS.DAY date YES NULL",
     "INDEX CUSTOMER.PRIMARY 0 ID A",
+    "INDEX NOTES.FK_NOTES_CUSTOMER 1 CUSTOMER_ID A",
     "INDEX NOTES.PRIMARY 0 ID A",
     "INDEX ORDERS.FK_ORDERS_CUSTOMER 1 CUSTOMER_ID A",
     "INDEX ORDERS.IX_DAY 1 DAY D",
@@ -240,10 +241,13 @@ const std::vector<std::string> kModelCatalog = {
     "INDEX ORDERS.PRIMARY 0 LINE_NO A",
     "INDEX ORDERS.UX_ITEM 0 ITEM A",
     "INDEX ORDERS.UX_ITEM 0 DAY D",
+    // The key is declared with the rules the server can declare; set default is the trigger's,
+    // which acts before the parent row goes.
+    "FK FK_NOTES_CUSTOMER NOTES>CUSTOMER RESTRICT RESTRICT",
     "FK FK_ORDERS_CUSTOMER ORDERS>CUSTOMER SET NULL CASCADE",
     "CHECK ORDERS.CK_PRICE",
     "TRIGGER TR_CUSTOMER BEFORE INSERT",
-    "TRIGGER T_AD_CUSTOMER AFTER DELETE",
+    "TRIGGER T_AD_CUSTOMER BEFORE DELETE",
     "ROUTINE P_COUNT",
 };
 

@@ -62,6 +62,8 @@ class FirebirdScriptTest : public ddl_test::tGeneratorTest {
     return lines;
   }
 
+  std::string declareFk = "T";  // the relationships' DECLARE_FK
+
   void AddRelation(int32_t id, const std::string& name, int32_t parent, int32_t child,
                    const std::string& rules, const std::vector<std::pair<int32_t, int32_t>>& links) {
     AddRow(model_rows::kRel, {{"IDENTIFIER", std::to_string(id)},
@@ -70,7 +72,7 @@ class FirebirdScriptTest : public ddl_test::tGeneratorTest {
                               {"I_PARENT", std::to_string(parent)},
                               {"I_CHILD", std::to_string(child)},
                               {"NORMAL", "T"},
-                              {"DECLARE_FK", "T"},
+                              {"DECLARE_FK", declareFk},
                               {"RI_TRIGGER", "T"},
                               {"E_DEL_RULE", rules.substr(0, 1)},
                               {"E_UPD_RULE", rules.substr(1, 1)},
@@ -89,6 +91,12 @@ class FirebirdScriptTest : public ddl_test::tGeneratorTest {
     if (HasFailure()) return;                                                             \
     GTEST_SKIP() << "Firebird tests skipped: " << tFirebirdServer::Shared().SkipReason(); \
   }
+
+// The triggers and exceptions of a database, but the system's own.
+const char* kTriggersAndExceptions =
+    "SELECT 'TRIGGER|' || TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND "
+    "RDB$TRIGGER_NAME NOT STARTING WITH 'CHECK_' UNION ALL SELECT 'EXCEPTION|' || TRIM(RDB$EXCEPTION_NAME) "
+    "FROM RDB$EXCEPTIONS ORDER BY 1;";
 
 // Every base type, a composite key, unique, descending and mixed indexes, a foreign key per
 // rule, a check, a typed trigger and the trigger of a "no change" child key, a view of stored
@@ -279,16 +287,98 @@ TEST_F(FirebirdModelTest, CreateDropAndRecreateOnTheServer) {
       refused));
   EXPECT_NE(refused.find("may not change"), std::string::npos) << refused;
 
-  // Drop leaves nothing, also twice; then drop and create over an empty database rebuilds all.
+  // Drop leaves nothing (no table, trigger or the RI exception), also twice; then drop and
+  // create over an empty database rebuilds all.
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(server->RunScript(database, drop, output)) << output << "\n" << read_file(drop);
     EXPECT_TRUE(Rows(*server, database, tables).empty()) << round;
+    EXPECT_TRUE(Rows(*server, database, kTriggersAndExceptions).empty()) << round;
   }
   ASSERT_TRUE(server->RunScript(database, create, output)) << output;
   ASSERT_TRUE(server->RunScript(database, dropCreate, output)) << output << "\n" << read_file(dropCreate);
   EXPECT_EQ(Rows(*server, database, tables),
             (std::vector<std::string>{"CUSTOMER|T", "NOTES|T", "ORDERS|T", "V_CUSTOMERS|V"}));
   EXPECT_EQ(Rows(*server, database, foreignKeys), expectedKeys);
+}
+
+// No foreign key declared: the triggers keep every rule, those a key would declare included.
+class FirebirdTriggerRulesTest : public FirebirdModelTest {
+ protected:
+  FirebirdTriggerRulesTest() { declareFk = "F"; }
+};
+
+TEST_F(FirebirdTriggerRulesTest, TriggersAloneKeepEveryRule) {
+  // The child key of the notes to their order may change here (restrict instead of no change),
+  // so that set default can move it.
+  tRef<tDescriptor> notesOrders(model->GetRelationById(302));
+  ASSERT_TRUE(notesOrders);
+  ASSERT_TRUE(put_field_text(notesOrders.Get(), "E_UPDC_RUL", "R"));
+  notesOrders->Flush();
+  const std::string create = Script("create.sql");
+  const std::string script = read_file(create);
+  EXPECT_EQ(script.find("FOREIGN KEY"), std::string::npos) << script;
+  WantAll(kCrDBDrop);
+  const std::string drop = Script("drop.sql");
+
+  SKIP_WITHOUT_FIREBIRD(server);
+  const std::string database = "rules";
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << script;
+  EXPECT_EQ(Rows(*server, database, "SELECT COUNT(*) FROM RDB$REF_CONSTRAINTS;"),
+            (std::vector<std::string>{"0"}));
+
+  auto run = [&](const std::string& statements) {
+    std::string answer;
+    return server->Query(database, statements + "\nCOMMIT;", answer);
+  };
+  ASSERT_TRUE(
+      run("INSERT INTO \"CUSTOMER\" VALUES (1, 'ann');\nINSERT INTO \"ORDERS\" (\"ORDER_NO\", "
+          "\"LINE_NO\", \"CUSTOMER_NO\") VALUES (7, 1, 1);\nINSERT INTO \"NOTES\" VALUES (1, 7, 1, 1);"));
+  // Orphans are refused: on insert, and on a changed child key.
+  const char* refused[] = {
+      "INSERT INTO \"ORDERS\" (\"ORDER_NO\", \"LINE_NO\", \"CUSTOMER_NO\") VALUES (8, 1, 99);",
+      "INSERT INTO \"NOTES\" VALUES (2, 7, 1, 99);",
+      "INSERT INTO \"NOTES\" VALUES (3, 9, 9, 1);",
+      "UPDATE \"ORDERS\" SET \"CUSTOMER_NO\" = 99;",
+      "UPDATE \"NOTES\" SET \"LINE_NO\" = 5;",
+      // Restrict: the customer's key may not change while notes refer to it.
+      "UPDATE \"CUSTOMER\" SET \"CUSTOMER_NO\" = 2;",
+  };
+  for (const char* statement : refused) EXPECT_FALSE(run(statement)) << statement;
+  EXPECT_EQ(
+      Rows(*server, database,
+           "SELECT (SELECT COUNT(*) FROM \"ORDERS\") || '|' || (SELECT COUNT(*) FROM \"NOTES\") || '|' || "
+           "(SELECT MAX(\"CUSTOMER_NO\") FROM \"ORDERS\") FROM RDB$DATABASE;"),
+      (std::vector<std::string>{"1|1|1"}));
+  EXPECT_TRUE(run("INSERT INTO \"NOTES\" VALUES (4, NULL, NULL, 1);"));  // a NULL key asks no parent
+  // Set default: the order goes, its notes take the defaults (no default: NULL; LINE_NO 0).
+  ASSERT_TRUE(run("DELETE FROM \"ORDERS\" WHERE \"ORDER_NO\" = 7;"));
+  EXPECT_EQ(Rows(*server, database,
+                 "SELECT \"ID\" || '|' || COALESCE(\"ORDER_NO\", -1) || '|' || COALESCE(\"LINE_NO\", -1) "
+                 "FROM \"NOTES\" "
+                 "ORDER BY 1;"),
+            (std::vector<std::string>{"1|-1|0", "4|-1|-1"}));
+  // Cascade and set null: the customer goes, with its notes; its orders keep no customer.
+  ASSERT_TRUE(run("INSERT INTO \"ORDERS\" (\"ORDER_NO\", \"LINE_NO\", \"CUSTOMER_NO\") VALUES (8, 1, 1);"));
+  ASSERT_TRUE(run("DELETE FROM \"CUSTOMER\" WHERE \"CUSTOMER_NO\" = 1;"));
+  EXPECT_EQ(
+      Rows(*server, database,
+           "SELECT (SELECT COUNT(*) FROM \"NOTES\") || '|' || (SELECT COALESCE(MAX(\"CUSTOMER_NO\"), -1) "
+           "FROM \"ORDERS\") FROM RDB$DATABASE;"),
+      (std::vector<std::string>{"0|-1"}));
+  // Cascade on update carries the customer's new key to its orders.
+  ASSERT_TRUE(run("INSERT INTO \"CUSTOMER\" VALUES (2, 'bob');\nUPDATE \"ORDERS\" SET \"CUSTOMER_NO\" = 2;"));
+  ASSERT_TRUE(run("UPDATE \"CUSTOMER\" SET \"CUSTOMER_NO\" = 3;"));
+  EXPECT_EQ(Rows(*server, database, "SELECT \"CUSTOMER_NO\" FROM \"ORDERS\";"),
+            (std::vector<std::string>{"3"}));
+
+  // The drop leaves nothing: no table, no trigger, no RI exception.
+  ASSERT_TRUE(server->RunScript(database, drop, output)) << output << "\n" << read_file(drop);
+  EXPECT_TRUE(
+      Rows(*server, database, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0;")
+          .empty());
+  EXPECT_TRUE(Rows(*server, database, kTriggersAndExceptions).empty());
 }
 
 TEST_F(FirebirdModelTest, EachExistenceTestAnswersBothWays) {
