@@ -198,6 +198,17 @@ class tOdbcObj : public tClassX {
   };
   static tShowType ParseShowType(const tStr& typeText);
   static bool IsQuotedDefaultType(const tStr& baseType);
+  // A column's default as information_schema gives it, and whether it is made by an expression
+  // (DEFAULT_GENERATED of servers that write expressions and literals alike).
+  struct tShowDefault {
+    std::string text;
+    bool generated = false;
+  };
+  // Whether the server (by its VERSION() text) writes column defaults as SQL expressions.
+  static bool QuotesColumnDefaults(const tStr& version);
+  // The default as an SQL expression of the server: as it stands from a server that writes
+  // expressions ("NULL" then none), else a bare literal of a quoted type in quotes.
+  static std::string ShowDefault(const tShowDefault& entry, const tStr& baseType, bool expressions);
   static bool IsDuplicateRelation(tOdbcRelList* list, tOdbcRelation* relation);
   // The name in back-quotes with back-quotes inside doubled.
   static tTmpStr BackQuote(const tStr& name);
@@ -266,6 +277,11 @@ class tOdbcObj : public tClassX {
   // SHOW statements: a new handle with the statement's rows, or null (diagnostics collected
   // when asked); EndShow commits in auto-commit mode only and drops the handle.
   SQLHSTMT RunShow(const tStr& name, const tStr& statement, bool collectErrors);
+  // A catalog query with "?" places, each given its value as a bound text parameter (a name is
+  // sent as data, never as a part of the statement); the handle with its rows, or null with
+  // the diagnostics collected.
+  SQLHSTMT RunBoundQuery(const tStr& name, const std::string& statement,
+                         const std::vector<std::string>& values);
   void EndShow(const tStr& name, SQLHSTMT statement);
 
   SQLHENV hEnv = nullptr;

@@ -42,6 +42,13 @@ std::string tOdbcRow::Text(int32_t column) {
   return trim_blanks(Raw(column));
 }
 
+std::string tOdbcRow::Name(int32_t column) {
+  std::string name = Raw(column);
+  const std::size_t end = name.find_last_not_of(' ');
+  name.erase(end == std::string::npos ? 0 : end + 1);
+  return name;
+}
+
 bool tOdbcRow::Number(int32_t column, long& value) {
   SQLINTEGER number = 0;
   SQLLEN length = 0;

@@ -21,8 +21,11 @@ class tOdbcRow {
   bool Read(int32_t column, std::string& value, bool& isNull);
   // The column as it comes; empty for NULL or a column the driver refused.
   std::string Raw(int32_t column);
-  // The column without leading and trailing blanks and tabs.
+  // A value column without leading and trailing blanks and tabs.
   std::string Text(int32_t column);
+  // A name column as the catalog gives it, less only the trailing blanks of a catalog that
+  // pads its names to a fixed length (a leading blank is part of the name).
+  std::string Name(int32_t column);
   // A number column; false for NULL or a column the driver refused (`value` then untouched).
   bool Number(int32_t column, long& value);
   long NumberOr(int32_t column, long fallback);

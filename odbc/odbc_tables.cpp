@@ -47,12 +47,6 @@ char rule_letter(tOdbcRow& row, int32_t column) {
   }
 }
 
-// The table name after the owner's dot, or the whole name.
-std::string after_owner(const std::string& name) {
-  const std::size_t dot = name.find('.');
-  return dot == std::string::npos ? name : name.substr(dot + 1);
-}
-
 // The first catalog table named like the sought one: its owner part or its full name.
 std::string find_catalog_table(tOdbcObj& odbc, const tStr& name, const tStr& dbms, const tStr& tableName,
                                const tStr& owner, bool wantOwner) {
@@ -62,13 +56,12 @@ std::string find_catalog_table(tOdbcObj& odbc, const tStr& name, const tStr& dbm
   if (!tables) return {};
   const std::string wanted = upper_text(tableName.Str());
   for (int32_t position = 1; position <= tables->Count(); ++position) {
-    const std::string full(tables->Item(position)->Name.Str());
-    const std::size_t dot = full.find('.');
-    if (wantOwner) {
-      if (dot != std::string::npos && upper_text(full.substr(dot + 1)) == wanted) return full.substr(0, dot);
-    } else if (upper_text(after_owner(full)) == wanted) {
-      return full;
-    }
+    tOdbcItem* table = tables->Item(position);
+    const std::string full(table->Name.Str());
+    const std::string tableOwner(table->Owner.Str());
+    if (upper_text(split_table_name(full.c_str()).table) != wanted) continue;
+    if (!wantOwner) return full;
+    if (!tableOwner.empty()) return tableOwner;
   }
   return {};
 }
@@ -101,10 +94,9 @@ tOdbcTableList* tOdbcObj::GetTables(const tStr& name, const tStr& dbms, const tS
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcTable> table(new tOdbcTable);
-    const std::string tableOwner = row.Text(2);
+    const std::string tableOwner = row.Name(2);
     table->Owner = tableOwner.c_str();
-    const std::string prefix = tableOwner.empty() ? std::string() : tableOwner + ".";
-    table->Name = trim_blanks(prefix + row.Text(3)).c_str();
+    table->Name = qualified_table_name(tableOwner, row.Name(3)).c_str();
     table->Description = row.Text(5).c_str();
     if (fromGet) {
       table->TableSpace = row.Raw(6).c_str();
@@ -128,7 +120,7 @@ tStringList* tOdbcObj::GetOwners(const tStr& name, const tStr& dbms) {
     SQLHSTMT handle = RunGetStatement(name, statement, {"", ""});
     if (handle == nullptr) return owners;
     tOdbcRow row(handle);
-    while (odbc_succeeded(SQLFetch(handle))) owners->Add(row.Text(1).c_str());
+    while (odbc_succeeded(SQLFetch(handle))) owners->Add(row.Name(1).c_str());
     SQLFreeStmt(handle, SQL_DROP);
     return owners;
   }
@@ -177,7 +169,7 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcColumn> column(new tOdbcColumn);
-    column->Name = row.Text(4).c_str();
+    column->Name = row.Name(4).c_str();
     column->TypeName = upper_text(row.Text(6)).c_str();
     row.Size(7, column->Length, column->Precision);
     column->Decimals = row.NumberOr(9, 0);
@@ -228,8 +220,8 @@ tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tSt
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcColumn> domain(new tOdbcColumn);
-    domain->Owner = row.Text(1).c_str();
-    domain->Name = row.Text(2).c_str();
+    domain->Owner = row.Name(1).c_str();
+    domain->Name = row.Name(2).c_str();
     domain->TypeName = upper_text(row.Text(3)).c_str();
     row.Size(4, domain->Length, domain->Precision);
     domain->Decimals = row.NumberOr(6, 0);
@@ -276,7 +268,7 @@ tOdbcPK* tOdbcObj::GetPrimaryKey(const tStr& tableName, const tStr& name, const 
   tOdbcRow row(handle);
   bool first = true;
   while (odbc_succeeded(SQLFetch(handle))) {
-    const std::string column(tString(UnquoteQualifiedName(row.Text(4).c_str())).Str());
+    const std::string column(tString(UnquoteQualifiedName(row.Name(4).c_str())).Str());
     insert_by_position(columns, row.NumberOr(5, 0), column);
     if (!first) continue;
     first = false;
@@ -367,7 +359,7 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     const long nonUnique = row.NumberOr(4, 1);
-    const std::string indexName = row.Text(6);
+    const std::string indexName = row.Name(6);
     const long type = row.NumberOr(7, -1);
     if (type == SQL_TABLE_STAT) continue;
     bool firstRow = false;
@@ -382,7 +374,7 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
     }
     if (!open) continue;  // leading rows without an index name
     const long position = row.NumberOr(8, 0);
-    std::string column = row.Text(9);
+    std::string column = row.Name(9);
     const std::string order = row.Text(10);
     if (markDescending && !order.empty() && order[0] == 'D') column += " [DESC]";
     insert_by_position(entries, position, tString(UnquoteQualifiedName(column.c_str())).Str());
@@ -423,57 +415,81 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
                               outgoing ? nullptr : table, outgoing ? 0 : SQL_NTS);
       });
   if (handle == nullptr) return nullptr;
-  auto* list = new tOdbcRelList;
-  tRef<tOdbcRelation> open;
-  tRef<tOdbcPK> parentKey;
-  std::string keyName;
-  std::string currentParent;
-  std::string currentChild;
-  long keyPosition = 0;
-  auto finish = [&] {
-    if (!open) return;
-    open->Name = trim_blanks(keyName).c_str();
-    list->Add(open.Get());
-    open.Reset(nullptr);
+  // The rows of a key may come between those of another (drivers order them by the tables and
+  // the position in the key): rows are gathered by their key's tables and name, and each key's
+  // columns put in key order. A driver without key names starts a key where the position does
+  // not grow.
+  struct tKeyRow {
+    long position;
+    std::string parentColumn;
+    std::string childColumn;
   };
-  auto qualified = [](const std::string& owner, const std::string& table) {
-    return owner.empty() ? table : owner + "." + table;
+  struct tKey {
+    std::string parent;
+    std::string child;
+    std::string name;
+    char updateRule = ' ';
+    char deleteRule = ' ';
+    tString options;
+    std::vector<tKeyRow> rows;
   };
+  std::vector<tKey> keys;
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
-    const std::string parentOwner = row.Text(2);
-    const std::string parent = qualified(parentOwner, row.Text(3));
-    const std::string parentColumn = row.Text(4);
-    const std::string childOwner = row.Text(6);
-    const std::string child = qualified(childOwner, row.Text(7));
-    const std::string childColumn = row.Text(8);
+    const std::string parent = qualified_table_name(row.Name(2), row.Name(3));
+    const std::string parentColumn = row.Name(4);
+    const std::string child = qualified_table_name(row.Name(6), row.Name(7));
+    const std::string childColumn = row.Name(8);
     const long position = row.NumberOr(9, kNullPosition);
-    bool firstRow = false;
-    if (parent != currentParent || child != currentChild || position <= keyPosition) {
-      finish();
-      currentParent = parent;
-      currentChild = child;
-      if (position != kNullPosition) keyPosition = position;
-      open.Reset(new tOdbcRelation);
-      open->ParentTable = parent.c_str();
-      open->ChildTable = child.c_str();
-      parentKey.Reset(GetPrimaryKey(parent.c_str(), name, dbms, ""));
-      firstRow = true;
+    const char updateRule = rule_letter(row, 10);
+    const char deleteRule = rule_letter(row, 11);
+    const std::string keyName = row.Name(12);
+    tKey* key = nullptr;
+    if (!keyName.empty()) {
+      for (tKey& other : keys)
+        if (other.name == keyName && other.parent == parent && other.child == child) key = &other;
+    } else if (!keys.empty() && keys.back().name.empty() && keys.back().parent == parent &&
+               keys.back().child == child && position != kNullPosition &&
+               position > keys.back().rows.back().position) {
+      key = &keys.back();
     }
-    if (!open) continue;
-    open->ChildColumns.Add(UnquoteQualifiedName(childColumn.c_str()));
-    if (!parentColumn.empty())
-      open->ParentColumns.Add(UnquoteQualifiedName(parentColumn.c_str()));
-    else if (parentKey && position >= 1 && position <= parentKey->Columns.Count())
-      open->ParentColumns.Add(*parentKey->Columns.At(static_cast<int32_t>(position)));
-    else
-      open->ParentColumns.Add(" ");
-    open->UpdateRule = rule_letter(row, 10);
-    open->DeleteRule = rule_letter(row, 11);
-    keyName = row.Text(12);
-    if (firstRow) open->Options = ReadOptionColumns(optionList, handle, 14);
+    if (key == nullptr) {
+      key = &keys.emplace_back();
+      key->parent = parent;
+      key->child = child;
+      key->name = keyName;
+      key->options = ReadOptionColumns(optionList, handle, 14);
+    }
+    key->updateRule = updateRule;
+    key->deleteRule = deleteRule;
+    auto place = key->rows.begin();
+    while (place != key->rows.end() && place->position <= position) ++place;
+    key->rows.insert(place, {position, parentColumn, childColumn});
   }
-  finish();
   SQLFreeStmt(handle, SQL_DROP);
+  auto* list = new tOdbcRelList;
+  for (const tKey& key : keys) {
+    tRef<tOdbcRelation> relation(new tOdbcRelation);
+    relation->Name = key.name.c_str();
+    relation->ParentTable = key.parent.c_str();
+    relation->ChildTable = key.child.c_str();
+    relation->UpdateRule = key.updateRule;
+    relation->DeleteRule = key.deleteRule;
+    relation->Options = key.options;
+    tRef<tOdbcPK> parentKey;
+    for (const tKeyRow& keyRow : key.rows) {
+      relation->ChildColumns.Add(UnquoteQualifiedName(keyRow.childColumn.c_str()));
+      if (!keyRow.parentColumn.empty()) {
+        relation->ParentColumns.Add(UnquoteQualifiedName(keyRow.parentColumn.c_str()));
+        continue;
+      }
+      if (!parentKey) parentKey.Reset(GetPrimaryKey(key.parent.c_str(), name, dbms, ""));
+      if (parentKey && keyRow.position >= 1 && keyRow.position <= parentKey->Columns.Count())
+        relation->ParentColumns.Add(*parentKey->Columns.At(static_cast<int32_t>(keyRow.position)));
+      else
+        relation->ParentColumns.Add(" ");
+    }
+    list->Add(relation.Get());
+  }
   return list;
 }
