@@ -83,6 +83,18 @@ inline tOwnerAndTable split_table_name(const tStr& name) {
   return {first.empty() ? std::string("%") : first, table};
 }
 
+// The parts of a table name of a driver with owners, or of one without them (SQLite): there
+// the whole name is the table's, dots and quotes and all.
+inline tOwnerAndTable split_table_name(const tStr& name, bool owners) {
+  return owners ? split_table_name(name) : tOwnerAndTable{"%", std::string(name.Str())};
+}
+
+// The name of a table of a driver with owners as qualified_table_name writes it; of one without
+// them the table's name as it stands.
+inline std::string qualified_table_name(std::string_view owner, std::string_view table, bool owners) {
+  return owners || !owner.empty() ? qualified_table_name(owner, table) : std::string(table);
+}
+
 inline std::string any_when_empty(const tStr& text) {
   return text.IsEmpty() ? std::string("%") : std::string(text.Str());
 }
@@ -115,4 +127,46 @@ inline std::vector<std::string> key_text_parts(const std::string& keyText) {
     start = comma + 1;
   }
   return parts;
+}
+
+// A catalog's default as an SQL expression to write after DEFAULT: a string literal followed
+// by a cast (PostgreSQL writes 'A'::character varying, '-1.5'::numeric) loses the cast, and
+// a literal cast to a number type is the number; NULL is no default; any other text stays as
+// the catalog wrote it.
+inline std::string catalog_default(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  const std::string value = text.substr(first, last - first + 1);
+  // A NULL default is none (a column that may hold NULL holds it when no default is given).
+  if (value == "NULL" || value == "null" || value.rfind("NULL::", 0) == 0) return {};
+  if (value.front() != '\'') return value;
+  // The end of the literal: its closing quote (a doubled one stays inside).
+  std::size_t at = 1;
+  std::string inside;
+  for (;; ++at) {
+    if (at >= value.size()) return value;  // not closed
+    if (value[at] != '\'') {
+      inside += value[at];
+      continue;
+    }
+    if (at + 1 < value.size() && value[at + 1] == '\'') {
+      inside += value[at++];
+      continue;
+    }
+    break;
+  }
+  const std::string literal = value.substr(0, at + 1);
+  if (value.compare(at + 1, 2, "::") != 0) return value;
+  const std::string type = value.substr(at + 3);
+  if (type.empty() || type.find_first_not_of("abcdefghijklmnopqrstuvwxyz_ []") != std::string::npos)
+    return value;
+  for (const char* number : {"smallint", "integer", "bigint", "numeric", "real", "double precision"}) {
+    if (type != number) continue;
+    // A number as written: digits with a sign, a point and an exponent at most.
+    const bool plain = !inside.empty() && inside.find_first_not_of("0123456789+-.eE") == std::string::npos &&
+                       inside.find_first_of("0123456789") != std::string::npos;
+    return plain ? inside : literal;
+  }
+  return literal;
 }

@@ -67,7 +67,7 @@ tOdbcTriggerList* tOdbcObj::GetTriggers(const tStr& tableName, const tStr& name,
                                         const tStr& userKey) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  const tOwnerAndTable parts = split_table_name(tableName);
+  const tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_TRIGGER, userKey,
                                       {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList);
@@ -95,7 +95,7 @@ tOdbcConstraintList* tOdbcObj::GetConstraints(const tStr& tableName, const tStr&
                                               const tStr& userKey) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  const tOwnerAndTable parts = split_table_name(tableName);
+  const tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_CONSTRAINT, userKey,
                                       {parts.owner.c_str(), parts.table.c_str(), "%", "%"}, optionList);

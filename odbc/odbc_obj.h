@@ -234,6 +234,8 @@ class tOdbcObj : public tClassX {
   // in a string literal as an escape).
   static bool Format(const tStr& format, const std::vector<tString>& values, tString& out,
                      bool backslashEscapes = false);
+  // A qualified name of parts in double quotes ("a"."b") as its parts joined by dots (a.b);
+  // any other text, a name holding quotes or dots among them, as it stands.
   static tTmpStr UnquoteQualifiedName(const tStr& text);
   // A connect-string value, braced ("}" doubled) when it holds ";", "{", "}" or outer blanks.
   static tTmpStr QuoteConnectValue(const tStr& value);
@@ -241,6 +243,10 @@ class tOdbcObj : public tClassX {
   static tTmpStr ConnectStringValue(const tStr& connectString, const tStr& key);
   // The text with the value of every PWD= and PASSWORD= part replaced by "***".
   static tTmpStr MaskSecrets(const tStr& text);
+
+  // Whether the named connection's driver names tables by owner and name (SQLite does not: its
+  // table names are never split at a dot).
+  bool HasOwners(const tStr& name);
 
   tString LastError;
 

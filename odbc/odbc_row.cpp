@@ -2,6 +2,7 @@
 
 #include "odbc/odbc_row.h"
 
+#include "odbc/odbc_catalog_names.h"
 #include "odbc/odbc_obj.h"
 #include "platform/text/text_case.h"
 
@@ -77,7 +78,7 @@ void tOdbcRow::Size(int32_t precisionColumn, long& length, long& precision) {
 
 std::string tOdbcRow::Default(int32_t boundColumn) {
   const std::string bound = Text(boundColumn);
-  const std::string expression = Text(boundColumn + 1);
+  const std::string expression = catalog_default(Raw(boundColumn + 1));
   if (!expression.empty()) return expression;
   return bound.empty() ? bound : "^" + bound;
 }

@@ -33,7 +33,8 @@ class tOdbcRow {
   // length; else the column after it is the length and the precision 0.
   void Size(int32_t precisionColumn, long& length, long& precision);
   // A default: a bound default object's name (with a leading "^") from its column, or the
-  // expression of the column after it, which wins when both hold a value.
+  // expression of the column after it (as catalog_default writes it), which wins when both hold
+  // a value.
   std::string Default(int32_t boundColumn);
 
  private:

@@ -2,6 +2,7 @@
 // primary key, indexes and foreign keys, through the DBMS's GET templates or the driver's
 // catalog functions.
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,11 +60,19 @@ std::string find_catalog_table(tOdbcObj& odbc, const tStr& name, const tStr& dbm
     tOdbcItem* table = tables->Item(position);
     const std::string full(table->Name.Str());
     const std::string tableOwner(table->Owner.Str());
-    if (upper_text(split_table_name(full.c_str()).table) != wanted) continue;
+    if (upper_text(split_table_name(full.c_str(), odbc.HasOwners(name)).table) != wanted) continue;
     if (!wantOwner) return full;
     if (!tableOwner.empty()) return tableOwner;
   }
   return {};
+}
+
+bool is_sqlite(SQLHDBC connection) {
+  char answer[64] = {};
+  SQLSMALLINT length = 0;
+  return connection != nullptr &&
+         odbc_succeeded(SQLGetInfo(connection, SQL_DBMS_NAME, answer, sizeof answer, &length)) &&
+         upper_text(answer) == "SQLITE";
 }
 
 }  // namespace
@@ -90,13 +99,14 @@ tOdbcTableList* tOdbcObj::GetTables(const tStr& name, const tStr& dbms, const tS
       },
       &fromGet);
   if (handle == nullptr) return nullptr;
+  const bool owners = HasOwners(name);
   auto* list = new tOdbcTableList;
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcTable> table(new tOdbcTable);
     const std::string tableOwner = row.Name(2);
     table->Owner = tableOwner.c_str();
-    table->Name = qualified_table_name(tableOwner, row.Name(3)).c_str();
+    table->Name = qualified_table_name(tableOwner, row.Name(3), owners).c_str();
     table->Description = row.Text(5).c_str();
     if (fromGet) {
       table->TableSpace = row.Raw(6).c_str();
@@ -151,7 +161,7 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
   tDataModel* model = odbc_active_model();
   const bool objectTypes = model != nullptr && model->GetDbmsesDescr()->SupportsTypeObj(dbms);
   tRef<tOdbcPK> key(GetPrimaryKey(tableName, name, dbms, userKey));
-  tOwnerAndTable parts = split_table_name(tableName);
+  tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   // Mended: "_" and "%" in a name matched other tables, whose columns joined this one's.
   std::string schema = parts.owner == "%" ? parts.owner : SearchPattern(name, parts.owner);
   std::string table = SearchPattern(name, parts.table);
@@ -194,6 +204,7 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
     // Key columns are never nullable.
     column->AllowNull = nullable == 1 && !column->InKey;
     column->Remarks = row.Text(12).c_str();
+    if (!fromGet) column->Default = catalog_default(row.Raw(13)).c_str();
     if (fromGet) {
       column->Counter = row.NumberOr(13, 0) == 1;
       column->RuleName = row.Text(14).c_str();
@@ -203,6 +214,25 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
     list->Add(column.Get());
   }
   SQLFreeStmt(handle, SQL_DROP);
+  // The SQLite driver hands a literal default back without its quotes: the text as declared
+  // comes from the table's own description.
+  if (!fromGet && is_sqlite(GetConnection(name))) {
+    std::map<std::string, std::string> declared;
+    if (SQLHSTMT pragma =
+            RunBoundQuery(name, "SELECT name, dflt_value FROM pragma_table_info(?)", {parts.table})) {
+      tOdbcRow pragmaRow(pragma);
+      while (odbc_succeeded(SQLFetch(pragma))) {
+        const std::string columnName = pragmaRow.Raw(1);
+        declared[columnName] = catalog_default(pragmaRow.Raw(2));
+      }
+      SQLFreeStmt(pragma, SQL_DROP);
+    }
+    for (int32_t position = 1; position <= list->Count(); ++position) {
+      auto* column = static_cast<tOdbcColumn*>(list->Item(position));
+      const auto found = declared.find(column->Name.Str());
+      column->Default = found == declared.end() ? "" : found->second.c_str();
+    }
+  }
   return list;
 }
 
@@ -254,7 +284,7 @@ tOdbcPK* tOdbcObj::GetPrimaryKey(const tStr& tableName, const tStr& name, const 
   }
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  tOwnerAndTable parts = split_table_name(tableName);
+  tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   SQLHSTMT handle = RunTemplateReader(
       name, dbms, IDS_DDL_PK, userKey, {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
@@ -291,7 +321,7 @@ bool tOdbcObj::GetJetPrimaryKey(tStringList& columns, const tStr& tableName, con
     primaryName = upper_text(tString(model->GetDbmsesDescr()->GetPiName(jet)).Str());
     const std::size_t mark = primaryName.find("%S");
     if (mark != std::string::npos)
-      primaryName.replace(mark, 2, upper_text(split_table_name(tableName).table));
+      primaryName.replace(mark, 2, upper_text(split_table_name(tableName, HasOwners(name)).table));
   }
   tString statement;
   tString optionList;
@@ -331,7 +361,7 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
   if (is_mysql(dbms)) return ShowIndexes(tableName, name);
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  tOwnerAndTable parts = split_table_name(tableName);
+  tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   bool fromGet = false;
   SQLHSTMT handle = RunTemplateReader(
@@ -403,7 +433,7 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   tRef<tOdbcPK> ownKey(GetPrimaryKey(tableName, name, dbms, ""));
-  tOwnerAndTable parts = split_table_name(tableName);
+  tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   SQLHSTMT handle = RunTemplateReader(
       name, dbms, outgoing ? IDS_DDL_FKOUT : IDS_DDL_FK, userKey, {parts.owner.c_str(), parts.table.c_str()},
@@ -434,11 +464,14 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
     std::vector<tKeyRow> rows;
   };
   std::vector<tKey> keys;
+  const bool owners = HasOwners(name);
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
-    const std::string parent = qualified_table_name(row.Name(2), row.Name(3));
+    const std::string parentOwner = row.Name(2);
+    const std::string parent = qualified_table_name(parentOwner, row.Name(3), owners);
     const std::string parentColumn = row.Name(4);
-    const std::string child = qualified_table_name(row.Name(6), row.Name(7));
+    const std::string childOwner = row.Name(6);
+    const std::string child = qualified_table_name(childOwner, row.Name(7), owners);
     const std::string childColumn = row.Name(8);
     const long position = row.NumberOr(9, kNullPosition);
     const char updateRule = rule_letter(row, 10);

@@ -83,9 +83,10 @@ TEST_F(OdbcCatalogReaderTest, TablesColumnsAndKeysThroughTheCatalogFunctions) {
              "rev.person owner=rev remarks=", "rev.rules owner=rev remarks="}));
 
   tRef<tOdbcColList> columns(odbc->GetColumns("rev.customer", "pg", kPlainSystem, ""));
-  EXPECT_EQ(catalog_text::columns(columns.Get()),
-            (Lines{"id INT4 10/10/0 key", "code VARCHAR 20/20/0", "name VARCHAR 60/60/0 null",
-                   "amount NUMERIC 10/10/2 null"}));
+  EXPECT_EQ(
+      catalog_text::columns(columns.Get()),
+      (Lines{"id INT4 10/10/0 key default=nextval('rev.customer_id_seq'::regclass)", "code VARCHAR 20/20/0",
+             "name VARCHAR 60/60/0 null", "amount NUMERIC 10/10/2 null default=0"}));
   // "_" is no pattern: the columns of rev.axb stay out.
   tRef<tOdbcColList> underscored(odbc->GetColumns("rev.a_b", "pg", kPlainSystem, ""));
   EXPECT_EQ(catalog_text::columns(underscored.Get()), (Lines{"x INT4 10/10/0 null"}));
