@@ -207,6 +207,8 @@ tOdbcTableList* tOdbcObj::ShowTables(const tStr& name, const tStr&, const tStr& 
   }
   int32_t optionsColumn = status ? FindColumn(statement, "CREATE_OPTIONS") : 0;
   if (optionsColumn <= 0) optionsColumn = 14;
+  int32_t commentColumn = status ? FindColumn(statement, "COMMENT") : 0;
+  if (status && commentColumn <= 0) commentColumn = 18;
   auto* list = new tOdbcTableList;
   tOdbcRow row(statement);
   while (odbc_succeeded(SQLFetch(statement))) {
@@ -226,17 +228,11 @@ tOdbcTableList* tOdbcObj::ShowTables(const tStr& name, const tStr&, const tStr& 
         append_option_pair(options, tString(pairs.Field(pair + 1)),
                            GetCreateOption(createOptions.c_str(), tString(pairs.Field(pair))));
       append_option_pair(options, "TABLE_TYPE", trim_blanks(engine).c_str());
-      if (SQLHSTMT create =
-              RunShow(name, tString("show create table ").Concat(BackQuote(tableName.c_str())), false)) {
-        if (odbc_succeeded(SQLFetch(create))) {
-          const std::string text = tOdbcRow(create).Text(2);
-          const std::size_t mark = text.find("COMMENT=");
-          const std::size_t open = mark == std::string::npos ? mark : text.find('\'', mark);
-          const std::size_t close = open == std::string::npos ? open : text.find('\'', open + 1);
-          if (close != std::string::npos)
-            append_option_pair(options, "COMMENT", text.substr(open + 1, close - open - 1).c_str());
-        }
-        EndShow(name, create);
+      // The comment as the status gives it (a CREATE TABLE text may hold "COMMENT=" in a
+      // column's default or comment too).
+      if (commentColumn > 0) {
+        const std::string comment = row.Raw(commentColumn);
+        if (!comment.empty()) append_option_pair(options, "COMMENT", comment.c_str());
       }
       table->Options = options;
     }

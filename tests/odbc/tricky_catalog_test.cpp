@@ -53,8 +53,18 @@ std::string quoted(const std::string& name, char quote) {
   return text + quote;
 }
 
-const char* kDefaultText = "FOREIGN KEY (note) REFERENCES `paren(x)` (id)";
-const char* kCommentText = "CONSTRAINT `ghost` FOREIGN KEY (id) REFERENCES `dot.ted` (`x.y`)";
+const char* kDefaultText = "FOREIGN KEY (note) REFERENCES `paren(x)` (id) COMMENT='x'";
+const char* kCommentText = "it's CONSTRAINT `ghost` FOREIGN KEY (id) REFERENCES `dot.ted` (`x.y`)";
+
+// The text as a string literal, its quotes doubled.
+std::string sql_literal(const std::string& text) {
+  std::string doubled = "'";
+  for (const char character : text) {
+    if (character == '\'') doubled += '\'';
+    doubled += character;
+  }
+  return doubled + "'";
+}
 
 // The statements that build the catalog, one a piece.
 std::vector<std::string> catalog_statements(const tDialect& dialect) {
@@ -63,14 +73,7 @@ std::vector<std::string> catalog_statements(const tDialect& dialect) {
                                   : quoted(dialect.schema, dialect.quote) + "." + quoted(name, dialect.quote);
   };
   const auto c = [&](const std::string& name) { return quoted(name, dialect.quote); };
-  const auto literal = [](const std::string& text) {
-    std::string doubled = "'";
-    for (const char character : text) {
-      if (character == '\'') doubled += '\'';
-      doubled += character;
-    }
-    return doubled + "'";
-  };
+  const auto literal = sql_literal;
   std::vector<std::string> statements;
   for (const tParent& parent : kParents)
     statements.push_back("CREATE TABLE " + q(parent.table) + " (" + c(parent.keyColumn) +
@@ -179,6 +182,13 @@ class OdbcTrickyCatalogTest : public odbc_test::tOdbcModelTest {
           << "[" << one.table << "] " << odbc->LastError.Str();
     }
 
+    // A default holding a foreign key's text is that text.
+    tRef<tOdbcColList> noteColumns(odbc->GetColumns(table("child").c_str(), name.c_str(), dbms.c_str(), ""));
+    ASSERT_TRUE(noteColumns);
+    ASSERT_GE(noteColumns->Count(), 2);
+    EXPECT_EQ(std::string(static_cast<tOdbcColumn*>(noteColumns->Item(2))->Default.Str()),
+              sql_literal(kDefaultText));
+
     // A key column holding a comma stays one column.
     tRef<tOdbcPK> key(odbc->GetPrimaryKey(table("a,b").c_str(), name.c_str(), dbms.c_str(), ""));
     ASSERT_TRUE(key);
@@ -244,6 +254,14 @@ TEST_F(OdbcTrickyCatalogTest, MariaDbReadsTheCatalogBackExactly) {
       " u VARCHAR(36) DEFAULT (UUID()), z VARCHAR(5) DEFAULT NULL, nn INT)"};
   for (const std::string& statement : catalog_statements(dialect)) Exec("maria", statement, "");
   ReadBack("maria", "MYSQL 5", "", true, true);
+  // The table's comment whole, though the CREATE TABLE text holds "COMMENT=" and quotes before it.
+  tRef<tOdbcTableList> tables(odbc->GetTables("maria", "MYSQL 5", "", ""));
+  ASSERT_TRUE(tables);
+  std::string childOptions;
+  for (int32_t n = 1; n <= tables->Count(); ++n)
+    if (tables->Item(n)->Name == tStr("child"))
+      childOptions = catalog_text::options(tables->Item(n)->Options);
+  EXPECT_EQ(childOptions, std::string("TABLE_TYPE|InnoDB|COMMENT|") + kCommentText + "|");
   // Literals quoted as the server reads them (this server reads a backslash as an escape).
   EXPECT_EQ(Defaults("maria", "MYSQL 5", ""), (Lines{"s='A'", "q='O''Brien \\\\ said'", "n=5", "d=-1.5",
                                                      "t=current_timestamp()", "u=uuid()", "z=", "nn="}));
