@@ -1,7 +1,7 @@
 #pragma once
 // How the catalog readers take names apart and put key texts together: "owner.table" at the
 // first dot outside double quotes, an empty owner as any owner ("%"); key columns ordered by
-// their positions, joined into a key text and taken out of one again.
+// their positions and joined into a key text; defaults as SQL expressions.
 
 #include <string>
 #include <string_view>
@@ -115,18 +115,6 @@ inline std::string key_text(const tKeyColumns& columns) {
   std::string text;
   for (const auto& column : columns) text += (text.empty() ? "" : " , ") + column.second;
   return text;
-}
-
-// The parts of a key text between its commas, untrimmed.
-inline std::vector<std::string> key_text_parts(const std::string& keyText) {
-  std::vector<std::string> parts;
-  const std::string text = keyText + ",";
-  std::size_t start = 0;
-  for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
-    parts.push_back(text.substr(start, comma - start));
-    start = comma + 1;
-  }
-  return parts;
 }
 
 // A catalog's default as an SQL expression to write after DEFAULT: a string literal followed

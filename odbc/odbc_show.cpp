@@ -346,14 +346,17 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
   auto* list = new tOdbcIndexList;
   tRef<tOdbcIndex> open;
   tKeyColumns entries;
+  tKeyColumns names;  // the same columns without their marks
   tString openName;
   auto finish = [&] {
     if (!open) return;
     open->KeyText = key_text(entries).c_str();
+    for (const auto& column : names) open->Columns.Add(column.second.c_str());
     if (tString(openName).Upper() == tStr("PRIMARY")) open->Flags |= tOdbcIndex::kPrimaryKeyIndex;
     list->Add(open.Get());
     open.Reset(nullptr);
     entries.clear();
+    names.clear();
   };
   tOdbcRow row(statement);
   bool first = true;
@@ -382,6 +385,7 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
     if (hasSubPart) entry += "(" + std::to_string(subPart) + ")";
     if (collation == "D") entry += " [DESC]";
     insert_by_position(entries, sequence, entry);
+    insert_by_position(names, sequence, columnName);
   }
   finish();
   EndShow(name, statement);

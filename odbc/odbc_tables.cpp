@@ -349,10 +349,9 @@ bool tOdbcObj::GetJetPrimaryKey(tStringList& columns, const tStr& tableName, con
     }
     if (index->Unique) chosen = index;
   }
-  if (chosen != nullptr && !tString(chosen->KeyText.Trim()).IsEmpty()) {
-    for (const std::string& part : key_text_parts(chosen->KeyText.Str()))
-      columns.Add(trim_blanks(part).c_str());
-  }
+  if (chosen != nullptr)
+    for (int32_t position = 1; position <= chosen->Columns.Count(); ++position)
+      columns.Add(*chosen->Columns.At(position));
   return true;
 }
 
@@ -376,14 +375,17 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
   auto* list = new tOdbcIndexList;
   tRef<tOdbcIndex> open;
   tKeyColumns entries;
+  tKeyColumns names;  // the same columns without their marks
   long marks = 0;
   auto finish = [&] {
     if (!open) return;
     open->KeyText = key_text(entries).c_str();
+    for (const auto& column : names) open->Columns.Add(column.second.c_str());
     open->Flags = marks;
     list->Add(open.Get());
     open.Reset(nullptr);
     entries.clear();
+    names.clear();
   };
   std::string previous;
   tOdbcRow row(handle);
@@ -404,10 +406,11 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
     }
     if (!open) continue;  // leading rows without an index name
     const long position = row.NumberOr(8, 0);
-    std::string column = row.Name(9);
+    const std::string column(tString(UnquoteQualifiedName(row.Name(9).c_str())).Str());
     const std::string order = row.Text(10);
-    if (markDescending && !order.empty() && order[0] == 'D') column += " [DESC]";
-    insert_by_position(entries, position, tString(UnquoteQualifiedName(column.c_str())).Str());
+    const bool descending = markDescending && !order.empty() && order[0] == 'D';
+    insert_by_position(entries, position, descending ? column + " [DESC]" : column);
+    insert_by_position(names, position, column);
     const std::string condition = row.Text(13);
     if (!condition.empty()) open->Condition = condition.c_str();
     if (!fromGet) continue;

@@ -436,6 +436,13 @@ TEST_F(OdbcCatalogReaderTest, SqliteTablesKeysAndTheJetPrimaryKeyRule) {
     ASSERT_TRUE(key) << one.table;
     EXPECT_EQ(catalog_text::joined(key->Columns), one.key) << one.table;
   }
+  // A key column holding a comma is one column.
+  Exec("lite", "CREATE TABLE comma (\"c,d\" INT, e INT); CREATE UNIQUE INDEX ux_comma ON comma (\"c,d\", e)");
+  tRef<tOdbcPK> commaKey(odbc->GetPrimaryKey("comma", "lite", "JET", ""));
+  ASSERT_TRUE(commaKey);
+  ASSERT_EQ(commaKey->Columns.Count(), 2);
+  EXPECT_STREQ(commaKey->Columns.At(1)->Str(), "c,d");
+  EXPECT_STREQ(commaKey->Columns.At(2)->Str(), "e");
   tStringList untouched;
   EXPECT_FALSE(odbc->GetJetPrimaryKey(untouched, "jt", "nowhere"));
 }

@@ -198,6 +198,21 @@ class OdbcTrickyCatalogTest : public odbc_test::tOdbcModelTest {
     EXPECT_EQ(std::string(key->Columns.At(1)->Str()), first);
     EXPECT_EQ(std::string(key->Columns.At(2)->Str()), second);
 
+    // The indexes' columns as lists, in key order: the key's and the unique one's.
+    tRef<tOdbcIndexList> indexes(
+        odbc->GetIndexes(table("a,b").c_str(), name.c_str(), dbms.c_str(), false, ""));
+    ASSERT_TRUE(indexes) << odbc->LastError.Str();
+    Lines indexColumns;
+    for (int32_t n = 1; n <= indexes->Count(); ++n) {
+      auto* index = static_cast<tOdbcIndex*>(indexes->Item(n));
+      std::string text;
+      for (int32_t column = 1; column <= index->Columns.Count(); ++column)
+        text += "[" + std::string(index->Columns.At(column)->Str()) + "]";
+      indexColumns.push_back(text);
+    }
+    std::sort(indexColumns.begin(), indexColumns.end());
+    EXPECT_EQ(indexColumns, (Lines{"[c,d][e]", "[e][c,d]"}));
+
     // The child's keys: each parent by its whole name, the composite key in its own order, no
     // key out of the default's or the comments' texts.
     Lines expected;
