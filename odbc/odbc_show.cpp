@@ -464,7 +464,7 @@ tOdbcCodeObjectList* tOdbcObj::ShowRoutines(const tStr& name, bool functions) {
   auto* list = new tOdbcCodeObjectList;
   tOdbcRow row(statement);
   while (odbc_succeeded(SQLFetch(statement))) {
-    const std::string routineName = row.Text(2);
+    const std::string routineName = row.Name(2);
     tRef<tOdbcCodeObject> routine(new tOdbcCodeObject);
     routine->Name = upper_text(routineName).c_str();
     // The text is asked by the name as the server writes it (names may differ only in case).
