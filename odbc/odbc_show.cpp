@@ -249,22 +249,24 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
   // (literals quoted, NULL for none given); older servers give a literal's bare value.
   std::map<std::string, tShowDefault> defaults;
   bool expressions = false;
-  if (SQLHSTMT statement = RunBoundQuery(name,
-                                         "SELECT COLUMN_NAME, COLUMN_DEFAULT, EXTRA, VERSION()"
-                                         " FROM information_schema.COLUMNS"
-                                         " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
-                                         {tableName.Str()})) {
-    tOdbcRow row(statement);
-    while (odbc_succeeded(SQLFetch(statement))) {
-      tShowDefault entry;
-      bool isNull = false;
-      if (!row.Read(2, entry.text, isNull) || isNull) continue;
-      entry.generated = row.Text(3).find("DEFAULT_GENERATED") != std::string::npos;
-      expressions = QuotesColumnDefaults(row.Text(4).c_str());
-      defaults[row.Name(1)] = entry;
-    }
-    EndShow(name, statement);
+  // A server that cannot tell the defaults cannot be read.
+  SQLHSTMT defaultRows = RunBoundQuery(name,
+                                       "SELECT COLUMN_NAME, COLUMN_DEFAULT, EXTRA, VERSION()"
+                                       " FROM information_schema.COLUMNS"
+                                       " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
+                                       {tableName.Str()});
+  if (defaultRows == nullptr) return nullptr;
+  tOdbcRow defaultRow(defaultRows);
+  while (odbc_succeeded(SQLFetch(defaultRows))) {
+    const std::string columnName = defaultRow.Name(1);
+    tShowDefault entry;
+    bool isNull = false;
+    if (!defaultRow.Read(2, entry.text, isNull) || isNull) continue;
+    entry.generated = defaultRow.Text(3).find("DEFAULT_GENERATED") != std::string::npos;
+    expressions = QuotesColumnDefaults(defaultRow.Text(4).c_str());
+    defaults[columnName] = entry;
   }
+  EndShow(name, defaultRows);
   SQLHSTMT statement = RunShow(name, tString("show columns from ").Concat(BackQuote(tableName)), true);
   if (statement == nullptr) return nullptr;
   auto* list = new tOdbcColList;
