@@ -178,18 +178,18 @@ class tOdbcServers {
             << "\n\n"
             << "[MariaDB]\nDescription=MariaDB Connector/ODBC\nDriver=" << mariaDriver_ << "\n";
     std::ofstream sources(folder_.Path() + "/odbc.ini");
-    sources
-        << "[dalvo_sqlite]\nDescription=SQLite test file\nDriver=SQLite3\nDatabase=" << SqliteFile() << "\n\n"
-        << "[dalvo_paradox]\nDescription=a source the Paradox filter finds\nDriver=SQLite3\nDatabase="
-        << SqliteFile() << "\n\n"
-        << "[dalvo_pg]\nDescription=PostgreSQL test cluster\nDriver=PostgreSQL ANSI\nServername=" << pgFolder_
-        << "\nPort=5432\nDatabase=postgres\nConnSettings=SET client_encoding TO 'UTF8'\n\n"
-        << "[dalvo_maria]\nDescription=MariaDB test server\nDriver=MariaDB\nServer=localhost\nSocket="
-        << mariaFolder_
-        << "/sock\nDatabase=dalvo\nCharset=utf8mb4\n\n"
-        // The same server with another character set of the source.
-        << "[dalvo_maria_latin1]\nDescription=MariaDB test server, latin1\nDriver=MariaDB\nServer=localhost\n"
-        << "Socket=" << mariaFolder_ << "/sock\nDatabase=dalvo\nCharset=latin1\n";
+    sources << "[dalvo_sqlite]\nDescription=SQLite test file\nDriver=SQLite3\nDatabase=" << SqliteFile()
+            << "\n\n"
+            << "[dalvo_paradox]\nDescription=a source the Paradox filter finds\nDriver=SQLite3\nDatabase="
+            << SqliteFile() << "\n\n"
+            << "[dalvo_pg]\nDescription=PostgreSQL test cluster\nDriver=PostgreSQL ANSI\nServername="
+            << pgFolder_ << "\nPort=5432\nDatabase=postgres\nConnSettings=SET client_encoding TO 'UTF8'\n\n"
+            << "[dalvo_maria]\nDescription=MariaDB test server\nDriver=MariaDB\nServer=localhost\nSocket="
+            << mariaFolder_ << "/sock\nDatabase=dalvo\nCharset=utf8mb4\n";
+    // The same server with another character set of the source.
+    sources << "\n[dalvo_maria_latin1]\nDescription=MariaDB test server in latin1\n"
+            << "Driver=MariaDB\nServer=localhost\nSocket=" << mariaFolder_
+            << "/sock\nDatabase=dalvo\nCharset=latin1\n";
   }
 
   void StartSqlite() {
