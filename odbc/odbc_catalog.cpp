@@ -241,6 +241,15 @@ bool tOdbcObj::ReadsBackslashEscapes(const tStr& name) {
   return rule == 2;
 }
 
+bool tOdbcObj::HasOwners(const tStr& name) {
+  SQLHDBC connection = GetConnection(name);
+  if (connection == nullptr) return true;
+  SQLUINTEGER usage = 0;
+  SQLSMALLINT length = 0;
+  if (!odbc_succeeded(SQLGetInfo(connection, SQL_SCHEMA_USAGE, &usage, sizeof usage, &length))) return true;
+  return usage != 0;
+}
+
 std::string tOdbcObj::SearchPattern(const tStr& name, const std::string& text) {
   const int32_t slot = FindConnection(name);
   if (slot == 0 || Connections[slot - 1] == nullptr) return text;

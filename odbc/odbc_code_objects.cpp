@@ -67,7 +67,7 @@ tOdbcTriggerList* tOdbcObj::GetTriggers(const tStr& tableName, const tStr& name,
                                         const tStr& userKey) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  const tOwnerAndTable parts = split_table_name(tableName);
+  const tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_TRIGGER, userKey,
                                       {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList);
@@ -76,7 +76,7 @@ tOdbcTriggerList* tOdbcObj::GetTriggers(const tStr& tableName, const tStr& name,
   tGrouper<tOdbcTrigger> triggers(list);
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
-    const std::string triggerName = row.Text(3);
+    const std::string triggerName = row.Name(3);
     const bool first = triggers.Row(triggerName);
     tOdbcTrigger* trigger = triggers.Open();
     const std::string event = row.Text(4);
@@ -95,7 +95,7 @@ tOdbcConstraintList* tOdbcObj::GetConstraints(const tStr& tableName, const tStr&
                                               const tStr& userKey) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  const tOwnerAndTable parts = split_table_name(tableName);
+  const tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_CONSTRAINT, userKey,
                                       {parts.owner.c_str(), parts.table.c_str(), "%", "%"}, optionList);
@@ -118,8 +118,8 @@ tOdbcConstraintList* tOdbcObj::GetConstraints(const tStr& tableName, const tStr&
   }
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
-    const std::string column = row.Text(3);
-    const std::string constraintName = row.Text(4);
+    const std::string column = row.Name(3);
+    const std::string constraintName = row.Name(4);
     const bool first = constraints.Row(constraintName);
     tOdbcConstraint* constraint = constraints.Open();
     if (constraint == nullptr) continue;
@@ -150,8 +150,8 @@ tOdbcCodeObjectList* tOdbcObj::ReadCodeObjects(const tStr& name, const tStr& sta
   tGrouper<tOdbcCodeObject> objects(list);
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
-    const std::string objectOwner = row.Text(1);
-    const std::string objectName = row.Text(2);
+    const std::string objectOwner = row.Name(1);
+    const std::string objectName = row.Name(2);
     // The owner and the name together are the key; the separator cannot occur in either.
     const bool first = objects.Row(objectName.empty() ? std::string() : objectOwner + '\x16' + objectName);
     tOdbcCodeObject* object = objects.Open();
@@ -226,7 +226,7 @@ tOdbcItemList* tOdbcObj::ReadNamedItems(const tStr& name, const tStr& statement,
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcItem> item(new tOdbcItem);
-    item->Name = row.Text(1).c_str();
+    item->Name = row.Name(1).c_str();
     item->Options = ReadOptionColumns(optionList, handle, 2);
     list->Add(item.Get());
   }
@@ -264,8 +264,8 @@ tOdbcObjectTypeList* tOdbcObj::GetObjectTypes(const tStr& name, const tStr& dbms
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcObjectType> type(new tOdbcObjectType);
-    type->Owner = row.Text(1).c_str();
-    type->Name = row.Text(2).c_str();
+    type->Owner = row.Name(1).c_str();
+    type->Name = row.Name(2).c_str();
     const std::string kind = row.Text(3);
     if (!kind.empty()) type->Kind = kind[0];
     type->ElementType = row.Text(4).c_str();
@@ -311,7 +311,7 @@ tOdbcObjectTypeElementList* tOdbcObj::GetObjectTypeAttributes(const tStr& name, 
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcObjectTypeElement> attribute(new tOdbcObjectTypeElement);
     attribute->Kind = 'A';
-    attribute->Name = row.Text(3).c_str();
+    attribute->Name = row.Name(3).c_str();
     attribute->TypeName = row.Raw(4).c_str();
     row.Size(5, attribute->Length, attribute->Precision);
     attribute->Decimals = row.NumberOr(7, 0);
@@ -334,7 +334,7 @@ tOdbcObjectTypeElementList* tOdbcObj::GetObjectTypeMethods(const tStr& name, con
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcObjectTypeElement> method(new tOdbcObjectTypeElement);
-    method->Name = row.Text(3).c_str();
+    method->Name = row.Name(3).c_str();
     const std::string kind = row.Text(4);
     if (!kind.empty()) method->Kind = kind[0];
     method->IsMember = row.NumberOr(5, 0) != 0;
@@ -357,8 +357,8 @@ tOdbcItemList* tOdbcObj::GetSequences(const tStr& name, const tStr& dbms, const 
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcItem> sequence(new tOdbcItem);
-    sequence->Owner = row.Text(1).c_str();
-    sequence->Name = row.Text(2).c_str();
+    sequence->Owner = row.Name(1).c_str();
+    sequence->Name = row.Name(2).c_str();
     sequence->Options = ReadOptionColumns(optionList, handle, 3);
     list->Add(sequence.Get());
   }

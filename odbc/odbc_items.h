@@ -55,7 +55,8 @@ class tOdbcIndex : public tOdbcItem {
   static constexpr long kUniqueConstraint = 4;
   static constexpr long kThirdMark = 8;
 
-  tString KeyText;  // columns joined with " , "; " [DESC]" after a descending one, "(n)" a prefix
+  tString KeyText;      // columns joined with " , "; " [DESC]" after a descending one, "(n)" a prefix
+  tStringList Columns;  // the key's column names in key order, each whole
   tString Condition;
   tString TableSpace;
   tString Storage;

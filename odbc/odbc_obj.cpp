@@ -170,6 +170,13 @@ bool tOdbcObj::Connect(const tStr& name, bool showWaitCursor, bool prompt, const
   if (text.IsEmpty()) text = tString("DSN=").Concat(name);
   if (!tString(user).IsEmpty()) text = text.Concat(";UID=").Concat(QuoteConnectValue(user));
   if (!tString(password).IsEmpty()) text = text.Concat(";PWD=").Concat(QuoteConnectValue(password));
+  // The MYSQL family's drivers refuse SET NAMES: the character set is their connect option.
+  tDataModel* systemModel = model != nullptr ? model : odbc_active_model();
+  const tString system = !tString(dbms).IsEmpty() || systemModel == nullptr
+                             ? tString(dbms)
+                             : tString(systemModel->GetSetting("DBMS"));
+  if (is_mysql(system) && tString(ConnectStringValue(text, "CHARSET")).IsEmpty())
+    text = text.Concat(";CHARSET=utf8mb4");
   tWaitCursor wait(showWaitCursor);
   if (model != nullptr && model->GetGlobalsDescr()->IsVfp() &&
       (tString(dbms).IsEmpty() || tString(dbms) == tResStr(IDS_DBMS_VFP)))

@@ -198,6 +198,17 @@ class tOdbcObj : public tClassX {
   };
   static tShowType ParseShowType(const tStr& typeText);
   static bool IsQuotedDefaultType(const tStr& baseType);
+  // A column's default as information_schema gives it, and whether it is made by an expression
+  // (DEFAULT_GENERATED of servers that write expressions and literals alike).
+  struct tShowDefault {
+    std::string text;
+    bool generated = false;
+  };
+  // Whether the server (by its VERSION() text) writes column defaults as SQL expressions.
+  static bool QuotesColumnDefaults(const tStr& version);
+  // The default as an SQL expression of the server: as it stands from a server that writes
+  // expressions ("NULL" then none), else a bare literal of a quoted type in quotes.
+  static std::string ShowDefault(const tShowDefault& entry, const tStr& baseType, bool expressions);
   static bool IsDuplicateRelation(tOdbcRelList* list, tOdbcRelation* relation);
   // The name in back-quotes with back-quotes inside doubled.
   static tTmpStr BackQuote(const tStr& name);
@@ -223,6 +234,8 @@ class tOdbcObj : public tClassX {
   // in a string literal as an escape).
   static bool Format(const tStr& format, const std::vector<tString>& values, tString& out,
                      bool backslashEscapes = false);
+  // A qualified name of parts in double quotes ("a"."b") as its parts joined by dots (a.b);
+  // any other text, a name holding quotes or dots among them, as it stands.
   static tTmpStr UnquoteQualifiedName(const tStr& text);
   // A connect-string value, braced ("}" doubled) when it holds ";", "{", "}" or outer blanks.
   static tTmpStr QuoteConnectValue(const tStr& value);
@@ -230,6 +243,10 @@ class tOdbcObj : public tClassX {
   static tTmpStr ConnectStringValue(const tStr& connectString, const tStr& key);
   // The text with the value of every PWD= and PASSWORD= part replaced by "***".
   static tTmpStr MaskSecrets(const tStr& text);
+
+  // Whether the named connection's driver names tables by owner and name (SQLite does not: its
+  // table names are never split at a dot).
+  bool HasOwners(const tStr& name);
 
   tString LastError;
 
@@ -266,6 +283,11 @@ class tOdbcObj : public tClassX {
   // SHOW statements: a new handle with the statement's rows, or null (diagnostics collected
   // when asked); EndShow commits in auto-commit mode only and drops the handle.
   SQLHSTMT RunShow(const tStr& name, const tStr& statement, bool collectErrors);
+  // A catalog query with "?" places, each given its value as a bound text parameter (a name is
+  // sent as data, never as a part of the statement); the handle with its rows, or null with
+  // the diagnostics collected.
+  SQLHSTMT RunBoundQuery(const tStr& name, const std::string& statement,
+                         const std::vector<std::string>& values);
   void EndShow(const tStr& name, SQLHSTMT statement);
 
   SQLHENV hEnv = nullptr;

@@ -2,6 +2,7 @@
 
 #include "odbc/odbc_row.h"
 
+#include "odbc/odbc_catalog_names.h"
 #include "odbc/odbc_obj.h"
 #include "platform/text/text_case.h"
 
@@ -42,6 +43,13 @@ std::string tOdbcRow::Text(int32_t column) {
   return trim_blanks(Raw(column));
 }
 
+std::string tOdbcRow::Name(int32_t column) {
+  std::string name = Raw(column);
+  const std::size_t end = name.find_last_not_of(' ');
+  name.erase(end == std::string::npos ? 0 : end + 1);
+  return name;
+}
+
 bool tOdbcRow::Number(int32_t column, long& value) {
   SQLINTEGER number = 0;
   SQLLEN length = 0;
@@ -70,7 +78,7 @@ void tOdbcRow::Size(int32_t precisionColumn, long& length, long& precision) {
 
 std::string tOdbcRow::Default(int32_t boundColumn) {
   const std::string bound = Text(boundColumn);
-  const std::string expression = Text(boundColumn + 1);
+  const std::string expression = catalog_default(Raw(boundColumn + 1));
   if (!expression.empty()) return expression;
   return bound.empty() ? bound : "^" + bound;
 }

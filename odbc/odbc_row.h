@@ -21,8 +21,11 @@ class tOdbcRow {
   bool Read(int32_t column, std::string& value, bool& isNull);
   // The column as it comes; empty for NULL or a column the driver refused.
   std::string Raw(int32_t column);
-  // The column without leading and trailing blanks and tabs.
+  // A value column without leading and trailing blanks and tabs.
   std::string Text(int32_t column);
+  // A name column as the catalog gives it, less only the trailing blanks of a catalog that
+  // pads its names to a fixed length (a leading blank is part of the name).
+  std::string Name(int32_t column);
   // A number column; false for NULL or a column the driver refused (`value` then untouched).
   bool Number(int32_t column, long& value);
   long NumberOr(int32_t column, long fallback);
@@ -30,7 +33,8 @@ class tOdbcRow {
   // length; else the column after it is the length and the precision 0.
   void Size(int32_t precisionColumn, long& length, long& precision);
   // A default: a bound default object's name (with a leading "^") from its column, or the
-  // expression of the column after it, which wins when both hold a value.
+  // expression of the column after it (as catalog_default writes it), which wins when both hold
+  // a value.
   std::string Default(int32_t boundColumn);
 
  private:

@@ -3,6 +3,7 @@
 // a CREATE TABLE text, and the stored procedures and functions of the connection's database.
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,37 +19,17 @@
 
 namespace {
 
-// The parts of a list cut at ",", each trimmed and without back-quotes.
-std::vector<std::string> column_names(const std::string& text) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', start);
-    std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    std::string plain;
-    for (const char character : part)
-      if (character != '`') plain += character;
-    names.push_back(trim_blanks(plain));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return names;
-}
-
-void add_names(tStringList& list, const std::vector<std::string>& names) {
-  for (const std::string& name : names) list.Add(name.c_str());
-}
-
 bool contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
 }
 
-// The rule letter a clause sets for "ON DELETE" or "ON UPDATE"; the old letter when none.
-char clause_rule(const std::string& clause, const std::string& event, char rule) {
-  if (contains(clause, (event + " CASCADE").c_str())) return 'C';
-  if (contains(clause, (event + " SET NULL").c_str())) return 'N';
-  if (contains(clause, (event + " NO ACTION").c_str())) return 'I';
-  return rule;
+// The rule letter of an information_schema rule text.
+char rule_of(const std::string& rule) {
+  if (rule == "CASCADE") return 'C';
+  if (rule == "SET NULL") return 'N';
+  if (rule == "SET DEFAULT") return 'D';
+  if (rule == "NO ACTION") return 'I';
+  return 'R';
 }
 
 }  // namespace
@@ -61,6 +42,40 @@ tTmpStr tOdbcObj::BackQuote(const tStr& name) {
   }
   quoted += '`';
   return tTmpStr(quoted.c_str());
+}
+
+SQLHSTMT tOdbcObj::RunBoundQuery(const tStr& name, const std::string& statement,
+                                 const std::vector<std::string>& values) {
+  SQLHDBC connection = GetConnection(name);
+  if (connection == nullptr) return nullptr;
+  SQLHSTMT handle = nullptr;
+  if (SQLAllocStmt(connection, &handle) != SQL_SUCCESS) {
+    CollectErrors(name, nullptr, connection);
+    return nullptr;
+  }
+  std::string text = statement;
+  // The buffers stay where they are until the statement has run.
+  std::vector<std::string> buffers(values);
+  std::vector<SQLLEN> lengths(values.size());
+  SQLRETURN code = SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+  for (std::size_t at = 0; odbc_succeeded(code) && at < buffers.size(); ++at) {
+    lengths[at] = static_cast<SQLLEN>(buffers[at].size());
+    code = SQLBindParameter(handle, static_cast<SQLUSMALLINT>(at + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                            SQL_VARCHAR, buffers[at].empty() ? 1 : buffers[at].size(), 0, buffers[at].data(),
+                            lengths[at], &lengths[at]);
+  }
+  if (odbc_succeeded(code)) {
+    do {
+      code = SQLExecute(handle);
+    } while (code == SQL_STILL_EXECUTING);
+  }
+  if (!odbc_succeeded(code)) {
+    CollectErrors(name, handle, connection);
+    SQLFreeStmt(handle, SQL_DROP);
+    return nullptr;
+  }
+  SQLFreeStmt(handle, SQL_RESET_PARAMS);
+  return handle;
 }
 
 SQLHSTMT tOdbcObj::RunShow(const tStr& name, const tStr& statement, bool collectErrors) {
@@ -192,10 +207,12 @@ tOdbcTableList* tOdbcObj::ShowTables(const tStr& name, const tStr&, const tStr& 
   }
   int32_t optionsColumn = status ? FindColumn(statement, "CREATE_OPTIONS") : 0;
   if (optionsColumn <= 0) optionsColumn = 14;
+  int32_t commentColumn = status ? FindColumn(statement, "COMMENT") : 0;
+  if (status && commentColumn <= 0) commentColumn = 18;
   auto* list = new tOdbcTableList;
   tOdbcRow row(statement);
   while (odbc_succeeded(SQLFetch(statement))) {
-    const std::string tableName = row.Text(1);
+    const std::string tableName = row.Name(1);
     const std::string upper = upper_text(tableName);
     if (upper == "COLUMNS_PRIV" || upper == "TABLES_PRIV") continue;
     tRef<tOdbcTable> table(new tOdbcTable);
@@ -211,17 +228,11 @@ tOdbcTableList* tOdbcObj::ShowTables(const tStr& name, const tStr&, const tStr& 
         append_option_pair(options, tString(pairs.Field(pair + 1)),
                            GetCreateOption(createOptions.c_str(), tString(pairs.Field(pair))));
       append_option_pair(options, "TABLE_TYPE", trim_blanks(engine).c_str());
-      if (SQLHSTMT create =
-              RunShow(name, tString("show create table ").Concat(BackQuote(tableName.c_str())), false)) {
-        if (odbc_succeeded(SQLFetch(create))) {
-          const std::string text = tOdbcRow(create).Text(2);
-          const std::size_t mark = text.find("COMMENT=");
-          const std::size_t open = mark == std::string::npos ? mark : text.find('\'', mark);
-          const std::size_t close = open == std::string::npos ? open : text.find('\'', open + 1);
-          if (close != std::string::npos)
-            append_option_pair(options, "COMMENT", text.substr(open + 1, close - open - 1).c_str());
-        }
-        EndShow(name, create);
+      // The comment as the status gives it (a CREATE TABLE text may hold "COMMENT=" in a
+      // column's default or comment too).
+      if (commentColumn > 0) {
+        const std::string comment = row.Raw(commentColumn);
+        if (!comment.empty()) append_option_pair(options, "COMMENT", comment.c_str());
       }
       table->Options = options;
     }
@@ -234,34 +245,45 @@ tOdbcTableList* tOdbcObj::ShowTables(const tStr& name, const tStr&, const tStr& 
 tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
+  // The defaults as information_schema writes them: from MariaDB 10.2.7 on an SQL expression
+  // (literals quoted, NULL for none given); older servers give a literal's bare value.
+  std::map<std::string, tShowDefault> defaults;
+  bool expressions = false;
+  // A server that cannot tell the defaults cannot be read.
+  SQLHSTMT defaultRows = RunBoundQuery(name,
+                                       "SELECT COLUMN_NAME, COLUMN_DEFAULT, EXTRA, VERSION()"
+                                       " FROM information_schema.COLUMNS"
+                                       " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
+                                       {tableName.Str()});
+  if (defaultRows == nullptr) return nullptr;
+  tOdbcRow defaultRow(defaultRows);
+  while (odbc_succeeded(SQLFetch(defaultRows))) {
+    const std::string columnName = defaultRow.Name(1);
+    tShowDefault entry;
+    bool isNull = false;
+    if (!defaultRow.Read(2, entry.text, isNull) || isNull) continue;
+    entry.generated = defaultRow.Text(3).find("DEFAULT_GENERATED") != std::string::npos;
+    expressions = QuotesColumnDefaults(defaultRow.Text(4).c_str());
+    defaults[columnName] = entry;
+  }
+  EndShow(name, defaultRows);
   SQLHSTMT statement = RunShow(name, tString("show columns from ").Concat(BackQuote(tableName)), true);
   if (statement == nullptr) return nullptr;
   auto* list = new tOdbcColList;
   tOdbcRow row(statement);
   while (odbc_succeeded(SQLFetch(statement))) {
     tRef<tOdbcColumn> column(new tOdbcColumn);
-    column->Name = row.Text(1).c_str();
+    const std::string columnName = row.Name(1);
+    column->Name = columnName.c_str();
     const tShowType type = ParseShowType(row.Text(2).c_str());
     column->TypeName = tString(type.baseType).Upper();
     column->Length = type.length;
     column->Decimals = type.decimals;
     column->AllowNull = row.Text(3) == "YES";
     column->InKey = row.Text(4) == "PRI";
-    std::string value;
-    bool isNull = false;
-    const bool hasDefault = row.Read(5, value, isNull) && !isNull;
     column->Counter = row.Text(6) == "auto_increment";
-    if (hasDefault) {
-      value = trim_blanks(value);
-      if (std::string(type.baseType.Str()) == "decimal" && !value.empty() && value[0] == '0') {
-        std::size_t zeros = value.find_first_not_of('0');
-        if (zeros == std::string::npos) zeros = value.size();
-        if (zeros < value.size() && value[zeros] == '.') --zeros;  // one zero stays before the point
-        value.erase(0, zeros);
-      }
-      if (!value.empty() && IsQuotedDefaultType(type.baseType)) value = "'" + value + "'";
-      column->Default = trim_blanks(value).c_str();
-    }
+    if (const auto found = defaults.find(columnName); found != defaults.end())
+      column->Default = ShowDefault(found->second, type.baseType, expressions).c_str();
     tString options;
     append_option_pair(options, "ENUMTYPE", type.values);
     append_option_pair(options, "BIN", type.binary ? "1" : "0");
@@ -272,6 +294,47 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
   }
   EndShow(name, statement);
   return list;
+}
+
+bool tOdbcObj::QuotesColumnDefaults(const tStr& version) {
+  const std::string text(version.Str());
+  if (upper_text(text).find("MARIADB") == std::string::npos) return false;
+  const long major = std::atol(text.c_str());
+  const std::size_t first = text.find('.');
+  const long minor = first == std::string::npos ? 0 : std::atol(text.c_str() + first + 1);
+  const std::size_t second = first == std::string::npos ? first : text.find('.', first + 1);
+  const long patch = second == std::string::npos ? 0 : std::atol(text.c_str() + second + 1);
+  if (major != 10) return major > 10;
+  return minor > 2 || (minor == 2 && patch >= 7);
+}
+
+std::string tOdbcObj::ShowDefault(const tShowDefault& entry, const tStr& baseType, bool expressions) {
+  std::string value = entry.text;
+  if (expressions) {
+    // A column that may hold NULL reads "NULL" when no default was given.
+    value = trim_blanks(value);
+    return value == "NULL" ? std::string() : value;
+  }
+  const std::string type(baseType.Str());
+  if (entry.generated || (!IsQuotedDefaultType(baseType) && type != "timestamp")) {
+    value = trim_blanks(value);
+    if (type == "decimal" && !value.empty() && value[0] == '0') {
+      std::size_t zeros = value.find_first_not_of('0');
+      if (zeros == std::string::npos) zeros = value.size();
+      if (zeros < value.size() && value[zeros] == '.') --zeros;  // one zero stays before the point
+      value.erase(0, zeros);
+    }
+    return value;
+  }
+  if (upper_text(value).rfind("CURRENT_TIMESTAMP", 0) == 0) return value;
+  if (type == "timestamp" && value.empty()) return value;
+  // A bare literal: quoted as the server reads it (a quote doubled, a backslash escaped).
+  std::string literal = "'";
+  for (const char character : value) {
+    if (character == '\'' || character == '\\') literal += character;
+    literal += character;
+  }
+  return literal + "'";
 }
 
 tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
@@ -285,22 +348,25 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
   auto* list = new tOdbcIndexList;
   tRef<tOdbcIndex> open;
   tKeyColumns entries;
+  tKeyColumns names;  // the same columns without their marks
   tString openName;
   auto finish = [&] {
     if (!open) return;
     open->KeyText = key_text(entries).c_str();
+    for (const auto& column : names) open->Columns.Add(column.second.c_str());
     if (tString(openName).Upper() == tStr("PRIMARY")) open->Flags |= tOdbcIndex::kPrimaryKeyIndex;
     list->Add(open.Get());
     open.Reset(nullptr);
     entries.clear();
+    names.clear();
   };
   tOdbcRow row(statement);
   bool first = true;
   while (odbc_succeeded(SQLFetch(statement))) {
     const long nonUnique = row.NumberOr(2, 0);
-    const std::string keyName = row.Text(3);
+    const std::string keyName = row.Name(3);
     const long sequence = row.NumberOr(4, 0);
-    const std::string columnName = row.Text(5);
+    const std::string columnName = row.Name(5);
     std::string collation;
     bool collationNull = false;
     row.Read(6, collation, collationNull);
@@ -321,6 +387,7 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
     if (hasSubPart) entry += "(" + std::to_string(subPart) + ")";
     if (collation == "D") entry += " [DESC]";
     insert_by_position(entries, sequence, entry);
+    insert_by_position(names, sequence, columnName);
   }
   finish();
   EndShow(name, statement);
@@ -328,59 +395,61 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
 }
 
 tOdbcPK* tOdbcObj::ShowPrimaryKey(const tStr& tableName, const tStr& name) {
+  LastError = "";
   auto* key = new tOdbcPK;
-  tRef<tOdbcIndexList> indexes(ShowIndexes(tableName, name));
-  if (!indexes) return key;
-  for (int32_t position = 1; position <= indexes->Count(); ++position) {
-    auto* index = static_cast<tOdbcIndex*>(indexes->Item(position));
-    if ((index->Flags & tOdbcIndex::kPrimaryKeyIndex) == 0) continue;
-    for (const std::string& part : key_text_parts(index->KeyText.Str()))
-      key->Columns.Add(upper_text(trim_blanks(part)).c_str());
-    break;
-  }
+  if (!IsConnected(name)) return key;
+  SQLHSTMT statement = RunBoundQuery(name,
+                                     "SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE"
+                                     " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"
+                                     " AND CONSTRAINT_NAME = 'PRIMARY' ORDER BY ORDINAL_POSITION",
+                                     {tableName.Str()});
+  if (statement == nullptr) return key;
+  tOdbcRow row(statement);
+  while (odbc_succeeded(SQLFetch(statement))) key->Columns.Add(upper_text(row.Name(1)).c_str());
+  EndShow(name, statement);
   return key;
 }
 
 tOdbcRelList* tOdbcObj::ShowForeignKeys(const tStr& tableName, const tStr& name) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  SQLHSTMT statement = RunShow(name, tString("show create table ").Concat(BackQuote(tableName)), false);
+  // The keys' columns in key order, the keys by their names; a parent of another database is
+  // named without its database.
+  SQLHSTMT statement = RunBoundQuery(
+      name,
+      "SELECT k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_NAME, k.REFERENCED_COLUMN_NAME,"
+      " r.UPDATE_RULE, r.DELETE_RULE"
+      " FROM information_schema.KEY_COLUMN_USAGE k JOIN information_schema.REFERENTIAL_CONSTRAINTS r"
+      " ON r.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA AND r.TABLE_NAME = k.TABLE_NAME"
+      " AND r.CONSTRAINT_NAME = k.CONSTRAINT_NAME"
+      " WHERE k.TABLE_SCHEMA = DATABASE() AND k.TABLE_NAME = ? AND k.REFERENCED_TABLE_NAME IS NOT NULL"
+      " ORDER BY k.CONSTRAINT_NAME, k.ORDINAL_POSITION",
+      {tableName.Str()});
   if (statement == nullptr) return nullptr;
-  std::string rest;
-  if (odbc_succeeded(SQLFetch(statement))) rest = tOdbcRow(statement).Text(2);
   auto* list = new tOdbcRelList;
-  const std::string marker = "FOREIGN KEY";
-  for (std::size_t found = rest.find(marker); found != std::string::npos; found = rest.find(marker)) {
-    tRef<tOdbcRelation> relation(new tOdbcRelation);
-    relation->ChildTable = tableName;
-    relation->DeleteRule = 'R';
-    relation->UpdateRule = 'R';
-    std::size_t back = found;
-    while (back > 0 && rest[back - 1] != '`' && rest[back - 1] != ',') --back;
-    if (back > 1 && rest[back - 1] == '`') {
-      const std::size_t quote = rest.rfind('`', back - 2);
-      if (quote != std::string::npos)
-        relation->Name = trim_blanks(rest.substr(quote + 1, back - 2 - quote)).c_str();
+  tRef<tOdbcRelation> open;
+  std::string openName;
+  auto finish = [&] {
+    if (open && !IsDuplicateRelation(list, open.Get())) list->Add(open.Get());
+    open.Reset(nullptr);
+  };
+  tOdbcRow row(statement);
+  while (odbc_succeeded(SQLFetch(statement))) {
+    const std::string keyName = row.Name(1);
+    if (!open || keyName != openName) {
+      finish();
+      open.Reset(new tOdbcRelation);
+      open->Name = keyName.c_str();
+      open->ChildTable = tableName;
+      open->ParentTable = row.Name(3).c_str();
+      open->UpdateRule = rule_of(row.Text(5));
+      open->DeleteRule = rule_of(row.Text(6));
+      openName = keyName;
     }
-    const std::size_t childOpen = rest.find('(', found);
-    const std::size_t childClose = childOpen == std::string::npos ? childOpen : rest.find(')', childOpen);
-    const std::size_t references =
-        childClose == std::string::npos ? childClose : rest.find("REFERENCES", childClose);
-    const std::size_t parentOpen = references == std::string::npos ? references : rest.find('(', references);
-    const std::size_t parentClose = parentOpen == std::string::npos ? parentOpen : rest.find(')', parentOpen);
-    if (parentClose == std::string::npos) break;  // a clause the server would not write
-    add_names(relation->ChildColumns, column_names(rest.substr(childOpen + 1, childClose - childOpen - 1)));
-    std::string parent = trim_blanks(rest.substr(references + 10, parentOpen - references - 10));
-    if (const std::size_t dot = parent.find('.'); dot != std::string::npos) parent.erase(0, dot + 1);
-    relation->ParentTable = column_names(parent).front().c_str();
-    add_names(relation->ParentColumns,
-              column_names(rest.substr(parentOpen + 1, parentClose - parentOpen - 1)));
-    rest.erase(0, parentClose + 1);
-    const std::string clause = rest.substr(0, rest.find(marker));
-    relation->DeleteRule = clause_rule(clause, "ON DELETE", relation->DeleteRule);
-    relation->UpdateRule = clause_rule(clause, "ON UPDATE", relation->UpdateRule);
-    if (!IsDuplicateRelation(list, relation.Get())) list->Add(relation.Get());
+    open->ChildColumns.Add(row.Name(2).c_str());
+    open->ParentColumns.Add(row.Name(4).c_str());
   }
+  finish();
   EndShow(name, statement);
   return list;
 }
@@ -397,7 +466,7 @@ tOdbcCodeObjectList* tOdbcObj::ShowRoutines(const tStr& name, bool functions) {
   auto* list = new tOdbcCodeObjectList;
   tOdbcRow row(statement);
   while (odbc_succeeded(SQLFetch(statement))) {
-    const std::string routineName = row.Text(2);
+    const std::string routineName = row.Name(2);
     tRef<tOdbcCodeObject> routine(new tOdbcCodeObject);
     routine->Name = upper_text(routineName).c_str();
     // The text is asked by the name as the server writes it (names may differ only in case).

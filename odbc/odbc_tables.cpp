@@ -2,6 +2,7 @@
 // primary key, indexes and foreign keys, through the DBMS's GET templates or the driver's
 // catalog functions.
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,12 +48,6 @@ char rule_letter(tOdbcRow& row, int32_t column) {
   }
 }
 
-// The table name after the owner's dot, or the whole name.
-std::string after_owner(const std::string& name) {
-  const std::size_t dot = name.find('.');
-  return dot == std::string::npos ? name : name.substr(dot + 1);
-}
-
 // The first catalog table named like the sought one: its owner part or its full name.
 std::string find_catalog_table(tOdbcObj& odbc, const tStr& name, const tStr& dbms, const tStr& tableName,
                                const tStr& owner, bool wantOwner) {
@@ -62,15 +57,22 @@ std::string find_catalog_table(tOdbcObj& odbc, const tStr& name, const tStr& dbm
   if (!tables) return {};
   const std::string wanted = upper_text(tableName.Str());
   for (int32_t position = 1; position <= tables->Count(); ++position) {
-    const std::string full(tables->Item(position)->Name.Str());
-    const std::size_t dot = full.find('.');
-    if (wantOwner) {
-      if (dot != std::string::npos && upper_text(full.substr(dot + 1)) == wanted) return full.substr(0, dot);
-    } else if (upper_text(after_owner(full)) == wanted) {
-      return full;
-    }
+    tOdbcItem* table = tables->Item(position);
+    const std::string full(table->Name.Str());
+    const std::string tableOwner(table->Owner.Str());
+    if (upper_text(split_table_name(full.c_str(), odbc.HasOwners(name)).table) != wanted) continue;
+    if (!wantOwner) return full;
+    if (!tableOwner.empty()) return tableOwner;
   }
   return {};
+}
+
+bool is_sqlite(SQLHDBC connection) {
+  char answer[64] = {};
+  SQLSMALLINT length = 0;
+  return connection != nullptr &&
+         odbc_succeeded(SQLGetInfo(connection, SQL_DBMS_NAME, answer, sizeof answer, &length)) &&
+         upper_text(answer) == "SQLITE";
 }
 
 }  // namespace
@@ -97,14 +99,14 @@ tOdbcTableList* tOdbcObj::GetTables(const tStr& name, const tStr& dbms, const tS
       },
       &fromGet);
   if (handle == nullptr) return nullptr;
+  const bool owners = HasOwners(name);
   auto* list = new tOdbcTableList;
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcTable> table(new tOdbcTable);
-    const std::string tableOwner = row.Text(2);
+    const std::string tableOwner = row.Name(2);
     table->Owner = tableOwner.c_str();
-    const std::string prefix = tableOwner.empty() ? std::string() : tableOwner + ".";
-    table->Name = trim_blanks(prefix + row.Text(3)).c_str();
+    table->Name = qualified_table_name(tableOwner, row.Name(3), owners).c_str();
     table->Description = row.Text(5).c_str();
     if (fromGet) {
       table->TableSpace = row.Raw(6).c_str();
@@ -128,7 +130,7 @@ tStringList* tOdbcObj::GetOwners(const tStr& name, const tStr& dbms) {
     SQLHSTMT handle = RunGetStatement(name, statement, {"", ""});
     if (handle == nullptr) return owners;
     tOdbcRow row(handle);
-    while (odbc_succeeded(SQLFetch(handle))) owners->Add(row.Text(1).c_str());
+    while (odbc_succeeded(SQLFetch(handle))) owners->Add(row.Name(1).c_str());
     SQLFreeStmt(handle, SQL_DROP);
     return owners;
   }
@@ -159,7 +161,7 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
   tDataModel* model = odbc_active_model();
   const bool objectTypes = model != nullptr && model->GetDbmsesDescr()->SupportsTypeObj(dbms);
   tRef<tOdbcPK> key(GetPrimaryKey(tableName, name, dbms, userKey));
-  tOwnerAndTable parts = split_table_name(tableName);
+  tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   // Mended: "_" and "%" in a name matched other tables, whose columns joined this one's.
   std::string schema = parts.owner == "%" ? parts.owner : SearchPattern(name, parts.owner);
   std::string table = SearchPattern(name, parts.table);
@@ -177,7 +179,7 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcColumn> column(new tOdbcColumn);
-    column->Name = row.Text(4).c_str();
+    column->Name = row.Name(4).c_str();
     column->TypeName = upper_text(row.Text(6)).c_str();
     row.Size(7, column->Length, column->Precision);
     column->Decimals = row.NumberOr(9, 0);
@@ -202,6 +204,7 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
     // Key columns are never nullable.
     column->AllowNull = nullable == 1 && !column->InKey;
     column->Remarks = row.Text(12).c_str();
+    if (!fromGet) column->Default = catalog_default(row.Raw(13)).c_str();
     if (fromGet) {
       column->Counter = row.NumberOr(13, 0) == 1;
       column->RuleName = row.Text(14).c_str();
@@ -211,6 +214,25 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
     list->Add(column.Get());
   }
   SQLFreeStmt(handle, SQL_DROP);
+  // The SQLite driver hands a literal default back without its quotes: the text as declared
+  // comes from the table's own description.
+  if (!fromGet && is_sqlite(GetConnection(name))) {
+    std::map<std::string, std::string> declared;
+    if (SQLHSTMT pragma =
+            RunBoundQuery(name, "SELECT name, dflt_value FROM pragma_table_info(?)", {parts.table})) {
+      tOdbcRow pragmaRow(pragma);
+      while (odbc_succeeded(SQLFetch(pragma))) {
+        const std::string columnName = pragmaRow.Raw(1);
+        declared[columnName] = catalog_default(pragmaRow.Raw(2));
+      }
+      SQLFreeStmt(pragma, SQL_DROP);
+    }
+    for (int32_t position = 1; position <= list->Count(); ++position) {
+      auto* column = static_cast<tOdbcColumn*>(list->Item(position));
+      const auto found = declared.find(column->Name.Str());
+      column->Default = found == declared.end() ? "" : found->second.c_str();
+    }
+  }
   return list;
 }
 
@@ -228,8 +250,8 @@ tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tSt
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     tRef<tOdbcColumn> domain(new tOdbcColumn);
-    domain->Owner = row.Text(1).c_str();
-    domain->Name = row.Text(2).c_str();
+    domain->Owner = row.Name(1).c_str();
+    domain->Name = row.Name(2).c_str();
     domain->TypeName = upper_text(row.Text(3)).c_str();
     row.Size(4, domain->Length, domain->Precision);
     domain->Decimals = row.NumberOr(6, 0);
@@ -262,7 +284,7 @@ tOdbcPK* tOdbcObj::GetPrimaryKey(const tStr& tableName, const tStr& name, const 
   }
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  tOwnerAndTable parts = split_table_name(tableName);
+  tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   SQLHSTMT handle = RunTemplateReader(
       name, dbms, IDS_DDL_PK, userKey, {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
@@ -276,7 +298,7 @@ tOdbcPK* tOdbcObj::GetPrimaryKey(const tStr& tableName, const tStr& name, const 
   tOdbcRow row(handle);
   bool first = true;
   while (odbc_succeeded(SQLFetch(handle))) {
-    const std::string column(tString(UnquoteQualifiedName(row.Text(4).c_str())).Str());
+    const std::string column(tString(UnquoteQualifiedName(row.Name(4).c_str())).Str());
     insert_by_position(columns, row.NumberOr(5, 0), column);
     if (!first) continue;
     first = false;
@@ -299,7 +321,7 @@ bool tOdbcObj::GetJetPrimaryKey(tStringList& columns, const tStr& tableName, con
     primaryName = upper_text(tString(model->GetDbmsesDescr()->GetPiName(jet)).Str());
     const std::size_t mark = primaryName.find("%S");
     if (mark != std::string::npos)
-      primaryName.replace(mark, 2, upper_text(split_table_name(tableName).table));
+      primaryName.replace(mark, 2, upper_text(split_table_name(tableName, HasOwners(name)).table));
   }
   tString statement;
   tString optionList;
@@ -327,10 +349,9 @@ bool tOdbcObj::GetJetPrimaryKey(tStringList& columns, const tStr& tableName, con
     }
     if (index->Unique) chosen = index;
   }
-  if (chosen != nullptr && !tString(chosen->KeyText.Trim()).IsEmpty()) {
-    for (const std::string& part : key_text_parts(chosen->KeyText.Str()))
-      columns.Add(trim_blanks(part).c_str());
-  }
+  if (chosen != nullptr)
+    for (int32_t position = 1; position <= chosen->Columns.Count(); ++position)
+      columns.Add(*chosen->Columns.At(position));
   return true;
 }
 
@@ -339,7 +360,7 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
   if (is_mysql(dbms)) return ShowIndexes(tableName, name);
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  tOwnerAndTable parts = split_table_name(tableName);
+  tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   bool fromGet = false;
   SQLHSTMT handle = RunTemplateReader(
@@ -354,20 +375,23 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
   auto* list = new tOdbcIndexList;
   tRef<tOdbcIndex> open;
   tKeyColumns entries;
+  tKeyColumns names;  // the same columns without their marks
   long marks = 0;
   auto finish = [&] {
     if (!open) return;
     open->KeyText = key_text(entries).c_str();
+    for (const auto& column : names) open->Columns.Add(column.second.c_str());
     open->Flags = marks;
     list->Add(open.Get());
     open.Reset(nullptr);
     entries.clear();
+    names.clear();
   };
   std::string previous;
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
     const long nonUnique = row.NumberOr(4, 1);
-    const std::string indexName = row.Text(6);
+    const std::string indexName = row.Name(6);
     const long type = row.NumberOr(7, -1);
     if (type == SQL_TABLE_STAT) continue;
     bool firstRow = false;
@@ -382,10 +406,11 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
     }
     if (!open) continue;  // leading rows without an index name
     const long position = row.NumberOr(8, 0);
-    std::string column = row.Text(9);
+    const std::string column(tString(UnquoteQualifiedName(row.Name(9).c_str())).Str());
     const std::string order = row.Text(10);
-    if (markDescending && !order.empty() && order[0] == 'D') column += " [DESC]";
-    insert_by_position(entries, position, tString(UnquoteQualifiedName(column.c_str())).Str());
+    const bool descending = markDescending && !order.empty() && order[0] == 'D';
+    insert_by_position(entries, position, descending ? column + " [DESC]" : column);
+    insert_by_position(names, position, column);
     const std::string condition = row.Text(13);
     if (!condition.empty()) open->Condition = condition.c_str();
     if (!fromGet) continue;
@@ -411,7 +436,7 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   tRef<tOdbcPK> ownKey(GetPrimaryKey(tableName, name, dbms, ""));
-  tOwnerAndTable parts = split_table_name(tableName);
+  tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   SQLHSTMT handle = RunTemplateReader(
       name, dbms, outgoing ? IDS_DDL_FKOUT : IDS_DDL_FK, userKey, {parts.owner.c_str(), parts.table.c_str()},
@@ -423,57 +448,84 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
                               outgoing ? nullptr : table, outgoing ? 0 : SQL_NTS);
       });
   if (handle == nullptr) return nullptr;
-  auto* list = new tOdbcRelList;
-  tRef<tOdbcRelation> open;
-  tRef<tOdbcPK> parentKey;
-  std::string keyName;
-  std::string currentParent;
-  std::string currentChild;
-  long keyPosition = 0;
-  auto finish = [&] {
-    if (!open) return;
-    open->Name = trim_blanks(keyName).c_str();
-    list->Add(open.Get());
-    open.Reset(nullptr);
+  // The rows of a key may come between those of another (drivers order them by the tables and
+  // the position in the key): rows are gathered by their key's tables and name, and each key's
+  // columns put in key order. A driver without key names starts a key where the position does
+  // not grow.
+  struct tKeyRow {
+    long position;
+    std::string parentColumn;
+    std::string childColumn;
   };
-  auto qualified = [](const std::string& owner, const std::string& table) {
-    return owner.empty() ? table : owner + "." + table;
+  struct tKey {
+    std::string parent;
+    std::string child;
+    std::string name;
+    char updateRule = ' ';
+    char deleteRule = ' ';
+    tString options;
+    std::vector<tKeyRow> rows;
   };
+  std::vector<tKey> keys;
+  const bool owners = HasOwners(name);
   tOdbcRow row(handle);
   while (odbc_succeeded(SQLFetch(handle))) {
-    const std::string parentOwner = row.Text(2);
-    const std::string parent = qualified(parentOwner, row.Text(3));
-    const std::string parentColumn = row.Text(4);
-    const std::string childOwner = row.Text(6);
-    const std::string child = qualified(childOwner, row.Text(7));
-    const std::string childColumn = row.Text(8);
+    const std::string parentOwner = row.Name(2);
+    const std::string parent = qualified_table_name(parentOwner, row.Name(3), owners);
+    const std::string parentColumn = row.Name(4);
+    const std::string childOwner = row.Name(6);
+    const std::string child = qualified_table_name(childOwner, row.Name(7), owners);
+    const std::string childColumn = row.Name(8);
     const long position = row.NumberOr(9, kNullPosition);
-    bool firstRow = false;
-    if (parent != currentParent || child != currentChild || position <= keyPosition) {
-      finish();
-      currentParent = parent;
-      currentChild = child;
-      if (position != kNullPosition) keyPosition = position;
-      open.Reset(new tOdbcRelation);
-      open->ParentTable = parent.c_str();
-      open->ChildTable = child.c_str();
-      parentKey.Reset(GetPrimaryKey(parent.c_str(), name, dbms, ""));
-      firstRow = true;
+    const char updateRule = rule_letter(row, 10);
+    const char deleteRule = rule_letter(row, 11);
+    const std::string keyName = row.Name(12);
+    tKey* key = nullptr;
+    if (!keyName.empty()) {
+      for (tKey& other : keys)
+        if (other.name == keyName && other.parent == parent && other.child == child) key = &other;
+    } else if (!keys.empty() && keys.back().name.empty() && keys.back().parent == parent &&
+               keys.back().child == child && position != kNullPosition &&
+               position > keys.back().rows.back().position) {
+      key = &keys.back();
     }
-    if (!open) continue;
-    open->ChildColumns.Add(UnquoteQualifiedName(childColumn.c_str()));
-    if (!parentColumn.empty())
-      open->ParentColumns.Add(UnquoteQualifiedName(parentColumn.c_str()));
-    else if (parentKey && position >= 1 && position <= parentKey->Columns.Count())
-      open->ParentColumns.Add(*parentKey->Columns.At(static_cast<int32_t>(position)));
-    else
-      open->ParentColumns.Add(" ");
-    open->UpdateRule = rule_letter(row, 10);
-    open->DeleteRule = rule_letter(row, 11);
-    keyName = row.Text(12);
-    if (firstRow) open->Options = ReadOptionColumns(optionList, handle, 14);
+    if (key == nullptr) {
+      key = &keys.emplace_back();
+      key->parent = parent;
+      key->child = child;
+      key->name = keyName;
+      key->options = ReadOptionColumns(optionList, handle, 14);
+    }
+    key->updateRule = updateRule;
+    key->deleteRule = deleteRule;
+    auto place = key->rows.begin();
+    while (place != key->rows.end() && place->position <= position) ++place;
+    key->rows.insert(place, {position, parentColumn, childColumn});
   }
-  finish();
   SQLFreeStmt(handle, SQL_DROP);
+  auto* list = new tOdbcRelList;
+  for (const tKey& key : keys) {
+    tRef<tOdbcRelation> relation(new tOdbcRelation);
+    relation->Name = key.name.c_str();
+    relation->ParentTable = key.parent.c_str();
+    relation->ChildTable = key.child.c_str();
+    relation->UpdateRule = key.updateRule;
+    relation->DeleteRule = key.deleteRule;
+    relation->Options = key.options;
+    tRef<tOdbcPK> parentKey;
+    for (const tKeyRow& keyRow : key.rows) {
+      relation->ChildColumns.Add(UnquoteQualifiedName(keyRow.childColumn.c_str()));
+      if (!keyRow.parentColumn.empty()) {
+        relation->ParentColumns.Add(UnquoteQualifiedName(keyRow.parentColumn.c_str()));
+        continue;
+      }
+      if (!parentKey) parentKey.Reset(GetPrimaryKey(key.parent.c_str(), name, dbms, ""));
+      if (parentKey && keyRow.position >= 1 && keyRow.position <= parentKey->Columns.Count())
+        relation->ParentColumns.Add(*parentKey->Columns.At(static_cast<int32_t>(keyRow.position)));
+      else
+        relation->ParentColumns.Add(" ");
+    }
+    list->Add(relation.Get());
+  }
   return list;
 }

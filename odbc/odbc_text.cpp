@@ -183,20 +183,45 @@ bool tOdbcObj::Format(const tStr& format, const std::vector<tString>& values, tS
 }
 
 tTmpStr tOdbcObj::UnquoteQualifiedName(const tStr& text) {
-  std::string name(text.Str());
-  if (name.find('.') == std::string::npos) return tTmpStr(text);
-  if (!name.empty() && name.front() == '"') name.erase(0, 1);
-  if (!name.empty() && name.back() == '"') name.pop_back();
+  // Only a whole qualified name is taken apart: parts joined by dots, each in double quotes (a
+  // doubled quote inside is one) or plain (no quote, no dot), one at least quoted. Any other
+  // text is a name as it stands.
+  const std::string_view name(text.Str());
   std::string result;
-  for (std::size_t at = 0; at < name.size(); ++at) {
-    if (name.compare(at, 3, "\".\"") == 0) {
-      result += '.';
-      at += 2;
+  std::size_t at = 0;
+  int32_t parts = 0;
+  bool quotedPart = false;
+  for (;;) {
+    if (at < name.size() && name[at] == '"') {
+      quotedPart = true;
+      ++at;
+      for (;;) {
+        if (at >= name.size()) return tTmpStr(text);  // not closed
+        if (name[at] == '"') {
+          if (at + 1 < name.size() && name[at + 1] == '"') {
+            result += '"';
+            at += 2;
+            continue;
+          }
+          ++at;
+          break;
+        }
+        result += name[at++];
+      }
     } else {
-      result += name[at];
+      const std::size_t end = name.find_first_of(".\"", at);
+      const std::size_t stop = end == std::string_view::npos ? name.size() : end;
+      if (stop == at || (stop < name.size() && name[stop] == '"')) return tTmpStr(text);
+      result.append(name.substr(at, stop - at));
+      at = stop;
     }
+    ++parts;
+    if (at >= name.size()) break;
+    if (name[at] != '.') return tTmpStr(text);
+    result += '.';
+    ++at;
   }
-  return tTmpStr(result.c_str());
+  return parts >= 2 && quotedPart ? tTmpStr(result.c_str()) : tTmpStr(text);
 }
 
 tTmpStr tOdbcObj::QuoteConnectValue(const tStr& value) {

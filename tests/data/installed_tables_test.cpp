@@ -553,16 +553,15 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
     EXPECT_TRUE(ddlKeys[row.at("DBMS")].insert(row.at("OBJECT") + "/" + row.at("TYPE")).second)
         << row.at("OBJECT");
   }
-  const std::set<std::string> mysql = {"DATABASE/CONNECT",  "DATABASE/DISCONNECT", "TABLE/EXIST",
-                                       "TRIGGER/EXIST",     "PROCEDURE/EXIST",     "FUNCTION/EXIST",
-                                       "FK/EXIST",          "VIEW/EXIST",          "CONSTRAINT/EXIST",
-                                       "FIELD/EXIST",       "INDEX/EXIST",         "AK/EXIST",
-                                       "SCRIPT/CREATE",     "TABLE/CREATE",        "TABLE/DROP",
-                                       "TABLE/DROP_CREATE", "TRIGGER/GET",         "VIEW/GET",
-                                       "CONSTRAINT/GET",    "FK/CREATE",           "TRIGGER/CREATE",
-                                       "TRIGGER/DROP",      "CONSTRAINT/CREATE",   "VIEW/CREATE",
-                                       "VIEW/DROP",         "PROCEDURE/CREATE",    "PROCEDURE/DROP",
-                                       "FUNCTION/DROP"};
+  const std::set<std::string> mysql = {"DATABASE/DISCONNECT", "TABLE/EXIST",      "TRIGGER/EXIST",
+                                       "PROCEDURE/EXIST",     "FUNCTION/EXIST",   "FK/EXIST",
+                                       "VIEW/EXIST",          "CONSTRAINT/EXIST", "FIELD/EXIST",
+                                       "INDEX/EXIST",         "AK/EXIST",         "SCRIPT/CREATE",
+                                       "TABLE/CREATE",        "TABLE/DROP",       "TABLE/DROP_CREATE",
+                                       "TRIGGER/GET",         "VIEW/GET",         "CONSTRAINT/GET",
+                                       "FK/CREATE",           "TRIGGER/CREATE",   "TRIGGER/DROP",
+                                       "CONSTRAINT/CREATE",   "VIEW/CREATE",      "VIEW/DROP",
+                                       "PROCEDURE/CREATE",    "PROCEDURE/DROP",   "FUNCTION/DROP"};
   const std::set<std::string> firebird = {"SCRIPT/CREATE",   "TABLE/CREATE",      "TABLE/DROP",
                                           "FK/CREATE",       "CONSTRAINT/CREATE", "VIEW/CREATE",
                                           "VIEW/DROP",       "PROCEDURE/CREATE",  "PROCEDURE/DROP",

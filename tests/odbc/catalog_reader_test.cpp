@@ -83,9 +83,10 @@ TEST_F(OdbcCatalogReaderTest, TablesColumnsAndKeysThroughTheCatalogFunctions) {
              "rev.person owner=rev remarks=", "rev.rules owner=rev remarks="}));
 
   tRef<tOdbcColList> columns(odbc->GetColumns("rev.customer", "pg", kPlainSystem, ""));
-  EXPECT_EQ(catalog_text::columns(columns.Get()),
-            (Lines{"id INT4 10/10/0 key", "code VARCHAR 20/20/0", "name VARCHAR 60/60/0 null",
-                   "amount NUMERIC 10/10/2 null"}));
+  EXPECT_EQ(
+      catalog_text::columns(columns.Get()),
+      (Lines{"id INT4 10/10/0 key default=nextval('rev.customer_id_seq'::regclass)", "code VARCHAR 20/20/0",
+             "name VARCHAR 60/60/0 null", "amount NUMERIC 10/10/2 null default=0"}));
   // "_" is no pattern: the columns of rev.axb stay out.
   tRef<tOdbcColList> underscored(odbc->GetColumns("rev.a_b", "pg", kPlainSystem, ""));
   EXPECT_EQ(catalog_text::columns(underscored.Get()), (Lines{"x INT4 10/10/0 null"}));
@@ -435,6 +436,13 @@ TEST_F(OdbcCatalogReaderTest, SqliteTablesKeysAndTheJetPrimaryKeyRule) {
     ASSERT_TRUE(key) << one.table;
     EXPECT_EQ(catalog_text::joined(key->Columns), one.key) << one.table;
   }
+  // A key column holding a comma is one column.
+  Exec("lite", "CREATE TABLE comma (\"c,d\" INT, e INT); CREATE UNIQUE INDEX ux_comma ON comma (\"c,d\", e)");
+  tRef<tOdbcPK> commaKey(odbc->GetPrimaryKey("comma", "lite", "JET", ""));
+  ASSERT_TRUE(commaKey);
+  ASSERT_EQ(commaKey->Columns.Count(), 2);
+  EXPECT_STREQ(commaKey->Columns.At(1)->Str(), "c,d");
+  EXPECT_STREQ(commaKey->Columns.At(2)->Str(), "e");
   tStringList untouched;
   EXPECT_FALSE(odbc->GetJetPrimaryKey(untouched, "jt", "nowhere"));
 }

@@ -136,6 +136,35 @@ const char* kMariaObjects =
     "CREATE TRIGGER trg_line BEFORE INSERT ON line_item FOR EACH ROW SET NEW.id = NEW.id\r\n;\r\n"
     "CREATE FUNCTION order_total() RETURNS INT DETERMINISTIC RETURN 1";
 
+TEST_F(OdbcCatalogTest, AMysqlConnectionGetsItsCharacterSetFromTheDriverOption) {
+  SetUpModel("MYSQL 5", {});
+  const odbc_servers::tServer& maria = Servers().Maria();
+  ODBC_REQUIRE_SERVER(maria);
+  struct tCase {
+    const char* dbms;
+    const char* connect;  // on a source whose own character set is latin1
+    const char* characterSet;
+  };
+  const tCase cases[] = {
+      {"MYSQL 5", "DSN=dalvo_maria_latin1", "utf8mb4"},
+      {"", "DSN=dalvo_maria_latin1", "utf8mb4"},                       // the model's system
+      {"MYSQL 5", "DSN=dalvo_maria_latin1;CHARSET=latin1", "latin1"},  // the user's own option stays
+      {"DB2", "DSN=dalvo_maria_latin1", "latin1"},                     // another system's driver is not told
+  };
+  for (const tCase& one : cases) {
+    host.messages.clear();
+    ASSERT_TRUE(odbc->Connect("cs", false, false, maria.user.c_str(), maria.password.c_str(), one.connect,
+                              one.dbms, model.Get()))
+        << one.connect << " " << odbc->LastError.Str();
+    // No connect statement the driver refuses.
+    EXPECT_STREQ(odbc->LastError.Str(), "") << one.connect;
+    EXPECT_EQ(host.messages, "") << one.connect;
+    EXPECT_EQ(Query("cs", "SELECT @@character_set_client"), one.characterSet)
+        << one.dbms << " " << one.connect;
+    EXPECT_TRUE(odbc->Disconnect("cs", ""));
+  }
+}
+
 TEST_F(OdbcCatalogTest, ObjectsAreFoundOnMariaDbThroughTheShippedTemplates) {
   SetUpModel("MYSQL 5", {{"MYSQL 5", "STORAGE", "EXIST", " \r\n\t1  \r\n", 8},
                          {"MYSQL 5", "SEQUENCE", "EXIST", "TRUE", 8},
@@ -143,7 +172,7 @@ TEST_F(OdbcCatalogTest, ObjectsAreFoundOnMariaDbThroughTheShippedTemplates) {
   const odbc_servers::tServer& maria = Servers().Maria();
   ODBC_REQUIRE_SERVER(maria);
   ASSERT_TRUE(ConnectTo(maria, "maria")) << odbc->LastError.Str();
-  EXPECT_EQ(Query("maria", "SELECT @@character_set_client"), "utf8mb4");  // the CONNECT statement ran
+  EXPECT_EQ(Query("maria", "SELECT @@character_set_client"), "utf8mb4");
   Exec("maria", kMariaObjects);
   struct tCase {
     const char* kind;

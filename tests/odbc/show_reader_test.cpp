@@ -71,6 +71,56 @@ TEST(OdbcShowParsing, CreateOptionsAndQuotedNames) {
   EXPECT_STREQ(tString(tOdbcObj::BackQuote("a`b")).Str(), "`a``b`");
 }
 
+TEST(OdbcShowParsing, DefaultsBecomeSqlExpressionsOfTheServer) {
+  struct tVersionCase {
+    const char* version;
+    bool expressions;
+  };
+  const tVersionCase versions[] = {
+      {"10.11.19-MariaDB-0+deb12u1", true},
+      {"10.2.7-MariaDB", true},
+      {"10.2.6-MariaDB", false},
+      {"10.10.1-MariaDB", true},
+      {"11.0.2-MariaDB", true},
+      {"10.1.48-MariaDB", false},
+      {"8.0.36", false},  // MySQL writes a literal's bare value
+      {"", false},
+  };
+  for (const tVersionCase& one : versions)
+    EXPECT_EQ(tOdbcObj::QuotesColumnDefaults(one.version), one.expressions) << one.version;
+
+  struct tCase {
+    const char* text;
+    bool generated;
+    const char* type;
+    bool expressions;
+    const char* expected;
+  };
+  const tCase cases[] = {
+      // A server that writes expressions: as written, NULL as none.
+      {"'O''Brien \\\\ said'", false, "varchar", true, "'O''Brien \\\\ said'"},
+      {"current_timestamp()", false, "timestamp", true, "current_timestamp()"},
+      {"NULL", false, "varchar", true, ""},
+      {"'NULL'", false, "varchar", true, "'NULL'"},
+      // A server that writes bare values: literals of quoted types quoted as the server reads them.
+      {"O'Brien \\ said", false, "varchar", false, "'O''Brien \\\\ said'"},
+      {"A", false, "enum", false, "'A'"},
+      {"2020-01-01", false, "date", false, "'2020-01-01'"},
+      {"5", false, "int", false, "5"},
+      {"0000.00", false, "decimal", false, "0.00"},
+      {"-1.5", false, "decimal", false, "-1.5"},
+      {"CURRENT_TIMESTAMP", false, "timestamp", false, "CURRENT_TIMESTAMP"},
+      {"CURRENT_TIMESTAMP", false, "datetime", false, "CURRENT_TIMESTAMP"},
+      {"uuid()", true, "varchar", false, "uuid()"},  // made by an expression
+      {"2020-01-01 00:00:00", false, "timestamp", false, "'2020-01-01 00:00:00'"},
+  };
+  for (const tCase& one : cases) {
+    const tOdbcObj::tShowDefault entry{one.text, one.generated};
+    EXPECT_EQ(tOdbcObj::ShowDefault(entry, one.type, one.expressions), one.expected)
+        << one.text << " " << one.type;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // A schema on MariaDB
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/data_model.h"
+#include "odbc/odbc_catalog_names.h"
 #include "odbc/odbc_obj.h"
 
 namespace {
@@ -108,10 +109,94 @@ TEST(OdbcText, UnquoteQualifiedNameJoinsQuotedPartsWithADot) {
       {"\"Orders\"", "\"Orders\""},  // no dot: unchanged
       {"Orders", "Orders"},
       {"\"a\".\"b\".\"c\"", "a.b.c"},
-      {"\"dbo\".Orders", "dbo\".Orders"},  // only the outer quotes and quoted dots go
+      {"\"dbo\".Orders", "dbo.Orders"},  // a plain part among quoted ones
+      {"\"a\"\"b\".\"c\"", "a\"b.c"},    // a doubled quote is one
+      // Names that only look qualified stay whole.
+      {"dot.ted", "dot.ted"},
+      {"a\".\"b", "a\".\"b"},
+      {"\"q.x\"", "\"q.x\""},
+      {"\"open.x", "\"open.x"},
+      {"\"a\"x.b", "\"a\"x.b"},
+      {"\"a\".", "\"a\"."},
   };
   for (const auto& [text, expected] : cases)
     EXPECT_EQ(std::string(tOdbcObj::UnquoteQualifiedName(text).Str()), expected) << text;
+}
+
+TEST(OdbcCatalogNames, TableNamesKeepTheirOwnerAndNameApart) {
+  struct tCase {
+    const char* owner;
+    const char* table;
+    const char* qualified;
+  };
+  // Written and taken apart again: every part comes back whole.
+  const tCase cases[] = {
+      {"rev", "orders", "rev.orders"},
+      {"rev", "dot.ted", "rev.\"dot.ted\""},
+      {"my.schema", "t", "\"my.schema\".t"},
+      {"rev", "\"quoted\"", "rev.\"\"\"quoted\"\"\""},
+      {"rev", "paren(x)", "rev.paren(x)"},
+      {"rev", "a,b", "rev.a,b"},
+      {"rev", " lead", "rev. lead"},
+      {"r\xC3\xA9v",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e",
+       "r\xC3\xA9v.Gr\xC3\xB6\xC3\x9F"
+       "e"},
+      {"", "plain", "plain"},
+      {"", "dot.ted", "\"dot.ted\""},
+  };
+  for (const tCase& one : cases) {
+    EXPECT_EQ(qualified_table_name(one.owner, one.table), one.qualified) << one.table;
+    const tOwnerAndTable parts = split_table_name(one.qualified);
+    EXPECT_EQ(parts.owner, *one.owner == '\0' ? "%" : one.owner) << one.qualified;
+    EXPECT_EQ(parts.table, one.table) << one.qualified;
+  }
+  // Names written by hand: the first dot outside quotes divides; no dot, no owner.
+  const std::pair<const char*, tOwnerAndTable> read[] = {
+      {"a.b.c", {"a", "b.c"}},
+      {".t", {"%", "t"}},
+      {"t", {"%", "t"}},
+      {"\"open.t", {"\"open", "t"}},
+      {"\"a\"x.b", {"\"a\"x", "b"}},
+      {"rev.\"a\"b", {"rev", "\"a\"b"}},
+  };
+  for (const auto& [text, parts] : read) {
+    EXPECT_EQ(split_table_name(text).owner, parts.owner) << text;
+    EXPECT_EQ(split_table_name(text).table, parts.table) << text;
+  }
+  // A driver without owners: the whole name is the table's.
+  EXPECT_EQ(split_table_name("dot.ted", false).table, "dot.ted");
+  EXPECT_EQ(split_table_name("dot.ted", false).owner, "%");
+  EXPECT_EQ(qualified_table_name("", "dot.ted", false), "dot.ted");
+}
+
+TEST(OdbcCatalogNames, CatalogDefaultsBecomeSqlExpressions) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"'A'::character varying", "'A'"},
+      {"'O''Brien'::text", "'O''Brien'"},
+      {"'a::b'", "'a::b'"},  // the cast marks inside a literal are text
+      {"'-1.5'::numeric", "-1.5"},
+      {"'7'::integer", "7"},
+      {"'1e3'::double precision", "1e3"},
+      {"'x'::integer", "'x'"},  // no number: the literal stays
+      {"'2020-01-01'::date", "'2020-01-01'"},
+      {"'{1,2}'::integer[]", "'{1,2}'"},
+      {"nextval('rev.seq'::regclass)", "nextval('rev.seq'::regclass)"},
+      {"'a'::text || 'b'::text", "'a'::text || 'b'::text"},  // an expression stays whole
+      {"('x'::text)", "('x'::text)"},
+      {"  5 ", "5"},
+      {"-1.5", "-1.5"},
+      {"CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP"},
+      {"current_timestamp()", "current_timestamp()"},
+      {"(UUID())", "(UUID())"},
+      {"NULL", ""},
+      {"NULL::character varying", ""},
+      {"'NULL'", "'NULL'"},
+      {"'open", "'open"},
+      {"", ""},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(catalog_default(text), expected) << text;
 }
 
 TEST(OdbcText, ConnectStringValuesAreFoundByTheirWholeKey) {

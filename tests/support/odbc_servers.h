@@ -186,6 +186,10 @@ class tOdbcServers {
             << pgFolder_ << "\nPort=5432\nDatabase=postgres\nConnSettings=SET client_encoding TO 'UTF8'\n\n"
             << "[dalvo_maria]\nDescription=MariaDB test server\nDriver=MariaDB\nServer=localhost\nSocket="
             << mariaFolder_ << "/sock\nDatabase=dalvo\nCharset=utf8mb4\n";
+    // The same server with another character set of the source.
+    sources << "\n[dalvo_maria_latin1]\nDescription=MariaDB test server in latin1\n"
+            << "Driver=MariaDB\nServer=localhost\nSocket=" << mariaFolder_
+            << "/sock\nDatabase=dalvo\nCharset=latin1\n";
   }
 
   void StartSqlite() {
