@@ -288,6 +288,28 @@ void ExpectTheDropLeavesNothing(const std::string& drop, const std::function<boo
   }
 }
 
+// A trigger's EVENT comes from the model: text beyond its letters (here outside the Basic
+// Multilingual Plane, which upper-casing in the interpreter cannot take) is a template error.
+TEST_F(Mysql5IntegrityTest, AnEventBeyondItsLettersIsATemplateError) {
+  AddRow(model_rows::kTrg, {{"IDENTIFIER", "99"},
+                            {"I_ENTITY", "102"},
+                            {"NAME", "C_ODD"},
+                            {"EVENT", "a\xF0\x9F\x98\x80"},
+                            {"ACTION", "C"},
+                            {"CODE", "  SET @odd = 1;"}});
+  const std::string file = temp / "odd.sql";
+  model->CurrentOutputFile = file.c_str();
+  ASSERT_TRUE(Engine().RunInitScript(model.Get())) << Engine().GetResult().Str();
+  const tString code =
+      model->GetDdlTemplate("MYSQL 5", tResStr(IDS_DDL_TRIGGER), tResStr(IDS_DDL_CREATE), "", "");
+  model->CurrentObject = 99;
+  model->CurrentTrigger = 99;
+  EXPECT_FALSE(Engine().EvalScript(code, model.Get()));
+  EXPECT_NE(std::string(Engine().GetResult().Str()), "");
+  Engine().RunClearScript(model.Get());
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(Mysql5IntegrityTest, MariaDbKeepsEveryRule) {
   const std::string create = CreateScript();
   const odbc_servers::tServer& maria = Servers().Maria();

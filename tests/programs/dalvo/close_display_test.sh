@@ -28,11 +28,16 @@ file_menu_items() {
   convert "$out/${grabs}_$1.png" -crop 130x205+20+20 +repage "$out/${grabs}_$1_items.png"
 }
 # Fails with the message unless the File menu's items look as they did with no model open.
+# A loaded machine may grab the menu before it is drawn whole: it is opened again a few times.
 file_menu_as_at_start() {
-  file_menu_items "$1"
   local diff
-  diff="$(compare -metric AE "$out/${grabs}_menu_start_items.png" "$out/${grabs}_$1_items.png" null: 2>&1 || true)"
-  [ "${diff%% *}" = "0" ] || fail "$2 ($diff pixels of the File menu differ from the start)"
+  for _ in 1 2 3 4; do
+    file_menu_items "$1"
+    diff="$(compare -metric AE "$out/${grabs}_menu_start_items.png" "$out/${grabs}_$1_items.png" null: 2>&1 || true)"
+    [ "${diff%% *}" = "0" ] && return 0
+    sleep 1
+  done
+  fail "$2 ($diff pixels of the File menu differ from the start)"
 }
 # A click into the drawing, which gives the diagram window the keyboard, then Ctrl+S.
 save_model() {
