@@ -19,9 +19,8 @@ display_setup
 # items are greyed as long as no model is open.
 file_menu_items() {
   xdotool mousemove 1270 1010
-  xdotool windowfocus --sync "$window"
-  xdotool key --clearmodifiers alt+f
-  sleep 0.5
+  open_file_menu
+  sleep 0.4
   grab "$1"
   xdotool key Escape
   sleep 0.3

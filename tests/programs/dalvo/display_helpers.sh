@@ -130,9 +130,7 @@ wait_no_diagram() {
 # File > New by its keys: the model under the name, OK (the settings that follow keep their
 # defaults); waits for its diagram window.
 new_model() {
-  xdotool windowfocus --sync "$window"
-  xdotool key --clearmodifiers alt+f
-  sleep 0.3
+  open_file_menu
   xdotool key n
   [ -n "$(wait_window 'New Model')" ] || fail "File > New showed no New Model dialog"
   sleep 0.3
@@ -170,10 +168,21 @@ place_entity() {
 
 # A File menu item by Alt+F and its mnemonic.
 file_menu() {
+  open_file_menu
+  xdotool key "$1"
+}
+# Alt+F, then waits up to 10 s until the File menu is shown (one more visible window of dalvo):
+# a key sent before would be lost on a loaded machine.
+open_file_menu() {
+  local before
+  before="$(xdotool search --onlyvisible --pid "$dalvo" 2>/dev/null | wc -l)"
   xdotool windowfocus --sync "$window"
   xdotool key --clearmodifiers alt+f
-  sleep 0.3
-  xdotool key "$1"
+  for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --pid "$dalvo" 2>/dev/null | wc -l)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  sleep 0.1
 }
 
 # Waits up to 10 s for dalvo to end; fails unless it ended with 0.
