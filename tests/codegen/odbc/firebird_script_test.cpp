@@ -168,7 +168,8 @@ class FirebirdModelTest : public FirebirdScriptTest {
     AddRow(model_rows::kDom, {{"IDENTIFIER", "21"},
                               {"D_NAME", "D_MONEY"},
                               {"CATEGORY", "U"},
-                              {"TYPE", "NUMERIC(,)"},
+                              {"I_TYPE", "91605"},  // NUMERIC(,): the letter in TYPE, as applied
+                              {"TYPE", "N"},
                               {"LEN", "15"},
                               {"DEC", "2"},
                               {"NULL", "T"}});
@@ -261,16 +262,18 @@ TEST_F(FirebirdModelTest, CreateDropAndRecreateOnTheServer) {
       "UNION ALL SELECT 'TRIGGER|' || TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 AND "
       "RDB$TRIGGER_NAME NOT STARTING WITH 'CHECK_' UNION ALL SELECT 'PROCEDURE|' || TRIM(RDB$PROCEDURE_NAME) "
       "FROM "
-      "RDB$PROCEDURES UNION ALL SELECT 'DOMAIN|' || TRIM(RDB$FIELD_NAME) FROM RDB$FIELDS WHERE "
+      "RDB$PROCEDURES UNION ALL SELECT 'DOMAIN|' || TRIM(RDB$FIELD_NAME) || '|' || RDB$FIELD_PRECISION || "
+      "'|' || "
+      "(-RDB$FIELD_SCALE) FROM RDB$FIELDS WHERE "
       "RDB$FIELD_NAME = "
       "'D_MONEY' UNION ALL SELECT 'SEQUENCE|' || TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
       "RDB$SYSTEM_FLAG = 0 UNION ALL SELECT 'EXCEPTION|' || TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS "
       "ORDER BY 1;";
   // The typed trigger and the one trigger that a rule needs (a child key that may not change).
-  EXPECT_EQ(
-      Rows(*server, database, others),
-      (std::vector<std::string>{"CHECK|CK_PRICE", "DOMAIN|D_MONEY", "EXCEPTION|DALVO_RI", "PROCEDURE|P_COUNT",
-                                "SEQUENCE|SEQ_ORDERS", "TRIGGER|TR_CUSTOMER", "TRIGGER|T_BU_NOTES"}));
+  EXPECT_EQ(Rows(*server, database, others),
+            (std::vector<std::string>{"CHECK|CK_PRICE", "DOMAIN|D_MONEY|15|2", "EXCEPTION|DALVO_RI",
+                                      "PROCEDURE|P_COUNT", "SEQUENCE|SEQ_ORDERS", "TRIGGER|TR_CUSTOMER",
+                                      "TRIGGER|T_BU_NOTES"}));
 
   // The rules act: the typed trigger, set null, cascade and the refused change of a child key.
   EXPECT_EQ(
