@@ -38,6 +38,34 @@ function(dalvo_library name)
   dalvo_warnings(${name})
 endfunction()
 
+# dalvo_library_part(<library> [DIRS dir...])
+# The sources of the given folders of the current one (default: itself) compiled here and
+# archived into <library>, defined before: for subsystems that call each other and so share one
+# library, while each folder's own CMakeLists.txt compiles its own sources. The part compiles with
+# the library's DEPS.
+function(dalvo_library_part library)
+  cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS ".")
+  endif()
+  set(sources "")
+  foreach(dir ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" "_" folder "${folder}")
+  set(part "${library}_part_${folder}")
+  get_target_property(deps ${library} LINK_LIBRARIES)
+  add_library(${part} OBJECT ${sources})
+  target_include_directories(${part} PRIVATE "${PROJECT_SOURCE_DIR}")
+  if(deps)
+    target_link_libraries(${part} PRIVATE ${deps})
+  endif()
+  dalvo_warnings(${part})
+  target_sources(${library} PRIVATE $<TARGET_OBJECTS:${part}>)
+endfunction()
+
 # dalvo_test(<name> [WHOLE] [DIRS dir...] [DEPS target...] [LABELS label...])
 # One GoogleTest executable of every .cpp in the given folders, registered with CTest: each test
 # on its own, or with WHOLE the executable as one CTest test (its tests share what it starts

@@ -7,7 +7,8 @@ libraries it depends on, directly or through others; a header of a library above
 beside it that it does not depend on, is an error. A library marked HEADLESS in its dalvo_library
 call must not depend on Qt, directly or through another library, nor include a Qt header.
 
-A file belongs to the library whose source folder holds it (the folders of dalvo_library's DIRS,
+A file belongs to the library whose source folder holds it (the folders of dalvo_library's DIRS
+and of the dalvo_library_part calls that compile into it,
 or the folders of an add_library's sources) unless the library EXCLUDEs it (a program's main);
 files in other folders (programs' own, tests, tools) are not checked. Prints every offence and exits with 1 when there is one.
 
@@ -56,6 +57,7 @@ def split_keywords(arguments, keywords):
 def read_libraries(root):
     """{name: {"folders": set, "deps": list, "headless": bool}} from every CMakeLists.txt."""
     libraries = {}
+    library_parts = []  # (library, folders) of dalvo_library_part, compiled into the library
     for folder, subfolders, files in os.walk(root):
         subfolders[:] = [s for s in subfolders if s not in SKIP_FOLDERS and not s.startswith("build")]
         if "CMakeLists.txt" not in files:
@@ -72,6 +74,10 @@ def read_libraries(root):
                 "headless": "HEADLESS" in parts,
                 "exclude": set(parts.get("EXCLUDE", [])),
             }
+        for arguments in cmake_calls(text, "dalvo_library_part"):
+            parts = split_keywords(arguments, {"DIRS"})
+            folders = {os.path.normpath(os.path.join(folder, d)) for d in parts.get("DIRS") or ["."]}
+            library_parts.append((parts[""][0], folders))
         for arguments in cmake_calls(text, "add_library"):
             name, rest = arguments[0], arguments[1:]
             if "SHARED" in rest or "INTERFACE" in rest or "IMPORTED" in rest:
@@ -87,6 +93,8 @@ def read_libraries(root):
             name = arguments[0]
             if name in libraries and not libraries[name]["deps"]:
                 libraries[name]["deps"] = [a for a in arguments[1:] if a not in ("PUBLIC", "PRIVATE", "INTERFACE")]
+    for name, folders in library_parts:
+        libraries[name]["folders"] |= folders
     return libraries
 
 
