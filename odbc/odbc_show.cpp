@@ -46,35 +46,28 @@ tTmpStr tOdbcObj::BackQuote(const tStr& name) {
 
 SQLHSTMT tOdbcObj::RunBoundQuery(const tStr& name, const std::string& statement,
                                  const std::vector<std::string>& values) {
-  SQLHDBC connection = GetConnection(name);
-  if (connection == nullptr) return nullptr;
-  SQLHSTMT handle = nullptr;
-  if (SQLAllocStmt(connection, &handle) != SQL_SUCCESS) {
-    CollectErrors(name, nullptr, connection);
-    return nullptr;
-  }
   std::string text = statement;
   // The buffers stay where they are until the statement has run.
   std::vector<std::string> buffers(values);
   std::vector<SQLLEN> lengths(values.size());
-  SQLRETURN code = SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
-  for (std::size_t at = 0; odbc_succeeded(code) && at < buffers.size(); ++at) {
-    lengths[at] = static_cast<SQLLEN>(buffers[at].size());
-    code = SQLBindParameter(handle, static_cast<SQLUSMALLINT>(at + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                            SQL_VARCHAR, buffers[at].empty() ? 1 : buffers[at].size(), 0, buffers[at].data(),
-                            lengths[at], &lengths[at]);
-  }
-  if (odbc_succeeded(code)) {
-    do {
-      code = SQLExecute(handle);
-    } while (code == SQL_STILL_EXECUTING);
-  }
-  if (!odbc_succeeded(code)) {
-    CollectErrors(name, handle, connection);
-    SQLFreeStmt(handle, SQL_DROP);
-    return nullptr;
-  }
-  SQLFreeStmt(handle, SQL_RESET_PARAMS);
+  bool prepared = false;
+  SQLHSTMT handle = RunCatalogCall(name, [&](SQLHSTMT statementHandle) {
+    // Prepared and bound once; a call still executing is asked again.
+    SQLRETURN code = SQL_SUCCESS;
+    if (!prepared) {
+      prepared = true;
+      code = SQLPrepare(statementHandle, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+      for (std::size_t at = 0; odbc_succeeded(code) && at < buffers.size(); ++at) {
+        lengths[at] = static_cast<SQLLEN>(buffers[at].size());
+        code = SQLBindParameter(statementHandle, static_cast<SQLUSMALLINT>(at + 1), SQL_PARAM_INPUT,
+                                SQL_C_CHAR, SQL_VARCHAR, buffers[at].empty() ? 1 : buffers[at].size(), 0,
+                                buffers[at].data(), lengths[at], &lengths[at]);
+      }
+      if (!odbc_succeeded(code)) return code;
+    }
+    return SQLExecute(statementHandle);
+  });
+  if (handle != nullptr) SQLFreeStmt(handle, SQL_RESET_PARAMS);
   return handle;
 }
 
