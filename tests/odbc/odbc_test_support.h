@@ -205,4 +205,40 @@ class tOdbcModelTest : public installed_model::tInstalledModelEnvironment {
   tTemplateEngine* previousEngine = nullptr;
 };
 
+// Runs a script on the program's connection the way the program's runner does: split at lines
+// holding only ";".
+inline bool run_script(const char* connection, const std::string& script) {
+  SQLHSTMT statement = nullptr;
+  SQLAllocStmt(odbc_object()->GetConnection(connection), &statement);
+  const SQLRETURN code = odbc_object()->Execute(script.c_str(), statement, connection, ";", true, false);
+  SQLFreeStmt(statement, SQL_DROP);
+  return odbc_succeeded(code);
+}
+
+// The rows of a query on the program's connection, columns joined by the separator; a failed
+// query gives one row naming the error.
+inline std::vector<std::string> query_rows(const char* connection, const std::string& query,
+                                           const char* separator) {
+  std::vector<std::string> rows;
+  SQLHSTMT statement = nullptr;
+  SQLAllocStmt(odbc_object()->GetConnection(connection), &statement);
+  if (odbc_succeeded(odbc_object()->Execute(query.c_str(), statement, connection, "", true, false))) {
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(statement, &columns);
+    while (odbc_succeeded(SQLFetch(statement))) {
+      std::string row;
+      for (SQLSMALLINT column = 1; column <= columns; ++column) {
+        tString value;
+        odbc_object()->ReadText(statement, column, value);
+        row += (column > 1 ? separator : "") + std::string(value.Str());
+      }
+      rows.push_back(row);
+    }
+  } else {
+    rows.push_back(std::string("<failed: ") + odbc_object()->LastError.Str() + ">");
+  }
+  SQLFreeStmt(statement, SQL_DROP);
+  return rows;
+}
+
 }  // namespace odbc_test

@@ -158,34 +158,9 @@ class DdlColumnsTest : public ddl_test::tGeneratorTest {
                     "` CHARACTER SET utf8mb4\n;\nUSE `" + database + "`");
   }
   // Runs a script text the way the program's runner does: split at lines of only ";".
-  bool MariaRun(const std::string& script) {
-    SQLHSTMT statement = nullptr;
-    SQLAllocStmt(odbc_object()->GetConnection("maria"), &statement);
-    const SQLRETURN code = odbc_object()->Execute(script.c_str(), statement, "maria", ";", true, false);
-    SQLFreeStmt(statement, SQL_DROP);
-    return odbc_succeeded(code);
-  }
+  bool MariaRun(const std::string& script) { return odbc_test::run_script("maria", script); }
   std::vector<std::string> MariaRows(const std::string& query) {
-    std::vector<std::string> rows;
-    SQLHSTMT statement = nullptr;
-    SQLAllocStmt(odbc_object()->GetConnection("maria"), &statement);
-    if (odbc_succeeded(odbc_object()->Execute(query.c_str(), statement, "maria", "", true, false))) {
-      SQLSMALLINT columns = 0;
-      SQLNumResultCols(statement, &columns);
-      while (odbc_succeeded(SQLFetch(statement))) {
-        std::string row;
-        for (SQLSMALLINT column = 1; column <= columns; ++column) {
-          tString value;
-          odbc_object()->ReadText(statement, column, value);
-          row += (column > 1 ? "|" : "") + std::string(value.Str());
-        }
-        rows.push_back(row);
-      }
-    } else {
-      rows.push_back(std::string("<failed: ") + odbc_object()->LastError.Str() + ">");
-    }
-    SQLFreeStmt(statement, SQL_DROP);
-    return rows;
+    return odbc_test::query_rows("maria", query, "|");
   }
 
   tFirebirdServer* Firebird() {

@@ -59,33 +59,10 @@ class DdlMariaDbTest : public ddl_test::tGeneratorTest {
   bool Sql(std::string statements) {
     for (std::size_t at = statements.find(';'); at != std::string::npos; at = statements.find(';', at + 3))
       statements.replace(at, 1, "\n;\n");
-    SQLHSTMT statement = nullptr;
-    SQLAllocStmt(odbc_object()->GetConnection("maria"), &statement);
-    const SQLRETURN code = odbc_object()->Execute(statements.c_str(), statement, "maria", ";", true, false);
-    SQLFreeStmt(statement, SQL_DROP);
-    return odbc_succeeded(code);
+    return odbc_test::run_script("maria", statements);
   }
   std::vector<std::string> Rows(const std::string& query) {
-    std::vector<std::string> rows;
-    SQLHSTMT statement = nullptr;
-    SQLAllocStmt(odbc_object()->GetConnection("maria"), &statement);
-    if (odbc_succeeded(odbc_object()->Execute(query.c_str(), statement, "maria", "", true, false))) {
-      SQLSMALLINT columns = 0;
-      SQLNumResultCols(statement, &columns);
-      while (odbc_succeeded(SQLFetch(statement))) {
-        std::string row;
-        for (SQLSMALLINT column = 1; column <= columns; ++column) {
-          tString value;
-          odbc_object()->ReadText(statement, column, value);
-          row += (column > 1 ? "\t" : "") + std::string(value.Str());
-        }
-        rows.push_back(row);
-      }
-    } else {
-      rows.push_back(std::string("<failed: ") + odbc_object()->LastError.Str() + ">");
-    }
-    SQLFreeStmt(statement, SQL_DROP);
-    return rows;
+    return odbc_test::query_rows("maria", query, "\t");
   }
   // Generates the script of the set and submits it; the script's text.
   std::string Submit(const std::string& name) {
