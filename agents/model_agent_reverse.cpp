@@ -33,7 +33,7 @@
 #include "gui/text/res_str.h"
 #include "gui/window.h"
 #include "model/data_model.h"
-#include "model/path.h"
+#include "model/table_name.h"
 #include "odbc/dialog/odbc_connect_dialog.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
@@ -448,11 +448,12 @@ bool tModelAgent::ReverseRelations(tOdbcObj* odbc, bool& changed, const tStringL
   tEntitiesDescr* entities = model_->GetEntitiesDescr();
   bool result = true;
   auto& names = const_cast<tStringList&>(chosen);
+  const bool owners = odbc->HasOwners(source);
   for (int32_t position = 1; position <= names.Count(); ++position) {
     const tString name(*names.At(position));
     int32_t entityKey = 0;
-    if (const int32_t record = entities != nullptr ? entities->FindName(strip_owner_prefix(name)) : -1;
-        record > 0) {
+    const tString table(split_table_name(name, owners).table.c_str());
+    if (const int32_t record = entities != nullptr ? entities->FindName(table) : -1; record > 0) {
       tRef<tDescriptor> entity(entities->GetItem(record));
       if (auto* found = dynamic_cast<tEntityDescr*>(entity.Get())) entityKey = found->GetId();
     }

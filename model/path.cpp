@@ -6,6 +6,7 @@
 #include "model/dict_table.h"
 #include "model/path_manager.h"
 #include "model/path_rel_item.h"
+#include "model/table_name.h"
 #include "model/trig_template.h"
 
 namespace {
@@ -38,9 +39,7 @@ tTableDescr* path_table(tDataModel* model) {
 }
 
 tTmpStr strip_owner_prefix(const tStr& name) {
-  const tString text(name);
-  const int32_t dot = text.FindChar('.');
-  return dot < 0 ? tTmpStr(text) : tTmpStr(text.Mid(dot + 1));
+  return tTmpStr(split_table_name(name).table.c_str());
 }
 
 tTmpStr capitalise_entity_name(const tStr& name) {

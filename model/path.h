@@ -69,7 +69,9 @@ class tPath : public tClassX {
 using tPathList = tCollectOf<tPath>;
 using tPathIter = tCollIterOf<tPath>;
 
-// The text after the first "." (an owner or schema prefix), or the whole name without one.
+// The table part of a name as the catalog readers qualify it (model/table_name.h): the text
+// after the first "." outside double quotes (an owner or schema prefix), unquoted; the whole
+// name without one.
 tTmpStr strip_owner_prefix(const tStr& name);
 // The name capitalised by the path-syntax setting "entity_cap".
 tTmpStr capitalise_entity_name(const tStr& name);

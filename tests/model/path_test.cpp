@@ -134,9 +134,11 @@ TEST_F(DescribePathTest, RelationLinesFollowTheWalkButKeepEachRelationshipsOwnEn
   EXPECT_EQ(std::string(text.Str()), "Order  ( holds )  Order line\r\nCustomer  ( places )  Order\r\n");
 }
 
-TEST(StripOwnerPrefixTest, TakesTheTextAfterTheFirstPeriod) {
+TEST(StripOwnerPrefixTest, TakesTheTextAfterTheFirstPeriodOutsideQuotes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"dbo.ORDERS", "ORDERS"}, {"X.Y.Z", "Y.Z"}, {"ORDERS", "ORDERS"}, {".ORDERS", "ORDERS"}, {"OWNER.", ""},
+      {"dbo.ORDERS", "ORDERS"},   {"X.Y.Z", "Y.Z"},      {"ORDERS", "ORDERS"},
+      {".ORDERS", "ORDERS"},      {"OWNER.", ""},        {"dbo.\"dot.ted\"", "dot.ted"},
+      {"\"dot.ted\"", "dot.ted"}, {"\"own.er\".T", "T"}, {"dbo.\"say \"\"hi\"\"\"", "say \"hi\""},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(strip_owner_prefix(name), tStr(expected)) << name;
 }
