@@ -64,8 +64,9 @@ class DdlGeneratorTest : public ddl_test::tGeneratorTest {
     AddField(102, 2, {403, "CUSTOMER_ID", "INT", 11, 0, false, true, false, "", 92208});
     AddField(103, 1, {404, "TEXT", "VARCHAR(*)", 40, 0, false, true, false, "", 92201});
     AddIndex(102, 501, 1, "IX_ORDERS", "R", false, {{403, false}});
-    AddRelation(301, "FK_ORDERS_CUSTOMER", 101, 102, "T");
-    AddRelation(302, "FK_LOOSE", 101, 103, "F");  // unnormalized: never a foreign key
+    AddRelation(301, 101, 102, '1', {{403, 401}}, {{"NAME", "FK_ORDERS_CUSTOMER"}});
+    // unnormalized: never a foreign key
+    AddRelation(302, 101, 103, '1', {}, {{"NAME", "FK_LOOSE"}, {"NORMAL", "F"}});
     AddRow(model_rows::kCnt,
            {{"IDENTIFIER", "61"}, {"I_ENTITY", "102"}, {"NAME", "CK_ID"}, {"CODE", "ID > 0"}});
     AddRow(model_rows::kCnt,
@@ -119,14 +120,6 @@ class DdlGeneratorTest : public ddl_test::tGeneratorTest {
   void Section(const std::string& object, const std::string& type, const std::string& code) {
     Shared(kSharedDdl, {{"DBMS", kMarkerSystem}, {"OBJECT", object}, {"TYPE", type}, {"CODE", code}});
   }
-  void AddRelation(int32_t id, const std::string& name, int32_t parent, int32_t child, const char* normal) {
-    AddRow(model_rows::kRel, {{"IDENTIFIER", std::to_string(id)},
-                              {"NAME", name},
-                              {"TYPE", "2"},
-                              {"I_PARENT", std::to_string(parent)},
-                              {"I_CHILD", std::to_string(child)},
-                              {"NORMAL", normal}});
-  }
   static std::vector<std::string> Lines(const std::string& file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
@@ -179,6 +172,16 @@ TEST_F(DdlGeneratorTest, EveryKindInTheOrderOfThePasses) {
       "PROCEDURE/DROP 73 P_NEVER ",
       "VIEW/DROP 81 V_ORDERS ",
       "TRIGGER/DROP 81 TR1 CUSTOMER",
+      // The integrity triggers every entity of the system is given when it is made.
+      "TRIGGER/DROP 81 T_U_CUSTOMER CUSTOMER",
+      "TRIGGER/DROP 81 T_D_CUSTOMER CUSTOMER",
+      "TRIGGER/DROP 81 T_I_CUSTOMER CUSTOMER",
+      "TRIGGER/DROP 81 T_U_ORDERS ORDERS",
+      "TRIGGER/DROP 81 T_D_ORDERS ORDERS",
+      "TRIGGER/DROP 81 T_I_ORDERS ORDERS",
+      "TRIGGER/DROP 81 T_U_NOTE NOTE",
+      "TRIGGER/DROP 81 T_D_NOTE NOTE",
+      "TRIGGER/DROP 81 T_I_NOTE NOTE",
       "DOMAIN/DROP 21 DOM_A ",
       "DataType/DROP 32 TYPE_A ",
       "DataType/DROP 31 TYPE_B ",
@@ -302,10 +305,10 @@ TEST_F(DdlGeneratorTest, AnEntityWithoutColumnsGetsNoTableAndAWarning) {
   tMessageLines* previousLines = set_message_lines(&received);
   AddEntity(104, "EMPTY");
   AddEntity(105, "VIRTUAL");
-  AddField(105, 1, {405, "SHADOW", "INT", 11, 0, false, true, false, "", 92208});
+  AddField(105, 1, {410, "SHADOW", "INT", 11, 0, false, true, false, "", 92208});
   {
     // Made logical as the field's sheet makes it.
-    tRef<tFieldDescr> shadow(static_cast<tFieldDescr*>(model->GetFieldById(405)));
+    tRef<tFieldDescr> shadow(static_cast<tFieldDescr*>(model->GetFieldById(410)));
     ASSERT_TRUE(shadow);
     ASSERT_TRUE(shadow->PutField("T", shadow->Column("LOGICAL")));
     shadow->Flush();

@@ -88,7 +88,8 @@ TEST_F(SetNullScriptTest, ASetNullRuleMakesTheMigratedFieldNullableAndTheServerT
     SetRuleDefault("E_DEL_RULE", test.deleteRule);
     SetRuleDefault("E_UPD_RULE", test.updateRule);
     AddEntity(++entity, test.child);
-    AddField(entity, 1, {++field, "ID", "INT", 11, 0, true, false, false, "", 92208});
+    field += 10;  // past the identifiers of the fields the relationships migrated
+    AddField(entity, 1, {field, "ID", "INT", 11, 0, true, false, false, "", 92208});
     relations.push_back(Relate(entity));
     ASSERT_GT(relations.back(), 0) << test.child;
     tRef<tFieldDescr> migrated(MigratedField(relations.back()));

@@ -90,9 +90,9 @@ TEST_F(TemplateCommandsTest, AttributesAreTypedAndTrimmed) {
       {"_get_attr DDFLD 2 P_KEY x", true, "TRUE"},
       {"_get_attr DDFLD 1 P_KEY x", true, "FALSE"},
       {"_get_attr DDFLD 1 LEN x", true, "40"},
-      {"_get_attr DDENT 2 I_DBC x", true, "0"},  // empty number
-      {"_get_attr DDENT 2 TITLE x", true, ""},   // empty text
-      {"_get_attr DDENT 0 NAME x", true, ""},    // a reader's "not found"
+      {"_get_attr DDENT 2 I_DBC x", true, "0"},     // empty number
+      {"_get_attr DDENT 2 VFP_TITLE x", true, ""},  // empty text
+      {"_get_attr DDENT 0 NAME x", true, ""},       // a reader's "not found"
       {"_get_attr DDENT -1 NAME x", true, ""},
       {"_get_attr DDENT 3 NAME x", false, "record out of range"},
       {"_get_attr ddent 1 NAME x", false, ""},

@@ -1,10 +1,10 @@
 #pragma once
-// The template engine over a model of the installed tables: a MYSQL 5 model whose fields are
-// made the way the program makes them (the entity's field set appends them, the chosen base type
-// is applied, then the user's values and the key change), other rows written past the
-// descriptors, an engine of the test's own (its system folder is the scratch data
-// folder's copy of the installed templates) and a host double that records the messages window
-// and names the active model.
+// The template engine over a model of the installed tables: a MYSQL 5 model whose entities and
+// fields are made the way the program makes them (the entity inserted as the diagram's tool
+// inserts it; the entity's field set appends the fields, the chosen base type is applied, then
+// the user's values and the key change), identifiers from the model's counters, an engine of the test's own
+// (its system folder is the scratch data folder's copy of the installed templates) and a host double that
+// records the messages window and names the active model.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,15 @@
 
 #include "codegen/engine/tcl_obj.h"
 #include "codegen/engine/template_host.h"
+#include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
+#include "dictionary/core/globals_descr.h"
+#include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
+#include "model/data_model.h"
 #include "tests/support/model_rows.h"
 
 namespace template_test {
@@ -95,21 +99,42 @@ class tTemplateTest : public model_rows::tModelRowsTest {
     return result;
   }
 
+  // The model's next identifier of the kind made the given one, as a model whose counter stands
+  // there has it, so that tests can name the objects they make.
+  void NextIdentifier(int32_t kind, int32_t id) {
+    ASSERT_LE(model->PeekId(kind), id) << "identifiers are handed out in rising order";
+    tGlobalsDescr* settings = model->GetGlobalsDescr();
+    ASSERT_NE(settings, nullptr);
+    model->SaveIdCounters();
+    ASSERT_TRUE(settings->PutFieldLong(id, settings->FindText(id_counter_field(kind))));
+    model->LoadIdCounters();
+    ASSERT_EQ(model->PeekId(kind), id);
+  }
+  // An entity made the way the diagram's entity tool makes one; its record.
   int32_t AddEntity(int32_t id, const std::string& name) {
-    return AddRow(model_rows::kEnt, {{"IDENTIFIER", std::to_string(id)}, {"NAME", name}});
+    NextIdentifier(ID_ENT, id);
+    const std::string dbms = model->GetSetting("DBMS").Str();
+    tRef<tEntityDescr> entity(
+        new tEntityDescr(model.Get(), name.c_str(), name.c_str(), dbms.c_str(), false, false));
+    EXPECT_TRUE(entity->Insert()) << name;
+    EXPECT_EQ(entity->GetId(), id) << name;
+    const int32_t record = entity->GetRecordNumber();
+    entity->Flush();
+    return record;
   }
   // A field appended to the entity's fields, its base type applied, then the values a user
   // gives (name, length and decimals where the type takes them, nullability, counter, default)
-  // and the key change. The identifier is the row's given one, so that tests can name it.
+  // and the key change. The identifier is the given one, so that tests can name it.
   int32_t AddField(int32_t entity, int32_t number, const tFieldRow& field) {
     tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
+    NextIdentifier(ID_FLD, field.id);
     const int32_t record = fields->Append();
     EXPECT_GT(record, 0) << field.name;
     if (record <= 0) return record;
     tRef<tFieldDescr> row(static_cast<tFieldDescr*>(fields->GetItem(record)));
+    EXPECT_EQ(row->GetId(), field.id) << field.name;
     // A field given a place before the end is moved there, as the fields' list moves it.
     if (row->GetNumber() != number) fields->Renumber(fields->FieldNumber("NUMBER"), record, number);
-    EXPECT_TRUE(row->PutFieldLong(field.id, row->Column("IDENTIFIER")));
     if (field.baseType != 0) {
       tRef<tDescriptor> base(model->GetDomainById(field.baseType));
       EXPECT_TRUE(base) << field.baseType;
@@ -136,6 +161,49 @@ class tTemplateTest : public model_rows::tModelRowsTest {
     }
     return record;
   }
+  // A relationship made as the diagram's relationship tool makes it ('1' non-identifying, '2'
+  // identifying): the parent's key fields migrate into the child, each matched to the child
+  // field the test names (child field, parent field), as the user matches them when the model
+  // asks; then the values the user gives on the relationship's sheet. The identifier is the
+  // given one.
+  void AddRelation(int32_t id, int32_t parent, int32_t child, char type,
+                   const std::vector<std::pair<int32_t, int32_t>>& links,
+                   const std::vector<std::pair<std::string, std::string>>& values) {
+    NextIdentifier(ID_REL, id);
+    const tString migration = model->GetSetting("MIGRATION");
+    model->PutSetting("MIGRATION", "A");
+    model->fieldMatchingAllowed = true;
+    tFieldMatcher previous = set_field_matcher([&links](tRelationDescr&, std::vector<tFieldMatch>& rows) {
+      for (tFieldMatch& row : rows)
+        for (const auto& [childField, parentField] : links)
+          if (row.parentFieldId == parentField) row.childFieldId = childField;
+      return true;
+    });
+    tRef<tRelationDescr> relation(new tRelationDescr(model.Get(), parent, child, type));
+    EXPECT_TRUE(model->InsertObject(relation.Get())) << id;
+    set_field_matcher(std::move(previous));
+    model->PutSetting("MIGRATION", migration);
+    EXPECT_EQ(relation->GetId(), id);
+    for (const auto& [name, value] : values)
+      EXPECT_TRUE(relation->PutField(value.c_str(), relation->FindText(name.c_str())))
+          << name << "=" << value;
+    EXPECT_TRUE(relation->Flush()) << id;
+  }
+  // The sheet's values of an integrity test's relationship: its name, whether the foreign key is
+  // declared, integrity triggers on, and the rules on delete, update, insert and child update
+  // (one letter each).
+  static std::vector<std::pair<std::string, std::string>> RuleValues(const std::string& name,
+                                                                     const std::string& rules,
+                                                                     const std::string& declareFk = "T") {
+    return {{"NAME", name},
+            {"DECLARE_FK", declareFk},
+            {"RI_TRIGGER", "T"},
+            {"E_DEL_RULE", rules.substr(0, 1)},
+            {"E_UPD_RULE", rules.substr(1, 1)},
+            {"E_INS_RULE", rules.substr(2, 1)},
+            {"E_UPDC_RUL", rules.substr(3, 1)}};
+  }
+
   // The base types of the model's database system, in the table's order.
   std::vector<tBaseTypeRow> BaseTypes() {
     std::vector<tBaseTypeRow> types;

@@ -76,25 +76,6 @@ class DdlMariaDbTest : public ddl_test::tGeneratorTest {
     return read_file(file);
   }
 
-  void AddRelation(int32_t id, const std::string& name, int32_t parent, int32_t child,
-                   const std::string& rules, int32_t childField, int32_t parentField) {
-    AddRow(model_rows::kRel, {{"IDENTIFIER", std::to_string(id)},
-                              {"NAME", name},
-                              {"TYPE", "2"},
-                              {"I_PARENT", std::to_string(parent)},
-                              {"I_CHILD", std::to_string(child)},
-                              {"NORMAL", "T"},
-                              {"DECLARE_FK", "T"},
-                              {"RI_TRIGGER", "T"},
-                              {"E_DEL_RULE", rules.substr(0, 1)},
-                              {"E_UPD_RULE", rules.substr(1, 1)},
-                              {"E_INS_RULE", rules.substr(2, 1)},
-                              {"E_UPDC_RUL", rules.substr(3, 1)}});
-    AddRow(model_rows::kFk, {{"I_RELATION", std::to_string(id)},
-                             {"I_FIELD", std::to_string(childField)},
-                             {"I_PARENT", std::to_string(parentField)}});
-  }
-
   odbc_test::tRecordingHost odbcHost;
   tOdbcHost* previousOdbcHost = nullptr;
 };
@@ -130,8 +111,10 @@ class DdlMariaDbModelTest : public DdlMariaDbTest {
     AddEntity(103, "NOTES");
     AddField(103, 1, {421, "ID", "INT", 11, 0, true, false, false, "", 92208});
     AddField(103, 2, {422, "CUSTOMER_ID", "INT", 11, 0, false, true, false, "0", 92208});
-    AddRelation(301, "FK_ORDERS_CUSTOMER", 101, 102, "NCRR", 413, 401);  // set null, cascade
-    AddRelation(302, "FK_NOTES_CUSTOMER", 101, 103, "DRRR", 422, 401);   // set default: a trigger
+    AddRelation(301, 101, 102, '1', {{413, 401}},
+                RuleValues("FK_ORDERS_CUSTOMER", "NCRR"));  // set null, cascade
+    // set default: a trigger
+    AddRelation(302, 101, 103, '1', {{422, 401}}, RuleValues("FK_NOTES_CUSTOMER", "DRRR"));
     AddRow(model_rows::kCnt,
            {{"IDENTIFIER", "61"}, {"I_ENTITY", "102"}, {"NAME", "CK_PRICE"}, {"CODE", "`PRICE` >= 0"}});
     AddRow(model_rows::kTrg, {{"IDENTIFIER", "91"},
@@ -140,11 +123,7 @@ class DdlMariaDbModelTest : public DdlMariaDbTest {
                               {"EVENT", "BI"},
                               {"ACTION", "C"},
                               {"CODE", "  SET NEW.`NAME` = UPPER(NEW.`NAME`);"}});
-    for (const int32_t entity : {101, 102, 103}) {
-      tRef<tEntTriggersDescr> triggers(model->NewEntityTriggersDescr(entity));
-      ASSERT_TRUE(triggers);
-      triggers->AddAutoTriggers(true, false);
-    }
+    // Each entity has the integrity triggers the program gave it when it was made.
     AddRow(model_rows::kVew, {{"IDENTIFIER", "81"},
                               {"NUMBER", "1"},
                               {"V_NAME", "V_CUSTOMERS"},

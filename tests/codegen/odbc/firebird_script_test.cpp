@@ -63,26 +63,6 @@ class FirebirdScriptTest : public ddl_test::tGeneratorTest {
   }
 
   std::string declareFk = "T";  // the relationships' DECLARE_FK
-
-  void AddRelation(int32_t id, const std::string& name, int32_t parent, int32_t child,
-                   const std::string& rules, const std::vector<std::pair<int32_t, int32_t>>& links) {
-    AddRow(model_rows::kRel, {{"IDENTIFIER", std::to_string(id)},
-                              {"NAME", name},
-                              {"TYPE", "2"},
-                              {"I_PARENT", std::to_string(parent)},
-                              {"I_CHILD", std::to_string(child)},
-                              {"NORMAL", "T"},
-                              {"DECLARE_FK", declareFk},
-                              {"RI_TRIGGER", "T"},
-                              {"E_DEL_RULE", rules.substr(0, 1)},
-                              {"E_UPD_RULE", rules.substr(1, 1)},
-                              {"E_INS_RULE", rules.substr(2, 1)},
-                              {"E_UPDC_RUL", rules.substr(3, 1)}});
-    for (const auto& [childField, parentField] : links)
-      AddRow(model_rows::kFk, {{"I_RELATION", std::to_string(id)},
-                               {"I_FIELD", std::to_string(childField)},
-                               {"I_PARENT", std::to_string(parentField)}});
-  }
 };
 
 #define SKIP_WITHOUT_FIREBIRD(server)                                                     \
@@ -139,10 +119,13 @@ class FirebirdModelTest : public FirebirdScriptTest {
     AddField(103, 3, {432, "LINE_NO", "SMALLINT", 0, 0, false, true, false, "0", 91603});
     AddField(103, 4, {433, "CUSTOMER_NO", "INTEGER", 0, 0, false, true, false, "", 91604});
     // delete, update, insert, update child
-    AddRelation(301, "FK_ORDERS_CUSTOMER", 102, 101, "NCRR", {{415, 420}});  // set null, cascade
-    AddRelation(302, "FK_NOTES_ORDERS", 101, 103, "DRRG",
-                {{431, 401}, {432, 402}});                                  // set default, no change
-    AddRelation(303, "FK_NOTES_CUSTOMER", 102, 103, "CRRR", {{433, 420}});  // cascade, restrict
+    // set null, cascade
+    AddRelation(301, 102, 101, '1', {{415, 420}}, RuleValues("FK_ORDERS_CUSTOMER", "NCRR", declareFk));
+    // set default, no change
+    AddRelation(302, 101, 103, '1', {{431, 401}, {432, 402}},
+                RuleValues("FK_NOTES_ORDERS", "DRRG", declareFk));
+    // cascade, restrict
+    AddRelation(303, 102, 103, '1', {{433, 420}}, RuleValues("FK_NOTES_CUSTOMER", "CRRR", declareFk));
     AddRow(model_rows::kCnt,
            {{"IDENTIFIER", "61"}, {"I_ENTITY", "101"}, {"NAME", "CK_PRICE"}, {"CODE", "PRICE >= 0"}});
     AddRow(model_rows::kTrg, {{"IDENTIFIER", "91"},
@@ -174,11 +157,7 @@ class FirebirdModelTest : public FirebirdScriptTest {
                               {"DEC", "2"},
                               {"NULL", "T"}});
     AddRow(model_rows::kSeq, {{"IDENTIFIER", "11"}, {"NAME", "SEQ_ORDERS"}});
-    for (const int32_t entity : {101, 102, 103}) {
-      tRef<tEntTriggersDescr> triggers(model->NewEntityTriggersDescr(entity));
-      ASSERT_TRUE(triggers);
-      triggers->AddAutoTriggers(true, false);
-    }
+    // Each entity has the integrity triggers the program gave it when it was made.
   }
 };
 

@@ -43,14 +43,12 @@ class Mysql5IntegrityTest : public template_test::tOdbcTemplateTest {
     AddField(103, 2, {406, "C_ID", "INT", 11, 0, false, true, false, "", 92208});
     AddField(103, 3, {407, "P_ID", "INT", 11, 0, false, true, false, "0", 92208});
     // rules: delete, update, insert, update child
-    AddRelation(301, "FK_C_P", 101, 102, "CCRR", 404, 401);  // cascade
-    AddRelation(302, "FK_G_C", 102, 103, "RNRG", 406, 403);  // restrict, set null, no change
-    AddRelation(303, "FK_G_P", 101, 103, "DDRR", 407, 401);  // set default, kept by triggers
-    for (const int32_t entity : {101, 102, 103}) {
-      tRef<tEntTriggersDescr> triggers(model->NewEntityTriggersDescr(entity));
-      ASSERT_TRUE(triggers);
-      triggers->AddAutoTriggers(true, false);
-    }
+    AddRelation(301, 101, 102, '1', {{404, 401}}, RuleValues("FK_C_P", "CCRR", declareFk));  // cascade
+    // restrict, set null, no change
+    AddRelation(302, 102, 103, '1', {{406, 403}}, RuleValues("FK_G_C", "RNRG", declareFk));
+    // set default, kept by triggers
+    AddRelation(303, 101, 103, '1', {{407, 401}}, RuleValues("FK_G_P", "DDRR", declareFk));
+    // Each entity has the integrity triggers the program gave it when it was made.
     // A typed trigger: its code between the head and foot of TRIGGER/CREATE.
     AddRow(model_rows::kTrg, {{"IDENTIFIER", "90"},
                               {"I_ENTITY", "102"},
@@ -62,29 +60,6 @@ class Mysql5IntegrityTest : public template_test::tOdbcTemplateTest {
   // The relationships' DECLARE_FK.
   virtual std::string DeclareFk() const { return "T"; }
   std::string declareFk;
-
-  void AddRelation(int32_t id, const std::string& name, int32_t parent, int32_t child,
-                   const std::string& rules, int32_t childField, int32_t parentField) {
-    AddRow(model_rows::kRel, {{"IDENTIFIER", std::to_string(id)},
-                              {"NAME", name},
-                              {"TYPE", "2"},
-                              {"I_PARENT", std::to_string(parent)},
-                              {"I_CHILD", std::to_string(child)},
-                              {"NORMAL", "T"},
-                              {"DECLARE_FK", declareFk},
-                              {"RI_TRIGGER", "T"},
-                              {"E_DEL_RULE", rules.substr(0, 1)},
-                              {"E_UPD_RULE", rules.substr(1, 1)},
-                              {"E_INS_RULE", rules.substr(2, 1)},
-                              {"E_UPDC_RUL", rules.substr(3, 1)},
-                              {"I_DELETE", "0"},
-                              {"I_UPDATE_P", "0"},
-                              {"I_INSERT", "0"},
-                              {"I_UPDATE_C", "0"}});
-    AddRow(model_rows::kFk, {{"I_RELATION", std::to_string(id)},
-                             {"I_FIELD", std::to_string(childField)},
-                             {"I_PARENT", std::to_string(parentField)}});
-  }
 
   // Runs one section of the model's DBMS for each object, appending to the file.
   void Sections(const std::string& file, uint32_t object, uint32_t type,
