@@ -18,6 +18,9 @@
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/core/index_descr.h"
+#include "dictionary/core/index_member.h"
+#include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/base_domain_descr.h"
@@ -219,25 +222,51 @@ class tTemplateTest : public model_rows::tModelRowsTest {
     return types;
   }
 
-  // An index with its members (field identifier, descending); TYPE "U" is unique.
+  // An index with its members (field identifier, descending); TYPE "U" is unique. A primary one
+  // is the entity's own, rebuilt from its key fields as a key change rebuilds it, then named
+  // (none where the model makes no primary indexes);
+  // another is appended to the entity's indexes as the index sheet appends it, its members
+  // added in order. Answers the index's identifier (the given one for a non-primary index).
   int32_t AddIndex(int32_t entity, int32_t id, int32_t number, const std::string& name,
                    const std::string& type, bool primary,
                    const std::vector<std::pair<int32_t, bool>>& members) {
-    const int32_t record = AddRow(model_rows::kIdx, {{"IDENTIFIER", std::to_string(id)},
-                                                     {"I_ENTITY", std::to_string(entity)},
-                                                     {"NUMBER", std::to_string(number)},
-                                                     {"NAME", name},
-                                                     {"TYPE", type},
-                                                     {"P_INDEX", primary ? "T" : "F"},
-                                                     {"DESCENDING", "F"}});
-    int32_t position = 0;
-    for (const auto& [field, descending] : members) {
-      AddRow(model_rows::kIbr, {{"I_INDEX", std::to_string(id)},
-                                {"I_FIELD", std::to_string(field)},
-                                {"NUMBER", std::to_string(++position)},
-                                {"FLAGS", descending ? "1" : "0"}});
+    tRef<tIndexDescr> index;
+    if (primary) {
+      tRef<tEntityDescr> owner(new_entity_by_id(model.Get(), entity));
+      EXPECT_TRUE(owner && owner->RebuildPrimaryIndex()) << name;
+      if (!owner) return 0;
+      // A model without primary indexes keys its tables by the key fields alone.
+      if (!owner->WantsPrimaryIndex()) return 0;
+      index.Reset(new_index_by_id(model.Get(), owner->GetPrimaryIndexId()));
+      EXPECT_TRUE(index) << name;
+      if (!index) return 0;
+      EXPECT_EQ(std::string(index->GetMemberNames().Str()).empty(), members.empty()) << name;
+    } else {
+      NextIdentifier(ID_IDX, id);
+      tRef<tEntityIndexesDescr> indexes(model->NewEntityIndexesDescr(entity));
+      const int32_t record = indexes->Append();
+      EXPECT_GT(record, 0) << name;
+      if (record <= 0) return 0;
+      index.Reset(new tIndexDescr(model.Get(), record));
+      EXPECT_EQ(index->GetId(), id) << name;
+      put_field_long(index->GetComponent(0), "I_ENTITY", entity);
+      put_field_long(index->GetComponent(0), "NUMBER", number);
     }
-    return record;
+    for (const auto& [column, value] : {std::pair<const char*, std::string>{"NAME", name}, {"TYPE", type}})
+      EXPECT_TRUE(put_field_text(index->GetComponent(0), column, value.c_str())) << column;
+    if (!primary) {
+      tRef<tIndexFieldsDescr> fields(index->NewMembersDescr());
+      for (const auto& [field, descending] : members) {
+        const int32_t record = fields->AddMember(field);
+        EXPECT_GT(record, 0) << field;
+        tRef<tIndexFieldDescr> member(new tIndexFieldDescr(model.Get(), record));
+        if (descending) EXPECT_TRUE(member->SetFlag(tIndexField::kFlagDesc, true));
+        member->Flush();
+      }
+      index->RebuildMembers();
+    }
+    index->Flush();
+    return index->GetId();
   }
 
   tRecordingHost host;

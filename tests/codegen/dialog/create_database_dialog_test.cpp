@@ -213,8 +213,16 @@ TEST_F(CreateDatabaseDialogTest, ThePickerChoosesObjects) {
     shown.GetSet()->SetIdsAt(2, tNumList());
     click(shown.GetChooseButton());
   }
-  EXPECT_EQ(offered, (std::vector<std::string>{"CUSTOMER.TR1", "ORDERS.TR2"}));
-  EXPECT_EQ(preselected, (std::vector<bool>{true, true}));
+  // The typed triggers and the integrity triggers each entity was given when it was made.
+  std::vector<std::string> triggers;
+  for (const std::string entity : {"ARTICLE", "CUSTOMER", "ORDERS"}) {
+    if (entity == "CUSTOMER") triggers.push_back("CUSTOMER.TR1");
+    if (entity == "ORDERS") triggers.push_back("ORDERS.TR2");
+    for (const char* event : {"AD", "AI", "AU", "BD", "BI", "BU"})
+      triggers.push_back(entity + ".T_" + event + "_" + entity);
+  }
+  EXPECT_EQ(offered, triggers);
+  EXPECT_EQ(preselected, std::vector<bool>(triggers.size(), true));
   EXPECT_EQ(Lines()[1], "Triggers\tCreate\t1");
 }
 
