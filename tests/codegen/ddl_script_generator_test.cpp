@@ -88,12 +88,7 @@ class DdlGeneratorTest : public ddl_test::tGeneratorTest {
                               {"V_TRIG_I", "T"}});
     AddRow(model_rows::kVew,
            {{"IDENTIFIER", "82"}, {"NUMBER", "2"}, {"V_NAME", "V_REMOTE"}, {"REMOTE", "T"}});
-    AddRow(model_rows::kTrg, {{"IDENTIFIER", "91"},
-                              {"I_ENTITY", "101"},
-                              {"NAME", "TR1"},
-                              {"EVENT", "AI"},
-                              {"ACTION", "C"},
-                              {"CODE", "typed"}});
+    AddTrigger(0, 101, {{"NAME", "TR1"}, {"EVENT", "AI"}, {"ACTION", "C"}, {"CODE", "typed"}});
   }
 
   void Shared(int32_t slot, const model_rows::tValues& values) {
@@ -171,8 +166,8 @@ TEST_F(DdlGeneratorTest, EveryKindInTheOrderOfThePasses) {
       "FUNCTION/DROP 72 F_TOTAL ",
       "PROCEDURE/DROP 73 P_NEVER ",
       "VIEW/DROP 81 V_ORDERS ",
-      "TRIGGER/DROP 81 TR1 CUSTOMER",
-      // The integrity triggers every entity of the system is given when it is made.
+      // The integrity triggers every entity of the system is given when it is made, then the
+      // typed one made after them.
       "TRIGGER/DROP 81 T_U_CUSTOMER CUSTOMER",
       "TRIGGER/DROP 81 T_D_CUSTOMER CUSTOMER",
       "TRIGGER/DROP 81 T_I_CUSTOMER CUSTOMER",
@@ -182,6 +177,7 @@ TEST_F(DdlGeneratorTest, EveryKindInTheOrderOfThePasses) {
       "TRIGGER/DROP 81 T_U_NOTE NOTE",
       "TRIGGER/DROP 81 T_D_NOTE NOTE",
       "TRIGGER/DROP 81 T_I_NOTE NOTE",
+      "TRIGGER/DROP 81 TR1 CUSTOMER",
       "DOMAIN/DROP 21 DOM_A ",
       "DataType/DROP 32 TYPE_A ",
       "DataType/DROP 31 TYPE_B ",

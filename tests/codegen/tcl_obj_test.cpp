@@ -275,13 +275,12 @@ TEST_F(TclObjTest, AModelsTemplateCannotStartProgramsUnlessTheUserAllowsIt) {
 TEST_F(TclObjTest, AModelsTriggerTemplateCannotStartAProgram) {
   AddEntity(101, "P");
   const std::string marker = dataFolder + "/started";
-  AddRow(model_rows::kTrg, {{"IDENTIFIER", "95"},
-                            {"I_ENTITY", "101"},
-                            {"NAME", "T_OWN"},
-                            {"EVENT", "BI"},
-                            {"ACTION", "T"},
-                            {"TEMPLATE", "_emit {SET @a = 1;}\nexec touch {" + marker + "}"}});
-  tRef<tDescriptor> trigger(model->GetEntTriggerById(95));
+  const int32_t own = AddTrigger(0, 101,
+                                 {{"NAME", "T_OWN"},
+                                  {"EVENT", "BI"},
+                                  {"ACTION", "T"},
+                                  {"TEMPLATE", "_emit {SET @a = 1;}\nexec touch {" + marker + "}"}});
+  tRef<tDescriptor> trigger(model->GetEntTriggerById(own));
   ASSERT_TRUE(trigger);
   const std::string script = dataFolder + "/trigger.sql";
   model->CurrentOutputFile = script.c_str();

@@ -25,6 +25,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
 #include "model/data_model.h"
 #include "tests/support/model_rows.h"
 
@@ -69,10 +70,17 @@ struct tFieldRow {
 
 class tTemplateTest : public model_rows::tModelRowsTest {
  protected:
+  // The database system of the model, and what a test adds to the program-wide tables of the
+  // scratch data folder before the model is made.
+  virtual const char* Dbms() const { return "MYSQL 5"; }
+  virtual void PrepareData() {}
+
   void SetUp() override {
     tModelRowsTest::SetUp();
     if (HasFatalFailure()) return;
-    CreateModel("Shop", "MYSQL 5");
+    PrepareData();
+    if (HasFatalFailure()) return;
+    CreateModel("Shop", Dbms());
     if (HasFatalFailure()) return;
     previousHost = set_template_host(&host);
   }
@@ -205,6 +213,26 @@ class tTemplateTest : public model_rows::tModelRowsTest {
             {"E_UPD_RULE", rules.substr(1, 1)},
             {"E_INS_RULE", rules.substr(2, 1)},
             {"E_UPDC_RUL", rules.substr(3, 1)}};
+  }
+
+  // A trigger of the entity appended to its triggers as the trigger browser appends one, then
+  // the values the user gives (NAME, EVENT, ACTION, CODE, TEMPLATE ...). The identifier is the
+  // given one, or the model's next with 0; answers it.
+  int32_t AddTrigger(int32_t id, int32_t entity, const model_rows::tValues& values) {
+    if (id == 0) id = model->PeekId(ID_TRG);
+    NextIdentifier(ID_TRG, id);
+    tRef<tEntTriggersDescr> triggers(model->NewEntityTriggersDescr(entity));
+    EXPECT_TRUE(triggers);
+    const int32_t record = triggers ? triggers->Append() : 0;
+    EXPECT_GT(record, 0) << id;
+    if (record <= 0) return 0;
+    tRef<tEntTriggerDescr> trigger(new tEntTriggerDescr(model.Get(), record));
+    EXPECT_EQ(trigger->GetIdentifier(), id);
+    tDescriptor* row = trigger->GetComponent(0);
+    for (const auto& [name, value] : values)
+      EXPECT_TRUE(put_field_text(row, name, value.c_str())) << name << "=" << value;
+    row->Flush();
+    return id;
   }
 
   // The base types of the model's database system, in the table's order.

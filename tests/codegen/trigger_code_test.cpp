@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,11 +37,10 @@ struct tRel {
   bool normal = true;
 };
 
-class TriggerCodeTest : public model_rows::tModelRowsTest {
+class TriggerCodeTest : public template_test::tTemplateTest {
  protected:
-  void SetUp() override {
-    tModelRowsTest::SetUp();
-    if (HasFatalFailure()) return;
+  const char* Dbms() const override { return "ORACLE"; }
+  void PrepareData() override {
     for (const int32_t number : kElements) {
       const int32_t id = kElementBase + number;
       model_test::append_row(dataFolder + "/ddtrgelm", {{"IDENTIFIER", std::to_string(id)},
@@ -64,60 +64,47 @@ class TriggerCodeTest : public model_rows::tModelRowsTest {
                                                  {"TYPE", "CREATE"},
                                                  {"ACTION", "0"},
                                                  {"CODE", "_emit \"DDL<$::_trig_code>\""}});
-    CreateModel("Shop", "ORACLE");
+  }
+  void SetUp() override {
+    tTemplateTest::SetUp();
     if (HasFatalFailure()) return;
-    previousHost = set_template_host(&host);
     engine.Reset(new tTclObj);
   }
-  void TearDown() override {
-    engine.Reset(nullptr);
-    set_template_host(previousHost);
-    tModelRowsTest::TearDown();
-  }
 
-  void AddEntity(int32_t id, const std::string& name) {
-    AddRow(model_rows::kEnt, {{"IDENTIFIER", std::to_string(id)}, {"NAME", name}});
-  }
+  // A field named F<identifier> of the system's default type, a key field or not, drawing its
+  // values from a sequence when one is given (as the field's sheet sets it).
   void AddField(int32_t id, int32_t entity, int32_t number, bool key, int32_t sequence = 0) {
-    AddRow(model_rows::kFld, {{"IDENTIFIER", std::to_string(id)},
-                              {"I_ENTITY", std::to_string(entity)},
-                              {"NUMBER", std::to_string(number)},
-                              {"NAME", "F" + std::to_string(id)},
-                              {"P_KEY", key ? "T" : "F"},
-                              {"I_SEQUENCE", std::to_string(sequence)}});
+    const std::string name = "F" + std::to_string(id);
+    tTemplateTest::AddField(entity, number, {id, name.c_str(), "", 0, 0, key});
+    if (sequence == 0) return;
+    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(model->GetFieldById(id)));
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->PutFieldLong(sequence, field->Column("I_SEQUENCE")));
+    field->Flush();
   }
+  // A non-identifying relationship with its rules and chosen templates; the child field is
+  // matched to the parent's key field where the parent has a key.
   void AddRelation(int32_t id, int32_t parent, int32_t child, const tRel& rel, int32_t childField,
                    int32_t parentField) {
     auto letter = [](char rule) { return std::string(1, rule); };
-    AddRow(model_rows::kRel, {{"IDENTIFIER", std::to_string(id)},
-                              {"NAME", "R" + std::to_string(id)},
-                              {"I_PARENT", std::to_string(parent)},
-                              {"I_CHILD", std::to_string(child)},
-                              {"TYPE", "1"},
-                              {"NORMAL", rel.normal ? "T" : "F"},
-                              {"RI_TRIGGER", "T"},
-                              {"E_DEL_RULE", letter(rel.del)},
-                              {"E_UPD_RULE", letter(rel.upd)},
-                              {"E_INS_RULE", letter(rel.ins)},
-                              {"E_UPDC_RUL", letter(rel.updc)},
-                              {"I_DELETE", std::to_string(rel.delTemplate)},
-                              {"I_UPDATE_P", std::to_string(rel.updTemplate)},
-                              {"I_INSERT", std::to_string(rel.insTemplate)},
-                              {"I_UPDATE_C", std::to_string(rel.updcTemplate)}});
-    if (rel.links)
-      AddRow(model_rows::kFk, {{"I_RELATION", std::to_string(id)},
-                               {"I_FIELD", std::to_string(childField)},
-                               {"I_PARENT", std::to_string(parentField)}});
+    tTemplateTest::AddRelation(id, parent, child, '1', {{childField, parentField}},
+                               {{"NAME", "R" + std::to_string(id)},
+                                {"NORMAL", rel.normal ? "T" : "F"},
+                                {"RI_TRIGGER", "T"},
+                                {"E_DEL_RULE", letter(rel.del)},
+                                {"E_UPD_RULE", letter(rel.upd)},
+                                {"E_INS_RULE", letter(rel.ins)},
+                                {"E_UPDC_RUL", letter(rel.updc)},
+                                {"I_DELETE", std::to_string(rel.delTemplate)},
+                                {"I_UPDATE_P", std::to_string(rel.updTemplate)},
+                                {"I_INSERT", std::to_string(rel.insTemplate)},
+                                {"I_UPDATE_C", std::to_string(rel.updcTemplate)}});
   }
   void AddTrigger(int32_t id, int32_t entity, const std::string& event, const std::string& action,
                   const tValues& more = {}) {
-    tValues values = {{"IDENTIFIER", std::to_string(id)},
-                      {"I_ENTITY", std::to_string(entity)},
-                      {"NAME", "T" + std::to_string(id)},
-                      {"EVENT", event},
-                      {"ACTION", action}};
+    tValues values = {{"NAME", "T" + std::to_string(id)}, {"EVENT", event}, {"ACTION", action}};
     values.insert(values.end(), more.begin(), more.end());
-    AddRow(model_rows::kTrg, values);
+    tTemplateTest::AddTrigger(id, entity, values);
   }
 
   // The trigger's code generated into memory, with the generation's answer.
@@ -149,10 +136,6 @@ class TriggerCodeTest : public model_rows::tModelRowsTest {
     for (int32_t index = 0; owned && index < owned->Count(); ++index) values.push_back(owned->Get(index));
     return values;
   }
-
-  template_test::tRecordingHost host;
-  tTemplateHost* previousHost = nullptr;
-  tRef<tTclObj> engine;
 };
 
 // Replaces "{1}", "{2}" ... by the relationship identifiers of a case.
@@ -232,16 +215,19 @@ TEST_F(TriggerCodeTest, ElementsRunInOrderForTheRelationshipsThatNeedThem) {
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.name);
     base += 10;
-    const int32_t parent = base, child = base + 1, firstRelation = base + 100, trigger = base + 200;
+    const int32_t parent = base, child = base + 1, firstRelation = base + 100;
     AddEntity(parent, "P" + std::to_string(base));
     AddEntity(child, "C" + std::to_string(base));
-    AddField(base + 300, parent, 1, true);
+    // A parent without a key gives its relationships no foreign-key links.
+    const bool keyed = std::all_of(c.rels.begin(), c.rels.end(), [](const tRel& rel) { return rel.links; });
+    AddField(base + 300, parent, 1, keyed);
     int32_t number = 0;
     for (const tRel& rel : c.rels) {
       const int32_t field = base + 301 + number;
       AddField(field, child, ++number, false);
       AddRelation(firstRelation + number - 1, parent, child, rel, field, base + 300);
     }
+    const int32_t trigger = model->PeekId(ID_TRG);  // past the entities' integrity triggers
     AddTrigger(trigger, c.onChild ? child : parent, c.event, "X");
     tRef<tDescriptor> row(model->GetEntTriggerById(trigger));
     bool ri = true;
@@ -259,11 +245,11 @@ TEST_F(TriggerCodeTest, ElementsRunInOrderForTheRelationshipsThatNeedThem) {
 TEST_F(TriggerCodeTest, AnInsertTriggerFillsSequenceFieldsWithoutRelationships) {
   AddEntity(101, "NUMBERED");
   AddField(401, 101, 1, true, 7);
-  AddTrigger(501, 101, "BI", "X");
+  AddTrigger(9501, 101, "BI", "X");
   bool ri = true;
-  EXPECT_TRUE(model->TriggerNeedsCode(501, ri));
+  EXPECT_TRUE(model->TriggerNeedsCode(9501, ri));
   EXPECT_FALSE(ri);
-  EXPECT_EQ(Generate(501).second, "E17:0 E19:0 ");
+  EXPECT_EQ(Generate(9501).second, "E17:0 E19:0 ");
   EXPECT_EQ(Answer("_ent_has_sequence 101"), "TRUE");
 }
 
@@ -273,11 +259,11 @@ TEST_F(TriggerCodeTest, AFailingHeaderStopsAfterOneWarning) {
   AddField(401, 101, 1, true);
   AddField(402, 102, 1, false);
   AddRelation(301, 101, 102, {.del = 'C'}, 402, 401);
-  AddTrigger(501, 101, "AD", "X");
+  AddTrigger(9501, 101, "AD", "X");
   tRef<tDescriptor> header(model->GetTrigTemplateById(kElementBase + 8));
   ASSERT_TRUE(header);
   PutTemplate(header.Get(), "error {header broke}");
-  const auto [ok, code] = Generate(501);
+  const auto [ok, code] = Generate(9501);
   EXPECT_FALSE(ok);
   EXPECT_EQ(code, "");  // neither the RI code nor the footer
   ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -291,12 +277,12 @@ TEST_F(TriggerCodeTest, TypedAndTemplateTriggers) {
   AddField(401, 101, 1, true);
   AddField(402, 102, 1, false);
   AddRelation(301, 101, 102, {.del = 'R'}, 402, 401);
-  AddTrigger(501, 101, "BD", "I", {{"CODE", "ignored"}});
-  AddTrigger(502, 101, "BD", "C", {{"CODE", ""}});
-  AddTrigger(503, 101, "BD", "C", {{"CODE", "  line one;\n\tline two "}});
+  AddTrigger(9501, 101, "BD", "I", {{"CODE", "ignored"}});
+  AddTrigger(9502, 101, "BD", "C", {{"CODE", ""}});
+  AddTrigger(9503, 101, "BD", "C", {{"CODE", "  line one;\n\tline two "}});
   // The template calls the RI code of its trigger between its own texts.
-  AddTrigger(504, 101, "BD", "T", {{"TEMPLATE", "_echo \"<[_cur_trigger]|\"; RI; _echo \">\""}});
-  AddTrigger(505, 101, "BD", "T", {{"TEMPLATE", "_echo partial; error {template broke}"}});
+  AddTrigger(9504, 101, "BD", "T", {{"TEMPLATE", "_echo \"<[_cur_trigger]|\"; RI; _echo \">\""}});
+  AddTrigger(9505, 101, "BD", "T", {{"TEMPLATE", "_echo partial; error {template broke}"}});
 
   const std::string file = temp / "out.sql";
   auto run = [&](int32_t id) {
@@ -314,16 +300,16 @@ TEST_F(TriggerCodeTest, TypedAndTemplateTriggers) {
   };
   ASSERT_TRUE(engine->RunInitScript(model.Get()));
   model->CurrentTrigger = 9;
-  EXPECT_EQ(run(501), std::make_pair(true, std::string("<none>")));
+  EXPECT_EQ(run(9501), std::make_pair(true, std::string("<none>")));
   EXPECT_EQ(model->CurrentTrigger, 9);  // ignored triggers leave it
-  EXPECT_EQ(run(502), std::make_pair(true, std::string("<none>")));
-  EXPECT_EQ(model->CurrentTrigger, 502);
-  EXPECT_EQ(run(503), std::make_pair(true, std::string("DDL<  line one;\n\tline two >")));
-  EXPECT_EQ(run(504), std::make_pair(true, std::string("DDL<<504|E4:301 >>")));
+  EXPECT_EQ(run(9502), std::make_pair(true, std::string("<none>")));
+  EXPECT_EQ(model->CurrentTrigger, 9502);
+  EXPECT_EQ(run(9503), std::make_pair(true, std::string("DDL<  line one;\n\tline two >")));
+  EXPECT_EQ(run(9504), std::make_pair(true, std::string("DDL<<9504|E4:301 >>")));
   EXPECT_TRUE(boxes.Shown().empty());
-  EXPECT_EQ(run(505), std::make_pair(false, std::string("<none>")));
+  EXPECT_EQ(run(9505), std::make_pair(false, std::string("<none>")));
   ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_NE(boxes.Shown()[0].text.find("TRIGGER - T505"), std::string::npos) << boxes.Shown()[0].text;
+  EXPECT_NE(boxes.Shown()[0].text.find("TRIGGER - T9505"), std::string::npos) << boxes.Shown()[0].text;
 }
 
 TEST_F(TriggerCodeTest, WatchedColumnsAndTheirCommands) {
@@ -338,31 +324,38 @@ TEST_F(TriggerCodeTest, WatchedColumnsAndTheirCommands) {
   AddField(415, 103, 1, false);
   AddField(416, 103, 2, false);
   AddRelation(301, 101, 102, {.ins = 'R', .updc = 'R'}, 412, 411);
-  AddRelation(302, 102, 103, {.upd = 'C', .ins = 'R', .updc = 'R', .updcTemplate = -1}, 415, 412);
-  AddRow(model_rows::kFk, {{"I_RELATION", "302"}, {"I_FIELD", "416"}, {"I_PARENT", "413"}});
-  AddTrigger(501, 102, "BU", "X");
-  AddTrigger(502, 102, "BI", "X");
-  AddTrigger(503, 103, "BI", "X");
-  AddTrigger(504, 103, "BU", "X");
-  AddTrigger(505, 102, "AD", "X");
+  // The composite key of 102 migrates into 415 and 416.
+  tTemplateTest::AddRelation(302, 102, 103, '1', {{415, 412}, {416, 413}},
+                             {{"NAME", "R302"},
+                              {"RI_TRIGGER", "T"},
+                              {"E_DEL_RULE", "I"},
+                              {"E_UPD_RULE", "C"},
+                              {"E_INS_RULE", "R"},
+                              {"E_UPDC_RUL", "R"},
+                              {"I_UPDATE_C", "-1"}});
+  AddTrigger(9501, 102, "BU", "X");
+  AddTrigger(9502, 102, "BI", "X");
+  AddTrigger(9503, 103, "BI", "X");
+  AddTrigger(9504, 103, "BU", "X");
+  AddTrigger(9505, 102, "AD", "X");
 
-  EXPECT_EQ(Values(model->GetTriggerUpdateColumns(501)), (std::vector<int64_t>{412, 413}));
-  EXPECT_EQ(Values(model->GetTriggerInsertColumns(502)), (std::vector<int64_t>{412}));
-  EXPECT_EQ(Values(model->GetTriggerInsertColumns(503)), (std::vector<int64_t>{415, 416}));
-  EXPECT_EQ(Values(model->GetTriggerUpdateColumns(504)), (std::vector<int64_t>{}));  // template -1
-  EXPECT_EQ(Values(model->GetTriggerInsertColumns(501)), (std::vector<int64_t>{}));
-  EXPECT_EQ(Values(model->GetTriggerUpdateColumns(505)), (std::vector<int64_t>{}));
+  EXPECT_EQ(Values(model->GetTriggerUpdateColumns(9501)), (std::vector<int64_t>{412, 413}));
+  EXPECT_EQ(Values(model->GetTriggerInsertColumns(9502)), (std::vector<int64_t>{412}));
+  EXPECT_EQ(Values(model->GetTriggerInsertColumns(9503)), (std::vector<int64_t>{415, 416}));
+  EXPECT_EQ(Values(model->GetTriggerUpdateColumns(9504)), (std::vector<int64_t>{}));  // template -1
+  EXPECT_EQ(Values(model->GetTriggerInsertColumns(9501)), (std::vector<int64_t>{}));
+  EXPECT_EQ(Values(model->GetTriggerUpdateColumns(9505)), (std::vector<int64_t>{}));
   EXPECT_EQ(model->GetTriggerUpdateColumns(999), nullptr);
   EXPECT_EQ(model->GetTriggerInsertColumns(999), nullptr);
 
-  model->CurrentTrigger = 501;
+  model->CurrentTrigger = 9501;
   EXPECT_EQ(Answer("_trig_cols"), "{  412} {  413}");
-  EXPECT_EQ(Answer("_need_ri_trigger 501"), "TRUE");
-  model->CurrentTrigger = 503;
+  EXPECT_EQ(Answer("_need_ri_trigger 9501"), "TRUE");
+  model->CurrentTrigger = 9503;
   EXPECT_EQ(Answer("_trig_insert_cols anything"), "{  415} {  416}");
   model->CurrentTrigger = 999;
   EXPECT_EQ(Answer("_trig_cols"), "");
-  EXPECT_EQ(Answer("_need_ri_trigger 505"), "FALSE");
+  EXPECT_EQ(Answer("_need_ri_trigger 9505"), "FALSE");
   EXPECT_EQ(Answer("_need_ri_trigger 999"), "FALSE");
   EXPECT_EQ(Answer("RI"), "");  // no current trigger: nothing runs
 }

@@ -117,12 +117,11 @@ class DdlMariaDbModelTest : public DdlMariaDbTest {
     AddRelation(302, 101, 103, '1', {{422, 401}}, RuleValues("FK_NOTES_CUSTOMER", "DRRR"));
     AddRow(model_rows::kCnt,
            {{"IDENTIFIER", "61"}, {"I_ENTITY", "102"}, {"NAME", "CK_PRICE"}, {"CODE", "`PRICE` >= 0"}});
-    AddRow(model_rows::kTrg, {{"IDENTIFIER", "91"},
-                              {"I_ENTITY", "101"},
-                              {"NAME", "TR_CUSTOMER"},
-                              {"EVENT", "BI"},
-                              {"ACTION", "C"},
-                              {"CODE", "  SET NEW.`NAME` = UPPER(NEW.`NAME`);"}});
+    AddTrigger(0, 101,
+               {{"NAME", "TR_CUSTOMER"},
+                {"EVENT", "BI"},
+                {"ACTION", "C"},
+                {"CODE", "  SET NEW.`NAME` = UPPER(NEW.`NAME`);"}});
     // Each entity has the integrity triggers the program gave it when it was made.
     AddRow(model_rows::kVew, {{"IDENTIFIER", "81"},
                               {"NUMBER", "1"},

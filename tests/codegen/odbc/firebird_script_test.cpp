@@ -128,12 +128,11 @@ class FirebirdModelTest : public FirebirdScriptTest {
     AddRelation(303, 102, 103, '1', {{433, 420}}, RuleValues("FK_NOTES_CUSTOMER", "CRRR", declareFk));
     AddRow(model_rows::kCnt,
            {{"IDENTIFIER", "61"}, {"I_ENTITY", "101"}, {"NAME", "CK_PRICE"}, {"CODE", "PRICE >= 0"}});
-    AddRow(model_rows::kTrg, {{"IDENTIFIER", "91"},
-                              {"I_ENTITY", "102"},
-                              {"NAME", "TR_CUSTOMER"},
-                              {"EVENT", "BI"},
-                              {"ACTION", "C"},
-                              {"CODE", "  NEW.\"NAME\" = UPPER(NEW.\"NAME\");"}});
+    AddTrigger(0, 102,
+               {{"NAME", "TR_CUSTOMER"},
+                {"EVENT", "BI"},
+                {"ACTION", "C"},
+                {"CODE", "  NEW.\"NAME\" = UPPER(NEW.\"NAME\");"}});
     AddRow(model_rows::kVew, {{"IDENTIFIER", "81"},
                               {"NUMBER", "1"},
                               {"V_NAME", "V_CUSTOMERS"},

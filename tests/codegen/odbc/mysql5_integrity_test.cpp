@@ -50,12 +50,9 @@ class Mysql5IntegrityTest : public template_test::tOdbcTemplateTest {
     AddRelation(303, 101, 103, '1', {{407, 401}}, RuleValues("FK_G_P", "DDRR", declareFk));
     // Each entity has the integrity triggers the program gave it when it was made.
     // A typed trigger: its code between the head and foot of TRIGGER/CREATE.
-    AddRow(model_rows::kTrg, {{"IDENTIFIER", "90"},
-                              {"I_ENTITY", "102"},
-                              {"NAME", "C_NOTE"},
-                              {"EVENT", "AI"},
-                              {"ACTION", "C"},
-                              {"CODE", "  SET @inserted = NEW.`ID`;"}});
+    AddTrigger(
+        0, 102,
+        {{"NAME", "C_NOTE"}, {"EVENT", "AI"}, {"ACTION", "C"}, {"CODE", "  SET @inserted = NEW.`ID`;"}});
   }
   // The relationships' DECLARE_FK.
   virtual std::string DeclareFk() const { return "T"; }
@@ -243,19 +240,16 @@ void ExpectTheDropLeavesNothing(const std::string& drop, const std::function<boo
 // A trigger's EVENT comes from the model: text beyond its letters (here outside the Basic
 // Multilingual Plane, which upper-casing in the interpreter cannot take) is a template error.
 TEST_F(Mysql5IntegrityTest, AnEventBeyondItsLettersIsATemplateError) {
-  AddRow(model_rows::kTrg, {{"IDENTIFIER", "99"},
-                            {"I_ENTITY", "102"},
-                            {"NAME", "C_ODD"},
-                            {"EVENT", "a\xF0\x9F\x98\x80"},
-                            {"ACTION", "C"},
-                            {"CODE", "  SET @odd = 1;"}});
+  const int32_t odd = AddTrigger(
+      0, 102,
+      {{"NAME", "C_ODD"}, {"EVENT", "a\xF0\x9F\x98\x80"}, {"ACTION", "C"}, {"CODE", "  SET @odd = 1;"}});
   const std::string file = temp / "odd.sql";
   model->CurrentOutputFile = file.c_str();
   ASSERT_TRUE(Engine().RunInitScript(model.Get())) << Engine().GetResult().Str();
   const tString code =
       model->GetDdlTemplate("MYSQL 5", tResStr(IDS_DDL_TRIGGER), tResStr(IDS_DDL_CREATE), "", "");
-  model->CurrentObject = 99;
-  model->CurrentTrigger = 99;
+  model->CurrentObject = odd;
+  model->CurrentTrigger = odd;
   EXPECT_FALSE(Engine().EvalScript(code, model.Get()));
   EXPECT_NE(std::string(Engine().GetResult().Str()), "");
   Engine().RunClearScript(model.Get());
