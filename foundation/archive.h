@@ -3,7 +3,9 @@
 // into a folder. The one place where the program meets the archive library.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/string.h"
@@ -22,6 +24,30 @@ class tZipper {
   static constexpr int32_t kWriteFailed = -3;      // a member could not be written into the folder
   static constexpr int32_t kDuplicateMember = -4;  // two members share a name (case aside)
   static constexpr int32_t kReadFailed = -5;       // a file to pack cannot be read
+  static constexpr int32_t kDiskFull = -6;         // the target's file system has no room for the members
+  static constexpr int32_t kTooLarge = -7;         // the members unpack to far more than the archive's size
+  static constexpr int32_t kTooManyMembers = -8;   // more members than a model folder holds
+  static constexpr int32_t kCancelled = -9;        // the progress receiver asked to stop
+
+  // Bounds of an unpack, checked on the members' declared sizes before anything is written and
+  // on the bytes as they come: no archive makes more files than a model holds (its 90 table
+  // files, the sub-model files and three files per diagram for a thousand diagrams), nor more
+  // bytes than kMaxExpansion times its own size (a floor of kMinUnpackedBudget keeps small
+  // archives of empty tables in), nor more than the target's free space.
+  static constexpr int64_t kMaxMembers = 4096;
+  static constexpr uint64_t kMaxExpansion = 200;
+  static constexpr uint64_t kMinUnpackedBudget = uint64_t{64} << 20;
+
+  // What an unpack takes beyond the target folder. keep, when set, is asked for each selected
+  // member's name and leaves out those it refuses (they are neither checked for size nor
+  // written); step, when set, hears the bytes written so far of the total, after each member
+  // and every few megabytes, and stops the unpack (kCancelled, nothing left) when it answers
+  // false.
+  struct tUnpackOptions {
+    std::string selection;  // a wildcard pattern ("*", "?"), without regard to case; empty = all
+    std::function<bool(std::string_view name)> keep;
+    std::function<bool(uint64_t done, uint64_t total)> step;
+  };
 
   explicit tZipper(const tStr& archiveName) : archiveName_(archiveName) {}
 
@@ -47,6 +73,11 @@ class tZipper {
   // when every selected member was written, else the failure's code (also kept as the last result).
   int32_t Extract(const tStr& targetFolder, int32_t firstOption, int32_t secondOption, int32_t thirdOption,
                   const tStr& selection, int32_t fourthOption);
+  // Extract with the options above, bounded as the limits say: kTooManyMembers, kTooLarge or
+  // kDiskFull before anything is written when the declared sizes break a bound; kDiskFull also
+  // when the file system fills while writing, kTooLarge when a member yields more bytes than it
+  // declared. Whatever the failure, no file of this call stays.
+  int32_t Unpack(const tStr& targetFolder, const tUnpackOptions& options);
 
   const tString& GetArchiveName() const { return archiveName_; }
   int32_t GetLastResult() const { return lastResult_; }
