@@ -142,53 +142,68 @@ uint64_t file_size(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Writes the files of the folder into a new archive at staged, each member compressed as asked;
+// total gets the files' bytes. 0 or the failure's code; staged is left for the caller.
+int32_t write_archive(const std::string& staged, const std::string& folder,
+                      const std::vector<std::string>& fileNames, zip_int32_t compression, uint64_t& total) {
+  total = 0;
+  int error = ZIP_ER_OK;
+  zip_t* archive = zip_open(staged.c_str(), ZIP_TRUNCATE, &error);
+  if (!archive) return error != ZIP_ER_OK ? error : tZipper::kWriteFailed;
+  for (const std::string& name : fileNames) {
+    const std::string path = folder + "/" + name;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(path.c_str(), R_OK) != 0) {
+      zip_discard(archive);
+      return tZipper::kReadFailed;
+    }
+    zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
+    const zip_int64_t member = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    if (member < 0) {
+      if (source) zip_source_free(source);
+      zip_discard(archive);
+      return tZipper::kReadFailed;
+    }
+    const auto index = static_cast<zip_uint64_t>(member);
+    zip_set_file_compression(archive, index, compression, 0);
+    zip_file_set_mtime(archive, index, info.st_mtime, 0);
+    total += static_cast<uint64_t>(info.st_size);
+  }
+  if (zip_close(archive) != 0) {
+    const int32_t result = zip_error_code_zip(zip_get_error(archive));
+    zip_discard(archive);
+    return result != ZIP_ER_OK ? result : tZipper::kWriteFailed;
+  }
+  return tZipper::kOk;
+}
+
+}  // namespace
+
 int32_t tZipper::Pack(const tStr& sourceFolder, const std::vector<std::string>& fileNames) {
   std::set<std::string, tNameLess> seen;
   for (const std::string& name : fileNames) {
     if (!is_safe_file_name(name)) return lastResult_ = kUnsafeMember;
     if (!seen.insert(name).second) return lastResult_ = kDuplicateMember;
   }
+  // an archive that its own unpack would refuse is not made
+  if (static_cast<int64_t>(fileNames.size()) > kMaxMembers) return lastResult_ = kTooManyMembers;
   std::string folder = tFileName(sourceFolder).FullPath().Str();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   const std::string target = resolve_path(archiveName_.Str());
   if (target.empty()) return lastResult_ = kWriteFailed;
   std::string staged;
   if (!create_unique_file(folder_of(target), staged)) return lastResult_ = kWriteFailed;
-  int error = ZIP_ER_OK;
-  zip_t* archive = zip_open(staged.c_str(), ZIP_TRUNCATE, &error);
-  if (!archive) {
-    unlink(staged.c_str());
-    return lastResult_ = error != ZIP_ER_OK ? error : kWriteFailed;
-  }
-  int32_t result = kOk;
-  for (const std::string& name : fileNames) {
-    const std::string path = folder + "/" + name;
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(path.c_str(), R_OK) != 0) {
-      result = kReadFailed;
-      break;
-    }
-    zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
-    const zip_int64_t member = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
-    if (member < 0) {
-      if (source) zip_source_free(source);
-      result = kReadFailed;
-      break;
-    }
-    const auto index = static_cast<zip_uint64_t>(member);
-    zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 0);
-    zip_file_set_mtime(archive, index, info.st_mtime, 0);
-  }
+  uint64_t total = 0;
+  int32_t result = write_archive(staged, folder, fileNames, ZIP_CM_DEFLATE, total);
+  // Files that deflate beyond the unpack's expansion bound (tables of blank records) are
+  // stored as they are, so that the archive can always be unpacked again.
+  if (result == kOk && total > std::max(file_size(staged) * kMaxExpansion, kMinUnpackedBudget))
+    result = write_archive(staged, folder, fileNames, ZIP_CM_STORE, total);
   if (result != kOk) {
-    zip_discard(archive);
     unlink(staged.c_str());
     return lastResult_ = result;
-  }
-  if (zip_close(archive) != 0) {
-    result = zip_error_code_zip(zip_get_error(archive));
-    zip_discard(archive);
-    unlink(staged.c_str());
-    return lastResult_ = result != ZIP_ER_OK ? result : kWriteFailed;
   }
   if (!replace_file_durably(staged, target)) return lastResult_ = kWriteFailed;
   return lastResult_ = kOk;

@@ -383,3 +383,24 @@ TEST_F(ArchiveTest, KeepLeavesMembersOutAndStepHearsTheBytesAndMayCancel) {
   EXPECT_EQ(zipper.Unpack(other.c_str(), options), tZipper::kCancelled);
   EXPECT_EQ(names_in(other), std::vector<std::string>{});
 }
+
+TEST_F(ArchiveTest, PackMakesOnlyArchivesItsUnpackTakes) {
+  // blank records deflate far beyond the unpack's bound: they are stored, and come back whole
+  const fs::path source = dir_ / "source";
+  fs::create_directories(source);
+  const std::string blanks(std::size_t{65} << 20, ' ');
+  write_file(source / "DDENT.DBF", blanks);
+  write_file(source / "DDGLB.DBF", "settings");
+  tZipper zipper(archive_.c_str());
+  ASSERT_EQ(zipper.Pack(source.c_str(), {"DDENT.DBF", "DDGLB.DBF"}), tZipper::kOk);
+  ASSERT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "", 0), tZipper::kOk);
+  EXPECT_EQ(fs::file_size(target_ / "DDENT.DBF"), blanks.size());
+  EXPECT_TRUE(read_file(target_ / "DDENT.DBF") == blanks);
+
+  // more files than an unpack takes: no archive, the earlier one kept
+  std::vector<std::string> many;
+  for (int64_t index = 0; index <= tZipper::kMaxMembers; ++index)
+    many.push_back("m" + std::to_string(index) + ".dbf");
+  EXPECT_EQ(zipper.Pack(source.c_str(), many), tZipper::kTooManyMembers);
+  EXPECT_TRUE(zipper.Contains("DDENT.DBF"));
+}
