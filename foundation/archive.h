@@ -56,10 +56,12 @@ class tZipper {
   bool Contains(const tStr& memberName);
 
   // Packs the named files of sourceFolder (plain file names only) into the archive, deflated,
-  // under their bare names and with their modification times. The archive is made under a
-  // temporary name beside it and then replaces the archive file durably, so a failure leaves
-  // any earlier archive of that name as it was. kUnsafeMember for a name with a folder part,
-  // kDuplicateMember for a name given twice, kReadFailed for a file that cannot be read.
+  // under their bare names and with their modification times; files that would deflate beyond
+  // the unpack's expansion bound are stored instead, so that every archive made here unpacks.
+  // The archive is made under a temporary name beside it and then replaces the archive file
+  // durably, so a failure leaves any earlier archive of that name as it was. kUnsafeMember for
+  // a name with a folder part, kDuplicateMember for a name given twice, kTooManyMembers for more
+  // names than an unpack takes, kReadFailed for a file that cannot be read.
   int32_t Pack(const tStr& sourceFolder, const std::vector<std::string>& fileNames);
 
   // Unpacks the members that match selection (a wildcard pattern, "*" and "?", without regard
@@ -69,8 +71,9 @@ class tZipper {
   // (kUnsafeMember), and so do two members of one name (kDuplicateMember), and a member that fails to read or
   // write removes every file this call wrote. Existing files of the members' names are replaced, never
   // written through (a link in the folder stays pointing where it did). The files take the members'
-  // modification times. The options are kept for callers of the older archive library and have no effect: 0
-  // when every selected member was written, else the failure's code (also kept as the last result).
+  // modification times. The unpack is bounded as Unpack says. The options are kept for callers of the older
+  // archive library and have no effect: 0 when every selected member was written, else the failure's code
+  // (also kept as the last result).
   int32_t Extract(const tStr& targetFolder, int32_t firstOption, int32_t secondOption, int32_t thirdOption,
                   const tStr& selection, int32_t fourthOption);
   // Extract with the options above, bounded as the limits say: kTooManyMembers, kTooLarge or

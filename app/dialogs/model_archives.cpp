@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "agents/wait_cursor.h"
 #include "dictionary/objects/archive_descr.h"
 #include "foundation/archive.h"
 #include "foundation/date_time.h"
@@ -234,7 +235,12 @@ bool tArchivesDialog::OnCreate(tClassX*, int32_t) {
   prompt->Kill();
   if (!accepted) return true;
   tFileName::CreateDirTree(archiveFolder_);
-  if (!pack_model_archive(model_->GetFolder(), ArchiveFile(name))) {
+  bool packed = false;
+  {
+    tWaitCursor wait;
+    packed = pack_model_archive(model_->GetFolder(), ArchiveFile(name));
+  }
+  if (!packed) {
     warn_text(kCannotCreate);
     return true;
   }
