@@ -3,6 +3,7 @@
 // FoxPro containers or free tables, or a Jet database. The reverse engineering itself belongs to
 // the model's agent; this command only makes the model and hands it the main diagram.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "agents/model/new_model_dialogs.h"
 #include "agents/notices/erd_agent.h"
 #include "foundation/archive.h"
+#include "foundation/file_name.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
@@ -270,7 +272,10 @@ bool tDataModelListAgent::ImportArchiveModel(const tStr& name, const tStr& folde
   int32_t result = tZipper::kNoFolder;
   {
     tUnpackFeedback feedback(file);
+    // the staging folder sits beside the model folder: the levels above it are made first
+    tFileName::CreateDirTree(folder_of(tString(files.folder.c_str())));
     const std::string staging = make_staging_folder(files.folder);
+    if (staging.empty() && (errno == ENOSPC || errno == EDQUOT)) result = tZipper::kDiskFull;
     if (!staging.empty()) {
       tZipper::tUnpackOptions options;
       options.keep = is_unpacked_member;
@@ -284,6 +289,9 @@ bool tDataModelListAgent::ImportArchiveModel(const tStr& name, const tStr& folde
     case tZipper::kOk:
       break;
     case tZipper::kCancelled:
+      return false;
+    case tZipper::kNoFolder:
+      warn(IDS_CANNOT_CREATE_DIR, folder);
       return false;
     case tZipper::kDiskFull:
       warn(IDS_ARCHIVE_DISK_FULL, file, folder);

@@ -406,10 +406,12 @@ TEST_F(NewModelTest, ARefusedArchiveWritesNothing) {
 
 namespace {
 
-TEST_F(NewModelTest, AnArchiveTakesNoLockMarkerOrTemporaryFileAndShowsItsWork) {
+TEST_F(NewModelTest, AnArchiveTakesNoLockMarkerOrTemporaryFileMakesItsFolderAndShowsItsWork) {
   const std::string archive = PackedOpenModel("open.dva");
   ASSERT_TRUE(tZipper(archive.c_str()).Contains(tString("MODEL.OPN")));
-  AnswerImport("Restored", Folder("Restored"), archive);
+  // a folder whose upper levels do not exist yet: they are made
+  const std::string restored = Folder("Nested/Levels/Restored");
+  AnswerImport("Restored", restored, archive);
   agent_test::tRecordingProgress progress;
   std::vector<std::string> cursor;
   new_model_dialogs().waitCursor = [&](bool on) { cursor.emplace_back(on ? "begin" : "end"); };
@@ -418,7 +420,8 @@ TEST_F(NewModelTest, AnArchiveTakesNoLockMarkerOrTemporaryFileAndShowsItsWork) {
   EXPECT_TRUE(answered.Shown().empty())
       << "no question whether it was closed properly: " << answered.Shown()[0].text;
   ASSERT_NE(listAgent->FindAgent("Restored"), nullptr);
-  EXPECT_FALSE(fs::exists(Folder("Restored") + "/.dalvo-a1B2c3"));
+  EXPECT_TRUE(fs::exists(restored + "/DDGLB.DBF"));
+  EXPECT_FALSE(fs::exists(restored + "/.dalvo-a1B2c3"));
   EXPECT_EQ(cursor, (std::vector<std::string>{"begin", "end"}));
   // the unpack's own progress comes first; the open of the model may show its own after it
   ASSERT_GE(progress.log.size(), 3u);
