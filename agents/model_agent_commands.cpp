@@ -268,7 +268,8 @@ void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tS
       failed.emplace_back("SUBMODEL.DSP");
     if (!CopyDiagramFiles(GetWorkFolder(), folder)) failed.emplace_back("*.erd, *.DPL");
     ForEachDiagram([&](tErd* diagram) {
-      if (!diagram->SaveDisplay(folder)) failed.emplace_back(std::string(diagram->GetName().Str()));
+      if (!diagram->SaveDisplay(folder))
+        failed.push_back("the display of " + std::string(diagram->GetName().Str()));
     });
     if (!failed.empty()) {
       remove_incomplete_copy(copyFolder, !folderExisted);

@@ -153,7 +153,8 @@ TEST_F(ModelCommandsTest, ACopyWithinOneSystemThatFillsTheDiskIsNamedAndRemoved)
   ASSERT_EQ(answered.Shown().size(), 1u);
   const std::string& text = answered.Shown()[0].text;
   const std::string head =
-      "The copy ShopCopy is not complete: these tables could not be copied into " + location + ":\n";
+      "The copy ShopCopy is not complete: these tables and files could not be copied into " + location +
+      ":\n";
   EXPECT_EQ(text.substr(0, head.size()), head) << text;
   EXPECT_NE(text.find(".DBF\n", head.size()), std::string::npos) << "the tables are named: " << text;
   EXPECT_NE(text.find("The incomplete copy was removed."), std::string::npos) << text;
