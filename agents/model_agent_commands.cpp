@@ -195,8 +195,28 @@ void tModelAgent::CopyModelAcrossSystems(const tCopyModelChoice& choice, const t
   CopyDiagramFiles(GetWorkFolder(), newWork);
   ForEachDiagram([&](tErd* diagram) { diagram->SaveDisplay(newWork); });
   made->ReadSubModelFile();
+  // The objects stay behind: the user is told so, rather than finding an empty model.
+  tString notice;
+  format_res_string(notice, IDS_COPY_NOT_CONVERTED, trimmed(choice.name), trimmed(choice.dbms),
+                    model_->GetName());
+  show_info_box(notice);
   if (tMainView* view = main_view(); view != nullptr && view->HasNewMessages()) view->ShowMessages();
 }
+
+namespace {
+
+// Takes out what a failed copy wrote into its folder: the folder held no file before the copy,
+// so every file in it is the copy's; the folder itself goes when the copy made it.
+void remove_incomplete_copy(const std::string& folder, bool madeFolder) {
+  std::vector<tDirEntry> entries;
+  if (find_entries(folder + "/*.*", entries)) {
+    for (const tDirEntry& entry : entries)
+      if (!entry.isDir) delete_file(folder + "/" + entry.name);
+  }
+  if (madeFolder) remove_directory(folder);
+}
+
+}  // namespace
 
 void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tStr& location) {
   tDataModelListAgent* list = models_list_agent();
@@ -220,10 +240,16 @@ void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tS
   {
     tWaitCursor wait;
     const tString folder = with_trailing_backslash(location);
+    const bool folderExisted = is_directory(target);
     if (!tFileName(folder).EnsureDir()) {
       warn_text(IDS_CANNOT_CREATE_DIR, folder);
       return;
     }
+    const std::string copyFolder = resolve_path(location.Str());
+    // Mended: a table that could not be copied (a full disk) was left out and the copy was
+    // catalogued and opened as done. Every file the copy needs is checked; one missing makes
+    // the copy incomplete: it is named to the user and removed.
+    std::vector<std::string> failed;
     model_->ReleaseDescriptors();
     tDataDict* dict = model_->GetDataDict();
     tRef<tNumList> written(dict != nullptr ? dict->CloseTables() : nullptr);
@@ -231,19 +257,41 @@ void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tS
     find_entries(resolve_path(with_trailing_backslash(model_->GetFolder()).Concat("DD*.dbf").Str()), tables);
     for (const tDirEntry& entry : tables) {
       if (entry.isDir) continue;
-      // A table that cannot be copied is left out; the copy goes on with the others.
       tRef<tTableDescr> table(new tTableDescr(
           with_trailing_backslash(model_->GetFolder()).Concat(entry.name.c_str()), true, true));
-      table->CopyFiles(folder, false);
+      if (!table->CopyFiles(folder, false)) failed.push_back(entry.name);
     }
     if (dict != nullptr && written) dict->ReopenTables(*written);
-    WriteSubModelFile(folder);
-    if (tViewsDescr* subModels = GetViewsDescr())
-      subModels->Save(true, tString(folder).Concat("SUBMODEL.DSP"));
-    CopyDiagramFiles(GetWorkFolder(), folder);
-    ForEachDiagram([&](tErd* diagram) { diagram->SaveDisplay(folder); });
-    if (!list->AddToCatalog(choice.name, location)) return;
+    if (!WriteSubModelFile(folder)) failed.emplace_back("submodel.vws");
+    if (tViewsDescr* subModels = GetViewsDescr();
+        subModels != nullptr && !subModels->Save(true, tString(folder).Concat("SUBMODEL.DSP")))
+      failed.emplace_back("SUBMODEL.DSP");
+    if (!CopyDiagramFiles(GetWorkFolder(), folder)) failed.emplace_back("*.erd, *.DPL");
+    ForEachDiagram([&](tErd* diagram) {
+      if (!diagram->SaveDisplay(folder))
+        failed.push_back("the display of " + std::string(diagram->GetName().Str()));
+    });
+    if (!failed.empty()) {
+      remove_incomplete_copy(copyFolder, !folderExisted);
+      std::string names;
+      for (const std::string& name : failed) names += (names.empty() ? "" : "\n") + name;
+      tString text;
+      format_res_string(text, IDS_COPY_INCOMPLETE, trimmed(choice.name),
+                        tString(native_path(copyFolder).c_str()), tString(names.c_str()));
+      show_warning_box(text);
+      return;
+    }
+    if (!list->AddToCatalog(choice.name, location)) {
+      remove_incomplete_copy(copyFolder, !folderExisted);
+      return;
+    }
     made = list->OpenModel(choice.name);
+    if (made == nullptr) {
+      // the open said why; the copy does not stay catalogued as if it were a model
+      list->DeleteModel(choice.name);
+      remove_incomplete_copy(copyFolder, !folderExisted);
+      return;
+    }
   }
   tDataModel* copy = made != nullptr ? made->GetDataModel() : nullptr;
   if (copy == nullptr) return;

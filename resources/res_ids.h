@@ -645,6 +645,12 @@ inline constexpr uint32_t IDS_OUTSIDE_COPY_FAILED = 38584;        // program
 inline constexpr uint32_t IDS_OUTSIDE_RESTORE_FAILED = 38585;     // program
 inline constexpr uint32_t IDS_DISCREPANCIES_UNREADABLE = 38586;
 inline constexpr uint32_t IDS_FREE_TABLE_LIST_FAILED = 38587;     // the list's file
+inline constexpr uint32_t IDS_ARCHIVE_DISK_FULL = 38690;          // archive, folder
+inline constexpr uint32_t IDS_ARCHIVE_TOO_LARGE = 38691;          // archive
+inline constexpr uint32_t IDS_ARCHIVE_TOO_MANY_FILES = 38692;     // archive
+inline constexpr uint32_t IDS_ARCHIVE_UNPACKING = 38693;          // archive (progress caption)
+inline constexpr uint32_t IDS_COPY_INCOMPLETE = 38694;            // model, folder, table list
+inline constexpr uint32_t IDS_COPY_NOT_CONVERTED = 38695;         // model, DBMS, source model
 // The model clipboard, new views and diagrams, and the name prompts.
 inline constexpr uint32_t IDS_SELECT_ENTITIES_TO_COPY = 32471;  // "Select Entities to Copy"
 inline constexpr uint32_t IDS_PASTE_MODEL_NOT_OPEN = 32472;     // "Model %s must be open in order to paste from it"

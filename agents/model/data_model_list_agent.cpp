@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/model/model_files.h"
 #include "agents/model/model_list_shell.h"
 #include "agents/notices/erd_agent.h"
 #include "dictionary/core/sub_model.h"
@@ -73,29 +74,19 @@ bool folder_holds_a_file(const std::string& folder) {
   return false;
 }
 
-// The program's own files of a model folder: the dictionary tables, the diagram and window
-// files, the sub-model files. Scripts a user keeps in the folder are not among them.
-constexpr const char* kDictionaryTables[] = {
-    "DDGLB", "DDENT", "DDFLD", "DDREL", "DDSUB", "DDIDX", "DDIBR", "DDVEW", "DDVEL", "DDPTH",
-    "DDFK",  "DDDOM", "DDCOD", "DDCON", "DDOBJ", "DDCHK", "DDTRG", "DDPRC", "DDTSP", "DDAK",
-    "DDCNT", "DDPDM", "DDPTQ", "DDPFL", "DDDBC", "DDOTP", "DDOTL", "DDDEF", "DDSEQ", "DDARC"};
-constexpr const char* kTableExtensions[] = {"DBF", "FPT", "CDX"};
-constexpr const char* kModelFileExtensions[] = {"log", "erd", "dpl", "tre", "CHK"};
-constexpr const char* kModelFiles[] = {"submodel.dsp", "submodel.vws", "submodel.lst",
-                                       "DATA_CHK.TXT", "DATA_CHK.REP", "SEMSAVE."};
-
 bool delete_if_there(const std::string& path) {
   return !path_exists(path) || delete_file(path);
 }
 
-std::string extension_of(const std::string& name) {
-  const size_t dot = name.find_last_of('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
-std::string base_of(const std::string& name) {
-  const size_t dot = name.find_last_of('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
+// Deletes the model's own files of a folder (never its lock and marker, nor a user's file).
+void delete_model_files(const std::string& folder) {
+  std::vector<tDirEntry> entries;
+  if (!find_entries(folder + "/*.*", entries)) return;
+  for (const tDirEntry& entry : entries) {
+    const tModelFileKind kind = entry.isDir ? tModelFileKind::kNone : model_file_kind(entry.name);
+    if (kind != tModelFileKind::kNone && kind != tModelFileKind::kLock)
+      delete_if_there(folder + "/" + entry.name);
+  }
 }
 
 }  // namespace
@@ -251,6 +242,10 @@ bool tDataModelListAgent::RemoveAgent(tDataModelAgent* agent) {
   agents_.RemoveAt(position);
   model_list_shell().OpenModelsChanged(*this);
   if (neverCommitted) {
+    // Mended: the files written before a first save (the sub-model files of a copy) stayed, as
+    // the folder holds no settings table yet, and blocked the next model there. The folder held
+    // no file when the model was made, so the model files in it are this model's.
+    if (modelList_) delete_model_files(resolve_path(tString(modelList_->GetModelFolder(name)).Str()));
     DeleteModel(name);  // releases the lock once the files are gone
     return true;
   }
@@ -265,24 +260,9 @@ void tDataModelListAgent::DeleteModel(const tStr& name) {
   modelList_->RemoveModel(name);
   // Mended: the folder a catalog row names used to be emptied whatever it held; only a folder
   // with the model's settings table is the model's own.
-  std::vector<tDirEntry> entries;
-  const bool isModelFolder = path_exists(folder + "/DDGLB.DBF");
-  if (isModelFolder && find_entries(folder + "/*.*", entries)) {
-    for (const tDirEntry& entry : entries) {
-      if (entry.isDir) continue;
-      const std::string base = base_of(entry.name), extension = extension_of(entry.name);
-      bool ours = false;
-      for (const char* table : kDictionaryTables) {
-        if (!same_name_nocase(base, table)) continue;
-        for (const char* tableExtension : kTableExtensions)
-          ours = ours || same_name_nocase(extension, tableExtension);
-      }
-      for (const char* modelExtension : kModelFileExtensions)
-        ours = ours || same_name_nocase(extension, modelExtension);
-      if (ours) delete_if_there(folder + "/" + entry.name);
-    }
+  if (path_exists(folder + "/DDGLB.DBF")) {
+    delete_model_files(folder);
     remove_tree(folder + "/__dalvo_archive", false);
-    for (const char* file : kModelFiles) delete_if_there(resolve_path(folder + "/" + file));
   }
   delete_if_there(resolve_path(folder + "/" + kOpenMarker));
   modelList_->Unlock(name);

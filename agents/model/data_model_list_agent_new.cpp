@@ -3,17 +3,22 @@
 // FoxPro containers or free tables, or a Jet database. The reverse engineering itself belongs to
 // the model's agent; this command only makes the model and hands it the main diagram.
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "agents/model/data_model_list_agent.h"
+#include "agents/model/model_files.h"
 #include "agents/model/new_model_dialogs.h"
 #include "agents/notices/erd_agent.h"
 #include "foundation/archive.h"
+#include "foundation/file_name.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
+#include "gui/text/progress.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
@@ -80,9 +85,10 @@ tString name_of(const tStr& path) {
   return tString((dot == std::string::npos ? text : text.substr(0, dot)).c_str());
 }
 
-void warn(uint32_t number, const tStr& argument) {
+void warn(uint32_t number, const tStr& argument, const tStr& second = tStr("")) {
   tString text;
-  format_res_string(text, number, tString(native_path(argument.Str()).c_str()));
+  format_res_string(text, number, tString(native_path(argument.Str()).c_str()),
+                    tString(native_path(second.Str()).c_str()));
   show_warning_box(text);
 }
 
@@ -100,7 +106,8 @@ struct tUnpackedFiles {
 };
 
 // Moves every file of the staging folder into the model folder (made when missing); false, with
-// whatever was moved taken out again, when one cannot be moved or would replace a file.
+// whatever was moved taken out again, when one cannot be moved or would replace a file. Each
+// folder is read once: a name per look-up would read the whole folder again for every file.
 bool move_unpacked_files(const std::string& staging, tUnpackedFiles& files) {
   if (!is_directory(files.folder)) {
     if (!make_directory(files.folder)) return false;
@@ -111,13 +118,21 @@ bool move_unpacked_files(const std::string& staging, tUnpackedFiles& files) {
     files.Undo();
     return false;
   }
+  tFolderNames present(files.folder);
+  if (!present.IsListed()) {
+    files.Undo();
+    return false;
+  }
   for (const tDirEntry& entry : entries) {
     if (entry.isDir) continue;
     const std::string target = files.folder + "/" + entry.name;
-    if (path_exists(target) || !move_file(staging + "/" + entry.name, target)) {
+    // staging and model folder sit side by side on one file system: a rename moves the file
+    if (!present.Find(entry.name).empty() ||
+        std::rename((staging + "/" + entry.name).c_str(), target.c_str()) != 0) {
       files.Undo();
       return false;
     }
+    present.Add(entry.name);
     files.moved.push_back(target);
   }
   return true;
@@ -133,6 +148,37 @@ std::string make_staging_folder(const std::string& folder) {
   buffer.push_back('\0');
   return mkdtemp(buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
 }
+
+// A member an archive may carry but a new model must not take: the lock and open marker of the
+// session that packed it (a model unpacked with them would ask whether it was closed properly),
+// and the program's temporary files (their names start with ".").
+bool is_unpacked_member(std::string_view name) {
+  return !name.empty() && name.front() != '.' && model_file_kind(name) != tModelFileKind::kLock;
+}
+
+// The main frame's wait cursor and the progress window for the length of the unpack.
+class tUnpackFeedback {
+ public:
+  explicit tUnpackFeedback(const tStr& file) : waitCursor_(new_model_dialogs().waitCursor) {
+    if (waitCursor_) waitCursor_(true);
+    format_res_string(caption_, IDS_ARCHIVE_UNPACKING, tString(native_path(file.Str()).c_str()));
+    progress().Start(caption_);
+  }
+  ~tUnpackFeedback() {
+    progress().End();
+    if (waitCursor_) waitCursor_(false);
+  }
+  tUnpackFeedback(const tUnpackFeedback&) = delete;
+  tUnpackFeedback& operator=(const tUnpackFeedback&) = delete;
+  bool Step(uint64_t done, uint64_t total) {
+    const auto percent = static_cast<int32_t>(total == 0 ? 100 : done * 100 / total);
+    return progress().Step(caption_, percent);
+  }
+
+ private:
+  std::function<void(bool)> waitCursor_;
+  tString caption_;
+};
 
 }  // namespace
 
@@ -219,22 +265,57 @@ bool tDataModelListAgent::ImportArchiveModel(const tStr& name, const tStr& folde
     return false;
   }
   // Mended: the archive was unpacked straight into the model folder, so a failing member left a
-  // half model there. It is unpacked beside it and moved in only when every member came out.
+  // half model there. It is unpacked beside it and moved in only when every member came out;
+  // the unpack is bounded (members, size, free space) and says a full disk as such.
   tUnpackedFiles files;
   files.folder = resolve_path(folder.Str());
-  const std::string staging = make_staging_folder(files.folder);
-  const bool unpacked = !staging.empty() &&
-                        archive.Extract(tString(staging.c_str()), 1, 0, 0, tString(), 0) == tZipper::kOk &&
-                        move_unpacked_files(staging, files);
-  if (!staging.empty()) remove_tree(staging, false);
-  if (!unpacked) {
-    warn(kNotAnArchive, file);
-    return false;
+  int32_t result = tZipper::kNoFolder;
+  {
+    tUnpackFeedback feedback(file);
+    // the staging folder sits beside the model folder: the levels above it are made first
+    tFileName::CreateDirTree(folder_of(tString(files.folder.c_str())));
+    const std::string staging = make_staging_folder(files.folder);
+    if (staging.empty() && (errno == ENOSPC || errno == EDQUOT)) result = tZipper::kDiskFull;
+    if (!staging.empty()) {
+      tZipper::tUnpackOptions options;
+      options.keep = is_unpacked_member;
+      options.step = [&](uint64_t done, uint64_t total) { return feedback.Step(done, total); };
+      result = archive.Unpack(tString(staging.c_str()), options);
+      if (result == tZipper::kOk && !move_unpacked_files(staging, files)) result = tZipper::kWriteFailed;
+      remove_tree(staging, false);
+    }
+  }
+  switch (result) {
+    case tZipper::kOk:
+      break;
+    case tZipper::kCancelled:
+      return false;
+    case tZipper::kNoFolder:
+      warn(IDS_CANNOT_CREATE_DIR, folder);
+      return false;
+    case tZipper::kDiskFull:
+      warn(IDS_ARCHIVE_DISK_FULL, file, folder);
+      return false;
+    case tZipper::kTooLarge:
+      warn(IDS_ARCHIVE_TOO_LARGE, file);
+      return false;
+    case tZipper::kTooManyMembers:
+      warn(IDS_ARCHIVE_TOO_MANY_FILES, file);
+      return false;
+    default:
+      warn(kNotAnArchive, file);
+      return false;
   }
   if (!OpenCatalog() || !AddToCatalog(name, folder)) {
     files.Undo();
     return false;
   }
-  OpenModel(name);
+  // Mended: a model that could not be opened (a damaged settings table) stayed in the catalog
+  // with its files. The open has said why; the model goes again, row and files.
+  if (OpenModel(name) == nullptr) {
+    DeleteModel(name);
+    files.Undo();
+    return false;
+  }
   return true;
 }

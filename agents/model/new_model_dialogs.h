@@ -37,5 +37,8 @@ struct tNewModelDialogs {
   std::function<bool(tReverseVfpChoice& choice)> reverseVfp;
   // An existing file chosen with the title and filter ("text|pattern|"); false on Cancel.
   std::function<bool(const tStr& title, const tStr& filter, tString& file)> chooseFile;
+  // The main frame's wait cursor, begun (true) and ended (false) around the unpacking of an
+  // archive; nothing when not installed.
+  std::function<void(bool on)> waitCursor;
 };
 tNewModelDialogs& new_model_dialogs();

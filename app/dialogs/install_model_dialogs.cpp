@@ -162,6 +162,14 @@ void install_model_dialogs() {
     file = dialog->GetFileName();
     return true;
   };
+  new_model_dialogs().waitCursor = [](bool on) {
+    if (tAppView* frame = app_view()) {
+      if (on)
+        frame->BeginWaitCursor(-1);
+      else
+        frame->EndWaitCursor(false);
+    }
+  };
   model_command_dialogs().copyModel = [](tDataModel* model, tCopyModelChoice& choice) {
     tCopyModelAnswers answers;
     if (!run_copy_model_dialog(model, answers)) return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "agents/wait_cursor.h"
 #include "dictionary/objects/archive_descr.h"
 #include "foundation/archive.h"
 #include "foundation/date_time.h"
@@ -32,16 +33,9 @@ constexpr uint32_t kAskDelete = 32290;      // "Delete Archive file %s"
 constexpr uint32_t kRenameCaption = 32297;  // "Archive File"
 constexpr uint32_t kCannotRename = 32298;   // "Cannot  rename archive file to %s"
 constexpr const char* kFirstName = "model_archive";
-constexpr const char* kArchivedExtensions[] = {".dbf", ".cdx", ".fpt", ".erd"};
 
 bool is_archive_name_character(char32_t character) {
   return character == U' ' || character == U'_' || character == U'-' || is_char_alnum(character);
-}
-
-bool is_archived_file(const std::string& name) {
-  const std::string extension = std::filesystem::path(name).extension().string();
-  return std::any_of(std::begin(kArchivedExtensions), std::end(kArchivedExtensions),
-                     [&](const char* wanted) { return same_name_nocase(extension, wanted); });
 }
 
 // The file's local last-write time; the current local time when it cannot be read.
@@ -76,18 +70,6 @@ bool check_archive_name(const tStr& name, const tStr& archiveFolder) {
     return false;
   }
   return true;
-}
-
-std::vector<std::string> model_archive_members(const tStr& modelFolder) {
-  std::vector<std::string> members;
-  std::error_code error;
-  const std::filesystem::path folder(resolve_path(modelFolder.Str()));
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(error) && is_archived_file(name)) members.push_back(name);
-  }
-  std::sort(members.begin(), members.end());
-  return members;
 }
 
 bool pack_model_archive(const tStr& modelFolder, const tStr& archiveFile) {
@@ -253,7 +235,12 @@ bool tArchivesDialog::OnCreate(tClassX*, int32_t) {
   prompt->Kill();
   if (!accepted) return true;
   tFileName::CreateDirTree(archiveFolder_);
-  if (!pack_model_archive(model_->GetFolder(), ArchiveFile(name))) {
+  bool packed = false;
+  {
+    tWaitCursor wait;
+    packed = pack_model_archive(model_->GetFolder(), ArchiveFile(name));
+  }
+  if (!packed) {
     warn_text(kCannotCreate);
     return true;
   }

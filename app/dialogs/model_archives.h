@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/model/model_files.h"  // model_archive_members
 #include "app/dialogs/model_dialog_kit.h"
 #include "foundation/string.h"
 
@@ -25,11 +26,6 @@ inline constexpr const char* kArchiveExtension = ".dva";
 // valid" otherwise), and no file or folder of that name with the archive extension there yet
 // (warning naming its full path).
 bool check_archive_name(const tStr& name, const tStr& archiveFolder);
-
-// The files of a model folder an archive takes, by bare name in name order: the tables with
-// their index and memo files, and the diagram files; never lock, marker or log files, nor
-// anything in a sub-folder.
-std::vector<std::string> model_archive_members(const tStr& modelFolder);
 
 // Packs the model folder into the archive file; false when it cannot be made.
 bool pack_model_archive(const tStr& modelFolder, const tStr& archiveFile);

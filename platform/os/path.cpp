@@ -145,6 +145,34 @@ bool same_name_nocase(std::string_view a, std::string_view b) {
   return a == b || text_compare_nocase(a, b) == 0;
 }
 
+int compare_names_nocase(std::string_view a, std::string_view b) {
+  return a == b ? 0 : text_compare_nocase(a, b);
+}
+
+tFolderNames::tFolderNames(const std::string& folder) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  listed_ = true;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name(entry->d_name);
+    if (name != "." && name != "..") Add(name);
+  }
+  closedir(dir);
+}
+
+void tFolderNames::Add(const std::string& name) {
+  exact_.insert(name);
+  auto [slot, added] = byFoldedName_.emplace(name, name);
+  if (!added && name < slot->second) slot->second = name;
+}
+
+std::string tFolderNames::Find(std::string_view name) const {
+  const std::string wanted(name);
+  if (exact_.count(wanted) != 0) return wanted;
+  const auto found = byFoldedName_.find(wanted);
+  return found != byFoldedName_.end() ? found->second : std::string();
+}
+
 std::string program_folder_path() {
   if (const char* home = std::getenv("DALVO_HOME"); home && *home) return absolute_path(home);
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/dalvo";

@@ -4,6 +4,8 @@
 // case-insensitively in its folder. Names that do not exist at all keep the form they were
 // written in, so new files and folders take the caller's spelling.
 
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,31 @@ bool is_safe_file_name(std::string_view name);
 
 // Case-insensitive equality of two names (Unicode-aware, as the rest of the program compares).
 bool same_name_nocase(std::string_view a, std::string_view b);
+// The order of names under that comparison (<0, 0, >0): equal exactly when same_name_nocase.
+int compare_names_nocase(std::string_view a, std::string_view b);
+
+// The entries of one folder, read once, for many look-ups in it: where a loop asks for many
+// names of one folder (an unpack moving thousands of files in), each resolve_path would read
+// the whole folder again. Find answers as resolve_path does for one component: the exact name
+// when it is listed, else the first listed name (byte order) equal to it case aside, else empty.
+// Owner: the caller, on its stack; Add keeps the listing true for the entries the caller makes.
+class tFolderNames {
+ public:
+  explicit tFolderNames(const std::string& folder);  // a native path; an unreadable one lists nothing
+  bool IsListed() const { return listed_; }
+  std::string Find(std::string_view name) const;
+  void Add(const std::string& name);
+
+ private:
+  struct tNocaseLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+      return compare_names_nocase(a, b) < 0;
+    }
+  };
+  bool listed_ = false;
+  std::map<std::string, std::string, tNocaseLess> byFoldedName_;  // folded key: first name in byte order
+  std::set<std::string> exact_;                                   // every listed name
+};
 
 // The program folder (settings file, templates, the program-wide tables): $DALVO_HOME when set,
 // else $XDG_DATA_HOME/dalvo, else ~/.local/share/dalvo. Not created here.

@@ -21,6 +21,7 @@
 #include "tests/agents/agent_test_environment.h"
 #include "tests/support/folder_bytes.h"
 #include "tests/support/model_rows.h"
+#include "tests/support/small_filesystem.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -132,6 +133,59 @@ TEST_F(ModelCommandsTest, CopyToAnotherSystemMakesTheModelForItWithTheDiagramFil
   EXPECT_EQ(
       model_rows::row_count(made->GetDataModel()->GetDataDict()->GetTable(model_rows::kEnt)->GetDescr()), 0)
       << "no dictionary objects are carried across";
+}
+
+TEST_F(ModelCommandsTest, ACopyWithinOneSystemThatFillsTheDiskIsNamedAndRemoved) {
+  ASSERT_TRUE(modelAgent->SaveDiagrams(true));
+  uint64_t modelBytes = 0;
+  for (const auto& entry : fs::directory_iterator(model->GetFolder().Str()))
+    if (entry.is_regular_file()) modelBytes += entry.file_size();
+  // a disk with room for about half of the model's tables
+  tSmallFilesystem disk(dataFolder + "/small", std::max<uint64_t>(modelBytes / 2, 16384));
+  if (!disk.IsMounted()) GTEST_SKIP() << disk.Why();
+  const std::string location = disk.Folder() + "/ShopCopy";
+  AnswerCopy("ShopCopy", "ORACLE", location);
+  tScriptedMessageBoxes answered({IDOK});
+  modelAgent->CopyModelAs();
+  EXPECT_EQ(listAgent->FindAgent("ShopCopy"), nullptr) << "an incomplete copy is not opened";
+  EXPECT_EQ(listAgent->FindCatalogRecord("ShopCopy"), -1) << "nor catalogued";
+  EXPECT_FALSE(fs::exists(location)) << "nor kept";
+  ASSERT_EQ(answered.Shown().size(), 1u);
+  const std::string& text = answered.Shown()[0].text;
+  const std::string head =
+      "The copy ShopCopy is not complete: these tables and files could not be copied into " + location +
+      ":\n";
+  EXPECT_EQ(text.substr(0, head.size()), head) << text;
+  EXPECT_NE(text.find(".DBF\n", head.size()), std::string::npos) << "the tables are named: " << text;
+  EXPECT_NE(text.find("The incomplete copy was removed."), std::string::npos) << text;
+  // the source model is whole and open
+  EXPECT_NE(model->GetDataDict()->GetTable(model_rows::kEnt)->GetDescr(), nullptr);
+}
+
+TEST_F(ModelCommandsTest, ACopyToAnotherSystemSaysItsObjectsAreNotConvertedAndADiscardedOneLeavesNothing) {
+  ASSERT_TRUE(modelAgent->SaveDiagrams(true));
+  const std::string location = dataFolder + "/ShopFox";
+  for (int round = 1; round <= 2; ++round) {
+    AnswerCopy("ShopFox", "FOXPRO", location);
+    tScriptedMessageBoxes answered({IDOK});
+    modelAgent->CopyModelAs();
+    auto* made = dynamic_cast<tErdAgent*>(listAgent->FindAgent("ShopFox"));
+    ASSERT_NE(made, nullptr) << "round " << round << " " << testing::PrintToString(main->boxes);
+    ASSERT_EQ(answered.Shown().size(), 1u) << round;
+    EXPECT_EQ(
+        answered.Shown()[0].text,
+        "Model ShopFox was made for FOXPRO with the diagrams and sub-models of Shop. Its dictionary objects "
+        "are not converted to another database system yet: the new model holds none of them.");
+    // closed without a save: the model was never committed and is discarded
+    tRef<tErdAgent> held(made);
+    made->Close();
+    made->Cleanup();
+    EXPECT_EQ(listAgent->FindCatalogRecord("ShopFox"), -1) << round;
+    std::vector<std::string> left;
+    if (fs::exists(location))
+      for (const auto& entry : fs::directory_iterator(location)) left.push_back(entry.path().filename());
+    EXPECT_TRUE(left.empty()) << round << ": " << testing::PrintToString(left);
+  }
 }
 
 TEST_F(ModelCommandsTest, CreateDropRunsItsDialogOnlyPastTheGateAndKeepsTheScriptName) {

@@ -5,18 +5,28 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "agents/model/data_model_list_agent.h"
+#include "agents/model/model_files.h"
 #include "agents/model/new_model_dialogs.h"
 #include "agents/model_agent.h"
 #include "foundation/archive.h"
 #include "gui/text/message_box.h"
+#include "gui/text/progress.h"
 #include "model/data_model.h"
 #include "model/data_model_list.h"
 #include "tests/agents/agent_test_environment.h"
+#include "tests/support/small_filesystem.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -93,6 +103,41 @@ class NewModelTest : public agent_test::tCatalogAgentTest {
     return path;
   }
   std::vector<std::string>& Calls() { return tReverseRecordingAgent::Calls(); }
+  // New Model answered with an import of the archive into the folder.
+  void AnswerImport(const std::string& name, const std::string& folder, const std::string& archive) {
+    tNewModelChoice choice = Choice(name, "ORACLE", tNewModelChoice::kImport);
+    choice.folder = folder.c_str();
+    Answer(choice);
+    new_model_dialogs().chooseFile = [archive](const tStr&, const tStr&, tString& file) {
+      file = archive.c_str();
+      return true;
+    };
+  }
+  // A saved model packed with every file of its folder while it is open (its lock and open
+  // marker too) and a temporary file of the program's.
+  std::string PackedOpenModel(const std::string& file) {
+    tErdAgent* source = listAgent->CreateModel("Source", 'P', "FOXPRO", Folder("Source").c_str(), false);
+    EXPECT_NE(source, nullptr);
+    if (source == nullptr) return {};
+    EXPECT_TRUE(source->SaveDiagrams(true));
+    std::ofstream(Folder("Source") + "/.dalvo-a1B2c3") << "half written";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder("Source")))
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    const std::string archive = temp / file;
+    EXPECT_EQ(tZipper(archive.c_str()).Pack(Folder("Source").c_str(), names), tZipper::kOk);
+    tRef<tErdAgent> held(source);
+    source->Close();
+    source->Cleanup();
+    return archive;
+  }
+  // What is left in a folder, the staging folders of an unpack among it.
+  static std::vector<std::string> LeftIn(const std::string& folder) {
+    std::vector<std::string> left;
+    if (fs::exists(folder))
+      for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+    return left;
+  }
 };
 
 TEST_F(NewModelTest, EachDbmsTakesItsReverseEngineeringPath) {
@@ -259,6 +304,74 @@ TEST_F(NewModelTest, AnArchiveIsUnpackedAndOpenedAsACataloguedModel) {
     EXPECT_EQ(entry.path().filename().string().find(".unpack-"), std::string::npos) << entry.path();
 }
 
+// The files of a folder by name with their bytes, but for the session's lock and open marker.
+std::map<std::string, std::string> model_files_of(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (!entry.is_regular_file() || name == "semaphor" || name == "MODEL.OPN") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[name] = bytes.str();
+  }
+  return files;
+}
+
+TEST_F(NewModelTest, AModelUnpackedFromItsArchiveIsTheModelAsItWasByteForByte) {
+  tErdAgent* source = listAgent->CreateModel("Packed", 'P', "FOXPRO", Folder("Packed").c_str(), true);
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(source->NewDiagram(tString("Sales")), nullptr) << "a second diagram, with its member file";
+  ASSERT_TRUE(source->SaveDiagrams(true));
+  tRef<tErdAgent> held(source);
+  source->Close();
+  source->Cleanup();
+  const std::map<std::string, std::string> before = model_files_of(Folder("Packed"));
+  std::vector<std::string> kinds;
+  for (const auto& [name, bytes] : before) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    const std::string extension = fs::path(lower).extension();
+    if (extension == ".dpl" || extension == ".erd" || lower == "submodel.dsp" || lower == "submodel.vws")
+      kinds.push_back(lower.substr(0, 4) == "diag" ? "diag" + extension : lower);
+  }
+  std::sort(kinds.begin(), kinds.end());
+  kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+  ASSERT_EQ(kinds, (std::vector<std::string>{"diag.dpl", "diag.erd", "submodel.dsp", "submodel.vws"}))
+      << "the saved model holds its diagram files";
+  const std::string archive = temp / "snapshot.dva";
+  ASSERT_EQ(tZipper(archive.c_str())
+                .Pack(Folder("Packed").c_str(), model_archive_members(Folder("Packed").c_str())),
+            tZipper::kOk);
+
+  const std::string unpacked = temp / "unpacked";
+  ASSERT_EQ(tZipper(archive.c_str()).Extract(unpacked.c_str(), 1, 0, 0, tString(), 0), tZipper::kOk);
+  EXPECT_EQ(model_files_of(unpacked), before) << "the archive holds every file of the model, byte for byte";
+
+  // made a model through New Model; its open then writes its settings, the diagram files stay
+  Answer(Choice("Restored", "ORACLE", tNewModelChoice::kImport));
+  new_model_dialogs().chooseFile = [&](const tStr&, const tStr&, tString& file) {
+    file = archive.c_str();
+    return true;
+  };
+  tScriptedMessageBoxes answered({IDNO});
+  listAgent->NewModel();
+  EXPECT_TRUE(answered.Shown().empty()) << answered.Shown()[0].text;
+  ASSERT_NE(listAgent->FindAgent("Restored"), nullptr);
+  const std::map<std::string, std::string> after = model_files_of(Folder("Restored"));
+  std::vector<std::string> names, expected;
+  for (const auto& [name, bytes] : after) names.push_back(name);
+  for (const auto& [name, bytes] : before) {
+    expected.push_back(name);
+    const bool table = fs::path(name).extension() == ".DBF" || fs::path(name).extension() == ".CDX";
+    if (!table && after.count(name) != 0) {
+      EXPECT_EQ(after.at(name), bytes) << name;
+    }
+  }
+  EXPECT_EQ(names, expected);
+}
+
 TEST_F(NewModelTest, ARefusedArchiveWritesNothing) {
   const struct {
     const char* what;
@@ -286,6 +399,96 @@ TEST_F(NewModelTest, ARefusedArchiveWritesNothing) {
     EXPECT_FALSE(fs::exists(dataFolder + "/escaped.txt")) << one.what;
     for (const auto& entry : fs::directory_iterator(dataFolder))
       EXPECT_EQ(entry.path().filename().string().find(".unpack-"), std::string::npos) << one.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewModelTest, AnArchiveTakesNoLockMarkerOrTemporaryFileMakesItsFolderAndShowsItsWork) {
+  const std::string archive = PackedOpenModel("open.dva");
+  ASSERT_TRUE(tZipper(archive.c_str()).Contains(tString("MODEL.OPN")));
+  // a folder whose upper levels do not exist yet: they are made
+  const std::string restored = Folder("Nested/Levels/Restored");
+  AnswerImport("Restored", restored, archive);
+  agent_test::tRecordingProgress progress;
+  std::vector<std::string> cursor;
+  new_model_dialogs().waitCursor = [&](bool on) { cursor.emplace_back(on ? "begin" : "end"); };
+  tScriptedMessageBoxes answered({IDNO});
+  listAgent->NewModel();
+  EXPECT_TRUE(answered.Shown().empty())
+      << "no question whether it was closed properly: " << answered.Shown()[0].text;
+  ASSERT_NE(listAgent->FindAgent("Restored"), nullptr);
+  EXPECT_TRUE(fs::exists(restored + "/DDGLB.DBF"));
+  EXPECT_FALSE(fs::exists(restored + "/.dalvo-a1B2c3"));
+  EXPECT_EQ(cursor, (std::vector<std::string>{"begin", "end"}));
+  // the unpack's own progress comes first; the open of the model may show its own after it
+  ASSERT_GE(progress.log.size(), 3u);
+  EXPECT_EQ(progress.log.front(), "start Unpacking " + archive);
+  const auto end = std::find(progress.log.begin(), progress.log.end(), "end");
+  ASSERT_NE(end, progress.log.end());
+  EXPECT_EQ(*(end - 1), "step Unpacking " + archive + " 100") << testing::PrintToString(progress.log);
+}
+
+// A progress window whose Cancel is pressed at the first step.
+class tCancellingProgress : public tProgress {
+ public:
+  tCancellingProgress() { previous_ = set_progress(this); }
+  ~tCancellingProgress() override { set_progress(previous_); }
+  void Start(const tStr&) override {}
+  bool Step(const tStr&, int32_t) override { return false; }
+  void End() override {}
+
+ private:
+  tProgress* previous_ = nullptr;
+};
+
+TEST_F(NewModelTest, AnArchiveThatCannotBeTakenLeavesNoModelAndSaysWhy) {
+  const std::string packed = PackedOpenModel("model.dva");
+  uint64_t packedBytes = 0;
+  for (const auto& entry : fs::directory_iterator(Folder("Source")))
+    if (entry.is_regular_file()) packedBytes += entry.file_size();
+  tSmallFilesystem disk(dataFolder + "/small", std::max<uint64_t>(packedBytes / 4, 16384));
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int index = 0; index < 5000; ++index) many.emplace_back("F" + std::to_string(index) + ".DBF", "x");
+  many.emplace_back("DDGLB.DBF", "x");
+  const std::string crowded = Archive("crowded.dva", many);
+  const std::string damaged = Archive("damaged.dva", {{"DDGLB.DBF", "not a table"}});
+  const struct {
+    const char* what;
+    std::string archive;
+    std::string folder;
+    std::string message;  // the first box; empty: none
+  } cases[] = {
+      {"a full disk", packed, disk.Folder() + "/Taken",
+       "The archive " + packed + " cannot be unpacked into " + disk.Folder() + "/Taken: the disk is full."},
+      {"more files than a model holds", crowded, Folder("Taken"),
+       "The archive " + crowded + " is refused: it holds more files than a model holds."},
+      {"a settings table the open cannot read", damaged, Folder("Taken"), "Cannot open Dictionary File:"},
+      {"Cancel", packed, Folder("Taken"), ""},
+  };
+  for (const auto& one : cases) {
+    if (one.folder.rfind(disk.Folder(), 0) == 0 && !disk.IsMounted()) {
+      std::printf("skipped \"%s\": %s\n", one.what, disk.Why().c_str());
+      continue;
+    }
+    std::unique_ptr<tCancellingProgress> cancel;
+    if (one.message.empty()) cancel = std::make_unique<tCancellingProgress>();
+    AnswerImport("Taken", one.folder, one.archive);
+    tScriptedMessageBoxes answered({IDOK, IDOK, IDOK});
+    EXPECT_EQ(listAgent->NewModel(), nullptr) << one.what;
+    if (one.message.empty()) {
+      EXPECT_TRUE(answered.Shown().empty()) << one.what;
+    } else {
+      ASSERT_FALSE(answered.Shown().empty()) << one.what;
+      EXPECT_EQ(answered.Shown()[0].text.substr(0, one.message.size()), one.message) << one.what;
+    }
+    EXPECT_EQ(listAgent->FindAgent("Taken"), nullptr) << one.what;
+    EXPECT_EQ(listAgent->FindCatalogRecord("Taken"), -1) << one.what;
+    EXPECT_FALSE(fs::exists(one.folder)) << one.what << ": " << testing::PrintToString(LeftIn(one.folder));
+    for (const std::string& name : LeftIn(fs::path(one.folder).parent_path()))
+      EXPECT_EQ(name.find(".unpack-"), std::string::npos) << one.what;
   }
 }
 

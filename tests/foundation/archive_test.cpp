@@ -7,12 +7,16 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/command_output.h"
+#include "tests/support/small_filesystem.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -26,8 +30,10 @@ struct tMember {
 
 constexpr time_t kMemberTime = 1072373404;  // 2003-12-25 17:30:04 UTC (zip times have 2-second steps)
 
-// Writes an archive of the given members, stored uncompressed so a test can find their bytes.
-bool make_archive(const std::string& path, const std::vector<tMember>& members) {
+// Writes an archive of the given members, stored uncompressed so a test can find their bytes
+// (or deflated, for an archive far smaller than what it unpacks to).
+bool make_archive(const std::string& path, const std::vector<tMember>& members,
+                  zip_int32_t compression = ZIP_CM_STORE) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!archive) return false;
@@ -41,7 +47,7 @@ bool make_archive(const std::string& path, const std::vector<tMember>& members) 
       zip_discard(archive);
       return false;
     }
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), compression, 0);
     zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kMemberTime, 0);
   }
   return zip_close(archive) == 0;
@@ -53,6 +59,14 @@ std::vector<std::string> names_in(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder, ignored)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Bytes that do not compress.
+std::string random_bytes(std::size_t count, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(generator() & 0xff);
+  return bytes;
 }
 
 class ArchiveTest : public testing::Test {
@@ -286,3 +300,107 @@ TEST_F(ArchiveTest, AFailedPackLeavesTheEarlierArchiveAndNoTemporaryFile) {
 }
 
 }  // namespace
+
+TEST_F(ArchiveTest, AnUnpackBeyondItsBoundsIsRefusedBeforeAnythingIsWritten) {
+  std::vector<tMember> many;
+  for (int index = 0; index < 20000; ++index) many.push_back({"m" + std::to_string(index) + ".dbf", "x"});
+  const std::string zeros(std::size_t{65} << 20, '\0');  // a few dozen kilobytes deflated
+  tSmallFilesystem disk((dir_ / "small").string(), 256 * 1024);
+  const struct {
+    const char* what;
+    std::vector<tMember> members;
+    fs::path target;
+    int32_t expected;
+  } cases[] = {
+      {"more members than a model holds", many, target_, tZipper::kTooManyMembers},
+      {"far more bytes than the archive's size",
+       {{"DDGLB.DBF", "x"}, {"DDENT.DBF", zeros}},
+       target_,
+       tZipper::kTooLarge},
+      {"more bytes than the disk has room for",
+       {{"DDGLB.DBF", random_bytes(512 * 1024, 1)}},
+       dir_ / "small" / "m1",
+       tZipper::kDiskFull},
+  };
+  for (const auto& one : cases) {
+    if (one.expected == tZipper::kDiskFull && !disk.IsMounted()) {
+      std::printf("skipped \"%s\": %s\n", one.what, disk.Why().c_str());
+      continue;
+    }
+    ASSERT_TRUE(make_archive(archive_, one.members, ZIP_CM_DEFLATE)) << one.what;
+    const auto started = std::chrono::steady_clock::now();
+    tZipper zipper(archive_.c_str());
+    EXPECT_EQ(zipper.Extract(one.target.c_str(), 1, 0, 0, "", 0), one.expected) << one.what;
+    EXPECT_EQ(zipper.GetLastResult(), one.expected) << one.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << one.what;
+    EXPECT_EQ(names_in(one.target), std::vector<std::string>{}) << one.what;
+  }
+}
+
+TEST_F(ArchiveTest, ADiskThatFillsWhileWritingIsSaidAsSuchAndLeavesNothing) {
+  tSmallFilesystem disk((dir_ / "small").string(), 1024 * 1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << disk.Why();
+  ASSERT_TRUE(make_archive(
+      archive_, {{"DDENT.DBF", random_bytes(300 * 1024, 2)}, {"DDGLB.DBF", random_bytes(300 * 1024, 3)}}));
+  const fs::path target = dir_ / "small" / "m1";
+  // after the first member another writer takes the rest of the disk
+  tZipper::tUnpackOptions options;
+  int32_t steps = 0;
+  options.step = [&](uint64_t, uint64_t) {
+    if (++steps == 1) {
+      FILE* filler = std::fopen((dir_ / "small" / "filler").c_str(), "wb");
+      const std::string block(4096, 'f');
+      while (filler != nullptr && std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+      }
+      if (filler != nullptr) std::fclose(filler);
+    }
+    return true;
+  };
+  tZipper zipper(archive_.c_str());
+  EXPECT_EQ(zipper.Unpack(target.c_str(), options), tZipper::kDiskFull);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(names_in(target), std::vector<std::string>{});
+}
+
+TEST_F(ArchiveTest, KeepLeavesMembersOutAndStepHearsTheBytesAndMayCancel) {
+  ASSERT_TRUE(
+      make_archive(archive_, {{"DDGLB.DBF", "settings"}, {"MODEL.OPN", ""}, {"DDENT.DBF", "entities"}}));
+  std::vector<std::pair<uint64_t, uint64_t>> heard;
+  tZipper::tUnpackOptions options;
+  options.keep = [](std::string_view name) { return name != "MODEL.OPN"; };
+  options.step = [&](uint64_t done, uint64_t total) {
+    heard.emplace_back(done, total);
+    return true;
+  };
+  tZipper zipper(archive_.c_str());
+  ASSERT_EQ(zipper.Unpack(target_.c_str(), options), tZipper::kOk);
+  EXPECT_EQ(names_in(target_), (std::vector<std::string>{"DDENT.DBF", "DDGLB.DBF"}));
+  EXPECT_EQ(heard, (std::vector<std::pair<uint64_t, uint64_t>>{{8, 16}, {16, 16}}));
+
+  // Cancel after the first member: nothing of this call stays
+  const fs::path other = dir_ / "models" / "m2";
+  options.step = [](uint64_t done, uint64_t) { return done == 0; };
+  EXPECT_EQ(zipper.Unpack(other.c_str(), options), tZipper::kCancelled);
+  EXPECT_EQ(names_in(other), std::vector<std::string>{});
+}
+
+TEST_F(ArchiveTest, PackMakesOnlyArchivesItsUnpackTakes) {
+  // blank records deflate far beyond the unpack's bound: they are stored, and come back whole
+  const fs::path source = dir_ / "source";
+  fs::create_directories(source);
+  const std::string blanks(std::size_t{65} << 20, ' ');
+  write_file(source / "DDENT.DBF", blanks);
+  write_file(source / "DDGLB.DBF", "settings");
+  tZipper zipper(archive_.c_str());
+  ASSERT_EQ(zipper.Pack(source.c_str(), {"DDENT.DBF", "DDGLB.DBF"}), tZipper::kOk);
+  ASSERT_EQ(zipper.Extract(target_.c_str(), 1, 0, 0, "", 0), tZipper::kOk);
+  EXPECT_EQ(fs::file_size(target_ / "DDENT.DBF"), blanks.size());
+  EXPECT_TRUE(read_file(target_ / "DDENT.DBF") == blanks);
+
+  // more files than an unpack takes: no archive, the earlier one kept
+  std::vector<std::string> many;
+  for (int64_t index = 0; index <= tZipper::kMaxMembers; ++index)
+    many.push_back("m" + std::to_string(index) + ".dbf");
+  EXPECT_EQ(zipper.Pack(source.c_str(), many), tZipper::kTooManyMembers);
+  EXPECT_TRUE(zipper.Contains("DDENT.DBF"));
+}

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/os/file_ops.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(NativePath, SeparatorsAndDrivePrefix) {
   struct tCase {
@@ -56,6 +60,30 @@ TEST(ResolvePath, NonAsciiNamesFoldToo) {
   tTempFolder temp;
   temp.Write("\xC3\xA4nderung.txt", "x");  // "änderung.txt"
   EXPECT_EQ(resolve_path(temp / "\xC3\x84NDERUNG.TXT"), temp / "\xC3\xA4nderung.txt");
+}
+
+TEST(FolderNames, OneListingAnswersAsResolvePathDoes) {
+  tTempFolder temp;
+  temp.Write("b.txt", "lower");
+  temp.Write("B.TXT", "upper");
+  temp.Write("B.txt", "mixed");
+  temp.Write("\xC3\xA4nderung.txt", "x");
+  temp.MakeDir("Sub");
+  const tFolderNames names(temp.Path());
+  ASSERT_TRUE(names.IsListed());
+  for (const char* asked : {"b.txt", "b.Txt", "B.TXT", "\xC3\x84NDERUNG.TXT", "sub", "missing.dbf"}) {
+    const std::string resolved = resolve_path(temp / asked);
+    const std::string expected =
+        fs::exists(resolved) ? fs::path(resolved).filename().string() : std::string();
+    EXPECT_EQ(names.Find(asked), expected) << asked;
+  }
+  // names the caller makes join the listing, the first in byte order still answering
+  tFolderNames grown(temp.Path());
+  grown.Add("MISSING.DBF");
+  grown.Add("A.TXT");
+  EXPECT_EQ(grown.Find("missing.dbf"), "MISSING.DBF");
+  EXPECT_EQ(grown.Find("b.Txt"), "B.TXT");
+  EXPECT_FALSE(tFolderNames(temp / "no such folder").IsListed());
 }
 
 TEST(AbsolutePath, FoldsDotsAgainstCurrentFolder) {
