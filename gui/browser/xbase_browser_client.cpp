@@ -205,12 +205,21 @@ bool tXbaseBrowserClient::BeginCellEdit(int32_t record, int32_t field, const tRe
   workText_ = "";
   GetCellValue(record, field, workText_);
   startText_ = trimmed(workText_);
+  substituted_ = false;
+  substituteText_ = "";
   const tRect editorArea{area.x + 1, area.y, area.width - 2, area.height};
   tBrowserField* kind = description->kind;
   if (CanEditCell(record, field)) {
     kind->SetEditable(true);
     kind->OpenEditor(editorArea, browser, background, alignment);
-    kind->ShowValue(workText_);
+    if (!kind->ShowValue(workText_)) {
+      // The editor cannot show the stored value (a value outside a closed list, a logical cell
+      // that is neither true nor false) and shows one of its own instead: that one is no
+      // change of the user's, so the cell is written only once the user changes the editor.
+      substituted_ = true;
+      kind->GetEditorValue(substituteText_);
+      substituteText_ = trimmed(substituteText_);
+    }
     kind->FocusEditor();
   } else {
     kind->SetEditable(false);
@@ -250,6 +259,7 @@ bool tXbaseBrowserClient::EndCellEdit(bool discard, bool) {
 bool tXbaseBrowserClient::Differs(tBrowserField* kind, const tString& value) {
   const tString typed = trimmed(value);
   if (typed.Compare(startText_) == 0) return false;
+  if (substituted_ && typed.Compare(substituteText_) == 0) return false;
   // The starting value in the form the kind stores it: an empty number reads as "0" and comes
   // back from the editor as "0.00" right-aligned, which is no change of the user's.
   tString shown;
