@@ -106,6 +106,11 @@ class tTableBrowser : public tBrowser {
 
   void UpdateScrollBars();
   void SetColumnArea(const tRect& area, int32_t position);
+  // Whether a width read from outside (a stored layout) is one the column can be given: from its
+  // smallest width (at least 1) up to the larger of its largest and its default width, never
+  // beyond kLargestColumnWidth. The column is one MakeColumn made, still at its default width.
+  static bool IsSaneColumnWidth(const tBrowserColumn& column, int64_t width);
+  static constexpr int32_t kLargestColumnWidth = 0x7FFF;
 
   // Navigation commands.
   void LineUp();
