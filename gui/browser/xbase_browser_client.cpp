@@ -213,9 +213,9 @@ bool tXbaseBrowserClient::BeginCellEdit(int32_t record, int32_t field, const tRe
     kind->SetEditable(true);
     kind->OpenEditor(editorArea, browser, background, alignment);
     if (!kind->ShowValue(workText_)) {
-      // The editor cannot show the stored value (a value outside a closed list, a logical cell
-      // that is neither true nor false) and shows one of its own instead: that one is no
-      // change of the user's, so the cell is written only once the user changes the editor.
+      // Mended: the editor cannot show the stored value (a value outside a closed list, a
+      // logical cell that is neither true nor false) and shows one of its own instead; that one
+      // is no change of the user's, so the cell is written only once the user changes it.
       substituted_ = true;
       kind->GetEditorValue(substituteText_);
       substituteText_ = trimmed(substituteText_);
