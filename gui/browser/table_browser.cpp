@@ -387,6 +387,10 @@ bool tTableBrowser::PlaceCursorColumn(int32_t position) {
   return moved;
 }
 
+int32_t tTableBrowser::ColumnWidth(int64_t width) {
+  return static_cast<int32_t>(std::clamp<int64_t>(width, 0, kLargestColumnWidth));
+}
+
 bool tTableBrowser::IsSaneColumnWidth(const tBrowserColumn& column, int64_t width) {
   const int64_t smallest = std::max<int64_t>(1, column.smallestWidth);
   const int64_t largest = std::max<int64_t>({smallest, column.largestWidth, column.area.width});
@@ -397,9 +401,9 @@ tBrowserColumn* tTableBrowser::MakeColumn(int32_t field) {
   auto* column = new tBrowserColumn;
   column->field = field;
   column->title = client_->GetFieldTitle(field);
-  column->area.width = client_->GetTitleSize(field, this).width;
-  column->smallestWidth = client_->GetCellSize(field, this).width;
-  column->largestWidth = client_->GetColumnSize(field, this).width;
+  column->area.width = ColumnWidth(client_->GetTitleSize(field, this).width);
+  column->smallestWidth = ColumnWidth(client_->GetCellSize(field, this).width);
+  column->largestWidth = ColumnWidth(client_->GetColumnSize(field, this).width);
   return column;
 }
 
@@ -413,7 +417,10 @@ void tTableBrowser::ReplaceColumns(int32_t field) {
 }
 
 void tTableBrowser::SetColumnArea(const tRect& area, int32_t position) {
-  if (tBrowserColumn* column = columns_.At(position)) column->area = area;
+  if (tBrowserColumn* column = columns_.At(position)) {
+    column->area = area;
+    column->area.width = ColumnWidth(area.width);
+  }
 }
 
 bool tTableBrowser::IsFieldHidden(int32_t field) {

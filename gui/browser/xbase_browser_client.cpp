@@ -5,6 +5,7 @@
 #include "gui/browser/xbase_browser_client.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gui/browser/browser_field.h"
 #include "gui/brush.h"
@@ -30,6 +31,12 @@ tString trimmed(const tStr& text) {
 
 int32_t text_length(const tStr& text) {
   return text.Length();
+}
+
+// A size in pixels from a count of characters, summed wide: widths come from the field
+// descriptions (the model's texts), and no product of them may wrap.
+int32_t pixels(int64_t characterWidth, int64_t characters, int64_t extra = 0) {
+  return static_cast<int32_t>(std::clamp<int64_t>(characterWidth * characters + extra, 0, INT32_MAX));
 }
 
 }  // namespace
@@ -147,7 +154,7 @@ tArea tXbaseBrowserClient::GetTitleSize(int32_t field, tBrowser* browser) {
   tRef<tFont> holder;
   tFont* font = MeasuringFont(browser, holder);
   const int32_t titleWidth = font->GetTextExtent(trimmed(description->title)).width + 4;
-  const int32_t columnWidth = font->GetCharSize().width * description->displayWidth + 4;
+  const int32_t columnWidth = pixels(font->GetCharSize().width, description->displayWidth, 4);
   const int32_t height = GetRowHeight(browser);
   return {std::max(titleWidth, columnWidth), description->type == 'M' ? 5 * height : height};
 }
@@ -165,7 +172,7 @@ tArea tXbaseBrowserClient::GetColumnSize(int32_t field, tBrowser* browser) {
   const int32_t characters =
       std::max({text_length(trimmed(description->title)), description->displayWidth, description->width});
   const int32_t height = GetRowHeight(browser);
-  return {widest * characters, description->type == 'M' ? 25 * height : height};
+  return {pixels(widest, characters), description->type == 'M' ? 25 * height : height};
 }
 
 void tXbaseBrowserClient::DrawCell(int32_t record, int32_t field, const tRect& textArea, tBrowser*, tWindow*,

@@ -217,12 +217,19 @@ TEST(TableBrowserLayoutRecordTest, WidthsOutOfRangeGiveTheDefaultWidth) {
   }
 }
 
-// Column areas an owner sets are laid out without a sum that wraps: a first column as wide as an
-// area can be is the one drawn, and the grid still shows it.
+// Widths an owner sets or a source reports are held within the grid's bound, so that no sum of
+// them wraps: a first column as wide as an area can be is the one drawn, and the grid still shows
+// it and moves to the last column.
 TEST(TableBrowserLayoutRecordTest, HugeColumnAreasLayOutWithoutWrapping) {
+  tGrid reported({{"F1", "Field 1", INT32_MAX, INT32_MAX, INT32_MAX}}, 10, 640, 300);
+  EXPECT_EQ(reported.grid->GetColumn(1)->area.width, tTableBrowser::kLargestColumnWidth);
+  EXPECT_EQ(reported.grid->GetColumn(1)->smallestWidth, tTableBrowser::kLargestColumnWidth);
+  EXPECT_EQ(reported.grid->GetColumn(1)->largestWidth, tTableBrowser::kLargestColumnWidth);
+
   tGrid grid(make_fields(3), 10, 640, 300);
   for (int32_t position = 1; position <= 3; ++position)
     grid.grid->SetColumnArea({0, 0, INT32_MAX, 0}, position);
+  EXPECT_EQ(grid.grid->GetColumn(2)->area.width, tTableBrowser::kLargestColumnWidth);
   grid.grid->SetArea(tRect{0, 0, 620, 300});  // a new size lays the columns out again
   pump_messages();
   EXPECT_EQ(grid.grid->GetFirstVisibleColumn(), 1);
