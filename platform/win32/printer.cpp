@@ -1,5 +1,6 @@
 #include "platform/win32/printer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QPdfWriter>
 #include <QStandardPaths>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/os/durable_file.h"
@@ -73,6 +75,14 @@ class tPrinterDevice : public tDcDevice {
         info != nullptr && info->lpszOutput != nullptr ? QString::fromLocal8Bit(info->lpszOutput) : output_;
     if (path.isEmpty()) path = DefaultPath(info != nullptr ? info->lpszDocName : nullptr);
     std::string native = resolve_path(path.toLocal8Bit().toStdString());
+    // A name that is a symbolic link stays one: the file it leads to is the one replaced.
+    struct stat status {};
+    if (::lstat(native.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+      if (char* target = ::realpath(native.c_str(), nullptr)) {
+        native = target;
+        ::free(target);
+      }
+    }
     // A folder that cannot take the file fails the document now, before any page is drawn.
     if (native.empty() || ::access(folder_of(native).c_str(), W_OK | X_OK) != 0) return SP_ERROR;
     auto buffer = std::make_unique<QBuffer>();

@@ -250,6 +250,21 @@ TEST_F(PrintTest, AFullDiskFailsTheDocumentAndKeepsWhatStoodUnderTheName) {
   }
 }
 
+TEST_F(PrintTest, APrintThroughASymbolicLinkReplacesTheFileItNames) {
+  std::filesystem::create_directories(Path("prints"));
+  const std::string target = Path("prints/diagram.pdf");
+  std::ofstream(target, std::ios::binary) << "%PDF-1.4 the earlier print";
+  const std::string link = Path("latest.pdf");
+  std::filesystem::create_symlink("prints/diagram.pdf", link);
+  ASSERT_GT(Start(link), 0);
+  ASSERT_GT(StartPage(dc_), 0);
+  ASSERT_GT(EndDoc(dc_), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), "prints/diagram.pdf");
+  EXPECT_EQ(contents(target).rfind("%PDF-", 0), 0u);
+  EXPECT_NE(contents(target), "%PDF-1.4 the earlier print");
+}
+
 TEST_F(PrintTest, EndDocFinishesAnOpenPage) {
   const std::string file = Path("open.pdf");
   ASSERT_GT(Start(file), 0);
