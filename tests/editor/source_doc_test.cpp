@@ -248,6 +248,17 @@ TEST(SourceDocTest, AFailedSaveOfAHardLinkedFileKeepsTheOldTextUnderEveryName) {
   EXPECT_TRUE(doc.IsModified());
 }
 
+TEST(SourceDocTest, LinksThatLeadInACircleRefuseTheSave) {
+  tTempFolder folder;
+  ASSERT_EQ(::symlink("b.sql", (folder / "a.sql").c_str()), 0);
+  ASSERT_EQ(::symlink("a.sql", (folder / "b.sql").c_str()), 0);
+  tSourceDoc doc;
+  set_lines(doc, {"text"});
+  EXPECT_FALSE(doc.SaveFile((folder / "a.sql").c_str()));
+  EXPECT_EQ(names_in(folder.Path()), (std::vector<std::string>{"a.sql", "b.sql"}));
+  EXPECT_EQ(link_text(folder / "a.sql"), "b.sql");
+}
+
 TEST(SourceDocTest, TextOperationsAndTheirBounds) {
   tSourceDoc doc;
   set_lines(doc, {"abc", "de", ""});
