@@ -216,8 +216,8 @@ void tTableBrowser::ResizeArea(const tRect& area) {
 
 // ---- columns
 
-// Positions are summed wide: a column area set by an owner can be of any size, and no sum of
-// widths may wrap round into a grid that shows no column.
+// Positions are summed wide, so that no number of columns at any width they may hold wraps round
+// into a grid that shows no column.
 void tTableBrowser::LayoutColumns() {
   const int32_t count = columns_.Count();
   if (count == 0) {
