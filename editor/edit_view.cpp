@@ -706,6 +706,9 @@ bool tEditView::Print(tPrinter* printer, const tStr& title, int copies) {
     }
     if (!stopped) printer->EndPage();
   }
+  // The painter's last user ends the document: a file that could not be written is no print.
+  const bool documentRan = printer->IsPrinting();
   printer->ReleasePainter();
+  if (!stopped && documentRan && !printer->IsPrinting()) stopped = !printer->DocumentFinished();
   return !stopped;
 }

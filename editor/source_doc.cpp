@@ -12,6 +12,8 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "editor/source_lex.h"
 #include "editor/source_op.h"
@@ -45,6 +47,84 @@ bool read_whole_file(int fd, std::string& bytes) {
   }
   bytes.resize(done);
   return true;
+}
+
+// The file a save through path writes: the end of its chain of symbolic links (a relative link
+// read from the link's own folder), or path itself when it is no link. A dangling link names the
+// file to make. A chain of more than 40 links fails with ELOOP, as the system's own lookup does.
+bool follow_links(const std::string& path, std::string& target) {
+  std::string current = path;
+  for (int hop = 0; hop <= 40; ++hop) {
+    struct stat status {};
+    if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      target = current;
+      return true;
+    }
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+    if (length < 0) return false;
+    if (static_cast<size_t>(length) >= link.size()) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    link.resize(static_cast<size_t>(length));
+    current = !link.empty() && link.front() == '/' ? link : folder_of(current) + "/" + link;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Writes bytes over a file where it stands (its identity, and with it every other name it has,
+// kept), flushed; the file keeps its mode and owner.
+bool overwrite_in_place(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t written = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (written < 0 && errno == EINTR) continue;
+    ok = written > 0;
+    if (ok) done += static_cast<size_t>(written);
+  }
+  ok = ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+  const int error = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) errno = error;
+  return ok;
+}
+
+// A file known by several names (hard links) is rewritten in place, since replacing it would
+// leave its other names with the old text. Its old content is first copied durably to a backup
+// beside it ("<name>.bak-XXXXXX"); a failed write puts the old content back from it. The backup
+// goes once the file holds the new text, and is all that a crash part-way leaves behind.
+bool write_linked_file(const std::string& path, std::string_view bytes) {
+  std::string pattern = path + ".bak-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  const std::string& backup = pattern;
+  if (!copy_file_durably(path, backup)) {
+    const int error = errno;
+    ::unlink(backup.c_str());
+    errno = error;
+    return false;
+  }
+  if (overwrite_in_place(path, bytes)) {
+    ::unlink(backup.c_str());
+    sync_folder(folder_of(path));
+    return true;
+  }
+  const int error = errno;
+  // Putting the old bytes back needs no room the file did not have: the backup stays when even
+  // that fails, so the old text is never lost.
+  const int backupFd = ::open(backup.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string old;
+  const bool restored = backupFd >= 0 && read_whole_file(backupFd, old) && overwrite_in_place(path, old);
+  if (backupFd >= 0) ::close(backupFd);
+  if (restored) ::unlink(backup.c_str());
+  errno = error;
+  return false;
 }
 
 }  // namespace
@@ -173,16 +253,21 @@ std::string CSourceDoc::JoinLines() const {
 
 bool CSourceDoc::SaveFile(const char* path) {
   // The old file is replaced only once the new content is on disk beside it, so a failed write
-  // (a full disk, a killed program) leaves it whole.
+  // (a full disk, a killed program) leaves it whole. A symbolic link stays a link: the file it
+  // names is the one written; a file with several names is written in place (after a backup),
+  // so that every name shows the new text.
   const std::string native = resolve_path(path != nullptr ? path : "");
-  if (native.empty()) return false;
+  std::string target;
+  if (native.empty() || !follow_links(native, target)) return false;
   std::string bytes;
   try {
     bytes = JoinLines();
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (!write_file_durably(native, bytes)) return false;
+  struct stat status {};
+  const bool linked = ::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 1;
+  if (!(linked ? write_linked_file(target, bytes) : write_file_durably(target, bytes))) return false;
   MarkSaved();
   SetModified(false);
   return true;

@@ -141,6 +141,10 @@ bool tCad::Print(tPrinter* printer, const tRect& area, int32_t xNumerator, int32
     }
   }
   if (!ok) printer->AbortDocument();
+  // The painter's last user ends the document; a file that could not be written then is a failed
+  // print like any other, not a finished one.
+  const bool documentRan = printer->IsPrinting();
   printer->ReleasePainter();
+  if (ok && documentRan && !printer->IsPrinting()) ok = printer->DocumentFinished();
   return ok;
 }

@@ -1,6 +1,7 @@
 #include "gui/browser/table_browser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -215,6 +216,8 @@ void tTableBrowser::ResizeArea(const tRect& area) {
 
 // ---- columns
 
+// Positions are summed wide, so that no number of columns at any width they may hold wraps round
+// into a grid that shows no column.
 void tTableBrowser::LayoutColumns() {
   const int32_t count = columns_.Count();
   if (count == 0) {
@@ -224,48 +227,51 @@ void tTableBrowser::LayoutColumns() {
   }
   firstDrawn_ = std::clamp(firstDrawn_, 1, count);
   firstVisible_ = std::clamp(firstVisible_, firstDrawn_, count);
-  const int32_t right = dataArea_.x + dataArea_.width;
-  int32_t x = 0;
+  const int64_t right = static_cast<int64_t>(dataArea_.x) + dataArea_.width;
+  int64_t x = 0;
   for (int32_t p = firstDrawn_; p <= count; ++p) {
     tBrowserColumn* column = columns_.At(p);
+    const int64_t width = column->area.width;
     if (p == firstDrawn_) {
       if (firstDrawn_ == firstVisible_)
-        x = dataArea_.x + leftOffset_ + (leftOffset_ <= 0 ? 1 : 0);
+        x = static_cast<int64_t>(dataArea_.x) + leftOffset_ + (leftOffset_ <= 0 ? 1 : 0);
       else
-        x = dataArea_.x + leftOffset_ - column->area.width;
+        x = static_cast<int64_t>(dataArea_.x) + leftOffset_ - width;
     }
-    column->area.x = x;
+    column->area.x = static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
     lastDrawn_ = p;
-    if (x + column->area.width >= right || p == count) break;
-    x += column->area.width + 1;
+    if (x + width >= right || p == count) break;
+    x += width + 1;
   }
   tBrowserColumn* last = columns_.At(lastDrawn_);
-  lastVisible_ = last->area.x + last->area.width <= right ? lastDrawn_ : lastDrawn_ - 1;
+  lastVisible_ = static_cast<int64_t>(last->area.x) + last->area.width <= right ? lastDrawn_ : lastDrawn_ - 1;
   if (lastVisible_ < firstVisible_ && lastDrawn_ == firstVisible_) lastVisible_ = firstVisible_;
 }
 
 void tTableBrowser::AlignLastColumn(int32_t position) {
   const int32_t count = columns_.Count();
   if (position < 1 || position > count) return;
-  const int32_t right = dataArea_.x + dataArea_.width;
-  int32_t total = 1;
-  for (int32_t p = 1; p <= position; ++p) total += columns_.At(p)->area.width + 1;
-  if (total <= dataArea_.width || columns_.At(position)->area.width + 1 >= dataArea_.width) {
+  const int64_t right = static_cast<int64_t>(dataArea_.x) + dataArea_.width;
+  int64_t total = 1;
+  for (int32_t p = 1; p <= position; ++p) total += static_cast<int64_t>(columns_.At(p)->area.width) + 1;
+  if (total <= dataArea_.width ||
+      static_cast<int64_t>(columns_.At(position)->area.width) + 1 >= dataArea_.width) {
     firstDrawn_ = firstVisible_ = total <= dataArea_.width ? 1 : position;
     leftOffset_ = 0;
     return;
   }
-  int32_t x = right - 1;  // the separator left of the column placed last; the frame line at the right
+  int64_t x = right - 1;  // the separator left of the column placed last; the frame line at the right
   int32_t p = position;
   for (; p >= 1; --p) {
-    const int32_t left = x - (columns_.At(p)->area.width + 1);
-    if (left < dataArea_.x + 1) break;
+    const int64_t left = x - (static_cast<int64_t>(columns_.At(p)->area.width) + 1);
+    if (left < static_cast<int64_t>(dataArea_.x) + 1) break;
     x = left;
   }
-  // Column p crosses the left edge (or p is 0 when every column fits, handled above).
+  // Column p crosses the left edge (or p is 0 when every column fits, handled above); x lies
+  // within the data area, so the offset fits.
   firstVisible_ = p + 1;
   firstDrawn_ = p >= 1 ? p : 1;
-  leftOffset_ = x - dataArea_.x;
+  leftOffset_ = static_cast<int32_t>(x - dataArea_.x);
 }
 
 bool tTableBrowser::EnsureColumnVisible(int32_t position) {
@@ -381,13 +387,23 @@ bool tTableBrowser::PlaceCursorColumn(int32_t position) {
   return moved;
 }
 
+int32_t tTableBrowser::ColumnWidth(int64_t width) {
+  return static_cast<int32_t>(std::clamp<int64_t>(width, 0, kLargestColumnWidth));
+}
+
+bool tTableBrowser::IsSaneColumnWidth(const tBrowserColumn& column, int64_t width) {
+  const int64_t smallest = std::max<int64_t>(1, column.smallestWidth);
+  const int64_t largest = std::max<int64_t>({smallest, column.largestWidth, column.area.width});
+  return width >= smallest && width <= std::min<int64_t>(largest, kLargestColumnWidth);
+}
+
 tBrowserColumn* tTableBrowser::MakeColumn(int32_t field) {
   auto* column = new tBrowserColumn;
   column->field = field;
   column->title = client_->GetFieldTitle(field);
-  column->area.width = client_->GetTitleSize(field, this).width;
-  column->smallestWidth = client_->GetCellSize(field, this).width;
-  column->largestWidth = client_->GetColumnSize(field, this).width;
+  column->area.width = ColumnWidth(client_->GetTitleSize(field, this).width);
+  column->smallestWidth = ColumnWidth(client_->GetCellSize(field, this).width);
+  column->largestWidth = ColumnWidth(client_->GetColumnSize(field, this).width);
   return column;
 }
 
@@ -401,7 +417,10 @@ void tTableBrowser::ReplaceColumns(int32_t field) {
 }
 
 void tTableBrowser::SetColumnArea(const tRect& area, int32_t position) {
-  if (tBrowserColumn* column = columns_.At(position)) column->area = area;
+  if (tBrowserColumn* column = columns_.At(position)) {
+    column->area = area;
+    column->area.width = ColumnWidth(area.width);
+  }
 }
 
 bool tTableBrowser::IsFieldHidden(int32_t field) {

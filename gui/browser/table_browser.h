@@ -17,7 +17,8 @@ class tMouseCursor;
 class tPainter;
 class tPen;
 
-// Owner: the grid's column list.
+// Owner: the grid's column list. Invariant: the widths lie within 0..0x7FFF
+// (tTableBrowser::kLargestColumnWidth); the grid clamps every width it is given.
 class tBrowserColumn : public tClassX {
  public:
   static constexpr int32_t kClassId = 1090005;
@@ -106,6 +107,14 @@ class tTableBrowser : public tBrowser {
 
   void UpdateScrollBars();
   void SetColumnArea(const tRect& area, int32_t position);
+  // Whether a width read from outside (a stored layout) is one the column can be given: from its
+  // smallest width (at least 1) up to the larger of its largest and its default width, never
+  // beyond kLargestColumnWidth. The column is one MakeColumn made, still at its default width.
+  static bool IsSaneColumnWidth(const tBrowserColumn& column, int64_t width);
+  // A width as a column holds it: within 0..kLargestColumnWidth, so that the widths of any
+  // number of columns add up without wrapping.
+  static int32_t ColumnWidth(int64_t width);
+  static constexpr int32_t kLargestColumnWidth = 0x7FFF;
 
   // Navigation commands.
   void LineUp();

@@ -53,6 +53,9 @@ bool tTableBrowser::LoadLayout(tFile& file, bool shortRectangles) {
     }
     if (field == 0 || hidden) continue;
     tBrowserColumn* column = MakeColumn(field);
+    // Mended: a width no grid could have given the column (0, negative, beyond any column) is
+    // not taken; the column keeps its default width, so the grid shows it.
+    if (!IsSaneColumnWidth(*column, area.width)) area.width = column->area.width;
     column->area = area;
     columns_.Add(column);
   }

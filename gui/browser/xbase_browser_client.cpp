@@ -5,6 +5,7 @@
 #include "gui/browser/xbase_browser_client.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gui/browser/browser_field.h"
 #include "gui/brush.h"
@@ -30,6 +31,12 @@ tString trimmed(const tStr& text) {
 
 int32_t text_length(const tStr& text) {
   return text.Length();
+}
+
+// A size in pixels from a count of characters, summed wide: widths come from the field
+// descriptions (the model's texts), and no product of them may wrap.
+int32_t pixels(int64_t characterWidth, int64_t characters, int64_t extra = 0) {
+  return static_cast<int32_t>(std::clamp<int64_t>(characterWidth * characters + extra, 0, INT32_MAX));
 }
 
 }  // namespace
@@ -147,7 +154,7 @@ tArea tXbaseBrowserClient::GetTitleSize(int32_t field, tBrowser* browser) {
   tRef<tFont> holder;
   tFont* font = MeasuringFont(browser, holder);
   const int32_t titleWidth = font->GetTextExtent(trimmed(description->title)).width + 4;
-  const int32_t columnWidth = font->GetCharSize().width * description->displayWidth + 4;
+  const int32_t columnWidth = pixels(font->GetCharSize().width, description->displayWidth, 4);
   const int32_t height = GetRowHeight(browser);
   return {std::max(titleWidth, columnWidth), description->type == 'M' ? 5 * height : height};
 }
@@ -165,7 +172,7 @@ tArea tXbaseBrowserClient::GetColumnSize(int32_t field, tBrowser* browser) {
   const int32_t characters =
       std::max({text_length(trimmed(description->title)), description->displayWidth, description->width});
   const int32_t height = GetRowHeight(browser);
-  return {widest * characters, description->type == 'M' ? 25 * height : height};
+  return {pixels(widest, characters), description->type == 'M' ? 25 * height : height};
 }
 
 void tXbaseBrowserClient::DrawCell(int32_t record, int32_t field, const tRect& textArea, tBrowser*, tWindow*,
@@ -205,12 +212,21 @@ bool tXbaseBrowserClient::BeginCellEdit(int32_t record, int32_t field, const tRe
   workText_ = "";
   GetCellValue(record, field, workText_);
   startText_ = trimmed(workText_);
+  substituted_ = false;
+  substituteText_ = "";
   const tRect editorArea{area.x + 1, area.y, area.width - 2, area.height};
   tBrowserField* kind = description->kind;
   if (CanEditCell(record, field)) {
     kind->SetEditable(true);
     kind->OpenEditor(editorArea, browser, background, alignment);
-    kind->ShowValue(workText_);
+    if (!kind->ShowValue(workText_)) {
+      // Mended: the editor cannot show the stored value (a value outside a closed list, a
+      // logical cell that is neither true nor false) and shows one of its own instead; that one
+      // is no change of the user's, so the cell is written only once the user changes it.
+      substituted_ = true;
+      kind->GetEditorValue(substituteText_);
+      substituteText_ = trimmed(substituteText_);
+    }
     kind->FocusEditor();
   } else {
     kind->SetEditable(false);
@@ -250,6 +266,7 @@ bool tXbaseBrowserClient::EndCellEdit(bool discard, bool) {
 bool tXbaseBrowserClient::Differs(tBrowserField* kind, const tString& value) {
   const tString typed = trimmed(value);
   if (typed.Compare(startText_) == 0) return false;
+  if (substituted_ && typed.Compare(substituteText_) == 0) return false;
   // The starting value in the form the kind stores it: an empty number reads as "0" and comes
   // back from the editor as "0.00" right-aligned, which is no change of the user's.
   tString shown;

@@ -43,7 +43,8 @@ class tXbaseBrowserField : public tClassX {
 
 // Owner: its holders and every attached grid. Invariants: editingBrowser_ is the grid in edit
 // mode (counted) or null; editedField_ is 0 exactly when no editor is open; startText_ is the
-// trimmed value the open editor started with.
+// trimmed value the open editor started with; a cell is written only when the editor's value
+// differs from it (and from the editor's own substitute for a value it could not show).
 class tXbaseBrowserClient : public tBrowserClient {
  public:
   static constexpr int32_t kClassId = 1090004;
@@ -119,6 +120,10 @@ class tXbaseBrowserClient : public tBrowserClient {
   int32_t editedField_ = 0;
   tString startText_;
   tString workText_;
+  // The open editor could not show the stored value and started on substituteText_ (trimmed,
+  // in stored form) instead, which therefore counts as unchanged.
+  bool substituted_ = false;
+  tString substituteText_;
   tBrush* readOnlyBrush_ = nullptr;  // counted, made on demand
   pXbaseBrowserField_tCollect fields_;
 };

@@ -1,13 +1,19 @@
 #include "platform/win32/printer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QDir>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
+#include "platform/os/durable_file.h"
+#include "platform/os/path.h"
 #include "platform/win32/gdi_private.h"
 
 using namespace win32;
@@ -19,7 +25,10 @@ constexpr double kPageWidthMm = 210.0;
 constexpr double kPageHeightMm = 297.0;
 
 // A printer context's device: the page raster and, while a document runs, the PDF writer.
-// Owner: the device context. Invariant: painter is active exactly while a document runs.
+// Owner: the device context. Invariants: painter is active only while a document runs; the
+// document's bytes collect in memory and reach the chosen file only when the document ends, by
+// the one durable replacement, so a failed or dropped print leaves no file (or the earlier one)
+// under the name and never a part of a PDF.
 class tPrinterDevice : public tDcDevice {
  public:
   explicit tPrinterDevice(QString output) : output_(std::move(output)) {
@@ -58,22 +67,34 @@ class tPrinterDevice : public tDcDevice {
   static int Width() { return static_cast<int>(std::lround(kPageWidthMm / 25.4 * kDeviceDpi)); }
   static int Height() { return static_cast<int>(std::lround(kPageHeightMm / 25.4 * kDeviceDpi)); }
 
-  bool Printing() const { return file_ != nullptr; }
+  bool Printing() const { return document_ != nullptr; }
 
   int Start(const DOCINFOA* info) {
     if (Printing()) return SP_ERROR;
     QString path =
         info != nullptr && info->lpszOutput != nullptr ? QString::fromLocal8Bit(info->lpszOutput) : output_;
     if (path.isEmpty()) path = DefaultPath(info != nullptr ? info->lpszDocName : nullptr);
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly)) return SP_ERROR;
-    writer_ = std::make_unique<QPdfWriter>(file.get());
+    std::string native = resolve_path(path.toLocal8Bit().toStdString());
+    // A name that is a symbolic link stays one: the file it leads to is the one replaced.
+    struct stat status {};
+    if (::lstat(native.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+      if (char* target = ::realpath(native.c_str(), nullptr)) {
+        native = target;
+        ::free(target);
+      }
+    }
+    // A folder that cannot take the file fails the document now, before any page is drawn.
+    if (native.empty() || ::access(folder_of(native).c_str(), W_OK | X_OK) != 0) return SP_ERROR;
+    auto buffer = std::make_unique<QBuffer>();
+    if (!buffer->open(QIODevice::WriteOnly)) return SP_ERROR;
+    writer_ = std::make_unique<QPdfWriter>(buffer.get());
     writer_->setPageSize(QPageSize(QPageSize::A4));
     writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
     writer_->setResolution(static_cast<int>(kDeviceDpi));
     if (info != nullptr && info->lpszDocName != nullptr)
       writer_->setTitle(QString::fromLocal8Bit(info->lpszDocName));
-    file_ = std::move(file);
+    document_ = std::move(buffer);
+    path_ = std::move(native);
     pages_ = 0;
     pageOpen_ = false;
     return ++jobs_;
@@ -112,10 +133,15 @@ class tPrinterDevice : public tDcDevice {
       const int ended = EndPage(handle);  // a page left open still belongs to the document
       if (ended <= 0) return ended;
     }
-    if (painter_.isActive()) painter_.end();
+    // Ending the painter writes the rest of the document into the buffer.
+    const bool painted = !painter_.isActive() || painter_.end();
     writer_.reset();
-    const bool saved = file_->commit();
-    file_.reset();
+    const QByteArray& bytes = document_->data();
+    const bool saved =
+        painted && !bytes.isEmpty() &&
+        write_file_durably(path_, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    document_.reset();
+    path_.clear();
     return saved ? 1 : SP_ERROR;
   }
 
@@ -123,8 +149,8 @@ class tPrinterDevice : public tDcDevice {
     if (!Printing()) return SP_ERROR;
     if (painter_.isActive()) painter_.end();
     writer_.reset();
-    file_->cancelWriting();
-    file_.reset();
+    document_.reset();
+    path_.clear();
     pageOpen_ = false;
     return 1;
   }
@@ -146,7 +172,8 @@ class tPrinterDevice : public tDcDevice {
 
   QString output_;
   QImage page_;
-  std::unique_ptr<QSaveFile> file_;
+  std::unique_ptr<QBuffer> document_;  // the document's bytes while it runs
+  std::string path_;                   // native: the file the document becomes when it ends
   std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
   ABORTPROC abortProc_ = nullptr;

@@ -27,6 +27,8 @@ HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* mode)
 int StartDocA(HDC dc, const DOCINFOA* info);  // the job id (> 0), SP_ERROR on failure
 int StartPage(HDC dc);                        // > 0 on success; clears the page to white
 int EndPage(HDC dc);                          // puts the page into the file, then asks the abort procedure
-int EndDoc(HDC dc);                           // the file exists only once the document ended
-int AbortDoc(HDC dc);                         // drops the document; no file is left behind
+// The file exists only once the document ended; SP_ERROR when it could not be written, and then
+// the name holds what it held before (nothing, or the earlier file).
+int EndDoc(HDC dc);
+int AbortDoc(HDC dc);  // drops the document; no file is left behind
 int SetAbortProc(HDC dc, ABORTPROC procedure);

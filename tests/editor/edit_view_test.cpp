@@ -17,6 +17,7 @@
 #include "gui/menu.h"
 #include "gui/printer.h"
 #include "tests/editor/edit_view_support.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/installed_model.h"
 #include "tests/support/temp_folder.h"
 
@@ -394,6 +395,24 @@ TEST_F(EditViewTest, PrintsALongDocumentWithLineNumbersToPdf) {
   again.SetOutputFile(twice.c_str());
   ASSERT_TRUE(editor->Print(&again, "listing.sql", 2));
   EXPECT_EQ(pdf_pages(twice, folder), 2 * pages);
+}
+
+// A listing whose file finds no room on the disk is a failed print, and the name keeps the
+// earlier file.
+TEST_F(EditViewTest, APrintThatCannotBeWrittenFails) {
+  tEditorWindow editor;
+  editor.Lines({"select 1 from t;", "select 2 from t;"});
+  tTempFolder folder;
+  const tFullDisk disk(folder / "disk", 256 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  const std::string pdf = disk.Path("listing.pdf");
+  write_file(pdf, "%PDF-1.4 the earlier listing");
+  ASSERT_TRUE(disk.Fill());
+  tPrinter printer;
+  printer.SetOutputFile(pdf.c_str());
+  EXPECT_FALSE(editor->Print(&printer, "listing.sql", 1));
+  EXPECT_FALSE(printer.DocumentFinished());
+  EXPECT_EQ(read_file(pdf), "%PDF-1.4 the earlier listing");
 }
 
 TEST_F(EditViewTest, TheOwnerHearsOfTextChangesAndCaretMoves) {

@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/source_op.h"
@@ -139,6 +142,121 @@ TEST(SourceDocTest, ASaveKilledHalfWayLeavesTheOldFileWhole) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the child was not killed by the write";
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(read_file(path), "old content");
+}
+
+namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string link_text(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::read_symlink(path, error).string();
+}
+
+}  // namespace
+
+// A save through a symbolic link writes the file the link names and leaves the link a link; a
+// file of several names is written in place, so every name shows the new text.
+TEST(SourceDocTest, ASaveThroughLinksWritesTheFileTheyName) {
+  struct tCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // symbolic links made: name, what it names
+    std::vector<std::string> hardLinks;                      // further names of "real/doc.sql"
+    const char* saved;                                       // the name the editor saves to
+    std::vector<std::string> showingNew;                     // names that read the new text after
+  };
+  const tCase cases[] = {
+      {"an absolute link", {{"doc.sql", "@/real/doc.sql"}}, {}, "doc.sql", {"real/doc.sql", "doc.sql"}},
+      {"a relative link", {{"doc.sql", "real/doc.sql"}}, {}, "doc.sql", {"real/doc.sql"}},
+      {"a chain of two links",
+       {{"real/middle.sql", "doc.sql"}, {"doc.sql", "real/middle.sql"}},
+       {},
+       "doc.sql",
+       {"real/doc.sql"}},
+      {"a dangling link makes the file it names",
+       {{"doc.sql", "real/new.sql"}},
+       {},
+       "doc.sql",
+       {"real/new.sql", "doc.sql"}},
+      {"a hard link", {}, {"other.sql"}, "other.sql", {"real/doc.sql", "other.sql"}},
+      {"a hard link saved under its first name", {}, {"other.sql"}, "real/doc.sql", {"other.sql"}},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tTempFolder folder;
+    ASSERT_EQ(::mkdir((folder / "real").c_str(), 0755), 0);
+    folder.Write("real/doc.sql", "old text");
+    ASSERT_EQ(::chmod((folder / "real/doc.sql").c_str(), 0640), 0);
+    for (const auto& [name, names] : c.links) {
+      const std::string target = names.front() == '@' ? folder / names.substr(2) : names;
+      ASSERT_EQ(::symlink(target.c_str(), (folder / name).c_str()), 0) << name;
+    }
+    for (const std::string& name : c.hardLinks)
+      ASSERT_EQ(::link((folder / "real/doc.sql").c_str(), (folder / name).c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat((folder / "real/doc.sql").c_str(), &before), 0);
+    const std::vector<std::string> namesBefore = names_in(folder.Path());
+    const std::vector<std::string> realBefore = names_in(folder / "real");
+
+    tSourceDoc doc;
+    set_lines(doc, {"new", "text"});
+    ASSERT_TRUE(doc.SaveFile((folder / c.saved).c_str()));
+    for (const std::string& name : c.showingNew) EXPECT_EQ(read_file(folder / name), "new\r\ntext") << name;
+    for (const auto& [name, names] : c.links) {
+      const std::string target = names.front() == '@' ? folder / names.substr(2) : names;
+      EXPECT_EQ(link_text(folder / name), target) << name << " is still the same link";
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat((folder / "real/doc.sql").c_str(), &after), 0);
+    if (!c.hardLinks.empty()) {
+      EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+      EXPECT_EQ(after.st_nlink, before.st_nlink);
+    }
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    EXPECT_EQ(names_in(folder.Path()), namesBefore) << "no backup or temporary file is left";
+    std::vector<std::string> realAfter = realBefore;
+    if (std::find(c.showingNew.begin(), c.showingNew.end(), "real/new.sql") != c.showingNew.end())
+      realAfter = {"doc.sql", "new.sql"};
+    EXPECT_EQ(names_in(folder / "real"), realAfter);
+  }
+}
+
+// A file of several names that cannot take the new text keeps the old one under every name.
+TEST(SourceDocTest, AFailedSaveOfAHardLinkedFileKeepsTheOldTextUnderEveryName) {
+  tTempFolder folder;
+  folder.Write("doc.sql", "old text");
+  ASSERT_EQ(::link((folder / "doc.sql").c_str(), (folder / "other.sql").c_str()), 0);
+  tSourceDoc doc;
+  ASSERT_TRUE(doc.LoadFile((folder / "other.sql").c_str()));
+  std::string rows;
+  for (int row = 0; row < 100; ++row) rows += std::string(50, 'y') + "\r\n";
+  ASSERT_TRUE(doc.Execute(new CInsertOp(0, 0, rows.c_str())));
+  {
+    const tFileSizeLimit limit(100);
+    EXPECT_FALSE(doc.SaveFile((folder / "other.sql").c_str()));
+  }
+  EXPECT_EQ(read_file(folder / "doc.sql"), "old text");
+  EXPECT_EQ(read_file(folder / "other.sql"), "old text");
+  EXPECT_EQ(names_in(folder.Path()), (std::vector<std::string>{"doc.sql", "other.sql"}));
+  EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(SourceDocTest, LinksThatLeadInACircleRefuseTheSave) {
+  tTempFolder folder;
+  ASSERT_EQ(::symlink("b.sql", (folder / "a.sql").c_str()), 0);
+  ASSERT_EQ(::symlink("a.sql", (folder / "b.sql").c_str()), 0);
+  tSourceDoc doc;
+  set_lines(doc, {"text"});
+  EXPECT_FALSE(doc.SaveFile((folder / "a.sql").c_str()));
+  EXPECT_EQ(names_in(folder.Path()), (std::vector<std::string>{"a.sql", "b.sql"}));
+  EXPECT_EQ(link_text(folder / "a.sql"), "b.sql");
 }
 
 TEST(SourceDocTest, TextOperationsAndTheirBounds) {

@@ -14,6 +14,8 @@
 #include "gui/printer.h"
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -152,6 +154,27 @@ TEST_F(PrintTest, FailuresAndLayoutsWithoutRoom) {
     EXPECT_EQ(printer.started, 0);
     EXPECT_TRUE(diagram->clips.empty());
   }
+}
+
+// A diagram printed through the real printer onto a disk with no room left: the print fails and
+// the name holds what it held before.
+class RealPrinterTest : public GraphicsWindowTest {};
+
+TEST_F(RealPrinterTest, ADocumentThatCannotBeWrittenIsAFailedPrint) {
+  tTempFolder folder;
+  const tFullDisk disk(folder / "disk", 256 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  const std::string pdf = disk.Path("diagram.pdf");
+  write_file(pdf, "%PDF-1.4 the earlier print");
+  ASSERT_TRUE(disk.Fill());
+  tPrinter printer;
+  printer.SetOutputFile(pdf.c_str());
+  tRef<tPageRecorder> diagram(new tPageRecorder);
+  EXPECT_FALSE(diagram->Print(&printer, {0, 0, 100, 100}, 1, 1, 1, 1, false, {}));
+  EXPECT_EQ(diagram->clips.size(), 1u) << "the page was drawn; the file could not be written";
+  EXPECT_FALSE(printer.DocumentFinished());
+  EXPECT_FALSE(printer.IsPrinting());
+  EXPECT_EQ(read_file(pdf), "%PDF-1.4 the earlier print");
 }
 
 }  // namespace

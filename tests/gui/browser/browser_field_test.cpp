@@ -344,7 +344,9 @@ TEST_F(tEditorTest, ComboEditorsStartOnTheValueOrTheFirstItem) {
   EXPECT_EQ(closed->GetEditControl(), nullptr);   // no clipboard on an editable list cell
   EXPECT_GT(combo->GetAreaInParent().width, 40);  // widened to the widest text
   EXPECT_EQ(combo->GetCount(), 2);
-  // A stored value outside the list: the first item stays selected, so it would be stored.
+  // A stored value outside the list cannot be shown: the call says so, and the first item stands
+  // in its place. The grid source takes that stand-in for no change of the user's and writes
+  // nothing (the descriptor grid tests prove it on a table), so the answer must be false.
   EXPECT_FALSE(closed->ShowValue("X"));
   tString value;
   ASSERT_TRUE(closed->GetEditorValue(value));

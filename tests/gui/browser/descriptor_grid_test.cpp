@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -262,6 +263,98 @@ TEST_F(tDescriptorGridTest, UnchangedCellWritesNothing) {
   table_->Close();
   EXPECT_EQ(read_file(Dbf()), before);
   EXPECT_EQ(read_file(path_ + ".FPT"), memoBefore);
+}
+
+// Stored values an editor cannot show: codes outside a closed value list and logical cells left
+// blank or unknown. Moving down a column in edit mode passes every such cell without writing it;
+// a value the user picks or toggles there is still stored.
+TEST_F(tDescriptorGridTest, ValuesAnEditorCannotShowAreWrittenOnlyWhenTheUserChangesThem) {
+  const std::string path = folder_ / "ODD";
+  {
+    tRef<tTableDescr> table = make_items_table(path);
+    ASSERT_TRUE(table->IsOpen());
+    add_row(table.Get(), "X", " ");
+    add_row(table.Get(), "N", "?");
+    add_row(table.Get(), "Q", "T");
+    table->Close();
+  }
+  const std::string dbf = path + ".DBF";
+  const std::string before = read_file(dbf);
+  {
+    const std::vector<tDbfRecord> records = read_dbf(dbf);
+    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records[0].fields.at("OK"), " ");
+    ASSERT_EQ(records[1].fields.at("OK"), "?");
+  }
+  constexpr int32_t kListed = 7;  // a value list over NAME, added after the table's own fields
+  auto open_grid = [&](tRef<tTableDescr>& table) {
+    table = tRef<tTableDescr>(new tTableDescr(path.c_str(), true, false));
+    auto grid = std::make_unique<tTableGrid>(table.Get());
+    auto* listed = new tXbaseBrowserField();
+    listed->fieldNumber = kName;
+    listed->name = "NAME";
+    listed->values = "C|Character|N|Numeric|";
+    listed->readOnly = false;
+    grid->client->AddField(listed);
+    grid->grid()->ReloadFields();
+    return grid;
+  };
+  {
+    tRef<tTableDescr> table;
+    auto grid = open_grid(table);
+    ASSERT_TRUE(table->IsOpen());
+    for (int32_t field : {kListed, kOk}) {
+      SCOPED_TRACE(field);
+      grid->Open(1, field);
+      for (int32_t record = 2; record <= 3; ++record) {
+        ASSERT_NE(grid->editor(field), nullptr);
+        tTableGrid::press(grid->editor(field), 0x28);  // Down: on to the next record's cell
+        pump_gui();
+        ASSERT_EQ(grid->grid()->GetCurrentRecord(), record);
+      }
+      grid->grid()->CancelEdit();
+    }
+    grid.reset();
+    table->Close();
+  }
+  {
+    const std::vector<tDbfRecord> records = read_dbf(dbf);
+    ASSERT_EQ(records.size(), 3u);
+    const char* const names[] = {"X         ", "N         ", "Q         "};
+    const char* const flags[] = {" ", "?", "T"};
+    for (size_t record = 0; record < 3; ++record) {
+      EXPECT_EQ(records[record].fields.at("NAME"), names[record]) << "record " << record + 1;
+      EXPECT_EQ(records[record].fields.at("OK"), flags[record]) << "record " << record + 1;
+    }
+    EXPECT_TRUE(read_file(dbf) == before) << "the table's bytes changed";
+  }
+
+  // What the user does in such a cell is stored: a list value picked on the first record, a
+  // check box ticked and unticked again on the second.
+  {
+    tRef<tTableDescr> table;
+    auto grid = open_grid(table);
+    grid->Open(1, kListed);
+    auto* combo = dynamic_cast<tComboBox*>(static_cast<tComboField*>(grid->kind(kListed))->GetComboBox());
+    ASSERT_NE(combo, nullptr);
+    combo->SetSelection(2);  // Numeric
+    tTableGrid::press(grid->editor(kListed), 0x28);
+    pump_gui();
+    grid->grid()->CancelEdit();
+    grid->Open(2, kOk);
+    tTableGrid::press(grid->editor(kOk), 0, 'T');
+    tTableGrid::press(grid->editor(kOk), 0x28);
+    pump_gui();
+    grid->grid()->CancelEdit();
+    grid.reset();
+    table->Close();
+  }
+  const std::vector<tDbfRecord> records = read_dbf(dbf);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].fields.at("NAME"), "N         ");
+  EXPECT_EQ(records[1].fields.at("OK"), "T");
+  EXPECT_EQ(records[0].fields.at("OK"), " ");
+  EXPECT_EQ(records[2].fields.at("NAME"), "Q         ");
 }
 
 TEST_F(tDescriptorGridTest, EmptyReadOnlyTableListsItsFieldsUntouched) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "foundation/file.h"
@@ -156,6 +159,87 @@ TEST(TableBrowserLayoutRecordTest, ARecordCutAtAnyByteLeavesOneColumn) {
                 0xFFFFFFu);
     }
   }
+}
+
+// Dark pixels (title text) inside an area of a picture.
+int dark_pixels(const QImage& picture, const tRect& area) {
+  int count = 0;
+  for (int y = std::max(0, area.y); y < std::min(picture.height(), area.y + area.height); ++y)
+    for (int x = std::max(0, area.x); x < std::min(picture.width(), area.x + area.width); ++x)
+      count += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
+  return count;
+}
+
+// Widths no grid gives a column, in either variant: each column keeps its default width and the
+// grid, grabbed, shows every column with its title.
+TEST(TableBrowserLayoutRecordTest, WidthsOutOfRangeGiveTheDefaultWidth) {
+  struct tCase {
+    const char* name;
+    bool shortVariant;
+    uint32_t width;  // stored bits: read as signed 32 or 16 bits
+  };
+  const tCase cases[] = {
+      {"zero", false, 0},
+      {"negative", false, static_cast<uint32_t>(-5)},
+      {"the largest 32-bit value", false, 0x7FFFFFFF},
+      {"the smallest 32-bit value", false, 0x80000000},
+      {"beyond any column", false, 100000},
+      {"below the smallest cell", false, 3},
+      {"zero, 16 bits", true, 0},
+      {"negative, 16 bits", true, 0xFFFF},
+      {"the largest 16-bit value", true, 0x7FFF},
+  };
+  tTempFolder folder;
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto value = [&](uint32_t bits) {
+      return c.shortVariant ? le16(static_cast<uint16_t>(bits)) : le32(bits);
+    };
+    std::string record = le16(3);
+    for (const char* name : {"F1", "F2", "F3"})
+      record += text(name) + value(0) + value(0) + value(c.width) + value(0) + le16(0);
+    record += text("F1");
+    write_file(folder / "wide.lay", record);
+    tGrid grid(make_fields(3), 10, 640, 300);
+    ASSERT_TRUE(load(grid, folder / "wide.lay", c.shortVariant));
+    ASSERT_EQ(grid.grid->GetColumnCount(), 3);
+    for (int32_t position = 1; position <= 3; ++position)
+      EXPECT_EQ(grid.grid->GetColumn(position)->area.width, 60) << "column " << position;
+    EXPECT_EQ(grid.grid->GetFirstVisibleColumn(), 1);
+    EXPECT_EQ(grid.grid->GetLastVisibleColumn(), 3);
+    grid.Repaint();
+    const QImage picture(QString::fromStdString(grid.Grab(
+        std::string("layout_width_") + (c.shortVariant ? "16_" : "32_") + std::to_string(c.width))));
+    ASSERT_FALSE(picture.isNull());
+    for (int32_t position = 1; position <= 3; ++position)
+      EXPECT_GT(dark_pixels(picture, grid.grid->GetTitleCell(position)), 0)
+          << "the title of column " << position;
+  }
+}
+
+// Widths an owner sets or a source reports are held within the grid's bound, so that no sum of
+// them wraps: a first column as wide as an area can be is the one drawn, and the grid still shows
+// it and moves to the last column.
+TEST(TableBrowserLayoutRecordTest, HugeColumnAreasLayOutWithoutWrapping) {
+  tGrid reported({{"F1", "Field 1", INT32_MAX, INT32_MAX, INT32_MAX}}, 10, 640, 300);
+  EXPECT_EQ(reported.grid->GetColumn(1)->area.width, tTableBrowser::kLargestColumnWidth);
+  EXPECT_EQ(reported.grid->GetColumn(1)->smallestWidth, tTableBrowser::kLargestColumnWidth);
+  EXPECT_EQ(reported.grid->GetColumn(1)->largestWidth, tTableBrowser::kLargestColumnWidth);
+
+  tGrid grid(make_fields(3), 10, 640, 300);
+  for (int32_t position = 1; position <= 3; ++position)
+    grid.grid->SetColumnArea({0, 0, INT32_MAX, 0}, position);
+  EXPECT_EQ(grid.grid->GetColumn(2)->area.width, tTableBrowser::kLargestColumnWidth);
+  grid.grid->SetArea(tRect{0, 0, 620, 300});  // a new size lays the columns out again
+  pump_messages();
+  EXPECT_EQ(grid.grid->GetFirstVisibleColumn(), 1);
+  EXPECT_EQ(grid.grid->GetLastVisibleColumn(), 1);
+  EXPECT_EQ(grid.grid->GetLastDrawnColumn(), 1);
+  EXPECT_EQ(grid.grid->GetColumn(1)->area.x, grid.grid->GetDataArea().x + 1);
+  grid.grid->LastColumn();
+  EXPECT_EQ(grid.grid->GetFirstVisibleColumn(), 3);
+  EXPECT_EQ(grid.grid->GetLastVisibleColumn(), 3);
+  EXPECT_EQ(grid.grid->GetCurrentColumn(), 3);
 }
 
 }  // namespace

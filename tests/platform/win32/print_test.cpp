@@ -7,11 +7,16 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/platform/win32/win32_test_support.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -177,6 +182,87 @@ TEST_F(PrintTest, CallsOutOfOrderFail) {
   HDC memory = CreateCompatibleDC(nullptr);
   EXPECT_EQ(StartPage(memory), SP_ERROR) << "not a printer";
   DeleteDC(memory);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST_F(PrintTest, AFullDiskFailsTheDocumentAndKeepsWhatStoodUnderTheName) {
+  struct tCase {
+    const char* what;
+    const char* earlier;  // what stands under the name before the print; null: nothing
+    bool fill;            // the disk is full when the document ends
+    int pages;            // a blank page is small enough to stay in a write buffer to the end
+  };
+  const char* const earlier = "%PDF-1.4 the earlier print";
+  const tCase cases[] = {
+      {"a small document under a new name", nullptr, true, 1},
+      {"a small document over an earlier print", earlier, true, 1},
+      {"a larger document under a new name", nullptr, true, 3},
+      {"a larger document over an earlier print", earlier, true, 3},
+      {"an earlier print with room left", earlier, false, 3},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const tFullDisk disk(Path("disk"), 256 * 1024);
+    if (!disk.Mounted()) {
+      GTEST_SKIP() << disk.Why();
+    }
+    const std::string file = disk.Path("diagram.pdf");
+    if (c.earlier != nullptr) std::ofstream(file, std::ios::binary) << c.earlier;
+    if (c.fill) {
+      ASSERT_TRUE(disk.Fill());
+    }
+    ASSERT_GT(Start(file), 0);
+    for (int page = 1; page <= c.pages; ++page) {
+      ASSERT_GT(StartPage(dc_), 0);
+      if (c.pages > 1) TextOutA(dc_, 100, 100, "A page that does not fit", 24);
+      ASSERT_GT(EndPage(dc_), 0);
+    }
+    if (!c.fill) {
+      ASSERT_GT(EndDoc(dc_), 0);
+      EXPECT_EQ(contents(file).rfind("%PDF-", 0), 0u);
+      EXPECT_NE(contents(file), earlier);
+      continue;
+    }
+    EXPECT_EQ(EndDoc(dc_), SP_ERROR) << "a document that could not be written is no success";
+    if (c.earlier == nullptr) {
+      EXPECT_FALSE(std::filesystem::exists(file)) << "no part of a PDF stands under the name";
+      EXPECT_EQ(names_in(Path("disk")), std::vector<std::string>{".filler"});
+    } else {
+      EXPECT_EQ(contents(file), c.earlier);
+      EXPECT_EQ(names_in(Path("disk")), (std::vector<std::string>{".filler", "diagram.pdf"}));
+    }
+    EXPECT_EQ(EndDoc(dc_), SP_ERROR) << "the failed job is over";
+  }
+}
+
+TEST_F(PrintTest, APrintThroughASymbolicLinkReplacesTheFileItNames) {
+  std::filesystem::create_directories(Path("prints"));
+  const std::string target = Path("prints/diagram.pdf");
+  std::ofstream(target, std::ios::binary) << "%PDF-1.4 the earlier print";
+  const std::string link = Path("latest.pdf");
+  std::filesystem::create_symlink("prints/diagram.pdf", link);
+  ASSERT_GT(Start(link), 0);
+  ASSERT_GT(StartPage(dc_), 0);
+  ASSERT_GT(EndDoc(dc_), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), "prints/diagram.pdf");
+  EXPECT_EQ(contents(target).rfind("%PDF-", 0), 0u);
+  EXPECT_NE(contents(target), "%PDF-1.4 the earlier print");
 }
 
 TEST_F(PrintTest, EndDocFinishesAnOpenPage) {
