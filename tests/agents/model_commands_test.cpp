@@ -20,8 +20,8 @@
 #include "platform/os/path.h"
 #include "tests/agents/agent_test_environment.h"
 #include "tests/support/folder_bytes.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/model_rows.h"
-#include "tests/support/small_filesystem.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -141,8 +141,8 @@ TEST_F(ModelCommandsTest, ACopyWithinOneSystemThatFillsTheDiskIsNamedAndRemoved)
   for (const auto& entry : fs::directory_iterator(model->GetFolder().Str()))
     if (entry.is_regular_file()) modelBytes += entry.file_size();
   // a disk with room for about half of the model's tables
-  tSmallFilesystem disk(dataFolder + "/small", std::max<uint64_t>(modelBytes / 2, 16384));
-  if (!disk.IsMounted()) GTEST_SKIP() << disk.Why();
+  tFullDisk disk(dataFolder + "/small", std::max<uint64_t>(modelBytes / 2, 16384));
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   const std::string location = disk.Folder() + "/ShopCopy";
   AnswerCopy("ShopCopy", "ORACLE", location);
   tScriptedMessageBoxes answered({IDOK});

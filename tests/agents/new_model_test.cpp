@@ -26,7 +26,7 @@
 #include "model/data_model.h"
 #include "model/data_model_list.h"
 #include "tests/agents/agent_test_environment.h"
-#include "tests/support/small_filesystem.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -449,7 +449,7 @@ TEST_F(NewModelTest, AnArchiveThatCannotBeTakenLeavesNoModelAndSaysWhy) {
   uint64_t packedBytes = 0;
   for (const auto& entry : fs::directory_iterator(Folder("Source")))
     if (entry.is_regular_file()) packedBytes += entry.file_size();
-  tSmallFilesystem disk(dataFolder + "/small", std::max<uint64_t>(packedBytes / 4, 16384));
+  tFullDisk disk(dataFolder + "/small", std::max<uint64_t>(packedBytes / 4, 16384));
   std::vector<std::pair<std::string, std::string>> many;
   for (int index = 0; index < 5000; ++index) many.emplace_back("F" + std::to_string(index) + ".DBF", "x");
   many.emplace_back("DDGLB.DBF", "x");
@@ -469,7 +469,7 @@ TEST_F(NewModelTest, AnArchiveThatCannotBeTakenLeavesNoModelAndSaysWhy) {
       {"Cancel", packed, Folder("Taken"), ""},
   };
   for (const auto& one : cases) {
-    if (one.folder.rfind(disk.Folder(), 0) == 0 && !disk.IsMounted()) {
+    if (one.folder.rfind(disk.Folder(), 0) == 0 && !disk.Mounted()) {
       std::printf("skipped \"%s\": %s\n", one.what, disk.Why().c_str());
       continue;
     }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/support/command_output.h"
-#include "tests/support/small_filesystem.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -305,7 +305,7 @@ TEST_F(ArchiveTest, AnUnpackBeyondItsBoundsIsRefusedBeforeAnythingIsWritten) {
   std::vector<tMember> many;
   for (int index = 0; index < 20000; ++index) many.push_back({"m" + std::to_string(index) + ".dbf", "x"});
   const std::string zeros(std::size_t{65} << 20, '\0');  // a few dozen kilobytes deflated
-  tSmallFilesystem disk((dir_ / "small").string(), 256 * 1024);
+  tFullDisk disk((dir_ / "small").string(), 256 * 1024);
   const struct {
     const char* what;
     std::vector<tMember> members;
@@ -323,7 +323,7 @@ TEST_F(ArchiveTest, AnUnpackBeyondItsBoundsIsRefusedBeforeAnythingIsWritten) {
        tZipper::kDiskFull},
   };
   for (const auto& one : cases) {
-    if (one.expected == tZipper::kDiskFull && !disk.IsMounted()) {
+    if (one.expected == tZipper::kDiskFull && !disk.Mounted()) {
       std::printf("skipped \"%s\": %s\n", one.what, disk.Why().c_str());
       continue;
     }
@@ -338,8 +338,8 @@ TEST_F(ArchiveTest, AnUnpackBeyondItsBoundsIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(ArchiveTest, ADiskThatFillsWhileWritingIsSaidAsSuchAndLeavesNothing) {
-  tSmallFilesystem disk((dir_ / "small").string(), 1024 * 1024);
-  if (!disk.IsMounted()) GTEST_SKIP() << disk.Why();
+  tFullDisk disk((dir_ / "small").string(), 1024 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   ASSERT_TRUE(make_archive(
       archive_, {{"DDENT.DBF", random_bytes(300 * 1024, 2)}, {"DDGLB.DBF", random_bytes(300 * 1024, 3)}}));
   const fs::path target = dir_ / "small" / "m1";

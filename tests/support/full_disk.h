@@ -1,6 +1,7 @@
 #pragma once
-// A disk that is really full, as a test meets it: a small tmpfs mounted on a folder of the
-// test's own for the object's life, filled to its last byte by a filler file on demand. Mounting
+// A small disk that fills up, as a user meets it: a tmpfs mounted on a folder of the test's own
+// for the object's life, so that writes past its size fail with ENOSPC and statvfs reports its
+// free space; filled to its last byte by a filler file on demand. Mounting
 // needs root (or the capability); where it is refused, Mounted() is false and Why() says so, and
 // the test skips with that text. Header-only.
 
@@ -35,6 +36,7 @@ class tFullDisk {
 
   bool Mounted() const { return mounted_; }
   const std::string& Why() const { return why_; }
+  const std::string& Folder() const { return folder_; }
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
   // Writes a filler file until the file system has no byte left; true when it ended full.
