@@ -235,6 +235,26 @@ class tTemplateTest : public model_rows::tModelRowsTest {
     return id;
   }
 
+  // An object appended to the set as its browser appends one (a check of an entity's
+  // constraints, a view, a procedure, a sequence, a domain ...), then the values the user gives.
+  // Answers the object's identifier (the model's next of its kind).
+  int32_t AddObject(tTableDescr* set, const model_rows::tValues& values) {
+    EXPECT_NE(set, nullptr);
+    if (set == nullptr) return 0;
+    const int32_t record = set->Append();
+    EXPECT_GT(record, 0);
+    if (record <= 0) return 0;
+    tRef<tDescriptor> object(set->GetItem(record));
+    EXPECT_TRUE(object);
+    if (!object) return 0;
+    for (const auto& [name, value] : values)
+      EXPECT_TRUE(object->PutField(value.c_str(), object->FindText(name))) << name << "=" << value;
+    const int32_t id = static_cast<int32_t>(tSubStr(field_text(object.Get(), "IDENTIFIER")).ToLong());
+    object->Flush();
+    EXPECT_GT(id, 0);
+    return id;
+  }
+
   // The base types of the model's database system, in the table's order.
   std::vector<tBaseTypeRow> BaseTypes() {
     std::vector<tBaseTypeRow> types;

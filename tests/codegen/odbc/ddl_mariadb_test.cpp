@@ -11,7 +11,9 @@
 
 #include "codegen/engine/statement_slots.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
+#include "dictionary/objects/log_view_descr.h"
 #include "model/data_dict.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_obj.h"
@@ -115,26 +117,21 @@ class DdlMariaDbModelTest : public DdlMariaDbTest {
                 RuleValues("FK_ORDERS_CUSTOMER", "NCRR"));  // set null, cascade
     // set default: a trigger
     AddRelation(302, 101, 103, '1', {{422, 401}}, RuleValues("FK_NOTES_CUSTOMER", "DRRR"));
-    AddRow(model_rows::kCnt,
-           {{"IDENTIFIER", "61"}, {"I_ENTITY", "102"}, {"NAME", "CK_PRICE"}, {"CODE", "`PRICE` >= 0"}});
+    AddObject(tRef<tTableDescr>(model->NewEntityConstraintsDescr(102)).Get(),
+              {{"NAME", "CK_PRICE"}, {"CODE", "`PRICE` >= 0"}});
     AddTrigger(0, 101,
                {{"NAME", "TR_CUSTOMER"},
                 {"EVENT", "BI"},
                 {"ACTION", "C"},
                 {"CODE", "  SET NEW.`NAME` = UPPER(NEW.`NAME`);"}});
     // Each entity has the integrity triggers the program gave it when it was made.
-    AddRow(model_rows::kVew, {{"IDENTIFIER", "81"},
-                              {"NUMBER", "1"},
-                              {"V_NAME", "V_CUSTOMERS"},
-                              {"AUTO_SQL", "F"},
-                              {"SQL", "SELECT `ID`, `NAME` FROM `CUSTOMER`"}});
-    AddRow(model_rows::kPrc,
-           {{"IDENTIFIER", "71"},
-            {"NUMBER", "1"},
-            {"NAME", "P_COUNT"},
-            {"TYPE", "PROCEDURE"},
-            {"ACTION", "C"},
-            {"CODE", "CREATE PROCEDURE `P_COUNT`()\nBEGIN\n  SELECT COUNT(*) FROM `CUSTOMER`;\nEND"}});
+    AddObject(model->GetLogViewsDescr(),
+              {{"V_NAME", "V_CUSTOMERS"}, {"AUTO_SQL", "F"}, {"SQL", "SELECT `ID`, `NAME` FROM `CUSTOMER`"}});
+    AddObject(model->GetProceduresDescr(),
+              {{"NAME", "P_COUNT"},
+               {"TYPE", "PROCEDURE"},
+               {"ACTION", "C"},
+               {"CODE", "CREATE PROCEDURE `P_COUNT`()\nBEGIN\n  SELECT COUNT(*) FROM `CUSTOMER`;\nEND"}});
   }
 
   std::vector<std::string> Catalog(const std::string& database) {
@@ -279,16 +276,8 @@ TEST_F(DdlMariaDbTest, TheDecisionFollowsTheExistenceAnswers) {
   AddField(101, 1, {401, "ID", "INT", 11, 0, true, false, false, "", 92208});
   AddEntity(102, "ABSENT");
   AddField(102, 1, {402, "ID", "INT", 11, 0, true, false, false, "", 92208});
-  AddRow(model_rows::kVew, {{"IDENTIFIER", "81"},
-                            {"NUMBER", "1"},
-                            {"V_NAME", "V_PRESENT"},
-                            {"AUTO_SQL", "F"},
-                            {"SQL", "SELECT 1"}});
-  AddRow(model_rows::kVew, {{"IDENTIFIER", "82"},
-                            {"NUMBER", "2"},
-                            {"V_NAME", "V_ABSENT"},
-                            {"AUTO_SQL", "F"},
-                            {"SQL", "SELECT 2"}});
+  AddObject(model->GetLogViewsDescr(), {{"V_NAME", "V_PRESENT"}, {"AUTO_SQL", "F"}, {"SQL", "SELECT 1"}});
+  AddObject(model->GetLogViewsDescr(), {{"V_NAME", "V_ABSENT"}, {"AUTO_SQL", "F"}, {"SQL", "SELECT 2"}});
   CONNECT_OR_SKIP("ddl_decision");
   ASSERT_TRUE(Sql("CREATE TABLE PRESENT (ID INT);CREATE VIEW V_PRESENT AS SELECT 1"));
   // Which of the four objects the script drops (D) and creates (C), in the order TABLE PRESENT,

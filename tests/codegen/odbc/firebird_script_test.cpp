@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "dictionary/core/relation_support.h"
+#include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
+#include "dictionary/objects/log_view_descr.h"
+#include "dictionary/objects/sequence_descr.h"
 #include "model/data_dict.h"
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
@@ -126,36 +129,31 @@ class FirebirdModelTest : public FirebirdScriptTest {
                 RuleValues("FK_NOTES_ORDERS", "DRRG", declareFk));
     // cascade, restrict
     AddRelation(303, 102, 103, '1', {{433, 420}}, RuleValues("FK_NOTES_CUSTOMER", "CRRR", declareFk));
-    AddRow(model_rows::kCnt,
-           {{"IDENTIFIER", "61"}, {"I_ENTITY", "101"}, {"NAME", "CK_PRICE"}, {"CODE", "PRICE >= 0"}});
+    AddObject(tRef<tTableDescr>(model->NewEntityConstraintsDescr(101)).Get(),
+              {{"NAME", "CK_PRICE"}, {"CODE", "PRICE >= 0"}});
     AddTrigger(0, 102,
                {{"NAME", "TR_CUSTOMER"},
                 {"EVENT", "BI"},
                 {"ACTION", "C"},
                 {"CODE", "  NEW.\"NAME\" = UPPER(NEW.\"NAME\");"}});
-    AddRow(model_rows::kVew, {{"IDENTIFIER", "81"},
-                              {"NUMBER", "1"},
-                              {"V_NAME", "V_CUSTOMERS"},
-                              {"AUTO_SQL", "F"},
-                              {"SQL", "SELECT \"CUSTOMER_NO\", \"NAME\" FROM \"CUSTOMER\""}});
-    AddRow(model_rows::kPrc,
-           {{"IDENTIFIER", "71"},
-            {"NUMBER", "1"},
-            {"NAME", "P_COUNT"},
-            {"TYPE", "PROCEDURE"},
-            {"ACTION", "C"},
-            {"CODE",
-             "CREATE PROCEDURE \"P_COUNT\" RETURNS (N INTEGER) AS\nBEGIN\n  SELECT COUNT(*) FROM "
-             "\"CUSTOMER\" INTO :N;\n  SUSPEND;\nEND"}});
-    AddRow(model_rows::kDom, {{"IDENTIFIER", "21"},
-                              {"D_NAME", "D_MONEY"},
-                              {"CATEGORY", "U"},
-                              {"I_TYPE", "91605"},  // NUMERIC(,): the letter in TYPE, as applied
-                              {"TYPE", "N"},
-                              {"LEN", "15"},
-                              {"DEC", "2"},
-                              {"NULL", "T"}});
-    AddRow(model_rows::kSeq, {{"IDENTIFIER", "11"}, {"NAME", "SEQ_ORDERS"}});
+    AddObject(model->GetLogViewsDescr(), {{"V_NAME", "V_CUSTOMERS"},
+                                          {"AUTO_SQL", "F"},
+                                          {"SQL", "SELECT \"CUSTOMER_NO\", \"NAME\" FROM \"CUSTOMER\""}});
+    AddObject(model->GetProceduresDescr(),
+              {{"NAME", "P_COUNT"},
+               {"TYPE", "PROCEDURE"},
+               {"ACTION", "C"},
+               {"CODE",
+                "CREATE PROCEDURE \"P_COUNT\" RETURNS (N INTEGER) AS\nBEGIN\n  SELECT COUNT(*) FROM "
+                "\"CUSTOMER\" INTO :N;\n  SUSPEND;\nEND"}});
+    AddObject(model->GetDomainsDescr(), {{"D_NAME", "D_MONEY"},
+                                         {"CATEGORY", "U"},
+                                         {"I_TYPE", "91605"},  // NUMERIC(,): the letter in TYPE, as applied
+                                         {"TYPE", "N"},
+                                         {"LEN", "15"},
+                                         {"DEC", "2"},
+                                         {"NULL", "T"}});
+    AddObject(model->GetSequencesDescr(), {{"NAME", "SEQ_ORDERS"}});
     // Each entity has the integrity triggers the program gave it when it was made.
   }
 };
