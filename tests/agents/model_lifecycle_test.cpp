@@ -35,6 +35,7 @@
 #include "platform/os/file_swap.h"
 #include "platform/os/path.h"
 #include "tests/agents/agent_test_environment.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -717,6 +718,90 @@ TEST_F(ModelDisplaysTest, SwitchingDisplaysWritesOneAndReadsTheOther) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->GetPosition(), (tLocation{1234, 2345})) << "the first display's layout is read back";
   EXPECT_TRUE(fs::exists(native_path(plant->GetDisplayFilePath(secondId).Str())));
+}
+
+// A switch whose write of the display left or whose read of the display asked for fails stops
+// there and says so: the display left is shown as it was, and no file is written over with a
+// part of a display.
+TEST_F(ModelDisplaysTest, ASwitchStopsWhereItsWriteOrReadFailsAndSaysSo) {
+  struct tCase {
+    const char* what;
+    bool fullDisk;       // the display left cannot be written
+    bool damagedTarget;  // the display asked for cannot be read
+    const char* warningPart;
+  };
+  for (const tCase& test :
+       {tCase{"the display left cannot be written", true, false, "Failed to save Diagram '--Main--'"},
+        tCase{"the display asked for cannot be read", false, true,
+              "Display 'Second' of diagram '--Main--' could not be read"}}) {
+    SCOPED_TRACE(test.what);
+    tModelAgent* plant = CreatePlant(test.fullDisk ? "Full" : "Damaged");
+    tErd* diagram = Main(plant);
+    tRef<tNumList> numbers(new tNumList(false));
+    numbers->Push(101);
+    tRef<tNumList> kinds(new tNumList(false));
+    kinds->Push(kErdEntity);
+    ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+    tViewsDescr* list = plant->GetViewsDescr();
+    const tString firstId = diagram->GetCurrentDisplayId();
+    const tString secondId = list->AddDisplay("--Main--", "Second");
+    ASSERT_TRUE(plant->SaveDiagrams(false));
+    const std::string firstFile = native_path(plant->GetDisplayFilePath(firstId).Str());
+    const std::string secondFile = native_path(plant->GetDisplayFilePath(secondId).Str());
+    const std::string garbage = "not a display";
+    if (test.damagedTarget) write_file(secondFile, garbage);
+    const std::string firstBytes = read_file(firstFile);
+    diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue())->MoveTo({1234, 2345});
+
+    tScriptedMessageBoxes warnings;
+    {
+      std::unique_ptr<tFileSizeLimit> limit;
+      if (test.fullDisk) limit = std::make_unique<tFileSizeLimit>(16);
+      EXPECT_FALSE(diagram->SwitchDisplay("Second", false));
+    }
+    ASSERT_EQ(warnings.Shown().size(), 1u);
+    EXPECT_NE(warnings.Shown()[0].text.find(test.warningPart), std::string::npos) << warnings.Shown()[0].text;
+    EXPECT_EQ(diagram->GetCurrentDisplayId(), firstId) << "the display left is still shown";
+    tErdObj* box = diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetPosition(), (tLocation{1234, 2345})) << "with its unsaved layout";
+    if (test.fullDisk) {
+      EXPECT_EQ(read_file(firstFile), firstBytes) << "its file as it was";
+    }
+    if (test.damagedTarget) {
+      ASSERT_TRUE(plant->SaveDiagrams(false));
+      EXPECT_EQ(read_file(secondFile), garbage) << "the unread display's file is not written over";
+    }
+    CloseOne(plant);
+  }
+}
+
+// The display the user deleted while it was shown is not written again on the way to the first
+// one, and the save takes its file out of the model folder for good.
+TEST_F(ModelDisplaysTest, ADeletedCurrentDisplayIsNotWrittenAgain) {
+  tModelAgent* plant = CreatePlant();
+  tErd* diagram = Main(plant);
+  tRef<tNumList> numbers(new tNumList(false));
+  numbers->Push(101);
+  tRef<tNumList> kinds(new tNumList(false));
+  kinds->Push(kErdEntity);
+  ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+  tViewsDescr* list = plant->GetViewsDescr();
+  const tString secondId = list->AddDisplay("--Main--", "Second");
+  ASSERT_TRUE(diagram->SwitchDisplay("Second", false));
+  const std::string folder = plant->GetModelFolder().Str();
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  ASSERT_EQ(files_of(folder, ".erd").size(), 2u);
+  const std::string secondFile = native_path(plant->GetDisplayFilePath(secondId).Str());
+  diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue())->MoveTo({777, 888});
+  list = plant->GetViewsDescr();
+  list->RemoveDisplay("--Main--", "Second");
+  ASSERT_TRUE(diagram->SwitchToFirstDisplay(false));
+  EXPECT_FALSE(fs::exists(secondFile)) << "the deleted display's file (gone with it) is not written again";
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  EXPECT_EQ(files_of(folder, ".erd").size(), 1u) << "its file leaves the model folder";
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  EXPECT_EQ(files_of(folder, ".erd").size(), 1u) << "and does not come back";
 }
 
 }  // namespace
