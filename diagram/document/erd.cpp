@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "agents/notices/erd_agent.h"
 #include "diagram/document/align_dialog_runner.h"
@@ -165,11 +166,21 @@ bool tErd::SwitchDisplay(const tStr& displayName, bool refreshToolbar) {
     return false;
   }
   const bool wasModified = modified_;
+  // The diagram's boxes, for a display that has to start afresh.
+  std::vector<int32_t> members;
+  pGraphic_tCollect* children = root_.GetChildren();
+  for (int32_t index = 1; index <= children->Count(); ++index) {
+    auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
+    const int32_t kind = object != nullptr ? object->GetKind() : 0;
+    if (kind == kErdEntity || kind == kErdDiagram || kind == kErdLogicalView)
+      members.push_back(object->GetKeyValue());
+  }
   remove_all_objects(*this);
   const bool loaded = LoadDisplay(work, internalName_, displayName);
   if (!loaded) {
     const tString unread =
-        native_path(work.WithBackslash().Concat(currentDisplayId_).Concat(".erd").Str()).c_str();
+        native_path(work.WithBackslash().Concat(id.IsEmpty() ? currentDisplayId_ : id).Concat(".erd").Str())
+            .c_str();
     remove_all_objects(*this);
     // The member file just written names the display left, so an empty display name reads it.
     const bool restored = leftIsListed && LoadDisplay(work, internalName_, tString());
@@ -178,6 +189,7 @@ bool tErd::SwitchDisplay(const tStr& displayName, bool refreshToolbar) {
       remove_all_objects(*this);
       currentDisplayId_ = id;
       memberKeys_->Clear();
+      for (const int32_t key : members) memberKeys_->Push(key);
       memberFileRead_ = false;
       InitNewDisplay();
       SelectUndoStacks(GetDisplayName());

@@ -804,6 +804,35 @@ TEST_F(ModelDisplaysTest, ADeletedCurrentDisplayIsNotWrittenAgain) {
   EXPECT_EQ(files_of(folder, ".erd").size(), 1u) << "and does not come back";
 }
 
+// When the display to go to after the deleted one cannot be read either, it starts afresh with
+// the diagram's boxes, and the user is told; its file is not touched before the next save.
+TEST_F(ModelDisplaysTest, AfterADeletedDisplayAnUnreadableOneStartsAfreshWithTheDiagramsBoxes) {
+  tModelAgent* plant = CreatePlant();
+  tErd* diagram = Main(plant);
+  tRef<tNumList> numbers(new tNumList(false));
+  numbers->Push(101);
+  tRef<tNumList> kinds(new tNumList(false));
+  kinds->Push(kErdEntity);
+  ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+  tViewsDescr* list = plant->GetViewsDescr();
+  const tString firstId = diagram->GetCurrentDisplayId();
+  list->AddDisplay("--Main--", "Second");
+  ASSERT_TRUE(diagram->SwitchDisplay("Second", false));
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  const std::string firstFile = native_path(plant->GetDisplayFilePath(firstId).Str());
+  const std::string garbage = "not a display";
+  write_file(firstFile, garbage);
+  plant->GetViewsDescr()->RemoveDisplay("--Main--", "Second");
+  tScriptedMessageBoxes warnings;
+  EXPECT_FALSE(diagram->SwitchToFirstDisplay(false));
+  ASSERT_EQ(warnings.Shown().size(), 1u);
+  EXPECT_NE(warnings.Shown()[0].text.find("shown afresh"), std::string::npos) << warnings.Shown()[0].text;
+  EXPECT_EQ(diagram->GetCurrentDisplayId(), firstId);
+  EXPECT_NE(diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue()), nullptr) << "the diagram's box";
+  EXPECT_TRUE(diagram->IsModified());
+  EXPECT_EQ(read_file(firstFile), garbage);
+}
+
 }  // namespace
 
 namespace {
