@@ -949,6 +949,30 @@ tErdObj* entity_box(tErd* diagram, int32_t identifier) {
   return diagram->FindObject(tObjKey(tObjKey::kEntity, identifier).GetValue());
 }
 
+// A full disk while the diagram files are written: the save fails, the model folder keeps the
+// diagram as saved before, and it reopens so.
+TEST_F(DiagramSaveTest, AFullDiskFailsTheSaveAndKeepsTheDiagramAsSavedBefore) {
+  tModelAgent* plant = CreatePlant();
+  const std::string folder = plant->GetModelFolder().Str();
+  place(plant, Main(plant), {101});
+  Main(plant)->SetDescription("as saved");
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  const std::vector<std::string> members = files_of(folder, ".dpl");
+  ASSERT_EQ(members.size(), 1u);
+  const std::string member = read_file(folder + "/" + members[0]);
+  Main(plant)->SetDescription(std::string(40000, 'd').c_str());
+  {
+    tFileSizeLimit limit(30000);
+    EXPECT_FALSE(plant->SaveDiagrams(false));
+  }
+  EXPECT_EQ(read_file(folder + "/" + members[0]), member) << "the member file as saved before";
+  CloseOne(plant);
+  tModelAgent* again = Reopen("Plant", folder);
+  ASSERT_NE(Main(again), nullptr);
+  EXPECT_EQ(std::string(Main(again)->GetDescription().Str()), "as saved");
+  EXPECT_NE(entity_box(Main(again), 101), nullptr);
+}
+
 // A save killed at each of its steps in turn: the reopened model shows every diagram whole, all
 // of them as saved before (with the diagram deleted since) or all as saved now (with the one
 // made since), boxes and description alike, and no staging name is left.
