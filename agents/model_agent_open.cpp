@@ -8,6 +8,7 @@
 // diagram there whole, old or new.
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -366,7 +367,8 @@ bool tModelAgent::SaveDiagramFiles(bool force) {
     }
   }
   plan.CleanUp(std::string(staging.Str()));
-  const tFileSwapResult result = swap_files(model + "/" + kCommitJournalName, plan);
+  const tFileSwapResult result =
+      swap_files((std::filesystem::path(model) / kCommitJournalName).string(), plan);
   if (result == tFileSwapResult::kNotStarted) abandon_commit_staging(modelFolder);
   if (result != tFileSwapResult::kDone) return false;
   // The list is read again from the file now in place; one that was not stored stays in memory.

@@ -158,7 +158,8 @@ bool tErd::SwitchDisplay(const tStr& displayName, bool refreshToolbar) {
   const tString id = list->GetDisplayId(name_, displayName);
   if (id == currentDisplayId_) return false;
   const tString work = agent_->GetWorkFolder();
-  const bool leftIsListed = !currentDisplayId_.IsEmpty() && !list->IsDisplayIdFree(currentDisplayId_);
+  // A display not named yet is written under the diagram's first display, as SaveDisplay names it.
+  const bool leftIsListed = currentDisplayId_.IsEmpty() || !list->IsDisplayIdFree(currentDisplayId_);
   if (leftIsListed && !SaveDisplay(work)) {
     tString text;
     format_res_string(text, kFailedToSaveDiagram, name_);
