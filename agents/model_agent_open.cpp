@@ -3,11 +3,12 @@
 // diagram windows; the disk-space check before a model is copied into the working folder.
 //
 // A save reaches the model folder in one order: tables (the commit), display files into the
-// working folder, the sub-model list, display and member files into the model folder, the
-// sub-model file. Each file copied into the model folder replaces its old copy whole, so a save
-// stopped at any point leaves every diagram file there old or new, never torn.
+// working folder, then the sub-model list with the display and member files into the model folder
+// as one set (SaveDiagramFiles), then the sub-model file. A save stopped at any point leaves every
+// diagram there whole, old or new.
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,12 @@
 #include "model/data_model.h"
 #include "model/data_model_list.h"
 #include "model/globals.h"
+#include "model/model_commit.h"
 #include "odbc/odbc_obj.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/file_search.h"
+#include "platform/os/file_swap.h"
 #include "platform/os/path.h"
 
 namespace {
@@ -96,6 +99,19 @@ std::vector<std::string> files_with_extension(const tStr& folder, const char* ex
 std::string base_of(const std::string& fileName) {
   const size_t dot = fileName.find_last_of('.');
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+// The last component of a native path.
+std::string fs_name_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A display file ('.erd') whose name is no display id of the list, or a member file whose name
+// is no internal name of it.
+bool is_stale(tViewsDescr& list, const std::string& fileName, const char* extension) {
+  const tString base(base_of(fileName).c_str());
+  return extension[1] == 'e' ? list.IsDisplayIdFree(base) : list.IsInternalNameFree(base);
 }
 
 }  // namespace
@@ -289,12 +305,75 @@ bool tModelAgent::DeleteStaleDiagramFiles(const tStr& modelFolder) {
   return true;
 }
 
+// Mended: stale files were deleted, the list switched and the files then copied in one by one,
+// so a save cut short left diagrams whose boxes, members and description came from different
+// saves, or none. The files now reach the model folder as one set, on the model commit's swap:
+//   1. every display and member file of the working folder that the list names is copied into
+//      the commit's staging folder (files the list no longer names stay behind);
+//   2. the list is written there as the new "submodel.dsp" when it changed or is forced;
+//   3. the journal is written, naming each replacement, the removal of the model folder's stale
+//      display and member files (and of the older "submodel.lst") and the staging folder's
+//      clean-up: from then on the save counts as made;
+//   4. the journal's steps are taken and the journal removed.
+// A crash before 3 leaves the old set and a staging folder, which the next save or open drops; a
+// crash after it leaves a journal that the next open of the model completes (recover_commit), so
+// every diagram reopens whole, old or new.
 bool tModelAgent::SaveDiagramFiles(bool force) {
-  DeleteStaleDiagramFiles(GetModelFolder());
   tViewsDescr* list = GetViewsDescr();
-  const bool listSaved = list != nullptr && list->Save(force, tString());
+  if (list == nullptr) return false;
+  const tString modelFolder = GetModelFolder();
+  const tString work = GetWorkFolder();
+  if (recover_commit(modelFolder) == tCommitRecovery::kFailed) return false;
+  const tString staging = tString(begin_commit_staging(modelFolder));
+  if (staging.IsEmpty()) return false;
+  const std::string model = resolve_path(modelFolder.Str());
+  const auto inModel = [&modelFolder](const std::string& fileName) {
+    return resolve_path(std::string(tString(modelFolder).WithBackslash().Str()) + fileName);
+  };
+  const auto stagedFor = [&staging](const std::string& target) {
+    return std::string(staging.Str()) + "/" + fs_name_of(target);
+  };
+  tFileSwapPlan plan;
+  int32_t stagedCount = 0;
+  bool staged = true;
+  for (const char* extension : {".erd", ".dpl"}) {
+    for (const std::string& fileName : files_with_extension(work, extension)) {
+      if (!staged) break;
+      if (is_stale(*list, fileName, extension)) continue;
+      const std::string target = inModel(fileName);
+      const std::string copy = stagedFor(target);
+      staged = copy_file(std::string(tString(work).WithBackslash().Str()) + fileName, copy, true);
+      if (staged) plan.Replace(copy, target);
+      file_swap_fault_point(kFileSwapStaged, ++stagedCount);
+    }
+  }
+  if (staged && (force || list->IsChanged())) {
+    const std::string target = inModel("submodel.dsp");
+    const std::string copy = stagedFor(target);
+    staged = list->Save(true, tString(copy.c_str()));
+    if (staged) {
+      plan.Replace(copy, target);
+      if (const std::string older = inModel("submodel.lst"); path_exists(older)) plan.Remove(older);
+    }
+    file_swap_fault_point(kFileSwapStaged, ++stagedCount);
+  }
+  if (!staged) {
+    abandon_commit_staging(modelFolder);
+    return false;
+  }
+  for (const char* extension : {".erd", ".dpl"}) {
+    for (const std::string& fileName : files_with_extension(modelFolder, extension)) {
+      if (is_stale(*list, fileName, extension)) plan.Remove(inModel(fileName));
+    }
+  }
+  plan.CleanUp(std::string(staging.Str()));
+  const tFileSwapResult result =
+      swap_files((std::filesystem::path(model) / kCommitJournalName).string(), plan);
+  if (result == tFileSwapResult::kNotStarted) abandon_commit_staging(modelFolder);
+  if (result != tFileSwapResult::kDone) return false;
+  // The list is read again from the file now in place; one that was not stored stays in memory.
   subModels_.Reset(nullptr);
-  return listSaved && CopyDiagramFiles(GetWorkFolder(), GetModelFolder());
+  return true;
 }
 
 bool tModelAgent::SaveDiagrams(bool force) {

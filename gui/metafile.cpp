@@ -31,6 +31,7 @@ tRect tMetaFile::FrameFor(int32_t horzSize, int32_t horzRes, int32_t vertSize, i
 }
 
 void tMetaFile::Start() {
+  recorded_ = false;
   const RECT frame{frame_.x, frame_.y, frame_.Right(), frame_.Bottom()};
   recording_ = CreateEnhMetaFileA(reference_, fileName_.IsEmpty() ? nullptr : fileName_.Str(), &frame,
                                   description_.empty() ? nullptr : description_.c_str());
@@ -48,6 +49,7 @@ HDC tMetaFile::AcquireDC() {
 void tMetaFile::Close() {
   if (recording_ == nullptr) return;
   handle_ = CloseEnhMetaFile(recording_);
+  recorded_ = handle_ != nullptr;
   recording_ = nullptr;
 }
 
@@ -55,6 +57,11 @@ void tMetaFile::ReleaseDC() {
   Close();
   if (handle_ != nullptr) DeleteEnhMetaFile(handle_);
   handle_ = nullptr;
+}
+
+bool tMetaFile::EndRecording() {
+  ReleaseDC();
+  return recorded_;
 }
 
 bool tMetaFile::SaveAsWindowsMetafile(const tStr& fileName) {

@@ -38,6 +38,10 @@ class tMetaFile : public tCanvas {
   tArea GetPhysicalSize() override { return {}; }
   HDC AcquireDC() override;   // the recording context, started again when none
   void ReleaseDC() override;  // ends the recording; a named file stays on disk
+  // Ends the recording as ReleaseDC does (when a released painter has not ended it already);
+  // false when no picture came of the last recording or its named file could not be written
+  // (the file is then as it was before).
+  bool EndRecording();
   // Writes the picture as a Windows metafile file; false without a picture or bits.
   bool SaveAsWindowsMetafile(const tStr& fileName);
   HENHMETAFILE GetHandle() const { return handle_; }
@@ -53,4 +57,5 @@ class tMetaFile : public tCanvas {
   HDC recording_ = nullptr;
   HDC reference_ = nullptr;
   HENHMETAFILE handle_ = nullptr;
+  bool recorded_ = false;  // the last recording ended with a picture (and its file written)
 };

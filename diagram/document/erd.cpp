@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "agents/notices/erd_agent.h"
 #include "diagram/document/align_dialog_runner.h"
@@ -22,8 +23,15 @@
 #include "gui/brush.h"
 #include "gui/icon.h"
 #include "gui/main_view.h"
+#include "gui/text/message_box.h"
+#include "gui/text/res_str.h"
+#include "platform/os/path.h"
 
 namespace {
+
+constexpr uint32_t kFailedToSaveDiagram = 30217;          // "Failed to save Diagram '%s'"
+constexpr uint32_t kDisplayNotRead = 38166;               // the diagram stays on the display it showed
+constexpr uint32_t kDisplayNotReadStartedAfresh = 38167;  // the display asked for is shown afresh
 
 tRect diagram_extent() {
   return main_view() != nullptr ? main_view()->GetDiagramExtent() : tRect{0, 0, 8000, 8000};
@@ -42,6 +50,16 @@ class tErdUndoSession : public tClassX {
 
 tErdUndoSession* holder_at(tCollect* holders, int32_t index) {
   return static_cast<tErdUndoSession*>(holders->At(index));
+}
+
+// Takes every object off the document's root picture, the topmost first.
+void remove_all_objects(tErd& document) {
+  pGraphic_tCollect* children = document.GetRoot().GetChildren();
+  while (children->Count() > 0) {
+    auto* object = dynamic_cast<tErdObj*>(*children->Slot(children->Count()));
+    if (object == nullptr) break;
+    document.RemoveObject(object);
+  }
 }
 
 }  // namespace
@@ -129,22 +147,65 @@ tTmpStr tErd::GetDisplayName() {
   return list != nullptr ? list->GetDisplayName(name_, currentDisplayId_) : tTmpStr("");
 }
 
+// Mended: the results of the save and the load were not looked at. A display that cannot be
+// written is not left (its objects would go with it); a display that cannot be read is not shown
+// in part, as the next save would write that part over its file: the display left is read back
+// from the files just written and the user is told. A display the user deleted is not written
+// again, so its file cannot come back beside the others.
 bool tErd::SwitchDisplay(const tStr& displayName, bool refreshToolbar) {
   tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
   if (list == nullptr) return false;
   const tString id = list->GetDisplayId(name_, displayName);
   if (id == currentDisplayId_) return false;
-  SaveDisplay(agent_->GetWorkFolder());
-  while (root_.GetChildren()->Count() > 0) {
-    auto* object = dynamic_cast<tErdObj*>(*root_.GetChildren()->Slot(root_.GetChildren()->Count()));
-    if (object == nullptr) break;
-    RemoveObject(object);
+  const tString work = agent_->GetWorkFolder();
+  // A display not named yet is written under the diagram's first display, as SaveDisplay names it.
+  const bool leftIsListed = currentDisplayId_.IsEmpty() || !list->IsDisplayIdFree(currentDisplayId_);
+  if (leftIsListed && !SaveDisplay(work)) {
+    tString text;
+    format_res_string(text, kFailedToSaveDiagram, name_);
+    show_warning_box(text);
+    return false;
   }
-  LoadDisplay(agent_->GetWorkFolder(), internalName_, displayName);
+  const bool wasModified = modified_;
+  // The diagram's boxes, for a display that has to start afresh.
+  std::vector<int32_t> members;
+  pGraphic_tCollect* children = root_.GetChildren();
+  for (int32_t index = 1; index <= children->Count(); ++index) {
+    auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
+    const int32_t kind = object != nullptr ? object->GetKind() : 0;
+    if (kind == kErdEntity || kind == kErdDiagram || kind == kErdLogicalView)
+      members.push_back(object->GetKeyValue());
+  }
+  remove_all_objects(*this);
+  const bool loaded = LoadDisplay(work, internalName_, displayName);
+  if (!loaded) {
+    const tString unread =
+        native_path(work.WithBackslash().Concat(id.IsEmpty() ? currentDisplayId_ : id).Concat(".erd").Str())
+            .c_str();
+    remove_all_objects(*this);
+    // The member file just written names the display left, so an empty display name reads it.
+    const bool restored = leftIsListed && LoadDisplay(work, internalName_, tString());
+    if (!restored) {
+      // The display left is gone from the list: the one asked for starts afresh.
+      remove_all_objects(*this);
+      currentDisplayId_ = id;
+      memberKeys_->Clear();
+      for (const int32_t key : members) memberKeys_->Push(key);
+      memberFileRead_ = false;
+      InitNewDisplay();
+      SelectUndoStacks(GetDisplayName());
+    }
+    tString text;
+    format_res_string(text, restored ? kDisplayNotRead : kDisplayNotReadStartedAfresh, displayName, name_,
+                      unread);
+    show_warning_box(text);
+    modified_ = restored ? wasModified : true;
+  }
   InvalidateArea(extent_);
   Update(true, false);
   RetitleWindows();
   if (refreshToolbar && main_view() != nullptr) main_view()->UpdateToolbars();
+  if (!loaded) return false;
   modified_ = true;
   return true;
 }

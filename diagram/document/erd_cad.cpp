@@ -28,6 +28,8 @@
 #include "gui/metafile.h"
 #include "gui/painter.h"
 #include "gui/pen.h"
+#include "gui/text/res_str.h"
+#include "platform/os/path.h"
 
 // ---- Undo steps ----
 
@@ -866,6 +868,7 @@ void tErdCad::OpenObject(tErdObj* object) {
 }
 
 // The used area into an enhanced metafile, drawn exactly as the canvas draws it at its zoom.
+// Mended: a file that could not be written passed for an export; it is now reported.
 bool tErdCad::ExportMetafile(tCadView* view, const tStr& fileName) {
   if (view == nullptr) return false;
   tRect used;
@@ -887,6 +890,10 @@ bool tErdCad::ExportMetafile(tCadView* view, const tStr& fileName) {
     metafile->ReleasePainter();
   }
   view->ReleaseDiagramPainter(screen);
-  metafile->ReleaseDC();
-  return true;
+  if (metafile->EndRecording()) return true;
+  constexpr uint32_t kCannotCreateFile = 30389;  // "Cannot create file %s"
+  tString text;
+  format_res_string(text, kCannotCreateFile, native_path(fileName.Str()).c_str());
+  if (tMainView* main = main_view()) main->ShowWarning(text);
+  return false;
 }

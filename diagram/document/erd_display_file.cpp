@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <string>
 
 #include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
@@ -30,6 +31,9 @@
 #include "gui/main_view.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
+#include "platform/os/durable_file.h"
+#include "platform/os/file_ops.h"
+#include "platform/os/path.h"
 
 namespace {
 
@@ -37,7 +41,9 @@ constexpr const char* kHeader = "Dalvo ERD";
 constexpr const char* kDisplayVersion = "1.36";
 constexpr const char* kMemberVersion = "1.33";
 constexpr const char* kReadVersions[] = {"1.00", "1.32", "1.33", "1.34", "1.35", "1.36"};
-constexpr uint32_t kTooManyObjects = 38150;  // the diagram holds more objects than a file can
+constexpr uint32_t kTooManyObjects = 38150;      // the diagram holds more objects than a file can
+constexpr uint32_t kDescriptionTooLong = 38165;  // the description is longer than a member file holds
+constexpr size_t kMaxMemberString = 0xFFFF;      // bytes of a string of the typed encoding
 
 tString file_in(const tStr& folder, const tStr& base, const char* extension) {
   tString path(folder.Str());
@@ -83,8 +89,42 @@ int32_t dos_stamp_seconds(tFile& file) {
   return seconds == static_cast<time_t>(-1) ? 0 : static_cast<int32_t>(seconds);
 }
 
+// A read-only file is not replaced (as tFile::Create refuses it).
+bool is_read_only_file(const tStr& path) {
+  const uint32_t attributes = tFile(path).GetAttributes();
+  return attributes != 0xFFFFFFFFu && (attributes & kAttrReadOnly) != 0;
+}
+
+// A file written under a staged name beside its target ("<target>.new", which no reader of
+// diagram files lists) and renamed over the target only once Finish and Commit succeed; the
+// staged file goes when the object does, so a failure leaves the target as it was.
+class tStagedFile : public tFile {
+ public:
+  explicit tStagedFile(const tStr& target)
+      : tFile(tString(target).Concat(".new")), target_(resolve_path(target.Str())) {}
+  ~tStagedFile() override {
+    if (!committed_) Delete();
+  }
+  tStagedFile(const tStagedFile&) = delete;
+  tStagedFile& operator=(const tStagedFile&) = delete;
+  // Closes the staged file; false when any write before or the close itself failed.
+  bool Finish() { return LastError() == 0 && Close(); }
+  // Renames the finished file over the target, durably.
+  bool Commit() {
+    committed_ = replace_file_durably(resolve_path(Name().Str()), target_);
+    return committed_;
+  }
+
+ private:
+  std::string target_;
+  bool committed_ = false;
+};
+
 }  // namespace
 
+// Both files are written completely under staged names beside their targets and only then
+// renamed over them, so that a write that fails (a full disk) answers false and leaves the
+// folder's files as they were: tFile::Create would have emptied a target before the first byte.
 bool tErd::SaveDisplay(const tStr& folder) {
   tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
   if (currentDisplayId_.IsEmpty() && list != nullptr) currentDisplayId_ = list->GetFirstDisplayId(name_);
@@ -98,48 +138,69 @@ bool tErd::SaveDisplay(const tStr& folder) {
     show_warning_box(text);
     return false;
   }
-  tFile display(file_in(folder, currentDisplayId_, ".erd"));
-  if (!display.Create()) return false;
-  if (!display.WriteString(tString(kHeader)) || !display.WriteString(tString(kDisplayVersion))) return false;
-  display.WriteBool(capitalize_);
-  display.WriteBool(displayDomains_);
-  display.WriteBool(shadow_);
-  display.WriteBool(notNullBold_);
-  if (!WriteObjects(display)) return false;
-  display.WriteLong(customBackground_);
-  write_brush(display, background_);
-  if (windows_->Count() > 0) {
-    if (placement_ == nullptr) placement_ = new tErdViewInfo();
-    static_cast<tErdView*>(*windows_->Slot(1))->FillViewInfo(*placement_);
+  // Mended: a description past the string field used to be dropped with the rest of the file.
+  const size_t descriptionBytes = std::strlen(description_.Str());
+  if (descriptionBytes > kMaxMemberString) {
+    tString text;
+    format_res_string(text, kDescriptionTooLong, name_, static_cast<int32_t>(descriptionBytes),
+                      static_cast<int32_t>(kMaxMemberString));
+    show_warning_box(text);
+    return false;
   }
-  if (placement_ != nullptr) {
-    uint8_t bytes[tErdViewInfo::kSize];
-    placement_->ToBytes(bytes);
-    if (!display.Write(bytes, sizeof bytes)) return false;
-  }
-  if (display.LastError() != 0) return false;
-  display.Close();
-  if (const int32_t stamp = dos_stamp_seconds(display); stamp != 0) fileTime_ = stamp;
+  const tString displayPath = file_in(folder, currentDisplayId_, ".erd");
+  const tString memberPath = file_in(folder, internalName_, ".DPL");
+  if (is_read_only_file(displayPath) || is_read_only_file(memberPath)) return false;
+  // Writing the object block clears the modified flag; a save that fails later keeps it.
+  const bool wasModified = modified_;
+  const auto writeFiles = [&]() -> bool {
+    tStagedFile display(displayPath);
+    if (!display.Create()) return false;
+    if (!display.WriteString(tString(kHeader)) || !display.WriteString(tString(kDisplayVersion)) ||
+        !display.WriteBool(capitalize_) || !display.WriteBool(displayDomains_) ||
+        !display.WriteBool(shadow_) || !display.WriteBool(notNullBold_))
+      return false;
+    if (!WriteObjects(display)) return false;
+    if (!display.WriteLong(customBackground_)) return false;
+    write_brush(display, background_);
+    if (display.LastError() != 0) return false;
+    if (windows_->Count() > 0) {
+      if (placement_ == nullptr) placement_ = new tErdViewInfo();
+      static_cast<tErdView*>(*windows_->Slot(1))->FillViewInfo(*placement_);
+    }
+    if (placement_ != nullptr) {
+      uint8_t bytes[tErdViewInfo::kSize];
+      placement_->ToBytes(bytes);
+      if (!display.Write(bytes, sizeof bytes)) return false;
+    }
+    if (!display.Finish()) return false;
 
-  memberKeys_->Clear();
-  std::set<int32_t> seen;
-  pGraphic_tCollect* children = root_.GetChildren();
-  for (int32_t index = 1; index <= children->Count(); ++index) {
-    auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
-    if (object == nullptr || !is_member_kind(object->GetKind())) continue;
-    if (seen.insert(object->GetKeyValue()).second) memberKeys_->Push(object->GetKeyValue());
-  }
-  tFile member(file_in(folder, internalName_, ".DPL"));
-  if (!member.Create()) return false;
-  member.WriteString(tString(kHeader));
-  member.WriteString(tString(kMemberVersion));
-  member.WriteLong(memberKeys_->Count());
-  for (int32_t index = 0; index < memberKeys_->Count(); ++index)
-    member.WriteLong(static_cast<int32_t>(memberKeys_->Get(index)));
-  member.WriteString(currentDisplayId_);
-  member.WriteString(description_);
-  member.WriteBool(showEmbeddedRelations_);
-  return true;
+    memberKeys_->Clear();
+    std::set<int32_t> seen;
+    pGraphic_tCollect* children = root_.GetChildren();
+    for (int32_t index = 1; index <= children->Count(); ++index) {
+      auto* object = dynamic_cast<tErdObj*>(*children->Slot(index));
+      if (object == nullptr || !is_member_kind(object->GetKind())) continue;
+      if (seen.insert(object->GetKeyValue()).second) memberKeys_->Push(object->GetKeyValue());
+    }
+    tStagedFile member(memberPath);
+    if (!member.Create()) return false;
+    bool written = member.WriteString(tString(kHeader)) && member.WriteString(tString(kMemberVersion)) &&
+                   member.WriteLong(memberKeys_->Count());
+    for (int32_t index = 0; written && index < memberKeys_->Count(); ++index)
+      written = member.WriteLong(static_cast<int32_t>(memberKeys_->Get(index)));
+    written = written && member.WriteString(currentDisplayId_) && member.WriteString(description_) &&
+              member.WriteBool(showEmbeddedRelations_);
+    if (!written || !member.Finish()) return false;
+
+    // Both are whole before either replaces its target.
+    if (!display.Commit() || !member.Commit()) return false;
+    tFile stamped(displayPath);
+    if (const int32_t stamp = dos_stamp_seconds(stamped); stamp != 0) fileTime_ = stamp;
+    return true;
+  };
+  if (writeFiles()) return true;
+  modified_ = wasModified;
+  return false;
 }
 
 bool tErd::LoadDisplay(const tStr& folder, const tStr& internalName, const tStr& displayName) {

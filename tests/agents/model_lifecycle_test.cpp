@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "agents/disk_space.h"
@@ -30,8 +32,10 @@
 #include "gui/text/message_box.h"
 #include "gui/text/message_lines.h"
 #include "model/data_dict.h"
+#include "platform/os/file_swap.h"
 #include "platform/os/path.h"
 #include "tests/agents/agent_test_environment.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -716,6 +720,119 @@ TEST_F(ModelDisplaysTest, SwitchingDisplaysWritesOneAndReadsTheOther) {
   EXPECT_TRUE(fs::exists(native_path(plant->GetDisplayFilePath(secondId).Str())));
 }
 
+// A switch whose write of the display left or whose read of the display asked for fails stops
+// there and says so: the display left is shown as it was, and no file is written over with a
+// part of a display.
+TEST_F(ModelDisplaysTest, ASwitchStopsWhereItsWriteOrReadFailsAndSaysSo) {
+  struct tCase {
+    const char* what;
+    bool fullDisk;       // the display left cannot be written
+    bool damagedTarget;  // the display asked for cannot be read
+    const char* warningPart;
+  };
+  for (const tCase& test :
+       {tCase{"the display left cannot be written", true, false, "Failed to save Diagram '--Main--'"},
+        tCase{"the display asked for cannot be read", false, true,
+              "Display 'Second' of diagram '--Main--' could not be read"}}) {
+    SCOPED_TRACE(test.what);
+    tModelAgent* plant = CreatePlant(test.fullDisk ? "Full" : "Damaged");
+    tErd* diagram = Main(plant);
+    tRef<tNumList> numbers(new tNumList(false));
+    numbers->Push(101);
+    tRef<tNumList> kinds(new tNumList(false));
+    kinds->Push(kErdEntity);
+    ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+    tViewsDescr* list = plant->GetViewsDescr();
+    const tString firstId = diagram->GetCurrentDisplayId();
+    const tString secondId = list->AddDisplay("--Main--", "Second");
+    ASSERT_TRUE(plant->SaveDiagrams(false));
+    const std::string firstFile = native_path(plant->GetDisplayFilePath(firstId).Str());
+    const std::string secondFile = native_path(plant->GetDisplayFilePath(secondId).Str());
+    const std::string garbage = "not a display";
+    if (test.damagedTarget) write_file(secondFile, garbage);
+    const std::string firstBytes = read_file(firstFile);
+    diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue())->MoveTo({1234, 2345});
+
+    tScriptedMessageBoxes warnings;
+    {
+      std::unique_ptr<tFileSizeLimit> limit;
+      if (test.fullDisk) limit = std::make_unique<tFileSizeLimit>(16);
+      EXPECT_FALSE(diagram->SwitchDisplay("Second", false));
+    }
+    ASSERT_EQ(warnings.Shown().size(), 1u);
+    EXPECT_NE(warnings.Shown()[0].text.find(test.warningPart), std::string::npos) << warnings.Shown()[0].text;
+    EXPECT_EQ(diagram->GetCurrentDisplayId(), firstId) << "the display left is still shown";
+    tErdObj* box = diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetPosition(), (tLocation{1234, 2345})) << "with its unsaved layout";
+    if (test.fullDisk) {
+      EXPECT_EQ(read_file(firstFile), firstBytes) << "its file as it was";
+    }
+    if (test.damagedTarget) {
+      ASSERT_TRUE(plant->SaveDiagrams(false));
+      EXPECT_EQ(read_file(secondFile), garbage) << "the unread display's file is not written over";
+    }
+    CloseOne(plant);
+  }
+}
+
+// The display the user deleted while it was shown is not written again on the way to the first
+// one, and the save takes its file out of the model folder for good.
+TEST_F(ModelDisplaysTest, ADeletedCurrentDisplayIsNotWrittenAgain) {
+  tModelAgent* plant = CreatePlant();
+  tErd* diagram = Main(plant);
+  tRef<tNumList> numbers(new tNumList(false));
+  numbers->Push(101);
+  tRef<tNumList> kinds(new tNumList(false));
+  kinds->Push(kErdEntity);
+  ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+  tViewsDescr* list = plant->GetViewsDescr();
+  const tString secondId = list->AddDisplay("--Main--", "Second");
+  ASSERT_TRUE(diagram->SwitchDisplay("Second", false));
+  const std::string folder = plant->GetModelFolder().Str();
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  ASSERT_EQ(files_of(folder, ".erd").size(), 2u);
+  const std::string secondFile = native_path(plant->GetDisplayFilePath(secondId).Str());
+  diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue())->MoveTo({777, 888});
+  list = plant->GetViewsDescr();
+  list->RemoveDisplay("--Main--", "Second");
+  ASSERT_TRUE(diagram->SwitchToFirstDisplay(false));
+  EXPECT_FALSE(fs::exists(secondFile)) << "the deleted display's file (gone with it) is not written again";
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  EXPECT_EQ(files_of(folder, ".erd").size(), 1u) << "its file leaves the model folder";
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  EXPECT_EQ(files_of(folder, ".erd").size(), 1u) << "and does not come back";
+}
+
+// When the display to go to after the deleted one cannot be read either, it starts afresh with
+// the diagram's boxes, and the user is told; its file is not touched before the next save.
+TEST_F(ModelDisplaysTest, AfterADeletedDisplayAnUnreadableOneStartsAfreshWithTheDiagramsBoxes) {
+  tModelAgent* plant = CreatePlant();
+  tErd* diagram = Main(plant);
+  tRef<tNumList> numbers(new tNumList(false));
+  numbers->Push(101);
+  tRef<tNumList> kinds(new tNumList(false));
+  kinds->Push(kErdEntity);
+  ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+  tViewsDescr* list = plant->GetViewsDescr();
+  const tString firstId = diagram->GetCurrentDisplayId();
+  list->AddDisplay("--Main--", "Second");
+  ASSERT_TRUE(diagram->SwitchDisplay("Second", false));
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  const std::string firstFile = native_path(plant->GetDisplayFilePath(firstId).Str());
+  const std::string garbage = "not a display";
+  write_file(firstFile, garbage);
+  plant->GetViewsDescr()->RemoveDisplay("--Main--", "Second");
+  tScriptedMessageBoxes warnings;
+  EXPECT_FALSE(diagram->SwitchToFirstDisplay(false));
+  ASSERT_EQ(warnings.Shown().size(), 1u);
+  EXPECT_NE(warnings.Shown()[0].text.find("shown afresh"), std::string::npos) << warnings.Shown()[0].text;
+  EXPECT_EQ(diagram->GetCurrentDisplayId(), firstId);
+  EXPECT_NE(diagram->FindObject(tObjKey(tObjKey::kEntity, 101).GetValue()), nullptr) << "the diagram's box";
+  EXPECT_TRUE(diagram->IsModified());
+  EXPECT_EQ(read_file(firstFile), garbage);
+}
+
 }  // namespace
 
 namespace {
@@ -753,6 +870,202 @@ TEST(DiagramFileCopyTest, AKilledCopyLeavesEveryFileOldOrNew) {
       EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << name << ": " << bytes.size() << " bytes";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using DiagramSaveTest = ModelLifecycleTest;
+
+// For each call of the swap's fault hook that the work makes (run to its end in a child): how
+// many display and member files lay in the staging folder at that moment. Empty when the work
+// failed.
+std::vector<int32_t> staged_diagram_files_at_hook_calls(const std::string& staging,
+                                                        const std::function<bool()>& work) {
+  static int writeEnd = -1;
+  static std::string stagingFolder;
+  stagingFolder = staging;
+  int ends[2];
+  if (pipe(ends) != 0) return {};
+  writeEnd = ends[1];
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    set_file_swap_fault_hook([](int32_t, int32_t) {
+      int32_t count = 0;
+      std::error_code error;
+      for (const fs::directory_entry& entry : fs::directory_iterator(stagingFolder, error)) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (extension == ".erd" || extension == ".dpl") ++count;
+      }
+      if (write(writeEnd, &count, sizeof count) != static_cast<ssize_t>(sizeof count)) _exit(4);
+    });
+    _exit(work() ? 0 : 3);
+  }
+  close(ends[1]);
+  std::vector<int32_t> counts;
+  int32_t count = 0;
+  while (read(ends[0], &count, sizeof count) == static_cast<ssize_t>(sizeof count)) counts.push_back(count);
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return counts;
+}
+
+// Runs the work in a child that is killed at the nth call of the swap's fault hook; true when it
+// died there.
+bool killed_at_hook_call(int32_t call, const std::function<bool()>& work) {
+  static int32_t killCall = 0;
+  static int32_t seenCalls = 0;
+  killCall = call;
+  seenCalls = 0;
+  const pid_t child = fork();
+  if (child == 0) {
+    set_file_swap_fault_hook([](int32_t, int32_t) {
+      if (++seenCalls == killCall) raise(SIGKILL);
+    });
+    _exit(work() ? 0 : 3);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return false;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void place(tModelAgent* plant, tErd* diagram, const std::vector<int32_t>& identifiers) {
+  tRef<tNumList> numbers(new tNumList(false));
+  tRef<tNumList> kinds(new tNumList(false));
+  for (const int32_t identifier : identifiers) {
+    numbers->Push(identifier);
+    kinds->Push(kErdEntity);
+  }
+  ASSERT_TRUE(plant->PlaceObjects(diagram, numbers.Get(), kinds.Get(), false, false));
+}
+
+tErdObj* entity_box(tErd* diagram, int32_t identifier) {
+  return diagram->FindObject(tObjKey(tObjKey::kEntity, identifier).GetValue());
+}
+
+// A full disk while the diagram files are written: the save fails, the model folder keeps the
+// diagram as saved before, and it reopens so.
+TEST_F(DiagramSaveTest, AFullDiskFailsTheSaveAndKeepsTheDiagramAsSavedBefore) {
+  tModelAgent* plant = CreatePlant();
+  const std::string folder = plant->GetModelFolder().Str();
+  place(plant, Main(plant), {101});
+  Main(plant)->SetDescription("as saved");
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  const std::vector<std::string> members = files_of(folder, ".dpl");
+  ASSERT_EQ(members.size(), 1u);
+  const std::string member = read_file(folder + "/" + members[0]);
+  Main(plant)->SetDescription(std::string(40000, 'd').c_str());
+  {
+    tFileSizeLimit limit(30000);
+    EXPECT_FALSE(plant->SaveDiagrams(false));
+  }
+  EXPECT_EQ(read_file(folder + "/" + members[0]), member) << "the member file as saved before";
+  CloseOne(plant);
+  tModelAgent* again = Reopen("Plant", folder);
+  ASSERT_NE(Main(again), nullptr);
+  EXPECT_EQ(std::string(Main(again)->GetDescription().Str()), "as saved");
+  EXPECT_NE(entity_box(Main(again), 101), nullptr);
+}
+
+// A save killed at each of its steps in turn: the reopened model shows every diagram whole, all
+// of them as saved before (with the diagram deleted since) or all as saved now (with the one
+// made since), boxes and description alike, and no staging name is left.
+TEST_F(DiagramSaveTest, AKillAtAnyStepReopensEveryDiagramWholeOldOrNew) {
+  struct tShown {
+    const char* diagram;
+    const char* description;
+    tLocation box;  // of entity 101
+  };
+  const std::vector<tShown> before = {{"--Main--", "old main", {100, 100}},
+                                      {"Sales", "old sales", {200, 200}}};
+  const std::vector<tShown> after = {{"--Main--", "new main", {1100, 1100}},
+                                     {"Sales", "new sales", {1200, 1200}}};
+  // The model as saved before, kept aside so that each run starts from it.
+  tModelAgent* plant = CreatePlant();
+  const std::string folder = plant->GetModelFolder().Str();
+  place(plant, Main(plant), {101, 102});
+  for (const char* name : {"Sales", "Gone"}) ASSERT_NE(plant->NewDiagram(name), nullptr);
+  place(plant, plant->FindDiagram("Sales"), {101});
+  place(plant, plant->FindDiagram("Gone"), {102});
+  for (const tShown& shown : before) {
+    tErd* diagram = plant->FindDiagram(shown.diagram);
+    diagram->SetDescription(shown.description);
+    entity_box(diagram, 101)->MoveTo(shown.box);
+  }
+  ASSERT_TRUE(plant->SaveDiagrams(false));
+  CloseOne(plant);
+  const std::string saved = folder + ".saved";
+  fs::copy(folder, saved, fs::copy_options::recursive);
+
+  // The run: the model as saved before, then the new set made in the program.
+  const auto changedPlant = [&]() -> tModelAgent* {
+    fs::remove_all(folder);
+    fs::copy(saved, folder, fs::copy_options::recursive);
+    tModelAgent* changed = Reopen("Plant", folder);
+    for (const tShown& shown : after) {
+      tErd* diagram = changed->OpenDiagram(shown.diagram, tString());
+      if (diagram == nullptr) return nullptr;
+      diagram->SetDescription(shown.description);
+      entity_box(diagram, 101)->MoveTo(shown.box);
+    }
+    if (tErd* gone = changed->FindDiagram("Gone")) changed->SaveDiagram(gone);
+    tErd* third = changed->DeleteDiagram("Gone") ? changed->NewDiagram("Third") : nullptr;
+    if (third == nullptr) return nullptr;
+    place(changed, third, {101});
+    return changed;
+  };
+  // The diagram files' part of the save: from its first staged file on.
+  tModelAgent* counted = changedPlant();
+  ASSERT_NE(counted, nullptr);
+  const std::vector<int32_t> staged = staged_diagram_files_at_hook_calls(
+      folder + "/~DVSAVE.NEW", [counted] { return counted->SaveDiagrams(false); });
+  CloseOne(counted);
+  ASSERT_FALSE(staged.empty()) << "the save runs to its end";
+  size_t first = 1;
+  while (first <= staged.size() && staged[first - 1] == 0) ++first;
+  ASSERT_LE(first, staged.size()) << "the display and member files are staged beside the model folder";
+  bool sawOld = false;
+  bool sawNew = false;
+  // Each call from the first staged diagram file to the last step, and once past the end.
+  for (size_t killCall = first; killCall <= staged.size() + 1; ++killCall) {
+    SCOPED_TRACE("killed at hook call " + std::to_string(killCall) + " of " + std::to_string(staged.size()));
+    tModelAgent* changed = changedPlant();
+    ASSERT_NE(changed, nullptr);
+    const bool killed = killed_at_hook_call(static_cast<int32_t>(killCall),
+                                            [changed] { return changed->SaveDiagrams(false); });
+    CloseOne(changed);
+    EXPECT_EQ(killed, killCall <= staged.size());
+
+    tModelAgent* again = Reopen("Plant", folder);
+    tViewsDescr* list = again->GetViewsDescr();
+    ASSERT_NE(list, nullptr);
+    const bool isNew = list->FindSubmodel("Third") >= 0;
+    (isNew ? sawNew : sawOld) = true;
+    EXPECT_EQ(list->FindSubmodel("Gone") >= 0, !isNew) << "the list is one save's or the other's";
+    for (const tShown& shown : isNew ? after : before) {
+      SCOPED_TRACE(shown.diagram);
+      tErd* diagram = again->OpenDiagram(shown.diagram, tString());
+      ASSERT_NE(diagram, nullptr) << "the diagram opens";
+      EXPECT_EQ(std::string(diagram->GetDescription().Str()), shown.description);
+      tErdObj* box = entity_box(diagram, 101);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->GetPosition(), shown.box) << "boxes and description from the same save";
+    }
+    EXPECT_NE(again->OpenDiagram(isNew ? "Third" : "Gone", tString()), nullptr);
+    EXPECT_EQ(files_of(folder, ".erd").size(), 3u) << "one display file per diagram, no stale one";
+    EXPECT_EQ(files_of(folder, ".dpl").size(), 3u);
+    EXPECT_FALSE(fs::exists(folder + "/~DVSAVE.NEW")) << "the staging folder is dropped";
+    EXPECT_FALSE(fs::exists(folder + "/~DVSAVE.JNL")) << "a journal is completed";
+    CloseOne(again);
+  }
+  EXPECT_TRUE(sawOld);
+  EXPECT_TRUE(sawNew);
 }
 
 }  // namespace

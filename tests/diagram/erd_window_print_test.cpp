@@ -210,4 +210,27 @@ TEST_F(ErdWindowPrintTest, ExportWritesAMetafileThatConvertsToSvg) {
   EXPECT_NE(text.find("#4d7afc"), std::string::npos) << "a box of the entity colour: " << text.substr(0, 400);
 }
 
+// An export to a place that cannot be written says so and writes nothing; the document's own
+// answer is false.
+TEST_F(ErdWindowPrintTest, AnExportThatCannotBeWrittenIsReported) {
+  AddBox(65537, {4000, 4000}, RGB(77, 122, 252));
+  tErdView* window = Open();
+  write_file(temp_.Path() + "/plain", "a file, not a folder");
+  struct tCase {
+    const char* what;
+    std::string chosen;
+  };
+  for (const tCase& test :
+       {tCase{"a folder that does not exist", temp_.Path() + "/missing/display.emf"},
+        tCase{"a file in the place of the folder", temp_.Path() + "/plain/display.emf"}}) {
+    SCOPED_TRACE(test.what);
+    view_->boxes.clear();
+    win32_install_script({{"GetOpenFileName", 1, "", {test.chosen}, {1}}});
+    window->ExportDisplay();
+    EXPECT_EQ(view_->boxes, (std::vector<std::string>{"Cannot create file " + test.chosen}));
+    EXPECT_FALSE(std::filesystem::exists(test.chosen));
+    EXPECT_FALSE(window->GetErd()->ExportMetafile(window->GetCanvas(), tStr(test.chosen.c_str())));
+  }
+}
+
 }  // namespace
