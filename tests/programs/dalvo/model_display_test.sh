@@ -27,7 +27,19 @@ new_model Shop
 grab new_diagram
 place_entity
 xdotool key --clearmodifiers ctrl+s
-sleep 2
+# The save has reached the model folder when its entity table holds the entity.
+saved=""
+for _ in $(seq 100); do
+  if "$py" - "$home" "$(dirname "$0")" <<'PY' 2>/dev/null; then saved=1; break; fi
+import sys
+sys.path.insert(0, sys.argv[2])
+from model_tables import model_entities
+entities = model_entities(sys.argv[1], "Shop")
+raise SystemExit(0 if entities is not None and len(entities) == 1 else 1)
+PY
+  sleep 0.1
+done
+[ -n "$saved" ] || fail "Ctrl+S did not save the entity into the model folder"
 grab entity_saved
 before="$(compare -metric AE "$out/dalvo_model_new_diagram.png" "$out/dalvo_model_entity_saved.png" null: 2>&1 || true)"
 [ "${before%% *}" != "0" ] || fail "the drawing did not change after the entity was placed"
