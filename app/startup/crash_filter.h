@@ -31,5 +31,14 @@ void note_open_work_folders(const std::vector<std::string>& folders);
 // The same from the models list: every open model's working folder.
 void note_open_work_folders(tDataModelListAgent& list);
 
+// SIGTERM and SIGHUP (a logout, a kill) close the program as a close request does: their handler
+// only notes the request, which the main loop takes (take_close_request) and turns into the main
+// window's close, asking what a close asks. A second one before the program has ended keeps the
+// work folders as a fault does and ends the program.
+void install_close_request_signals();
+void remove_close_request_signals();
+// True once for each noted request.
+bool take_close_request();
+
 // The handler itself.
 void CrashFilter(int signalNumber, siginfo_t* info, void* context);
