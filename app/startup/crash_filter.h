@@ -9,7 +9,8 @@
 // working folder to "<folder>~RESCUE" (a number from 2 on added when that name is taken; outside the numbered
 // series, so no later run reuses or clears it), writes one line to standard error and ends with the fault's
 // failing status. The model folders keep their last saved state, and their open markers make the next open
-// offer the integrity check.
+// offer the integrity check; the next open of each model offers its kept working copy back
+// (tGlobals::OfferRescuedWork).
 //
 // Only async-signal-safe calls run in the handler; the folders' paths and the line's text are
 // prepared beforehand, whenever the set of open models changes.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 
+#include "gui/text/message_box.h"
 #include "model/data_model_list.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/path.h"
@@ -199,10 +200,24 @@ TEST_P(tKilledCommitTest, NextOpenFindsAWholeModel) {
     EXPECT_EQ(Open("Orders", 1), nullptr);
     EXPECT_FALSE(boxes.Shown().empty());
   }
+  // The killed program's working tables held the unsaved generation: the open offers them back
+  // (declined here, so that the folder's own generation is what the open reads).
+  size_t offered = 0;
+  const tMessageBoxAnswerer previous =
+      set_message_box_answerer([&offered](const tMessageBoxRequest& request) {
+        if (request.text.find("working copy was kept") == std::string::npos)
+          return default_message_box_answer(request);
+        ++offered;
+        return IDNO;
+      });
   tDataModel* model = Open("Orders");
+  set_message_box_answerer(previous);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(Generations(model), (std::map<std::string, int32_t>{{c.survivor, kDictTableCount}}));
   EXPECT_FALSE(has_pending_commit(FolderOf("Orders").c_str()));
+  if (std::string(c.survivor) == "gen1") {
+    EXPECT_EQ(offered, 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, tKilledCommitTest,
