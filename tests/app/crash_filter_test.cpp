@@ -110,6 +110,32 @@ TEST(CrashFilter, KeepsTheNotedWorkingFoldersUnderRescueNamesAndEndsWithTheFault
   }
 }
 
+// The first SIGTERM or SIGHUP is only noted, for the main loop to turn into a close; one more
+// before the program has ended keeps the working folders as a fault does and ends the program.
+TEST(CloseSignals, TheFirstIsACloseRequestASecondKeepsTheWorkAndEnds) {
+  for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    tTempFolder temp;
+    const std::string work = temp.Path() + "/~DVTMP01";
+    fs::create_directory(work);
+    std::ofstream(work + "/DDENT.DBF") << "unsaved";
+    const std::string errors = temp.Path() + "/stderr.txt";
+    const int status = run_child(errors, [&] {
+      note_open_work_folders(std::vector<std::string>{work});
+      install_close_request_signals();
+      raise(signalNumber);
+      if (!take_close_request() || take_close_request()) _exit(5);  // one request, taken once
+      if (!fs::exists(work)) _exit(6);                              // nothing kept yet
+      raise(signalNumber);
+      _exit(7);  // the second one was meant to end the program
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signalNumber);
+    EXPECT_EQ(read_all(work + "~RESCUE/DDENT.DBF"), "unsaved");
+    EXPECT_NE(read_all(errors).find(work + "~RESCUE"), std::string::npos) << read_all(errors);
+  }
+}
+
 // The open models as the main frame notes them: the models list tells of every open and close.
 class tNotingShell : public tModelListShell {
  public:
