@@ -94,7 +94,8 @@ std::string executable_path() {
 
 // A second copy asked this one to come to the front; a close signal asked the program to close.
 void raise_on_request(HWND window, UINT, UINT_PTR, DWORD) {
-  if (take_close_request()) PostMessageA(window, WM_CLOSE, 0, 0);
+  // While a modal window disables the frame, the request waits for it to end.
+  if (IsWindowEnabled(window) && take_close_request()) PostMessageA(window, WM_CLOSE, 0, 0);
   if (runningCopy == nullptr || !runningCopy->TakeRaiseRequest()) return;
   if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
   SetForegroundWindow(window);
