@@ -62,11 +62,15 @@ int make_staging(const std::string& pattern, std::string& name) {
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat status {};
-    if (lock_whole(fd) && ::fstat(fd, &status) == 0 && status.st_nlink > 0) {
+    // A file system without these locks leaves the file unheld: it is written all the same, and
+    // no clean-up can take it away, since a clean-up removes only what it could lock.
+    const bool held = lock_whole(fd) || (errno != EAGAIN && errno != EACCES);
+    if (held && ::fstat(fd, &status) == 0 && status.st_nlink > 0) {
       name.assign(buffer.data());
       return fd;
     }
     ::close(fd);
+    ::unlink(buffer.data());
   }
   errno = EAGAIN;
   return -1;
