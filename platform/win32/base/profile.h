@@ -8,8 +8,8 @@
 // As on Windows, the files are kept in memory: writes change the copy in memory and the file is
 // written (durably, through durable_file.h, so a failed write leaves the old file intact) when
 // the caller flushes it, with null section, key and value, and at the latest when the program
-// ends. A read takes the copy in memory while writes are pending, else the file. A read-only file is not
-// replaced (the flush fails); a link is written through.
+// ends. A read takes the copy in memory while writes are pending, else the file. A read-only
+// file is not replaced (the flush fails); a link is written through.
 
 #include "platform/win32/base/win_types.h"
 
