@@ -44,12 +44,12 @@ tProfile::~tProfile() {
   if (!fileName_.IsEmpty()) Flush();
 }
 
-void tProfile::Flush() {
-  if (!fileName_.IsEmpty()) WritePrivateProfileStringA(nullptr, nullptr, nullptr, fileName_.Str());
+bool tProfile::Flush() {
+  return fileName_.IsEmpty() ||
+         WritePrivateProfileStringA(nullptr, nullptr, nullptr, fileName_.Str()) != FALSE;
 }
 
 int32_t tProfile::ReadInto(const char* key, const char* defaultValue, tString& text) {
-  if (!noFlush_) Flush();
   DWORD size = key ? 200 : 80;
   std::vector<char> buffer;
   DWORD length = 0;
@@ -125,13 +125,12 @@ void tProfile::ReadKeyNames(tCollect& names) {
 }
 
 bool tProfile::WriteString(const char* key, const char* value) {
-  if (!noFlush_) Flush();
   if (writeOnlyChanges_ && value && *value) {
     if (ReadString(key, "") == tString(value)) return true;
   }
   const bool written = WritePrivateProfileStringA(section_.Str(), key, value, fileName_.Str()) != FALSE;
-  if (!noFlush_) Flush();
-  return written;
+  // With flushing on every write reaches the file at once; otherwise with the next Flush.
+  return written && (noFlush_ || Flush());
 }
 
 bool tProfile::WriteBool(const char* key, bool value) {

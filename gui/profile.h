@@ -19,6 +19,8 @@
 // set last.
 class tProfile : public tClassX {
  public:
+  // With flushing on every write is written to the file at once; with flushing off writes wait
+  // in memory for Flush (the destructor flushes too).
   explicit tProfile(const tStr& fileName);  // flushing on
   tProfile();                               // the program's file, flushing off
   ~tProfile() override;
@@ -28,7 +30,8 @@ class tProfile : public tClassX {
   const tFileName& GetFileName() const { return fileName_; }
   void SetWriteOnlyChanges(bool on) { writeOnlyChanges_ = on; }
 
-  void Flush();
+  // Writes the file's pending writes; false when the file could not be written.
+  bool Flush();
   // The value (or the default) into text; its length. The read buffer grows from 200 characters
   // (80 for the key names) while the value fills it, up to 25600; longer values come back cut.
   int32_t ReadInto(const char* key, const char* defaultValue, tString& text);

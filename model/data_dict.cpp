@@ -122,7 +122,7 @@ bool tDataDict::BuildTables(tDataModelAgent* agent, bool open, bool forceLayoutC
   tGlobals* globals = program_globals();
   tMetaDictAgent* metaAgent = meta_dict_agent();
   if (globals == nullptr || metaAgent == nullptr) return false;
-  workFolder_ = globals->MakeWorkFolder(&workFolderLock_);
+  workFolder_ = globals->MakeWorkFolder(&workFolderLock_, modelFolder_);
   if (workFolder_.IsEmpty()) return false;
 
   const tString modelName = agent != nullptr ? tString(agent->GetModelName()) : tString();

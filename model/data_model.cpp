@@ -782,6 +782,8 @@ bool tDataModel::OpenTheTables(const tStr& folder, int32_t mode, bool forceLayou
       show_warning_box(message);
       return false;
     }
+    // Work on the model that an abnormal end kept is offered back before the tables are read.
+    if (tGlobals* globals = program_globals()) globals->OfferRescuedWork(folder, name_);
   } else if (has_pending_commit(folder)) {
     tString message;
     format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE,

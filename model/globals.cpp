@@ -1,15 +1,29 @@
 #include "model/globals.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
 #include "foundation/file.h"
 #include "foundation/file_name.h"
 #include "foundation/file_search.h"
+#include "gui/text/message_box.h"
+#include "gui/text/res_str.h"
 #include "model/model_commit.h"
+#include "platform/os/durable_file.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/file_ops.h"
+#include "platform/os/path.h"
 #include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -27,6 +41,37 @@ char32_t next_code_point(const tStr& text, std::size_t& pos) {
     pos += used;
   }
   return codePoint;
+}
+
+namespace fs = std::filesystem;
+
+std::string native_without_slash(const tStr& folder) {
+  std::string path = resolve_path(folder.Str());
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The model folder a work folder's owner file names; "" when it has none.
+std::string owner_of(const std::string& workFolder) {
+  std::ifstream input(workFolder + "/" + tGlobals::kWorkFolderOwnerName, std::ios::binary);
+  std::string owner;
+  std::getline(input, owner);
+  return owner;
+}
+
+bool is_own_file_of_work_folder(const std::string& name) {
+  return name == tGlobals::kWorkFolderLockName || name == tGlobals::kWorkFolderOwnerName;
+}
+
+// The first free rescue name of a work folder, its native path; "" when none of ten is free.
+std::string free_rescue_name(const std::string& workFolder) {
+  for (int attempt = 1; attempt <= 9; ++attempt) {
+    std::string name = workFolder + tGlobals::kRescueSuffix;
+    if (attempt > 1) name += std::to_string(attempt);
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(name, error))) return name;
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -63,7 +108,7 @@ void tGlobals::SetAgents(tMetaDictAgent* metaDictAgent, tDataModelListAgent* mod
   modelsListAgent_ = modelsListAgent;
 }
 
-tTmpStr tGlobals::MakeWorkFolder(tFileLock* holder) {
+tTmpStr tGlobals::MakeWorkFolder(tFileLock* holder, const tStr& modelFolder) {
   tString base = tempFolder_.IsEmpty() ? dataFolder_ : tempFolder_;
   base.AddBackslash();
   for (int32_t number = 1; number <= kMaxWorkFolders; ++number) {
@@ -71,15 +116,139 @@ tTmpStr tGlobals::MakeWorkFolder(tFileLock* holder) {
     // A folder of that name that holds a model (its lock file, or a commit of its own) is not a
     // leftover work folder: it is passed over and kept whole.
     if (HoldsModel(folder)) continue;
-    if (!IsFolderInUse(folder)) remove_dir_tree(folder);
+    if (!IsFolderInUse(folder)) {
+      // The working copy of a program that ended without saving it is kept for its model's next
+      // open; one that holds nothing unsaved is cleared.
+      const std::string native = native_without_slash(folder);
+      const std::string owner = owner_of(native);
+      if (!owner.empty() && HoldsUnsavedWork(folder, tString(owner.c_str()))) {
+        const std::string rescue = free_rescue_name(native);
+        if (rescue.empty() || ::rename(native.c_str(), rescue.c_str()) != 0) continue;
+      } else {
+        remove_dir_tree(folder);
+      }
+    }
     if (!tFileName::CreateDirTree(folder)) continue;
     if (holder != nullptr) {
       const tString lockName = tString(folder).WithBackslash().Concat(kWorkFolderLockName);
       if (holder->Lock(lockName.Str(), true) != tFileLock::tResult::kLocked) continue;
     }
+    if (!modelFolder.IsEmpty()) {
+      const std::string ownerPath = native_without_slash(folder) + "/" + kWorkFolderOwnerName;
+      if (!write_file_durably(ownerPath, native_without_slash(modelFolder) + "\n")) {
+        if (holder != nullptr) holder->Unlock();
+        remove_dir_tree(folder);
+        continue;
+      }
+    }
     return folder;
   }
   return tTmpStr();
+}
+
+bool tGlobals::HoldsUnsavedWork(const tStr& workFolder, const tStr& modelFolder) {
+  const std::string work = native_without_slash(workFolder);
+  const std::string model = native_without_slash(modelFolder);
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(work, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(error) || is_own_file_of_work_folder(name)) continue;
+    struct stat copy {};
+    struct stat saved {};
+    if (::stat(entry.path().c_str(), &copy) != 0) continue;
+    if (::stat(resolve_path(model + "/" + name).c_str(), &saved) != 0) return true;
+    if (copy.st_size != saved.st_size || copy.st_mtim.tv_sec != saved.st_mtim.tv_sec ||
+        copy.st_mtim.tv_nsec != saved.st_mtim.tv_nsec)
+      return true;
+  }
+  return false;
+}
+
+std::vector<tString> tGlobals::FindRescuedWork(const tStr& modelFolder) {
+  std::vector<tString> found;
+  tString base = tempFolder_.IsEmpty() ? dataFolder_ : tempFolder_;
+  if (base.IsEmpty()) return found;
+  const std::string model = native_without_slash(modelFolder);
+  const std::string prefix = std::string(kReservedFolderPrefix) + "TMP";
+  std::error_code error;
+  std::vector<std::string> candidates;
+  std::vector<fs::path> folders;
+  for (const fs::directory_entry& entry : fs::directory_iterator(native_without_slash(base), error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory(error) && tString(name.c_str()).Upper().Find(tStr(prefix.c_str())) == 0)
+      folders.push_back(entry.path());
+  }
+  for (const fs::path& folder : folders) {
+    const fs::directory_entry entry(folder, error);
+    const std::string name = entry.path().filename().string();
+    if (owner_of(entry.path().string()) != model) continue;
+    if (name.find(kRescueSuffix) != std::string::npos) {
+      candidates.push_back(entry.path().string());
+      continue;
+    }
+    // The work folder of a program killed without a word, which nobody uses any more: kept the
+    // way the crash handler keeps one, when it holds unsaved work.
+    const tString work(entry.path().string().c_str());
+    if (IsFolderInUse(work) || !HoldsUnsavedWork(work, modelFolder)) continue;
+    const std::string rescue = free_rescue_name(entry.path().string());
+    if (!rescue.empty() && ::rename(entry.path().c_str(), rescue.c_str()) == 0) candidates.push_back(rescue);
+  }
+  std::sort(candidates.begin(), candidates.end());
+  for (const std::string& rescue : candidates) {
+    if (HoldsUnsavedWork(tString(rescue.c_str()), modelFolder))
+      found.push_back(tString(rescue.c_str()));
+    else
+      remove_dir_tree(tString(rescue.c_str()));
+  }
+  return found;
+}
+
+bool tGlobals::OfferRescuedWork(const tStr& modelFolder, const tStr& modelName) {
+  bool restored = true;
+  for (const tString& rescue : FindRescuedWork(modelFolder)) {
+    tString question;
+    format_res_string(question, IDS_RESCUED_WORK_QUESTION, modelName.Str(), rescue.Str());
+    const int32_t answer =
+        show_message_box(nullptr, MB_YESNOCANCEL, 1, MB_ICONQUESTION, tStr("Dalvo"), "%s", question.Str());
+    if (answer == IDYES) {
+      if (!RestoreRescuedWork(rescue, modelFolder)) {
+        tString message;
+        format_res_string(message, IDS_RESCUED_WORK_NOT_RESTORED, rescue.Str(), modelName.Str());
+        show_warning_box(message);
+        restored = false;
+      }
+    } else if (answer == IDNO) {
+      remove_dir_tree(rescue);
+    }
+  }
+  return restored;
+}
+
+bool tGlobals::RestoreRescuedWork(const tStr& rescue, const tStr& modelFolder) {
+  const std::string from = native_without_slash(rescue);
+  const std::string model = native_without_slash(modelFolder);
+  const tString staging = begin_commit_staging(tString(model.c_str()));
+  if (staging.IsEmpty()) return false;
+  std::error_code error;
+  bool ok = true;
+  for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(error) || is_own_file_of_work_folder(name)) continue;
+    // The model's own spelling of the name, when it has the file, is the one replaced.
+    const std::string target = fs::path(resolve_path(model + "/" + name)).filename().string();
+    if (!copy_file(entry.path().string(), std::string(staging.Str()) + "/" + target, false)) {
+      ok = false;
+      break;
+    }
+  }
+  if (error || !ok || !write_commit_journal(tString(model.c_str()))) {
+    abandon_commit_staging(tString(model.c_str()));
+    return false;
+  }
+  // From here the restore counts as made; a swap cut short is completed by the next open.
+  if (!apply_commit_journal(tString(model.c_str()))) return false;
+  remove_dir_tree(tString(from.c_str()));
+  return true;
 }
 
 bool tGlobals::HoldsModel(const tStr& folder) {

@@ -3,6 +3,7 @@
 // the two program-wide agents), and the free checks of names and folders.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/class_x.h"
 #include "foundation/string.h"
@@ -27,6 +28,10 @@ class tGlobals : public tClassX {
   static constexpr const char* kModelLockName = "semaphor";
   // How the names of the program's own folders in the data folder begin; no model is named so.
   static constexpr const char* kReservedFolderPrefix = "~DV";
+  // The file of a work folder that names the model folder whose working copy it holds.
+  static constexpr const char* kWorkFolderOwnerName = "OWNER.TXT";
+  // What a kept work folder's name ends in (a number from 2 on after it when the name is taken).
+  static constexpr const char* kRescueSuffix = "~RESCUE";
 
   tGlobals(const tStr& dataFolder, const tStr& tempFolder);
   ~tGlobals() override;
@@ -43,8 +48,27 @@ class tGlobals : public tClassX {
 
   // A new numbered work folder, "" when none of the 100 could be made. With a holder given, the
   // folder's lock file is created and locked through it before the name is returned, so no
-  // other copy of the program can take or clear the folder.
-  tTmpStr MakeWorkFolder(tFileLock* holder = nullptr);
+  // other copy of the program can take or clear the folder. With a model folder given, the work
+  // folder names it in its owner file. A leftover work folder whose working copy differs from
+  // its model's saved tables (a program killed before it saved) is kept under its rescue name,
+  // not cleared.
+  tTmpStr MakeWorkFolder(tFileLock* holder = nullptr, const tStr& modelFolder = tStr(""));
+
+  // The kept working copies of a model (folders named "...~RESCUE", by the crash handler or by
+  // MakeWorkFolder) that differ from its saved tables, as native paths. Kept copies of the
+  // model that hold nothing unsaved are removed on the way.
+  std::vector<tString> FindRescuedWork(const tStr& modelFolder);
+  // Offers each kept working copy of the model back (the Yes/No/Cancel question through the
+  // message-box seam): Yes restores it into the model folder (all of its tables at once, through
+  // the commit's swap), No discards it, Cancel keeps it for the next open. False when a restore
+  // failed (the user is told; the copy stays).
+  bool OfferRescuedWork(const tStr& modelFolder, const tStr& modelName);
+  // Puts the files of a kept working copy into the model folder as one all-or-nothing swap and
+  // removes the copy. Only to be called by the holder of the model's lock.
+  static bool RestoreRescuedWork(const tStr& rescue, const tStr& modelFolder);
+  // True when a work folder holds a file that the model folder lacks or holds with another size
+  // or modification time (a copy keeps the times of the file it copies).
+  static bool HoldsUnsavedWork(const tStr& workFolder, const tStr& modelFolder);
   // True when one of the folder's files cannot be opened without sharing.
   bool IsFolderInUse(const tStr& folder);
   // True when the folder holds a model: its lock file, an unfinished commit, or tables without

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "foundation/file_name.h"
+#include "platform/os/durable_file.h"
 #include "platform/os/file_swap.h"
 #include "platform/os/path.h"
 
@@ -74,6 +75,9 @@ bool has_pending_commit(const tStr& modelFolder) {
 }
 
 tCommitRecovery recover_commit(const tStr& modelFolder) {
+  // Staging files of writes and copies that a killed program left (the journal's own among
+  // them) are dropped first: none of them ever became a file of the model.
+  remove_staging_leftovers(native_folder(modelFolder).string());
   if (!has_pending_commit(modelFolder)) return tCommitRecovery::kNone;
   switch (recover_file_swap(journal_path(modelFolder))) {
     case tFileSwapRecovery::kCompleted:

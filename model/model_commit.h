@@ -46,5 +46,6 @@ void abandon_commit_staging(const tStr& modelFolder);
 bool folder_holds_model(const tStr& modelFolder);
 // True when the folder holds a staging folder or a journal of an unfinished commit.
 bool has_pending_commit(const tStr& modelFolder);
-// Completes or rolls back an unfinished commit of the folder.
+// Completes or rolls back an unfinished commit of the folder, after removing the staging files
+// that killed writes and copies left in it (durable_file.h).
 tCommitRecovery recover_commit(const tStr& modelFolder);

@@ -49,6 +49,8 @@ bool tDalvoView::CmdSettings(tClassX*, int32_t) {
   if (numerators != nullptr) sheet->AddPage("Numerators", numerators, false, kNumeratorsHelp);
   const bool accepted = sheet->Execute(true) == 1;
   if (!accepted) return true;
+  // The applied settings reach the file now, not only at exit.
+  SaveSettingsOrWarn();
   if (auto* child = dynamic_cast<tDalvoMDIView*>(ActiveChild()); child != nullptr && child->AsErdView())
     child->ShowScrollBars(settings_.scrollbars);
   return true;

@@ -45,6 +45,8 @@ void tDalvoView::SaveCustomColors(const COLORREF colours[16]) {
     WriteIniString(key.c_str(), format_color_value(colours[number - 1], -1).c_str());
   }
   SetIniSection("");
+  // Confirmed in the colour dialog: the file is written now, once for the sixteen colours.
+  FlushSettingsFile();
 }
 
 COLORREF tDalvoView::ChooseCustomColor(tWindow* owner, COLORREF initial) {

@@ -21,10 +21,13 @@
 #include "graphics/resource_manager.h"
 #include "gui/font.h"
 #include "gui/pen.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/path.h"
+#include "platform/os/path.h"
 #include "platform/win32/profile.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -365,7 +368,7 @@ void tDalvoView::LoadSettings() {
   settingsLoaded_ = true;
 }
 
-void tDalvoView::SaveSettings() {
+bool tDalvoView::SaveSettings() {
   BeginWaitCursor(-1);
   const tShellSettings& s = settings_;
   // 1, 2.
@@ -421,7 +424,30 @@ void tDalvoView::SaveSettings() {
   // 10.
   SetIniSection("");
   SaveDiagramStyles();
+  // Every value above went into the file in memory; the file is written once, here.
+  const bool written =
+      WritePrivateProfileStringA(nullptr, nullptr, nullptr, GetSettingsFileName().Str()) != FALSE;
   EndWaitCursor(false);
+  return written;
+}
+
+bool tDalvoView::SaveSettingsOrWarn() {
+  if (SaveSettings()) return true;
+  WarnSettingsNotSaved();
+  return false;
+}
+
+bool tDalvoView::FlushSettingsFile() {
+  if (WritePrivateProfileStringA(nullptr, nullptr, nullptr, GetSettingsFileName().Str()) != FALSE)
+    return true;
+  WarnSettingsNotSaved();
+  return false;
+}
+
+void tDalvoView::WarnSettingsNotSaved() {
+  tString text;
+  format_res_string(text, IDS_CANNOT_SAVE_FILE, native_path(GetSettingsFileName().Str()).c_str());
+  ShowWarning(text);
 }
 
 void tDalvoView::SaveConnectionSettings() {

@@ -110,8 +110,72 @@ void note_open_work_folders(tDataModelListAgent& list) {
   note_open_work_folders(folders);
 }
 
-void CrashFilter(int signalNumber, siginfo_t* info, void*) {
+namespace {
+
+// Renames every noted work folder to its rescue name and adds the names kept to the line.
+void keep_work_folders(tLine& line) {
   const tFolderTable& table = tables[published.load()];
+  bool any = false;
+  for (size_t index = 0; index < table.count; ++index) {
+    std::array<char, kPathLimit + 16> target;
+    const char* kept = rescue(table.paths[index].data(), target);
+    if (*kept == '\0') kept = table.paths[index].data();  // left where it was, still not reused
+    if (any) line.Add(", ");
+    line.Add(kept);
+    any = true;
+  }
+  if (!any) line.Add("-");
+}
+
+constexpr int kCloseSignals[] = {SIGTERM, SIGHUP};
+bool closeSignalsInstalled = false;
+struct sigaction previousCloseActions[std::size(kCloseSignals)];
+std::atomic<int> closeRequestPending{0};
+std::atomic<int> closeSignalsSeen{0};
+
+// The first SIGTERM or SIGHUP asks the main loop to close the program; one more before it has
+// ended means the asker will not wait: the work is kept as on a fault and the program ends.
+void CloseSignal(int signalNumber, siginfo_t*, void*) {
+  if (closeSignalsSeen.fetch_add(1) == 0) {
+    closeRequestPending.store(1);
+    return;
+  }
+  tLine line;
+  line.Add("Dalvo: signal ");
+  line.AddNumber(static_cast<unsigned>(signalNumber), 10);
+  line.Add(" again before the close ended; kept: ");
+  keep_work_folders(line);
+  line.Write();
+  _exit(128 + signalNumber);
+}
+
+}  // namespace
+
+void install_close_request_signals() {
+  if (closeSignalsInstalled) return;
+  closeRequestPending.store(0);
+  closeSignalsSeen.store(0);
+  struct sigaction action {};
+  action.sa_sigaction = CloseSignal;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (size_t index = 0; index < std::size(kCloseSignals); ++index)
+    sigaction(kCloseSignals[index], &action, &previousCloseActions[index]);
+  closeSignalsInstalled = true;
+}
+
+void remove_close_request_signals() {
+  if (!closeSignalsInstalled) return;
+  for (size_t index = 0; index < std::size(kCloseSignals); ++index)
+    sigaction(kCloseSignals[index], &previousCloseActions[index], nullptr);
+  closeSignalsInstalled = false;
+}
+
+bool take_close_request() {
+  return closeRequestPending.exchange(0) != 0;
+}
+
+void CrashFilter(int signalNumber, siginfo_t* info, void*) {
   // The format's three "%s" in turn: the signal, the address, the kept folders.
   tLine line;
   const char* format = lineFormat[0] != '\0' ? lineFormat.data() : "Dalvo: fault %s at %s; kept: %s";
@@ -128,16 +192,7 @@ void CrashFilter(int signalNumber, siginfo_t* info, void*) {
     } else if (field == 1) {
       line.AddNumber(reinterpret_cast<uintptr_t>(info != nullptr ? info->si_addr : nullptr), 16);
     } else {
-      bool any = false;
-      for (size_t index = 0; index < table.count; ++index) {
-        std::array<char, kPathLimit + 16> target;
-        const char* kept = rescue(table.paths[index].data(), target);
-        if (*kept == '\0') kept = table.paths[index].data();  // left where it was, still not reused
-        if (any) line.Add(", ");
-        line.Add(kept);
-        any = true;
-      }
-      if (!any) line.Add("-");
+      keep_work_folders(line);
     }
     ++field;
   }

@@ -9,7 +9,8 @@
 // working folder to "<folder>~RESCUE" (a number from 2 on added when that name is taken; outside the numbered
 // series, so no later run reuses or clears it), writes one line to standard error and ends with the fault's
 // failing status. The model folders keep their last saved state, and their open markers make the next open
-// offer the integrity check.
+// offer the integrity check; the next open of each model offers its kept working copy back
+// (tGlobals::OfferRescuedWork).
 //
 // Only async-signal-safe calls run in the handler; the folders' paths and the line's text are
 // prepared beforehand, whenever the set of open models changes.
@@ -30,6 +31,15 @@ bool is_crash_filter_installed();
 void note_open_work_folders(const std::vector<std::string>& folders);
 // The same from the models list: every open model's working folder.
 void note_open_work_folders(tDataModelListAgent& list);
+
+// SIGTERM and SIGHUP (a logout, a kill) close the program as a close request does: their handler
+// only notes the request, which the main loop takes (take_close_request) and turns into the main
+// window's close, asking what a close asks. A second one before the program has ended keeps the
+// work folders as a fault does and ends the program.
+void install_close_request_signals();
+void remove_close_request_signals();
+// True once for each noted request.
+bool take_close_request();
 
 // The handler itself.
 void CrashFilter(int signalNumber, siginfo_t* info, void* context);

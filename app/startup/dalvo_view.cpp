@@ -154,7 +154,7 @@ void tDalvoView::Cleanup() {
   // frame still takes their numerators; released later, after the frame, they were lost.
   ReleaseDbmsDefinitions();
   SaveConnectionSettings();
-  SaveSettings();
+  SaveSettingsOrWarn();
   // Every open model closes; the main window's close asked each whether it may.
   if (tGlobals* globals = program_globals(); globals != nullptr && globals->GetModelsListAgent() != nullptr) {
     pDataModelAgent_tCollect& agents = globals->GetModelsListAgent()->Agents();

@@ -132,7 +132,16 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void WriteIniNumber(const tStr& key, int32_t value);
   void WriteIniArea(const tStr& key, const tRect& area);
   void LoadSettings();
-  void SaveSettings();
+  // Writes every settings member into the settings file in memory, then the file to disk once
+  // (with whatever else was written into it since the last save); false when the file could not
+  // be written, which the caller tells the user (SaveSettingsOrWarn).
+  bool SaveSettings();
+  // SaveSettings, and a warning naming the file when it could not be written.
+  bool SaveSettingsOrWarn();
+  // Writes what was written into the settings file in memory to disk; a warning naming the file
+  // when it could not be written.
+  bool FlushSettingsFile();
+  void WarnSettingsNotSaved();
   // The writes of section "odbc" of the close path: every key, the three passwords empty.
   void SaveConnectionSettings();
   // "<program folder>/dalvo.INI".

@@ -18,6 +18,7 @@
 #include "app/program_folder.h"
 #include "app/script_host.h"
 #include "app/startup/about_dialog.h"
+#include "app/startup/crash_filter.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/diagram_dialog_runners.h"
 #include "app/startup/messages_window.h"
@@ -50,6 +51,7 @@
 #include "model/data_model_list.h"
 #include "model/globals.h"
 #include "model/meta_dict.h"
+#include "platform/os/file_ops.h"
 #include "platform/os/path.h"
 #include "platform/os/single_instance.h"
 #include "platform/win32/message.h"
@@ -90,8 +92,10 @@ std::string executable_path() {
   return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
 }
 
-// A second copy asked this one to come to the front.
+// A second copy asked this one to come to the front; a close signal asked the program to close.
 void raise_on_request(HWND window, UINT, UINT_PTR, DWORD) {
+  // While a modal window disables the frame, the request waits for it to end.
+  if (IsWindowEnabled(window) && take_close_request()) PostMessageA(window, WM_CLOSE, 0, 0);
   if (runningCopy == nullptr || !runningCopy->TakeRaiseRequest()) return;
   if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
   SetForegroundWindow(window);
@@ -165,6 +169,16 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
 
   // The program folders with their agents, the meta dictionary and the catalog.
   const tShellSettings& settings = frame->Settings();
+  // Mended: a data folder that is not there was reported as unreadable meta dictionary files,
+  // which named neither the folder nor the setting.
+  if (!settings.data_directory.IsEmpty() && !is_directory(settings.data_directory.Str())) {
+    const std::string data = native_path(settings.data_directory.Str());
+    fatal_box(
+        ("FATAL: The data folder " + data + " does not exist ('data_directory' in DALVO.INI).").c_str());
+    frame->EndWaitCursor(false);
+    frame->Kill();
+    return false;
+  }
   tRef<tGlobals> globals(new tGlobals(settings.data_directory, settings.temp_directory));
   set_program_globals(globals.Get());
   globals->CreateAgents();
@@ -195,10 +209,12 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
     return false;
   }
   open_command_line_model(options.commandLine);
+  install_close_request_signals();
   SetTimer(frame->GetHandle(), kRaiseTimer, 250, raise_on_request);
   if (options.closeAtStart) PostMessageA(frame->GetHandle(), WM_CLOSE, 0, 0);
   if (options.running != nullptr) options.running();
   tGUI::Get().Run();
+  remove_close_request_signals();
   set_program_globals(nullptr);
   return true;
 }

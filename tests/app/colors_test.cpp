@@ -9,6 +9,7 @@
 #include "app/settings/setting_values.h"
 #include "app/startup/copy_clipboard.h"
 #include "graphics/vert_colors.h"
+#include "platform/win32/profile.h"
 #include "platform/win32/test_seam.h"
 #include "tests/app/shell_test_support.h"
 
@@ -121,6 +122,8 @@ TEST_F(ColorChooserTest, TokenStylesKeepTheirDefaultsUnlessWellFormed) {
   EXPECT_EQ(tokens[2].colour, RGB(64, 128, 128));
   EXPECT_EQ(tokens[3].colour, RGB(44, 0, 0));
   view.SaveTokenStyles();
+  // The styles wait in the settings file in memory until it is flushed.
+  ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, view.GetSettingsFileName().Str()));
   const std::string text = ReadFile("dalvo.INI");
   EXPECT_NE(text.find("TKStyle_1=10,20,30,2,\n"), std::string::npos);
   EXPECT_NE(text.find("TKStyle_2=0,160,0,1,\n"), std::string::npos);

@@ -19,7 +19,11 @@
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/model_list_shell.h"
 #include "agents/model_agent.h"
+#include "gui/text/message_box.h"
+#include "model/data_dict.h"
+#include "model/data_model.h"
 #include "model/data_model_list.h"
+#include "model/globals.h"
 #include "platform/os/path.h"
 #include "tests/support/installed_model.h"
 #include "tests/support/model_rows.h"
@@ -106,6 +110,32 @@ TEST(CrashFilter, KeepsTheNotedWorkingFoldersUnderRescueNamesAndEndsWithTheFault
   }
 }
 
+// The first SIGTERM or SIGHUP is only noted, for the main loop to turn into a close; one more
+// before the program has ended keeps the working folders as a fault does and ends the program.
+TEST(CloseSignals, TheFirstIsACloseRequestASecondKeepsTheWorkAndEnds) {
+  for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    tTempFolder temp;
+    const std::string work = temp.Path() + "/~DVTMP01";
+    fs::create_directory(work);
+    std::ofstream(work + "/DDENT.DBF") << "unsaved";
+    const std::string errors = temp.Path() + "/stderr.txt";
+    const int status = run_child(errors, [&] {
+      note_open_work_folders(std::vector<std::string>{work});
+      install_close_request_signals();
+      raise(signalNumber);
+      if (!take_close_request() || take_close_request()) _exit(5);  // one request, taken once
+      if (!fs::exists(work)) _exit(6);                              // nothing kept yet
+      raise(signalNumber);
+      _exit(7);  // the second one was meant to end the program
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signalNumber);
+    EXPECT_EQ(read_all(work + "~RESCUE/DDENT.DBF"), "unsaved");
+    EXPECT_NE(read_all(errors).find(work + "~RESCUE"), std::string::npos) << read_all(errors);
+  }
+}
+
 // The open models as the main frame notes them: the models list tells of every open and close.
 class tNotingShell : public tModelListShell {
  public:
@@ -167,6 +197,76 @@ TEST_F(CrashWithAModelTest, AFaultWithUnsavedWorkLeavesTheModelFolderAsSavedAndK
   // The child's rename is real on disk: the folder goes back so that this process closes its
   // model as usual.
   fs::rename(work + "~RESCUE", work);
+}
+
+// The working copy that a fault or a kill kept is offered back when the model opens again: Yes
+// puts the unsaved work into the model, No discards it, Cancel keeps it for a later open.
+TEST_F(CrashWithAModelTest, TheNextOpenOffersTheKeptWorkingCopyBack) {
+  struct tCase {
+    const char* what;
+    bool fault;  // else killed without a word
+    int32_t answer;
+    bool restored;
+    bool keptAfter;
+  };
+  const tCase cases[] = {
+      {"fault, restored", true, IDYES, true, false},
+      {"fault, discarded", true, IDNO, false, false},
+      {"fault, kept for later", true, IDCANCEL, false, true},
+      {"kill, restored", false, IDYES, true, false},
+  };
+  int number = 0;
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    const std::string name = "Shop" + std::to_string(++number);
+    const std::string folder = ModelFolder(name);
+    tErdAgent* made = listAgent->CreateModel(name.c_str(), 'P', "ORACLE", folder.c_str(), true);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->SaveDiagrams(false));
+    const int32_t savedEntities = made->GetDataModel()->GetEntitiesDescr()->Count();
+    {
+      tRef<tErdAgent> closing(made);
+      closing->Close();
+      closing->Cleanup();
+    }
+    ASSERT_EQ(listAgent->Agents().Count(), 0);
+
+    // The run that ends before saving: an entity added to the working tables.
+    const int status = run_child(temp.Path() + "/stderr.txt", [&] {
+      tErdAgent* opened = listAgent->OpenModel(name.c_str());
+      if (opened == nullptr) _exit(3);
+      model_rows::add_row(opened->GetDataModel()->GetDataDict()->GetTable(model_rows::kEnt)->GetDescr(),
+                          {{"IDENTIFIER", "11"}, {"NAME", "ORDERS"}, {"TITLE", "Orders"}});
+      if (test.fault) {
+        install_crash_filter();
+        fault();
+      }
+      ::kill(::getpid(), SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+    std::vector<std::string> asked;
+    const tMessageBoxAnswerer previous = set_message_box_answerer([&](const tMessageBoxRequest& request) {
+      asked.push_back(request.text);
+      return request.text.find("working copy was kept") != std::string::npos ? test.answer : IDNO;
+    });
+    tErdAgent* reopened = listAgent->OpenModel(name.c_str());
+    set_message_box_answerer(previous);
+    ASSERT_NE(reopened, nullptr);
+    size_t questions = 0;
+    for (const std::string& text : asked) {
+      if (text.find("working copy was kept") == std::string::npos) continue;
+      ++questions;
+      EXPECT_NE(text.find(name), std::string::npos) << text;
+      EXPECT_NE(text.find("~RESCUE"), std::string::npos) << text;
+    }
+    EXPECT_EQ(questions, 1u);
+    EXPECT_EQ(reopened->GetDataModel()->GetEntitiesDescr()->Count(), savedEntities + (test.restored ? 1 : 0));
+    EXPECT_EQ(program_globals()->FindRescuedWork(folder.c_str()).size(), test.keptAfter ? 1u : 0u);
+    tRef<tErdAgent> closing(reopened);
+    closing->Close();
+    closing->Cleanup();
+  }
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "gui/text/message_box.h"
+#include "platform/win32/profile.h"
 #include "tests/app/shell_test_support.h"
 
 namespace {
@@ -254,7 +258,61 @@ TEST_F(SettingsFileTest, TheKeyListOfASectionIsWhole) {
   EXPECT_GT(expected.size(), 5000u);
   // The current section stays what it was.
   view.WriteIniString("probe", "1");
+  ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, view.GetSettingsFileName().Str()));
   EXPECT_NE(ReadFile("dalvo.INI").find("[Print]\nprobe=1"), std::string::npos);
+}
+
+// The close writes the settings file once, whatever it holds and however many keys it writes; a
+// read-only file stays as it was and the user is told; a linked one is written through the link.
+TEST_F(SettingsFileTest, TheCloseWritesTheFileOnceAndTellsWhenItCannot) {
+  std::vector<std::string> told;
+  const tMessageBoxAnswerer previous = set_message_box_answerer([&told](const tMessageBoxRequest& request) {
+    told.push_back(request.text);
+    return default_message_box_answer(request);
+  });
+  struct tCase {
+    const char* what;
+    bool readOnly;
+    bool linked;
+  };
+  for (const tCase& test : {tCase{"a plain file", false, false}, tCase{"a read-only file", true, false},
+                            tCase{"a link", false, true}}) {
+    SCOPED_TRACE(test.what);
+    Close();
+    told.clear();
+    const std::string original = "[Dalvo]\ngrid_x=30\n; " + std::string(1 << 20, 'c') + "\n";
+    std::filesystem::remove(Path("dalvo.INI"));
+    std::filesystem::remove(Path("elsewhere.INI"));
+    if (test.linked) {
+      std::ofstream(Path("elsewhere.INI"), std::ios::binary) << original;
+      std::filesystem::create_symlink(Path("elsewhere.INI"), Path("dalvo.INI"));
+    } else {
+      WriteSettings(original);
+    }
+    if (test.readOnly) std::filesystem::permissions(Path("dalvo.INI"), std::filesystem::perms::owner_read);
+    tDalvoView& view = Open();
+    view.Settings().grid_x = 31;
+    const unsigned long before = profile_file_writes();
+    Close();
+    EXPECT_EQ(profile_file_writes(), before + 1);
+    const std::string written = ReadFile("dalvo.INI");
+    if (test.readOnly) {
+      EXPECT_EQ(written, original);
+      EXPECT_EQ(std::filesystem::status(Path("dalvo.INI")).permissions(), std::filesystem::perms::owner_read);
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find(Path("dalvo.INI")), std::string::npos) << told[0];
+      // Its writes are given up with the file made writable again, not kept for the next close.
+      std::filesystem::permissions(Path("dalvo.INI"), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add);
+      WritePrivateProfileStringA(nullptr, nullptr, nullptr, Path("dalvo.INI").c_str());
+    } else {
+      EXPECT_TRUE(told.empty());
+      EXPECT_NE(written.find("grid_x=31"), std::string::npos);
+      EXPECT_NE(written.find(std::string(1 << 20, 'c')), std::string::npos) << "the rest is kept";
+    }
+    EXPECT_EQ(std::filesystem::is_symlink(Path("dalvo.INI")), test.linked);
+  }
+  set_message_box_answerer(previous);
 }
 
 TEST_F(SettingsFileTest, PasswordsAreStartValuesAndNeverWritten) {

@@ -33,6 +33,7 @@
 #include "gui/text_window.h"
 #include "model/globals.h"
 #include "model/path.h"
+#include "platform/win32/profile.h"
 #include "platform/win32/test_seam.h"
 #include "tests/app/settings_sheet_support.h"
 #include "tests/app/shell_test_support.h"
@@ -687,9 +688,11 @@ TEST_F(SettingsSheetTest, TheGridSpacingIsClampedAsTheLoadClampsIt) {
   }
 }
 
-// What the sheet changed reaches the settings file when the frame closes, and only then.
-TEST_F(SettingsSheetTest, AcceptedChangesReachTheSettingsFileAtExit) {
+// What the sheet changed reaches the settings file when it is applied, in one write of the file,
+// and again when the frame closes.
+TEST_F(SettingsSheetTest, AcceptedChangesReachTheSettingsFileOnceWhenApplied) {
   tDalvoView& view = Open();
+  const unsigned long before = profile_file_writes();
   run_settings(view, [&](tPropertySheetDialog& sheet) {
     auto* display = find_page<tPreferencesDisplayDialog>(sheet);
     ASSERT_NE(display, nullptr);
@@ -697,7 +700,8 @@ TEST_F(SettingsSheetTest, AcceptedChangesReachTheSettingsFileAtExit) {
     find_page<tPreferencesPathDialog>(sheet)->GetEdit(1)->SetText("each");
     click(display->GetOkButton());
   });
-  EXPECT_EQ(ReadFile("dalvo.INI").find("grid_x=25"), std::string::npos);
+  EXPECT_EQ(profile_file_writes(), before + 1);
+  EXPECT_NE(ReadFile("dalvo.INI").find("grid_x=25"), std::string::npos);
   Close();
   const std::map<std::string, std::string> file = read_with_configparser(Path("dalvo.INI"));
   ASSERT_TRUE(file.count("Dalvo.grid_x"));

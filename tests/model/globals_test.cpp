@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "foundation/file.h"
 #include "foundation/file_name.h"
 #include "platform/os/file_lock.h"
+#include "platform/os/file_ops.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -39,6 +41,43 @@ TEST(WorkFolder, LeftoverFolderIsClearedAndReused) {
   tGlobals globals(temp.Path().c_str(), "");
   EXPECT_STREQ(globals.MakeWorkFolder().Str(), (temp.Path() + "\\~DVTMP01").c_str());
   EXPECT_FALSE(tFileName(tString((temp / "~DVTMP01/DDENT.DBF").c_str())).FileExists());
+}
+
+// The work folder of a program that was killed is kept under its rescue name when its working
+// copy differs from the model's saved tables, and is offered for that model only; one that
+// holds nothing unsaved is cleared and reused as before.
+TEST(WorkFolder, ALeftoverWorkingCopyWithUnsavedWorkIsKeptForItsModel) {
+  for (const bool changed : {true, false}) {
+    SCOPED_TRACE(changed ? "unsaved work" : "nothing unsaved");
+    tTempFolder temp;
+    temp.MakeDir("Shop");
+    temp.MakeDir("work");
+    temp.Write("Shop/DDENT.DBF", "saved");
+    tGlobals globals(temp.Path().c_str(), (temp / "work").c_str());
+    {
+      tFileLock holder;  // released as a killed program's lock is
+      const tString work = globals.MakeWorkFolder(&holder, (temp / "Shop").c_str());
+      ASSERT_STREQ(work.Str(), (temp / "work\\~DVTMP01").c_str());
+      ASSERT_TRUE(copy_file(temp / "Shop/DDENT.DBF", temp / "work/~DVTMP01/DDENT.DBF", false));
+      if (changed) temp.Write("work/~DVTMP01/DDENT.DBF", "edited");
+    }
+    tFileLock next;
+    EXPECT_STREQ(globals.MakeWorkFolder(&next, (temp / "Other").c_str()).Str(),
+                 (temp / "work\\~DVTMP01").c_str());
+    EXPECT_EQ(std::filesystem::exists(temp / "work/~DVTMP01~RESCUE/DDENT.DBF"), changed);
+    EXPECT_FALSE(std::filesystem::exists(temp / "work/~DVTMP01/DDENT.DBF"));
+    EXPECT_TRUE(globals.FindRescuedWork((temp / "Other").c_str()).empty());
+    const std::vector<tString> kept = globals.FindRescuedWork((temp / "Shop").c_str());
+    ASSERT_EQ(kept.size(), changed ? 1u : 0u);
+    if (changed) {
+      EXPECT_EQ(std::string(kept[0].Str()), temp / "work/~DVTMP01~RESCUE");
+      ASSERT_TRUE(tGlobals::RestoreRescuedWork(kept[0], (temp / "Shop").c_str()));
+      EXPECT_EQ(read_file(temp / "Shop/DDENT.DBF"), "edited");
+      EXPECT_FALSE(std::filesystem::exists(temp / "work/~DVTMP01~RESCUE"));
+      EXPECT_FALSE(std::filesystem::exists(temp / "Shop/OWNER.TXT"))
+          << "the work folder's own files stay out";
+    }
+  }
 }
 
 TEST(WorkFolder, FolderThatHoldsAModelIsNeitherClearedNorTaken) {

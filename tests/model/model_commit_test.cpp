@@ -11,7 +11,9 @@
 #include <fstream>
 #include <map>
 
+#include "gui/text/message_box.h"
 #include "model/data_model_list.h"
+#include "platform/os/durable_file.h"
 #include "platform/os/path.h"
 #include "tests/model/data_model_fixture.h"
 
@@ -198,10 +200,24 @@ TEST_P(tKilledCommitTest, NextOpenFindsAWholeModel) {
     EXPECT_EQ(Open("Orders", 1), nullptr);
     EXPECT_FALSE(boxes.Shown().empty());
   }
+  // The killed program's working tables held the unsaved generation: the open offers them back
+  // (declined here, so that the folder's own generation is what the open reads).
+  size_t offered = 0;
+  const tMessageBoxAnswerer previous =
+      set_message_box_answerer([&offered](const tMessageBoxRequest& request) {
+        if (request.text.find("working copy was kept") == std::string::npos)
+          return default_message_box_answer(request);
+        ++offered;
+        return IDNO;
+      });
   tDataModel* model = Open("Orders");
+  set_message_box_answerer(previous);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(Generations(model), (std::map<std::string, int32_t>{{c.survivor, kDictTableCount}}));
   EXPECT_FALSE(has_pending_commit(FolderOf("Orders").c_str()));
+  if (std::string(c.survivor) == "gen1") {
+    EXPECT_EQ(offered, 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, tKilledCommitTest,
@@ -280,6 +296,62 @@ TEST(CommitRecovery, CompletesOnlyAWholeJournal) {
     std::ifstream(model / "DDENT.DBF") >> content;
     EXPECT_EQ(content, c.newTable ? "new" : "old") << c.label;
     EXPECT_EQ(has_pending_commit(folder.Path().c_str()), c.pending) << c.label;
+  }
+}
+
+// A program killed while it wrote the commit journal or copied a diagram file into the model
+// folder leaves staging files there; the next recovery (every writable open, every commit)
+// removes them and leaves the model's and the user's files alone.
+TEST(CommitRecovery, DropsTheStagingFilesOfAKilledProgram) {
+  const std::string big(8 << 20, 'j');
+  for (const bool copying : {false, true}) {
+    SCOPED_TRACE(copying ? "diagram copy" : "journal write");
+    tTempFolder folder;
+    const fs::path model(folder.Path());
+    std::ofstream(model / "DDENT.DBF") << "old";
+    std::ofstream(model / "notes.txt.backup") << "mine";
+    std::ofstream(model / ".copy.of-mine") << "mine";
+    folder.MakeDir("work");
+    std::ofstream(model / "work" / "MAIN.erd") << big;
+    auto staging = [&model] {
+      std::vector<std::string> names;
+      for (const fs::directory_entry& entry : fs::directory_iterator(model))
+        if (is_staging_name(entry.path().filename().string()))
+          names.push_back(entry.path().filename().string());
+      return names;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) {
+        if (copying)
+          copy_file_durably((model / "work" / "MAIN.erd").string(), (model / "MAIN.erd").string());
+        else
+          write_file_durably((model / kCommitJournalName).string(), big);
+        ::unlink((model / kCommitJournalName).c_str());
+      }
+    }
+    // Killed at a moment its staging file exists (stopped first, to be sure of it).
+    bool caught = false;
+    for (int round = 0; round < 200000 && !caught; ++round) {
+      if (staging().empty()) continue;
+      ::kill(child, SIGSTOP);
+      ::waitpid(child, nullptr, WUNTRACED);
+      caught = !staging().empty();
+      if (!caught) ::kill(child, SIGCONT);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(caught) << "the program was never caught half way";
+    ::unlink((model / kCommitJournalName).c_str());
+
+    EXPECT_EQ(recover_commit(folder.Path().c_str()), tCommitRecovery::kNone);
+    EXPECT_TRUE(staging().empty());
+    std::string content;
+    std::ifstream(model / "DDENT.DBF") >> content;
+    EXPECT_EQ(content, "old");
+    EXPECT_TRUE(fs::exists(model / "notes.txt.backup"));
+    EXPECT_TRUE(fs::exists(model / ".copy.of-mine"));
   }
 }
 

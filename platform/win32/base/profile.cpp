@@ -3,10 +3,14 @@
 #include "platform/win32/base/profile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -71,6 +75,69 @@ bool write_file(const std::string& path, const tProfileFile& file) {
     text += file.crlf ? "\r\n" : "\n";
   }
   return write_file_durably(path, text);
+}
+
+// The files with pending writes, by resolved path: read once by their first write, changed in
+// memory, and written by the flush, which lets go of them; a read of a file without pending
+// writes reads the file. Pending writes that no flush took are written when the program ends.
+class tProfileCache {
+ public:
+  ~tProfileCache() {
+    for (auto& [path, entry] : entries_) {
+      if (entry.dirty && !Write(path, entry))
+        std::fprintf(stderr, "Dalvo: the settings file %s could not be saved\n", path.c_str());
+    }
+  }
+
+  tProfileFile Read(const std::string& path) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    const auto found = entries_.find(path);
+    return found != entries_.end() ? found->second.file : read_file(path);
+  }
+
+  // Applies a change to the file in memory; it is pending until Flush.
+  template <typename tChange>
+  bool Change(const std::string& path, tChange change) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    auto found = entries_.find(path);
+    tProfileFile file = found != entries_.end() ? found->second.file : read_file(path);
+    if (!change(file)) return false;
+    entries_[path] = tEntry{std::move(file), true};
+    return true;
+  }
+
+  bool Flush(const std::string& path) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    const auto found = entries_.find(path);
+    if (found == entries_.end()) return true;
+    if (!Write(path, found->second)) return false;
+    entries_.erase(found);
+    return true;
+  }
+
+  unsigned long Writes() const { return writes_.load(); }
+
+ private:
+  struct tEntry {
+    tProfileFile file;
+    bool dirty = false;
+  };
+
+  bool Write(const std::string& path, tEntry& entry) {
+    ++writes_;
+    if (!write_file(path, entry.file)) return false;
+    entry.dirty = false;
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, tEntry> entries_;
+  std::atomic<unsigned long> writes_{0};
+};
+
+tProfileCache& cache() {
+  static tProfileCache files;
+  return files;
 }
 
 bool section_header(const std::string& line, std::string& name) {
@@ -165,7 +232,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     buffer[0] = '\0';
     return 0;
   }
-  const tProfileFile file = read_file(file_path(fileName));
+  const tProfileFile file = cache().Read(file_path(fileName));
   if (section == nullptr) {
     std::vector<std::string> names;
     for (const std::string& line : file.lines) {
@@ -220,22 +287,17 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
   return static_cast<UINT>(negative ? -value : value);
 }
 
-BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-  if (fileName == nullptr) return FALSE;
-  if (section == nullptr) return key == nullptr && value == nullptr ? TRUE : FALSE;
-  const std::string path = file_path(fileName);
-  tProfileFile file = read_file(path);
+namespace {
+
+// Applies one write to the file in memory; false when it would change the file's structure.
+bool apply_write(tProfileFile& file, LPCSTR section, LPCSTR key, LPCSTR value) {
   tSectionRange range = find_section(file, section);
   if (key == nullptr) {
-    if (range.header == std::string::npos) return TRUE;
-    file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(range.header),
-                     file.lines.begin() + static_cast<std::ptrdiff_t>(range.end));
-    return write_file(path, file) ? TRUE : FALSE;
+    if (range.header != std::string::npos)
+      file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(range.header),
+                       file.lines.begin() + static_cast<std::ptrdiff_t>(range.end));
+    return true;
   }
-  if (std::strchr(key, '\n') || std::strchr(key, '\r') || std::strchr(key, '=') ||
-      std::strchr(section, '\n') || std::strchr(section, '\r') || std::strchr(section, ']') ||
-      (value != nullptr && (std::strchr(value, '\n') || std::strchr(value, '\r'))))
-    return FALSE;  // a name or value that would change the file's structure
   if (range.header != std::string::npos) {
     for (size_t index = range.header + 1; index < range.end; ++index) {
       std::string name;
@@ -245,25 +307,48 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(index));
       else
         file.lines[index] = name + "=" + value;
-      return write_file(path, file) ? TRUE : FALSE;
+      return true;
     }
-    if (value == nullptr) return TRUE;
+    if (value == nullptr) return true;
     // After the section's last non-blank line.
     size_t insert = range.end;
     while (insert > range.header + 1 && trim(file.lines[insert - 1]).empty()) --insert;
     file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(insert), trim(key) + "=" + value);
-    return write_file(path, file) ? TRUE : FALSE;
+    return true;
   }
-  if (value == nullptr) return TRUE;
+  if (value == nullptr) return true;
   if (!file.lines.empty() && !trim(file.lines.back()).empty()) file.lines.emplace_back();
   file.lines.push_back("[" + std::string(section) + "]");
   file.lines.push_back(trim(key) + "=" + value);
-  return write_file(path, file) ? TRUE : FALSE;
+  return true;
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  if (fileName == nullptr) return FALSE;
+  const std::string path = file_path(fileName);
+  if (section == nullptr) {
+    if (key != nullptr || value != nullptr) return FALSE;
+    return cache().Flush(path) ? TRUE : FALSE;
+  }
+  if (key != nullptr &&
+      (std::strchr(key, '\n') || std::strchr(key, '\r') || std::strchr(key, '=') ||
+       std::strchr(section, '\n') || std::strchr(section, '\r') || std::strchr(section, ']') ||
+       (value != nullptr && (std::strchr(value, '\n') || std::strchr(value, '\r')))))
+    return FALSE;  // a name or value that would change the file's structure
+  return cache().Change(path, [&](tProfileFile& file) { return apply_write(file, section, key, value); })
+             ? TRUE
+             : FALSE;
+}
+
+unsigned long profile_file_writes() {
+  return cache().Writes();
 }
 
 DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName) {
   if (buffer == nullptr || size == 0 || section == nullptr || fileName == nullptr) return 0;
-  const tProfileFile file = read_file(file_path(fileName));
+  const tProfileFile file = cache().Read(file_path(fileName));
   const tSectionRange range = find_section(file, section);
   std::vector<std::string> entries;
   if (range.header != std::string::npos)

@@ -3,6 +3,7 @@
 // code without a message loop; a start with nothing wrong opens, asks nothing and ends with 0.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,6 +176,42 @@ TEST(StartTest, AStartWithNothingWrongAsksNothingAndEndsWithZero) {
     ASSERT_EQ(lstat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_FALSE(std::filesystem::exists(folder + "/$$temp$$"));
+    EXPECT_TRUE(std::filesystem::exists(home.Path() + "/home/dalvo.INI")) << "the close wrote the settings";
+  }
+}
+
+// A missing data folder is named in the one box of the failed start.
+TEST(StartTest, AMissingDataFolderIsNamed) {
+  tTempFolder home{"start"};
+  std::filesystem::create_directories(home.Path() + "/home");
+  const std::string missing = home.Path() + "/no/data";
+  std::ofstream(home.Path() + "/home/dalvo.INI") << "[Dalvo]\ndata_directory=" << missing << "\n";
+  const tStartResult result = start_in_child(home.Path() + "/home", shipped_options());
+  EXPECT_NE(result.code, 0);
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_NE(result.boxes[0].find(missing), std::string::npos) << result.boxes[0];
+  EXPECT_NE(result.boxes[0].find("data_directory"), std::string::npos) << result.boxes[0];
+}
+
+// A SIGTERM or SIGHUP (a logout, a kill) is a close request: the program closes as its main
+// window's close does, writes its settings and ends with 0, instead of ending without a word.
+void send_close_signal_term() {
+  ::kill(::getpid(), SIGTERM);
+}
+void send_close_signal_hup() {
+  ::kill(::getpid(), SIGHUP);
+}
+
+TEST(StartTest, ATerminationSignalClosesTheProgramAsACloseRequestDoes) {
+  for (void (*send)() : {send_close_signal_term, send_close_signal_hup}) {
+    tTempFolder home{"start"};
+    tTempFolder tmp{"start-tmp"};
+    tStartOptions options = shipped_options();
+    options.closeAtStart = false;
+    options.running = send;
+    const tStartResult result = start_in_child(home.Path() + "/home", options, tmp.Path());
+    EXPECT_EQ(result.code, 0);
+    EXPECT_TRUE(result.boxes.empty()) << result.boxes.front();
     EXPECT_TRUE(std::filesystem::exists(home.Path() + "/home/dalvo.INI")) << "the close wrote the settings";
   }
 }

@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
@@ -78,6 +82,143 @@ TEST(DurableFile, KilledWriterLeavesOldOrNewContent) {
     EXPECT_TRUE(seen == oldContent || seen == newContent)
         << "round " << round << ": " << seen.size() << " bytes";
   }
+}
+
+// The names of the folder's entries that are staging names.
+std::vector<std::string> staging_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (is_staging_name(name)) names.push_back(name);
+  }
+  return names;
+}
+
+// Runs the writer over and over in a child and stops it while a staging file of the folder
+// exists; the child's id, stopped (not yet killed), or -1 when no staging file was seen.
+pid_t stop_while_staging(const std::string& folder, const std::function<void()>& writer) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    for (;;) writer();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (staging_in(folder).empty()) continue;
+    ::kill(child, SIGSTOP);
+    int status = 0;
+    ::waitpid(child, &status, WUNTRACED);
+    if (!staging_in(folder).empty()) return child;  // stopped half way through a write
+    ::kill(child, SIGCONT);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return -1;
+}
+
+void kill_stopped(pid_t child) {
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+}
+
+// A writer killed half way leaves its staging file; the next write of that target and the next
+// copy into the folder take the leftovers of their own names away and never a user's file.
+TEST(DurableFile, LeftoversOfAKilledWriterGoWithTheNextWrite) {
+  const std::string big(8 << 20, 'x');
+  struct tCase {
+    const char* what;
+    std::function<void(const tTempFolder&)> write;
+  };
+  const tCase cases[] = {
+      {"write", [&big](const tTempFolder& temp) { write_file_durably(temp / "dalvo.INI", big); }},
+      {"copy",
+       [](const tTempFolder& temp) { copy_file_durably(temp / "src/diagram.erd", temp / "diagram.erd"); }},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    tTempFolder temp;
+    temp.MakeDir("src");
+    temp.Write("src/diagram.erd", big);
+    // Names close to the staging names that belong to the user.
+    const std::vector<std::string> userFiles = {"dalvo.INI.backup", "dalvo.INI.~dvnew.toolong1",
+                                                ".copy.txt",        "notes.~dvnew.",
+                                                ".~dvcopy.ab-cde",  "dalvo.INI.abc123"};
+    for (const std::string& name : userFiles) temp.Write(name, "mine");
+    const pid_t child = stop_while_staging(temp.Path(), [&] { test.write(temp); });
+    ASSERT_GT(child, 0) << "the writer was never caught half way";
+    kill_stopped(child);
+    ASSERT_EQ(staging_in(temp.Path()).size(), 1u);
+
+    test.write(temp);
+    EXPECT_TRUE(staging_in(temp.Path()).empty());
+    for (const std::string& name : userFiles) EXPECT_EQ(read_file(temp / name), "mine") << name;
+  }
+}
+
+// A staging file that a live writer holds is not a leftover: a clean-up leaves it, and the
+// writer's file becomes the target whole once it goes on.
+TEST(DurableFile, AHeldStagingFileIsNotTakenAway) {
+  tTempFolder temp;
+  const std::string big(8 << 20, 'n');
+  const pid_t child = stop_while_staging(temp.Path(), [&] {
+    write_file_durably(temp / "table.cdx", big);
+    ::_exit(0);
+  });
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(remove_staging_leftovers(temp.Path()), 0u);
+  EXPECT_EQ(staging_in(temp.Path()).size(), 1u);
+  ::kill(child, SIGCONT);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(read_file(temp / "table.cdx"), big);
+  EXPECT_TRUE(staging_in(temp.Path()).empty());
+  // With the writer gone, the folder's leftovers of every pattern are removed.
+  for (const char* name : {"a.~dvnew.Ab12cd", ".~dvcopy.x1Y2z3", ".copy.QWErty", "~DVSAVE.JNL.a1b2c3"})
+    temp.Write(name, "left");
+  EXPECT_EQ(remove_staging_leftovers(temp.Path()), 4u);
+  EXPECT_TRUE(staging_in(temp.Path()).empty());
+}
+
+TEST(DurableFile, StagingNames) {
+  struct tCase {
+    const char* name;
+    bool staging;
+  };
+  const tCase cases[] = {
+      {"dalvo.INI.~dvnew.Ab12cd", true}, {".~dvcopy.x1Y2z3", true},    {".copy.QWErty", true},
+      {"~DVSAVE.JNL.a1b2c3", true},      {"dalvo.INI.a1b2c3", false},  {".copy.ab-def", false},
+      {".~dvcopy.abcdefg", false},       {"dalvo.INI.~dvnew.", false}, {"~DVSAVE.JNL", false},
+      {".~dvnew.abcdef", false},         {"~DV.abcdef", false},        {"report.txt", false},
+  };
+  for (const tCase& test : cases) EXPECT_EQ(is_staging_name(test.name), test.staging) << test.name;
+}
+
+// A read-only settings file stays read-only and unchanged; a link is written through.
+TEST(DurableFile, ReadOnlyTargetsAreRefusedAndLinksWrittenThrough) {
+  tTempFolder temp;
+  temp.Write("locked.ini", "old");
+  ::chmod((temp / "locked.ini").c_str(), 0444);
+  errno = 0;
+  EXPECT_FALSE(write_file_durably(temp / "locked.ini", "new"));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(read_file(temp / "locked.ini"), "old");
+  EXPECT_EQ(mode_of(temp / "locked.ini"), 0444u);
+
+  temp.MakeDir("real");
+  temp.Write("real/dalvo.INI", "old");
+  ::chmod((temp / "real/dalvo.INI").c_str(), 0640);
+  std::filesystem::create_symlink("real/dalvo.INI", temp / "dalvo.INI");
+  ASSERT_TRUE(write_file_durably(temp / "dalvo.INI", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(temp / "dalvo.INI"));
+  EXPECT_EQ(read_file(temp / "real/dalvo.INI"), "new");
+  EXPECT_EQ(mode_of(temp / "real/dalvo.INI"), 0640u);
+  // A link to a file not made yet makes it where the link points.
+  std::filesystem::create_symlink(temp / "real/new.INI", temp / "new.INI");
+  ASSERT_TRUE(write_file_durably(temp / "new.INI", "first"));
+  EXPECT_TRUE(std::filesystem::is_symlink(temp / "new.INI"));
+  EXPECT_EQ(read_file(temp / "real/new.INI"), "first");
+  EXPECT_EQ(entries_in(temp / "real"), 2u);
 }
 
 TEST(DurableFile, FolderOf) {

@@ -116,7 +116,7 @@ TEST_F(ProfileTest, WritesReplaceAddAndDeleteKeepingTheRest) {
       {"null value deletes the key", "[S]\na=1\nb=2\n", "S", "A", nullptr, TRUE, "[S]\nb=2\n"},
       {"deleting a missing key", "[S]\na=1\n", "S", "zz", nullptr, TRUE, "[S]\na=1\n"},
       {"null key deletes the section", "[A]\na=1\n[B]\nb=2\n", "a", nullptr, nullptr, TRUE, "[B]\nb=2\n"},
-      {"flush writes nothing", "[A]\na=1\n", nullptr, nullptr, nullptr, TRUE, "[A]\na=1\n"},
+      {"flush without writes writes nothing", "[A]\na=1\n", nullptr, nullptr, nullptr, TRUE, "[A]\na=1\n"},
       {"crlf stays crlf", "[S]\r\nk=1\r\n", "S", "k", "2", TRUE, "[S]\r\nk=2\r\n"},
       {"empty value", "[S]\nk=1\n", "S", "k", "", TRUE, "[S]\nk=\n"},
       {"blanks around a key are dropped", "[S]\n7=1\n", "S", " 7", " 2, 1", TRUE, "[S]\n7= 2, 1\n"},
@@ -129,8 +129,67 @@ TEST_F(ProfileTest, WritesReplaceAddAndDeleteKeepingTheRest) {
     Write(test.content);
     EXPECT_EQ(WritePrivateProfileStringA(test.section, test.key, test.value, path_.c_str()),
               test.expectedResult);
+    EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()));
     EXPECT_EQ(Read(), test.expectedContent);
   }
+}
+
+// Writes wait in memory, where reads find them, and reach the file in one write at the flush:
+// the whole settings of an exit cost one write however many keys there are.
+TEST_F(ProfileTest, WritesWaitInMemoryForOneFlush) {
+  Write("; kept\n[Dalvo]\nold=1\n"s + std::string(1 << 20, ';') + "\n");
+  const unsigned long before = profile_file_writes();
+  for (int key = 0; key < 80; ++key) {
+    const std::string name = "key" + std::to_string(key);
+    ASSERT_TRUE(WritePrivateProfileStringA(key % 2 ? "Dalvo" : "Other", name.c_str(), "v", path_.c_str()));
+  }
+  EXPECT_EQ(profile_file_writes(), before) << "nothing written before the flush";
+  EXPECT_EQ(Read().find("key1="), std::string::npos);
+  char buffer[16];
+  GetPrivateProfileStringA("dalvo", "KEY79", "", buffer, sizeof buffer, path_.c_str());
+  EXPECT_STREQ(buffer, "v") << "a pending write is read back";
+  ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()));
+  EXPECT_EQ(profile_file_writes(), before + 1);
+  EXPECT_NE(Read().find("key79=v"), std::string::npos);
+  EXPECT_EQ(Read().rfind("; kept\n[Dalvo]\nold=1\n", 0), 0u);
+  // A second flush has nothing to write; a file changed by another program afterwards is read
+  // as it now is.
+  ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()));
+  EXPECT_EQ(profile_file_writes(), before + 1);
+  Write("[Dalvo]\nkey79=outside\n");
+  GetPrivateProfileStringA("Dalvo", "key79", "", buffer, sizeof buffer, path_.c_str());
+  EXPECT_STREQ(buffer, "outside");
+}
+
+// A read-only settings file is never replaced: the flush fails, the file keeps its content and
+// mode, and the writes stay pending. A link is written through and stays a link.
+TEST_F(ProfileTest, ReadOnlyFilesStayAndLinksAreWrittenThrough) {
+  Write("[S]\nk=old\n");
+  std::filesystem::permissions(path_,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "new", path_.c_str()));
+  EXPECT_FALSE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()));
+  EXPECT_EQ(Read(), "[S]\nk=old\n");
+  EXPECT_EQ(std::filesystem::status(path_).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  char buffer[16];
+  GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, path_.c_str());
+  EXPECT_STREQ(buffer, "new") << "the writes are still pending";
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()));
+  EXPECT_EQ(Read(), "[S]\nk=new\n");
+
+  std::filesystem::create_directories(folder_ / "real");
+  std::ofstream(folder_ / "real" / "shared.ini") << "[S]\nk=1\n";
+  const std::string link = (folder_ / "link.ini").string();
+  std::filesystem::create_symlink(folder_ / "real" / "shared.ini", link);
+  ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "2", link.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, link.c_str()));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  std::ifstream input(folder_ / "real" / "shared.ini");
+  std::string content((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "[S]\nk=2\n");
 }
 
 TEST_F(ProfileTest, WrittenValuesReadBackAfterReopen) {
@@ -138,6 +197,7 @@ TEST_F(ProfileTest, WrittenValuesReadBackAfterReopen) {
   ASSERT_TRUE(WritePrivateProfileStringA("Paths", "data_directory", "/tmp/data dir", path_.c_str()));
   ASSERT_TRUE(WritePrivateProfileStringA("Paths", "temp_directory", "/tmp/t", path_.c_str()));
   ASSERT_TRUE(WritePrivateProfileStringA("Paths", "data_directory", "/srv/d", path_.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()));
   char buffer[64];
   GetPrivateProfileStringA("paths", "DATA_DIRECTORY", "", buffer, sizeof buffer, path_.c_str());
   EXPECT_STREQ(buffer, "/srv/d");
@@ -149,7 +209,12 @@ TEST_F(ProfileTest, WrittenValuesReadBackAfterReopen) {
 
 TEST_F(ProfileTest, WriteFailsWhenTheFolderIsMissing) {
   const std::string missing = (folder_ / "no" / "such.ini").string();
-  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", missing.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", missing.c_str()));
+  EXPECT_FALSE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, missing.c_str()));
+  // Given up, so that the end of the program does not try again.
+  WritePrivateProfileStringA("S", nullptr, nullptr, missing.c_str());
+  std::filesystem::create_directories(folder_ / "no");
+  EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, missing.c_str()));
 }
 
 TEST_F(ProfileTest, IntegersFromValues) {
