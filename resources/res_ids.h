@@ -665,8 +665,8 @@ inline constexpr uint32_t IDS_CRASH_LINE = 38600;
 inline constexpr uint32_t IDS_NO_WEB_PAGE = 38601;
 inline constexpr uint32_t IDS_NO_SUPPORT_MAIL = 38602;
 // A model's working copy kept by an abnormal end, offered back when the model opens.
-inline constexpr uint32_t IDS_RESCUED_WORK_QUESTION = 38690;
-inline constexpr uint32_t IDS_RESCUED_WORK_NOT_RESTORED = 38691;
+inline constexpr uint32_t IDS_RESCUED_WORK_QUESTION = 38696;
+inline constexpr uint32_t IDS_RESCUED_WORK_NOT_RESTORED = 38697;
 // The model tree pane: labels, context menus, deletion questions and refusals, drops.
 inline constexpr uint32_t IDS_TREE_DICTIONARY = 32480;          // "Dictionary"
 inline constexpr uint32_t IDS_TREE_DIAGRAM = 32481;             // "Diagram"

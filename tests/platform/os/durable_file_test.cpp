@@ -1,5 +1,6 @@
 #include "platform/os/durable_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -94,8 +95,21 @@ std::vector<std::string> staging_in(const std::string& folder) {
   return names;
 }
 
+// Whether a writer holds the staging file: its whole-file lock is taken (a file between its
+// making and its lock is not yet held, and a clean-up may rightly take it).
+bool staging_held(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
+
 // Runs the writer over and over in a child and stops it while a staging file of the folder
-// exists; the child's id, stopped (not yet killed), or -1 when no staging file was seen.
+// exists and is held; the child's id, stopped (not yet killed), or -1 when none was seen.
 pid_t stop_while_staging(const std::string& folder, const std::function<void()>& writer) {
   const pid_t child = ::fork();
   if (child < 0) return -1;
@@ -108,7 +122,9 @@ pid_t stop_while_staging(const std::string& folder, const std::function<void()>&
     ::kill(child, SIGSTOP);
     int status = 0;
     ::waitpid(child, &status, WUNTRACED);
-    if (!staging_in(folder).empty()) return child;  // stopped half way through a write
+    const std::vector<std::string> staging = staging_in(folder);
+    if (staging.size() == 1 && staging_held(folder + "/" + staging.front()))
+      return child;  // stopped half way through a write
     ::kill(child, SIGCONT);
   }
   ::kill(child, SIGKILL);
