@@ -22,6 +22,7 @@
 namespace {
 
 constexpr const char* kOpenMarker = "MODEL.OPN";
+constexpr const char* kArchiveFolder = "__dalvo_archive";  // the model's archives (*.dva)
 constexpr uint32_t kModelFilesNotFound = 30112;   // "Model files not found in Directory %s of Model %s"
 constexpr uint32_t kOpenByAnotherUser = 32836;    // "... You can open a clone of it"
 constexpr uint32_t kNotProperlyClosed = 35400;    // "Model %s was not properly closed ..."
@@ -83,6 +84,14 @@ constexpr const char* kTableExtensions[] = {"DBF", "FPT", "CDX"};
 constexpr const char* kModelFileExtensions[] = {"log", "erd", "dpl", "tre", "CHK"};
 constexpr const char* kModelFiles[] = {"submodel.dsp", "submodel.vws", "submodel.lst",
                                        "DATA_CHK.TXT", "DATA_CHK.REP", "SEMSAVE."};
+
+// The script names of a model's settings and the program settings a new model takes them from.
+struct tScriptSetting {
+  const char* field;
+  const char* key;
+};
+constexpr tScriptSetting kScriptSettings[] = {
+    {"SQL_S_FILE", "sql_script_file"}, {"SQL_M_FILE", "sql_modify_file"}, {"SQL_R_FILE", "sql_rename_file"}};
 
 bool delete_if_there(const std::string& path) {
   return !path_exists(path) || delete_file(path);
@@ -214,6 +223,14 @@ bool tDataModelListAgent::IsFolderFree(const tStr& folder) {
   return free;
 }
 
+// Save under another name, in the order the steps must keep:
+//   catalog row and lock of the new name    refused before anything is written
+//   writable; the old lock released         a saved clone is a model of its own
+//   the old folder's marker                 deleted only when this program wrote it
+//   rename, new folder, sub-model list      the windows take the new title at once
+//   forced save                             a failure leaves the model renamed, in the catalog
+//   archives, script names, version step    the new model's own, after a good save only
+//   marker, recent models, old model        the old one goes when it was never committed
 bool tDataModelListAgent::SaveModelAs(tErdAgent* agent, const tStr& newName, const tStr& newFolder) {
   tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
   if (model == nullptr || !modelList_) return false;
@@ -221,6 +238,9 @@ bool tDataModelListAgent::SaveModelAs(tErdAgent* agent, const tStr& newName, con
   // and written; refused here before anything is written, also when no dialog checked them.
   if (modelList_->IsKnown(newName) || !IsFolderFree(newFolder)) return false;
   if (!AddToCatalog(newName, newFolder)) return false;
+  // Mended: the old folder's marker was deleted also when the model was a clone, whose marker
+  // belongs to the copy that holds the model and still has it open.
+  const bool markerIsOurs = model->IsWritable();
   model->SetWritable(true);
   const tString oldName = model->GetName();
   const tString oldFolder = model->GetFolder();
@@ -228,16 +248,34 @@ bool tDataModelListAgent::SaveModelAs(tErdAgent* agent, const tStr& newName, con
   const bool discardOld =
       model->IsNew() &&
       !path_exists(resolve_path(with_trailing_backslash(oldFolder).Concat("DDGLB.DBF").Str()));
-  delete_if_there(resolve_path(with_trailing_backslash(oldFolder).Concat(kOpenMarker).Str()));
+  if (markerIsOurs)
+    delete_if_there(resolve_path(with_trailing_backslash(oldFolder).Concat(kOpenMarker).Str()));
   tViewsDescr* list = agent->GetViewsDescr();
   if (!agent->Rename(newName)) return false;
   if (model->GetDataDict() != nullptr) model->GetDataDict()->SetModelFolder(newFolder);
   if (list != nullptr) list->MoveToFolder(newFolder);
+  model_list_shell().OpenModelsChanged(*this);
   if (!agent->SaveDiagrams(true)) return false;
+  CopyArchives(oldFolder, newFolder);
+  for (const tScriptSetting& script : kScriptSettings)
+    model->PutSetting(script.field,
+                      model->ExpandPathMacros(model_list_shell().ReadProgramSetting(script.key)));
+  model->StepVersion();
   WriteOpenMarker(newName);
   model_list_shell().AddRecentModel(newName);
   if (discardOld) DeleteModel(oldName);
   return true;
+}
+
+void tDataModelListAgent::CopyArchives(const tStr& fromFolder, const tStr& toFolder) {
+  const std::string from = resolve_path(with_trailing_backslash(fromFolder).Concat(kArchiveFolder).Str());
+  std::vector<tDirEntry> archives;
+  if (!find_entries(from + "/*.dva", archives) || archives.empty()) return;
+  const std::string to = resolve_path(with_trailing_backslash(toFolder).Concat(kArchiveFolder).Str());
+  if (!is_directory(to) && !make_directory(to)) return;
+  for (const tDirEntry& archive : archives) {
+    if (!archive.isDir) copy_file(from + "/" + archive.name, to + "/" + archive.name, false);
+  }
 }
 
 bool tDataModelListAgent::RemoveAgent(tDataModelAgent* agent) {

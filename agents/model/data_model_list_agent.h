@@ -70,8 +70,10 @@ class tDataModelListAgent : public tClassX {
   // After a fresh lock: a marker left by a copy that did not close the model asks whether to
   // check the model's integrity.
   void CheckOpenMarker(const tStr& name);
-  // Saves the open model under a new name and folder. Refused before anything is written when
-  // the name is catalogued already or the folder holds another model (its tables or its lock).
+  // Saves the open model (a clone too, which becomes writable) under a new name and folder, with
+  // its archives, the program's script names and a stepped version. Refused before anything is
+  // written when the name is catalogued already or the folder holds another model (its tables or
+  // its lock). The old folder's marker goes only when this program had the model writable.
   bool SaveModelAs(tErdAgent* agent, const tStr& newName, const tStr& newFolder);
   // Whether a folder may take a model: no other model's settings table in it and no lock held
   // on it by anyone.
@@ -112,6 +114,10 @@ class tDataModelListAgent : public tClassX {
   void CheckModelIntegrity(const tStr& name, bool lock);
 
  private:
+  // Copies the archives (*.dva) of one model folder's archive folder into another's, made when
+  // missing; nothing is copied when it cannot be made.
+  void CopyArchives(const tStr& fromFolder, const tStr& toFolder);
+
   pDataModelAgent_tCollect agents_;
   tRef<tDataModelList> modelList_;
 };
