@@ -7,6 +7,7 @@
 #include "agents/notices/erd_agent.h"
 #include "dictionary/core/sub_model.h"
 #include "foundation/file.h"
+#include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
@@ -28,6 +29,7 @@ constexpr uint32_t kOpenByAnotherUser = 32836;    // "... You can open a clone o
 constexpr uint32_t kNotProperlyClosed = 35400;    // "Model %s was not properly closed ..."
 constexpr uint32_t kModelUpgraded = 30104;        // "Model %s has been updated to match ..."
 constexpr uint32_t kModelDeleted = 30103;         // "Model %s has been deleted"
+constexpr uint32_t kModelFolderLeft = 38603;      // "... its Directory %s could not be removed ..."
 constexpr uint32_t kFailedToSave = 30201;         // "Failed to save Model '%s'. ..."
 constexpr uint32_t kDeleteQuestion = 30236;       // "Delete Model '%s' ? ..."
 constexpr uint32_t kCloseBeforeDelete = 30301;    // "Close the Model before attempting to delete it !"
@@ -82,6 +84,11 @@ constexpr const char* kDictionaryTables[] = {
     "DDCNT", "DDPDM", "DDPTQ", "DDPFL", "DDDBC", "DDOTP", "DDOTL", "DDDEF", "DDSEQ", "DDARC"};
 constexpr const char* kTableExtensions[] = {"DBF", "FPT", "CDX"};
 constexpr const char* kModelFileExtensions[] = {"log", "erd", "dpl", "tre", "CHK"};
+// Browser layout files, deleted with a model unless it lives in the program folder itself.
+constexpr const char* kBrowserLayoutExtensions[] = {"brw", "sbr", "inp", "lkp", "fbr"};
+// The settings that name a model's scripts; the submit script's name is read from a field that
+// no settings table has, so that script is never deleted with the model.
+constexpr const char* kDeletedScriptFields[] = {"SQL_S_FILE", "SQL_M_FILE", "sSQL_U_FILE", "SQL_R_FILE"};
 constexpr const char* kModelFiles[] = {"submodel.dsp", "submodel.vws", "submodel.lst",
                                        "DATA_CHK.TXT", "DATA_CHK.REP", "SEMSAVE."};
 
@@ -100,6 +107,22 @@ bool delete_if_there(const std::string& path) {
 std::string extension_of(const std::string& name) {
   const size_t dot = name.find_last_of('.');
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+// The file name a script setting names, without any folder: the part after the last "\", "/" or
+// ":"; empty for a name that would leave the folder ("." or "..").
+std::string script_file_name(const tStr& setting) {
+  std::string value = tString(tString(setting).Trim()).Str();
+  const size_t cut = value.find_last_of("\\/:");
+  if (cut != std::string::npos) value = value.substr(cut + 1);
+  return value == "." || value == ".." ? std::string() : value;
+}
+
+// Whether two native folder paths name one folder (trailing separators aside).
+bool same_folder(std::string a, std::string b) {
+  while (a.size() > 1 && a.back() == '/') a.pop_back();
+  while (b.size() > 1 && b.back() == '/') b.pop_back();
+  return a == b;
 }
 
 std::string base_of(const std::string& name) {
@@ -297,15 +320,27 @@ bool tDataModelListAgent::RemoveAgent(tDataModelAgent* agent) {
   return true;
 }
 
-void tDataModelListAgent::DeleteModel(const tStr& name) {
-  if (!modelList_) return;
+// Delete a model, in this order:
+//   catalog row                          the model is gone from the list first
+//   scripts the settings name            only a file of that name in the model folder
+//   dictionary tables, archives          data, memo and index files; the archive folder whole
+//   diagram, log and check files         and browser layouts unless the folder is the program's
+//   sub-model, check and marker files    then the lock, which was held until here
+//   the folder                           only when nothing else is left in it
+// Mended: the folder a catalog row names used to be emptied whatever it held; only a folder
+// with the model's settings table is the model's own, and of any folder only the program's own
+// files go.
+bool tDataModelListAgent::DeleteModel(const tStr& name) {
+  if (!modelList_) return false;
   const std::string folder = resolve_path(tString(modelList_->GetModelFolder(name)).Str());
   modelList_->RemoveModel(name);
-  // Mended: the folder a catalog row names used to be emptied whatever it held; only a folder
-  // with the model's settings table is the model's own.
-  std::vector<tDirEntry> entries;
-  const bool isModelFolder = path_exists(folder + "/DDGLB.DBF");
-  if (isModelFolder && find_entries(folder + "/*.*", entries)) {
+  if (path_exists(resolve_path(folder + "/DDGLB.DBF"))) {
+    DeleteScriptFiles(folder);
+    tGlobals* globals = program_globals();
+    const bool programFolder =
+        globals != nullptr && same_folder(folder, resolve_path(globals->DataFolder().Str()));
+    std::vector<tDirEntry> entries;
+    find_entries(folder + "/*.*", entries);
     for (const tDirEntry& entry : entries) {
       if (entry.isDir) continue;
       const std::string base = base_of(entry.name), extension = extension_of(entry.name);
@@ -317,16 +352,39 @@ void tDataModelListAgent::DeleteModel(const tStr& name) {
       }
       for (const char* modelExtension : kModelFileExtensions)
         ours = ours || same_name_nocase(extension, modelExtension);
+      // The browser layouts of a model folder; the program folder's own are the program's.
+      for (const char* layoutExtension : kBrowserLayoutExtensions)
+        ours = ours || (!programFolder && same_name_nocase(extension, layoutExtension));
       if (ours) delete_if_there(folder + "/" + entry.name);
     }
-    remove_tree(folder + "/__dalvo_archive", false);
+    remove_tree(folder + "/" + kArchiveFolder, false);
     for (const char* file : kModelFiles) delete_if_there(resolve_path(folder + "/" + file));
   }
   delete_if_there(resolve_path(folder + "/" + kOpenMarker));
   modelList_->Unlock(name);
   delete_if_there(resolve_path(folder + "/" + tGlobals::kModelLockName));
-  remove_directory(folder);
+  const bool gone = !path_exists(folder) || remove_directory(folder);
   model_list_shell().RemoveRecentModel(name);
+  return gone;
+}
+
+void tDataModelListAgent::DeleteScriptFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  {
+    tRef<tTableDescr> settings(new tTableDescr(tString((folder + "/DDGLB").c_str()), true, false));
+    const int32_t first = settings->IsOpen() ? settings->First() : 0;
+    tRef<tDescriptor> row(first > 0 ? settings->GetItem(first) : nullptr);
+    for (const char* field : kDeletedScriptFields) {
+      const int32_t number = settings->FieldNumber(field);
+      tString value;
+      if (row && number > 0 && row->GetField(value, number)) names.push_back(script_file_name(value));
+    }
+    settings->Close();
+    last_error().Take();
+  }
+  for (const std::string& file : names) {
+    if (!file.empty()) delete_if_there(resolve_path(folder + "/" + file));
+  }
 }
 
 void tDataModelListAgent::WriteOpenMarker(const tStr& name) {
@@ -371,8 +429,15 @@ void tDataModelListAgent::SelectAndDeleteModel() {
     format_res_string(text, kDeleteQuestion, chosen);
     if (show_message_box(nullptr, MB_OKCANCEL, 1, MB_ICONWARNING, tString("Dalvo"), "%s", text.Str()) ==
         IDOK) {
-      DeleteModel(chosen);
-      show_text(kModelDeleted, chosen, false);
+      const tString folder = GetModelFolder(chosen);
+      // Mended: "has been deleted" was shown also when the folder stayed behind.
+      if (DeleteModel(chosen)) {
+        show_text(kModelDeleted, chosen, false);
+      } else {
+        tString left;
+        format_res_string(left, kModelFolderLeft, chosen, tString(native_path(folder.Str()).c_str()));
+        show_warning_box(left);
+      }
     }
   } else {
     show_text(kDeleteHeldElsewhere, chosen, true);

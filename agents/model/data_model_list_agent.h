@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "agents/notices/data_model_agent.h"
 #include "foundation/collect.h"
@@ -83,10 +84,11 @@ class tDataModelListAgent : public tClassX {
   // deleted with its files, a writable one loses its open marker, a clone leaves it. False when
   // the agent is not in the list.
   bool RemoveAgent(tDataModelAgent* agent);
-  // Takes the model out of the catalog and deletes the program's files of its folder, keeping
-  // the lock until they are gone. A folder that does not hold the model's DDGLB table is not
-  // emptied: only the lock and marker files go, and the folder when nothing else is left.
-  void DeleteModel(const tStr& name);
+  // Takes the model out of the catalog and deletes the program's files of its folder (with the
+  // scripts its settings name there), keeping the lock until they are gone. A folder that does
+  // not hold the model's DDGLB table is not emptied: only the lock and marker files go. The
+  // folder goes when nothing else is left; true when it is gone (or was never there).
+  bool DeleteModel(const tStr& name);
   // The empty marker "MODEL.OPN" of a model open for writing, made when missing; deleted.
   void WriteOpenMarker(const tStr& name);
   void DeleteOpenMarker(const tStr& name);
@@ -117,6 +119,9 @@ class tDataModelListAgent : public tClassX {
   // Copies the archives (*.dva) of one model folder's archive folder into another's, made when
   // missing; nothing is copied when it cannot be made.
   void CopyArchives(const tStr& fromFolder, const tStr& toFolder);
+  // Deletes the script files the settings (DDGLB) of the model in the native folder name, each
+  // only as a file of that name in the folder itself.
+  void DeleteScriptFiles(const std::string& folder);
 
   pDataModelAgent_tCollect agents_;
   tRef<tDataModelList> modelList_;

@@ -302,4 +302,62 @@ TEST_F(ModelsListCommandsTest, SavingACloneLeavesTheHoldersMarkerAndMakesAModelO
   other->Unlock("Mill");
 }
 
+// Delete Model takes what the program made in the folder: the scripts its settings name there
+// (by their file names only, so a setting cannot reach a file elsewhere), the browser layouts,
+// the tables; and says "deleted" only when the folder went too.
+TEST_F(ModelsListCommandsTest, DeleteTakesTheModelsScriptsAndLayoutsAndReportsAFolderThatStays) {
+  struct tCase {
+    const char* what;
+    const char* userFile;  // a file of the user's in the folder, or null
+    bool folderGone;
+  };
+  const tCase cases[] = {
+      {"only the program's files", nullptr, true},
+      {"a file of the user's beside them", "notes.txt", false},
+  };
+  write_file(dataFolder + "/outside.sql", "a script beside the model folders");
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    fs::remove_all(Folder("Mill"));  // what the case before left
+    {
+      tScriptedMessageBoxes quiet;
+      tErdAgent* made = listAgent->CreateModel("Mill", 'P', "ORACLE", Folder("Mill").c_str(), true);
+      ASSERT_NE(made, nullptr);
+      tDataModel* settings = made->GetDataModel();
+      settings->PutSetting("SQL_S_FILE", tString("C:\\scripts\\create.sql"));
+      settings->PutSetting("SQL_M_FILE", tString((Folder("Mill") + "/modify.sql").c_str()));
+      settings->PutSetting("SQL_R_FILE", tString("..\\outside.sql"));
+      ASSERT_TRUE(made->SaveDiagrams(false));
+      tRef<tErdAgent> held(made);
+      made->Close();
+      made->Cleanup();
+    }
+    for (const char* file : {"create.sql", "modify.sql", "outside.sql", "grid.brw", "grid.sbr", "form.inp",
+                             "pick.lkp", "find.fbr", "run.log"})
+      write_file(Folder("Mill") + "/" + file, "the program's");
+    if (test.userFile != nullptr) write_file(Folder("Mill") + "/" + test.userFile, "the user's");
+
+    shell.calls.clear();
+    shell.choices = {"Mill"};
+    tScriptedMessageBoxes asked({IDOK});
+    listAgent->SelectAndDeleteModel();
+    ASSERT_EQ(asked.Shown().size(), 2u);
+    const std::string& told = asked.Shown()[1].text;
+    EXPECT_EQ(listAgent->FindCatalogRecord("Mill"), -1);
+    EXPECT_EQ(read_file(dataFolder + "/outside.sql"), "a script beside the model folders");
+    EXPECT_EQ(fs::exists(Folder("Mill")), !test.folderGone);
+    if (test.folderGone) {
+      EXPECT_EQ(told, "Model Mill has been deleted");
+    } else {
+      EXPECT_EQ(told.find("has been deleted"), std::string::npos) << told;
+      EXPECT_NE(told.find("could not be removed"), std::string::npos) << told;
+      EXPECT_NE(told.find(Folder("Mill")), std::string::npos) << told;
+      std::vector<std::string> left;
+      for (const auto& entry : fs::directory_iterator(Folder("Mill")))
+        left.push_back(entry.path().filename());
+      EXPECT_EQ(left, std::vector<std::string>{test.userFile});
+    }
+  }
+}
+
 }  // namespace
