@@ -29,6 +29,7 @@ constexpr uint32_t kOpenByAnotherUser = 32836;    // "... You can open a clone o
 constexpr uint32_t kNotProperlyClosed = 35400;    // "Model %s was not properly closed ..."
 constexpr uint32_t kModelUpgraded = 30104;        // "Model %s has been updated to match ..."
 constexpr uint32_t kModelDeleted = 30103;         // "Model %s has been deleted"
+constexpr uint32_t kArchivesNotCopied = 38604;    // "The archives of Model %s could not all be copied ..."
 constexpr uint32_t kModelFolderLeft = 38603;      // "... its Directory %s could not be removed ..."
 constexpr uint32_t kFailedToSave = 30201;         // "Failed to save Model '%s'. ..."
 constexpr uint32_t kDeleteQuestion = 30236;       // "Delete Model '%s' ? ..."
@@ -279,7 +280,15 @@ bool tDataModelListAgent::SaveModelAs(tErdAgent* agent, const tStr& newName, con
   if (list != nullptr) list->MoveToFolder(newFolder);
   model_list_shell().OpenModelsChanged(*this);
   if (!agent->SaveDiagrams(true)) return false;
-  CopyArchives(oldFolder, newFolder);
+  // Mended: archives that could not be copied were left behind without a word.
+  if (!CopyArchives(oldFolder, newFolder)) {
+    tString text;
+    format_res_string(
+        text, kArchivesNotCopied, newName,
+        tString(native_path(with_trailing_backslash(newFolder).Concat(kArchiveFolder).Str()).c_str()),
+        tString(native_path(with_trailing_backslash(oldFolder).Concat(kArchiveFolder).Str()).c_str()));
+    show_warning_box(text);
+  }
   for (const tScriptSetting& script : kScriptSettings)
     model->PutSetting(script.field,
                       model->ExpandPathMacros(model_list_shell().ReadProgramSetting(script.key)));
@@ -290,15 +299,18 @@ bool tDataModelListAgent::SaveModelAs(tErdAgent* agent, const tStr& newName, con
   return true;
 }
 
-void tDataModelListAgent::CopyArchives(const tStr& fromFolder, const tStr& toFolder) {
+bool tDataModelListAgent::CopyArchives(const tStr& fromFolder, const tStr& toFolder) {
   const std::string from = resolve_path(with_trailing_backslash(fromFolder).Concat(kArchiveFolder).Str());
   std::vector<tDirEntry> archives;
-  if (!find_entries(from + "/*.dva", archives) || archives.empty()) return;
+  if (!find_entries(from + "/*.dva", archives)) return true;  // no archive folder: nothing to copy
+  bool copied = true;
   const std::string to = resolve_path(with_trailing_backslash(toFolder).Concat(kArchiveFolder).Str());
-  if (!is_directory(to) && !make_directory(to)) return;
   for (const tDirEntry& archive : archives) {
-    if (!archive.isDir) copy_file(from + "/" + archive.name, to + "/" + archive.name, false);
+    if (archive.isDir) continue;
+    if (!is_directory(to) && !make_directory(to)) return false;
+    copied = copy_file(from + "/" + archive.name, to + "/" + archive.name, false) && copied;
   }
+  return copied;
 }
 
 bool tDataModelListAgent::RemoveAgent(tDataModelAgent* agent) {

@@ -117,8 +117,8 @@ class tDataModelListAgent : public tClassX {
 
  private:
   // Copies the archives (*.dva) of one model folder's archive folder into another's, made when
-  // missing; nothing is copied when it cannot be made.
-  void CopyArchives(const tStr& fromFolder, const tStr& toFolder);
+  // missing; nothing is copied when it cannot be made. False when an archive was not copied.
+  bool CopyArchives(const tStr& fromFolder, const tStr& toFolder);
   // Deletes the script files the settings (DDGLB) of the model in the native folder name, each
   // only as a file of that name in the folder itself.
   void DeleteScriptFiles(const std::string& folder);

@@ -360,4 +360,28 @@ TEST_F(ModelsListCommandsTest, DeleteTakesTheModelsScriptsAndLayoutsAndReportsAF
   }
 }
 
+TEST_F(ModelsListCommandsTest, ArchivesThatCannotFollowTheSavedModelAreReported) {
+  MakeSaved("Mill");
+  fs::create_directories(Folder("Mill") + "/__dalvo_archive");
+  write_file(Folder("Mill") + "/__dalvo_archive/Monday.dva", "an archive");
+  fs::create_directories(Folder("Silo"));
+  write_file(Folder("Silo") + "/__dalvo_archive", "a file where the archive folder would go");
+  tErdAgent* open = nullptr;
+  {
+    tScriptedMessageBoxes opening;
+    open = listAgent->OpenModel("Mill");
+  }
+  ASSERT_NE(open, nullptr);
+  shell.saveAs = "Silo";
+  shell.saveFolder = Folder("Silo");
+  tScriptedMessageBoxes asked;
+  EXPECT_TRUE(listAgent->SaveActiveModelAs(open)) << "the model itself was saved";
+  ASSERT_EQ(asked.Shown().size(), 1u);
+  const std::string& told = asked.Shown()[0].text;
+  EXPECT_NE(told.find("The archives of Model Silo could not all be copied"), std::string::npos) << told;
+  EXPECT_NE(told.find(Folder("Mill") + "/__dalvo_archive"), std::string::npos) << told;
+  EXPECT_EQ(read_file(Folder("Mill") + "/__dalvo_archive/Monday.dva"), "an archive");
+  EXPECT_TRUE(fs::exists(Folder("Silo") + "/DDGLB.DBF"));
+}
+
 }  // namespace
