@@ -387,9 +387,10 @@ void tDataModelListAgent::DeleteScriptFiles(const std::string& folder) {
     const int32_t first = settings->IsOpen() ? settings->First() : 0;
     tRef<tDescriptor> row(first > 0 ? settings->GetItem(first) : nullptr);
     for (const char* field : kDeletedScriptFields) {
+      if (!row) break;  // a settings table that cannot be read names no scripts
       const int32_t number = settings->FieldNumber(field);
       tString value;
-      if (row && number > 0 && row->GetField(value, number)) names.push_back(script_file_name(value));
+      if (number > 0 && row->GetField(value, number)) names.push_back(script_file_name(value));
     }
     settings->Close();
     last_error().Take();
