@@ -60,7 +60,8 @@ int run_as(tWho who, F probe) {
 
 // A child that runs take (returning true when it got what it holds) as who, tells the test
 // whether it did, and keeps what it took until Release: the other party's probes run meanwhile.
-// Owner: the test; the destructor releases a child still holding.
+// Owner: the test; the destructor releases a child still holding. One holder at a time: a child
+// forked later inherits an earlier holder's release pipe and would keep that holder waiting.
 class tHolder {
  public:
   template <class F>
