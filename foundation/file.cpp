@@ -96,8 +96,9 @@ bool tFile::OpenWith(uint32_t mode) {
       lastError_ = kErrorSharingViolation;
       return false;
     }
-    // A file we may not write cannot carry the exclusive lock; it opens without one.
-    if (result == tFileLock::tResult::kFailed && errno != EACCES && errno != EROFS && errno != EPERM) {
+    // A file this process may not write is locked through a read-only open (tFileLock); a lock
+    // that cannot be taken at all is a failed open, never an open without a lock.
+    if (result == tFileLock::tResult::kFailed) {
       SetSystemError();
       close(fd);
       return false;

@@ -390,7 +390,9 @@ class tDataModel : public tClassX {
   bool IsTclKeyword(const tStr& name);
   t1toManyDescr* NewKeywordsDescr();  // the caller owns it
   bool ConfirmKeyword(const tStr& name);
-  bool BumpVersion();
+  // The version step of a save under another name: VERSION + 1 when the model changed since its
+  // last save; then the settings record is written back. True.
+  bool StepVersion();
   bool SetModelName(const tStr& name);
   tTmpStr GetFreeTablesFolder();
   // Moves every foreign-key link of field A to field B, then deletes A (unifying two key fields).

@@ -10,6 +10,7 @@
 #include "gui/text/res_str.h"
 #include "model/globals.h"
 #include "model/meta_report.h"
+#include "platform/os/file_lock.h"
 #include "platform/os/path.h"
 #include "resources/res_ids.h"
 
@@ -167,11 +168,10 @@ bool tDataModelList::Lock(const tStr& name) {
   if (!is_valid_model_name(name)) return false;
   const tString lockName = tString(GetModelFolder(name)).WithBackslash().Concat(tGlobals::kModelLockName);
   tRef<tFile> file(new tFile(lockName));
-  if (!tFileName(lockName).FileExists()) {
-    if (!file->Create()) return false;
-    file->Close();
-  }
-  if (!file->Open(tFile::kRead)) return false;  // held by another copy of the program
+  // Made writable by every user: a lock file only its creator could write would leave the next
+  // user of a shared folder to a lock of its own kind (tFileLock).
+  if (!tFileName(lockName).FileExists() && !create_lock_file(lockName.Str())) return false;
+  if (!file->Open(tFile::kRead)) return false;  // held by another copy of the program or user
   semaphoreFiles_.Add(file.Get());
   lockedNames_.Add(name);
   ++locks_held_here()[lock_key(lockName)];

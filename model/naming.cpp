@@ -144,7 +144,7 @@ bool tDataModel::IsValidName(const tStr& name, const tStr& dbms, bool blanksAllo
   return is_valid_identifier(name, blanksAllowed);
 }
 
-bool tDataModel::BumpVersion() {
+bool tDataModel::StepVersion() {
   if (IsChanged()) {
     const tString version = GetSetting("VERSION");
     PutSetting("VERSION", tString(static_cast<long>(version.Trim().ToLong()) + 1));

@@ -8,6 +8,7 @@
 #include "agents/notices/erd_agent.h"
 #include "dictionary/core/sub_model.h"
 #include "foundation/file.h"
+#include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
@@ -23,11 +24,14 @@
 namespace {
 
 constexpr const char* kOpenMarker = "MODEL.OPN";
+constexpr const char* kArchiveFolder = "__dalvo_archive";  // the model's archives (*.dva)
 constexpr uint32_t kModelFilesNotFound = 30112;   // "Model files not found in Directory %s of Model %s"
 constexpr uint32_t kOpenByAnotherUser = 32836;    // "... You can open a clone of it"
 constexpr uint32_t kNotProperlyClosed = 35400;    // "Model %s was not properly closed ..."
 constexpr uint32_t kModelUpgraded = 30104;        // "Model %s has been updated to match ..."
 constexpr uint32_t kModelDeleted = 30103;         // "Model %s has been deleted"
+constexpr uint32_t kArchivesNotCopied = 38604;    // "The archives of Model %s could not all be copied ..."
+constexpr uint32_t kModelFolderLeft = 38603;      // "... its Directory %s could not be removed ..."
 constexpr uint32_t kFailedToSave = 30201;         // "Failed to save Model '%s'. ..."
 constexpr uint32_t kDeleteQuestion = 30236;       // "Delete Model '%s' ? ..."
 constexpr uint32_t kCloseBeforeDelete = 30301;    // "Close the Model before attempting to delete it !"
@@ -74,19 +78,49 @@ bool folder_holds_a_file(const std::string& folder) {
   return false;
 }
 
+// The settings that name a model's scripts; the submit script's name is read from a field that
+// no settings table has, so that script is never deleted with the model.
+constexpr const char* kDeletedScriptFields[] = {"SQL_S_FILE", "SQL_M_FILE", "sSQL_U_FILE", "SQL_R_FILE"};
+
+// The script names of a model's settings and the program settings a new model takes them from.
+struct tScriptSetting {
+  const char* field;
+  const char* key;
+};
+constexpr tScriptSetting kScriptSettings[] = {
+    {"SQL_S_FILE", "sql_script_file"}, {"SQL_M_FILE", "sql_modify_file"}, {"SQL_R_FILE", "sql_rename_file"}};
+
 bool delete_if_there(const std::string& path) {
   return !path_exists(path) || delete_file(path);
 }
 
-// Deletes the model's own files of a folder (never its lock and marker, nor a user's file).
-void delete_model_files(const std::string& folder) {
+// Deletes the model's own files of a folder (never its lock and marker, nor a user's file); the
+// browser layouts of the program folder are the program's and stay.
+void delete_model_files(const std::string& folder, bool programFolder) {
   std::vector<tDirEntry> entries;
   if (!find_entries(folder + "/*.*", entries)) return;
   for (const tDirEntry& entry : entries) {
     const tModelFileKind kind = entry.isDir ? tModelFileKind::kNone : model_file_kind(entry.name);
-    if (kind != tModelFileKind::kNone && kind != tModelFileKind::kLock)
-      delete_if_there(folder + "/" + entry.name);
+    if (kind == tModelFileKind::kNone || kind == tModelFileKind::kLock) continue;
+    if (kind == tModelFileKind::kLayout && programFolder) continue;
+    delete_if_there(folder + "/" + entry.name);
   }
+}
+
+// The file name a script setting names, without any folder: the part after the last "\", "/" or
+// ":"; empty for a name that would leave the folder ("." or "..").
+std::string script_file_name(const tStr& setting) {
+  std::string value = tString(tString(setting).Trim()).Str();
+  const size_t cut = value.find_last_of("\\/:");
+  if (cut != std::string::npos) value = value.substr(cut + 1);
+  return value == "." || value == ".." ? std::string() : value;
+}
+
+// Whether two native folder paths name one folder (trailing separators aside).
+bool same_folder(std::string a, std::string b) {
+  while (a.size() > 1 && a.back() == '/') a.pop_back();
+  while (b.size() > 1 && b.back() == '/') b.pop_back();
+  return a == b;
 }
 
 }  // namespace
@@ -205,6 +239,14 @@ bool tDataModelListAgent::IsFolderFree(const tStr& folder) {
   return free;
 }
 
+// Save under another name, in the order the steps must keep:
+//   catalog row and lock of the new name    refused before anything is written
+//   writable; the old lock released         a saved clone is a model of its own
+//   the old folder's marker                 deleted only when this program wrote it
+//   rename, new folder, sub-model list      the windows take the new title at once
+//   forced save                             a failure leaves the model renamed, in the catalog
+//   archives, script names, version step    the new model's own, after a good save only
+//   marker, recent models, old model        the old one goes when it was never committed
 bool tDataModelListAgent::SaveModelAs(tErdAgent* agent, const tStr& newName, const tStr& newFolder) {
   tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
   if (model == nullptr || !modelList_) return false;
@@ -212,6 +254,9 @@ bool tDataModelListAgent::SaveModelAs(tErdAgent* agent, const tStr& newName, con
   // and written; refused here before anything is written, also when no dialog checked them.
   if (modelList_->IsKnown(newName) || !IsFolderFree(newFolder)) return false;
   if (!AddToCatalog(newName, newFolder)) return false;
+  // Mended: the old folder's marker was deleted also when the model was a clone, whose marker
+  // belongs to the copy that holds the model and still has it open.
+  const bool markerIsOurs = model->IsWritable();
   model->SetWritable(true);
   const tString oldName = model->GetName();
   const tString oldFolder = model->GetFolder();
@@ -219,16 +264,45 @@ bool tDataModelListAgent::SaveModelAs(tErdAgent* agent, const tStr& newName, con
   const bool discardOld =
       model->IsNew() &&
       !path_exists(resolve_path(with_trailing_backslash(oldFolder).Concat("DDGLB.DBF").Str()));
-  delete_if_there(resolve_path(with_trailing_backslash(oldFolder).Concat(kOpenMarker).Str()));
+  if (markerIsOurs)
+    delete_if_there(resolve_path(with_trailing_backslash(oldFolder).Concat(kOpenMarker).Str()));
   tViewsDescr* list = agent->GetViewsDescr();
   if (!agent->Rename(newName)) return false;
   if (model->GetDataDict() != nullptr) model->GetDataDict()->SetModelFolder(newFolder);
   if (list != nullptr) list->MoveToFolder(newFolder);
+  model_list_shell().OpenModelsChanged(*this);
   if (!agent->SaveDiagrams(true)) return false;
+  // Mended: archives that could not be copied were left behind without a word.
+  if (!CopyArchives(oldFolder, newFolder)) {
+    tString text;
+    format_res_string(
+        text, kArchivesNotCopied, newName,
+        tString(native_path(with_trailing_backslash(newFolder).Concat(kArchiveFolder).Str()).c_str()),
+        tString(native_path(with_trailing_backslash(oldFolder).Concat(kArchiveFolder).Str()).c_str()));
+    show_warning_box(text);
+  }
+  for (const tScriptSetting& script : kScriptSettings)
+    model->PutSetting(script.field,
+                      model->ExpandPathMacros(model_list_shell().ReadProgramSetting(script.key)));
+  model->StepVersion();
   WriteOpenMarker(newName);
   model_list_shell().AddRecentModel(newName);
   if (discardOld) DeleteModel(oldName);
   return true;
+}
+
+bool tDataModelListAgent::CopyArchives(const tStr& fromFolder, const tStr& toFolder) {
+  const std::string from = resolve_path(with_trailing_backslash(fromFolder).Concat(kArchiveFolder).Str());
+  std::vector<tDirEntry> archives;
+  if (!find_entries(from + "/*.dva", archives)) return true;  // no archive folder: nothing to copy
+  bool copied = true;
+  const std::string to = resolve_path(with_trailing_backslash(toFolder).Concat(kArchiveFolder).Str());
+  for (const tDirEntry& archive : archives) {
+    if (archive.isDir) continue;
+    if (!is_directory(to) && !make_directory(to)) return false;
+    copied = copy_file(from + "/" + archive.name, to + "/" + archive.name, false) && copied;
+  }
+  return copied;
 }
 
 bool tDataModelListAgent::RemoveAgent(tDataModelAgent* agent) {
@@ -245,7 +319,7 @@ bool tDataModelListAgent::RemoveAgent(tDataModelAgent* agent) {
     // Mended: the files written before a first save (the sub-model files of a copy) stayed, as
     // the folder holds no settings table yet, and blocked the next model there. The folder held
     // no file when the model was made, so the model files in it are this model's.
-    if (modelList_) delete_model_files(resolve_path(tString(modelList_->GetModelFolder(name)).Str()));
+    if (modelList_) delete_model_files(resolve_path(tString(modelList_->GetModelFolder(name)).Str()), false);
     DeleteModel(name);  // releases the lock once the files are gone
     return true;
   }
@@ -254,21 +328,54 @@ bool tDataModelListAgent::RemoveAgent(tDataModelAgent* agent) {
   return true;
 }
 
-void tDataModelListAgent::DeleteModel(const tStr& name) {
-  if (!modelList_) return;
+// Delete a model, in this order:
+//   catalog row                          the model is gone from the list first
+//   scripts the settings name            only a file of that name in the model folder
+//   dictionary tables, archives          data, memo and index files; the archive folder whole
+//   diagram, log and check files         and browser layouts unless the folder is the program's
+//   sub-model, check and marker files    then the lock, which was held until here
+//   the folder                           only when nothing else is left in it
+// Mended: the folder a catalog row names used to be emptied whatever it held; only a folder
+// with the model's settings table is the model's own, and of any folder only the program's own
+// files go.
+bool tDataModelListAgent::DeleteModel(const tStr& name) {
+  if (!modelList_) return false;
   const std::string folder = resolve_path(tString(modelList_->GetModelFolder(name)).Str());
   modelList_->RemoveModel(name);
-  // Mended: the folder a catalog row names used to be emptied whatever it held; only a folder
-  // with the model's settings table is the model's own.
-  if (path_exists(folder + "/DDGLB.DBF")) {
-    delete_model_files(folder);
-    remove_tree(folder + "/__dalvo_archive", false);
+  if (path_exists(resolve_path(folder + "/DDGLB.DBF"))) {
+    DeleteScriptFiles(folder);
+    tGlobals* globals = program_globals();
+    const bool programFolder =
+        globals != nullptr && same_folder(folder, resolve_path(globals->DataFolder().Str()));
+    delete_model_files(folder, programFolder);
+    remove_tree(folder + "/" + kArchiveFolder, false);
   }
   delete_if_there(resolve_path(folder + "/" + kOpenMarker));
   modelList_->Unlock(name);
   delete_if_there(resolve_path(folder + "/" + tGlobals::kModelLockName));
-  remove_directory(folder);
+  const bool gone = !path_exists(folder) || remove_directory(folder);
   model_list_shell().RemoveRecentModel(name);
+  return gone;
+}
+
+void tDataModelListAgent::DeleteScriptFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  {
+    tRef<tTableDescr> settings(new tTableDescr(tString((folder + "/DDGLB").c_str()), true, false));
+    const int32_t first = settings->IsOpen() ? settings->First() : 0;
+    tRef<tDescriptor> row(first > 0 ? settings->GetItem(first) : nullptr);
+    for (const char* field : kDeletedScriptFields) {
+      if (!row) break;  // a settings table that cannot be read names no scripts
+      const int32_t number = settings->FieldNumber(field);
+      tString value;
+      if (number > 0 && row->GetField(value, number)) names.push_back(script_file_name(value));
+    }
+    settings->Close();
+    last_error().Take();
+  }
+  for (const std::string& file : names) {
+    if (!file.empty()) delete_if_there(resolve_path(folder + "/" + file));
+  }
 }
 
 void tDataModelListAgent::WriteOpenMarker(const tStr& name) {
@@ -313,8 +420,15 @@ void tDataModelListAgent::SelectAndDeleteModel() {
     format_res_string(text, kDeleteQuestion, chosen);
     if (show_message_box(nullptr, MB_OKCANCEL, 1, MB_ICONWARNING, tString("Dalvo"), "%s", text.Str()) ==
         IDOK) {
-      DeleteModel(chosen);
-      show_text(kModelDeleted, chosen, false);
+      const tString folder = GetModelFolder(chosen);
+      // Mended: "has been deleted" was shown also when the folder stayed behind.
+      if (DeleteModel(chosen)) {
+        show_text(kModelDeleted, chosen, false);
+      } else {
+        tString left;
+        format_res_string(left, kModelFolderLeft, chosen, tString(native_path(folder.Str()).c_str()));
+        show_warning_box(left);
+      }
     }
   } else {
     show_text(kDeleteHeldElsewhere, chosen, true);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "agents/notices/data_model_agent.h"
 #include "foundation/collect.h"
@@ -70,8 +71,10 @@ class tDataModelListAgent : public tClassX {
   // After a fresh lock: a marker left by a copy that did not close the model asks whether to
   // check the model's integrity.
   void CheckOpenMarker(const tStr& name);
-  // Saves the open model under a new name and folder. Refused before anything is written when
-  // the name is catalogued already or the folder holds another model (its tables or its lock).
+  // Saves the open model (a clone too, which becomes writable) under a new name and folder, with
+  // its archives, the program's script names and a stepped version. Refused before anything is
+  // written when the name is catalogued already or the folder holds another model (its tables or
+  // its lock). The old folder's marker goes only when this program had the model writable.
   bool SaveModelAs(tErdAgent* agent, const tStr& newName, const tStr& newFolder);
   // Whether a folder may take a model: no other model's settings table in it and no lock held
   // on it by anyone.
@@ -81,10 +84,11 @@ class tDataModelListAgent : public tClassX {
   // deleted with its files, a writable one loses its open marker, a clone leaves it. False when
   // the agent is not in the list.
   bool RemoveAgent(tDataModelAgent* agent);
-  // Takes the model out of the catalog and deletes the program's files of its folder, keeping
-  // the lock until they are gone. A folder that does not hold the model's DDGLB table is not
-  // emptied: only the lock and marker files go, and the folder when nothing else is left.
-  void DeleteModel(const tStr& name);
+  // Takes the model out of the catalog and deletes the program's files of its folder (with the
+  // scripts its settings name there), keeping the lock until they are gone. A folder that does
+  // not hold the model's DDGLB table is not emptied: only the lock and marker files go. The
+  // folder goes when nothing else is left; true when it is gone (or was never there).
+  bool DeleteModel(const tStr& name);
   // The empty marker "MODEL.OPN" of a model open for writing, made when missing; deleted.
   void WriteOpenMarker(const tStr& name);
   void DeleteOpenMarker(const tStr& name);
@@ -112,6 +116,13 @@ class tDataModelListAgent : public tClassX {
   void CheckModelIntegrity(const tStr& name, bool lock);
 
  private:
+  // Copies the archives (*.dva) of one model folder's archive folder into another's, made when
+  // missing; nothing is copied when it cannot be made. False when an archive was not copied.
+  bool CopyArchives(const tStr& fromFolder, const tStr& toFolder);
+  // Deletes the script files the settings (DDGLB) of the model in the native folder name, each
+  // only as a file of that name in the folder itself.
+  void DeleteScriptFiles(const std::string& folder);
+
   pDataModelAgent_tCollect agents_;
   tRef<tDataModelList> modelList_;
 };

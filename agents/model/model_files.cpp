@@ -15,6 +15,7 @@ constexpr const char* kDictionaryTables[] = {
     "DDCNT", "DDPDM", "DDPTQ", "DDPFL", "DDDBC", "DDOTP", "DDOTL", "DDDEF", "DDSEQ", "DDARC"};
 constexpr const char* kTableExtensions[] = {"DBF", "FPT", "CDX"};
 constexpr const char* kDiagramExtensions[] = {"erd", "dpl", "tre"};
+constexpr const char* kLayoutExtensions[] = {"brw", "sbr", "inp", "lkp", "fbr"};
 constexpr const char* kOutputExtensions[] = {"log", "CHK"};
 constexpr const char* kSubModelFiles[] = {"submodel.dsp", "submodel.vws", "submodel.lst"};
 constexpr const char* kOutputFiles[] = {"DATA_CHK.TXT", "DATA_CHK.REP"};
@@ -41,6 +42,7 @@ tModelFileKind model_file_kind(std::string_view name) {
   if (is_one_of(base, kDictionaryTables) && is_one_of(extension, kTableExtensions))
     return tModelFileKind::kDictionary;
   if (is_one_of(extension, kDiagramExtensions)) return tModelFileKind::kDiagram;
+  if (is_one_of(extension, kLayoutExtensions)) return tModelFileKind::kLayout;
   if (is_one_of(extension, kOutputExtensions)) return tModelFileKind::kOutput;
   return tModelFileKind::kNone;
 }
@@ -51,6 +53,7 @@ bool is_archived_model_file(std::string_view name) {
     case tModelFileKind::kDiagram:
     case tModelFileKind::kSubModel:
     case tModelFileKind::kMarker:
+    case tModelFileKind::kLayout:
       return true;
     case tModelFileKind::kNone:
     case tModelFileKind::kOutput:

@@ -15,6 +15,7 @@ enum class tModelFileKind {
   kDiagram,     // a diagram's display, member or tree file (".erd", ".DPL", ".tre")
   kSubModel,    // the sub-model list and file ("SUBMODEL.DSP", "submodel.vws", "submodel.lst")
   kMarker,      // the data-only marker "SEMSAVE." of the copy to the work folder
+  kLayout,      // a browser layout (".brw", ".sbr", ".inp", ".lkp", ".fbr")
   kOutput,      // what runs leave behind: logs, check results ("log", "CHK", "DATA_CHK.TXT", ...)
   kLock,        // the lock file "semaphor" and the open marker "MODEL.OPN" of this session
 };

@@ -1,8 +1,9 @@
 #pragma once
 // What the models-list agent asks of the application shell above it: the model list and "Save
 // Model As" dialogs, the "Model Diagrams" dialog of a model open already, the text window of an
-// integrity check's findings, and the main frame's list of recently used models with the working
-// folders its crash handler keeps. The shell installs its windows here; a test installs answers.
+// integrity check's findings, the main frame's list of recently used models with the working
+// folders its crash handler keeps, and the program's settings. The shell installs its windows here; a test
+// installs answers.
 
 #include <cstdint>
 
@@ -46,8 +47,15 @@ class tModelListShell {
   // The recently used models: a name to the front, or out of the list.
   virtual void AddRecentModel(const tStr& name) { (void)name; }
   virtual void RemoveRecentModel(const tStr& name) { (void)name; }
-  // A model was opened, created or closed: the list's open agents changed.
+  // A model was opened, created, closed or saved under another name: the list's open agents
+  // changed.
   virtual void OpenModelsChanged(tDataModelListAgent& list) { (void)list; }
+  // A value of the program's settings (the main section of the settings file); empty when the
+  // key is not set.
+  virtual tTmpStr ReadProgramSetting(const tStr& key) {
+    (void)key;
+    return tTmpStr("");
+  }
 };
 
 // The installed shell (the default one when none is).

@@ -4,6 +4,7 @@
 #include "app/startup/crash_filter.h"
 #include "app/startup/dalvo_view.h"
 #include "diagram/dialogs/views_dialog.h"
+#include "gui/main_view.h"
 #include "gui/text_window.h"
 
 bool tFrameModelListShell::ChooseModel(int32_t mode, tString& chosen) {
@@ -44,4 +45,9 @@ void tFrameModelListShell::RemoveRecentModel(const tStr& name) {
 
 void tFrameModelListShell::OpenModelsChanged(tDataModelListAgent& list) {
   note_open_work_folders(list);
+}
+
+tTmpStr tFrameModelListShell::ReadProgramSetting(const tStr& key) {
+  tMainView* view = main_view();
+  return tTmpStr(view != nullptr ? view->ReadIniString(key, tString()) : tString());
 }

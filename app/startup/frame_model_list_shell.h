@@ -1,7 +1,8 @@
 #pragma once
 // The main frame's answers to what the models-list agent asks of the shell: the model list and
 // "Save Model As" dialogs, "Model Diagrams", the findings window of an integrity check, the
-// messages window, the recent-models list, and the working folders the crash handler keeps.
+// messages window, the recent-models list, the working folders the crash handler keeps, and the
+// program's settings.
 
 #include "agents/model/model_list_shell.h"
 
@@ -21,6 +22,7 @@ class tFrameModelListShell : public tModelListShell {
   void AddRecentModel(const tStr& name) override;
   void RemoveRecentModel(const tStr& name) override;
   void OpenModelsChanged(tDataModelListAgent& list) override;
+  tTmpStr ReadProgramSetting(const tStr& key) override;
 
  private:
   tDalvoView& frame_;

@@ -14,7 +14,9 @@
 #include "diagram/document/erd_window_maker.h"
 #include "gui/text/message_box.h"
 #include "model/data_model_list.h"
+#include "platform/os/file_lock.h"
 #include "tests/agents/agent_test_environment.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -141,6 +143,27 @@ TEST_F(ModelsListAgentTest, DeletingARowOnAFolderThatIsNoModelEmptiesNothing) {
   listAgent->DeleteModel("Mill");
   EXPECT_FALSE(fs::exists(Folder("Mill") + "/DDGLB.DBF"));
   EXPECT_EQ(read_file(Folder("Mill") + "/notes.txt"), "kept");
+}
+
+// A folder whose lock file another user holds is not free for a model saved under another name,
+// also when the asking user may only read that lock file.
+TEST_F(ModelsListAgentTest, AFolderWhoseLockAnotherUserHoldsIsNotFree) {
+  using other_user::tWho;
+  if (!other_user::can_switch_users()) GTEST_SKIP() << "needs root to ask as another user";
+  for (const std::string& folder : {temp.Path(), dataFolder})
+    ASSERT_TRUE(other_user::open_folder_to_all(folder));
+  fs::create_directories(Folder("Barn"));
+  ASSERT_TRUE(other_user::open_folder_to_all(Folder("Barn")));
+  const std::string lockFile = Folder("Barn") + "/semaphor";
+  write_file(lockFile, "");  // the holder's, writable by the holder only (mode 0644)
+  tFileLock childLock;
+  other_user::tHolder holder(tWho::kSelf,
+                             [&] { return childLock.Lock(lockFile) == tFileLock::tResult::kLocked; });
+  ASSERT_TRUE(holder.Took());
+  const auto free = [&] { return listAgent->IsFolderFree(Folder("Barn").c_str()) ? 1 : 0; };
+  EXPECT_EQ(other_user::run_as(tWho::kUnprivileged, free), 0) << "the held folder was taken as free";
+  holder.Release();
+  EXPECT_EQ(other_user::run_as(tWho::kUnprivileged, free), 1);
 }
 
 }  // namespace

@@ -308,7 +308,9 @@ class tTemplateTest : public model_rows::tModelRowsTest {
         const int32_t record = fields->AddMember(field);
         EXPECT_GT(record, 0) << field;
         tRef<tIndexFieldDescr> member(new tIndexFieldDescr(model.Get(), record));
-        if (descending) EXPECT_TRUE(member->SetFlag(tIndexField::kFlagDesc, true));
+        if (descending) {
+          EXPECT_TRUE(member->SetFlag(tIndexField::kFlagDesc, true));
+        }
         member->Flush();
       }
       index->RebuildMembers();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/os/file_ops.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -345,6 +346,37 @@ TEST_F(FileTest, OpenWithoutSharingKeepsOthersOut) {
 
   holder.Close();
   EXPECT_TRUE(other.Open(0));
+}
+
+// A file its user may not write (mode 0444; as root the children run as an unprivileged user, who
+// could otherwise write anything) still keeps a second process out while one holds it.
+TEST_F(FileTest, OpenWithoutSharingOfAReadOnlyFileKeepsAnotherProcessOut) {
+  using other_user::tWho;
+  const tWho who = other_user::can_switch_users() ? tWho::kUnprivileged : tWho::kSelf;
+  ASSERT_TRUE(other_user::open_folder_to_all(temp_.Path()));
+  temp_.Write("semaphor", "");
+  const std::string path = Path("semaphor");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+
+  tFile held(path.c_str());  // the holder child's copy opens it
+  other_user::tHolder holder(who, [&] { return held.Open(0); });
+  ASSERT_NE(holder.Answer(), 's') << "the holder could not switch users";
+  ASSERT_TRUE(holder.Took());
+  const auto probe = [&] {
+    tFile second(path.c_str());
+    if (second.Open(0)) return 1;
+    if (second.LastError() != kErrorSharingViolation) return 2;
+    if (second.Open(tFile::kRead | tFile::kShareRead | tFile::kShareWrite)) return 3;
+    return 0;
+  };
+  EXPECT_EQ(other_user::run_as(who, probe), 0) << "1: opened; 2: failed otherwise; 3: opened sharing";
+  holder.Release();
+  EXPECT_EQ(other_user::run_as(who,
+                               [&] {
+                                 tFile second(path.c_str());
+                                 return second.Open(0) ? 0 : 1;
+                               }),
+            0);
 }
 
 TEST_F(FileTest, CopiesKeepTimesAndAppend) {

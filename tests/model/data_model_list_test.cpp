@@ -3,11 +3,13 @@
 #include "model/data_model_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "foundation/table_descr.h"
 #include "tests/model/model_test_support.h"
+#include "tests/support/other_user.h"
 
 namespace {
 
@@ -126,6 +128,60 @@ TEST_F(DataModelList, SecondProcessCannotLockAModelThisOneHolds) {
   list.Reset(nullptr);
   tRef<tDataModelList> next(new tDataModelList);
   EXPECT_TRUE(next->Lock("Orders"));
+}
+
+// Two users of one data folder: the model one of them holds is refused to the other, whoever made
+// the lock file and whatever its mode, so the other gets the clone question and never a writable
+// model. Each side runs in a child of its own, as the case says.
+TEST_F(DataModelList, ModelHeldByOneUserIsRefusedToAnother) {
+  using other_user::tWho;
+  if (!other_user::can_switch_users()) GTEST_SKIP() << "needs root to run a list as another user";
+  struct tCase {
+    const char* what;
+    mode_t mode;  // 0: the lock file is made by the first Lock
+    tWho holder;
+    tWho prober;
+  };
+  const tCase cases[] = {
+      {"lock file made by the holder's Lock", 0, tWho::kSelf, tWho::kUnprivileged},
+      {"lock file of an older copy, writable by its owner only", 0644, tWho::kSelf, tWho::kUnprivileged},
+      {"held by the user who may only read the lock file", 0644, tWho::kUnprivileged, tWho::kSelf},
+      {"read-only lock file, two processes of one user", 0444, tWho::kUnprivileged, tWho::kUnprivileged},
+  };
+  for (const std::string& folder : {temp.Path(), dataFolder})
+    ASSERT_TRUE(other_user::open_folder_to_all(folder));
+  int round = 0;
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    const std::string name = "Orders" + std::to_string(++round);
+    const std::string folder = ModelFolder(name);
+    ASSERT_TRUE(other_user::open_folder_to_all(folder));
+    const std::string lockFile = folder + "/semaphor";
+    if (test.mode != 0) {
+      temp.Write("data/" + name + "/semaphor", "");
+      ASSERT_EQ(chmod(lockFile.c_str(), test.mode), 0);
+    }
+    tRef<tDataModelList> holderList;  // the holder child's copy takes the lock
+    other_user::tHolder holder(test.holder, [&] {
+      umask(022);
+      holderList.Reset(new tDataModelList);
+      return holderList->Lock(name.c_str());
+    });
+    ASSERT_NE(holder.Answer(), 's') << "the holder could not switch users";
+    ASSERT_TRUE(holder.Took());
+    if (test.mode == 0) {
+      struct stat info {};
+      ASSERT_EQ(stat(lockFile.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0666u) << "the other users of the folder must be able to write it";
+    }
+    const auto probe = [&] {
+      tRef<tDataModelList> other(new tDataModelList);
+      return other->Lock(name.c_str()) ? 1 : 0;
+    };
+    EXPECT_EQ(other_user::run_as(test.prober, probe), 0) << "the second user got the lock";
+    holder.Release();
+    EXPECT_EQ(other_user::run_as(test.prober, probe), 1) << "the lock outlived its holder";
+  }
 }
 
 TEST_F(DataModelList, MissingCatalogIndexIsRebuilt) {

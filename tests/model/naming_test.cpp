@@ -144,11 +144,11 @@ TEST_F(NamingTest, VersionRisesOnlyForAChangedModelButTheSettingsAreSavedAlways)
   model->GetGlobalsDescr()->Save();
   ASSERT_TRUE(model->Commit());
   ASSERT_FALSE(model->IsChanged());
-  EXPECT_TRUE(model->BumpVersion());
+  EXPECT_TRUE(model->StepVersion());
   EXPECT_EQ(Text(model->GetSetting("VERSION")), "7");
 
   model->PutSetting("MODEL_NAME", "Shop2");  // a change
-  EXPECT_TRUE(model->BumpVersion());
+  EXPECT_TRUE(model->StepVersion());
   EXPECT_EQ(Text(model->GetSetting("VERSION")), "8");
   EXPECT_FALSE(model->GetGlobalsDescr()->Changed());
   EXPECT_TRUE(model->SetModelName("Renamed"));
