@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "graphics/reading_state.h"
 #include "gui/brush.h"
 #include "gui/text/message_box.h"
+#include "gui/text/message_lines.h"
 #include "tests/diagram/diagram_test_support.h"
 #include "tests/diagram/document_test_support.h"
 #include "tests/support/temp_folder.h"
@@ -53,6 +56,18 @@ class tBytes {
     return *this;
   }
   std::string bytes;
+};
+
+// The messages window's lines while it lives.
+class tMessageLog : public tMessageLines {
+ public:
+  tMessageLog() { previous_ = set_message_lines(this); }
+  ~tMessageLog() override { set_message_lines(previous_); }
+  void Line(const tStr& text) override { lines.emplace_back(text.Str()); }
+  std::vector<std::string> lines;
+
+ private:
+  tMessageLines* previous_ = nullptr;
 };
 
 // A window whose placement is a fixed record.
@@ -182,50 +197,34 @@ TEST_F(ErdDisplayFileTest, EveryAcceptedVersionReadsWhatItHolds) {
   }
 }
 
-TEST_F(ErdDisplayFileTest, DamagedOrForeignFilesAreRefused) {
-  const std::string goodDisplay =
-      tBytes().Str("Dalvo ERD").Str("1.32").Long(10).Long(2).Long(20).Long(4).Short(0).bytes;
+TEST_F(ErdDisplayFileTest, DamagedOrForeignDisplayFilesAreRefused) {
   const std::string goodMember =
       tBytes().Str("Dalvo ERD").Str("1.33").Long(0).Str("").Str("").Bool(false).bytes;
+  const std::string head = tBytes().Str("Dalvo ERD").Str("1.32").Long(1).Long(2).Long(3).Long(4).bytes;
   struct Case {
     const char* what;
-    std::string member;  // "" none
     std::string display;
     bool ok;
   };
   const std::vector<Case> cases = {
-      {"no member file, valid display", "", goodDisplay, true},
-      {"member file 1.32", tBytes().Str("Dalvo ERD").Str("1.32").Long(0).Str("").Str("").Bool(false).bytes,
-       goodDisplay, false},
-      {"member file of another program", tBytes().Str("Other ERD").Str("1.33").bytes, goodDisplay, false},
-      {"member key count past the file", tBytes().Str("Dalvo ERD").Str("1.33").Long(1 << 28).bytes,
-       goodDisplay, false},
-      {"display version 1.31", goodMember, tBytes().Str("Dalvo ERD").Str("1.31").bytes, false},
-      {"display header wrong", goodMember, tBytes().Str("Dalvo ERX").Str("1.36").bytes, false},
-      {"object count with no records", goodMember,
-       tBytes()
-           .Str("Dalvo ERD")
-           .Str("1.36")
-           .Bool(0)
-           .Bool(0)
-           .Bool(0)
-           .Bool(0)
-           .Long(1)
-           .Long(2)
-           .Long(3)
-           .Long(4)
-           .Short(2)
-           .bytes,
+      {"valid, no objects", head + tBytes().Short(0).bytes, true},
+      {"display version 1.31", tBytes().Str("Dalvo ERD").Str("1.31").bytes, false},
+      {"display header wrong", tBytes().Str("Dalvo ERX").Str("1.36").bytes, false},
+      {"object count with no records",
+       tBytes().Str("Dalvo ERD").Str("1.36").Bool(0).Bool(0).Bool(0).Bool(0).bytes +
+           head.substr(head.size() - 16) + tBytes().Short(2).bytes,
        false},
-      {"unknown object kind", goodMember,
-       tBytes().Str("Dalvo ERD").Str("1.32").Long(1).Long(2).Long(3).Long(4).Short(1).Long(77).bytes, false},
+      {"unknown object kind", head + tBytes().Short(1).Long(77).bytes, false},
+      // A negative count is damage, not an empty diagram that the next save would write.
+      {"negative object count", head + tBytes().Short(-1).Long(kErdRect).bytes, false},
+      {"most negative object count", head + tBytes().Short(INT16_MIN).bytes, false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
-    std::remove(PathOf("DIAG5.DPL").c_str());
-    if (!test.member.empty()) write_file(PathOf("DIAG5.DPL"), test.member);
+    write_file(PathOf("DIAG5.DPL"), goodMember);
     write_file(PathOf("DIAG5.erd"), test.display);
     tRef<tDocument> diagram(new tDocument(nullptr, "DIAG5"));
+    diagram->creators_rect = true;
     EXPECT_EQ(diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString()), test.ok);
     EXPECT_FALSE(display_old_format());
     diagram->Cleanup();
@@ -236,6 +235,102 @@ TEST_F(ErdDisplayFileTest, DamagedOrForeignFilesAreRefused) {
   tRef<tDocument> diagram(new tDocument(nullptr, "DIAG5"));
   EXPECT_FALSE(diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString()));
   diagram->Cleanup();
+}
+
+TEST_F(ErdDisplayFileTest, AnUnreadableMemberFileCountsAsMissingAndIsReported) {
+  // The display file holds two boxes; a member file that were read would keep only 65537.
+  tRef<tDocument> source(new tDocument(nullptr, "DIAG6"));
+  source->AddObject(new tFlagBox(65537, {100, 100}), false);
+  source->AddObject(new tFlagBox(65538, {300, 100}), false);
+  ASSERT_TRUE(source->SaveDisplay(tString(Folder().c_str())));
+  source->Cleanup();
+  const std::string keys = tBytes().Str("Dalvo ERD").Str("1.33").Long(1).Long(65537).bytes;
+  struct Case {
+    const char* what;
+    std::string member;
+    bool read;  // the member file is taken: one box
+  };
+  const std::vector<Case> cases = {
+      {"sound", keys + tBytes().Str("DIAG6").Str("notes").Bool(true).bytes, true},
+      {"version 1.32", tBytes().Str("Dalvo ERD").Str("1.32").Long(0).Str("DIAG6").Str("").Bool(false).bytes,
+       false},
+      {"another program's", tBytes().Str("Other ERD").Str("1.33").bytes, false},
+      {"key count past the file", tBytes().Str("Dalvo ERD").Str("1.33").Long(1 << 28).bytes, false},
+      {"negative key count", tBytes().Str("Dalvo ERD").Str("1.33").Long(-1).bytes, false},
+      {"cut after the keys", keys, false},
+      {"cut in the description",
+       keys + tBytes().Str("DIAG6").bytes + tBytes().Str("notes").bytes.substr(0, 4), false},
+      {"cut before the last option", keys + tBytes().Str("DIAG6").Str("notes").bytes, false},
+      {"empty", "", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    write_file(PathOf("DIAG6.DPL"), test.member);
+    tMessageLog messages;
+    tRef<tDocument> diagram(new tDocument(nullptr, "DIAG6"));
+    ASSERT_TRUE(diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString()));
+    EXPECT_EQ(diagram->GetRoot().GetChildren()->Count(), test.read ? 1 : 2);
+    EXPECT_EQ(std::string(diagram->GetCurrentDisplayId().Str()), "DIAG6");
+    EXPECT_EQ(std::string(diagram->GetDescription().Str()), test.read ? "notes" : "")
+        << "nothing of a member file that could not be read is kept";
+    if (test.read) {
+      EXPECT_TRUE(messages.lines.empty());
+    } else {
+      ASSERT_EQ(messages.lines.size(), 1u);
+      EXPECT_NE(messages.lines[0].find("'DIAG6'"), std::string::npos) << messages.lines[0];
+      EXPECT_NE(messages.lines[0].find(PathOf("DIAG6.DPL")), std::string::npos) << messages.lines[0];
+    }
+    diagram->Cleanup();
+  }
+}
+
+TEST_F(ErdDisplayFileTest, ADisplayIdWithFolderPartsIsNeverUsedAsAPath) {
+  // The work folder lies two levels down; a planted display sits beside them.
+  const std::string work = PathOf("a/b/work");
+  std::filesystem::create_directories(work);
+  std::filesystem::create_directories(PathOf("a/outside"));
+  const std::string planted = tBytes()
+                                  .Str("Dalvo ERD")
+                                  .Str("1.36")
+                                  .Bool(true)
+                                  .Bool(true)
+                                  .Bool(true)
+                                  .Bool(true)
+                                  .Long(1)
+                                  .Long(2)
+                                  .Long(3)
+                                  .Long(4)
+                                  .Short(0)
+                                  .bytes;
+  write_file(PathOf("a/outside/PLANTED.erd"), planted);
+  tRef<tDocument> own(new tDocument(nullptr, "DIAG8"));
+  ASSERT_TRUE(own->SaveDisplay(tString(work.c_str())));
+  const int32_t ownFlags = own->GetBoxFlags();
+  ASSERT_NE(ownFlags, 1);
+  own->Cleanup();
+  for (const char* id : {"..\\..\\outside\\PLANTED", "../../outside/PLANTED", "C:PLANTED", "..", "x\x01y"}) {
+    SCOPED_TRACE(id);
+    write_file(work + "/DIAG8.DPL",
+               tBytes().Str("Dalvo ERD").Str("1.33").Long(0).Str(id).Str("").Bool(false).bytes);
+    tMessageLog messages;
+    tRef<tDocument> diagram(new tDocument(nullptr, "DIAG8"));
+    ASSERT_TRUE(diagram->LoadDisplay(tString(work.c_str()), tString(), tString()));
+    EXPECT_EQ(diagram->GetBoxFlags(), ownFlags) << "the diagram's own display was read";
+    EXPECT_EQ(std::string(diagram->GetCurrentDisplayId().Str()), "DIAG8");
+    ASSERT_EQ(messages.lines.size(), 1u);
+    EXPECT_NE(messages.lines[0].find("not a plain file name"), std::string::npos) << messages.lines[0];
+    // The next save stays in the folder.
+    ASSERT_TRUE(diagram->SaveDisplay(tString(work.c_str())));
+    diagram->Cleanup();
+  }
+  EXPECT_EQ(read_file(PathOf("a/outside/PLANTED.erd")), planted);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(PathOf("a")), {}), 2) << "b and outside only";
+  // A member file name that is not plain opens nothing, and says so.
+  tMessageLog messages;
+  tRef<tErd> planted_diagram(new tErd(nullptr, tString("Planted"), tString("..\\outside\\PLANTED")));
+  EXPECT_FALSE(planted_diagram->LoadDisplay(tString(PathOf("a/b").c_str()), tString(), tString()));
+  EXPECT_EQ(messages.lines.size(), 1u);
+  planted_diagram->Cleanup();
 }
 
 TEST_F(ErdDisplayFileTest, RecordsAreCountedAndBoxesPrecedeTheirLines) {
