@@ -197,6 +197,7 @@ bool tErd::LoadDisplay(const tStr& folder, const tStr& internalName, const tStr&
     report_line(kUnsafeFileName, name_, memberName);
     return false;
   }
+  tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
   tFile member(file_in(folder, memberName, ".DPL"));
   if (member.Open(tFile::kRead | tFile::kShareRead)) {
     // Mended: a member file that could not be read used to keep the whole diagram closed, with
@@ -209,14 +210,14 @@ bool tErd::LoadDisplay(const tStr& folder, const tStr& internalName, const tStr&
       showEmbeddedRelations_ = read.showEmbeddedRelations;
       memberFileRead_ = true;
     } else {
-      currentDisplayId_ = tString(internalName_);
+      // The display id it held is lost with it: the diagram's first display is read.
+      currentDisplayId_ = list != nullptr ? tString(list->GetFirstDisplayId(name_)) : tString();
       report_line(kUnreadableMemberFile, name_, shown_path(member));
     }
     member.Close();
   } else {
     currentDisplayId_ = tString(internalName_);
   }
-  tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
   if (!displayName.IsEmpty())
     currentDisplayId_ = list != nullptr ? tString(list->GetDisplayId(name_, displayName)) : tString();
   if (currentDisplayId_.IsEmpty() && list != nullptr) currentDisplayId_ = list->GetFirstDisplayId(name_);
