@@ -3,7 +3,10 @@
 // order and count of the object records, the too-large diagram and damaged files.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,9 +19,11 @@
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/document/erd_view_info.h"
+#include "diagram/elements/erd_text.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
 #include "graphics/reading_state.h"
+#include "graphics/text.h"
 #include "gui/brush.h"
 #include "gui/text/message_box.h"
 #include "gui/text/message_lines.h"
@@ -331,6 +336,73 @@ TEST_F(ErdDisplayFileTest, ADisplayIdWithFolderPartsIsNeverUsedAsAPath) {
   EXPECT_FALSE(planted_diagram->LoadDisplay(tString(PathOf("a/b").c_str()), tString(), tString()));
   EXPECT_EQ(messages.lines.size(), 1u);
   planted_diagram->Cleanup();
+}
+
+TEST_F(ErdDisplayFileTest, NumbersPastTheirBoundsAreBoundedAndReported) {
+  // A diagram with one wrapped free text in a fixed area and a window, as the program writes it.
+  tRef<tDocument> source(new tDocument(nullptr, "DIAG2"));
+  source->SetDisplayValues(10, 2, 20, static_cast<int32_t>(kTextFixedArea | kTextWrap));
+  source->CreateText({40, 50}, tString("a free text that wraps over several lines"));
+  tRef<tPlacedWindow> window(new tPlacedWindow);
+  window->placement = numbered_placement(1);
+  source->AddWindow(window.Get());
+  ASSERT_TRUE(source->SaveDisplay(tString(Folder().c_str())));
+  source->RemoveWindow(window.Get());
+  source->Cleanup();
+  const std::string saved = read_file(PathOf("DIAG2.erd"));
+  // The text is the only record: it starts after the object count; it ends with its width and
+  // height, before the background (13 bytes) and the placement (60 bytes).
+  const size_t record = tBytes().Str("Dalvo ERD").Str("1.36").bytes.size() + 8 + 16 + 2;
+  const size_t placement = saved.size() - tErdViewInfo::kSize;
+  const size_t textHeight = placement - 13 - 4;
+  const size_t textWidth = textHeight - 4;
+  ASSERT_EQ(saved.substr(record, 4), tBytes().Long(kErdText).bytes);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<size_t, int32_t>> values;  // offset, int32 written there
+  };
+  const std::vector<Case> cases = {
+      {"negative width, huge height", {{textWidth, -5}, {textHeight, INT32_MAX}}},
+      {"huge width and height", {{textWidth, INT32_MAX}, {textHeight, INT32_MAX}}},
+      {"the most negative position", {{record + 4, INT32_MIN}, {record + 8, INT32_MIN}}},
+      {"a zoom of 0 and a huge view origin",
+       {{placement + 16, 0}, {placement + 20, 0}, {placement + 32, INT32_MAX}}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    std::string damaged = saved;
+    for (const auto& [at, value] : test.values) damaged.replace(at, 4, tBytes().Long(value).bytes);
+    write_file(PathOf("DIAG2.erd"), damaged);
+    // The load runs in a child under an alarm: a load that hangs ends it on SIGALRM.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(20);
+      tMessageLog messages;
+      tRef<tErd> diagram(new tErd(nullptr, tString("DIAG2"), tString("DIAG2")));
+      if (!diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString())) _exit(1);
+      auto* text = diagram->GetRoot().GetChildren()->Count() == 1
+                       ? dynamic_cast<tErdText*>(*diagram->GetRoot().GetChildren()->Slot(1))
+                       : nullptr;
+      if (text == nullptr) _exit(2);
+      const tRect* area = text->GetTextPicture()->GetArea();
+      if (area == nullptr || area->width < 0 || area->width > 65536 || area->height < 0 ||
+          area->height > 65536)
+        _exit(3);
+      if (text->GetPosition().x < -(1 << 20) || text->GetPosition().y < -(1 << 20)) _exit(4);
+      const tErdViewInfo* placed = diagram->GetPlacement();
+      if (placed == nullptr || placed->xNumerator < 1 || placed->xDenominator < 1 ||
+          placed->viewX > (1 << 20))
+        _exit(5);
+      if (messages.lines.size() != 1 || messages.lines[0].find("DIAG2.erd") == std::string::npos) _exit(6);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended on signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1 not read, 2 no text, 3 area, 4 position, 5 placement, 6 not reported";
+  }
 }
 
 TEST_F(ErdDisplayFileTest, RecordsAreCountedAndBoxesPrecedeTheirLines) {
