@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,12 +21,15 @@
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/document/erd_view_info.h"
+#include "diagram/elements/erd_graphic_obj.h"
+#include "diagram/elements/erd_shapes.h"
 #include "diagram/elements/erd_text.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
 #include "graphics/reading_state.h"
 #include "graphics/text.h"
 #include "gui/brush.h"
+#include "gui/font.h"
 #include "gui/text/message_box.h"
 #include "gui/text/message_lines.h"
 #include "tests/diagram/diagram_test_support.h"
@@ -402,6 +407,61 @@ TEST_F(ErdDisplayFileTest, NumbersPastTheirBoundsAreBoundedAndReported) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended on signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "1 not read, 2 no text, 3 area, 4 position, 5 placement, 6 not reported";
+  }
+}
+
+TEST_F(ErdDisplayFileTest, EveryCutAndChangedByteOfTheFreeShapesIsReadWithinBounds) {
+  // The program's own free shapes, each with a style of its own, and the title box.
+  tRef<tErd> source(new tErd(nullptr, tString("DIAG3"), tString("DIAG3")));
+  source->SetDisplayValues(10, 2, 20, static_cast<int32_t>(kTextFixedArea | kTextWrap | kTextFrame));
+  source->CreateText({40, 50}, tString("a free text that wraps\nover lines"));
+  tRef<tErdObj> rect(new tErdRect(0, {100, 100, 80, 40}, 4, kNormal));
+  tRef<tErdObj> oval(new tErdOval(0, {200, 100, 60, 30}, 1, kNormal));
+  tRef<tErdObj> line(new tErdPoly(0, {10, 10}, {300, 200}, 0, kNormal));
+  for (tErdObj* shape : {rect.Get(), oval.Get(), line.Get()}) source->AddObject(shape, false);
+  static_cast<tErdGraphicObj*>(rect.Get())->OnLineWidth(nullptr, 2);  // a pen of its own
+  // The text with a font of its own, stretched to an average width.
+  LOGFONTA face{};
+  face.lfHeight = -12;
+  face.lfWidth = 6;
+  face.lfWeight = FW_BOLD;
+  std::strcpy(face.lfFaceName, "Arial");
+  tRef<tFont> font(new tFont(face));
+  for (int32_t index = 1; index <= source->GetRoot().GetChildren()->Count(); ++index) {
+    if (auto* text = dynamic_cast<tErdText*>(*source->GetRoot().GetChildren()->Slot(index)))
+      text->SetStyle(tErdText::kFontIndex, font.Get(), false);
+  }
+  source->ToggleModelBox();
+  tRef<tPlacedWindow> window(new tPlacedWindow);
+  window->placement = numbered_placement(1);
+  source->AddWindow(window.Get());
+  ASSERT_TRUE(source->SaveDisplay(tString(Folder().c_str())));
+  source->RemoveWindow(window.Get());
+  source->Cleanup();
+  const std::string whole = read_file(PathOf("DIAG3.erd"));
+  std::remove(PathOf("DIAG3.DPL").c_str());
+  tMessageLog messages;  // the bounded values are reported; the lines are not looked at here
+  for (size_t at = 0; at < whole.size(); ++at) {
+    for (const int change : {-1, 0xFF, 0x7F, 0x80}) {
+      std::string damaged = whole.substr(0, at);
+      if (change >= 0) {
+        damaged = whole;
+        damaged[at] = static_cast<char>(change == 0xFF ? damaged[at] ^ 0xFF : change);
+      }
+      write_file(PathOf("DIAG3.erd"), damaged);
+      tRef<tErd> diagram(new tErd(nullptr, tString("DIAG3"), tString("DIAG3")));
+      if (diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString())) {
+        pGraphic_tCollect* children = diagram->GetRoot().GetChildren();
+        for (int32_t index = 1; index <= children->Count(); ++index) {
+          auto* object = static_cast<tErdObj*>(*children->Slot(index));
+          const tLocation position = object->GetPosition();
+          ASSERT_LE(std::abs(int64_t{position.x}), 1 << 20) << at;
+          ASSERT_LE(std::abs(int64_t{position.y}), 1 << 20) << at;
+        }
+      }
+      EXPECT_FALSE(display_old_format());
+      diagram->Cleanup();
+    }
   }
 }
 
