@@ -10,6 +10,11 @@
 // Member file (always "1.33"): header, version, int32 key count, the keys of the entity,
 // embedded-diagram and logical-view boxes (int32 each), the current display id, the description
 // and the show-embedded-relationships option.
+//
+// Reading: a member file that cannot be read whole counts as missing, and the messages window
+// says so; a name from the member file or the sub-model list becomes a file name only when it is
+// a plain file name; the numbers the element records and the placement give are bounded
+// (foundation/stored_bounds.h), and a file that needed bounding is named in the messages window.
 
 #include <cstdint>
 #include <cstring>
