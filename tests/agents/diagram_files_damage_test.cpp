@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -293,6 +294,38 @@ TEST_F(DiagramFilesDamageTest, NoDamagedDiagramFileCrashesHangsOrLosesTheModelsF
     }
   }
   EXPECT_GT(cases, 60);
+}
+
+TEST_F(DiagramFilesDamageTest, AMemberFileNamingADisplayOutsideTheFolderOpensTheFirstDisplay) {
+  const std::string folder = MakeSavedModel();
+  ASSERT_FALSE(HasFailure());
+  // A planted display two levels up, and the member file of "--Main--" pointing at it.
+  const std::string outside = fs::path(folder).parent_path().parent_path().string() + "/outside";
+  fs::create_directories(outside);
+  const std::string plantedPath = outside + "/PLANTED.erd";
+  const std::string planted = "Dalvo ERD planted bytes";
+  write_file(plantedPath, planted);
+  const std::string member = read_file(folder + "/" + mainMember_);
+  const size_t keys = typed("Dalvo ERD") + typed("1.33");
+  ASSERT_GT(member.size(), keys + 4);
+  const uint32_t count = static_cast<uint8_t>(member[keys]) | static_cast<uint8_t>(member[keys + 1]) << 8;
+  const size_t idAt = keys + 4 + 4 * count;
+  const size_t idLength = static_cast<uint8_t>(member[idAt]) | static_cast<uint8_t>(member[idAt + 1]) << 8;
+  const std::string id = "..\\..\\outside\\PLANTED";
+  std::string planting = member.substr(0, idAt);
+  planting += static_cast<char>(id.size());
+  planting += '\0';
+  planting += id + '\0' + member.substr(idAt + 2 + idLength + 1);
+  write_file(folder + "/" + mainMember_, planting);
+
+  int lines = 0;
+  const std::string result = OpenSaveClose(folder, lines);
+  EXPECT_NE(result.find("--Main--: 1 1 3 5 6 11"), std::string::npos) << "its own first display: " << result;
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(read_file(plantedPath), planted);
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 1) << "nothing was written beside it";
+  EXPECT_EQ(read_file(folder + "/" + mainMember_).find("PLANTED"), std::string::npos)
+      << "the save names the diagram's own display";
 }
 
 }  // namespace
