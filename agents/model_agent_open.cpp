@@ -22,6 +22,7 @@
 #include "diagram/elements/erd_obj.h"
 #include "dictionary/core/relation_support.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "gui/app_view.h"
 #include "gui/main_view.h"
 #include "gui/text/message_box.h"
@@ -50,6 +51,8 @@ constexpr uint32_t kSaveBeforeClosing = 38151;  // "Data Dictionary '%s' was mod
 constexpr uint32_t kDamagedDiagram = 38152;
 constexpr uint32_t kDamagedMemberFile = 38153;
 constexpr uint32_t kDamagedDisplayFile = 38154;
+constexpr uint32_t kDamagedSubModelFile = 38174;
+constexpr int32_t kMaxSubModelNumber = 1 << 30;  // the stored next sub-model number, bounded
 constexpr int64_t kUnknownModelSize = 60000;
 
 constexpr const char* kSubModelHeader = "Dalvo Sub Models";
@@ -361,9 +364,12 @@ bool tModelAgent::SaveDiagramFiles(bool force) {
     abandon_commit_staging(modelFolder);
     return false;
   }
+  // Only the files of diagrams the list named and no longer names go: a file it never named (a
+  // damaged list lost it) is kept, as the open said.
   for (const char* extension : {".erd", ".dpl"}) {
     for (const std::string& fileName : files_with_extension(modelFolder, extension)) {
-      if (is_stale(*list, fileName, extension)) plan.Remove(inModel(fileName));
+      if (is_stale(*list, fileName, extension) && list->WasNamedAtLoad(tString(base_of(fileName).c_str())))
+        plan.Remove(inModel(fileName));
     }
   }
   plan.CleanUp(std::string(staging.Str()));
@@ -399,21 +405,30 @@ bool tModelAgent::ReadSubModelFile() {
     file.SetName(folder.Concat(GetModelName()).Concat(".vws"));
     if (!file.Open(tFile::kRead | tFile::kShareRead)) return false;
   }
+  // Mended: a file that was there but could not be read, and the diagrams it named that did not
+  // open, were passed over without a word. Each is now a line in the messages window.
+  const auto damaged = [&file](bool result) {
+    tString text;
+    format_res_string(text, kDamagedSubModelFile, tString(native_path(file.Name().Str()).c_str()));
+    message_line(text);
+    return result;
+  };
   tString header, version;
   int32_t count = 0;
-  if (!file.ReadString(header) || !(header == kSubModelHeader) || !file.ReadString(version)) return false;
+  if (!file.ReadString(header) || !(header == kSubModelHeader) || !file.ReadString(version))
+    return damaged(false);
   bool known = false;
   for (const char* accepted : kSubModelVersions) known = known || version == accepted;
-  if (!known || !file.ReadLong(count)) return false;
+  if (!known || !file.ReadLong(count) || count < 0) return damaged(false);
   if (std::strcmp(version.Str(), "1.33") >= 0) {
     int32_t counter = 0;
-    if (!file.ReadLong(counter)) return false;
-    subModelCounter_ = counter;
+    if (!file.ReadLong(counter)) return damaged(false);
+    subModelCounter_ = bound_stored(counter, 0, kMaxSubModelNumber);
   }
   bool opened = false;
   for (int32_t entry = 0; entry < count; ++entry) {
     tString name;
-    if (!file.ReadString(name)) return opened;
+    if (!file.ReadString(name)) return damaged(opened);
     tErd* diagram = OpenDiagram(name, tString());
     // The window records of older files are passed over: the document keeps its own placement.
     if (main_view() != nullptr) main_view()->SetOldFormat(version == "1.00");
@@ -422,18 +437,20 @@ bool tModelAgent::ReadSubModelFile() {
     if (main_view() != nullptr) main_view()->SetOldFormat(false);
     if (diagram == nullptr) {
       reader->Cleanup();
+      if (GetViewsDescr() != nullptr && GetViewsDescr()->FindSubmodel(name) >= 0) ReportDamagedDiagram(name);
       continue;
     }
     ShowDiagramWindow(diagram);
     opened = true;
   }
   int32_t recent = 0;
-  if (!file.ReadLong(recent)) return opened;
+  if (!file.ReadLong(recent) || recent < 0) return damaged(opened);
   for (int32_t entry = 0; entry < recent; ++entry) {
     tString name;
-    if (!file.ReadString(name)) return opened;
+    if (!file.ReadString(name)) return damaged(opened);
     if (recentDiagrams_.FindNoCase(name) == 0) recentDiagrams_.Add(name);
   }
+  if (file.Seek(0, tFile::kCurrent) != file.GetSize()) return damaged(opened);  // more than was written
   return opened;
 }
 

@@ -1,6 +1,7 @@
 #include "graphics/cad_obj.h"
 
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "graphics/reading_state.h"
 #include "gui/transformer.h"
 
@@ -111,6 +112,6 @@ bool tCadObj::Read(tFile& file) {
   displayFlags_ = readFlags;
   if (!file.ReadShort(state)) return false;
   objectState_ = kNormal;  // a read object is always normal; its feedback is not built
-  MoveTo(position);
+  MoveTo({bound_stored_coordinate(position.x), bound_stored_coordinate(position.y)});
   return true;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "foundation/string.h"
 #include "platform/text/utf8.h"
 
@@ -254,6 +255,13 @@ tFont* read_font_record(tFile& file) {
   const uint32_t size = oldFontLayout ? tFont::kOldRecordSize : tFont::kRecordSize;
   if (file.Read(record, size) == 0) return nullptr;
   LOGFONTA description = decode_record(record, oldFontLayout);
+  // The record comes from a file: its numbers are bounded before the font is made of them.
+  using namespace stored_bounds;
+  description.lfHeight = bound_stored(description.lfHeight, -kFontSize, kFontSize);
+  description.lfWidth = bound_stored(description.lfWidth, 0, kFontSize);
+  description.lfEscapement = bound_stored(description.lfEscapement, -kAngle, kAngle);
+  description.lfOrientation = bound_stored(description.lfOrientation, -kAngle, kAngle);
+  description.lfWeight = bound_stored(description.lfWeight, 0, kFontWeight);
   if (description.lfHeight > 0) description.lfHeight = font_height_from_points(description.lfHeight);
   return new tFont(description);
 }

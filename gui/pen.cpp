@@ -1,6 +1,7 @@
 #include "gui/pen.h"
 
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "platform/win32/window.h"
 
 tPen::tPen() : tPen(GetSysColor(COLOR_WINDOWTEXT), PS_SOLID, 0) {}
@@ -59,7 +60,7 @@ tPen* read_pen_record(tFile& file) {
   int16_t width = 0;
   uint32_t colour = 0;
   if (!file.ReadLong(style) || !file.ReadShort(width) || !file.ReadULong(colour)) return nullptr;
-  return new tPen(colour, static_cast<uint32_t>(style), width);
+  return new tPen(colour, static_cast<uint32_t>(style), bound_stored(width, 0, stored_bounds::kPenWidth));
 }
 
 void write_pen(tFile& file, const tPen* pen) {

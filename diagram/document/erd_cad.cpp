@@ -201,7 +201,8 @@ bool tErdCad::ReadObjects(tFile& file) {
   }
   SetDisplayValues(values[0] == 0 ? 10 : values[0], values[1], values[2] == 0 ? 20 : values[2], values[3]);
   int16_t count = 0;
-  if (!file.ReadShort(count)) return false;
+  // Mended: a negative count read as no objects, and the next save wrote the diagram empty.
+  if (!file.ReadShort(count) || count < 0) return false;
   for (int32_t index = 0; index < count; ++index) {
     int32_t kind = 0;
     if (!file.ReadLong(kind)) return false;

@@ -10,12 +10,18 @@
 // Member file (always "1.33"): header, version, int32 key count, the keys of the entity,
 // embedded-diagram and logical-view boxes (int32 each), the current display id, the description
 // and the show-embedded-relationships option.
+//
+// Reading: a member file that cannot be read whole counts as missing, and the messages window
+// says so; a name from the member file or the sub-model list becomes a file name only when it is
+// a plain file name; the numbers the element records and the placement give are bounded
+// (foundation/stored_bounds.h), and a file that needed bounding is named in the messages window.
 
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
@@ -26,10 +32,12 @@
 #include "dictionary/core/sub_model.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
+#include "foundation/stored_bounds.h"
 #include "graphics/reading_state.h"
 #include "gui/brush.h"
 #include "gui/main_view.h"
 #include "gui/text/message_box.h"
+#include "gui/text/message_lines.h"
 #include "gui/text/res_str.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/file_ops.h"
@@ -41,9 +49,13 @@ constexpr const char* kHeader = "Dalvo ERD";
 constexpr const char* kDisplayVersion = "1.36";
 constexpr const char* kMemberVersion = "1.33";
 constexpr const char* kReadVersions[] = {"1.00", "1.32", "1.33", "1.34", "1.35", "1.36"};
-constexpr uint32_t kTooManyObjects = 38150;      // the diagram holds more objects than a file can
-constexpr uint32_t kDescriptionTooLong = 38165;  // the description is longer than a member file holds
-constexpr size_t kMaxMemberString = 0xFFFF;      // bytes of a string of the typed encoding
+constexpr uint32_t kTooManyObjects = 38150;        // the diagram holds more objects than a file can
+constexpr uint32_t kDescriptionTooLong = 38165;    // the description is longer than a member file holds
+constexpr size_t kMaxMemberString = 0xFFFF;        // bytes of a string of the typed encoding
+constexpr uint32_t kUnreadableMemberFile = 38170;  // opened from the display file alone
+constexpr uint32_t kUnsafeDisplayId = 38171;       // the first display is opened instead
+constexpr uint32_t kBoundedValues = 38172;         // values of the display file were bounded
+constexpr uint32_t kUnsafeFileName = 38173;        // the diagram is not opened
 
 tString file_in(const tStr& folder, const tStr& base, const char* extension) {
   tString path(folder.Str());
@@ -119,6 +131,44 @@ class tStagedFile : public tFile {
   std::string target_;
   bool committed_ = false;
 };
+
+// The member file's fields past its header, read whole or not at all.
+struct tMemberFile {
+  std::vector<int32_t> keys;
+  tString displayId;
+  tString description;
+  bool showEmbeddedRelations = false;
+};
+
+bool read_member_file(tFile& file, tMemberFile& read) {
+  tString header, version;
+  if (!file.ReadString(header) || !(header == kHeader) || !file.ReadString(version) ||
+      !(version == kMemberVersion))
+    return false;
+  int32_t count = 0;
+  if (!file.ReadLong(count) || count < 0) return false;
+  // Bounded by the file's size before anything is taken in.
+  if (static_cast<int64_t>(count) * 4 > file.GetSize()) return false;
+  read.keys.reserve(static_cast<size_t>(count));
+  for (int32_t index = 0; index < count; ++index) {
+    int32_t key = 0;
+    if (!file.ReadLong(key)) return false;
+    read.keys.push_back(key);
+  }
+  return file.ReadString(read.displayId) && file.ReadString(read.description) &&
+         file.ReadBool(read.showEmbeddedRelations);
+}
+
+tString shown_path(const tFile& file) {
+  return tString(native_path(file.Name().Str()).c_str());
+}
+
+// One line in the messages window: the catalog text with the diagram's name and one more text.
+void report_line(uint32_t id, const tStr& diagramName, const tStr& detail) {
+  tString text;
+  format_res_string(text, id, diagramName, detail);
+  message_line(text);
+}
 
 }  // namespace
 
@@ -206,33 +256,49 @@ bool tErd::SaveDisplay(const tStr& folder) {
 bool tErd::LoadDisplay(const tStr& folder, const tStr& internalName, const tStr& displayName) {
   memberKeys_->Clear();
   memberFileRead_ = false;
-  tFile member(file_in(folder, internalName.IsEmpty() ? tStr(internalName_) : internalName, ".DPL"));
+  const tString memberName = internalName.IsEmpty() ? tString(internalName_) : tString(internalName);
+  // Names from the sub-model list and the member file become file names: plain names only.
+  if (!is_safe_file_name(memberName.Str())) {
+    report_line(kUnsafeFileName, name_, memberName);
+    return false;
+  }
+  tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
+  tFile member(file_in(folder, memberName, ".DPL"));
   if (member.Open(tFile::kRead | tFile::kShareRead)) {
-    tString header, version;
-    if (!member.ReadString(header) || !(header == kHeader) || !member.ReadString(version) ||
-        !(version == kMemberVersion))
-      return false;
-    int32_t count = 0;
-    if (!member.ReadLong(count) || count < 0) return false;
-    // Bounded by the file's size before anything is taken in.
-    if (static_cast<int64_t>(count) * 4 > member.GetSize()) return false;
-    for (int32_t index = 0; index < count; ++index) {
-      int32_t key = 0;
-      if (!member.ReadLong(key)) return false;
-      memberKeys_->Push(key);
+    // Mended: a member file that could not be read used to keep the whole diagram closed, with
+    // no word of why. It now counts as missing (the display file brings the boxes), reported.
+    tMemberFile read;
+    if (read_member_file(member, read)) {
+      for (const int32_t key : read.keys) memberKeys_->Push(key);
+      currentDisplayId_ = read.displayId;
+      description_ = read.description;
+      showEmbeddedRelations_ = read.showEmbeddedRelations;
+      memberFileRead_ = true;
+    } else {
+      // The display id it held is lost with it: the diagram's first display is read.
+      currentDisplayId_ = list != nullptr ? tString(list->GetFirstDisplayId(name_)) : tString();
+      report_line(kUnreadableMemberFile, name_, shown_path(member));
     }
-    member.ReadString(currentDisplayId_);
-    member.ReadString(description_);
-    member.ReadBool(showEmbeddedRelations_);
-    memberFileRead_ = true;
     member.Close();
   } else {
     currentDisplayId_ = tString(internalName_);
   }
-  tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
   if (!displayName.IsEmpty())
     currentDisplayId_ = list != nullptr ? tString(list->GetDisplayId(name_, displayName)) : tString();
   if (currentDisplayId_.IsEmpty() && list != nullptr) currentDisplayId_ = list->GetFirstDisplayId(name_);
+  // Outside a model a display without id is named as a display without member file is.
+  if (currentDisplayId_.IsEmpty()) currentDisplayId_ = tString(internalName_);
+  // Mended: a display id with folder parts was read, and later written, outside the folder.
+  if (!is_safe_file_name(currentDisplayId_.Str())) {
+    report_line(kUnsafeDisplayId, name_, currentDisplayId_);
+    currentDisplayId_ = list != nullptr ? tString(list->GetFirstDisplayId(name_)) : tString();
+    if (currentDisplayId_.IsEmpty()) currentDisplayId_ = tString(internalName_);
+    if (!is_safe_file_name(currentDisplayId_.Str())) {
+      report_line(kUnsafeFileName, name_, currentDisplayId_);
+      currentDisplayId_ = tString();
+      return false;
+    }
+  }
 
   tFile display(file_in(folder, currentDisplayId_, ".erd"));
   if (!display.Open(tFile::kRead | tFile::kShareRead)) {
@@ -246,6 +312,7 @@ bool tErd::LoadDisplay(const tStr& folder, const tStr& internalName, const tStr&
   if (!known) return false;
 
   loading_ = true;
+  reset_stored_bounded();
   tReadingScope reading(version, version == "1.00");
   const auto atLeast = [&version](const char* other) { return std::strcmp(version.Str(), other) >= 0; };
   if (atLeast("1.33")) display.ReadBool(capitalize_);
@@ -280,6 +347,11 @@ bool tErd::LoadDisplay(const tStr& folder, const tStr& internalName, const tStr&
     }
   }
   reading.Clear();
+  if (const int32_t bounded = stored_values_bounded(); bounded > 0) {
+    tString text;
+    format_res_string(text, kBoundedValues, name_, shown_path(display), bounded);
+    message_line(text);
+  }
   PlaceMembers();
   pGraphic_tCollect* children = root_.GetChildren();
   for (int32_t index = children->Count(); index >= 1; --index) {

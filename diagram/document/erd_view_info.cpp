@@ -5,6 +5,7 @@
 #include "diagram/document/diagram_settings.h"
 #include "diagram/document/erd.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr int32_t tErdViewInfo::*kFields[] = {
 };
 static_assert(sizeof kFields / sizeof kFields[0] * 4 == tErdViewInfo::kSize, "fifteen int32");
 
+constexpr int32_t kMaxZoomTerm = 10000;  // a numerator or denominator of the stored zoom
+
 int32_t read_le(const uint8_t* bytes) {
   return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
                               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
@@ -35,6 +38,19 @@ tErdViewInfo tErdViewInfo::FromBytes(const uint8_t (&bytes)[kSize]) {
     info.*field = read_le(bytes + offset);
     offset += 4;
   }
+  // The record comes from a file: every value is bounded before a window computes with it (a
+  // zoom of 0 would divide by zero).
+  info.x = bound_stored_coordinate(info.x);
+  info.y = bound_stored_coordinate(info.y);
+  info.width = bound_stored_extent(info.width);
+  info.height = bound_stored_extent(info.height);
+  for (int32_t tErdViewInfo::*zoom : {&tErdViewInfo::xNumerator, &tErdViewInfo::xDenominator,
+                                      &tErdViewInfo::yNumerator, &tErdViewInfo::yDenominator})
+    info.*zoom = bound_stored(info.*zoom, 1, kMaxZoomTerm);
+  info.viewX = bound_stored_coordinate(info.viewX);
+  info.viewY = bound_stored_coordinate(info.viewY);
+  info.gridWidth = bound_stored_extent(info.gridWidth);
+  info.gridHeight = bound_stored_extent(info.gridHeight);
   return info;
 }
 

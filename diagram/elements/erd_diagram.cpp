@@ -12,6 +12,7 @@
 #include "dictionary/core/sub_model.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "gui/brush.h"
 #include "gui/font.h"
 #include "gui/pen.h"
@@ -249,7 +250,7 @@ bool tErdDiagram::Read(tFile& file) {
   if (!ReadKeptFonts(file)) return false;
   tArea stored;
   if (!file.ReadLong(stored.width) || !file.ReadLong(stored.height)) return false;
-  SetStoredSize(stored);
+  SetStoredSize({bound_stored_extent(stored.width), bound_stored_extent(stored.height)});
   bool colourFlag = true;
   if (!file.ReadBool(colourFlag)) return false;
   outgoingLinesColor_ = colourFlag;

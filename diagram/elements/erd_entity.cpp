@@ -11,6 +11,7 @@
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/globals_descr.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "graphics/cad_view.h"
 #include "graphics/reading_state.h"
 #include "graphics/rubber_band.h"
@@ -220,6 +221,7 @@ bool tErdEntity::Read(tFile& file) {
   } else if (!file.ReadLong(storedUserSize_.width) || !file.ReadLong(storedUserSize_.height)) {
     return false;
   }
+  storedUserSize_ = {bound_stored_extent(storedUserSize_.width), bound_stored_extent(storedUserSize_.height)};
   if (display_version().Compare(tString("1.33")) >= 0) {
     bool flag = true;
     if (!file.ReadBool(flag)) return false;

@@ -5,6 +5,7 @@
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/style_record.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "graphics/cad_view.h"
 #include "graphics/reading_state.h"
 #include "graphics/rect_ops.h"
@@ -32,9 +33,12 @@ bool read_pair(tFile& file, int32_t pair[2]) {
     if (!file.ReadShort(first) || !file.ReadShort(second)) return false;
     pair[0] = first;
     pair[1] = second;
-    return true;
+  } else if (!file.ReadLong(pair[0]) || !file.ReadLong(pair[1])) {
+    return false;
   }
-  return file.ReadLong(pair[0]) && file.ReadLong(pair[1]);
+  pair[0] = bound_stored_extent(pair[0]);
+  pair[1] = bound_stored_extent(pair[1]);
+  return true;
 }
 
 bool positive_area(int32_t width, int32_t height) {

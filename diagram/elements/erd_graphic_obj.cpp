@@ -7,6 +7,7 @@
 #include "diagram/document/erd_cad.h"
 #include "foundation/collect.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "graphics/cad_view.h"
 #include "graphics/reading_state.h"
 #include "graphics/rect_ops.h"
@@ -328,6 +329,7 @@ bool tErdGraphicObj::ReadStylesAndGeometry(tFile& file, int32_t (&values)[4]) {
     } else if (!file.ReadLong(value)) {
       return false;
     }
+    value = bound_stored_coordinate(value);
   }
   SetOwnPen(pen.Get());
   SetOwnBrush(brush.Get());

@@ -10,6 +10,7 @@
 #include "dictionary/objects/log_view_descr.h"
 #include "foundation/collect.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "gui/handler.h"
 #include "gui/main_view.h"
 #include "gui/menu.h"
@@ -134,7 +135,7 @@ bool tErdLogicalView::Read(tFile& file) {
     if (!read_style_into(file, StyleKind::kPen, pen)) return false;
   tArea stored;
   if (!file.ReadLong(stored.width) || !file.ReadLong(stored.height)) return false;
-  SetStoredSize(stored);
+  SetStoredSize({bound_stored_extent(stored.width), bound_stored_extent(stored.height)});
   return true;
 }
 

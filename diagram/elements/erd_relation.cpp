@@ -13,6 +13,7 @@
 #include "diagram/elements/erd_vertex.h"
 #include "dictionary/core/relation_descr.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "graphics/polyline.h"
 #include "graphics/reading_state.h"
 #include "graphics/text.h"
@@ -822,6 +823,8 @@ bool tErdRelation::Read(tFile& file) {
   } else if (ok) {
     ok = file.ReadLong(bendX_) && file.ReadLong(bendY_);
   }
+  bendX_ = bound_stored_coordinate(bendX_);
+  bendY_ = bound_stored_coordinate(bendY_);
   int16_t type = 0;
   ok = ok && file.ReadShort(type);
   lineType_ = type;

@@ -7,6 +7,7 @@
 
 #include "diagram/document/erd_cad.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "graphics/cad_base.h"
 #include "graphics/cad_view.h"
 #include "graphics/ellipse.h"
@@ -123,7 +124,7 @@ bool tErdAreaShape::Read(tFile& file) {
   if (!tErdGraphicObj::Read(file)) return false;
   int32_t values[4] = {};
   if (!ReadStylesAndGeometry(file, values)) return false;
-  primitive_->SetRect({values[1], values[0], values[2], values[3]});
+  primitive_->SetRect({values[1], values[0], bound_stored_extent(values[2]), bound_stored_extent(values[3])});
   return true;
 }
 

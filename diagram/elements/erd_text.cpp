@@ -8,6 +8,7 @@
 
 #include "diagram/document/erd_cad.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "graphics/reading_state.h"
 #include "graphics/rect_ops.h"
 #include "graphics/rectangle.h"
@@ -199,6 +200,9 @@ bool tErdText::Read(tFile& file) {
   int32_t width = 0;
   int32_t height = 0;
   if (!read_dimension(file, width) || !read_dimension(file, height)) return false;
+  // Mended: a negative width with a huge height laid out billions of empty lines.
+  width = bound_stored_extent(width);
+  height = bound_stored_extent(height);
   if (!utf8_valid(bytes)) bytes = windows1252_to_utf8(bytes);
   SetTextPen(pen.Get());
   SetFont(font.Get());

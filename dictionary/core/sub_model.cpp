@@ -1,12 +1,16 @@
 #include "dictionary/core/sub_model.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "agents/notices/erd_agent.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
+#include "gui/text/message_lines.h"
+#include "gui/text/res_str.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/path.h"
 #include "platform/win32/base/profile.h"
@@ -19,6 +23,8 @@ constexpr int32_t kNoNumberYet = 32767;  // last number before the agent's first
 // An entry of the sub-model file at its smallest: four empty strings (length and end mark) and
 // a number.
 constexpr int64_t kSmallestEntry = 4 * 3 + 4;
+constexpr int32_t kMaxStoredNumber = 1 << 30;  // a stored sub-model number, bounded
+constexpr uint32_t kDamagedList = 38175;       // "The list of diagrams %s is damaged ..."
 
 tTmpStr upper(const tStr& text) {
   return tString(text).Upper();
@@ -97,10 +103,16 @@ bool tViewsDescr::LoadFile() {
   if (!file.Open(tFile::kRead | tFile::kShareRead)) return false;
   int32_t count = 0;
   int32_t last = kNoNumberYet;
-  if (file.ReadInt(count)) {
+  // Mended: a cut or damaged list was taken as far as it went without a word; the diagrams it
+  // lost then stayed closed with nobody told. What it reads stays as before, and it says so.
+  bool damaged = !file.ReadInt(count) || count < 0;
+  if (!damaged) {
     // A damaged count is held to what the bytes left can hold, at the smallest entry each.
     const int64_t left = file.GetSize() - file.Seek(0, tFile::kCurrent);
-    count = static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::max<int64_t>(left, 0) / kSmallestEntry));
+    const int32_t held =
+        static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::max<int64_t>(left, 0) / kSmallestEntry));
+    damaged = held != count;
+    count = held;
     for (tStringList* list : {names_.Get(), internals_.Get(), displays_.Get(), fourths_.Get()})
       list->Reserve(count);
     for (int32_t entry = 0; entry < count; ++entry) {
@@ -109,17 +121,33 @@ bool tViewsDescr::LoadFile() {
       tString displays;
       tString fourth;
       // A shortened file leaves the rest empty, with the last number read repeated.
-      file.ReadString(name);
-      file.ReadString(internalName);
-      file.ReadString(displays);
-      file.ReadString(fourth);
-      file.ReadLong(last);
+      bool read = file.ReadString(name);
+      read = file.ReadString(internalName) && read;
+      read = file.ReadString(displays) && read;
+      read = file.ReadString(fourth) && read;
+      int32_t number = last;
+      read = file.ReadLong(number) && read;
+      last = bound_stored(number, INT32_MIN, kMaxStoredNumber);
+      damaged = damaged || !read;
       AddEntry(name, internalName, displays, fourth, last);
     }
     int32_t counter = 0;
-    if (file.ReadInt(counter)) nameCounter_ = counter;
+    if (file.ReadInt(counter))
+      nameCounter_ = counter;
+    else
+      damaged = true;
   }
   file.Close();
+  namedAtLoad_.clear();
+  for (int32_t n = 1; n <= internals_->Count(); ++n) namedAtLoad_.insert(upper(*internals_->At(n)).Str());
+  for (int32_t n = 1; n <= displays_->Count(); ++n)
+    for (const tDisplay& display : parse_displays(*displays_->At(n)))
+      namedAtLoad_.insert(upper(tString(display.id.c_str())).Str());
+  if (damaged) {
+    tString text;
+    format_res_string(text, kDamagedList, tString(native_path(fileName_.Str()).c_str()));
+    message_line(text);
+  }
   if (agent_ != nullptr && agent_->GetSubmodelCounter() <= last) agent_->SetSubmodelCounter(last + 1);
   return true;
 }
@@ -383,6 +411,10 @@ tStringList* tViewsDescr::DisplayParts(int32_t n, bool ids) {
       list->Add((ids ? display.id : display.name).c_str());
   }
   return list;
+}
+
+bool tViewsDescr::WasNamedAtLoad(const tStr& name) const {
+  return namedAtLoad_.count(upper(name).Str()) > 0;
 }
 
 bool tViewsDescr::IsDisplayIdFree(const tStr& displayId) {

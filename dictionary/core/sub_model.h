@@ -39,6 +39,10 @@ class tViewsDescr : public tLinearDescr {
   // The stored file name moves to the folder.
   void MoveToFolder(const tStr& folder);
   bool IsChanged() const { return changed_; }
+  // Whether the list named the display id or internal name (case aside) when it was loaded: a
+  // diagram file it never named (the list damaged, or written by another program) is not a
+  // deleted diagram's and is kept.
+  bool WasNamedAtLoad(const tStr& name) const;
 
   // Sub-models (n is 1-based).
   int32_t Count() override;
@@ -95,7 +99,8 @@ class tViewsDescr : public tLinearDescr {
   tRef<tStringList> idsInUse_;
   tNumList numbers_{false};  // duplicates allowed
   bool changed_ = false;
-  int32_t nameCounter_ = 1000;  // the number of the last internal name made
-  tFileName fileName_;          // the sub-model file
-  tErdAgent* agent_;            // counted reference; may be null
+  int32_t nameCounter_ = 1000;                   // the number of the last internal name made
+  std::unordered_set<std::string> namedAtLoad_;  // upper-cased
+  tFileName fileName_;                           // the sub-model file
+  tErdAgent* agent_;                             // counted reference; may be null
 };

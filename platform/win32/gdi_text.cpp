@@ -16,6 +16,7 @@ using namespace win32;
 namespace {
 
 constexpr const char* kSans = "Liberation Sans";
+constexpr double kMaxPixelSize = 10000;  // the largest pixel size a font is made with
 constexpr const char* kSerif = "Liberation Serif";
 constexpr const char* kMono = "Liberation Mono";
 constexpr const char* kNarrow = "Liberation Sans Narrow";
@@ -218,23 +219,26 @@ QFont scaled_font(const tDeviceContext& dc) {
   font.setStrikeOut(logFont.lfStrikeOut != 0);
   double pixels = 0;
   if (logFont.lfHeight < 0) {
-    pixels = -logFont.lfHeight * scale;  // the character (em) height
+    pixels = -static_cast<double>(logFont.lfHeight) * scale;  // the character (em) height
   } else {
     // A cell height: ascent plus descent.
-    const double cell = (logFont.lfHeight == 0 ? 16 : logFont.lfHeight) * scale;
+    const double cell = (logFont.lfHeight == 0 ? 16.0 : static_cast<double>(logFont.lfHeight)) * scale;
     font.setPixelSize(100);
     const QFontMetricsF reference(font);
     const double ratio = 100.0 / (reference.ascent() + reference.descent());
     pixels = cell * ratio;
   }
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  // Any height a font record holds is taken: the size is computed in doubles and bounded before
+  // it becomes an int.
+  if (!std::isfinite(pixels)) pixels = 1;
+  font.setPixelSize(static_cast<int>(std::clamp(std::round(pixels), 1.0, kMaxPixelSize)));
   if (logFont.lfWidth > 0) {
     // A requested average width stretches the font.
     const QFontMetricsF natural(font);
     const double average = natural.averageCharWidth();
     if (average > 0)
       font.setStretch(
-          std::clamp(static_cast<int>(std::lround(100 * logFont.lfWidth * scale / average)), 1, 4000));
+          static_cast<int>(std::clamp(std::round(100.0 * logFont.lfWidth * scale / average), 1.0, 4000.0)));
   }
   object->qtFont = font;
   object->fontPixels = wanted;

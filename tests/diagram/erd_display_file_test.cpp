@@ -3,10 +3,17 @@
 // order and count of the object records, the too-large diagram and damaged files.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +21,17 @@
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/document/erd_view_info.h"
+#include "diagram/elements/erd_graphic_obj.h"
+#include "diagram/elements/erd_shapes.h"
+#include "diagram/elements/erd_text.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
 #include "graphics/reading_state.h"
+#include "graphics/text.h"
 #include "gui/brush.h"
+#include "gui/font.h"
 #include "gui/text/message_box.h"
+#include "gui/text/message_lines.h"
 #include "tests/diagram/diagram_test_support.h"
 #include "tests/diagram/document_test_support.h"
 #include "tests/support/temp_folder.h"
@@ -53,6 +66,18 @@ class tBytes {
     return *this;
   }
   std::string bytes;
+};
+
+// The messages window's lines while it lives.
+class tMessageLog : public tMessageLines {
+ public:
+  tMessageLog() { previous_ = set_message_lines(this); }
+  ~tMessageLog() override { set_message_lines(previous_); }
+  void Line(const tStr& text) override { lines.emplace_back(text.Str()); }
+  std::vector<std::string> lines;
+
+ private:
+  tMessageLines* previous_ = nullptr;
 };
 
 // A window whose placement is a fixed record.
@@ -182,50 +207,34 @@ TEST_F(ErdDisplayFileTest, EveryAcceptedVersionReadsWhatItHolds) {
   }
 }
 
-TEST_F(ErdDisplayFileTest, DamagedOrForeignFilesAreRefused) {
-  const std::string goodDisplay =
-      tBytes().Str("Dalvo ERD").Str("1.32").Long(10).Long(2).Long(20).Long(4).Short(0).bytes;
+TEST_F(ErdDisplayFileTest, DamagedOrForeignDisplayFilesAreRefused) {
   const std::string goodMember =
       tBytes().Str("Dalvo ERD").Str("1.33").Long(0).Str("").Str("").Bool(false).bytes;
+  const std::string head = tBytes().Str("Dalvo ERD").Str("1.32").Long(1).Long(2).Long(3).Long(4).bytes;
   struct Case {
     const char* what;
-    std::string member;  // "" none
     std::string display;
     bool ok;
   };
   const std::vector<Case> cases = {
-      {"no member file, valid display", "", goodDisplay, true},
-      {"member file 1.32", tBytes().Str("Dalvo ERD").Str("1.32").Long(0).Str("").Str("").Bool(false).bytes,
-       goodDisplay, false},
-      {"member file of another program", tBytes().Str("Other ERD").Str("1.33").bytes, goodDisplay, false},
-      {"member key count past the file", tBytes().Str("Dalvo ERD").Str("1.33").Long(1 << 28).bytes,
-       goodDisplay, false},
-      {"display version 1.31", goodMember, tBytes().Str("Dalvo ERD").Str("1.31").bytes, false},
-      {"display header wrong", goodMember, tBytes().Str("Dalvo ERX").Str("1.36").bytes, false},
-      {"object count with no records", goodMember,
-       tBytes()
-           .Str("Dalvo ERD")
-           .Str("1.36")
-           .Bool(0)
-           .Bool(0)
-           .Bool(0)
-           .Bool(0)
-           .Long(1)
-           .Long(2)
-           .Long(3)
-           .Long(4)
-           .Short(2)
-           .bytes,
+      {"valid, no objects", head + tBytes().Short(0).bytes, true},
+      {"display version 1.31", tBytes().Str("Dalvo ERD").Str("1.31").bytes, false},
+      {"display header wrong", tBytes().Str("Dalvo ERX").Str("1.36").bytes, false},
+      {"object count with no records",
+       tBytes().Str("Dalvo ERD").Str("1.36").Bool(0).Bool(0).Bool(0).Bool(0).bytes +
+           head.substr(head.size() - 16) + tBytes().Short(2).bytes,
        false},
-      {"unknown object kind", goodMember,
-       tBytes().Str("Dalvo ERD").Str("1.32").Long(1).Long(2).Long(3).Long(4).Short(1).Long(77).bytes, false},
+      {"unknown object kind", head + tBytes().Short(1).Long(77).bytes, false},
+      // A negative count is damage, not an empty diagram that the next save would write.
+      {"negative object count", head + tBytes().Short(-1).Long(kErdRect).bytes, false},
+      {"most negative object count", head + tBytes().Short(INT16_MIN).bytes, false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
-    std::remove(PathOf("DIAG5.DPL").c_str());
-    if (!test.member.empty()) write_file(PathOf("DIAG5.DPL"), test.member);
+    write_file(PathOf("DIAG5.DPL"), goodMember);
     write_file(PathOf("DIAG5.erd"), test.display);
     tRef<tDocument> diagram(new tDocument(nullptr, "DIAG5"));
+    diagram->creators_rect = true;
     EXPECT_EQ(diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString()), test.ok);
     EXPECT_FALSE(display_old_format());
     diagram->Cleanup();
@@ -236,6 +245,224 @@ TEST_F(ErdDisplayFileTest, DamagedOrForeignFilesAreRefused) {
   tRef<tDocument> diagram(new tDocument(nullptr, "DIAG5"));
   EXPECT_FALSE(diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString()));
   diagram->Cleanup();
+}
+
+TEST_F(ErdDisplayFileTest, AnUnreadableMemberFileCountsAsMissingAndIsReported) {
+  // The display file holds two boxes; a member file that were read would keep only 65537.
+  tRef<tDocument> source(new tDocument(nullptr, "DIAG6"));
+  source->AddObject(new tFlagBox(65537, {100, 100}), false);
+  source->AddObject(new tFlagBox(65538, {300, 100}), false);
+  ASSERT_TRUE(source->SaveDisplay(tString(Folder().c_str())));
+  source->Cleanup();
+  const std::string keys = tBytes().Str("Dalvo ERD").Str("1.33").Long(1).Long(65537).bytes;
+  struct Case {
+    const char* what;
+    std::string member;
+    bool read;  // the member file is taken: one box
+  };
+  const std::vector<Case> cases = {
+      {"sound", keys + tBytes().Str("DIAG6").Str("notes").Bool(true).bytes, true},
+      {"version 1.32", tBytes().Str("Dalvo ERD").Str("1.32").Long(0).Str("DIAG6").Str("").Bool(false).bytes,
+       false},
+      {"another program's", tBytes().Str("Other ERD").Str("1.33").bytes, false},
+      {"key count past the file", tBytes().Str("Dalvo ERD").Str("1.33").Long(1 << 28).bytes, false},
+      {"negative key count", tBytes().Str("Dalvo ERD").Str("1.33").Long(-1).bytes, false},
+      {"cut after the keys", keys, false},
+      {"cut in the description",
+       keys + tBytes().Str("DIAG6").bytes + tBytes().Str("notes").bytes.substr(0, 4), false},
+      {"cut before the last option", keys + tBytes().Str("DIAG6").Str("notes").bytes, false},
+      {"empty", "", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    write_file(PathOf("DIAG6.DPL"), test.member);
+    tMessageLog messages;
+    tRef<tDocument> diagram(new tDocument(nullptr, "DIAG6"));
+    ASSERT_TRUE(diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString()));
+    EXPECT_EQ(diagram->GetRoot().GetChildren()->Count(), test.read ? 1 : 2);
+    EXPECT_EQ(std::string(diagram->GetCurrentDisplayId().Str()), "DIAG6");
+    EXPECT_EQ(std::string(diagram->GetDescription().Str()), test.read ? "notes" : "")
+        << "nothing of a member file that could not be read is kept";
+    if (test.read) {
+      EXPECT_TRUE(messages.lines.empty());
+    } else {
+      ASSERT_EQ(messages.lines.size(), 1u);
+      EXPECT_NE(messages.lines[0].find("'DIAG6'"), std::string::npos) << messages.lines[0];
+      EXPECT_NE(messages.lines[0].find(PathOf("DIAG6.DPL")), std::string::npos) << messages.lines[0];
+    }
+    diagram->Cleanup();
+  }
+}
+
+TEST_F(ErdDisplayFileTest, ADisplayIdWithFolderPartsIsNeverUsedAsAPath) {
+  // The work folder lies two levels down; a planted display sits beside them.
+  const std::string work = PathOf("a/b/work");
+  std::filesystem::create_directories(work);
+  std::filesystem::create_directories(PathOf("a/outside"));
+  const std::string planted = tBytes()
+                                  .Str("Dalvo ERD")
+                                  .Str("1.36")
+                                  .Bool(true)
+                                  .Bool(true)
+                                  .Bool(true)
+                                  .Bool(true)
+                                  .Long(1)
+                                  .Long(2)
+                                  .Long(3)
+                                  .Long(4)
+                                  .Short(0)
+                                  .bytes;
+  write_file(PathOf("a/outside/PLANTED.erd"), planted);
+  tRef<tDocument> own(new tDocument(nullptr, "DIAG8"));
+  ASSERT_TRUE(own->SaveDisplay(tString(work.c_str())));
+  const int32_t ownFlags = own->GetBoxFlags();
+  ASSERT_NE(ownFlags, 1);
+  own->Cleanup();
+  for (const char* id : {"..\\..\\outside\\PLANTED", "../../outside/PLANTED", "C:PLANTED", "..", "x\x01y"}) {
+    SCOPED_TRACE(id);
+    write_file(work + "/DIAG8.DPL",
+               tBytes().Str("Dalvo ERD").Str("1.33").Long(0).Str(id).Str("").Bool(false).bytes);
+    tMessageLog messages;
+    tRef<tDocument> diagram(new tDocument(nullptr, "DIAG8"));
+    ASSERT_TRUE(diagram->LoadDisplay(tString(work.c_str()), tString(), tString()));
+    EXPECT_EQ(diagram->GetBoxFlags(), ownFlags) << "the diagram's own display was read";
+    EXPECT_EQ(std::string(diagram->GetCurrentDisplayId().Str()), "DIAG8");
+    ASSERT_EQ(messages.lines.size(), 1u);
+    EXPECT_NE(messages.lines[0].find("not a plain file name"), std::string::npos) << messages.lines[0];
+    // The next save stays in the folder.
+    ASSERT_TRUE(diagram->SaveDisplay(tString(work.c_str())));
+    diagram->Cleanup();
+  }
+  EXPECT_EQ(read_file(PathOf("a/outside/PLANTED.erd")), planted);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(PathOf("a")), {}), 2) << "b and outside only";
+  // A member file name that is not plain opens nothing, and says so.
+  tMessageLog messages;
+  tRef<tErd> planted_diagram(new tErd(nullptr, tString("Planted"), tString("..\\outside\\PLANTED")));
+  EXPECT_FALSE(planted_diagram->LoadDisplay(tString(PathOf("a/b").c_str()), tString(), tString()));
+  EXPECT_EQ(messages.lines.size(), 1u);
+  planted_diagram->Cleanup();
+}
+
+TEST_F(ErdDisplayFileTest, NumbersPastTheirBoundsAreBoundedAndReported) {
+  // A diagram with one wrapped free text in a fixed area and a window, as the program writes it.
+  tRef<tDocument> source(new tDocument(nullptr, "DIAG2"));
+  source->SetDisplayValues(10, 2, 20, static_cast<int32_t>(kTextFixedArea | kTextWrap));
+  source->CreateText({40, 50}, tString("a free text that wraps over several lines"));
+  tRef<tPlacedWindow> window(new tPlacedWindow);
+  window->placement = numbered_placement(1);
+  source->AddWindow(window.Get());
+  ASSERT_TRUE(source->SaveDisplay(tString(Folder().c_str())));
+  source->RemoveWindow(window.Get());
+  source->Cleanup();
+  const std::string saved = read_file(PathOf("DIAG2.erd"));
+  // The text is the only record: it starts after the object count; it ends with its width and
+  // height, before the background (13 bytes) and the placement (60 bytes).
+  const size_t record = tBytes().Str("Dalvo ERD").Str("1.36").bytes.size() + 8 + 16 + 2;
+  const size_t placement = saved.size() - tErdViewInfo::kSize;
+  const size_t textHeight = placement - 13 - 4;
+  const size_t textWidth = textHeight - 4;
+  ASSERT_EQ(saved.substr(record, 4), tBytes().Long(kErdText).bytes);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<size_t, int32_t>> values;  // offset, int32 written there
+  };
+  const std::vector<Case> cases = {
+      {"negative width, huge height", {{textWidth, -5}, {textHeight, INT32_MAX}}},
+      {"huge width and height", {{textWidth, INT32_MAX}, {textHeight, INT32_MAX}}},
+      {"the most negative position", {{record + 4, INT32_MIN}, {record + 8, INT32_MIN}}},
+      {"a zoom of 0 and a huge view origin",
+       {{placement + 16, 0}, {placement + 20, 0}, {placement + 32, INT32_MAX}}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    std::string damaged = saved;
+    for (const auto& [at, value] : test.values) damaged.replace(at, 4, tBytes().Long(value).bytes);
+    write_file(PathOf("DIAG2.erd"), damaged);
+    // The load runs in a child under an alarm: a load that hangs ends it on SIGALRM.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(20);
+      tMessageLog messages;
+      tRef<tErd> diagram(new tErd(nullptr, tString("DIAG2"), tString("DIAG2")));
+      if (!diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString())) _exit(1);
+      auto* text = diagram->GetRoot().GetChildren()->Count() == 1
+                       ? dynamic_cast<tErdText*>(*diagram->GetRoot().GetChildren()->Slot(1))
+                       : nullptr;
+      if (text == nullptr) _exit(2);
+      const tRect* area = text->GetTextPicture()->GetArea();
+      if (area == nullptr || area->width < 0 || area->width > 65536 || area->height < 0 ||
+          area->height > 65536)
+        _exit(3);
+      if (text->GetPosition().x < -(1 << 20) || text->GetPosition().y < -(1 << 20)) _exit(4);
+      const tErdViewInfo* placed = diagram->GetPlacement();
+      if (placed == nullptr || placed->xNumerator < 1 || placed->xDenominator < 1 ||
+          placed->viewX > (1 << 20))
+        _exit(5);
+      if (messages.lines.size() != 1 || messages.lines[0].find("DIAG2.erd") == std::string::npos) _exit(6);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended on signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1 not read, 2 no text, 3 area, 4 position, 5 placement, 6 not reported";
+  }
+}
+
+TEST_F(ErdDisplayFileTest, EveryCutAndChangedByteOfTheFreeShapesIsReadWithinBounds) {
+  // The program's own free shapes, each with a style of its own, and the title box.
+  tRef<tErd> source(new tErd(nullptr, tString("DIAG3"), tString("DIAG3")));
+  source->SetDisplayValues(10, 2, 20, static_cast<int32_t>(kTextFixedArea | kTextWrap | kTextFrame));
+  source->CreateText({40, 50}, tString("a free text that wraps\nover lines"));
+  tRef<tErdObj> rect(new tErdRect(0, {100, 100, 80, 40}, 4, kNormal));
+  tRef<tErdObj> oval(new tErdOval(0, {200, 100, 60, 30}, 1, kNormal));
+  tRef<tErdObj> line(new tErdPoly(0, {10, 10}, {300, 200}, 0, kNormal));
+  for (tErdObj* shape : {rect.Get(), oval.Get(), line.Get()}) source->AddObject(shape, false);
+  static_cast<tErdGraphicObj*>(rect.Get())->OnLineWidth(nullptr, 2);  // a pen of its own
+  // The text with a font of its own, stretched to an average width.
+  LOGFONTA face{};
+  face.lfHeight = -12;
+  face.lfWidth = 6;
+  face.lfWeight = FW_BOLD;
+  std::strcpy(face.lfFaceName, "Arial");
+  tRef<tFont> font(new tFont(face));
+  for (int32_t index = 1; index <= source->GetRoot().GetChildren()->Count(); ++index) {
+    if (auto* text = dynamic_cast<tErdText*>(*source->GetRoot().GetChildren()->Slot(index)))
+      text->SetStyle(tErdText::kFontIndex, font.Get(), false);
+  }
+  source->ToggleModelBox();
+  tRef<tPlacedWindow> window(new tPlacedWindow);
+  window->placement = numbered_placement(1);
+  source->AddWindow(window.Get());
+  ASSERT_TRUE(source->SaveDisplay(tString(Folder().c_str())));
+  source->RemoveWindow(window.Get());
+  source->Cleanup();
+  const std::string whole = read_file(PathOf("DIAG3.erd"));
+  std::remove(PathOf("DIAG3.DPL").c_str());
+  tMessageLog messages;  // the bounded values are reported; the lines are not looked at here
+  for (size_t at = 0; at < whole.size(); ++at) {
+    for (const int change : {-1, 0xFF, 0x7F, 0x80}) {
+      std::string damaged = whole.substr(0, at);
+      if (change >= 0) {
+        damaged = whole;
+        damaged[at] = static_cast<char>(change == 0xFF ? damaged[at] ^ 0xFF : change);
+      }
+      write_file(PathOf("DIAG3.erd"), damaged);
+      tRef<tErd> diagram(new tErd(nullptr, tString("DIAG3"), tString("DIAG3")));
+      if (diagram->LoadDisplay(tString(Folder().c_str()), tString(), tString())) {
+        pGraphic_tCollect* children = diagram->GetRoot().GetChildren();
+        for (int32_t index = 1; index <= children->Count(); ++index) {
+          auto* object = static_cast<tErdObj*>(*children->Slot(index));
+          const tLocation position = object->GetPosition();
+          ASSERT_LE(std::abs(int64_t{position.x}), 1 << 20) << at;
+          ASSERT_LE(std::abs(int64_t{position.y}), 1 << 20) << at;
+        }
+      }
+      EXPECT_FALSE(display_old_format());
+      diagram->Cleanup();
+    }
+  }
 }
 
 TEST_F(ErdDisplayFileTest, RecordsAreCountedAndBoxesPrecedeTheirLines) {
