@@ -165,6 +165,46 @@ TEST_F(DdlColumnsModelTest, FirebirdKeepsAlternateKeysChecksAndDefaults) {
       << output;
 }
 
+// Firebird takes a literal, NULL or a context variable as a default: a context variable written
+// with empty parentheses (a model made for another system) is written bare, an expression is
+// refused with the field's name before anything is written.
+TEST_F(DdlColumnsTest, FirebirdDefaultsAreContextVariablesOrRefused) {
+  const struct {
+    const char* value;
+    const char* written;  // the column's line; null when refused
+  } cases[] = {
+      {"current_timestamp()", "\"STAMP\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP,"},
+      {"LOCALTIMESTAMP( )", "\"STAMP\" TIMESTAMP DEFAULT LOCALTIMESTAMP,"},
+      {"CURRENT_TIMESTAMP(3)", "\"STAMP\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP(3),"},
+      {"(CURRENT_TIMESTAMP)", nullptr},
+      {"(1 + 2)", nullptr},
+  };
+  int number = 0;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.value);
+    NewModel("FbDefault" + std::to_string(++number), kFirebird);
+    if (HasFatalFailure()) return;
+    const int32_t items = Entity("ITEMS");
+    Key(items, Field(items, "ID", Types().integer));
+    const int32_t stamp = Field(items, "STAMP", Types().timestamp);
+    Put(stamp, "E_DEFAULT", test.value);
+    Field(items, "NOTE", Types().varchar, 10);
+    std::string error;
+    const std::string script = CreateScript("fb_default" + std::to_string(number) + ".sql", error);
+    if (test.written == nullptr) {
+      EXPECT_NE(
+          error.find(std::string("the default of the field ITEMS.STAMP is an expression, which FIREBIRD "
+                                 "does not take as a default: ") +
+                     test.value),
+          std::string::npos)
+          << error;
+      continue;
+    }
+    ASSERT_EQ(error, "");
+    EXPECT_NE(script.find(test.written), std::string::npos) << script;
+  }
+}
+
 // A key whose only field was deleted is left out, with a line in the messages window; the other
 // key stays.
 TEST_F(DdlColumnsTest, AnAlternateKeyWithoutFieldsIsLeftOutWithAMessage) {

@@ -95,6 +95,7 @@ struct tModelTrigger {
 };
 struct tModelTable {
   std::string name;
+  std::string primaryName;  // of the primary index, else "PK_" and the table's name
   std::vector<tModelColumn> columns;
   std::vector<std::string> primaryKey;
   std::vector<tModelKey> alternateKeys;
@@ -240,7 +241,10 @@ class tReferenceModelTest : public tServerModelTest {
       tRef<tEntityIndexesDescr> indexes(model->NewEntityIndexesDescr(entityId));
       for (int32_t record = indexes->First(); record > 0; record = indexes->Skip(record, 1)) {
         tRef<tDescriptor> index(indexes->GetItem(record));
-        if (trimmed(field_text(index.Get(), "P_INDEX").Str()) == "T") continue;
+        if (trimmed(field_text(index.Get(), "P_INDEX").Str()) == "T") {
+          table.primaryName = DbName(index.Get());
+          continue;
+        }
         tModelKey other{DbName(index.Get()), {}};
         tRef<tIndexFieldsDescr> members(model->NewIndexFieldsDescr(
             static_cast<int32_t>(std::atol(field_text(index.Get(), "IDENTIFIER").Str()))));
@@ -251,6 +255,7 @@ class tReferenceModelTest : public tServerModelTest {
         }
         table.indexes.push_back(other);
       }
+      if (table.primaryName.empty()) table.primaryName = "PK_" + table.name;
       tRef<tConstraintsDescr> checks(model->NewEntityConstraintsDescr(entityId));
       for (int32_t record = checks->First(); record > 0; record = checks->Skip(record, 1)) {
         tRef<tDescriptor> check(checks->GetItem(record));

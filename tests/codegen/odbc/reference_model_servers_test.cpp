@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -157,18 +158,28 @@ std::string trigger_event(const std::string& event) {
   return "?";
 }
 
+// How a system's catalog shows what the model holds.
+struct tSystemView {
+  std::string (*type)(const tModelColumn&);
+  std::string (*value)(const tModelColumn&);  // the default
+  const char* (*rule)(char letter);
+  bool namedPrimary;       // the primary key's index has the key's name (else PRIMARY)
+  bool indexEveryForeign;  // every foreign key has an index of its own (else one that no index leads with)
+};
+
 // The catalog lines the model expects of the server.
-std::vector<std::string> maria_expected(const std::vector<tModelTable>& tables) {
+std::vector<std::string> catalog_expected(const std::vector<tModelTable>& tables, const tSystemView& view) {
   std::vector<std::string> lines;
   for (const tModelTable& table : tables) {
     lines.push_back("table " + table.name);
     for (const tModelColumn& column : table.columns)
-      lines.push_back("column " + table.name + "." + column.name + " " + maria_type(column) +
-                      (column.nullable ? " null" : " not null") + " default=" + maria_default(column));
+      lines.push_back("column " + table.name + "." + column.name + " " + view.type(column) +
+                      (column.nullable ? " null" : " not null") + " default=" + view.value(column));
     std::vector<std::vector<std::string>> indexed;
     if (!table.primaryKey.empty()) {
       lines.push_back("primary " + table.name + " " + joined(table.primaryKey));
-      lines.push_back("index " + table.name + " PRIMARY unique " + joined(table.primaryKey));
+      lines.push_back("index " + table.name + " " + (view.namedPrimary ? table.primaryName : "PRIMARY") +
+                      " unique " + joined(table.primaryKey));
       indexed.push_back(table.primaryKey);
     }
     for (const tModelKey& key : table.alternateKeys) {
@@ -186,10 +197,10 @@ std::vector<std::string> maria_expected(const std::vector<tModelTable>& tables) 
       lines.push_back("check " + table.name + " " + check.name + ": " + clause_key(check.columns[0]));
     for (const tModelForeignKey& key : table.foreignKeys) {
       lines.push_back("foreign " + table.name + " " + key.name + " " + joined(key.columns) + " -> " +
-                      key.parent + "(" + joined(key.parentColumns) +
-                      ") delete=" + maria_rule(key.deleteRule) + " update=" + maria_rule(key.updateRule));
-      // The server indexes a foreign key that no index leads with.
+                      key.parent + "(" + joined(key.parentColumns) + ") delete=" + view.rule(key.deleteRule) +
+                      " update=" + view.rule(key.updateRule));
       const bool covered =
+          !view.indexEveryForeign &&
           std::any_of(indexed.begin(), indexed.end(), [&](const std::vector<std::string>& columns) {
             return columns.size() >= key.columns.size() &&
                    std::equal(key.columns.begin(), key.columns.end(), columns.begin());
@@ -205,12 +216,64 @@ std::vector<std::string> maria_expected(const std::vector<tModelTable>& tables) 
   return lines;
 }
 
+const tSystemView kMariaView = {maria_type, maria_default, maria_rule, false, false};
+
+// ---------------------------------------------------------------------------------------------
+// Firebird
+
+// The column type as the catalog query below writes it from RDB$FIELDS.
+std::string firebird_type(const tModelColumn& column) {
+  std::string base = column.typeName;
+  const std::size_t open = base.find('(');
+  if (open != std::string::npos) {
+    const bool scale = base.find(',', open) != std::string::npos;
+    return base.substr(0, open) + "(" + std::to_string(column.length) +
+           (scale ? "," + std::to_string(column.decimals) : "") + ")";
+  }
+  if (base == "BLOB") return "BLOB SUB_TYPE 0";
+  return base;
+}
+// The default as RDB$DEFAULT_SOURCE keeps it; "<none>" for none.
+std::string firebird_default(const tModelColumn& column) {
+  const std::string& value = column.defaultText;
+  if (value.empty()) return "<none>";
+  std::string written = value;
+  if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
+    written = value;
+  } else if (lower(value) == "null") {
+    written = "NULL";
+  } else if (is_number(value)) {
+    written = column.typeLetter == 'N' ? value : quoted(value);
+  } else if (value.size() > 2 && value.compare(value.size() - 2, 2, "()") == 0) {
+    written = value.substr(0, value.size() - 2);  // a context variable without its parentheses
+    for (char& character : written)
+      character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  } else if (value.rfind("CURRENT_", 0) != 0) {
+    written = quoted(value);
+  }
+  return "DEFAULT " + written;
+}
+const char* firebird_rule(char letter) {
+  switch (letter) {
+    case 'C':
+      return "CASCADE";
+    case 'N':
+      return "SET NULL";
+    case 'D':
+      return "SET DEFAULT";
+    default:
+      return "RESTRICT";
+  }
+}
+
+const tSystemView kFirebirdView = {firebird_type, firebird_default, firebird_rule, true, true};
+
 // ---------------------------------------------------------------------------------------------
 // The rules acting. Names stand in brackets, quoted per system; each check is one count.
 
 struct tRiStep {
   const char* label;
-  const char* statement;
+  const char* statement;  // null: only the check
   bool accepted;
   const char* check;  // a query giving one number, or null
   const char* count;
@@ -286,14 +349,14 @@ const tRiStep kRiSteps[] = {
      "SELECT COUNT(*) FROM [SHIPMENT] WHERE [ORDER_ID] IS NULL AND [LINE_NO] IS NULL", "2"},
     {"cascade delete of an identifying child", "DELETE FROM [Customer] WHERE [ID] = 2", true,
      "SELECT COUNT(*) FROM [ADDRESS]", "0"},
-    // Set default, kept by a trigger where the server cannot declare it.
+    // Set default (MariaDB: a trigger keeps it, the server cannot declare it).
     {"set default", "DELETE FROM [CATEGORY] WHERE [ID] = 5", true,
      "SELECT COUNT(*) FROM [PRODUCT] WHERE [CATEGORY_ID] = 0", "1"},
     {"cascade update of a reserved-word key", "UPDATE [GROUP] SET [KEY] = 8 WHERE [KEY] = 7", true,
      "SELECT COUNT(*) FROM [EMPLOYEE] WHERE [GROUP_KEY] = 8", "2"},
     {"set default of a reserved-word key", "DELETE FROM [GROUP] WHERE [KEY] = 8", true,
      "SELECT COUNT(*) FROM [EMPLOYEE] WHERE [GROUP_KEY] = 0", "2"},
-    // Set null on a key of the table itself.
+    // Set null on a key of the table itself, through the "no change" of that key.
     {"self set null", "DELETE FROM [EMPLOYEE] WHERE [ID] = 1", true,
      "SELECT COUNT(*) FROM [EMPLOYEE] WHERE [MANAGER_ID] IS NULL", "1"},
     // The defaults of every kind.
@@ -380,7 +443,125 @@ class ReferenceModelTest : public tReferenceModelTest {
     return lines;
   }
 
-  // The catalog lines of the connected MariaDB database, in the form of maria_expected.
+  // The catalog lines of a Firebird database, in the form of catalog_expected. Key columns
+  // come one row each and are joined here, in their positions.
+  std::vector<std::string> FirebirdCatalog(tFirebirdServer& server, const std::string& database) {
+    std::vector<std::string> lines;
+    auto add = [&](const std::string& query) {
+      for (const std::string& row : FirebirdRows(server, database, query)) lines.push_back(row);
+    };
+    const std::string user = "COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0";
+    add("SELECT 'table ' || TRIM(r.RDB$RELATION_NAME) FROM RDB$RELATIONS r WHERE " + user + ";");
+    add("SELECT 'column ' || TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || CASE "
+        "WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND COALESCE(f.RDB$FIELD_SUB_TYPE, 0) > 0 THEN "
+        "IIF(f.RDB$FIELD_SUB_TYPE = 1, 'NUMERIC', 'DECIMAL') || '(' || f.RDB$FIELD_PRECISION || ',' || "
+        "(-f.RDB$FIELD_SCALE) || ')' WHEN f.RDB$FIELD_TYPE = 7 THEN 'SMALLINT' WHEN f.RDB$FIELD_TYPE = 8 "
+        "THEN "
+        "'INTEGER' WHEN f.RDB$FIELD_TYPE = 16 THEN 'BIGINT' WHEN f.RDB$FIELD_TYPE = 10 THEN 'FLOAT' WHEN "
+        "f.RDB$FIELD_TYPE = 27 THEN 'DOUBLE PRECISION' WHEN f.RDB$FIELD_TYPE = 12 THEN 'DATE' WHEN "
+        "f.RDB$FIELD_TYPE = 13 THEN 'TIME' WHEN f.RDB$FIELD_TYPE = 35 THEN 'TIMESTAMP' WHEN f.RDB$FIELD_TYPE "
+        "= 14 "
+        "THEN 'CHAR(' || f.RDB$CHARACTER_LENGTH || ')' WHEN f.RDB$FIELD_TYPE = 37 THEN 'VARCHAR(' || "
+        "f.RDB$CHARACTER_LENGTH || ')' WHEN f.RDB$FIELD_TYPE = 261 THEN 'BLOB SUB_TYPE ' || "
+        "f.RDB$FIELD_SUB_TYPE "
+        "ELSE 'type ' || f.RDB$FIELD_TYPE END || IIF(COALESCE(rf.RDB$NULL_FLAG, 0) = 1, CAST(' not null' AS "
+        "VARCHAR(9)), CAST(' null' AS VARCHAR(9))) || "
+        "' default=' || COALESCE(TRIM(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(500))), '<none>') FROM "
+        "RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE JOIN "
+        "RDB$RELATIONS r "
+        "ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME WHERE " +
+        user + ";");
+    // Index segments: kind, table, name, position, column.
+    std::map<std::string, std::vector<std::string>> segments;
+    auto collect = [&](const std::string& query) {
+      for (const std::string& row : FirebirdRows(server, database, query)) {
+        const std::size_t last = row.rfind('|');
+        const std::size_t position = row.rfind('|', last - 1);
+        std::vector<std::string>& columns = segments[row.substr(0, position)];
+        const std::size_t at =
+            static_cast<std::size_t>(std::stoul(row.substr(position + 1, last - position - 1)));
+        if (columns.size() <= at) columns.resize(at + 1);
+        columns[at] = row.substr(last + 1);
+      }
+    };
+    collect(
+        "SELECT IIF(c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY', 'primary ' || TRIM(c.RDB$RELATION_NAME), 'unique "
+        "' || "
+        "TRIM(c.RDB$RELATION_NAME) || ' ' || TRIM(c.RDB$CONSTRAINT_NAME)) || '|' || s.RDB$FIELD_POSITION || "
+        "'|' || "
+        "TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s ON "
+        "s.RDB$INDEX_NAME = "
+        "c.RDB$INDEX_NAME JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = c.RDB$RELATION_NAME WHERE "
+        "c.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE') AND " +
+        user + ";");
+    collect(
+        "SELECT 'index ' || TRIM(i.RDB$RELATION_NAME) || ' ' || TRIM(i.RDB$INDEX_NAME) || "
+        "IIF(i.RDB$UNIQUE_FLAG = 1, "
+        "CAST(' unique' AS VARCHAR(7)), CAST('' AS VARCHAR(7))) || '|' || s.RDB$FIELD_POSITION || '|' || "
+        "TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN "
+        "RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = "
+        "0;");
+    // Foreign keys: the child's columns, then the parent's, each under the key's line.
+    collect(
+        "SELECT 'foreign ' || TRIM(c.RDB$RELATION_NAME) || ' ' || TRIM(c.RDB$CONSTRAINT_NAME) || '~' || "
+        "TRIM(p.RDB$RELATION_NAME) || '~delete=' || TRIM(f.RDB$DELETE_RULE) || ' update=' || "
+        "TRIM(f.RDB$UPDATE_RULE) || '~child|' || s.RDB$FIELD_POSITION || '|' || TRIM(s.RDB$FIELD_NAME) FROM "
+        "RDB$REF_CONSTRAINTS f JOIN RDB$RELATION_CONSTRAINTS c ON c.RDB$CONSTRAINT_NAME = "
+        "f.RDB$CONSTRAINT_NAME "
+        "JOIN RDB$RELATION_CONSTRAINTS p ON p.RDB$CONSTRAINT_NAME = f.RDB$CONST_NAME_UQ JOIN "
+        "RDB$INDEX_SEGMENTS s "
+        "ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME UNION ALL SELECT 'foreign ' || TRIM(c.RDB$RELATION_NAME) || "
+        "' ' "
+        "|| TRIM(c.RDB$CONSTRAINT_NAME) || '~' || TRIM(p.RDB$RELATION_NAME) || '~delete=' || "
+        "TRIM(f.RDB$DELETE_RULE) || ' update=' || TRIM(f.RDB$UPDATE_RULE) || '~parent|' || "
+        "s.RDB$FIELD_POSITION "
+        "|| '|' || TRIM(s.RDB$FIELD_NAME) FROM RDB$REF_CONSTRAINTS f JOIN RDB$RELATION_CONSTRAINTS c ON "
+        "c.RDB$CONSTRAINT_NAME = f.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS p ON "
+        "p.RDB$CONSTRAINT_NAME = "
+        "f.RDB$CONST_NAME_UQ JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = p.RDB$INDEX_NAME;");
+    std::map<std::string, std::pair<std::string, std::string>> foreign;  // key: child, parent columns
+    for (const auto& [head, columns] : segments) {
+      if (head.rfind("foreign ", 0) == 0) {
+        const std::size_t side = head.rfind('~');
+        auto& pair = foreign[head.substr(0, side)];
+        (head.substr(side + 1) == "child" ? pair.first : pair.second) = joined(columns);
+        continue;
+      }
+      lines.push_back(head + " " + joined(columns));
+    }
+    for (const auto& [head, pair] : foreign) {
+      // head: "foreign TABLE NAME~PARENT~delete=… update=…"
+      const std::size_t first = head.find('~');
+      const std::size_t second = head.find('~', first + 1);
+      lines.push_back(head.substr(0, first) + " " + pair.first + " -> " +
+                      head.substr(first + 1, second - first - 1) + "(" + pair.second + ") " +
+                      head.substr(second + 1));
+    }
+    // Checks kept in the triggers the server makes for them; names of its making are INTEG_n.
+    for (const std::string& row : FirebirdRows(
+             server, database,
+             "SELECT DISTINCT TRIM(c.RDB$RELATION_NAME) || '|' || TRIM(c.RDB$CONSTRAINT_NAME) || '|' || "
+             "CAST(t.RDB$TRIGGER_SOURCE AS VARCHAR(2000)) FROM RDB$RELATION_CONSTRAINTS c JOIN "
+             "RDB$CHECK_CONSTRAINTS k ON k.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME JOIN RDB$TRIGGERS t "
+             "ON "
+             "t.RDB$TRIGGER_NAME = k.RDB$TRIGGER_NAME WHERE c.RDB$CONSTRAINT_TYPE = 'CHECK';")) {
+      const std::size_t first = row.find('|');
+      const std::size_t second = row.find('|', first + 1);
+      std::string name = row.substr(first + 1, second - first - 1);
+      if (name.rfind("INTEG_", 0) == 0) name.clear();
+      std::string clause = clause_key(row.substr(second + 1));  // check(...)
+      if (clause.rfind("check(", 0) == 0 && clause.back() == ')')
+        clause = clause.substr(6, clause.size() - 7);
+      lines.push_back("check " + row.substr(0, first) + " " + name + ": " + clause);
+    }
+    add("SELECT 'trigger ' || TRIM(t.RDB$RELATION_NAME) || ' ' || TRIM(t.RDB$TRIGGER_NAME) || ' ' || "
+        "DECODE(BIN_SHR(t.RDB$TRIGGER_TYPE + 1, 1), 1, 'INSERT', 2, 'UPDATE', 3, 'DELETE', 'OTHER') FROM "
+        "RDB$TRIGGERS t WHERE COALESCE(t.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS(SELECT 1 FROM "
+        "RDB$CHECK_CONSTRAINTS k WHERE k.RDB$TRIGGER_NAME = t.RDB$TRIGGER_NAME);");
+    return lines;
+  }
+
+  // The catalog lines of the connected MariaDB database, in the form of catalog_expected.
   std::vector<std::string> MariaCatalog(const std::string& database) {
     const std::string schema = "'" + database + "'";
     std::vector<std::string> lines;
@@ -448,11 +629,13 @@ TEST_F(ReferenceModelTest, MariaDbTakesTheModelAndGivesItBack) {
     GTEST_SKIP() << "MariaDB tests skipped: " << odbc_servers::tOdbcServers::Get().Maria().missing;
   }
   ASSERT_TRUE(MariaRun(create)) << odbc_object()->LastError.Str() << "\n" << create;
-  EXPECT_EQ(differences(maria_expected(tables), MariaCatalog("reference")), std::vector<std::string>{})
-      << create;
+  const std::vector<std::string> catalog =
+      differences(catalog_expected(tables, kMariaView), MariaCatalog("reference"));
+  EXPECT_TRUE(catalog.empty()) << joined(catalog, "\n") << "\n" << create;
 
   // The catalog readers give the model back.
-  EXPECT_EQ(differences(reader_expected(tables), ReaderLines(tables)), std::vector<std::string>{});
+  const std::vector<std::string> read = differences(reader_expected(tables), ReaderLines(tables));
+  EXPECT_TRUE(read.empty()) << joined(read, "\n");
 
   for (const tRiStep& step : kRiSteps) {
     SCOPED_TRACE(step.label);
@@ -476,6 +659,59 @@ TEST_F(ReferenceModelTest, MariaDbTakesTheModelAndGivesItBack) {
                 "TRIGGER_SCHEMA = 'reference' UNION ALL SELECT 'routine', ROUTINE_NAME FROM "
                 "information_schema.ROUTINES WHERE ROUTINE_SCHEMA = 'reference'"),
       std::vector<std::string>{});
+}
+
+TEST_F(ReferenceModelTest, FirebirdTakesTheModel) {
+  BuildReference("RefFb", kFirebird);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<tModelTable> tables = ModelTables();
+  ASSERT_EQ(tables.size(), 12u);
+  std::string error;
+  const std::string create = Script("create.sql", kCrDBCreate, error);
+  ASSERT_EQ(error, "");
+  tFirebirdServer* server = Firebird();
+  if (server == nullptr) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << "Firebird tests skipped: " << tFirebirdServer::Shared().SkipReason();
+  }
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase("reference", output)) << output;
+  ASSERT_TRUE(server->RunScript("reference", temp / "create.sql", output)) << output << "\n" << create;
+  const std::vector<std::string> catalog =
+      differences(catalog_expected(tables, kFirebirdView), FirebirdCatalog(*server, "reference"));
+  EXPECT_TRUE(catalog.empty()) << joined(catalog, "\n") << "\n" << create;
+  // There is no Firebird ODBC driver here: the catalog readers cannot be run on this server.
+
+  for (const tRiStep& step : kRiSteps) {
+    SCOPED_TRACE(step.label);
+    if (step.statement != nullptr) {
+      EXPECT_EQ(server->Query("reference", quoted_names(step.statement, '"') + ";\nCOMMIT;", output),
+                step.accepted)
+          << output;
+    }
+    if (step.check != nullptr) {
+      EXPECT_EQ(FirebirdRows(*server, "reference", quoted_names(step.check, '"') + ";"),
+                std::vector<std::string>{step.count});
+    }
+  }
+
+  // The drop script leaves nothing of the model: no table, trigger, procedure, exception,
+  // domain or generator of its own.
+  const std::string drop = Script("drop.sql", kCrDBDrop, error);
+  ASSERT_EQ(error, "");
+  ASSERT_TRUE(server->RunScript("reference", temp / "drop.sql", output)) << output << "\n" << drop;
+  EXPECT_EQ(FirebirdRows(
+                *server, "reference",
+                "SELECT 'table ' || TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 UNION ALL SELECT 'trigger ' || TRIM(RDB$TRIGGER_NAME) "
+                "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 UNION ALL SELECT 'procedure ' || "
+                "TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 UNION "
+                "ALL SELECT 'exception ' || TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS WHERE "
+                "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 UNION ALL SELECT 'domain ' || TRIM(RDB$FIELD_NAME) FROM "
+                "RDB$FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$FIELD_NAME NOT STARTING WITH "
+                "'RDB$' UNION ALL SELECT 'generator ' || TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0;"),
+            std::vector<std::string>{});
 }
 
 }  // namespace
