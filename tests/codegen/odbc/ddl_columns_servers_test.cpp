@@ -237,7 +237,17 @@ TEST_F(DdlColumnsTest, AnAlternateKeyWithoutFieldsIsLeftOutWithAMessage) {
 // Hostile model texts
 
 // Where the text goes.
-enum class tPlace { kType, kDefault, kRule, kModelRule, kTableName, kFieldName, kKeyName, kComment };
+enum class tPlace {
+  kType,
+  kDefault,
+  kRule,
+  kModelRule,
+  kConstraint,
+  kTableName,
+  kFieldName,
+  kKeyName,
+  kComment
+};
 
 struct tHostileCase {
   const char* label;
@@ -275,6 +285,12 @@ const tHostileCase kHostileCases[] = {
     {"rule with a quoted parenthesis", tPlace::kRule, "ID <> ')'", false, false, true},
     {"model rule leaving its parentheses", tPlace::kModelRule, "1 = 1)); DROP TABLE MARKER; --", true, true,
      true},
+    {"check constraint leaving its parentheses", tPlace::kConstraint,
+     "VAL <> 'x'), DROP COLUMN VAL, ADD CHECK (1 = 1", true, true, true},
+    {"check constraint with a comment", tPlace::kConstraint, "1 = 1 -- )", true, true, true},
+    {"check constraint with a separator line", tPlace::kConstraint, "1 = 1\n;\nDROP TABLE MARKER", true, true,
+     true},
+    {"check constraint with a quoted parenthesis", tPlace::kConstraint, "VAL <> ')'", false, false, true},
     {"table name with quotes", tPlace::kTableName, "T`\"x", false, false, true},
     {"table name with a line break", tPlace::kTableName, "T\n;\nDROP TABLE MARKER", true, true, true},
     {"table name outside the Basic Multilingual Plane", tPlace::kTableName, "T\xF0\x9F\x98\x80", true, true,
@@ -322,6 +338,9 @@ class DdlColumnsHostileTest : public DdlColumnsTest {
         break;
       case tPlace::kKeyName:
         AlternateKey(entity, hostile.text, {value});
+        break;
+      case tPlace::kConstraint:
+        Constraint(entity, "CK_HOSTILE", hostile.text);
         break;
       case tPlace::kComment:
         Put(value, "COMMENTS", hostile.text);

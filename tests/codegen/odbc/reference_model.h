@@ -9,7 +9,7 @@
 //
 //   Customer     ID | Name, EMAIL (AK_CUSTOMER_EMAIL, a rule)
 //   CATEGORY     ID | LABEL
-//   PRODUCT      CODE, VARIANT | PRICE (model rule), CATEGORY_ID  <- CATEGORY set default / cascade
+//   PRODUCT      CODE, VARIANT | PRICE (model rule), CATEGORY_ID  <- CATEGORY set default / set default
 //   ORDER        ID | ORDERED, STATUS, CUSTOMER_ID                <- Customer restrict / cascade
 //   ORDER_LINE   ORDER_ID, LINE_NO | CODE, VARIANT, QTY           <- ORDER identifying cascade,
 //                                                                    PRODUCT composite restrict
@@ -31,7 +31,6 @@
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/base_domain_descr.h"
-#include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
 
@@ -151,19 +150,6 @@ class tReferenceModelTest : public tServerModelTest {
   int32_t MigratedField(const std::string& relation, std::size_t at = 0) {
     const std::vector<int32_t> fields = MigratedFields(relations.at(relation));
     return at < fields.size() ? fields[at] : 0;
-  }
-  // A check constraint of the table.
-  void Constraint(int32_t entity, const std::string& name, const std::string& code) {
-    tRef<tConstraintsDescr> checks(model->NewEntityConstraintsDescr(entity));
-    ASSERT_TRUE(checks);
-    const int32_t record = checks->Append();
-    ASSERT_GT(record, 0);
-    tRef<tDescriptor> check(checks->GetItem(record));
-    ASSERT_TRUE(check);
-    ASSERT_TRUE(put_field_text(check.Get(), "NAME", name.c_str()));
-    ASSERT_TRUE(put_field_text(check.Get(), "CODE", code.c_str()));
-    check->PutFieldLong(entity, check->FindText("I_ENTITY"));
-    check->Flush();
   }
   // The base-type column name of ALL_TYPES for a type name ("DOUBLE PRECISION" T_DOUBLE_PRECISION).
   static std::string TypeColumn(const std::string& typeName) {
@@ -326,7 +312,7 @@ class tReferenceModelTest : public tServerModelTest {
     const int32_t price = Field(product, "PRICE", types.decimal, 10, 2);
     Put(price, "E_DEFAULT", "0");
     Rule(price, "R_PRICE", "PRICE >= 0");
-    Relationship("CATEGORY", "PRODUCT", '1', "FK_PRODUCT_CATEGORY", "DCRR", {"CATEGORY_ID"});
+    Relationship("CATEGORY", "PRODUCT", '1', "FK_PRODUCT_CATEGORY", "DDRR", {"CATEGORY_ID"});
     Put(MigratedField("FK_PRODUCT_CATEGORY"), "E_DEFAULT", "0");
 
     const int32_t order = entities["ORDER"];

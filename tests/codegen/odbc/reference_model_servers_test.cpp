@@ -350,7 +350,10 @@ const tRiStep kRiSteps[] = {
     {"cascade delete of an identifying child", "DELETE FROM [Customer] WHERE [ID] = 2", true,
      "SELECT COUNT(*) FROM [ADDRESS]", "0"},
     // Set default (MariaDB: a trigger keeps it, the server cannot declare it).
-    {"set default", "DELETE FROM [CATEGORY] WHERE [ID] = 5", true,
+    {"set default on update", "UPDATE [CATEGORY] SET [ID] = 6 WHERE [ID] = 5", true,
+     "SELECT COUNT(*) FROM [PRODUCT] WHERE [CATEGORY_ID] = 0", "1"},
+    {"product moved", "UPDATE [PRODUCT] SET [CATEGORY_ID] = 6", true, nullptr, ""},
+    {"set default on delete", "DELETE FROM [CATEGORY] WHERE [ID] = 6", true,
      "SELECT COUNT(*) FROM [PRODUCT] WHERE [CATEGORY_ID] = 0", "1"},
     {"cascade update of a reserved-word key", "UPDATE [GROUP] SET [KEY] = 8 WHERE [KEY] = 7", true,
      "SELECT COUNT(*) FROM [EMPLOYEE] WHERE [GROUP_KEY] = 8", "2"},

@@ -19,6 +19,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/check_descr.h"
+#include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/meta_default_descr.h"
 #include "model/data_dict.h"
@@ -142,6 +143,19 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
     Put(fieldId, "I_RULE", id);
   }
 
+  // A check constraint of the table.
+  void Constraint(int32_t entity, const std::string& name, const std::string& code) {
+    tRef<tConstraintsDescr> checks(model->NewEntityConstraintsDescr(entity));
+    ASSERT_TRUE(checks);
+    const int32_t record = checks->Append();
+    ASSERT_GT(record, 0);
+    tRef<tDescriptor> check(checks->GetItem(record));
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(put_field_text(check.Get(), "NAME", name.c_str()));
+    ASSERT_TRUE(put_field_text(check.Get(), "CODE", code.c_str()));
+    check->PutFieldLong(entity, check->FindText("I_ENTITY"));
+    check->Flush();
+  }
   // The model's default of a relationship attribute, as the attribute defaults sheet sets it;
   // a new relationship takes it.
   void SetRelationDefault(const char* attribute, const std::string& value) {
