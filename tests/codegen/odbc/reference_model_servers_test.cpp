@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -378,9 +379,20 @@ std::string quoted_names(const std::string& statement, char quote) {
 }
 
 // What the readers are to give of the model. The readers' rule letters: C cascade, N set null,
-// R restrict (a set default the trigger keeps is declared as restrict).
+// R restrict (a set default the trigger keeps is declared as restrict). Indexes, checks and
+// triggers as the catalog has them; an index also with its key text and the primary mark.
 std::vector<std::string> reader_expected(const std::vector<tModelTable>& tables) {
   std::vector<std::string> lines;
+  for (const std::string& line : catalog_expected(tables, kMariaView)) {
+    if (line.rfind("check ", 0) == 0 || line.rfind("trigger ", 0) == 0) lines.push_back(line);
+    if (line.rfind("index ", 0) != 0) continue;
+    const std::string columns = line.substr(line.rfind(' ') + 1);
+    std::string key;
+    for (const char character : columns)
+      key += character == ',' ? std::string(" , ") : std::string(1, character);
+    const bool primary = line.find(" PRIMARY ") != std::string::npos;
+    lines.push_back(line + " key=" + key + " flags=" + (primary ? "2" : "0"));
+  }
   for (const tModelTable& table : tables) {
     lines.push_back("table " + table.name);
     for (const tModelColumn& column : table.columns) {
@@ -431,6 +443,47 @@ class ReferenceModelTest : public tReferenceModelTest {
       tRef<tOdbcPK> key(odbc->GetPrimaryKey(table.name.c_str(), "maria", kMysql, ""));
       if (key && key->Columns.Count() > 0)
         lines.push_back("primary " + table.name + " " + key->GetColumnsText().Str());
+      tRef<tOdbcIndexList> indexes(odbc->GetIndexes(table.name.c_str(), "maria", kMysql, false, ""));
+      if (!indexes) {
+        lines.push_back("<no indexes of " + table.name + ": " + odbc->LastError.Str() + ">");
+      } else {
+        for (int32_t at = 1; at <= indexes->Count(); ++at) {
+          auto* index = static_cast<tOdbcIndex*>(indexes->Item(at));
+          std::string members;
+          for (int32_t n = 1; n <= index->Columns.Count(); ++n)
+            members += (n > 1 ? "," : "") + std::string(index->Columns.At(n)->Str());
+          lines.push_back("index " + table.name + " " + index->Name.Str() +
+                          (index->Unique ? " unique " : " ") + members + " key=" + index->KeyText.Str() +
+                          " flags=" + std::to_string(index->Flags));
+        }
+      }
+      tRef<tOdbcConstraintList> checks(odbc->GetConstraints(table.name.c_str(), "maria", kMysql, ""));
+      if (!checks) {
+        lines.push_back("<no checks of " + table.name + ": " + odbc->LastError.Str() + ">");
+      } else {
+        for (int32_t at = 1; at <= checks->Count(); ++at) {
+          auto* check = static_cast<tOdbcConstraint*>(checks->Item(at));
+          // Checks written into a column list get names of the server's making (CONSTRAINT_n).
+          std::string name = check->Name.Str();
+          if (name.rfind("CONSTRAINT_", 0) == 0 &&
+              name.find_first_not_of("0123456789", std::strlen("CONSTRAINT_")) == std::string::npos)
+            name.clear();
+          lines.push_back("check " + table.name + " " + name + ": " + clause_key(check->Text.Str()));
+        }
+      }
+      tRef<tOdbcTriggerList> triggers(odbc->GetTriggers(table.name.c_str(), "maria", kMysql, ""));
+      if (!triggers) {
+        lines.push_back("<no triggers of " + table.name + ": " + odbc->LastError.Str() + ">");
+      } else {
+        for (int32_t at = 1; at <= triggers->Count(); ++at) {
+          auto* trigger = static_cast<tOdbcTrigger*>(triggers->Item(at));
+          // The event with its timing ("BEFORE DELETE"); the timing is the template's choice.
+          std::string event = trigger->Event.Str();
+          event = event.substr(event.rfind(' ') + 1);
+          lines.push_back("trigger " + table.name + " " + trigger->Name.Str() + " " + event +
+                          (trigger->Text.IsEmpty() ? " without its text" : ""));
+        }
+      }
       tRef<tOdbcRelList> foreign(odbc->GetForeignKeys(table.name.c_str(), "maria", kMysql, false, ""));
       if (!foreign) {
         lines.push_back("<no foreign keys of " + table.name + ": " + odbc->LastError.Str() + ">");
