@@ -7,7 +7,7 @@
 // words and mixed case as names. The same design is built for MYSQL 5 and FIREBIRD (DIALECT 3);
 // the defaults that only one system takes are built for that system alone.
 //
-//   Customer     ID | Name, EMAIL (AK_CUSTOMER_EMAIL, a rule)
+//   Customer     ID (a rule) | Name, EMAIL (AK_CUSTOMER_EMAIL, a rule)
 //   CATEGORY     ID | LABEL
 //   PRODUCT      CODE, VARIANT | PRICE (model rule), CATEGORY_ID  <- CATEGORY set default / set default
 //   ORDER        ID | ORDERED, STATUS, CUSTOMER_ID                <- Customer restrict / cascade
@@ -174,6 +174,32 @@ class tReferenceModelTest : public tServerModelTest {
     tRef<tEntityDescr> entity(new_entity_by_id(model.Get(), entityId));
     return entity ? DbName(entity.Get()) : "?" + std::to_string(entityId);
   }
+  // The rule of a field, as written for it: its model rule's code, else its own.
+  std::string FieldRule(tFieldDescr* field) {
+    const int32_t ruleId = static_cast<int32_t>(std::atol(field_text(field, "I_RULE").Str()));
+    if (ruleId <= 0) return trimmed(field_text(field, "RULE_EXP").Str());
+    tChecksDescr* rules = model->GetRulesDescr();
+    for (int32_t at = rules->First(); at > 0; at = rules->Skip(at, 1)) {
+      tRef<tDescriptor> check(rules->GetItem(at));
+      if (std::atol(field_text(check.Get(), "IDENTIFIER").Str()) == ruleId)
+        return trimmed(field_text(check.Get(), "CODE").Str());
+    }
+    return "";
+  }
+  // Whether a migrated field's rule is its parent key field's, taken over under another name:
+  // the parent's check keeps it.
+  bool IsRuleOfParent(int32_t entityId, tFieldDescr* field, const std::string& rule) {
+    tRef<tRelationsDescr> parents(model->NewChildRelationsDescr(entityId));
+    for (int32_t record = parents->First(); record > 0; record = parents->Skip(record, 1)) {
+      tRef<tDescriptor> relation(parents->GetItem(record));
+      const int32_t parentId = field->GetParentFieldId(
+          static_cast<int32_t>(std::atol(field_text(relation.Get(), "IDENTIFIER").Str())));
+      tRef<tFieldDescr> parent(parentId > 0 ? FieldRecord(parentId) : tRef<tFieldDescr>());
+      if (parent && FieldRule(parent.Get()) == rule && DbName(parent.Get()) != DbName(field)) return true;
+    }
+    return false;
+  }
+
   // Every entity of the model with what the script makes of it.
   std::vector<tModelTable> ModelTables() {
     std::vector<tModelTable> tables;
@@ -195,19 +221,8 @@ class tReferenceModelTest : public tServerModelTest {
         column.typeLetter = type != nullptr && !type->type.IsEmpty() ? *type->type.Str() : ' ';
         column.defaultText = trimmed(field_text(field.Get(), "E_DEFAULT").Str());
         if (column.key) table.primaryKey.push_back(column.name);
-        std::string rule;
-        const int32_t ruleId = static_cast<int32_t>(std::atol(field_text(field.Get(), "I_RULE").Str()));
-        if (ruleId > 0) {
-          tChecksDescr* rules = model->GetRulesDescr();
-          for (int32_t at = rules->First(); at > 0; at = rules->Skip(at, 1)) {
-            tRef<tDescriptor> check(rules->GetItem(at));
-            if (std::atol(field_text(check.Get(), "IDENTIFIER").Str()) == ruleId)
-              rule = trimmed(field_text(check.Get(), "CODE").Str());
-          }
-        } else {
-          rule = trimmed(field_text(field.Get(), "RULE_EXP").Str());
-        }
-        if (!rule.empty()) table.checks.push_back(rule);
+        const std::string rule = FieldRule(field.Get());
+        if (!rule.empty() && !IsRuleOfParent(entityId, field.Get(), rule)) table.checks.push_back(rule);
         table.columns.push_back(column);
       }
       tRef<tAlternatesDescr> keys(model->NewEntityAlternatesDescr(entityId));
@@ -294,7 +309,7 @@ class tReferenceModelTest : public tServerModelTest {
       entities[name] = Entity(name);
 
     const int32_t customer = entities["Customer"];
-    KeyField(customer, "ID", types.integer);
+    Put(KeyField(customer, "ID", types.integer), "RULE_EXP", "ID > 0");  // taken over by migrated keys
     const int32_t customerName = Field(customer, "Name", types.varchar, 40);
     NotNull(customerName);
     Put(customerName, "E_DEFAULT", "'nobody'");

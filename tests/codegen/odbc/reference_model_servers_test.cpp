@@ -2,8 +2,10 @@
 // object kind runs without an error; the catalog holds what the model holds (every table, column
 // with its type, length, scale, nullability and default, key, alternate key, index, check,
 // foreign key with its rules, trigger), compared in one list of differences; statements prove
-// each referential rule acting; the catalog readers give the model back; the DROP script leaves
-// nothing of the model behind.
+// each referential rule acting; the catalog readers give the model back (MariaDB: there is no
+// Firebird ODBC driver here); the DROP script leaves nothing of the model behind. The readers'
+// items are compared with the model itself: no importer turns them into a model yet, so a second
+// script from a read-back model cannot be compared with the first.
 
 #include <gtest/gtest.h>
 
@@ -417,8 +419,29 @@ std::vector<std::string> reader_expected(const std::vector<tModelTable>& tables)
   return lines;
 }
 
+// What the generator says of the reference model in the messages window, on both systems: the
+// rule the migrated keys took over from Customer.ID is left to Customer's check.
+const char* const kTakenOverRules[] = {
+    "message:ADDRESS.CUSTOMER_ID: the rule taken over from Customer.ID names that column; the check of "
+    "Customer.ID keeps it",
+    "message:NOTE.CUSTOMER_ID: the rule taken over from Customer.ID names that column; the check of "
+    "Customer.ID "
+    "keeps it",
+    "message:ORDER.CUSTOMER_ID: the rule taken over from Customer.ID names that column; the check of "
+    "Customer.ID "
+    "keeps it",
+};
+
 class ReferenceModelTest : public tReferenceModelTest {
  protected:
+  // The lines the messages window received, in order.
+  std::vector<std::string> Messages() {
+    std::vector<std::string> lines;
+    for (const std::string& call : host.calls)
+      if (call.rfind("message:", 0) == 0) lines.push_back(call);
+    return lines;
+  }
+
   // What the catalog readers give for each table of the model: its columns (type, length,
   // decimals, nullability, default), primary key and foreign keys with their rules.
   std::vector<std::string> ReaderLines(const std::vector<tModelTable>& tables) {
@@ -677,9 +700,20 @@ TEST_F(ReferenceModelTest, MariaDbTakesTheModelAndGivesItBack) {
   ASSERT_FALSE(HasFatalFailure());
   const std::vector<tModelTable> tables = ModelTables();
   ASSERT_EQ(tables.size(), 12u);
+  host.calls.clear();
   std::string error;
   const std::string create = Script("create.sql", kCrDBCreate, error);
   ASSERT_EQ(error, "");
+  std::vector<std::string> said(std::begin(kTakenOverRules), std::end(kTakenOverRules));
+  for (const char* rule :
+       {"FK_PRODUCT_CATEGORY: the server cannot declare ON DELETE SET DEFAULT; a trigger keeps it",
+        "FK_PRODUCT_CATEGORY: the server cannot declare ON UPDATE SET DEFAULT; a trigger keeps it",
+        "FK_EMPLOYEE_GROUP: the server cannot declare ON DELETE SET DEFAULT; a trigger keeps it"})
+    said.push_back(std::string("message:") + rule);
+  std::vector<std::string> messages = Messages();
+  std::sort(messages.begin(), messages.end());
+  std::sort(said.begin(), said.end());
+  EXPECT_EQ(messages, said);
   if (!Maria("reference")) {
     if (HasFailure()) return;
     GTEST_SKIP() << "MariaDB tests skipped: " << odbc_servers::tOdbcServers::Get().Maria().missing;
@@ -722,9 +756,15 @@ TEST_F(ReferenceModelTest, FirebirdTakesTheModel) {
   ASSERT_FALSE(HasFatalFailure());
   const std::vector<tModelTable> tables = ModelTables();
   ASSERT_EQ(tables.size(), 12u);
+  host.calls.clear();
   std::string error;
   const std::string create = Script("create.sql", kCrDBCreate, error);
   ASSERT_EQ(error, "");
+  std::vector<std::string> said(std::begin(kTakenOverRules), std::end(kTakenOverRules));
+  std::vector<std::string> messages = Messages();
+  std::sort(messages.begin(), messages.end());
+  std::sort(said.begin(), said.end());
+  EXPECT_EQ(messages, said);
   tFirebirdServer* server = Firebird();
   if (server == nullptr) {
     if (HasFailure()) return;
