@@ -7,10 +7,10 @@
 // words and mixed case as names. The same design is built for MYSQL 5 and FIREBIRD (DIALECT 3);
 // the defaults that only one system takes are built for that system alone.
 //
-//   Customer     ID (a rule) | Name, EMAIL (AK_CUSTOMER_EMAIL, a rule)
+//   Customer     ID (a rule) | Name, EMAIL (AK_CUSTOMER_EMAIL, a rule; UX_CUSTOMER_NAME)
 //   CATEGORY     ID | LABEL
 //   PRODUCT      CODE, VARIANT | PRICE (model rule), CATEGORY_ID  <- CATEGORY set default / set default
-//   ORDER        ID | ORDERED, STATUS, CUSTOMER_ID                <- Customer restrict / cascade
+//   ORDER        ID | ORDERED, STATUS (IX_ORDER_STATUS), CUSTOMER_ID  <- Customer restrict / cascade
 //   ORDER_LINE   ORDER_ID, LINE_NO | CODE, VARIANT, QTY           <- ORDER identifying cascade,
 //                                                                    PRODUCT composite restrict
 //   SHIPMENT     ID | ORDER_ID, LINE_NO, SHIPPED                  <- ORDER_LINE set null / set null
@@ -79,6 +79,7 @@ struct tModelColumn {
 struct tModelKey {
   std::string name;
   std::vector<std::string> columns;
+  bool unique = false;  // of an index: TYPE "U"
 };
 struct tModelForeignKey {
   std::string name;
@@ -124,6 +125,13 @@ class tReferenceModelTest : public tServerModelTest {
     return id;
   }
   void NotNull(int32_t field) { Put(field, "NULL", "F"); }
+  // The identifier of the entity's field of that name.
+  int32_t FieldId(int32_t entity, const std::string& name) {
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
+    const int32_t record = fields->FindName(name.c_str());
+    tRef<tFieldDescr> field(record > 0 ? static_cast<tFieldDescr*>(fields->GetItem(record)) : nullptr);
+    return field ? field->GetId() : 0;
+  }
   // The relationship with the rules (delete, update, insert, update child), and its migrated
   // fields renamed as a designer names them (an empty name keeps the migrated one).
   int32_t Relationship(const std::string& parent, const std::string& child, char type,
@@ -246,7 +254,7 @@ class tReferenceModelTest : public tServerModelTest {
           table.primaryName = DbName(index.Get());
           continue;
         }
-        tModelKey other{DbName(index.Get()), {}};
+        tModelKey other{DbName(index.Get()), {}, trimmed(field_text(index.Get(), "TYPE").Str()) == "U"};
         tRef<tIndexFieldsDescr> members(model->NewIndexFieldsDescr(
             static_cast<int32_t>(std::atol(field_text(index.Get(), "IDENTIFIER").Str()))));
         for (int32_t at = members->First(); at > 0; at = members->Skip(at, 1)) {
@@ -339,6 +347,8 @@ class tReferenceModelTest : public tServerModelTest {
     Put(status, "RULE_EXP", "STATUS IN ('N', 'S')");
     Relationship("Customer", "ORDER", '1', "FK_ORDER_CUSTOMER", "RCRR", {"CUSTOMER_ID"});
     NotNull(MigratedField("FK_ORDER_CUSTOMER"));
+    Index(order, "IX_ORDER_STATUS", {status, FieldId(order, "ORDERED")}, false);
+    Index(customer, "UX_CUSTOMER_NAME", {customerName, email}, true);
 
     const int32_t line = entities["ORDER_LINE"];
     Relationship("ORDER", "ORDER_LINE", '2', "FK_LINE_ORDER", "CCRR", {"ORDER_ID"});

@@ -168,6 +168,7 @@ struct tSystemView {
   const char* (*rule)(char letter);
   bool namedPrimary;       // the primary key's index has the key's name (else PRIMARY)
   bool indexEveryForeign;  // every foreign key has an index of its own (else one that no index leads with)
+  bool uniqueIndexIsKey;   // a unique index is listed among the unique constraints
 };
 
 // The catalog lines the model expects of the server.
@@ -191,7 +192,10 @@ std::vector<std::string> catalog_expected(const std::vector<tModelTable>& tables
       indexed.push_back(key.columns);
     }
     for (const tModelKey& index : table.indexes) {
-      lines.push_back("index " + table.name + " " + index.name + " " + joined(index.columns));
+      lines.push_back("index " + table.name + " " + index.name + (index.unique ? " unique " : " ") +
+                      joined(index.columns));
+      if (index.unique && view.uniqueIndexIsKey)
+        lines.push_back("unique " + table.name + " " + index.name + " " + joined(index.columns));
       indexed.push_back(index.columns);
     }
     for (const std::string& check : table.checks)
@@ -219,7 +223,7 @@ std::vector<std::string> catalog_expected(const std::vector<tModelTable>& tables
   return lines;
 }
 
-const tSystemView kMariaView = {maria_type, maria_default, maria_rule, false, false};
+const tSystemView kMariaView = {maria_type, maria_default, maria_rule, false, false, true};
 
 // ---------------------------------------------------------------------------------------------
 // Firebird
@@ -269,7 +273,7 @@ const char* firebird_rule(char letter) {
   }
 }
 
-const tSystemView kFirebirdView = {firebird_type, firebird_default, firebird_rule, true, true};
+const tSystemView kFirebirdView = {firebird_type, firebird_default, firebird_rule, true, true, false};
 
 // ---------------------------------------------------------------------------------------------
 // The rules acting. Names stand in brackets, quoted per system; each check is one count.

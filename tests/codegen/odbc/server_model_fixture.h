@@ -15,6 +15,9 @@
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/fk_link.h"
+#include "dictionary/core/index_descr.h"
+#include "dictionary/core/index_member.h"
+#include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/alternate_descr.h"
@@ -128,6 +131,21 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
     ASSERT_TRUE(key->PutField(columns.c_str(), key->FindText("COL_LIST")));
     key->PutFieldLong(entity, key->FindText("I_ENTITY"));
     key->Flush();
+  }
+  // An index of the entity over the fields, in that order; unique with TYPE "U".
+  void Index(int32_t entity, const std::string& name, const std::vector<int32_t>& fields, bool unique) {
+    tRef<tEntityIndexesDescr> indexes(model->NewEntityIndexesDescr(entity));
+    const int32_t record = indexes->Append();
+    ASSERT_GT(record, 0) << name;
+    tRef<tIndexDescr> index(static_cast<tIndexDescr*>(indexes->GetItem(record)));
+    ASSERT_TRUE(index) << name;
+    ASSERT_TRUE(put_field_text(index.Get(), "NAME", name.c_str())) << name;
+    if (unique) {
+      ASSERT_TRUE(put_field_text(index.Get(), "TYPE", "U")) << name;
+    }
+    index->Flush();
+    tRef<tIndexFieldsDescr> members(index->NewMembersDescr());
+    for (const int32_t field : fields) ASSERT_GT(members->AddMember(field), 0) << name;
   }
   // A rule of the model given to the field.
   void Rule(int32_t fieldId, const std::string& name, const std::string& code) {
