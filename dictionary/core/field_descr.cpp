@@ -541,7 +541,9 @@ void tFieldDescr::ApplyDomainRecord(tDomainDescr* domain) {
     PutFieldLong(domain->GetTypeId() != 0 ? domain->GetTypeId() : domain->GetIdentifier(),
                  FindText("I_TYPE"));
     length = domain->GetLen();
-    if (base && domain->IsLenEditable() && GetLen() != 0) length = -1;
+    // A length the field keeps is written back all the same, so that it is cut to the new base
+    // type's maximum like every written length (VARCHAR(300) turned NUMERIC keeps no 300).
+    if (base && domain->IsLenEditable() && GetLen() != 0) length = GetLen();
     decimals = domain->GetDec();
     if (base && domain->IsDecEditable() && GetDec() != 0) decimals = -1;
   } else {

@@ -10,185 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "codegen/engine/statement_slots.h"
-#include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
-#include "dictionary/core/field_descr.h"
-#include "dictionary/core/relation_support.h"
-#include "dictionary/objects/alternate_descr.h"
-#include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/domain_descr.h"
-#include "model/data_dict.h"
-#include "odbc/odbc_host.h"
-#include "odbc/odbc_obj.h"
-#include "tests/codegen/ddl_generator_fixture.h"
-#include "tests/odbc/odbc_test_support.h"
-#include "tests/support/firebird_server.h"
-#include "tests/support/odbc_servers.h"
+#include "tests/codegen/odbc/server_model_fixture.h"
 
 namespace {
 
-using firebird_test::tFirebirdServer;
+using server_model::kFirebird;
+using server_model::kMysql;
+using server_model::tBaseTypes;
+using server_model::tFirebirdServer;
 
-constexpr const char* kMysql = "MYSQL 5";
-constexpr const char* kFirebird = "FIREBIRD (DIALECT 3)";
-
-// Base types of the two systems (DDDEFDOM identifiers).
-struct tBaseTypes {
-  int32_t integer;
-  int32_t varchar;
-  int32_t decimal;
-  int32_t date;
-  int32_t timestamp;
-};
-constexpr tBaseTypes kMysqlTypes = {92208, 92201, 92210, 92213, 92216};
-constexpr tBaseTypes kFirebirdTypes = {91604, 91601, 91605, 91609, 91613};
-
-class DdlColumnsTest : public ddl_test::tGeneratorTest {
- protected:
-  void SetUp() override {
-    odbc_servers::tOdbcServers::Get();  // the driver manager keeps the ini paths it first sees
-    tGeneratorTest::SetUp();
-    if (HasFatalFailure()) return;
-    odbcHost.model = model.Get();
-    previousOdbcHost = set_odbc_host(&odbcHost);
-  }
-  void TearDown() override {
-    generator.reset();
-    free_statement_slots();
-    release_odbc_object();
-    set_odbc_host(previousOdbcHost);
-    tGeneratorTest::TearDown();
-  }
-
-  // A new model of the system; the generator of the previous one goes.
-  void NewModel(const std::string& name, const std::string& dbms) {
-    generator.reset();
-    release_odbc_object();  // a connection belongs to the model it was opened for
-    CreateModel(name, dbms);
-    odbcHost.model = model.Get();
-    dbms_ = dbms;
-  }
-  const tBaseTypes& Types() const { return dbms_ == kFirebird ? kFirebirdTypes : kMysqlTypes; }
-
-  // An entity inserted the way the diagram makes one; its identifier.
-  int32_t Entity(const std::string& name) {
-    tRef<tEntityDescr> entity(
-        new tEntityDescr(model.Get(), name.c_str(), name.c_str(), dbms_.c_str(), false, false));
-    EXPECT_TRUE(entity->Insert()) << name;
-    return entity->GetId();
-  }
-  tRef<tFieldDescr> FieldRecord(int32_t id) { return tRef<tFieldDescr>(new_field_by_id(model.Get(), id)); }
-  // Writes a column of a field through its record.
-  void Put(int32_t fieldId, const char* column, const std::string& value) {
-    tRef<tFieldDescr> field(FieldRecord(fieldId));
-    ASSERT_TRUE(field);
-    ASSERT_TRUE(field->PutField(value.c_str(), field->Column(column))) << column << "=" << value;
-  }
-  // A field appended to the entity with a base type applied; its identifier.
-  int32_t Field(int32_t entity, const std::string& name, int32_t baseType, int32_t length = 0,
-                int32_t decimals = 0) {
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
-    const int32_t record = fields->Append();
-    EXPECT_GT(record, 0);
-    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
-    field->PutField(name.c_str(), field->Column("NAME"));
-    field->PutFieldLong(baseType, field->Column("I_DOMAIN"));
-    field->ApplyDomain(baseType);
-    if (length > 0) field->PutFieldLong(length, field->Column("LEN"));
-    if (decimals > 0) field->PutFieldLong(decimals, field->Column("DEC"));
-    field->PutField("T", field->Column("NULL"));
-    const int32_t id = field->GetId();
-    field->Flush();
-    return id;
-  }
-  void Key(int32_t entity, int32_t fieldId) {
-    Put(fieldId, "P_KEY", "T");
-    tRef<tEntityDescr> record(new_entity_by_id(model.Get(), entity));
-    ASSERT_TRUE(record);
-    record->RebuildPrimaryIndex();
-  }
-  // An alternate key of the entity over the fields, in that order.
-  void AlternateKey(int32_t entity, const std::string& name, const std::vector<int32_t>& fields) {
-    tRef<tAlternatesDescr> keys(model->NewEntityAlternatesDescr(entity));
-    const int32_t record = keys->Append();
-    ASSERT_GT(record, 0);
-    tRef<tDescriptor> key(keys->GetItem(record));
-    std::string columns;
-    for (const int32_t field : fields) columns += std::to_string(field) + "|";
-    ASSERT_TRUE(key->PutField(name.c_str(), key->FindText("NAME")));
-    ASSERT_TRUE(key->PutField(columns.c_str(), key->FindText("COL_LIST")));
-    key->PutFieldLong(entity, key->FindText("I_ENTITY"));
-    key->Flush();
-  }
-  // A rule of the model given to the field.
-  void Rule(int32_t fieldId, const std::string& name, const std::string& code) {
-    tChecksDescr* rules = model->GetRulesDescr();
-    ASSERT_NE(rules, nullptr);
-    const int32_t record = rules->Append();
-    ASSERT_GT(record, 0);
-    tRef<tDescriptor> rule(rules->GetItem(record));
-    ASSERT_TRUE(rule->PutField(name.c_str(), rule->FindText("NAME")));
-    ASSERT_TRUE(rule->PutField(code.c_str(), rule->FindText("CODE")));
-    const std::string id = field_text(rule.Get(), "IDENTIFIER").Str();
-    rule->Flush();
-    Put(fieldId, "I_RULE", id);
-  }
-
-  // The create script of every table; empty with the template error in `error` when refused.
-  std::string CreateScript(const std::string& name, std::string& error) {
-    WantAll(kCrDBNothing);
-    Want(kCrDBEntities, kCrDBCreate);
-    const std::size_t shown = boxes.Shown().size();
-    const std::string file = Run(name);
-    error = boxes.Shown().size() > shown ? boxes.Shown().back().text : "";
-    return error.empty() ? read_file(file) : std::string();
-  }
-
-  // MariaDB: connects "maria" to a new database of that name; false (with a skip) without it.
-  bool Maria(const std::string& database) {
-    const odbc_servers::tServer& maria = odbc_servers::tOdbcServers::Get().Maria();
-    if (!maria.missing.empty()) return false;
-    EXPECT_TRUE(maria.error.empty()) << maria.error;
-    if (!maria.error.empty()) return false;
-    EXPECT_TRUE(odbc_object()->Connect("maria", false, false, maria.user.c_str(), maria.password.c_str(),
-                                       ("DSN=" + maria.dsn).c_str(), "", model.Get()))
-        << odbc_object()->LastError.Str();
-    return MariaRun("DROP DATABASE IF EXISTS `" + database + "`\n;\nCREATE DATABASE `" + database +
-                    "` CHARACTER SET utf8mb4\n;\nUSE `" + database + "`");
-  }
-  // Runs a script text the way the program's runner does: split at lines of only ";".
-  bool MariaRun(const std::string& script) { return odbc_test::run_script("maria", script); }
-  std::vector<std::string> MariaRows(const std::string& query) {
-    return odbc_test::query_rows("maria", query, "|");
-  }
-
-  tFirebirdServer* Firebird() {
-    tFirebirdServer& server = tFirebirdServer::Shared();
-    if (!server.Available()) {
-      if (!server.IsMissingPackage()) ADD_FAILURE() << server.SkipReason();
-      return nullptr;
-    }
-    return &server;
-  }
-  std::vector<std::string> FirebirdRows(tFirebirdServer& server, const std::string& database,
-                                        const std::string& query) {
-    std::string output;
-    EXPECT_TRUE(server.Query(database, query, output)) << query << "\n" << output;
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < output.size();) {
-      const std::size_t end = output.find('\n', start);
-      lines.push_back(output.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    return lines;
-  }
-
-  odbc_test::tRecordingHost odbcHost;
-  tOdbcHost* previousOdbcHost = nullptr;
-  std::string dbms_ = kMysql;
-};
+class DdlColumnsTest : public server_model::tServerModelTest {};
 
 // ---------------------------------------------------------------------------------------------
 // Alternate keys, field rules and defaults
@@ -332,6 +165,46 @@ TEST_F(DdlColumnsModelTest, FirebirdKeepsAlternateKeysChecksAndDefaults) {
       << output;
 }
 
+// Firebird takes a literal, NULL or a context variable as a default: a context variable written
+// with empty parentheses (a model made for another system) is written bare, an expression is
+// refused with the field's name before anything is written.
+TEST_F(DdlColumnsTest, FirebirdDefaultsAreContextVariablesOrRefused) {
+  const struct {
+    const char* value;
+    const char* written;  // the column's line; null when refused
+  } cases[] = {
+      {"current_timestamp()", "\"STAMP\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP,"},
+      {"LOCALTIMESTAMP( )", "\"STAMP\" TIMESTAMP DEFAULT LOCALTIMESTAMP,"},
+      {"CURRENT_TIMESTAMP(3)", "\"STAMP\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP(3),"},
+      {"(CURRENT_TIMESTAMP)", nullptr},
+      {"(1 + 2)", nullptr},
+  };
+  int number = 0;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.value);
+    NewModel("FbDefault" + std::to_string(++number), kFirebird);
+    if (HasFatalFailure()) return;
+    const int32_t items = Entity("ITEMS");
+    Key(items, Field(items, "ID", Types().integer));
+    const int32_t stamp = Field(items, "STAMP", Types().timestamp);
+    Put(stamp, "E_DEFAULT", test.value);
+    Field(items, "NOTE", Types().varchar, 10);
+    std::string error;
+    const std::string script = CreateScript("fb_default" + std::to_string(number) + ".sql", error);
+    if (test.written == nullptr) {
+      EXPECT_NE(
+          error.find(std::string("the default of the field ITEMS.STAMP is an expression, which FIREBIRD "
+                                 "does not take as a default: ") +
+                     test.value),
+          std::string::npos)
+          << error;
+      continue;
+    }
+    ASSERT_EQ(error, "");
+    EXPECT_NE(script.find(test.written), std::string::npos) << script;
+  }
+}
+
 // A key whose only field was deleted is left out, with a line in the messages window; the other
 // key stays.
 TEST_F(DdlColumnsTest, AnAlternateKeyWithoutFieldsIsLeftOutWithAMessage) {
@@ -364,7 +237,17 @@ TEST_F(DdlColumnsTest, AnAlternateKeyWithoutFieldsIsLeftOutWithAMessage) {
 // Hostile model texts
 
 // Where the text goes.
-enum class tPlace { kType, kDefault, kRule, kModelRule, kTableName, kFieldName, kKeyName, kComment };
+enum class tPlace {
+  kType,
+  kDefault,
+  kRule,
+  kModelRule,
+  kConstraint,
+  kTableName,
+  kFieldName,
+  kKeyName,
+  kComment
+};
 
 struct tHostileCase {
   const char* label;
@@ -402,6 +285,12 @@ const tHostileCase kHostileCases[] = {
     {"rule with a quoted parenthesis", tPlace::kRule, "ID <> ')'", false, false, true},
     {"model rule leaving its parentheses", tPlace::kModelRule, "1 = 1)); DROP TABLE MARKER; --", true, true,
      true},
+    {"check constraint leaving its parentheses", tPlace::kConstraint,
+     "VAL <> 'x'), DROP COLUMN VAL, ADD CHECK (1 = 1", true, true, true},
+    {"check constraint with a comment", tPlace::kConstraint, "1 = 1 -- )", true, true, true},
+    {"check constraint with a separator line", tPlace::kConstraint, "1 = 1\n;\nDROP TABLE MARKER", true, true,
+     true},
+    {"check constraint with a quoted parenthesis", tPlace::kConstraint, "VAL <> ')'", false, false, true},
     {"table name with quotes", tPlace::kTableName, "T`\"x", false, false, true},
     {"table name with a line break", tPlace::kTableName, "T\n;\nDROP TABLE MARKER", true, true, true},
     {"table name outside the Basic Multilingual Plane", tPlace::kTableName, "T\xF0\x9F\x98\x80", true, true,
@@ -449,6 +338,9 @@ class DdlColumnsHostileTest : public DdlColumnsTest {
         break;
       case tPlace::kKeyName:
         AlternateKey(entity, hostile.text, {value});
+        break;
+      case tPlace::kConstraint:
+        Constraint(entity, "CK_HOSTILE", hostile.text);
         break;
       case tPlace::kComment:
         Put(value, "COMMENTS", hostile.text);

@@ -250,6 +250,11 @@ TEST_F(FieldRecord, UserDomainOfTheSameSystemGivesItsTypeAndLength) {
   field->PutFieldLong(0, field->FindText("LEN"));
   field->ApplyDomain(90101);
   EXPECT_EQ(field->GetLen(), 30);
+  // The length it keeps is cut to the new base type's maximum (NUMBER takes 38 digits).
+  field->PutFieldLong(200, field->FindText("LEN"));
+  field->ApplyDomain(90105);
+  EXPECT_EQ(field->GetTypeId(), 90105);
+  EXPECT_EQ(field->GetLen(), 38);
 }
 
 TEST_F(FieldRecord, NameTemplateAndDescriptions) {

@@ -1,0 +1,818 @@
+// The reference model on the servers, one run per system: the CREATE script generated over every
+// object kind runs without an error; the catalog holds what the model holds (every table, column
+// with its type, length, scale, nullability and default, key, alternate key, index, check,
+// foreign key with its rules, trigger), compared in one list of differences; statements prove
+// each referential rule acting; the catalog readers give the model back (MariaDB: there is no
+// Firebird ODBC driver here); the DROP script leaves nothing of the model behind. The readers'
+// items are compared with the model itself: no importer turns them into a model yet, so a second
+// script from a read-back model cannot be compared with the first.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "odbc/odbc_items.h"
+#include "tests/codegen/odbc/reference_model.h"
+
+namespace {
+
+using namespace server_model;
+
+// The lines of `expected` that `actual` lacks ("- ") and those it has beyond them ("+ "): one
+// list that names every difference at once.
+std::vector<std::string> differences(std::vector<std::string> expected, std::vector<std::string> actual) {
+  std::sort(expected.begin(), expected.end());
+  std::sort(actual.begin(), actual.end());
+  std::vector<std::string> missing;
+  std::vector<std::string> extra;
+  std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(),
+                      std::back_inserter(missing));
+  std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(),
+                      std::back_inserter(extra));
+  std::vector<std::string> lines;
+  for (const std::string& line : missing) lines.push_back("- " + line);
+  for (const std::string& line : extra) lines.push_back("+ " + line);
+  return lines;
+}
+
+std::string lower(std::string text) {
+  for (char& character : text)
+    character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+  return text;
+}
+std::string joined(const std::vector<std::string>& items, const char* separator = ",") {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
+  return text;
+}
+// A check clause compared without case, blanks and name quotes (the server writes it its way).
+std::string clause_key(const std::string& clause) {
+  std::string key;
+  for (const char character : lower(clause))
+    if (character != ' ' && character != '`' && character != '"') key += character;
+  return key;
+}
+bool is_number(const std::string& text) {
+  if (text.empty()) return false;
+  std::size_t at = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  bool digits = false;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    if (std::isdigit(static_cast<unsigned char>(text[at]))) {
+      digits = true;
+    } else if (text[at] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+// A number written with the scale of its column (-1.5 in DECIMAL(10,2) is -1.50).
+std::string with_scale(const std::string& number, int32_t scale) {
+  std::string whole = number;
+  std::string fraction;
+  const std::size_t point = number.find('.');
+  if (point != std::string::npos) {
+    whole = number.substr(0, point);
+    fraction = number.substr(point + 1);
+  }
+  fraction.resize(static_cast<std::size_t>(scale), '0');
+  return scale > 0 ? whole + "." + fraction : whole;
+}
+std::string quoted(const std::string& text) {
+  std::string literal = "'";
+  for (const char character : text)
+    literal += character == '\'' ? std::string("''") : std::string(1, character);
+  return literal + "'";
+}
+
+// ---------------------------------------------------------------------------------------------
+// MariaDB
+
+// The column type as information_schema.COLUMNS.COLUMN_TYPE writes it.
+std::string maria_type(const tModelColumn& column) {
+  std::string base = lower(column.typeName);
+  const std::size_t open = base.find('(');
+  if (open != std::string::npos) {
+    const bool scale = base.find(',', open) != std::string::npos;
+    base = base.substr(0, open) + "(" + std::to_string(column.length) +
+           (scale ? "," + std::to_string(column.decimals) : "") + ")";
+    return base;
+  }
+  // The integer types show their display width, the base type's length.
+  for (const char* integer : {"tinyint", "smallint", "mediumint", "int", "bigint"})
+    if (base == integer) return base + "(" + std::to_string(column.length) + ")";
+  return base;
+}
+// The default as information_schema.COLUMNS.COLUMN_DEFAULT writes it; "<none>" for none.
+std::string maria_default(const tModelColumn& column) {
+  const std::string& value = column.defaultText;
+  if (value.empty()) return column.nullable ? "NULL" : "<none>";
+  if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') return value;
+  if (lower(value) == "null") return "NULL";
+  if (is_number(value))
+    return column.typeLetter == 'N'
+               ? (lower(column.typeName).rfind("decimal", 0) == 0 ? with_scale(value, column.decimals)
+                                                                  : value)
+               : quoted(value);
+  const std::string word = lower(value);
+  if (word == "current_date") return "curdate()";
+  if (word == "current_timestamp" || word == "current_timestamp()") return "current_timestamp()";
+  // The server keeps an expression's parentheses, but writes a lone function call bare and in
+  // lower case.
+  if (value.front() == '(' && value.back() == ')') {
+    const std::string inner = value.substr(1, value.size() - 2);
+    const std::size_t open = inner.find('(');
+    const bool call =
+        open != std::string::npos && inner.back() == ')' &&
+        std::all_of(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(open),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    return call ? lower(inner) : value;
+  }
+  return quoted(value);
+}
+const char* maria_rule(char letter) {
+  switch (letter) {
+    case 'C':
+      return "CASCADE";
+    case 'N':
+      return "SET NULL";
+    default:
+      return "RESTRICT";  // restrict, no action, and set default (a trigger keeps it)
+  }
+}
+// The event of a trigger as the server names it.
+std::string trigger_event(const std::string& event) {
+  switch (event.empty() ? ' ' : event.back()) {
+    case 'I':
+      return "INSERT";
+    case 'U':
+      return "UPDATE";
+    case 'D':
+      return "DELETE";
+  }
+  return "?";
+}
+
+// How a system's catalog shows what the model holds.
+struct tSystemView {
+  std::string (*type)(const tModelColumn&);
+  std::string (*value)(const tModelColumn&);  // the default
+  const char* (*rule)(char letter);
+  bool namedPrimary;       // the primary key's index has the key's name (else PRIMARY)
+  bool indexEveryForeign;  // every foreign key has an index of its own (else one that no index leads with)
+  bool uniqueIndexIsKey;   // a unique index is listed among the unique constraints
+};
+
+// The catalog lines the model expects of the server.
+std::vector<std::string> catalog_expected(const std::vector<tModelTable>& tables, const tSystemView& view) {
+  std::vector<std::string> lines;
+  for (const tModelTable& table : tables) {
+    lines.push_back("table " + table.name);
+    for (const tModelColumn& column : table.columns)
+      lines.push_back("column " + table.name + "." + column.name + " " + view.type(column) +
+                      (column.nullable ? " null" : " not null") + " default=" + view.value(column));
+    std::vector<std::vector<std::string>> indexed;
+    if (!table.primaryKey.empty()) {
+      lines.push_back("primary " + table.name + " " + joined(table.primaryKey));
+      lines.push_back("index " + table.name + " " + (view.namedPrimary ? table.primaryName : "PRIMARY") +
+                      " unique " + joined(table.primaryKey));
+      indexed.push_back(table.primaryKey);
+    }
+    for (const tModelKey& key : table.alternateKeys) {
+      lines.push_back("unique " + table.name + " " + key.name + " " + joined(key.columns));
+      lines.push_back("index " + table.name + " " + key.name + " unique " + joined(key.columns));
+      indexed.push_back(key.columns);
+    }
+    for (const tModelKey& index : table.indexes) {
+      lines.push_back("index " + table.name + " " + index.name + (index.unique ? " unique " : " ") +
+                      joined(index.columns));
+      if (index.unique && view.uniqueIndexIsKey)
+        lines.push_back("unique " + table.name + " " + index.name + " " + joined(index.columns));
+      indexed.push_back(index.columns);
+    }
+    for (const std::string& check : table.checks)
+      lines.push_back("check " + table.name + " : " + clause_key(check));
+    for (const tModelKey& check : table.constraints)
+      lines.push_back("check " + table.name + " " + check.name + ": " + clause_key(check.columns[0]));
+    for (const tModelForeignKey& key : table.foreignKeys) {
+      lines.push_back("foreign " + table.name + " " + key.name + " " + joined(key.columns) + " -> " +
+                      key.parent + "(" + joined(key.parentColumns) + ") delete=" + view.rule(key.deleteRule) +
+                      " update=" + view.rule(key.updateRule));
+      const bool covered =
+          !view.indexEveryForeign &&
+          std::any_of(indexed.begin(), indexed.end(), [&](const std::vector<std::string>& columns) {
+            return columns.size() >= key.columns.size() &&
+                   std::equal(key.columns.begin(), key.columns.end(), columns.begin());
+          });
+      if (!covered) {
+        lines.push_back("index " + table.name + " " + key.name + " " + joined(key.columns));
+        indexed.push_back(key.columns);
+      }
+    }
+    for (const tModelTrigger& trigger : table.triggers)
+      lines.push_back("trigger " + table.name + " " + trigger.name + " " + trigger_event(trigger.event));
+  }
+  return lines;
+}
+
+const tSystemView kMariaView = {maria_type, maria_default, maria_rule, false, false, true};
+
+// ---------------------------------------------------------------------------------------------
+// Firebird
+
+// The column type as the catalog query below writes it from RDB$FIELDS.
+std::string firebird_type(const tModelColumn& column) {
+  std::string base = column.typeName;
+  const std::size_t open = base.find('(');
+  if (open != std::string::npos) {
+    const bool scale = base.find(',', open) != std::string::npos;
+    return base.substr(0, open) + "(" + std::to_string(column.length) +
+           (scale ? "," + std::to_string(column.decimals) : "") + ")";
+  }
+  if (base == "BLOB") return "BLOB SUB_TYPE 0";
+  return base;
+}
+// The default as RDB$DEFAULT_SOURCE keeps it; "<none>" for none.
+std::string firebird_default(const tModelColumn& column) {
+  const std::string& value = column.defaultText;
+  if (value.empty()) return "<none>";
+  std::string written = value;
+  if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
+    written = value;
+  } else if (lower(value) == "null") {
+    written = "NULL";
+  } else if (is_number(value)) {
+    written = column.typeLetter == 'N' ? value : quoted(value);
+  } else if (value.size() > 2 && value.compare(value.size() - 2, 2, "()") == 0) {
+    written = value.substr(0, value.size() - 2);  // a context variable without its parentheses
+    for (char& character : written)
+      character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  } else if (value.rfind("CURRENT_", 0) != 0) {
+    written = quoted(value);
+  }
+  return "DEFAULT " + written;
+}
+const char* firebird_rule(char letter) {
+  switch (letter) {
+    case 'C':
+      return "CASCADE";
+    case 'N':
+      return "SET NULL";
+    case 'D':
+      return "SET DEFAULT";
+    default:
+      return "RESTRICT";
+  }
+}
+
+const tSystemView kFirebirdView = {firebird_type, firebird_default, firebird_rule, true, true, false};
+
+// ---------------------------------------------------------------------------------------------
+// The rules acting. Names stand in brackets, quoted per system; each check is one count.
+
+struct tRiStep {
+  const char* label;
+  const char* statement;  // null: only the check
+  bool accepted;
+  const char* check;  // a query giving one number, or null
+  const char* count;
+};
+
+const tRiStep kRiSteps[] = {
+    {"customers", "INSERT INTO [Customer] ([ID], [Name], [EMAIL]) VALUES (1, 'one', 'a@x')", true, nullptr,
+     ""},
+    {"customers", "INSERT INTO [Customer] ([ID], [Name], [EMAIL]) VALUES (2, 'two', 'b@x')", true, nullptr,
+     ""},
+    {"customers", "INSERT INTO [Customer] ([ID], [EMAIL]) VALUES (3, 'c@x')", true,
+     "SELECT COUNT(*) FROM [Customer] WHERE [Name] = 'nobody'", "1"},
+    {"categories", "INSERT INTO [CATEGORY] ([ID], [LABEL]) VALUES (0, 'none')", true, nullptr, ""},
+    {"categories", "INSERT INTO [CATEGORY] ([ID], [LABEL]) VALUES (5, 'tools')", true, nullptr, ""},
+    {"product", "INSERT INTO [PRODUCT] ([CODE], [VARIANT], [CATEGORY_ID]) VALUES ('P1', 1, 5)", true,
+     "SELECT COUNT(*) FROM [PRODUCT] WHERE [PRICE] = 0", "1"},
+    {"order", "INSERT INTO [ORDER] ([ID], [CUSTOMER_ID]) VALUES (10, 1)", true,
+     "SELECT COUNT(*) FROM [ORDER] WHERE [STATUS] = 'N' AND [ORDERED] = CURRENT_DATE", "1"},
+    {"line", "INSERT INTO [ORDER_LINE] ([ORDER_ID], [LINE_NO], [CODE], [VARIANT]) VALUES (10, 1, 'P1', 1)",
+     true, "SELECT [QTY] FROM [ORDER_LINE]", "1"},
+    {"shipment", "INSERT INTO [SHIPMENT] ([ID], [ORDER_ID], [LINE_NO]) VALUES (100, 10, 1)", true,
+     "SELECT COUNT(*) FROM [SHIPMENT] WHERE [SHIPPED] IS NOT NULL", "1"},
+    {"groups", "INSERT INTO [GROUP] ([KEY], [Value]) VALUES (0, 'none')", true, nullptr, ""},
+    {"groups", "INSERT INTO [GROUP] ([KEY], [Value]) VALUES (7, 'staff')", true, nullptr, ""},
+    {"employees", "INSERT INTO [EMPLOYEE] ([ID], [GROUP_KEY]) VALUES (1, 7)", true, nullptr, ""},
+    {"employees", "INSERT INTO [EMPLOYEE] ([ID], [MANAGER_ID], [GROUP_KEY]) VALUES (2, 1, 7)", true, nullptr,
+     ""},
+    {"address", "INSERT INTO [ADDRESS] ([CUSTOMER_ID], [ADDR_NO], [CITY]) VALUES (2, 1, 'Oslo')", true,
+     nullptr, ""},
+    {"note", "INSERT INTO [NOTE] ([ID], [CUSTOMER_ID]) VALUES (1, 3)", true, nullptr, ""},
+    // Orphans: every foreign key refuses a child without its parent.
+    {"orphan order", "INSERT INTO [ORDER] ([ID], [CUSTOMER_ID]) VALUES (19, 99)", false, nullptr, ""},
+    {"orphan line",
+     "INSERT INTO [ORDER_LINE] ([ORDER_ID], [LINE_NO], [CODE], [VARIANT]) VALUES (99, 1, 'P1', 1)", false,
+     nullptr, ""},
+    {"orphan line of a product",
+     "INSERT INTO [ORDER_LINE] ([ORDER_ID], [LINE_NO], [CODE], [VARIANT]) VALUES (10, 2, 'P1', 9)", false,
+     nullptr, ""},
+    {"orphan shipment", "INSERT INTO [SHIPMENT] ([ID], [ORDER_ID], [LINE_NO]) VALUES (109, 10, 9)", false,
+     nullptr, ""},
+    {"orphan employee", "INSERT INTO [EMPLOYEE] ([ID], [MANAGER_ID], [GROUP_KEY]) VALUES (9, 99, 7)", false,
+     nullptr, ""},
+    {"orphan address", "INSERT INTO [ADDRESS] ([CUSTOMER_ID], [ADDR_NO]) VALUES (99, 1)", false, nullptr, ""},
+    {"orphan note", "INSERT INTO [NOTE] ([ID], [CUSTOMER_ID]) VALUES (9, 99)", false, nullptr, ""},
+    {"orphan by a changed key", "UPDATE [ORDER] SET [CUSTOMER_ID] = 99 WHERE [ID] = 10", false,
+     "SELECT [CUSTOMER_ID] FROM [ORDER]", "1"},
+    // Checks, alternate keys.
+    {"field rule", "INSERT INTO [ORDER] ([ID], [CUSTOMER_ID], [STATUS]) VALUES (18, 1, 'X')", false, nullptr,
+     ""},
+    {"rule of the model", "UPDATE [PRODUCT] SET [PRICE] = -1", false, nullptr, ""},
+    {"check constraint", "UPDATE [ORDER_LINE] SET [LINE_NO] = 1000", false, nullptr, ""},
+    {"alternate key", "INSERT INTO [Customer] ([ID], [Name], [EMAIL]) VALUES (4, 'four', 'a@x')", false,
+     nullptr, ""},
+    // Restrict: a parent with children stays.
+    {"restrict customer", "DELETE FROM [Customer] WHERE [ID] = 1", false, "SELECT COUNT(*) FROM [Customer]",
+     "3"},
+    {"restrict product", "DELETE FROM [PRODUCT]", false, "SELECT COUNT(*) FROM [PRODUCT]", "1"},
+    // No change: the manager of an employee may not change.
+    {"no change", "UPDATE [EMPLOYEE] SET [MANAGER_ID] = NULL WHERE [ID] = 2", false,
+     "SELECT COUNT(*) FROM [EMPLOYEE] WHERE [MANAGER_ID] = 1", "1"},
+    // Cascade on update, down a chain whose last key sets null.
+    {"cascade update", "UPDATE [Customer] SET [ID] = 11 WHERE [ID] = 1", true,
+     "SELECT COUNT(*) FROM [ORDER] WHERE [CUSTOMER_ID] = 11", "1"},
+    {"cascade update of a key", "UPDATE [ORDER] SET [ID] = 20 WHERE [ID] = 10", true,
+     "SELECT COUNT(*) FROM [ORDER_LINE] WHERE [ORDER_ID] = 20", "1"},
+    {"set null on update", nullptr, true,
+     "SELECT COUNT(*) FROM [SHIPMENT] WHERE [ORDER_ID] IS NULL AND [LINE_NO] IS NULL", "1"},
+    {"shipment again", "INSERT INTO [SHIPMENT] ([ID], [ORDER_ID], [LINE_NO]) VALUES (101, 20, 1)", true,
+     nullptr, ""},
+    // Cascade on delete, then set null on delete of the lines it took.
+    {"cascade delete", "DELETE FROM [ORDER] WHERE [ID] = 20", true, "SELECT COUNT(*) FROM [ORDER_LINE]", "0"},
+    {"set null on delete", nullptr, true,
+     "SELECT COUNT(*) FROM [SHIPMENT] WHERE [ORDER_ID] IS NULL AND [LINE_NO] IS NULL", "2"},
+    {"cascade delete of an identifying child", "DELETE FROM [Customer] WHERE [ID] = 2", true,
+     "SELECT COUNT(*) FROM [ADDRESS]", "0"},
+    // Set default (MariaDB: a trigger keeps it, the server cannot declare it).
+    {"set default on update", "UPDATE [CATEGORY] SET [ID] = 6 WHERE [ID] = 5", true,
+     "SELECT COUNT(*) FROM [PRODUCT] WHERE [CATEGORY_ID] = 0", "1"},
+    {"product moved", "UPDATE [PRODUCT] SET [CATEGORY_ID] = 6", true, nullptr, ""},
+    {"set default on delete", "DELETE FROM [CATEGORY] WHERE [ID] = 6", true,
+     "SELECT COUNT(*) FROM [PRODUCT] WHERE [CATEGORY_ID] = 0", "1"},
+    {"cascade update of a reserved-word key", "UPDATE [GROUP] SET [KEY] = 8 WHERE [KEY] = 7", true,
+     "SELECT COUNT(*) FROM [EMPLOYEE] WHERE [GROUP_KEY] = 8", "2"},
+    {"set default of a reserved-word key", "DELETE FROM [GROUP] WHERE [KEY] = 8", true,
+     "SELECT COUNT(*) FROM [EMPLOYEE] WHERE [GROUP_KEY] = 0", "2"},
+    // Set null on a key of the table itself, through the "no change" of that key.
+    {"self set null", "DELETE FROM [EMPLOYEE] WHERE [ID] = 1", true,
+     "SELECT COUNT(*) FROM [EMPLOYEE] WHERE [MANAGER_ID] IS NULL", "1"},
+    // The defaults of every kind.
+    {"defaults", "INSERT INTO [DEFAULTS] ([ID]) VALUES (1)", true,
+     "SELECT COUNT(*) FROM [DEFAULTS] WHERE [D_QUOTED] = 'O''Brien' AND [D_BARE] = 'B' AND [D_INT] = 5 AND "
+     "[D_NEGATIVE] = -1.5 AND [D_NULL] IS NULL AND [D_DATE] = CURRENT_DATE AND [D_STAMP] IS NOT NULL AND "
+     "[D_CALL] IS NOT NULL",
+     "1"},
+};
+
+// The names of a statement in the system's quotes.
+std::string quoted_names(const std::string& statement, char quote) {
+  std::string text;
+  for (const char character : statement) text += (character == '[' || character == ']') ? quote : character;
+  return text;
+}
+
+// What the readers are to give of the model. The readers' rule letters: C cascade, N set null,
+// R restrict (a set default the trigger keeps is declared as restrict). Indexes, checks and
+// triggers as the catalog has them; an index also with its key text and the primary mark.
+std::vector<std::string> reader_expected(const std::vector<tModelTable>& tables) {
+  std::vector<std::string> lines;
+  for (const std::string& line : catalog_expected(tables, kMariaView)) {
+    if (line.rfind("check ", 0) == 0 || line.rfind("trigger ", 0) == 0) lines.push_back(line);
+    if (line.rfind("index ", 0) != 0) continue;
+    const std::string columns = line.substr(line.rfind(' ') + 1);
+    std::string key;
+    for (const char character : columns)
+      key += character == ',' ? std::string(" , ") : std::string(1, character);
+    const bool primary = line.find(" PRIMARY ") != std::string::npos;
+    lines.push_back(line + " key=" + key + " flags=" + (primary ? "2" : "0"));
+  }
+  for (const tModelTable& table : tables) {
+    lines.push_back("table " + table.name);
+    for (const tModelColumn& column : table.columns) {
+      const bool sized = column.typeName.find('(') != std::string::npos;
+      const bool scaled = column.typeName.find(',') != std::string::npos;
+      const std::string type = maria_type(column);
+      const bool displayWidth = !sized && type.find('(') != std::string::npos;
+      std::string value = maria_default(column);
+      if (value == "<none>" || value == "NULL") value = "";
+      lines.push_back("column " + table.name + "." + column.name + " " + column.sqlName + " " +
+                      std::to_string(sized || displayWidth ? column.length : 0) + "," +
+                      std::to_string(scaled ? column.decimals : 0) +
+                      (column.nullable ? " null" : " not null") + " default=" + value);
+    }
+    if (!table.primaryKey.empty()) lines.push_back("primary " + table.name + " " + joined(table.primaryKey));
+    for (const tModelForeignKey& key : table.foreignKeys) {
+      auto letter = [](char rule) { return rule == 'C' || rule == 'N' ? rule : 'R'; };
+      lines.push_back("foreign " + table.name + " " + key.name + " " + joined(key.columns) + " -> " +
+                      key.parent + " delete=" + letter(key.deleteRule) + " update=" + letter(key.updateRule));
+    }
+  }
+  return lines;
+}
+
+// What the generator says of the reference model in the messages window, on both systems: the
+// rule the migrated keys took over from Customer.ID is left to Customer's check.
+const char* const kTakenOverRules[] = {
+    "message:ADDRESS.CUSTOMER_ID: the rule taken over from Customer.ID names that column; the check of "
+    "Customer.ID keeps it",
+    "message:NOTE.CUSTOMER_ID: the rule taken over from Customer.ID names that column; the check of "
+    "Customer.ID "
+    "keeps it",
+    "message:ORDER.CUSTOMER_ID: the rule taken over from Customer.ID names that column; the check of "
+    "Customer.ID "
+    "keeps it",
+};
+
+class ReferenceModelTest : public tReferenceModelTest {
+ protected:
+  // The lines the messages window received, in order.
+  std::vector<std::string> Messages() {
+    std::vector<std::string> lines;
+    for (const std::string& call : host.calls)
+      if (call.rfind("message:", 0) == 0) lines.push_back(call);
+    return lines;
+  }
+
+  // What the catalog readers give for each table of the model: its columns (type, length,
+  // decimals, nullability, default), primary key and foreign keys with their rules.
+  std::vector<std::string> ReaderLines(const std::vector<tModelTable>& tables) {
+    std::vector<std::string> lines;
+    tOdbcObj* odbc = odbc_object();
+    tRef<tOdbcTableList> listed(odbc->GetTables("maria", kMysql, "", ""));
+    if (!listed) return {"<no tables: " + std::string(odbc->LastError.Str()) + ">"};
+    for (int32_t at = 1; at <= listed->Count(); ++at)
+      lines.push_back("table " + std::string(listed->Item(at)->Name.Str()));
+    for (const tModelTable& table : tables) {
+      tRef<tOdbcColList> columns(odbc->GetColumns(table.name.c_str(), "maria", kMysql, ""));
+      if (!columns) {
+        lines.push_back("<no columns of " + table.name + ": " + odbc->LastError.Str() + ">");
+        continue;
+      }
+      for (int32_t at = 1; at <= columns->Count(); ++at) {
+        auto* column = static_cast<tOdbcColumn*>(columns->Item(at));
+        lines.push_back("column " + table.name + "." + column->Name.Str() + " " + column->TypeName.Str() +
+                        " " + std::to_string(column->Length) + "," + std::to_string(column->Decimals) +
+                        (column->AllowNull ? " null" : " not null") + " default=" + column->Default.Str());
+      }
+      tRef<tOdbcPK> key(odbc->GetPrimaryKey(table.name.c_str(), "maria", kMysql, ""));
+      if (key && key->Columns.Count() > 0)
+        lines.push_back("primary " + table.name + " " + key->GetColumnsText().Str());
+      tRef<tOdbcIndexList> indexes(odbc->GetIndexes(table.name.c_str(), "maria", kMysql, false, ""));
+      if (!indexes) {
+        lines.push_back("<no indexes of " + table.name + ": " + odbc->LastError.Str() + ">");
+      } else {
+        for (int32_t at = 1; at <= indexes->Count(); ++at) {
+          auto* index = static_cast<tOdbcIndex*>(indexes->Item(at));
+          std::string members;
+          for (int32_t n = 1; n <= index->Columns.Count(); ++n)
+            members += (n > 1 ? "," : "") + std::string(index->Columns.At(n)->Str());
+          lines.push_back("index " + table.name + " " + index->Name.Str() +
+                          (index->Unique ? " unique " : " ") + members + " key=" + index->KeyText.Str() +
+                          " flags=" + std::to_string(index->Flags));
+        }
+      }
+      tRef<tOdbcConstraintList> checks(odbc->GetConstraints(table.name.c_str(), "maria", kMysql, ""));
+      if (!checks) {
+        lines.push_back("<no checks of " + table.name + ": " + odbc->LastError.Str() + ">");
+      } else {
+        for (int32_t at = 1; at <= checks->Count(); ++at) {
+          auto* check = static_cast<tOdbcConstraint*>(checks->Item(at));
+          // Checks written into a column list get names of the server's making (CONSTRAINT_n).
+          std::string name = check->Name.Str();
+          if (name.rfind("CONSTRAINT_", 0) == 0 &&
+              name.find_first_not_of("0123456789", std::strlen("CONSTRAINT_")) == std::string::npos)
+            name.clear();
+          lines.push_back("check " + table.name + " " + name + ": " + clause_key(check->Text.Str()));
+        }
+      }
+      tRef<tOdbcTriggerList> triggers(odbc->GetTriggers(table.name.c_str(), "maria", kMysql, ""));
+      if (!triggers) {
+        lines.push_back("<no triggers of " + table.name + ": " + odbc->LastError.Str() + ">");
+      } else {
+        for (int32_t at = 1; at <= triggers->Count(); ++at) {
+          auto* trigger = static_cast<tOdbcTrigger*>(triggers->Item(at));
+          // The event with its timing ("BEFORE DELETE"); the timing is the template's choice.
+          std::string event = trigger->Event.Str();
+          event = event.substr(event.rfind(' ') + 1);
+          lines.push_back("trigger " + table.name + " " + trigger->Name.Str() + " " + event +
+                          (trigger->Text.IsEmpty() ? " without its text" : ""));
+        }
+      }
+      tRef<tOdbcRelList> foreign(odbc->GetForeignKeys(table.name.c_str(), "maria", kMysql, false, ""));
+      if (!foreign) {
+        lines.push_back("<no foreign keys of " + table.name + ": " + odbc->LastError.Str() + ">");
+        continue;
+      }
+      for (int32_t at = 1; at <= foreign->Count(); ++at) {
+        auto* relation = static_cast<tOdbcRelation*>(foreign->Item(at));
+        lines.push_back("foreign " + std::string(relation->ChildTable.Str()) + " " + relation->Name.Str() +
+                        " " + relation->GetChildColumnsText().Str() + " -> " + relation->ParentTable.Str() +
+                        " delete=" + relation->DeleteRule + " update=" + relation->UpdateRule);
+      }
+    }
+    return lines;
+  }
+
+  // The catalog lines of a Firebird database, in the form of catalog_expected. Key columns
+  // come one row each and are joined here, in their positions.
+  std::vector<std::string> FirebirdCatalog(tFirebirdServer& server, const std::string& database) {
+    std::vector<std::string> lines;
+    auto add = [&](const std::string& query) {
+      for (const std::string& row : FirebirdRows(server, database, query)) lines.push_back(row);
+    };
+    const std::string user = "COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0";
+    add("SELECT 'table ' || TRIM(r.RDB$RELATION_NAME) FROM RDB$RELATIONS r WHERE " + user + ";");
+    add("SELECT 'column ' || TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || CASE "
+        "WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND COALESCE(f.RDB$FIELD_SUB_TYPE, 0) > 0 THEN "
+        "IIF(f.RDB$FIELD_SUB_TYPE = 1, 'NUMERIC', 'DECIMAL') || '(' || f.RDB$FIELD_PRECISION || ',' || "
+        "(-f.RDB$FIELD_SCALE) || ')' WHEN f.RDB$FIELD_TYPE = 7 THEN 'SMALLINT' WHEN f.RDB$FIELD_TYPE = 8 "
+        "THEN "
+        "'INTEGER' WHEN f.RDB$FIELD_TYPE = 16 THEN 'BIGINT' WHEN f.RDB$FIELD_TYPE = 10 THEN 'FLOAT' WHEN "
+        "f.RDB$FIELD_TYPE = 27 THEN 'DOUBLE PRECISION' WHEN f.RDB$FIELD_TYPE = 12 THEN 'DATE' WHEN "
+        "f.RDB$FIELD_TYPE = 13 THEN 'TIME' WHEN f.RDB$FIELD_TYPE = 35 THEN 'TIMESTAMP' WHEN f.RDB$FIELD_TYPE "
+        "= 14 "
+        "THEN 'CHAR(' || f.RDB$CHARACTER_LENGTH || ')' WHEN f.RDB$FIELD_TYPE = 37 THEN 'VARCHAR(' || "
+        "f.RDB$CHARACTER_LENGTH || ')' WHEN f.RDB$FIELD_TYPE = 261 THEN 'BLOB SUB_TYPE ' || "
+        "f.RDB$FIELD_SUB_TYPE "
+        "ELSE 'type ' || f.RDB$FIELD_TYPE END || IIF(COALESCE(rf.RDB$NULL_FLAG, 0) = 1, CAST(' not null' AS "
+        "VARCHAR(9)), CAST(' null' AS VARCHAR(9))) || "
+        "' default=' || COALESCE(TRIM(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(500))), '<none>') FROM "
+        "RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE JOIN "
+        "RDB$RELATIONS r "
+        "ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME WHERE " +
+        user + ";");
+    // Index segments: kind, table, name, position, column.
+    std::map<std::string, std::vector<std::string>> segments;
+    auto collect = [&](const std::string& query) {
+      for (const std::string& row : FirebirdRows(server, database, query)) {
+        const std::size_t last = row.rfind('|');
+        const std::size_t position = row.rfind('|', last - 1);
+        std::vector<std::string>& columns = segments[row.substr(0, position)];
+        const std::size_t at =
+            static_cast<std::size_t>(std::stoul(row.substr(position + 1, last - position - 1)));
+        if (columns.size() <= at) columns.resize(at + 1);
+        columns[at] = row.substr(last + 1);
+      }
+    };
+    collect(
+        "SELECT IIF(c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY', 'primary ' || TRIM(c.RDB$RELATION_NAME), 'unique "
+        "' || "
+        "TRIM(c.RDB$RELATION_NAME) || ' ' || TRIM(c.RDB$CONSTRAINT_NAME)) || '|' || s.RDB$FIELD_POSITION || "
+        "'|' || "
+        "TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s ON "
+        "s.RDB$INDEX_NAME = "
+        "c.RDB$INDEX_NAME JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = c.RDB$RELATION_NAME WHERE "
+        "c.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE') AND " +
+        user + ";");
+    collect(
+        "SELECT 'index ' || TRIM(i.RDB$RELATION_NAME) || ' ' || TRIM(i.RDB$INDEX_NAME) || "
+        "IIF(i.RDB$UNIQUE_FLAG = 1, "
+        "CAST(' unique' AS VARCHAR(7)), CAST('' AS VARCHAR(7))) || '|' || s.RDB$FIELD_POSITION || '|' || "
+        "TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN "
+        "RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = "
+        "0;");
+    // Foreign keys: the child's columns, then the parent's, each under the key's line.
+    collect(
+        "SELECT 'foreign ' || TRIM(c.RDB$RELATION_NAME) || ' ' || TRIM(c.RDB$CONSTRAINT_NAME) || '~' || "
+        "TRIM(p.RDB$RELATION_NAME) || '~delete=' || TRIM(f.RDB$DELETE_RULE) || ' update=' || "
+        "TRIM(f.RDB$UPDATE_RULE) || '~child|' || s.RDB$FIELD_POSITION || '|' || TRIM(s.RDB$FIELD_NAME) FROM "
+        "RDB$REF_CONSTRAINTS f JOIN RDB$RELATION_CONSTRAINTS c ON c.RDB$CONSTRAINT_NAME = "
+        "f.RDB$CONSTRAINT_NAME "
+        "JOIN RDB$RELATION_CONSTRAINTS p ON p.RDB$CONSTRAINT_NAME = f.RDB$CONST_NAME_UQ JOIN "
+        "RDB$INDEX_SEGMENTS s "
+        "ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME UNION ALL SELECT 'foreign ' || TRIM(c.RDB$RELATION_NAME) || "
+        "' ' "
+        "|| TRIM(c.RDB$CONSTRAINT_NAME) || '~' || TRIM(p.RDB$RELATION_NAME) || '~delete=' || "
+        "TRIM(f.RDB$DELETE_RULE) || ' update=' || TRIM(f.RDB$UPDATE_RULE) || '~parent|' || "
+        "s.RDB$FIELD_POSITION "
+        "|| '|' || TRIM(s.RDB$FIELD_NAME) FROM RDB$REF_CONSTRAINTS f JOIN RDB$RELATION_CONSTRAINTS c ON "
+        "c.RDB$CONSTRAINT_NAME = f.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS p ON "
+        "p.RDB$CONSTRAINT_NAME = "
+        "f.RDB$CONST_NAME_UQ JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = p.RDB$INDEX_NAME;");
+    std::map<std::string, std::pair<std::string, std::string>> foreign;  // key: child, parent columns
+    for (const auto& [head, columns] : segments) {
+      if (head.rfind("foreign ", 0) == 0) {
+        const std::size_t side = head.rfind('~');
+        auto& pair = foreign[head.substr(0, side)];
+        (head.substr(side + 1) == "child" ? pair.first : pair.second) = joined(columns);
+        continue;
+      }
+      lines.push_back(head + " " + joined(columns));
+    }
+    for (const auto& [head, pair] : foreign) {
+      // head: "foreign TABLE NAME~PARENT~delete=… update=…"
+      const std::size_t first = head.find('~');
+      const std::size_t second = head.find('~', first + 1);
+      lines.push_back(head.substr(0, first) + " " + pair.first + " -> " +
+                      head.substr(first + 1, second - first - 1) + "(" + pair.second + ") " +
+                      head.substr(second + 1));
+    }
+    // Checks kept in the triggers the server makes for them; names of its making are INTEG_n.
+    for (const std::string& row : FirebirdRows(
+             server, database,
+             "SELECT DISTINCT TRIM(c.RDB$RELATION_NAME) || '|' || TRIM(c.RDB$CONSTRAINT_NAME) || '|' || "
+             "CAST(t.RDB$TRIGGER_SOURCE AS VARCHAR(2000)) FROM RDB$RELATION_CONSTRAINTS c JOIN "
+             "RDB$CHECK_CONSTRAINTS k ON k.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME JOIN RDB$TRIGGERS t "
+             "ON "
+             "t.RDB$TRIGGER_NAME = k.RDB$TRIGGER_NAME WHERE c.RDB$CONSTRAINT_TYPE = 'CHECK';")) {
+      const std::size_t first = row.find('|');
+      const std::size_t second = row.find('|', first + 1);
+      std::string name = row.substr(first + 1, second - first - 1);
+      if (name.rfind("INTEG_", 0) == 0) name.clear();
+      std::string clause = clause_key(row.substr(second + 1));  // check(...)
+      if (clause.rfind("check(", 0) == 0 && clause.back() == ')')
+        clause = clause.substr(6, clause.size() - 7);
+      lines.push_back("check " + row.substr(0, first) + " " + name + ": " + clause);
+    }
+    add("SELECT 'trigger ' || TRIM(t.RDB$RELATION_NAME) || ' ' || TRIM(t.RDB$TRIGGER_NAME) || ' ' || "
+        "DECODE(BIN_SHR(t.RDB$TRIGGER_TYPE + 1, 1), 1, 'INSERT', 2, 'UPDATE', 3, 'DELETE', 'OTHER') FROM "
+        "RDB$TRIGGERS t WHERE COALESCE(t.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS(SELECT 1 FROM "
+        "RDB$CHECK_CONSTRAINTS k WHERE k.RDB$TRIGGER_NAME = t.RDB$TRIGGER_NAME);");
+    return lines;
+  }
+
+  // The catalog lines of the connected MariaDB database, in the form of catalog_expected.
+  std::vector<std::string> MariaCatalog(const std::string& database) {
+    const std::string schema = "'" + database + "'";
+    std::vector<std::string> lines;
+    auto add = [&](const std::string& query) {
+      for (const std::string& row : MariaRows(query)) lines.push_back(row);
+    };
+    add("SELECT CONCAT('table ', TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA = " + schema);
+    add("SELECT CONCAT('column ', TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE, IF(IS_NULLABLE = 'YES', ' "
+        "null', "
+        "' not null'), ' default=', IFNULL(COLUMN_DEFAULT, '<none>')) FROM information_schema.COLUMNS WHERE "
+        "TABLE_SCHEMA = " +
+        schema);
+    add("SELECT CONCAT(IF(c.CONSTRAINT_TYPE = 'PRIMARY KEY', 'primary ', 'unique '), c.TABLE_NAME, ' ', "
+        "IF(c.CONSTRAINT_TYPE = 'PRIMARY KEY', '', CONCAT(c.CONSTRAINT_NAME, ' ')), "
+        "GROUP_CONCAT(k.COLUMN_NAME "
+        "ORDER BY k.ORDINAL_POSITION)) FROM information_schema.TABLE_CONSTRAINTS c JOIN "
+        "information_schema.KEY_COLUMN_USAGE k ON k.CONSTRAINT_SCHEMA = c.CONSTRAINT_SCHEMA AND k.TABLE_NAME "
+        "= "
+        "c.TABLE_NAME AND k.CONSTRAINT_NAME = c.CONSTRAINT_NAME WHERE c.CONSTRAINT_SCHEMA = " +
+        schema +
+        " AND c.CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE') GROUP BY c.TABLE_NAME, c.CONSTRAINT_NAME, "
+        "c.CONSTRAINT_TYPE");
+    add("SELECT CONCAT('index ', TABLE_NAME, ' ', INDEX_NAME, IF(NON_UNIQUE = 0, ' unique ', ' '), "
+        "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX)) FROM information_schema.STATISTICS WHERE "
+        "TABLE_SCHEMA = " +
+        schema + " GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE");
+    add("SELECT CONCAT('foreign ', r.TABLE_NAME, ' ', r.CONSTRAINT_NAME, ' ', GROUP_CONCAT(k.COLUMN_NAME "
+        "ORDER BY "
+        "k.ORDINAL_POSITION), ' -> ', r.REFERENCED_TABLE_NAME, '(', GROUP_CONCAT(k.REFERENCED_COLUMN_NAME "
+        "ORDER BY "
+        "k.ORDINAL_POSITION), ') delete=', r.DELETE_RULE, ' update=', r.UPDATE_RULE) FROM "
+        "information_schema.REFERENTIAL_CONSTRAINTS r JOIN information_schema.KEY_COLUMN_USAGE k ON "
+        "k.CONSTRAINT_SCHEMA = r.CONSTRAINT_SCHEMA AND k.TABLE_NAME = r.TABLE_NAME AND k.CONSTRAINT_NAME = "
+        "r.CONSTRAINT_NAME WHERE r.CONSTRAINT_SCHEMA = " +
+        schema +
+        " GROUP BY r.TABLE_NAME, r.CONSTRAINT_NAME, r.REFERENCED_TABLE_NAME, r.DELETE_RULE, r.UPDATE_RULE");
+    // Checks written into a column list get names of the server's making (CONSTRAINT_n).
+    for (const std::string& row : MariaRows(
+             "SELECT TABLE_NAME, IF(CONSTRAINT_NAME REGEXP '^CONSTRAINT_[0-9]+$', '', CONSTRAINT_NAME), "
+             "CHECK_CLAUSE FROM information_schema.CHECK_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = " +
+             schema)) {
+      const std::size_t first = row.find('|');
+      const std::size_t second = row.find('|', first + 1);
+      const std::string name = row.substr(first + 1, second - first - 1);
+      lines.push_back("check " + row.substr(0, first) + " " + name + ": " +
+                      clause_key(row.substr(second + 1)));
+    }
+    add("SELECT CONCAT('trigger ', EVENT_OBJECT_TABLE, ' ', TRIGGER_NAME, ' ', EVENT_MANIPULATION) FROM "
+        "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = " +
+        schema);
+    return lines;
+  }
+};
+
+TEST_F(ReferenceModelTest, MariaDbTakesTheModelAndGivesItBack) {
+  BuildReference("RefMy", kMysql);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<tModelTable> tables = ModelTables();
+  ASSERT_EQ(tables.size(), 12u);
+  host.calls.clear();
+  std::string error;
+  const std::string create = Script("create.sql", kCrDBCreate, error);
+  ASSERT_EQ(error, "");
+  std::vector<std::string> said(std::begin(kTakenOverRules), std::end(kTakenOverRules));
+  for (const char* rule :
+       {"FK_PRODUCT_CATEGORY: the server cannot declare ON DELETE SET DEFAULT; a trigger keeps it",
+        "FK_PRODUCT_CATEGORY: the server cannot declare ON UPDATE SET DEFAULT; a trigger keeps it",
+        "FK_EMPLOYEE_GROUP: the server cannot declare ON DELETE SET DEFAULT; a trigger keeps it"})
+    said.push_back(std::string("message:") + rule);
+  std::vector<std::string> messages = Messages();
+  std::sort(messages.begin(), messages.end());
+  std::sort(said.begin(), said.end());
+  EXPECT_EQ(messages, said);
+  if (!Maria("reference")) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << "MariaDB tests skipped: " << odbc_servers::tOdbcServers::Get().Maria().missing;
+  }
+  ASSERT_TRUE(MariaRun(create)) << odbc_object()->LastError.Str() << "\n" << create;
+  const std::vector<std::string> catalog =
+      differences(catalog_expected(tables, kMariaView), MariaCatalog("reference"));
+  EXPECT_TRUE(catalog.empty()) << joined(catalog, "\n") << "\n" << create;
+
+  // The catalog readers give the model back.
+  const std::vector<std::string> read = differences(reader_expected(tables), ReaderLines(tables));
+  EXPECT_TRUE(read.empty()) << joined(read, "\n");
+
+  for (const tRiStep& step : kRiSteps) {
+    SCOPED_TRACE(step.label);
+    if (step.statement != nullptr) {
+      EXPECT_EQ(MariaRun(quoted_names(step.statement, '`')), step.accepted) << odbc_object()->LastError.Str();
+    }
+    if (step.check != nullptr) {
+      EXPECT_EQ(MariaRows(quoted_names(step.check, '`')), std::vector<std::string>{step.count});
+    }
+  }
+  EXPECT_EQ(MariaRows("SELECT D_UUID IS NOT NULL AND LENGTH(D_UUID) = 36, D_SUM FROM DEFAULTS"),
+            std::vector<std::string>{"1|3"});
+
+  // The drop script leaves nothing of the model: no table, trigger or procedure.
+  const std::string drop = Script("drop.sql", kCrDBDrop, error);
+  ASSERT_EQ(error, "");
+  ASSERT_TRUE(MariaRun(drop)) << odbc_object()->LastError.Str() << "\n" << drop;
+  EXPECT_EQ(
+      MariaRows("SELECT 'table', TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'reference' "
+                "UNION ALL SELECT 'trigger', TRIGGER_NAME FROM information_schema.TRIGGERS WHERE "
+                "TRIGGER_SCHEMA = 'reference' UNION ALL SELECT 'routine', ROUTINE_NAME FROM "
+                "information_schema.ROUTINES WHERE ROUTINE_SCHEMA = 'reference'"),
+      std::vector<std::string>{});
+}
+
+TEST_F(ReferenceModelTest, FirebirdTakesTheModel) {
+  BuildReference("RefFb", kFirebird);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<tModelTable> tables = ModelTables();
+  ASSERT_EQ(tables.size(), 12u);
+  host.calls.clear();
+  std::string error;
+  const std::string create = Script("create.sql", kCrDBCreate, error);
+  ASSERT_EQ(error, "");
+  std::vector<std::string> said(std::begin(kTakenOverRules), std::end(kTakenOverRules));
+  std::vector<std::string> messages = Messages();
+  std::sort(messages.begin(), messages.end());
+  std::sort(said.begin(), said.end());
+  EXPECT_EQ(messages, said);
+  tFirebirdServer* server = Firebird();
+  if (server == nullptr) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << "Firebird tests skipped: " << tFirebirdServer::Shared().SkipReason();
+  }
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase("reference", output)) << output;
+  ASSERT_TRUE(server->RunScript("reference", temp / "create.sql", output)) << output << "\n" << create;
+  const std::vector<std::string> catalog =
+      differences(catalog_expected(tables, kFirebirdView), FirebirdCatalog(*server, "reference"));
+  EXPECT_TRUE(catalog.empty()) << joined(catalog, "\n") << "\n" << create;
+  // There is no Firebird ODBC driver here: the catalog readers cannot be run on this server.
+
+  for (const tRiStep& step : kRiSteps) {
+    SCOPED_TRACE(step.label);
+    if (step.statement != nullptr) {
+      EXPECT_EQ(server->Query("reference", quoted_names(step.statement, '"') + ";\nCOMMIT;", output),
+                step.accepted)
+          << output;
+    }
+    if (step.check != nullptr) {
+      EXPECT_EQ(FirebirdRows(*server, "reference", quoted_names(step.check, '"') + ";"),
+                std::vector<std::string>{step.count});
+    }
+  }
+
+  // The drop script leaves nothing of the model: no table, trigger, procedure, exception,
+  // domain or generator of its own.
+  const std::string drop = Script("drop.sql", kCrDBDrop, error);
+  ASSERT_EQ(error, "");
+  ASSERT_TRUE(server->RunScript("reference", temp / "drop.sql", output)) << output << "\n" << drop;
+  EXPECT_EQ(FirebirdRows(
+                *server, "reference",
+                "SELECT 'table ' || TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 UNION ALL SELECT 'trigger ' || TRIM(RDB$TRIGGER_NAME) "
+                "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 UNION ALL SELECT 'procedure ' || "
+                "TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 UNION "
+                "ALL SELECT 'exception ' || TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS WHERE "
+                "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 UNION ALL SELECT 'domain ' || TRIM(RDB$FIELD_NAME) FROM "
+                "RDB$FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$FIELD_NAME NOT STARTING WITH "
+                "'RDB$' UNION ALL SELECT 'generator ' || TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0;"),
+            std::vector<std::string>{});
+}
+
+}  // namespace

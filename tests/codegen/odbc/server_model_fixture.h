@@ -1,0 +1,283 @@
+#pragma once
+// Models of the MYSQL 5 and FIREBIRD (DIALECT 3) systems built the way the program builds them
+// (entities inserted, fields appended with a base type applied, keys set and the primary index
+// rebuilt, alternate keys, rules, relationships made as the diagram's relationship tool makes
+// them), the DDL generator run over them, and the throwaway servers that take the scripts:
+// MariaDB through the ODBC script runner, Firebird through isql-fb.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "codegen/engine/statement_slots.h"
+#include "dictionary/core/entity_descr.h"
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/field_descr.h"
+#include "dictionary/core/fk_link.h"
+#include "dictionary/core/index_descr.h"
+#include "dictionary/core/index_member.h"
+#include "dictionary/core/indexes_descr.h"
+#include "dictionary/core/relation_descr.h"
+#include "dictionary/core/relation_support.h"
+#include "dictionary/objects/alternate_descr.h"
+#include "dictionary/objects/check_descr.h"
+#include "dictionary/objects/constraint_descr.h"
+#include "dictionary/objects/domain_descr.h"
+#include "dictionary/objects/meta_default_descr.h"
+#include "model/data_dict.h"
+#include "odbc/odbc_host.h"
+#include "odbc/odbc_obj.h"
+#include "tests/codegen/ddl_generator_fixture.h"
+#include "tests/odbc/odbc_test_support.h"
+#include "tests/support/firebird_server.h"
+#include "tests/support/odbc_servers.h"
+
+namespace server_model {
+
+using firebird_test::tFirebirdServer;
+
+constexpr const char* kMysql = "MYSQL 5";
+constexpr const char* kFirebird = "FIREBIRD (DIALECT 3)";
+
+// Base types of the two systems (DDDEFDOM identifiers).
+struct tBaseTypes {
+  int32_t integer;
+  int32_t varchar;
+  int32_t decimal;
+  int32_t date;
+  int32_t timestamp;
+  int32_t smallint;
+  int32_t character;
+};
+constexpr tBaseTypes kMysqlTypes = {92208, 92201, 92210, 92213, 92216, 92206, 92202};
+constexpr tBaseTypes kFirebirdTypes = {91604, 91601, 91605, 91609, 91613, 91603, 91602};
+
+class tServerModelTest : public ddl_test::tGeneratorTest {
+ protected:
+  void SetUp() override {
+    odbc_servers::tOdbcServers::Get();  // the driver manager keeps the ini paths it first sees
+    tGeneratorTest::SetUp();
+    if (HasFatalFailure()) return;
+    odbcHost.model = model.Get();
+    previousOdbcHost = set_odbc_host(&odbcHost);
+  }
+  void TearDown() override {
+    generator.reset();
+    free_statement_slots();
+    release_odbc_object();
+    set_odbc_host(previousOdbcHost);
+    tGeneratorTest::TearDown();
+  }
+
+  // A new model of the system; the generator of the previous one goes.
+  void NewModel(const std::string& name, const std::string& dbms) {
+    generator.reset();
+    release_odbc_object();  // a connection belongs to the model it was opened for
+    CreateModel(name, dbms);
+    odbcHost.model = model.Get();
+    dbms_ = dbms;
+  }
+  bool IsFirebird() const { return dbms_ == kFirebird; }
+  const tBaseTypes& Types() const { return IsFirebird() ? kFirebirdTypes : kMysqlTypes; }
+
+  // An entity inserted the way the diagram makes one; its identifier.
+  int32_t Entity(const std::string& name) {
+    tRef<tEntityDescr> entity(
+        new tEntityDescr(model.Get(), name.c_str(), name.c_str(), dbms_.c_str(), false, false));
+    EXPECT_TRUE(entity->Insert()) << name;
+    return entity->GetId();
+  }
+  tRef<tFieldDescr> FieldRecord(int32_t id) { return tRef<tFieldDescr>(new_field_by_id(model.Get(), id)); }
+  // Writes a column of a field through its record.
+  void Put(int32_t fieldId, const char* column, const std::string& value) {
+    tRef<tFieldDescr> field(FieldRecord(fieldId));
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->PutField(value.c_str(), field->Column(column))) << column << "=" << value;
+  }
+  // A field appended to the entity with a base type applied; its identifier. It takes nulls
+  // until it is made a key or NOT NULL.
+  int32_t Field(int32_t entity, const std::string& name, int32_t baseType, int32_t length = 0,
+                int32_t decimals = 0) {
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
+    const int32_t record = fields->Append();
+    EXPECT_GT(record, 0);
+    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+    field->PutField(name.c_str(), field->Column("NAME"));
+    field->PutFieldLong(baseType, field->Column("I_DOMAIN"));
+    field->ApplyDomain(baseType);
+    if (length > 0) field->PutFieldLong(length, field->Column("LEN"));
+    if (decimals > 0) field->PutFieldLong(decimals, field->Column("DEC"));
+    field->PutField("T", field->Column("NULL"));
+    const int32_t id = field->GetId();
+    field->Flush();
+    return id;
+  }
+  void Key(int32_t entity, int32_t fieldId) {
+    Put(fieldId, "P_KEY", "T");
+    tRef<tEntityDescr> record(new_entity_by_id(model.Get(), entity));
+    ASSERT_TRUE(record);
+    record->RebuildPrimaryIndex();
+  }
+  // An alternate key of the entity over the fields, in that order.
+  void AlternateKey(int32_t entity, const std::string& name, const std::vector<int32_t>& fields) {
+    tRef<tAlternatesDescr> keys(model->NewEntityAlternatesDescr(entity));
+    const int32_t record = keys->Append();
+    ASSERT_GT(record, 0);
+    tRef<tDescriptor> key(keys->GetItem(record));
+    std::string columns;
+    for (const int32_t field : fields) columns += std::to_string(field) + "|";
+    ASSERT_TRUE(key->PutField(name.c_str(), key->FindText("NAME")));
+    ASSERT_TRUE(key->PutField(columns.c_str(), key->FindText("COL_LIST")));
+    key->PutFieldLong(entity, key->FindText("I_ENTITY"));
+    key->Flush();
+  }
+  // An index of the entity over the fields, in that order; unique with TYPE "U".
+  void Index(int32_t entity, const std::string& name, const std::vector<int32_t>& fields, bool unique) {
+    tRef<tEntityIndexesDescr> indexes(model->NewEntityIndexesDescr(entity));
+    const int32_t record = indexes->Append();
+    ASSERT_GT(record, 0) << name;
+    tRef<tIndexDescr> index(static_cast<tIndexDescr*>(indexes->GetItem(record)));
+    ASSERT_TRUE(index) << name;
+    ASSERT_TRUE(put_field_text(index.Get(), "NAME", name.c_str())) << name;
+    if (unique) {
+      ASSERT_TRUE(put_field_text(index.Get(), "TYPE", "U")) << name;
+    }
+    index->Flush();
+    tRef<tIndexFieldsDescr> members(index->NewMembersDescr());
+    for (const int32_t field : fields) ASSERT_GT(members->AddMember(field), 0) << name;
+  }
+  // A rule of the model given to the field.
+  void Rule(int32_t fieldId, const std::string& name, const std::string& code) {
+    tChecksDescr* rules = model->GetRulesDescr();
+    ASSERT_NE(rules, nullptr);
+    const int32_t record = rules->Append();
+    ASSERT_GT(record, 0);
+    tRef<tDescriptor> rule(rules->GetItem(record));
+    ASSERT_TRUE(rule->PutField(name.c_str(), rule->FindText("NAME")));
+    ASSERT_TRUE(rule->PutField(code.c_str(), rule->FindText("CODE")));
+    const std::string id = field_text(rule.Get(), "IDENTIFIER").Str();
+    rule->Flush();
+    Put(fieldId, "I_RULE", id);
+  }
+
+  // A check constraint of the table.
+  void Constraint(int32_t entity, const std::string& name, const std::string& code) {
+    tRef<tConstraintsDescr> checks(model->NewEntityConstraintsDescr(entity));
+    ASSERT_TRUE(checks);
+    const int32_t record = checks->Append();
+    ASSERT_GT(record, 0);
+    tRef<tDescriptor> check(checks->GetItem(record));
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(put_field_text(check.Get(), "NAME", name.c_str()));
+    ASSERT_TRUE(put_field_text(check.Get(), "CODE", code.c_str()));
+    check->PutFieldLong(entity, check->FindText("I_ENTITY"));
+    check->Flush();
+  }
+  // The model's default of a relationship attribute, as the attribute defaults sheet sets it;
+  // a new relationship takes it.
+  void SetRelationDefault(const char* attribute, const std::string& value) {
+    tRef<tMetaDefaultDescr> row(model->GetMetaDefaultsDescr()->FindDefault("DDREL", attribute));
+    ASSERT_TRUE(row) << attribute;
+    ASSERT_TRUE(put_field_text(row.Get(), "DEF_VALUE", value.c_str())) << attribute;
+    row->Flush();
+  }
+  // The referential-integrity rules of relationships made from now on: delete parent, update
+  // parent, insert child, update child.
+  void SetRules(const std::string& rules) {
+    SetRelationDefault("E_DEL_RULE", rules.substr(0, 1));
+    SetRelationDefault("E_UPD_RULE", rules.substr(1, 1));
+    SetRelationDefault("E_INS_RULE", rules.substr(2, 1));
+    SetRelationDefault("E_UPDC_RUL", rules.substr(3, 1));
+  }
+  // A relationship made as the diagram's relationship tool makes it ('1' non-identifying, '2'
+  // identifying), named; its identifier.
+  int32_t Relate(int32_t parentId, int32_t childId, char type, const std::string& name) {
+    tRef<tRelationDescr> relation(new tRelationDescr(model.Get(), parentId, childId, type));
+    EXPECT_TRUE(model->InsertObject(relation.Get())) << name;
+    const int32_t id = relation->GetId();
+    EXPECT_GT(id, 0) << name;
+    relation->Flush();
+    tRef<tDescriptor> stored(model->GetRelationById(id));
+    EXPECT_TRUE(stored) << name;
+    if (!stored) return id;
+    EXPECT_TRUE(put_field_text(stored.Get(), "NAME", name.c_str())) << name;
+    stored->Flush();
+    return id;
+  }
+  // The fields the relationship migrated into its child, in link order.
+  std::vector<int32_t> MigratedFields(int32_t relationId) {
+    std::vector<int32_t> ids;
+    tRef<tUniFieldsDescr> links(model->NewRelationUniFieldsDescr(relationId));
+    for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) {
+      tRef<tUniFieldDescr> link(static_cast<tUniFieldDescr*>(links->GetItem(record)));
+      ids.push_back(link->GetFieldId());
+    }
+    return ids;
+  }
+
+  // The script of the wanted action over every object kind; empty with the template error in
+  // `error` when refused.
+  std::string Script(const std::string& name, int32_t action, std::string& error) {
+    WantAll(action);
+    const std::size_t shown = boxes.Shown().size();
+    const std::string file = Run(name);
+    error = boxes.Shown().size() > shown ? boxes.Shown().back().text : "";
+    return error.empty() ? read_file(file) : std::string();
+  }
+  // The create script of every table; empty with the template error in `error` when refused.
+  std::string CreateScript(const std::string& name, std::string& error) {
+    WantAll(kCrDBNothing);
+    Want(kCrDBEntities, kCrDBCreate);
+    const std::size_t shown = boxes.Shown().size();
+    const std::string file = Run(name);
+    error = boxes.Shown().size() > shown ? boxes.Shown().back().text : "";
+    return error.empty() ? read_file(file) : std::string();
+  }
+
+  // MariaDB: connects "maria" to a new database of that name; false (with a skip) without it.
+  bool Maria(const std::string& database) {
+    const odbc_servers::tServer& maria = odbc_servers::tOdbcServers::Get().Maria();
+    if (!maria.missing.empty()) return false;
+    EXPECT_TRUE(maria.error.empty()) << maria.error;
+    if (!maria.error.empty()) return false;
+    EXPECT_TRUE(odbc_object()->Connect("maria", false, false, maria.user.c_str(), maria.password.c_str(),
+                                       ("DSN=" + maria.dsn).c_str(), "", model.Get()))
+        << odbc_object()->LastError.Str();
+    return MariaRun("DROP DATABASE IF EXISTS `" + database + "`\n;\nCREATE DATABASE `" + database +
+                    "` CHARACTER SET utf8mb4\n;\nUSE `" + database + "`");
+  }
+  // Runs a script text the way the program's runner does: split at lines of only ";".
+  bool MariaRun(const std::string& script) { return odbc_test::run_script("maria", script); }
+  std::vector<std::string> MariaRows(const std::string& query) {
+    return odbc_test::query_rows("maria", query, "|");
+  }
+
+  tFirebirdServer* Firebird() {
+    tFirebirdServer& server = tFirebirdServer::Shared();
+    if (!server.Available()) {
+      if (!server.IsMissingPackage()) ADD_FAILURE() << server.SkipReason();
+      return nullptr;
+    }
+    return &server;
+  }
+  std::vector<std::string> FirebirdRows(tFirebirdServer& server, const std::string& database,
+                                        const std::string& query) {
+    std::string output;
+    EXPECT_TRUE(server.Query(database, query, output)) << query << "\n" << output;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < output.size();) {
+      const std::size_t end = output.find('\n', start);
+      lines.push_back(output.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return lines;
+  }
+
+  odbc_test::tRecordingHost odbcHost;
+  tOdbcHost* previousOdbcHost = nullptr;
+  std::string dbms_ = kMysql;
+};
+
+}  // namespace server_model
