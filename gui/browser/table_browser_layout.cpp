@@ -19,6 +19,10 @@ bool tTableBrowser::SaveLayout(tFile& file) {
 
 namespace {
 
+// The widest column a save writes: the short variant's limit, beyond any screen. A wider (or a
+// negative) width is a damaged record, and would overflow the sums the layout makes of widths.
+constexpr int32_t kMaxColumnWidth = 32767;
+
 bool read_value(tFile& file, bool shortValue, int32_t& value) {
   if (!shortValue) return file.ReadLong(value);
   int16_t narrow = 0;
@@ -34,14 +38,15 @@ bool tTableBrowser::LoadLayout(tFile& file, bool shortRectangles) {
   int16_t count = 0;
   if (!file.ReadShort(count)) return false;
   columns_.RemoveAll();
-  bool failed = false;
+  bool failed = count < 0;  // no save writes a negative count
   for (int16_t i = 0; i < count && !failed; ++i) {
     tString name;
     tRect area;
     bool hidden = false;
     failed = !file.ReadString(name) || !read_value(file, shortRectangles, area.x) ||
              !read_value(file, shortRectangles, area.y) || !read_value(file, shortRectangles, area.width) ||
-             !read_value(file, shortRectangles, area.height) || !file.ReadBool(hidden);
+             !read_value(file, shortRectangles, area.height) || !file.ReadBool(hidden) || area.width < 0 ||
+             area.width > kMaxColumnWidth;
     if (failed) break;
     int32_t field = client_->FindField(name);
     if (field <= 0) {

@@ -158,4 +158,37 @@ TEST(TableBrowserLayoutRecordTest, ARecordCutAtAnyByteLeavesOneColumn) {
   }
 }
 
+// Counts and widths no save writes: the record is damaged, and the grid lays out and paints the
+// one column it falls back on, whatever the numbers would have added up to.
+TEST(TableBrowserLayoutRecordTest, ImpossibleCountsAndWidthsAreDamage) {
+  tTempFolder folder;
+  const std::string path = folder / "bad.lay";
+  const auto one_column = [](uint32_t width) {
+    return le16(2) + text("F3") + le32(0) + le32(0) + le32(width) + le32(8) + le16(0) +  //
+           text("F1") + le32(0) + le32(0) + le32(50) + le32(8) + le16(0) + text("F1");
+  };
+  struct tCase {
+    const char* what;
+    std::string bytes;
+  };
+  const tCase cases[] = {
+      {"negative count", le16(0x8000) + text("F1")}, {"count -1", le16(0xFFFF) + text("F1")},
+      {"the largest width", one_column(0x7FFFFFFF)}, {"a width past any screen", one_column(1u << 20)},
+      {"a negative width", one_column(0xFFFFFFF0)},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    tGrid grid(make_fields(4), 10, 640, 300);
+    write_file(path, c.bytes);
+    EXPECT_FALSE(load(grid, path, false));
+    ASSERT_EQ(grid.grid->GetColumnCount(), 1);
+    EXPECT_EQ(grid.grid->GetColumn(1)->field, 1);
+    grid.grid->LastColumn();
+    grid.Repaint();
+    const tBrowserColumn* column = grid.grid->GetColumn(1);
+    EXPECT_GE(column->area.width, 0);
+    EXPECT_LE(column->area.width, 640);
+  }
+}
+
 }  // namespace
