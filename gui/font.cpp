@@ -254,6 +254,13 @@ tFont* read_font_record(tFile& file) {
   const uint32_t size = oldFontLayout ? tFont::kOldRecordSize : tFont::kRecordSize;
   if (file.Read(record, size) == 0) return nullptr;
   LOGFONTA description = decode_record(record, oldFontLayout);
+  // A height or weight no font dialog gives is a damaged record: its point and pixel sums would
+  // overflow, and a font of it could not be drawn.
+  constexpr LONG kMaxPoints = 1638;
+  constexpr LONG kMaxPixels = kMaxPoints * 4;  // at any display resolution up to 288 per inch
+  if (description.lfHeight > kMaxPoints || description.lfHeight < -kMaxPixels || description.lfWeight < 0 ||
+      description.lfWeight > 1000)
+    return nullptr;
   if (description.lfHeight > 0) description.lfHeight = font_height_from_points(description.lfHeight);
   return new tFont(description);
 }

@@ -59,6 +59,7 @@ tPen* read_pen_record(tFile& file) {
   int16_t width = 0;
   uint32_t colour = 0;
   if (!file.ReadLong(style) || !file.ReadShort(width) || !file.ReadULong(colour)) return nullptr;
+  if (width < 0) return nullptr;  // no pen is stored with a negative width: a damaged record
   return new tPen(colour, static_cast<uint32_t>(style), width);
 }
 
