@@ -204,6 +204,16 @@ bool tTableDescr::CopyFiles(const tStr& targetFolder, bool dataOnly) {
   return true;
 }
 
+bool tTableDescr::VerifyFiles() {
+  if (!IsOpen() && !Open(false)) return false;
+  tXbTable* table = GetBaseHandle();
+  if (table == nullptr || table->Verify() != 0) {
+    StoreError(kDbErrData);
+    return false;
+  }
+  return true;
+}
+
 bool tTableDescr::DeleteFiles() {
   if (!IsOpen() && !Open(true)) return false;
   tStringList names;

@@ -114,6 +114,10 @@ class tTableDescr : public tDescriptor {
   bool Restructure(tDescriptor* fields, tDescriptor* tags);
   bool GetFileNames(tStringList& names, bool dataOnly);
   bool CopyFiles(const tStr& targetFolder, bool dataOnly);
+  // Reads the stored table end to end (records, their flags, every memo they refer to; the data
+  // file ending at its counted records): false, with the damaged-data error, when a file is not
+  // whole. Opens the table first when it is not open.
+  bool VerifyFiles();
   bool DeleteFiles();
 
   // The structure of the open table as new definition lists (null when not open).

@@ -1,6 +1,7 @@
 #include "model/dict_table.h"
 
 #include "foundation/code_base.h"
+#include "foundation/file.h"
 #include "foundation/file_name.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
@@ -80,22 +81,29 @@ void tDictTable::CloseDescr() {
 
 bool tDictTable::CopyToWorkFolder(const tStr& workFolder) {
   CloseDescr();
-  tRef<tTableDescr> source(new tTableDescr(path_, true, true));
-  if (!source->IsOpen()) {
-    last_error().Take();
-    if (!source->Open(false)) {
-      last_error().Take();
-      return false;
-    }
-  }
-  const bool dataOnly = has_data_only_marker(tFileName(path_).GetPath());
-  const bool copied = source->CopyFiles(workFolder, dataOnly);
-  if (copied) {
-    path_ = join(workFolder, Name());
-    inWorkFolder = true;
-  }
+  // The model folder's files are only read here. The table is opened without its index (the
+  // engine rebuilds an index whose keys disagree with the records where it lies) and read whole
+  // first: a model opened without rows it lost would be saved over the folder's own files at the
+  // next commit.
+  tRef<tTableDescr> source(new tTableDescr(path_, false, false));
+  tStringList names;
+  const bool whole = source->Open(false) && source->VerifyFiles() && source->GetFileNames(names, true);
+  const bool closed = source->Close();
   last_error().Take();
-  return copied;
+  if (!whole || !closed) return false;
+  // The production index goes along as it is; the layout check rebuilds one it cannot read.
+  tFileName indexFile(source->DbfName());
+  indexFile.SetExt("CDX", true);
+  if (!has_data_only_marker(tFileName(path_).GetPath()) && indexFile.FileExists())
+    names.Add(tString(indexFile));
+  tStringIter files(&names);
+  while (tStringX* name = files.Next()) {
+    tFile file(*name);
+    if (!file.CopyTo(join(workFolder, tFileName(tString(*name)).GetFileName()))) return false;
+  }
+  path_ = join(workFolder, Name());
+  inWorkFolder = true;
+  return true;
 }
 
 bool tDictTable::CopyBack(const tStr& folder) {

@@ -9,6 +9,7 @@
 
 #include "app/startup/dalvo_view.h"
 #include "foundation/file.h"
+#include "foundation/stored_bounds.h"
 #include "graphics/resource_manager.h"
 #include "graphics/style_entries.h"
 #include "platform/os/durable_file.h"
@@ -52,5 +53,8 @@ bool tDalvoView::LoadDiagramStyles() {
   const bool old = version == tStr("1.01");
   const bool listed = old || version == tStr("1.32");
   if (!listed && version != tStr(kVersion)) return false;
-  return read_style_entries(file, *styles_, !listed, old);
+  // A pen or font record holding numbers no editor stores makes the file damaged: its slots keep
+  // their defaults rather than styles made of bounded values.
+  reset_stored_bounded();
+  return read_style_entries(file, *styles_, !listed, old) && stored_values_bounded() == 0;
 }

@@ -34,7 +34,7 @@ bool tTableBrowser::LoadLayout(tFile& file, bool shortRectangles) {
   int16_t count = 0;
   if (!file.ReadShort(count)) return false;
   columns_.RemoveAll();
-  bool failed = false;
+  bool failed = count < 0;  // no save writes a negative count
   for (int16_t i = 0; i < count && !failed; ++i) {
     tString name;
     tRect area;

@@ -184,6 +184,13 @@ int32_t xb_parse_dbf_header(const uint8_t* data, std::size_t size, uint64_t file
     if (field.name.empty() || field.length == 0 || field.type < 0x20 || field.type > 0x7E) {
       return kXbErrData;
     }
+    // Decimals that no writer gives such a field: a flipped descriptor byte would otherwise
+    // change how every value of the field reads.
+    const bool numeric = field.type == 'N' || field.type == 'F';
+    const bool plain = field.type == 'D' || field.type == 'L' || field.type == 'M';
+    if ((numeric && field.decimals >= field.length) || (plain && field.decimals != 0)) {
+      return kXbErrData;
+    }
     field.offset = static_cast<int32_t>(offset);
     offset += static_cast<uint32_t>(field.length);
     header.fields.push_back(field);
@@ -466,4 +473,17 @@ int32_t tXbDbfFile::WriteHeaderCount() {
 
 void tXbDbfFile::DropCache() {
   pages_.clear();
+}
+
+bool tXbDbfFile::EndsAtCount() const {
+  const int64_t size = file_.Size();
+  if (size < 0 || !pending_.empty()) {
+    return false;
+  }
+  const uint64_t end = header_.headerLength + static_cast<uint64_t>(diskCount_) * header_.recordLength;
+  if (static_cast<uint64_t>(size) == end) {
+    return true;
+  }
+  uint8_t mark = 0;
+  return static_cast<uint64_t>(size) == end + 1 && file_.ReadAt(end, &mark, 1) && mark == 0x1A;
 }

@@ -18,6 +18,9 @@
 //   0x0D, ending the descriptors; the header length may leave room after it
 //   records, each: one flag byte (' ' present, '*' marked deleted), then every field's bytes
 //   0x1A after the last record
+// A header is refused when it contradicts itself: a field of no name, length or printable type,
+// numeric decimals not below the width, decimals on a date, logical or memo field, a record
+// length other than the fields' sum, or more records than the file holds.
 //
 // Stored values: C text blank-padded; N and F the number as decimal text right-aligned in the
 // width; D "YYYYMMDD" (blanks when empty); L 'T', 'F' or blank; M the memo's first block number
@@ -117,6 +120,10 @@ class tXbDbfFile {
   int32_t Flush();
   // Re-reads the record count (another process may have appended) and drops the cache.
   int32_t Refresh();
+  // Whether the file ends where its header says: after the counted records, with or without the
+  // end mark. Records past the count are only left by an append cut short; a file that a finished
+  // writer closed never has them. False when bytes follow (or the file cannot be measured).
+  bool EndsAtCount() const;
 
  private:
   int32_t WriteHeaderCount();

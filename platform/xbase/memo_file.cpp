@@ -26,7 +26,8 @@ uint32_t header_blocks(uint32_t blockSize) {
 
 int32_t xb_parse_memo_header(const uint8_t* data, std::size_t size, uint64_t fileSize, uint32_t& blockSize,
                              uint32_t& nextFree) {
-  if (size < 8 || fileSize < 8) {
+  // Every writer gives the file its whole header; a shorter file lost its end or was cut.
+  if (size < 8 || fileSize < kXbMemoHeaderSize) {
     return kXbErrData;
   }
   nextFree = get32be(data);
@@ -41,6 +42,11 @@ int32_t xb_parse_memo_header(const uint8_t* data, std::size_t size, uint64_t fil
   // Nor may a new memo go over bytes already in the file.
   const uint64_t fileBlocks = (fileSize + blockSize - 1) / blockSize;
   if (fileBlocks > 0xFFFFFFFFu) {
+    return kXbErrData;
+  }
+  // A next-free number past the file's end is no writer's: the memos it counts were lost, and
+  // the next memo would go far past the end of the file.
+  if (nextFree > fileBlocks) {
     return kXbErrData;
   }
   if (nextFree < fileBlocks) {

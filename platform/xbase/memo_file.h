@@ -10,6 +10,7 @@
 //     0  u32  kind (1 text, 0 picture; both are read as bytes)
 //     4  u32  length of the memo's bytes
 //     8  the bytes, then padding to the next block boundary
+// A file shorter than its header, or whose next free block lies past its end, is damaged.
 // A record's memo field holds the number of the memo's first block; 0 or blanks mean no memo.
 // A changed memo is written as a new memo at the end; the old blocks stay unused until the memo
 // file is compressed.

@@ -988,6 +988,59 @@ int32_t tXbTable::Reindex() {
   return result < 0 ? Fail(result) : result;
 }
 
+namespace {
+
+// Whether a stored number agrees with its field's decimals: every writer puts the point (or
+// none) where the decimals say, so a value that disagrees was read through a changed descriptor.
+// Blank values and the stars of an overflow carry no point.
+bool number_fits_decimals(const tXbField& field, const char* bytes) {
+  if (field.Type() != 'N' && field.Type() != 'F') {
+    return true;
+  }
+  const std::string_view value(bytes, static_cast<std::size_t>(field.Length()));
+  if (value.find_first_not_of(" *") == std::string_view::npos) {
+    return true;
+  }
+  const std::size_t point = value.find('.');
+  if (field.Decimals() == 0) {
+    return point == std::string_view::npos;
+  }
+  return point == value.size() - static_cast<std::size_t>(field.Decimals()) - 1;
+}
+
+}  // namespace
+
+int32_t tXbTable::Verify() {
+  if (!dbf_->EndsAtCount()) {
+    return Fail(kXbErrData);
+  }
+  std::vector<char> image(dbf_->RecordLength());
+  std::string text;
+  for (int32_t record = 1; record <= dbf_->RecordCount(); ++record) {
+    const int32_t read = dbf_->ReadRecord(record, image.data());
+    if (read != kXbOk) {
+      return Fail(read < 0 ? read : kXbErrRead);
+    }
+    if (image[0] != ' ' && image[0] != '*') {
+      return Fail(kXbErrData);
+    }
+    for (int32_t index = 0; index < FieldCount(); ++index) {
+      const tXbField& field = *fields_[static_cast<std::size_t>(index)];
+      if (!field.HasMemo()) {
+        if (!number_fits_decimals(field, image.data() + field.Offset())) {
+          return Fail(kXbErrData);
+        }
+        continue;
+      }
+      const int32_t memo = ReadMemo(index, image.data(), text);
+      if (memo != kXbOk) {
+        return Fail(memo < 0 ? memo : kXbErrData);
+      }
+    }
+  }
+  return kXbOk;
+}
+
 int32_t tXbTable::Flush() {
   int32_t result = WriteRecord();
   if (result != kXbOk) {

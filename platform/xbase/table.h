@@ -144,6 +144,11 @@ class tXbTable {
   int32_t CompressMemo();  // copies the memos in use to a compact memo file
   int32_t Reindex();       // rebuilds every tag of every open index file
   int32_t Flush();         // the record buffer, data, memo and index files reach the files
+  // Reads the stored table end to end: the data file ends at its counted records (an end mark
+  // allowed), every record's flag is ' ' or '*', and every memo it refers to reads. For a table
+  // whose files must be whole before anything takes them over (a model's tables, say); the
+  // current record is not moved. 0, kXbErrRead, or kXbErrData.
+  int32_t Verify();
   // Rebuilds the table with the fields (and a production index of the tags): every field of the
   // same name is carried over by the new field's type, records marked deleted are dropped. Fields
   // reached before become invalid.

@@ -176,6 +176,44 @@ TEST_F(StyleFileTest, AFileThatCannotBeUsedGivesAllTheDefaults) {
   EXPECT_FALSE(view.LoadDiagramStyles());
 }
 
+// Numbers no editor stores in a style entry: the file is damaged, and every slot keeps its
+// default rather than a pen or font built from the damaged record.
+TEST_F(StyleFileTest, ImpossibleWidthsAndHeightsGiveAllTheDefaults) {
+  tDalvoView& view = Open();
+  const std::vector<std::string> defaults = describe_all(*view.GetStyles());
+  tRef<tResourceManager> changed(new tResourceManager(kStyleCount));
+  tDefaultStyles shipped;
+  ASSERT_TRUE(shipped.Load(std::string(test_tables_folder()) + "/" + kDefaultStylesFile));
+  shipped.FillStyles(*changed);
+  // The first pen's width follows its presence byte and style; the first font's height opens its
+  // record, after 13 pens and 3 brushes.
+  const size_t penWidth = 22 + 7 + 1 + 4;
+  const size_t fontHeight = 22 + 7 + 13 * 11 + 3 * 9 + 1;
+  const size_t fontWeight = fontHeight + 16;
+  struct tCase {
+    const char* name;
+    size_t at;
+    std::string bytes;
+  };
+  const tCase cases[] = {
+      {"a negative pen width", penWidth, std::string("\x00\x80", 2)},
+      {"the largest font height in points", fontHeight, std::string("\xFF\xFF\xFF\x7F", 4)},
+      {"the smallest font height in pixels", fontHeight, std::string("\x00\x00\x00\x80", 4)},
+      {"a negative font weight", fontWeight, std::string("\xFF\xFF\xFF\xFF", 4)},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteStyleFile("Dalvo ERD Resources", "1.32", *changed, false);
+    std::string bytes = read_file(Path("dalvo_n.ers"));
+    ASSERT_GT(bytes.size(), c.at + c.bytes.size());
+    bytes.replace(c.at, c.bytes.size(), c.bytes);
+    write_file(Path("dalvo_n.ers"), bytes);
+    EXPECT_FALSE(view.LoadDiagramStyles());
+    view.LoadSettings();
+    EXPECT_EQ(describe_all(*view.GetStyles()), defaults);
+  }
+}
+
 TEST_F(StyleFileTest, TheFrameHoldsTheDefaultsSchemesAndKeys) {
   tDalvoView& view = Open();
   EXPECT_EQ(view.GetVertColorsCount(), 36);

@@ -493,4 +493,59 @@ TEST_F(ErdWindowTest, WindowKeepsSplitPositionsInTheTreeStateFileUnlessAClone) {
   EXPECT_EQ(window->GetInnerSplitter()->GetSplitPosition(), 123);
 }
 
+// A damaged tree-state file: the window opens with what it could read, its panes inside the
+// window whatever numbers the file held, and nothing of the file is taken past the damage.
+TEST_F(ErdWindowTest, ADamagedTreeStateFileStillOpensTheWindow) {
+  const std::string native = temp_.Path() + "/DIAG1.TRE";
+  const auto state = [](int32_t outer, std::vector<int32_t> pairs, int32_t inner) {
+    tTempFolder scratch;
+    const std::string path = scratch.Path() + "/state";
+    {
+      tFile file{tStr(path.c_str())};
+      file.Create();
+      file.WriteString("1.34");
+      file.WriteLong(outer);
+      for (int32_t value : pairs) file.WriteLong(value);
+      file.WriteLong(inner);
+    }
+    return read_file(path);
+  };
+  const std::string sound = state(210, {0, 1, -1, -1}, 123);
+  struct tCase {
+    const char* what;
+    std::string bytes;
+  };
+  const tCase cases[] = {
+      {"empty", ""},
+      {"cut in the version", sound.substr(0, 3)},
+      {"a version longer than the file", std::string("\xFF\xFF", 2) + sound.substr(2)},
+      {"cut in the pairs", sound.substr(0, sound.size() - 10)},
+      {"the largest outer split", state(0x7FFFFFFF, {-1, -1}, 123)},
+      {"the smallest outer split", state(INT32_MIN, {-1, -1}, 123)},
+      {"the largest inner split", state(210, {-1, -1}, 0x7FFFFFFF)},
+      {"the smallest inner split", state(210, {-1, -1}, INT32_MIN)},
+      {"a level past any tree", state(210, {0, 0x7FFFFFFF, -1, -1}, 123)},
+      {"a negative level", state(210, {0, INT32_MIN, -1, -1}, 123)},
+      {"junk", std::string(4096, '\x9C')},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(native, c.bytes);
+    tErdView* window = Open();
+    ASSERT_NE(window, nullptr);
+    pump();
+    const tRect client = window->GetLocalArea();
+    for (tWindow* pane :
+         {static_cast<tWindow*>(window->GetTreeView()), static_cast<tWindow*>(window->GetCanvas()),
+          static_cast<tWindow*>(window->GetNaviWindow())}) {
+      const tRect area = pane->GetLocalArea();
+      EXPECT_GE(area.width, 0);
+      EXPECT_GE(area.height, 0);
+      EXPECT_LE(area.width, client.width);
+      EXPECT_LE(area.height, client.height);
+    }
+    CloseWindows();
+  }
+}
+
 }  // namespace

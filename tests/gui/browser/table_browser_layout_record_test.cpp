@@ -242,4 +242,26 @@ TEST(TableBrowserLayoutRecordTest, HugeColumnAreasLayOutWithoutWrapping) {
   EXPECT_EQ(grid.grid->GetCurrentColumn(), 3);
 }
 
+// A column count no save writes: the record is damaged, and the grid lays out and paints the one
+// column it falls back on. (Widths no save writes give the column its default width, above.)
+TEST(TableBrowserLayoutRecordTest, ANegativeColumnCountIsDamage) {
+  tTempFolder folder;
+  const std::string path = folder / "bad.lay";
+  const std::pair<const char*, std::string> cases[] = {{"negative count", le16(0x8000) + text("F1")},
+                                                       {"count -1", le16(0xFFFF) + text("F1")}};
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    tGrid grid(make_fields(4), 10, 640, 300);
+    write_file(path, bytes);
+    EXPECT_FALSE(load(grid, path, false));
+    ASSERT_EQ(grid.grid->GetColumnCount(), 1);
+    EXPECT_EQ(grid.grid->GetColumn(1)->field, 1);
+    grid.grid->LastColumn();
+    grid.Repaint();
+    const tBrowserColumn* column = grid.grid->GetColumn(1);
+    EXPECT_GE(column->area.width, 0);
+    EXPECT_LE(column->area.width, 640);
+  }
+}
+
 }  // namespace
