@@ -318,7 +318,7 @@ TEST_F(ToolBandsTest, BandsFollowTheDiagramsModeDuringAModalDialogWithoutWriting
     int32_t flags;  // of the diagram shown after the switch
     int32_t entry;  // of the display box
   };
-  const tCase cases[] = {{"keys", 6 | 0x40, 2}, {"all fields", 26, 3}, {"names", 2 | 0x100, 1}};
+  const tCase cases[] = {{"keys", 10 | 0x40, 4}, {"all fields", 26, 3}, {"names", 2 | 0x100, 1}};
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.name);
     window->options.clear();
