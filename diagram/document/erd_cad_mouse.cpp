@@ -259,7 +259,8 @@ bool tErdCad::OnMouseDrag(tCadView* view, tLocation, tEvent* event) {
       tRect marks;
       current->GetMarksBounds(marks);
       InvalidateArea(rect_union(marks, current->GetBox()));
-      record_move(undoList_, boxFlags_, [&](const auto& record) { record(current); });
+      if (current->GetKind() != kErdRelation)  // a line follows its boxes, it has no place of its own
+        record_move(undoList_, boxFlags_, [&](const auto& record) { record(current); });
       current->SetState(kMoving);
       SetCursorOverride(kCursorDrag);
       modeFlags_ |= kTrackMoving;
