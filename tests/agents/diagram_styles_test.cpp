@@ -6,7 +6,12 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "agents/model_agent.h"
@@ -230,6 +235,42 @@ TEST_F(DiagramStylesTest, AnOpenedDiagramDrawsAsADocumentBuiltOnTheTable) {
   ASSERT_GT(Drawn(expected), 500) << "the reference shows its boxes";
   EXPECT_GT(Count(picture, RGB(0, 0, 0x80)), 20) << "the key fields in the table's navy pen";
   EXPECT_EQ(Differences(picture, expected), 0) << "the agent's diagram draws with the shared styles";
+}
+
+// The exported metafile keeps the table's fonts and colours: the entity names in a font apart
+// from the field texts', the key fields in navy.
+TEST_F(DiagramStylesTest, TheExportedMetafileKeepsTheTablesFontsAndColours) {
+  ASSERT_NE(MakeSalesDiagram(), nullptr);
+  tErdView* window = Show(agent->FindDiagram(tString("Sales")));
+  const std::string chosen = (temp / "sales.emf");
+  win32_install_script({{"GetOpenFileName", 1, "", {chosen}, {1}}});
+  window->ExportDisplay();
+  win32_remove_script();
+  ASSERT_TRUE(std::filesystem::exists(chosen));
+  if (std::system("command -v emf2svg-conv > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "emf2svg is not installed";
+  const std::string svg = std::string(AGENTS_GRAB_FOLDER) + "/agent_diagram_export.svg";  // kept to look at
+  ASSERT_EQ(std::system(("emf2svg-conv -i '" + chosen + "' -o '" + svg + "'").c_str()), 0);
+  std::ifstream file(svg);
+  std::stringstream content;
+  content << file.rdbuf();
+  std::string text = content.str();
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::set<std::string> fonts;  // each text's family, size and weight
+  for (size_t at = text.find("<text"); at != std::string::npos; at = text.find("<text", at + 1)) {
+    const std::string element = text.substr(at, text.find('>', at) - at);
+    const auto attribute = [&](const char* name) {
+      const size_t start = element.find(name);
+      if (start == std::string::npos) return std::string();
+      const size_t open = element.find('"', start);
+      return element.substr(open + 1, element.find('"', open + 1) - open - 1);
+    };
+    fonts.insert(attribute("font-family=") + "/" + attribute("font-size=") + "/" + attribute("font-weight="));
+  }
+  EXPECT_GE(fonts.size(), 2u) << "the entity names and the fields in fonts of their own: "
+                              << text.substr(0, 600);
+  EXPECT_NE(text.find("customer_id"), std::string::npos);
+  EXPECT_NE(text.find("#000080"), std::string::npos) << "the key fields' navy";
 }
 
 }  // namespace
