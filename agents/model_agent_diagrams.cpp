@@ -31,6 +31,12 @@ void discard(tErd* diagram) {
   diagram->Cleanup();
 }
 
+// The main window's shared style table: a diagram drawn without it would miss the program's fonts,
+// pens and colours and would not follow the Colors and Fonts settings.
+tResourceManager* program_styles() {
+  return main_view() != nullptr ? main_view()->GetStyles() : nullptr;
+}
+
 }  // namespace
 
 tTmpStr tModelAgent::DisplayFileName(const tStr& baseName) {
@@ -63,7 +69,7 @@ tErd* tModelAgent::NewDiagram(const tStr& diagramName) {
     return nullptr;
   }
   modified_ = true;
-  tRef<tErd> diagram(new tErd(this, diagramName, internalName));
+  tRef<tErd> diagram(new tErd(this, diagramName, internalName, program_styles()));
   if (main_view() != nullptr && main_view()->ReadIniBool(tString("title_box"), false))
     diagram->ToggleModelBox();
   diagrams_.Add(diagram.Get());
@@ -76,7 +82,7 @@ tErd* tModelAgent::OpenDiagram(const tStr& diagramName, const tStr& displayName)
     tViewsDescr* list = GetViewsDescr();
     if (list == nullptr || list->FindSubmodel(diagramName) < 0) return nullptr;
     const tString internalName = list->GetInternalName(diagramName);
-    tRef<tErd> opened(new tErd(this, diagramName, internalName));
+    tRef<tErd> opened(new tErd(this, diagramName, internalName, program_styles()));
     if (!opened->LoadDisplay(GetWorkFolder(), internalName, displayName)) {
       discard(opened.Get());
       return nullptr;

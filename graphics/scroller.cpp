@@ -47,27 +47,26 @@ tScroller::~tScroller() {
 }
 
 tRect tScroller::GetShownArea() {
+  if (dragging_) return dragShown_;
   tRect used;
-  if (document_ != nullptr) document_->GetUsedArea(used);
+  const bool anything = document_ != nullptr && document_->GetUsedArea(used);
   const tPerspective* perspective = GetPerspective();
   const tRect shown = perspective != nullptr ? perspective->GetShownRect() : tRect{};
-  if (used.width < shown.width) {
-    used.x -= (shown.width - used.width) / 2;
-    used.width = shown.width;
-  }
-  if (used.height < shown.height) {
-    used.y -= (shown.height - used.height) / 2;
-    used.height = shown.height;
-  }
-  if (used.width == 0) used.width = 200;
-  if (used.height == 0) used.height = 200;
-  return rect_grown(used, 3);
+  // Mended: the area used to be centred on the diagram alone, so after a scroll the frame fell
+  // partly or wholly outside the navigator. The main view's area is joined in instead.
+  const auto empty = [](const tRect& r) { return r.width <= 0 && r.height <= 0; };
+  tRect area = shown;
+  if (anything && !empty(used)) area = empty(shown) ? used : rect_union(used, shown);
+  if (area.width == 0) area.width = 200;
+  if (area.height == 0) area.height = 200;
+  return rect_grown(area, 3);
 }
 
 void tScroller::ComputeScale() {
   const tArea size = GetSize();
   client_ = {std::max(1, size.width), std::max(1, size.height)};
   const tRect s = GetShownArea();
+  lastShown_ = s;
   const long double byHeight = static_cast<long double>(s.height) / client_.height;
   const long double byWidth = static_cast<long double>(s.width) / client_.width;
   if (byHeight >= byWidth) {
@@ -148,7 +147,17 @@ bool tScroller::OnPaint(tEvent*) {
 
 void tScroller::OnPerspectiveChanged() {
   if (dragging_) return;  // the drag itself moves the perspective
+  const tRect before = lastShown_;
+  const int32_t numerator = numerator_;
+  const int32_t denominator = denominator_;
   ComputeScale();
+  if (lastShown_ != before || numerator_ != numerator || denominator_ != denominator) {
+    // The overview's own mapping moved with the main view: the whole picture is drawn again, so
+    // that the frame and the boxes under it agree.
+    UpdateFrameRect();
+    Invalidate(true);
+    return;
+  }
   InvalidateArea(rect_grown(frame_, 1), true);
   UpdateFrameRect();
   InvalidateArea(rect_grown(frame_, 1), true);
@@ -185,6 +194,7 @@ void tScroller::DrawDragRect() {
 
 void tScroller::BeginDrag(tLocation grabOffset) {
   tPerspective* perspective = GetPerspective();
+  dragShown_ = GetShownArea();
   dragging_ = true;
   grab_ = grabOffset;
   dragRect_ = perspective != nullptr ? perspective->GetShownRect() : tRect{};
@@ -224,9 +234,11 @@ void tScroller::EndDrag() {
     painter_ = nullptr;
     ReleasePainter();
   }
+  // The shown area follows the main view's new place: the mapping may have moved, so the whole
+  // overview is drawn again.
+  ComputeScale();
   UpdateFrameRect();
-  InvalidateArea(rect_grown(DiagramToWindowRect(dragRect_), 1), true);
-  InvalidateArea(rect_grown(frame_, 1), true);
+  Invalidate(true);
 }
 
 bool tScroller::OnMouseWheel(tEvent* event) {

@@ -42,7 +42,8 @@ class tScroller : public tCadView {
   virtual void Refit();
   virtual void UpdateFrameRect();
   virtual void ComputeScale();
-  // The used area, at least the main view's size, at least 200 x 200, grown by 3.
+  // The used area joined with the main view's area (so the frame always lies inside), at least
+  // 200 x 200, grown by 3. While the frame is dragged, the area the drag began with.
   virtual tRect GetShownArea();
   virtual void BeginDrag(tLocation grabOffset);
   virtual void EndDrag();
@@ -63,9 +64,11 @@ class tScroller : public tCadView {
   tCadBase* document_;  // counted
   bool dragging_ = false;
   tRect dragRect_;
+  tRect dragShown_;              // the shown area, kept still while dragging so the mapping does not move
   tPen* xorPen_;                 // counted
   tPainter* painter_ = nullptr;  // held while dragging
   tRect frame_;
+  tRect lastShown_;          // the shown area of the last scale computed
   int32_t denominator_ = 1;  // diagram units
   int32_t numerator_ = 1;    // window pixels
   tArea client_{1, 1};

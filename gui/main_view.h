@@ -124,6 +124,8 @@ class tMainView {
   // Styles and colours.
   // Fills the style table with the defaults, rebuilds the scheme list, loads the box pictures.
   virtual void InitDefaultStyles(tResourceManager* styles) = 0;
+  // The style table every diagram of the program draws with; null without a main frame that has one.
+  virtual tResourceManager* GetStyles() const { return nullptr; }
   virtual void EditDefaultStyles() = 0;
   virtual bool SaveDiagramStyles() = 0;
   virtual bool LoadDiagramStyles() = 0;

@@ -155,7 +155,7 @@ class tDalvoView : public tMDIAppView, public tMainView {
   tVertColors* GetVertColors(int32_t position) override;
   void SetColorKey(int32_t index, COLORREF colour, int32_t position);
   void InitColorKeys();
-  tResourceManager* GetStyles() const { return styles_; }
+  tResourceManager* GetStyles() const override { return styles_; }
   const tDiagramBitmaps& GetDiagramBitmaps() const { return *diagramBitmaps_; }
   const tDiagramBitmaps* GetDiagramBoxBitmaps() const override { return diagramBitmaps_.get(); }
   int32_t GetVertColorsCount() const;

@@ -104,23 +104,29 @@ void tDalvoView::UpdateToolbars() {
     displayBox_->SetSelection(0);
     zoomBox_->SetText("");
   }
-  // 4. The tool, mode and toggles of the active window.
+  // 4. The tool, mode and toggles of the active window. They are read from the window's own
+  // diagram even while a modal dialog runs (GetActiveErd answers nothing then), and never written
+  // back: bringing the bands up to date must not change what the diagram shows or saves.
   int32_t newTool = currentTool_;
-  int32_t mode = 0;
-  int32_t toggles = 0;
   if (diagram) {
-    tErd* erd = GetActiveErd();
-    const int32_t flags = erd != nullptr ? erd->GetDisplayOption(1) : 0;
-    mode = flags & ~kToggleMask;
-    toggles = flags & kToggleMask;
+    tCadView* canvas = child->AsErdView()->GetCanvas();
+    auto* erd = canvas != nullptr ? dynamic_cast<tErd*>(canvas->GetDocument()) : nullptr;
+    if (erd != nullptr) {
+      const int32_t flags = erd->GetDisplayOption(1);
+      const tGuard guard(inDisplayChange_);
+      displayMode_ = flags & ~kToggleMask;
+      displayToggles_ = flags & kToggleMask;
+      for (int32_t entry = 1; entry <= 6; ++entry) {
+        if (kDisplayModes[entry - 1] == displayMode_) displayBox_->SetSelection(entry);
+      }
+    }
     if (newTool == -1 || newTool == 11) newTool = 12;
-  } else if (child == nullptr) {
-    newTool = -1;
+  } else {
+    displayMode_ = 0;
+    displayToggles_ = 0;
+    if (child == nullptr) newTool = -1;
   }
-  displayToggles_ = toggles;
   // 5.
-  SetDisplayMode(this, mode);
-  ToggleDisplayFlag(this, -1);
   SetCurrentTool(nullptr, newTool);
 }
 

@@ -71,6 +71,29 @@ tRect client_in_diagram(tCadView* view) {
   return view->WindowToDiagramRect(view->GetLocalArea());
 }
 
+// An undo step of the objects' places before a move: Undo Adjustment takes them back. Objects
+// without a key (free shapes and texts) cannot be found again by it and are left out.
+template <class tEach>
+void record_move(tCollect* undoList, int32_t boxFlags, tEach&& forEach) {
+  if (undoList == nullptr) return;
+  tRef<tUndoSession> step(new tUndoSession(boxFlags));
+  forEach([&](tErdObj* object) {
+    if (object->GetKeyValue() != 0) step->RecordLocation(object);
+  });
+  if (step->locations->Count() > 0) undoList->Add(step.Get());
+}
+
+// Drops the last undo step when it holds just this object at its present place: a move that
+// ended where it began is nothing to undo.
+void drop_unmoved(tCollect* undoList, tErdObj* object) {
+  if (undoList == nullptr || undoList->Count() == 0) return;
+  auto* last = static_cast<tUndoSession*>(undoList->At(undoList->Count()));
+  if (last->locations->Count() != 1) return;
+  const tObjectLocation* where = last->locations->At(1);
+  if (where->key == object->GetKeyValue() && where->position == object->GetPosition())
+    undoList->RemoveAt(undoList->Count());
+}
+
 }  // namespace
 
 void tErdCad::SetCursorOverride(int32_t cursorIndex) {
@@ -236,6 +259,8 @@ bool tErdCad::OnMouseDrag(tCadView* view, tLocation, tEvent* event) {
       tRect marks;
       current->GetMarksBounds(marks);
       InvalidateArea(rect_union(marks, current->GetBox()));
+      if (current->GetKind() != kErdRelation)  // a line follows its boxes, it has no place of its own
+        record_move(undoList_, boxFlags_, [&](const auto& record) { record(current); });
       current->SetState(kMoving);
       SetCursorOverride(kCursorDrag);
       modeFlags_ |= kTrackMoving;
@@ -341,6 +366,7 @@ void tErdCad::ReleaseObject(tCadView* view, tErdObj* current, tLocation point, t
     const tLocation target{point.x + grabOffset_.x, point.y + grabOffset_.y};
     current->OnRelease(view, target, event);
     if (current->GetPosition().x != target.x || current->GetPosition().y != target.y) current->MoveTo(target);
+    drop_unmoved(undoList_, current);
     modified_ = true;
     modeFlags_ = static_cast<uint8_t>(modeFlags_ & ~kTrackMoving);
     if (current == lastPlaced_) ResetPlacement();
@@ -407,6 +433,17 @@ void tErdCad::ReleaseObject(tCadView* view, tErdObj* current, tLocation point, t
 void tErdCad::MoveSelectionBy(tLocation distance) {
   if (group_ == nullptr) return;
   tRef<tCollect> members(group_);
+  if (distance.x != 0 || distance.y != 0) {
+    record_move(undoList_, boxFlags_, [&](const auto& record) {
+      tCollIterOf<tClassX> each(members.Get());
+      while (tClassX* item = each.Next()) {
+        tErdObj* object = as_element(item);
+        if (object == nullptr) continue;
+        const int32_t kind = object->GetKind();
+        if (kind != kErdRelation && kind != kErdGraphic) record(object);
+      }
+    });
+  }
   tCollIterOf<tClassX> boxes(members.Get());
   while (tClassX* item = boxes.Next()) {
     tErdObj* object = as_element(item);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
@@ -135,11 +136,24 @@ void tErdView::FitToWindow() {
   const bool usedArea = selection->Count() == 0;
   const auto target = [&]() {
     tRect area{0, 0, 0, 0};
-    if (usedArea)
-      document->GetUsedArea(area);
-    else
+    if (usedArea) {
+      if (!document->GetUsedArea(area)) area = {0, 0, 0, 0};  // nothing on the diagram
+    } else {
       area = document->GetSelectionBounds();
+    }
     return area;
+  };
+  // Mended: a small target (a lone text, a band over an empty area) used to take an exact scale
+  // of thousands of percent. The fit stays within the first and last zoom steps.
+  const ZoomLevel& smallest = kZoomSteps[0];
+  const ZoomLevel& largest = kZoomSteps[kZoomStepCount - 1];
+  const auto bounded = [&](int64_t numerator, int64_t denominator) -> std::pair<int32_t, int32_t> {
+    if (denominator <= 0) return {smallest.xNumerator, smallest.xDenominator};
+    if (numerator * largest.xDenominator > largest.xNumerator * denominator)
+      return {largest.xNumerator, largest.xDenominator};
+    if (numerator * smallest.xDenominator < smallest.xNumerator * denominator)
+      return {smallest.xNumerator, smallest.xDenominator};
+    return {static_cast<int32_t>(numerator), static_cast<int32_t>(denominator)};
   };
   // 4. Text sizes change with the zoom, so the fit is taken again after each rebuild.
   for (int32_t round = 0; round < kFitRounds; ++round) {
@@ -156,15 +170,18 @@ void tErdView::FitToWindow() {
       if (usedArea) ZoomCenter();
       break;
     }
-    if (static_cast<double>(window.height) / t.height <= static_cast<double>(window.width) / t.width)
-      perspective_->SetZoom(window.height - 4, t.height);
-    else
-      perspective_->SetZoom(window.width - 4, t.width);
+    const std::pair<int32_t, int32_t> scale =
+        static_cast<double>(window.height) / t.height <= static_cast<double>(window.width) / t.width
+            ? bounded(window.height - 4, t.height)
+            : bounded(window.width - 4, t.width);
+    const bool atBound = scale.first == numerator && scale.second == denominator;
+    perspective_->SetZoom(scale.first, scale.second);
     const tRect again = target();
     const tRect visible = perspective_->GetShownRect();
     perspective_->MoveTo(
         {again.x - (visible.width - again.width) / 2, again.y - (visible.height - again.height) / 2});
     RebuildPicturesAt(nullptr);
+    if (atBound) break;  // held at a zoom bound: another round changes nothing
   }
   // 5.
   document->Update(true, false);

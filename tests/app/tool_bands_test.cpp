@@ -25,8 +25,11 @@
 #include "graphics/cad_perspective.h"
 #include "graphics/cad_view.h"
 #include "gui/combo_box.h"
+#include "gui/dialog.h"
+#include "gui/gui.h"
 #include "gui/menu.h"
 #include "gui/rebar.h"
+#include "gui/select_dialog.h"
 #include "gui/tool_bar.h"
 #include "model/globals.h"
 #include "platform/win32/menu.h"
@@ -293,13 +296,52 @@ TEST_F(ToolBandsTest, TheButtonsFollowTheActiveWindow) {
   EXPECT_EQ(view.GetDisplayToggles(), 0x20) << "the physical-attributes toggle is kept";
   EXPECT_EQ(view.GetCurrentTool(), 12) << "no tool yet: the pointer";
   EXPECT_TRUE(view.GetEditBar()->IsButtonCheckedFor(kTool, 12));
-  ASSERT_FALSE(window->options.empty());
-  EXPECT_EQ(window->options.back(), 100000 + (26 | 0x20));
+  EXPECT_TRUE(window->options.empty()) << "bringing the bands up to date writes nothing to the diagram";
+  EXPECT_EQ(diagram->GetBoxFlags(), 26 | 0x20);
   window->Kill();
   browser->Kill();
   pump();
   expect_states("the last window closed", false, false);
   EXPECT_EQ(view.GetMenuBarMenu()->FindSubMenuPosition(view.GetDiagramMenu(), 1), 0);
+}
+
+// A display switch or a new diagram brings the bands up to date while its modal dialog runs
+// (Displays Management, Model Diagrams); the bands then show the diagram's mode and keep it.
+TEST_F(ToolBandsTest, BandsFollowTheDiagramsModeDuringAModalDialogWithoutWritingIt) {
+  tDalvoView& view = Open();
+  diagram.Reset(new tErd());
+  diagram->SetBoxFlags(2);
+  tTestChild* window = OpenWindow(view, true);
+  view.UpdateToolbars();
+  struct tCase {
+    const char* name;
+    int32_t flags;  // of the diagram shown after the switch
+    int32_t entry;  // of the display box
+  };
+  const tCase cases[] = {{"keys", 10 | 0x40, 4}, {"all fields", 26, 3}, {"names", 2 | 0x100, 1}};
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    window->options.clear();
+    diagram->SetBoxFlags(test.flags);
+    tModalScripts scripts({[&](tDialog&) {
+      EXPECT_NE(tGUI::Get().GetTopModal(), nullptr) << "the bands are refreshed under the dialog";
+      view.UpdateToolbars();
+    }});
+    tRef<tSelectDialog> dialog(
+        new tSelectDialog(nullptr, 2, 20, "Displays", tSelectDialog::kSingle, false, "OK@Cancel@", 1));
+    dialog->Execute(true);
+    ASSERT_EQ(scripts.Runs().size(), 1u);
+    EXPECT_EQ(diagram->GetBoxFlags(), test.flags) << "the diagram keeps its mode";
+    EXPECT_TRUE(window->options.empty()) << "nothing written to the window";
+    EXPECT_EQ(view.GetDisplayMode(), test.flags & ~0x160);
+    EXPECT_EQ(view.GetDisplayToggles(), test.flags & 0x160);
+    EXPECT_EQ(view.GetDisplayBox()->GetSelection(), test.entry);
+  }
+  // The user's own choice in the display box still reaches the diagram's window.
+  view.GetDisplayBox()->SetSelection(2);
+  view.OnDisplayBoxChanged(view.GetDisplayBox(), 0);
+  ASSERT_FALSE(window->options.empty());
+  EXPECT_EQ(window->options.back(), 100000 + (6 | 0x100));
 }
 
 TEST_F(ToolBandsTest, TheCurrentToolIsSharedByMenusButtonsAndTheWindow) {

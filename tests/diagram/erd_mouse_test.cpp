@@ -345,6 +345,51 @@ TEST_F(ErdMouseTest, BandSelectionFramesItsMembersAndOnlyThem) {
   EXPECT_EQ(a->menus, 1);
 }
 
+// Moves by the mouse, one box or the band selection, are undo steps of their own: Undo Adjustment
+// puts the boxes back and Redo moves them again; a press that never moved adds no step.
+TEST_F(ErdMouseTest, MovesAreUndoneAndRedone) {
+  const tLocation a0{20, 20}, b0{300, 100};
+  struct tCase {
+    const char* what;
+    std::vector<std::string> steps;
+    int32_t undoSteps;  // added by the steps
+    tLocation aAt;      // after the steps
+    tLocation bAt;
+  };
+  const std::vector<tCase> cases = {
+      {"one box moved", {"down 30 30", "drag 33 30", "drag 130 90", "up 130 90"}, 1, {120, 80}, b0},
+      {"the band selection moved",
+       {"down 5 5", "drag 400 200", "up 400 200", "down 30 30", "drag 40 30", "drag 80 70", "up 80 70"},
+       1,
+       {70, 60},
+       {350, 140}},
+      {"a press without a move", {"down 30 30", "drag 31 30", "up 31 30"}, 0, a0, b0},
+      {"a move back to where it began", {"down 30 30", "drag 60 30", "drag 30 30", "up 30 30"}, 0, a0, b0},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    diagram->ClearAllSelection();
+    a->MoveTo(a0);
+    b->MoveTo(b0);
+    tCollect* undo = diagram->GetUndoList();
+    ASSERT_NE(undo, nullptr);
+    undo->RemoveAll();
+    diagram->GetRedoList()->RemoveAll();
+    for (const std::string& step : test.steps) Step(step);
+    ASSERT_EQ(undo->Count(), test.undoSteps);
+    EXPECT_EQ(a->GetPosition(), test.aAt);
+    EXPECT_EQ(b->GetPosition(), test.bAt);
+    if (test.undoSteps == 0) continue;
+    diagram->UndoDisplayChange(false);
+    EXPECT_EQ(a->GetPosition(), a0) << "undone";
+    EXPECT_EQ(b->GetPosition(), b0);
+    EXPECT_EQ(undo->Count(), 0);
+    diagram->UndoDisplayChange(true);
+    EXPECT_EQ(a->GetPosition(), test.aAt) << "redone";
+    EXPECT_EQ(b->GetPosition(), test.bAt);
+  }
+}
+
 TEST_F(ErdMouseTest, SnappedPressPointIsKeptOnTheHitObject) {
   struct tCase {
     tArea step;

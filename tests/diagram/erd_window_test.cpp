@@ -227,6 +227,53 @@ TEST_F(ErdWindowTest, FitShowsTheExactPercentageAndStopsWhenItFits) {
   EXPECT_TRUE(window->GetNaviWindow()->IsZoomShown()) << "after fitting the used area the zoom view shows";
 }
 
+// The fit keeps within the zoom steps' bounds: a lone small box is shown at the largest step, a
+// spread wider than the window at the smallest at least, and an empty diagram keeps its zoom.
+TEST_F(ErdWindowTest, FitStaysWithinTheZoomStepsBounds) {
+  struct tCase {
+    const char* name;
+    std::vector<tLocation> boxes;
+    int32_t least;  // percent
+    int32_t most;
+  };
+  const std::vector<tCase> cases = {
+      {"one small box", {{4000, 4000}}, 200, 200},
+      {"boxes across the whole extent", {{10, 10}, {7900, 7900}}, 10, 10},
+      {"an empty diagram", {}, 100, 100},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    CloseWindows();
+    document_->Cleanup();
+    document_.Reset(new tErd(&agent_, tStr("Main"), tStr("DIAG1"), view_->styles.Get()));
+    int32_t key = 65537;
+    for (const tLocation& at : test.boxes) AddBox(key++, at, RGB(0x90, 0xB0, 0xF0));
+    tErdView* window = Open();
+    window->SetZoom(100);
+    window->FitToWindow();
+    const int32_t fitted = view_->zoomShown.back();
+    EXPECT_GE(fitted, test.least);
+    EXPECT_LE(fitted, test.most);
+    EXPECT_GE(window->GetZoom(), 10);
+    if (test.boxes.size() == 1) {
+      // The box sits in the middle of the window.
+      const tRect visible = window->GetPerspective()->GetShownRect();
+      EXPECT_NEAR(visible.x + visible.width / 2, test.boxes[0].x + 20, 2);
+      EXPECT_NEAR(visible.y + visible.height / 2, test.boxes[0].y + 15, 2);
+      ASSERT_TRUE(win32_grab_window(window->GetCanvas()->GetHandle(), grab_path("fit_one_box").c_str()));
+      const QImage picture(QString::fromStdString(grab_path("fit_one_box")));
+      ASSERT_FALSE(picture.isNull());
+      const QColor fill = qt_colour(RGB(0x90, 0xB0, 0xF0));
+      EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), fill)
+          << "the box in the middle";
+      // At 200% the 40 x 30 box is 80 x 60 pixels: 30 pixels left of the middle are still the box,
+      // 50 pixels left are the background.
+      EXPECT_EQ(picture.pixelColor(picture.width() / 2 - 30, picture.height() / 2), fill);
+      EXPECT_NE(picture.pixelColor(picture.width() / 2 - 50, picture.height() / 2), fill);
+    }
+  }
+}
+
 TEST_F(ErdWindowTest, ZoomViewFollowsMovesBeyondEightUnits) {
   tErdView* window = Open();
   tCadView* canvas = window->GetCanvas();

@@ -29,6 +29,7 @@ class tStyledMainView : public tRecordingMainView {
   }
   COLORREF ChooseCustomColor(tWindow*, COLORREF) override { return Next(colourAnswers); }
   int32_t GetVertexWidth() const override { return vertexWidth; }
+  tResourceManager* GetStyles() const override { return styles.Get(); }
 
   tRef<tResourceManager> styles;
   tVertColorsTable schemes;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "graphics/cad_perspective.h"
@@ -58,13 +59,17 @@ TEST_F(NavigatorTest, ShownAreaAndScale) {
   Open({0, 0, 200, 150});
   tScroller* scroller = navigator->GetScroller();
   ASSERT_EQ(scroller->GetSize(), (tArea{200, 150}));
-  EXPECT_EQ(scroller->GetShownArea(), (tRect{-103, -53, 806, 606}));
+  // The diagram and the main view's area, joined.
+  EXPECT_EQ(scroller->GetShownArea(), (tRect{-3, -3, 806, 606}));
   EXPECT_EQ(scroller->GetScaleNumerator(), 150);
   EXPECT_EQ(scroller->GetScaleDenominator(), 606);
-  // An empty diagram shows at least the main view, or 200 x 200 when that is empty too.
+  perspective->SetShownRect({300, 200, 800, 600});
+  EXPECT_EQ(scroller->GetShownArea(), (tRect{97, 97, 1006, 706}));
+  perspective->SetShownRect({0, 0, 800, 600});
+  // An empty diagram shows the main view, or 200 x 200 when that is empty too.
   diagram->GetRoot().RemoveAll();
   diagram->GetRoot().SetOwnBounds({0, 0, 0, 0});
-  EXPECT_EQ(scroller->GetShownArea(), (tRect{-403, -303, 806, 606}));
+  EXPECT_EQ(scroller->GetShownArea(), (tRect{-3, -3, 806, 606}));
   perspective->SetShownRect({0, 0, 0, 0});
   EXPECT_EQ(scroller->GetShownArea(), (tRect{-3, -3, 206, 206}));
 }
@@ -100,12 +105,49 @@ TEST_F(NavigatorTest, FrameClickAndDrag) {
 
   const tLocation outside{5, 140};
   ASSERT_FALSE(rect_contains(afterDrag, outside));
+  // The point under the click, in the mapping the click met (the overview follows the move).
+  const tLocation target = scroller->WindowToDiagramPoint(outside);
   SendMessageA(scroller->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(outside.x, outside.y));
   EXPECT_FALSE(scroller->IsDragging());
-  const tLocation target = scroller->WindowToDiagramPoint(outside);
   tRect expected{target.x - before.width / 2, target.y - before.height / 2, before.width, before.height};
   perspective->ClampToExtent(expected);
   EXPECT_EQ(perspective->GetShownRect(), expected);
+}
+
+// Wherever the main view is scrolled, before, after or across the diagram, its frame lies
+// inside the navigator and is drawn there.
+TEST_F(NavigatorTest, TheFrameStaysInsideAfterTheMainViewScrolls) {
+  diagram->AddGraphic(new tTestBox({1000, 1000, 600, 400}, "", tGState()), false, false);
+  Open({0, 0, 200, 150});
+  tScroller* scroller = navigator->GetScroller();
+  const tArea client = scroller->GetSize();
+  struct tCase {
+    const char* name;
+    tLocation to;  // the main view's origin
+  };
+  const tCase cases[] = {{"on the diagram", {900, 900}},
+                         {"right of and below it", {5000, 4000}},
+                         {"left of and above it", {0, 0}},
+                         {"half over its right edge", {1300, 1000}}};
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    perspective->MoveTo(test.to);
+    scroller->Update();
+    const tRect frameRect = scroller->GetFrameRect();
+    EXPECT_EQ(frameRect, scroller->DiagramToWindowRect(perspective->GetShownRect()));
+    EXPECT_GE(frameRect.x, 0);
+    EXPECT_GE(frameRect.y, 0);
+    EXPECT_LE(frameRect.x + frameRect.width, client.width);
+    EXPECT_LE(frameRect.y + frameRect.height, client.height);
+    // The diagram's box stays in view beside the frame.
+    const tRect box = scroller->DiagramToWindowRect({1000, 1000, 600, 400});
+    EXPECT_GE(box.x, 0);
+    EXPECT_LE(box.x + box.width, client.width);
+    const std::string name = std::string("navigator_scrolled_") + std::to_string(&test - cases);
+    ASSERT_TRUE(win32_grab_window(scroller->GetHandle(), grab_path(name).c_str()));
+    EXPECT_EQ(At(frameRect.x, frameRect.y + frameRect.height / 2), tScroller::FrameColor);
+    EXPECT_EQ(At(frameRect.x + frameRect.width / 2, frameRect.y), tScroller::FrameColor);
+  }
 }
 
 TEST_F(NavigatorTest, KeysMoveTheMainView) {
@@ -137,12 +179,15 @@ TEST_F(NavigatorTest, ButtonHandlersZoomAndCentre) {
   diagram->AddGraphic(new tTestBox({2000, 1500, 400, 300}, "", tGState()), false, false);
   Open({0, 0, 200, 150});
   tScroller* scroller = navigator->GetScroller();
-  const int32_t denominatorAt100 = scroller->GetScaleDenominator();
   // Bound as a button or menu item binds them: the view is the target.
   tHandlerBinding zoomIn, zoomOut, centre;
   zoomIn.Set(navigator.Get(), make_handler(&tScrollerView::ZoomInHandler), 0);
   zoomOut.Set(navigator.Get(), make_handler(&tScrollerView::ZoomOutHandler), 0);
   centre.Set(navigator.Get(), make_handler(&tScrollerView::CenterHandler), 0);
+  // On the diagram the overview shows the main view's area around it.
+  EXPECT_TRUE(centre.Call(nullptr));
+  const int32_t denominatorAt100 = scroller->GetScaleDenominator();
+  EXPECT_EQ(denominatorAt100, 606);
 
   EXPECT_TRUE(zoomIn.Call(nullptr));
   EXPECT_EQ(perspective->GetZoomIndex(), 2);
