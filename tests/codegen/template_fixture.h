@@ -270,7 +270,8 @@ class tTemplateTest : public model_rows::tModelRowsTest {
     return types;
   }
 
-  // An index with its members (field identifier, descending); TYPE "U" is unique. A primary one
+  // An index with its members (field identifier, descending); TYPE "U" is unique, an empty one
+  // keeps the new index's own; NUMBER 0 keeps the place the append gave it. A primary one
   // is the entity's own, rebuilt from its key fields as a key change rebuilds it, then named
   // (none where the model makes no primary indexes);
   // another is appended to the entity's indexes as the index sheet appends it, its members
@@ -298,10 +299,12 @@ class tTemplateTest : public model_rows::tModelRowsTest {
       index.Reset(new tIndexDescr(model.Get(), record));
       EXPECT_EQ(index->GetId(), id) << name;
       put_field_long(index->GetComponent(0), "I_ENTITY", entity);
-      put_field_long(index->GetComponent(0), "NUMBER", number);
+      if (number > 0) put_field_long(index->GetComponent(0), "NUMBER", number);
     }
-    for (const auto& [column, value] : {std::pair<const char*, std::string>{"NAME", name}, {"TYPE", type}})
-      EXPECT_TRUE(put_field_text(index->GetComponent(0), column, value.c_str())) << column;
+    EXPECT_TRUE(put_field_text(index->GetComponent(0), "NAME", name.c_str())) << name;
+    if (!type.empty()) {
+      EXPECT_TRUE(put_field_text(index->GetComponent(0), "TYPE", type.c_str())) << name;
+    }
     if (!primary) {
       tRef<tIndexFieldsDescr> fields(index->NewMembersDescr());
       for (const auto& [field, descending] : members) {

@@ -83,10 +83,9 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
 
   // An entity inserted the way the diagram makes one; its identifier.
   int32_t Entity(const std::string& name) {
-    tRef<tEntityDescr> entity(
-        new tEntityDescr(model.Get(), name.c_str(), name.c_str(), dbms_.c_str(), false, false));
-    EXPECT_TRUE(entity->Insert()) << name;
-    return entity->GetId();
+    const int32_t id = model->PeekId(ID_ENT);
+    AddEntity(id, name);
+    return id;
   }
   tRef<tFieldDescr> FieldRecord(int32_t id) { return tRef<tFieldDescr>(new_field_by_id(model.Get(), id)); }
   // Writes a column of a field through its record.
@@ -134,18 +133,9 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
   }
   // An index of the entity over the fields, in that order; unique with TYPE "U".
   void Index(int32_t entity, const std::string& name, const std::vector<int32_t>& fields, bool unique) {
-    tRef<tEntityIndexesDescr> indexes(model->NewEntityIndexesDescr(entity));
-    const int32_t record = indexes->Append();
-    ASSERT_GT(record, 0) << name;
-    tRef<tIndexDescr> index(static_cast<tIndexDescr*>(indexes->GetItem(record)));
-    ASSERT_TRUE(index) << name;
-    ASSERT_TRUE(put_field_text(index.Get(), "NAME", name.c_str())) << name;
-    if (unique) {
-      ASSERT_TRUE(put_field_text(index.Get(), "TYPE", "U")) << name;
-    }
-    index->Flush();
-    tRef<tIndexFieldsDescr> members(index->NewMembersDescr());
-    for (const int32_t field : fields) ASSERT_GT(members->AddMember(field), 0) << name;
+    std::vector<std::pair<int32_t, bool>> members;
+    for (const int32_t field : fields) members.emplace_back(field, false);
+    AddIndex(entity, model->PeekId(ID_IDX), 0, name, unique ? "U" : "", false, members);
   }
   // A rule of the model given to the field.
   void Rule(int32_t fieldId, const std::string& name, const std::string& code) {
@@ -163,16 +153,8 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
 
   // A check constraint of the table.
   void Constraint(int32_t entity, const std::string& name, const std::string& code) {
-    tRef<tConstraintsDescr> checks(model->NewEntityConstraintsDescr(entity));
-    ASSERT_TRUE(checks);
-    const int32_t record = checks->Append();
-    ASSERT_GT(record, 0);
-    tRef<tDescriptor> check(checks->GetItem(record));
-    ASSERT_TRUE(check);
-    ASSERT_TRUE(put_field_text(check.Get(), "NAME", name.c_str()));
-    ASSERT_TRUE(put_field_text(check.Get(), "CODE", code.c_str()));
-    check->PutFieldLong(entity, check->FindText("I_ENTITY"));
-    check->Flush();
+    AddObject(tRef<tTableDescr>(model->NewEntityConstraintsDescr(entity)).Get(),
+              {{"NAME", name}, {"CODE", code}});
   }
   // The model's default of a relationship attribute, as the attribute defaults sheet sets it;
   // a new relationship takes it.
