@@ -2,7 +2,8 @@
 // diagram that holds all their boxes, with the Entities folder open. Per size: building the pane
 // and opening the Entities folder (aimed at under 200 ms at 20,000); one entity added, removed
 // and renamed in both branches, and a box selected from the diagram (each aimed at under 1 ms);
-// and a paste of 1,000 entities into both branches (aimed at under 1 s). Every size runs in a
+// a paste of 1,000 entities into both branches (aimed at under 1 s); and closing the open
+// Entities folder. Every size runs in a
 // child process of its own, on a model made for it; the parent prints the medians side by side
 // with the growth from the size before, which stays near the growth of the size when the work
 // per notice is linear or better.
@@ -128,6 +129,20 @@ void BM_BuildPaneAndOpenEntities(benchmark::State& state) {
   if (!listed) state.SkipWithError("the pane did not list every entity twice");
 }
 
+// Closing the open Entities folder empties it (its nodes are made afresh when it opens).
+void BM_CloseEntities(benchmark::State& state) {
+  HTREEITEM folder = pane->GetDictionaryFolder(tDalvoTreeView::kEntities);
+  bool emptied = true;
+  for (auto _ : state) {
+    pane->CollapseItem(folder, true);
+    state.PauseTiming();
+    emptied = emptied && pane->GetTree()->GetChild(folder) == nullptr;
+    pane->ExpandItem(folder);
+    state.ResumeTiming();
+  }
+  if (!emptied || !lists_every_entity(pane)) state.SkipWithError("the folder did not empty and fill again");
+}
+
 void BM_AddEntity(benchmark::State& state) {
   const int32_t id = fixture->entities + kPasted + 1;
   for (auto _ : state) {
@@ -205,6 +220,7 @@ struct tOperation {
 
 const tOperation kOperations[] = {
     {"BM_BuildPaneAndOpenEntities", BM_BuildPaneAndOpenEntities, 1, 200},
+    {"BM_CloseEntities", BM_CloseEntities, 1, 200},
     {"BM_AddEntity", BM_AddEntity, 20, 1},
     {"BM_RemoveEntity", BM_RemoveEntity, 20, 1},
     {"BM_RenameEntity", BM_RenameEntity, 20, 1},

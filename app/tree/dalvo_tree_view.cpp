@@ -256,8 +256,7 @@ HTREEITEM tDalvoTreeView::InsertNode(HTREEITEM parent, const tStr& label, const 
     record->parent = parent;
     nodes_[tChildKey{parent, value.number}].push_back(item);
   }
-  tree->SetItemImage(item, closedImage);
-  tree->SetItemSelectedImage(item, closedImage);
+  // The insertion gave the item its closed image as its image and selected image.
   SetButton(item, expand != nullptr);
   return item;
 }

@@ -293,6 +293,9 @@ BOOL expand_item(tTree& tree, HTREEITEM handle, UINT action, bool byUser) {
   }
   if (reset) {
     item->state &= ~TVIS_EXPANDEDONCE;
+    // The widget closes the branch before its items go: items taken from an open branch of
+    // thousands would make the view rework its shown rows for each.
+    show_item(*still, *item);
     // A deletion handler may delete more, the item itself or the tree.
     while ((still = find_tree(window)) != nullptr && (item = item_of(*still, handle)) != nullptr &&
            !item->children.empty())
@@ -436,6 +439,12 @@ void delete_item(tTree& tree, HTREEITEM handle) {
   if (tLevelOrder& order = order_of(tree, item->parent); order.displaced == item) order.displaced = nullptr;
   if (item->view != nullptr && tree.tree != nullptr) {
     const QSignalBlocker block(tree.tree);
+    // Taken out at its known place first: a widget item deleted in its parent looks itself up
+    // among the siblings, which emptying a level of thousands from its end makes quadratic.
+    QTreeWidgetItem* holder = item->parent != nullptr ? item->parent->view : tree.tree->invisibleRootItem();
+    const int at = static_cast<int>(position);
+    if (holder != nullptr && at < holder->childCount() && holder->child(at) == item->view)
+      holder->takeChild(at);
     delete item->view;
   }
   tTreeItem* parent = item->parent;
