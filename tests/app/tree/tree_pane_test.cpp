@@ -498,6 +498,35 @@ TEST_F(TreePaneTest, NoticesFindTheirNodeAfterNodesWentAndCameBack) {
   EXPECT_EQ(pane->GetNodeValue(tree->GetChild(root)), tPane::MakeNodeValue(3, tPane::kEmbeddedDiagram));
 }
 
+// A folder opened lists its objects sorted without case, objects of equal labels in the order the
+// folder reads them (the Entities folder: by identifier) or of their boxes (the Diagram root).
+TEST_F(TreePaneTest, OpenedFoldersKeepEqualLabelsInTheirOwnOrder) {
+  AddEntity(7, "SAME");
+  AddEntity(5, "same");
+  AddEntity(6, "APPLE");
+  tErd* diagram = AddDiagram("Main");
+  AddEntityBox(diagram, 7, {100, 100});
+  AddEntityBox(diagram, 6, {400, 100});
+  AddEntityBox(diagram, 5, {700, 100});
+  tPane* pane = OpenWindow(diagram);
+  tTree* tree = pane->GetTree();
+  const auto numbers = [&](HTREEITEM parent) {
+    std::vector<int32_t> found;
+    for (HTREEITEM child = tree->GetChild(parent); child != nullptr; child = tree->GetNext(child))
+      found.push_back(pane->GetNodeValue(child).number);
+    return found;
+  };
+  HTREEITEM entities = Open(pane, {"Dictionary", "Entities"});
+  EXPECT_EQ(ChildTexts(pane, entities), (std::vector<std::string>{"APPLE", "same", "SAME"}));
+  EXPECT_EQ(numbers(entities), (std::vector<int32_t>{6, 5, 7}));
+  HTREEITEM root = pane->GetDiagramRoot();
+  pane->ExpandNode(root);
+  EXPECT_EQ(numbers(root), (std::vector<int32_t>{6, 7, 5}));
+  // A node added later goes after the equal labels already there.
+  pane->AddEntityNode(8, tStr("Same"));
+  EXPECT_EQ(numbers(entities), (std::vector<int32_t>{6, 5, 7, 8}));
+}
+
 TEST_F(TreePaneTest, CommandsOnAStaleNodeOfASecondWindowDoNothing) {
   const int32_t appleRecord = AddEntity(3, "APPLE");
   const int32_t record = AddEntity(4, "PEAR");
