@@ -901,4 +901,3 @@ bool is_static_control(HWND window) {
   GetClassNameA(window, name, sizeof name);
   return std::string_view(name) == "Static";
 }
-
