@@ -155,6 +155,25 @@ void BM_AddEntity(benchmark::State& state) {
   }
 }
 
+// The same with the view's layout that follows before the next paint: the widget lays out every
+// shown row once after a change, however many items the change touched.
+void BM_AddEntityAndLayOut(benchmark::State& state) {
+  const int32_t id = fixture->entities + kPasted + 3;
+  HTREEITEM folder = pane->GetDictionaryFolder(tDalvoTreeView::kEntities);
+  bool shown = true;
+  for (auto _ : state) {
+    add_entity(id);
+    tRect area;
+    shown = shown && pane->GetTree()->GetItemTextArea(
+                         pane->FindChildNode(folder, id, tDalvoTreeView::kEntity, false), area);
+    state.PauseTiming();
+    pane->RemoveEntityNode(id);
+    pane->GetTree()->GetItemTextArea(pane->GetTree()->GetChild(folder), area);
+    state.ResumeTiming();
+  }
+  if (!shown) state.SkipWithError("the added entity was not laid out");
+}
+
 void BM_RemoveEntity(benchmark::State& state) {
   const int32_t id = fixture->entities + kPasted + 2;
   for (auto _ : state) {
@@ -215,13 +234,14 @@ struct tOperation {
   const char* name;
   void (*function)(benchmark::State&);
   int iterations;
-  double goal;  // ms at the largest size
+  double goal;  // ms at the largest size; 0: none
 };
 
 const tOperation kOperations[] = {
     {"BM_BuildPaneAndOpenEntities", BM_BuildPaneAndOpenEntities, 1, 200},
     {"BM_CloseEntities", BM_CloseEntities, 1, 200},
     {"BM_AddEntity", BM_AddEntity, 20, 1},
+    {"BM_AddEntityAndLayOut", BM_AddEntityAndLayOut, 20, 0},
     {"BM_RemoveEntity", BM_RemoveEntity, 20, 1},
     {"BM_RenameEntity", BM_RenameEntity, 20, 1},
     {"BM_SelectBox", BM_SelectBox, 20, 1},
@@ -332,6 +352,10 @@ int main(int argc, char** argv) {
       previous = median;
     }
     const double largest = sizes.empty() ? 0 : medians[operation.name][sizes.back()];
+    if (operation.goal <= 0) {
+      std::printf("  (no goal)\n");
+      continue;
+    }
     std::printf("  goal < %g ms: %s\n", operation.goal,
                 largest <= 0               ? "not run"
                 : largest < operation.goal ? "met"
