@@ -1,5 +1,8 @@
 #include "graphics/cad_obj.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "foundation/file.h"
 #include "foundation/stored_bounds.h"
 #include "graphics/reading_state.h"
@@ -24,14 +27,21 @@ void tCadObj::Init(tLocation position, uint32_t displayFlags, int32_t state) {
   firstStep_ = true;
 }
 
+namespace {
+// Mended: positions read from a damaged file overflowed the step and the offset (undefined
+// behaviour); both are worked out in 64 bits and the offset held to the 32-bit range.
+int32_t moved_offset(int64_t offset, int64_t from, int64_t to) {
+  return static_cast<int32_t>(std::clamp<int64_t>(offset + (to - from), INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 void tCadObj::ApplyMove(tLocation position) {
-  const int32_t dx = position.x - position_.x;
-  const int32_t dy = position.y - position_.y;
   if (tTransformer* offset = state_.GetTransformer()) {
-    offset->dx += dx;
-    offset->dy += dy;
+    offset->dx = moved_offset(offset->dx, position_.x, position.x);
+    offset->dy = moved_offset(offset->dy, position_.y, position.y);
   } else {
-    state_.SetTransformer(new tTransformer(dx, dy));
+    state_.SetTransformer(
+        new tTransformer(moved_offset(0, position_.x, position.x), moved_offset(0, position_.y, position.y)));
   }
 }
 

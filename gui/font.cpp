@@ -1,6 +1,10 @@
 #include "gui/font.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "foundation/file.h"
@@ -22,10 +26,15 @@ void copy_face_name(LOGFONTA& description, const char* name, size_t available) {
   std::memcpy(description.lfFaceName, name, kept);
 }
 
-int32_t round_half_up(float value) {
-  auto whole = static_cast<int32_t>(value);
-  if (value - static_cast<float>(whole) >= 0.5f) ++whole;
-  return whole;
+// Mended: a value beyond the 32-bit range (a damaged font record's height) was converted with
+// undefined behaviour; it is held to +-INT32_MAX (so that its negation stays in range), NaN to 0.
+int32_t round_half_up(double value) {
+  constexpr double kLimit = std::numeric_limits<int32_t>::max();
+  if (std::isnan(value)) return 0;
+  value = std::clamp(value, -kLimit, kLimit);
+  auto whole = static_cast<int64_t>(value);
+  if (value - static_cast<double>(whole) >= 0.5) ++whole;
+  return static_cast<int32_t>(std::clamp<int64_t>(whole, -INT32_MAX, INT32_MAX));
 }
 
 int display_pixels_per_inch() {
@@ -215,9 +224,9 @@ tArea tFont::GetTextExtent(const tStr& text) {
 int32_t tFont::GetPointSize() {
   const LOGFONTA* description = GetLogFont();
   if (description == nullptr) return 0;
-  const float height =
-      static_cast<float>(description->lfHeight < 0 ? -description->lfHeight : description->lfHeight);
-  return round_half_up(height * 72.0f / static_cast<float>(display_pixels_per_inch()));
+  const double height = std::abs(static_cast<double>(description->lfHeight));
+  return round_half_up(static_cast<double>(static_cast<float>(height) * 72.0f /
+                                           static_cast<float>(display_pixels_per_inch())));
 }
 
 bool tFont::Write(tFile& file) {
@@ -231,7 +240,8 @@ bool tFont::Write(tFile& file) {
 }
 
 int32_t font_height_from_points(int32_t points) {
-  return -round_half_up(static_cast<float>(points) * static_cast<float>(display_pixels_per_inch()) / 72.0f);
+  return -round_half_up(static_cast<double>(static_cast<float>(points) *
+                                            static_cast<float>(display_pixels_per_inch()) / 72.0f));
 }
 
 tFont* default_font() {

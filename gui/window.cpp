@@ -901,24 +901,3 @@ bool is_static_control(HWND window) {
   GetClassNameA(window, name, sizeof name);
   return std::string_view(name) == "Static";
 }
-
-tString fit_text_to_width(const tStr& text, int32_t width, const tStr& suffix) {
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, default_gui_font()->GetHandle());
-  std::string kept = text.Str();
-  const std::string tail = suffix.Str();
-  auto wide = [&](const std::string& candidate) {
-    SIZE size{};
-    GetTextExtentPoint32A(screen, candidate.c_str(), static_cast<int>(candidate.size()), &size);
-    return size.cx > width;
-  };
-  bool cut = false;
-  while (!kept.empty() && wide(kept + tail)) {
-    kept.pop_back();
-    cut = true;
-  }
-  SelectObject(screen, old);
-  ::ReleaseDC(nullptr, screen);
-  if (cut) kept += tail;
-  return tString(kept.c_str());
-}

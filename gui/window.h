@@ -247,6 +247,3 @@ class tWindowIter {
 
 // The class name of the window is exactly "Static" (at most 6 characters read).
 bool is_static_control(HWND window);
-// Cuts the text until text + suffix fits the width in the default GUI font; the suffix is
-// added when anything was cut.
-tString fit_text_to_width(const tStr& text, int32_t width, const tStr& suffix);

@@ -145,7 +145,9 @@ bool tDataModelList::AddModel(const tStr& name, const tStr& folder) {
     tRef<tDescriptor> row(catalog_->GetItem(record));
     if (!row) return false;
     row->PutField(name, catalog_->FieldNumber("NAME"));
-    row->PutField(folder, catalog_->FieldNumber("DIRECTORY"));
+    // One form in the catalog, whatever mix of separators the caller built the folder with
+    // (a data folder ending in "/" joined with "\" and the name): the native one.
+    row->PutField(tString(native_path(folder.Str()).c_str()), catalog_->FieldNumber("DIRECTORY"));
   }
   catalog_->Close();
   catalog_->Open(true);

@@ -3,7 +3,9 @@
 
 #include "app/tree/dalvo_tree_view.h"
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "agents/notices/erd_agent.h"
 #include "agents/notices/obj_key.h"
@@ -40,6 +42,7 @@
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
+#include "platform/text/text_case.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -136,6 +139,7 @@ void tDalvoTreeView::Cleanup() {
   }
   contextNode_ = nullptr;
   tTreeView::Cleanup();
+  nodes_.clear();
 }
 
 bool tDalvoTreeView::OnSize(tEvent* event) {
@@ -245,12 +249,51 @@ HTREEITEM tDalvoTreeView::InsertNode(HTREEITEM parent, const tStr& label, const 
   if (item == nullptr || tree == nullptr) return nullptr;
   int32_t packed = -1;
   if (!PackNodeValue(value, packed)) packed = -1;
-  SetItemHandlers(item, packed, expand, open, select, nullptr, nullptr);
-  if (auto* record = dynamic_cast<tTreeNodeRecord*>(tree->GetItemData(item))) record->node = value;
-  tree->SetItemImage(item, closedImage);
-  tree->SetItemSelectedImage(item, closedImage);
+  SetItemHandlers(item, packed, expand, open, select, make_tree_handler(&tDalvoTreeView::OnNodeDeleted),
+                  nullptr);
+  if (auto* record = dynamic_cast<tTreeNodeRecord*>(tree->GetItemData(item))) {
+    record->node = value;
+    record->parent = parent;
+    nodes_[tChildKey{parent, value.number}].push_back(item);
+  }
+  // The insertion gave the item its closed image as its image and selected image.
   SetButton(item, expand != nullptr);
   return item;
+}
+
+bool tDalvoTreeView::OnNodeDeleted(HTREEITEM item, int32_t, NMTREEVIEWA*) {
+  tTree* tree = GetTree();
+  auto* record = tree != nullptr ? dynamic_cast<tTreeNodeRecord*>(tree->GetItemData(item)) : nullptr;
+  if (record == nullptr) return false;
+  const auto found = nodes_.find(tChildKey{record->parent, record->node.number});
+  if (found == nodes_.end()) return false;
+  std::erase(found->second, item);
+  if (found->second.empty()) nodes_.erase(found);
+  return false;
+}
+
+HTREEITEM tDalvoTreeView::FindChildNode(HTREEITEM parent, int32_t number, int32_t kind, bool anyKind) {
+  tTree* tree = GetTree();
+  const auto found = nodes_.find(tChildKey{parent, number});
+  if (tree == nullptr || parent == nullptr || found == nodes_.end()) return nullptr;
+  HTREEITEM match = nullptr;
+  int32_t matches = 0;
+  for (HTREEITEM candidate : found->second) {
+    // Only a live item of this parent (a handle is never given twice).
+    auto* record = dynamic_cast<tTreeNodeRecord*>(tree->GetItemData(candidate));
+    if (record == nullptr || record->parent != parent || record->node.number != number) continue;
+    if (anyKind || record->node.kind == kind) {
+      match = candidate;
+      ++matches;
+    }
+  }
+  if (matches <= 1) return match;
+  // Several children of one number: the first in the order of the children.
+  for (HTREEITEM child = tree->GetChild(parent); child != nullptr; child = tree->GetNext(child)) {
+    const tNodeValue value = GetNodeValue(child);
+    if (value.number == number && (anyKind || value.kind == kind)) return child;
+  }
+  return nullptr;
 }
 
 void tDalvoTreeView::SetButton(HTREEITEM item, bool shown) {
@@ -273,8 +316,17 @@ void tDalvoTreeView::GiveDragImage(HTREEITEM item, int32_t kind) {
   if (list != nullptr) SetItemDragImage(item, list);
 }
 
+std::vector<size_t> tDalvoTreeView::SortedOrder(const std::vector<tString>& labels) {
+  std::vector<size_t> order(labels.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&labels](size_t a, size_t b) {
+    return text_compare_nocase(labels[a].Str(), labels[b].Str()) < 0;
+  });
+  return order;
+}
+
 HTREEITEM tDalvoTreeView::InsertObjectNode(HTREEITEM folder, int32_t folderKind, int32_t folderNumber,
-                                           int32_t identifier, const tStr& label) {
+                                           int32_t identifier, const tStr& label, bool appended) {
   const tFolderKind* entry = folder_kind(folderKind);
   if (entry == nullptr || folder == nullptr) return nullptr;
   const int32_t image = entry->image != 0 ? ImageIndex(entry->image) : GetFieldImage(identifier);
@@ -301,9 +353,9 @@ HTREEITEM tDalvoTreeView::InsertObjectNode(HTREEITEM folder, int32_t folderKind,
       if (entry->entityLevel) open = make_tree_handler(&tPane::OpenEntityMember);
       break;
   }
-  HTREEITEM item =
-      InsertNode(folder, label, MakeNodeValue(identifier, entry->item), image, 0, true, expand, open, select);
-  if (item != nullptr && dictionaryLevel && (entry->item == kEntity || entry->item == kView))
+  HTREEITEM item = InsertNode(folder, label, MakeNodeValue(identifier, entry->item), image, 0, !appended,
+                              expand, open, select);
+  if (item != nullptr && !appended && dictionaryLevel && (entry->item == kEntity || entry->item == kView))
     GiveDragImage(item, entry->item);
   return item;
 }
@@ -357,12 +409,10 @@ HTREEITEM tDalvoTreeView::GetEntityMemberFolder(int32_t entityId, int32_t folder
   tTree* tree = GetTree();
   HTREEITEM parent = diagramBranch ? GetDiagramRoot() : GetDictionaryFolder(kEntities);
   if (tree == nullptr || parent == nullptr) return nullptr;
-  for (HTREEITEM entity = tree->GetChild(parent); entity != nullptr; entity = tree->GetNext(entity)) {
-    if (GetNodeValue(entity) != MakeNodeValue(entityId, kEntity)) continue;
-    for (HTREEITEM folder = tree->GetChild(entity); folder != nullptr; folder = tree->GetNext(folder))
-      if (GetNodeValue(folder).kind == folderKind) return folder;
-    return nullptr;
-  }
+  HTREEITEM entity = FindChildNode(parent, entityId, kEntity, false);
+  if (entity == nullptr) return nullptr;
+  for (HTREEITEM folder = tree->GetChild(entity); folder != nullptr; folder = tree->GetNext(folder))
+    if (GetNodeValue(folder).kind == folderKind) return folder;
   return nullptr;
 }
 
@@ -554,19 +604,41 @@ bool tDalvoTreeView::ExpandFolder(HTREEITEM item, int32_t, NMTREEVIEWA*) {
   tDescriptor* table = FolderTable(folder.kind, folder.number, owned);
   tRef<tDescriptor> holder(owned ? table : nullptr);
   if (table == nullptr) return false;
+  std::vector<int32_t> identifiers;  // in the order of the records
+  std::vector<tString> labels;
   for (int32_t record = table->First(); record > 0; record = table->Skip(record, 1)) {
     tRef<tDescriptor> object(table->GetItem(record));
     int32_t identifier = 0;
     tString label;
     if (!object || !ObjectFacts(folder.kind, object.Get(), identifier, label)) break;
-    InsertObjectNode(item, folder.kind, folder.number, identifier, label);
+    identifiers.push_back(identifier);
+    labels.push_back(label);
   }
+  std::vector<HTREEITEM> nodes(identifiers.size(), nullptr);
+  for (size_t index : SortedOrder(labels))
+    nodes[index] =
+        InsertObjectNode(item, folder.kind, folder.number, identifiers[index], labels[index], true);
+  // The drag image is made from the node of the first record, as when each came in sorted.
+  const tFolderKind* entry = folder_kind(folder.kind);
+  if (entry != nullptr && folder.number == 0 && (entry->item == kEntity || entry->item == kView))
+    for (HTREEITEM node : nodes)
+      if (node != nullptr) GiveDragImage(node, entry->item);
   return false;
 }
 
 bool tDalvoTreeView::ExpandDiagram(HTREEITEM item, int32_t, NMTREEVIEWA*) {
   tTree* tree = GetTree();
   if (tree == nullptr || document_ == nullptr || tree->GetChild(item) != nullptr) return false;
+  // The boxes' nodes in the order of the boxes, then inserted in sorted order (see SortedOrder).
+  struct tBoxNode {
+    tNodeValue value;
+    int32_t image;
+    tTreeItemHandler expand;
+    tTreeItemHandler open;
+    tTreeItemHandler select;
+  };
+  std::vector<tBoxNode> boxes;
+  std::vector<tString> labels;
   tCollIterOf<tVertex> vertices(document_->GetGraph().GetVertices());
   while (tVertex* vertex = vertices.Next()) {
     auto* box = dynamic_cast<tErdObj*>(vertex->GetObject());
@@ -576,32 +648,40 @@ bool tDalvoTreeView::ExpandDiagram(HTREEITEM item, int32_t, NMTREEVIEWA*) {
     switch (box->GetKind()) {
       case kErdEntity:
         if (EntityLabel(number, label)) {
-          InsertNode(item, label, MakeNodeValue(number, kEntity), ImageIndex(kImageEntity), 0, true,
-                     make_tree_handler(&tPane::ExpandEntity), make_tree_handler(&tPane::OpenDictionaryNode),
-                     make_tree_handler(&tPane::OnEntitySelected));
+          boxes.push_back({MakeNodeValue(number, kEntity), ImageIndex(kImageEntity),
+                           make_tree_handler(&tPane::ExpandEntity),
+                           make_tree_handler(&tPane::OpenDictionaryNode),
+                           make_tree_handler(&tPane::OnEntitySelected)});
+          labels.push_back(label);
         }
         break;
       case kErdDiagram: {
         tErdAgent* agent = GetAgent();
         tViewsDescr* views = agent != nullptr ? agent->GetViewsDescr() : nullptr;
         if (views != nullptr) label = views->GetNameByNumber(number);
-        InsertNode(item, label, MakeNodeValue(number, kEmbeddedDiagram), ImageIndex(kImageDiagram), 0, true,
-                   nullptr, make_tree_handler(&tPane::OpenDiagramNode),
-                   make_tree_handler(&tPane::OnDiagramSelected));
+        boxes.push_back({MakeNodeValue(number, kEmbeddedDiagram), ImageIndex(kImageDiagram), nullptr,
+                         make_tree_handler(&tPane::OpenDiagramNode),
+                         make_tree_handler(&tPane::OnDiagramSelected)});
+        labels.push_back(label);
         break;
       }
       case kErdLogicalView: {
         tRef<tDescriptor> found(model_ != nullptr ? model_->GetLogViewById(number) : nullptr);
         if (auto* view = dynamic_cast<tLogViewDescr*>(found.Get())) {
-          InsertNode(item, view->GetViewName(), MakeNodeValue(number, kView), ImageIndex(kImageView), 0, true,
-                     nullptr, make_tree_handler(&tPane::OpenViewDefinition),
-                     make_tree_handler(&tPane::OnViewSelected));
+          boxes.push_back({MakeNodeValue(number, kView), ImageIndex(kImageView), nullptr,
+                           make_tree_handler(&tPane::OpenViewDefinition),
+                           make_tree_handler(&tPane::OnViewSelected)});
+          labels.push_back(tString(view->GetViewName()));
         }
         break;
       }
       default:
         break;
     }
+  }
+  for (size_t index : SortedOrder(labels)) {
+    const tBoxNode& box = boxes[index];
+    InsertNode(item, labels[index], box.value, box.image, 0, false, box.expand, box.open, box.select);
   }
   return false;
 }

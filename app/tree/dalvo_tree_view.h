@@ -14,6 +14,8 @@
 // the pane reads the window's diagram, boxes and canvas.
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "agents/notices/missing_windows.h"
@@ -31,8 +33,10 @@ class tPopUpMenu;
 
 // Owner: the diagram window that made it (a counted reference). Holds counted references to its
 // diagram and to the diagram's model, the no-drop cursor, its menus and its bold font.
-// Invariants: every item the pane makes carries a tTreeNodeRecord with its node value; a folder
-// has children only while it is expanded; the two roots exist from BuildRoots to Cleanup.
+// Invariants: every item the pane makes carries a tTreeNodeRecord with its node value and its
+// parent; a folder has children only while it is expanded; the two roots exist from BuildRoots to
+// Cleanup; every live item the pane made is listed in nodes_ under its parent and number (an item
+// leaves it when the control reports its deletion).
 class tDalvoTreeView : public tTreeView {
  public:
   static constexpr int32_t kClassId = 200030063;
@@ -258,6 +262,9 @@ class tDalvoTreeView : public tTreeView {
   bool IsOutsideDrop() const { return outsideDrop_; }
 
   // ---- Keeping in step (tree_notices.cpp)
+  // The parent's child of the number (of the kind unless anyKind), the first in the children's
+  // order when several match; 0 when none.
+  HTREEITEM FindChildNode(HTREEITEM parent, int32_t number, int32_t kind, bool anyKind);
   // 0: no parent, or a parent without children; 1: found (renamed, re-sorted); 2: not found.
   int32_t RenameChildNode(HTREEITEM parent, int32_t number, const tStr& label, int32_t kind, bool anyKind);
   void RemoveChildNode(HTREEITEM parent, int32_t number, int32_t kind, bool anyKind);
@@ -306,9 +313,14 @@ class tDalvoTreeView : public tTreeView {
   HTREEITEM AddFolder(HTREEITEM parent, uint32_t labelId, int32_t kind, int32_t number, tTreeItemHandler open,
                       bool expands);
   // An object node of the folder kind (item kind, image and callbacks as the folder's expander
-  // gives them); its drag image when the folder is the Dictionary's Entities or Views folder.
+  // gives them), in its sorted place; its drag image when the folder is the Dictionary's Entities
+  // or Views folder. appended: put last, with no drag image (a folder being filled in order).
   HTREEITEM InsertObjectNode(HTREEITEM folder, int32_t folderKind, int32_t folderNumber, int32_t identifier,
-                             const tStr& label);
+                             const tStr& label, bool appended = false);
+  // The order a folder's nodes take when each is inserted sorted in turn (equal labels in the
+  // order given): filling an empty folder in this order appends every node, where a sorted
+  // insertion would search and shift the folder's list for each.
+  static std::vector<size_t> SortedOrder(const std::vector<tString>& labels);
   // The drag image list of the kind (entity or view), made from the first such node.
   void GiveDragImage(HTREEITEM item, int32_t kind);
   // The table whose records the folder lists, and whether the caller owns it; null when none.
@@ -316,6 +328,21 @@ class tDalvoTreeView : public tTreeView {
   // The identifier and label of one record object of the folder.
   bool ObjectFacts(int32_t folderKind, tDescriptor* object, int32_t& identifier, tString& label);
   void SortChildren(HTREEITEM parent);
+  // The deletion callback of every node: takes it out of nodes_.
+  bool OnNodeDeleted(HTREEITEM item, int32_t value, NMTREEVIEWA* notice);
+
+  // A node's place in nodes_: its parent and its number.
+  struct tChildKey {
+    HTREEITEM parent = nullptr;
+    int32_t number = 0;
+    bool operator==(const tChildKey&) const = default;
+  };
+  struct tChildKeyHash {
+    size_t operator()(const tChildKey& key) const {
+      return std::hash<const void*>()(key.parent) ^
+             (std::hash<int32_t>()(key.number) * 0x9E3779B97F4A7C15ull);
+    }
+  };
   void SetButton(HTREEITEM item, bool shown);
   tPopUpMenu* MenuForKind(int32_t kind);
   // The object's question, refusal and deletion by its kind.
@@ -337,6 +364,9 @@ class tDalvoTreeView : public tTreeView {
   tPopUpMenu* diagramMenu_ = nullptr;
   tPopUpMenu* viewMenu_ = nullptr;
   HFONT boldFont_ = nullptr;  // made on first use from the font the control draws with
+  // The pane's items by parent and number, so that a notice finds its node without walking a
+  // folder of thousands; usually one item a key (folders of an entity share its number).
+  std::unordered_map<tChildKey, std::vector<HTREEITEM>, tChildKeyHash> nodes_;
 };
 
 // The record of every item of the pane: the tree's callbacks plus the node value.
@@ -344,6 +374,7 @@ class tTreeNodeRecord : public tTreeItemCB {
  public:
   using tTreeItemCB::tTreeItemCB;
   tDalvoTreeView::tNodeValue node;
+  HTREEITEM parent = nullptr;  // the item's parent in the pane (0 for the roots)
 };
 
 // The tree pane of the diagram's first window; null when it has no window or the window no pane.

@@ -19,31 +19,25 @@ int32_t tDalvoTreeView::RenameChildNode(HTREEITEM parent, int32_t number, const 
                                         bool anyKind) {
   tTree* tree = GetTree();
   if (tree == nullptr || parent == nullptr || tree->GetChild(parent) == nullptr) return 0;
-  for (HTREEITEM child = tree->GetChild(parent); child != nullptr; child = tree->GetNext(child)) {
-    const tNodeValue value = GetNodeValue(child);
-    if (value.number != number || (!anyKind && value.kind != kind)) continue;
-    if (tree->GetItemText(child).Compare(label) != 0) {
-      tree->SetItemText(child, label);
-      SortChildren(parent);
-    }
-    return 1;
+  HTREEITEM child = FindChildNode(parent, number, kind, anyKind);
+  if (child == nullptr) return 2;
+  if (tree->GetItemText(child).Compare(label) != 0) {
+    tree->SetItemText(child, label);
+    SortChildren(parent);
   }
-  return 2;
+  return 1;
 }
 
 void tDalvoTreeView::RemoveChildNode(HTREEITEM parent, int32_t number, int32_t kind, bool anyKind) {
   tTree* tree = GetTree();
   if (tree == nullptr || parent == nullptr) return;
-  for (HTREEITEM child = tree->GetChild(parent); child != nullptr; child = tree->GetNext(child)) {
-    const tNodeValue value = GetNodeValue(child);
-    if (value.number != number || (!anyKind && value.kind != kind)) continue;
-    if (tree->GetChild(parent) == child && tree->GetNext(child) == nullptr) CollapseItem(parent, false);
-    if (!anyKind && (kind == kEntity || kind == kView || kind == kEmbeddedDiagram) &&
-        tree->GetSelected() == child)
-      tree->SelectItem(nullptr, false);
-    tree->DeleteItem(child);
-    return;
-  }
+  HTREEITEM child = FindChildNode(parent, number, kind, anyKind);
+  if (child == nullptr) return;
+  if (tree->GetChild(parent) == child && tree->GetNext(child) == nullptr) CollapseItem(parent, false);
+  if (!anyKind && (kind == kEntity || kind == kView || kind == kEmbeddedDiagram) &&
+      tree->GetSelected() == child)
+    tree->SelectItem(nullptr, false);
+  tree->DeleteItem(child);
 }
 
 // ---- Dictionary level ----
@@ -147,16 +141,14 @@ void tDalvoTreeView::RemoveMemberInBothBranches(int32_t folderKind, int32_t iden
 void tDalvoTreeView::UpdateFieldImage(HTREEITEM folder, int32_t fieldId) {
   tTree* tree = GetTree();
   if (tree == nullptr || folder == nullptr) return;
-  for (HTREEITEM child = tree->GetChild(folder); child != nullptr; child = tree->GetNext(child)) {
-    if (GetNodeValue(child).number != fieldId) continue;
-    tString label;
-    if (!FieldLabel(fieldId, label)) return;
-    const int32_t image = GetFieldImage(fieldId);
-    if (tree->GetItemImage(child) != image) {
-      tree->SetItemImage(child, image);
-      tree->SetItemSelectedImage(child, image);
-    }
-    return;
+  HTREEITEM child = FindChildNode(folder, fieldId, 0, true);
+  if (child == nullptr) return;
+  tString label;
+  if (!FieldLabel(fieldId, label)) return;
+  const int32_t image = GetFieldImage(fieldId);
+  if (tree->GetItemImage(child) != image) {
+    tree->SetItemImage(child, image);
+    tree->SetItemSelectedImage(child, image);
   }
 }
 
@@ -167,8 +159,7 @@ void tDalvoTreeView::AddDiagramEntityNode(int32_t entityId, const tStr& caption)
   HTREEITEM root = GetDiagramRoot();
   if (tree == nullptr || root == nullptr) return;
   if (tree->GetChild(root) != nullptr) {
-    for (HTREEITEM child = tree->GetChild(root); child != nullptr; child = tree->GetNext(child))
-      if (GetNodeValue(child) == MakeNodeValue(entityId, kEntity)) return;
+    if (FindChildNode(root, entityId, kEntity, false) != nullptr) return;
     InsertNode(root, caption, MakeNodeValue(entityId, kEntity), ImageIndex(kImageEntity), 0, true,
                make_tree_handler(&tDalvoTreeView::ExpandEntity),
                make_tree_handler(&tDalvoTreeView::OpenDictionaryNode),
@@ -182,8 +173,7 @@ void tDalvoTreeView::AddDiagramViewNode(int32_t viewId, const tStr& caption) {
   HTREEITEM root = GetDiagramRoot();
   if (tree == nullptr || root == nullptr) return;
   if (tree->GetChild(root) != nullptr) {
-    for (HTREEITEM child = tree->GetChild(root); child != nullptr; child = tree->GetNext(child))
-      if (GetNodeValue(child) == MakeNodeValue(viewId, kView)) return;
+    if (FindChildNode(root, viewId, kView, false) != nullptr) return;
     InsertNode(root, caption, MakeNodeValue(viewId, kView), ImageIndex(kImageView), 0, true, nullptr,
                make_tree_handler(&tDalvoTreeView::OpenViewDefinition),
                make_tree_handler(&tDalvoTreeView::OnViewSelected));
@@ -212,13 +202,10 @@ void tDalvoTreeView::SelectDiagramNode(int32_t number, int32_t kind) {
   tTree* tree = GetTree();
   HTREEITEM root = GetDiagramRoot();
   if (tree == nullptr || root == nullptr) return;
-  for (HTREEITEM child = tree->GetChild(root); child != nullptr; child = tree->GetNext(child)) {
-    if (GetNodeValue(child) != MakeNodeValue(number, kind)) continue;
-    if (tree->GetSelected() == child) return;
-    suppressSelect_ = true;
-    tree->SelectItem(child, false);
-    return;
-  }
+  HTREEITEM child = FindChildNode(root, number, kind, false);
+  if (child == nullptr || tree->GetSelected() == child) return;
+  suppressSelect_ = true;
+  tree->SelectItem(child, false);
 }
 
 void tDalvoTreeView::OnDisplayFlagsChanged(int32_t oldFlags, int32_t newFlags) {

@@ -29,11 +29,28 @@ constexpr int kDefaultIndent = 19;
 constexpr int kTextPadding = 2;  // on each side of the text in its rectangle
 constexpr int kImageGap = 2;     // between the image and the text rectangle
 
-// One item. children are in display order; view shows it while the item lives.
+struct tTreeItem;
+
+// What a level (an item's children, or the roots) knows of its order, so that sorting a level of
+// thousands after one rename moves that one item. sorted: the level, leaving out displaced, runs
+// in the sorting order (texts compared without case); displaced: at most one item whose place
+// has not been checked against that order since its text changed. Every insertion and text change
+// checks the item against its neighbours; a second item out of place clears sorted, and the next
+// sort of the level is a full one.
+struct tLevelOrder {
+  bool sorted = true;
+  tTreeItem* displaced = nullptr;
+};
+
+// One item. children are in display order; view shows it while the item lives. position is the
+// item's index among its siblings (its parent's children, or the roots), kept by every insertion,
+// deletion and sort, so that stepping to a sibling never searches the level.
 struct tTreeItem {
   HTREEITEM handle = nullptr;
   tTreeItem* parent = nullptr;
+  size_t position = 0;
   std::vector<tTreeItem*> children;
+  tLevelOrder order;  // of the children
   std::string text;
   int image = 0;
   int selectedImage = 0;
@@ -50,6 +67,7 @@ struct tTree : tControl {
   QTreeWidget* tree = nullptr;
   std::unordered_map<HTREEITEM, std::unique_ptr<tTreeItem>> items;
   std::vector<tTreeItem*> roots;
+  tLevelOrder rootOrder;
   tTreeItem* caret = nullptr;
   tTreeItem* drop = nullptr;
   HIMAGELIST images = nullptr;
@@ -89,6 +107,37 @@ tTreeItem* item_of(tTree& tree, HTREEITEM handle) {
 }
 std::vector<tTreeItem*>& siblings_of(tTree& tree, tTreeItem* parent) {
   return parent != nullptr ? parent->children : tree.roots;
+}
+// The positions of a level's items from the index on (to the end, or up to last), after the level
+// changed there.
+void renumber(std::vector<tTreeItem*>& level, size_t from, size_t last = SIZE_MAX) {
+  for (size_t index = from; index < level.size() && index <= last; ++index) level[index]->position = index;
+}
+tLevelOrder& order_of(tTree& tree, tTreeItem* parent) {
+  return parent != nullptr ? parent->order : tree.rootOrder;
+}
+bool sorts_before(const tTreeItem* a, const tTreeItem* b) {
+  return text_compare_nocase(a->text, b->text) < 0;
+}
+// After the item came into its level or its text changed: whether the level is still in order.
+void check_order(tTree& tree, tTreeItem* item) {
+  tLevelOrder& order = order_of(tree, item->parent);
+  if (!order.sorted || order.displaced == item) return;
+  const std::vector<tTreeItem*>& level = siblings_of(tree, item->parent);
+  const tTreeItem* before = nullptr;
+  for (size_t index = item->position; index-- > 0 && before == nullptr;)
+    if (level[index] != order.displaced) before = level[index];
+  const tTreeItem* after = nullptr;
+  for (size_t index = item->position + 1; index < level.size() && after == nullptr; ++index)
+    if (level[index] != order.displaced) after = level[index];
+  if ((before == nullptr || !sorts_before(item, before)) && (after == nullptr || !sorts_before(after, item)))
+    return;
+  if (order.displaced == nullptr) {
+    order.displaced = item;
+  } else {
+    order.sorted = false;
+    order.displaced = nullptr;
+  }
 }
 bool expanded(const tTreeItem& item) {
   return (item.state & TVIS_EXPANDED) != 0;
@@ -244,6 +293,9 @@ BOOL expand_item(tTree& tree, HTREEITEM handle, UINT action, bool byUser) {
   }
   if (reset) {
     item->state &= ~TVIS_EXPANDEDONCE;
+    // The widget closes the branch before its items go: items taken from an open branch of
+    // thousands would make the view rework its shown rows for each.
+    show_item(*still, *item);
     // A deletion handler may delete more, the item itself or the tree.
     while ((still = find_tree(window)) != nullptr && (item = item_of(*still, handle)) != nullptr &&
            !item->children.empty())
@@ -330,12 +382,14 @@ LRESULT insert_item(tTree& tree, const TVINSERTSTRUCTA* insert) {
                                                     }) -
                                    siblings.begin());
   } else if (insert->hInsertAfter != TVI_LAST && insert->hInsertAfter != TVI_ROOT) {
-    auto after = std::find_if(siblings.begin(), siblings.end(),
-                              [&](const tTreeItem* other) { return other->handle == insert->hInsertAfter; });
-    if (after != siblings.end()) position = static_cast<size_t>(after - siblings.begin()) + 1;
+    // An item that is not a sibling (or no item) puts the new one last.
+    const tTreeItem* after = item_of(tree, insert->hInsertAfter);
+    if (after != nullptr && after->parent == parent) position = after->position + 1;
   }
   tTreeItem* item = record.get();
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), item);
+  renumber(siblings, position);
+  check_order(tree, item);
   tree.items[item->handle] = std::move(record);
   if (tree.tree != nullptr) {
     const QSignalBlocker block(tree.tree);
@@ -363,12 +417,11 @@ void delete_item(tTree& tree, HTREEITEM handle) {
   }
   if (tree.caret == item) {
     std::vector<tTreeItem*>& siblings = siblings_of(tree, item->parent);
-    auto at = std::find(siblings.begin(), siblings.end(), item);
     tTreeItem* next = nullptr;
-    if (at + 1 != siblings.end())
-      next = *(at + 1);
-    else if (at != siblings.begin())
-      next = *(at - 1);
+    if (item->position + 1 < siblings.size())
+      next = siblings[item->position + 1];
+    else if (item->position > 0)
+      next = siblings[item->position - 1];
     else
       next = item->parent;
     if (!select_item(tree, next, TVC_UNKNOWN)) tree.caret = nullptr;
@@ -380,9 +433,18 @@ void delete_item(tTree& tree, HTREEITEM handle) {
   if (tree.drop == item) tree.drop = nullptr;
   if (tree.pressed == handle) tree.pressed = nullptr;
   std::vector<tTreeItem*>& siblings = siblings_of(tree, item->parent);
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
+  const size_t position = item->position;
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(position));
+  renumber(siblings, position);
+  if (tLevelOrder& order = order_of(tree, item->parent); order.displaced == item) order.displaced = nullptr;
   if (item->view != nullptr && tree.tree != nullptr) {
     const QSignalBlocker block(tree.tree);
+    // Taken out at its known place first: a widget item deleted in its parent looks itself up
+    // among the siblings, which emptying a level of thousands from its end makes quadratic.
+    QTreeWidgetItem* holder = item->parent != nullptr ? item->parent->view : tree.tree->invisibleRootItem();
+    const int at = static_cast<int>(position);
+    if (holder != nullptr && at < holder->childCount() && holder->child(at) == item->view)
+      holder->takeChild(at);
     delete item->view;
   }
   tTreeItem* parent = item->parent;
@@ -437,9 +499,9 @@ tTreeItem* next_item(tTree& tree, tTreeItem* item, WPARAM relation) {
     case TVGN_NEXT:
     case TVGN_PREVIOUS: {
       std::vector<tTreeItem*>& siblings = siblings_of(tree, item->parent);
-      auto at = std::find(siblings.begin(), siblings.end(), item);
-      if (relation == TVGN_NEXT) return at + 1 != siblings.end() ? *(at + 1) : nullptr;
-      return at != siblings.begin() ? *(at - 1) : nullptr;
+      if (relation == TVGN_NEXT)
+        return item->position + 1 < siblings.size() ? siblings[item->position + 1] : nullptr;
+      return item->position > 0 ? siblings[item->position - 1] : nullptr;
     }
     case TVGN_NEXTVISIBLE: {
       // Walked through the structure, so that stepping through a large tree stays linear.
@@ -594,6 +656,7 @@ class tItemDelegate : public QStyledItemDelegate {
 class tTreeWidget : public QTreeWidget {
  public:
   explicit tTreeWidget(HWND handle) : handle_(handle) { viewport()->installEventFilter(this); }
+  void ScheduleLayout() { scheduleDelayedItemsLayout(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -720,9 +783,12 @@ bool set_item(tTree& tree, const TVITEMA* given) {
   if (item->text == text && item->image == image && item->selectedImage == selectedImage &&
       item->childrenFlag == childrenFlag && item->state == state)
     return true;
+  if (item->text != text) check_order(tree, item);
   show_item(tree, *item);
+  // The view lays out once before it next draws or answers where an item is, however many
+  // items changed meanwhile: a layout per change would cost a walk of every shown item.
   if (tree.tree != nullptr && item->view != nullptr && visible(*item)) {
-    tree.tree->doItemsLayout();
+    static_cast<tTreeWidget*>(tree.tree)->ScheduleLayout();
     repaint(tree);
   }
   return true;
@@ -802,6 +868,7 @@ void end_label_edit(HWND handle, bool keep) {
   item = tree != nullptr ? item_of(*tree, edited) : nullptr;
   if (keep && answer != 0 && item != nullptr) {
     item->text = text;
+    check_order(*tree, item);
     show_item(*tree, *item);
     repaint(*tree);
   }
@@ -1007,6 +1074,51 @@ void type_ahead(tTree& tree, WPARAM character) {
   }
 }
 
+// Sorts a level by text without case, stably (items of equal texts keep their order), and the
+// levels below it when recursive. A level in order but for one displaced item moves only that
+// item; a level in order is left as it is.
+void sort_level(tTree& tree, tTreeItem* parent, bool recursive) {
+  std::vector<tTreeItem*>& level = siblings_of(tree, parent);
+  tLevelOrder& order = order_of(tree, parent);
+  QTreeWidgetItem* holder = nullptr;
+  if (tree.tree != nullptr) holder = parent != nullptr ? parent->view : tree.tree->invisibleRootItem();
+  if (order.sorted && order.displaced != nullptr) {
+    tTreeItem* moved = order.displaced;
+    const size_t from = moved->position;
+    level.erase(level.begin() + static_cast<std::ptrdiff_t>(from));
+    // Where a stable sort puts it: after the texts before it, before the texts after it, and
+    // among equal texts where it stood.
+    const auto lower = std::lower_bound(level.begin(), level.end(), moved, sorts_before);
+    const auto upper = std::upper_bound(lower, level.end(), moved, sorts_before);
+    const size_t to = std::clamp(from, static_cast<size_t>(lower - level.begin()),
+                                 static_cast<size_t>(upper - level.begin()));
+    level.insert(level.begin() + static_cast<std::ptrdiff_t>(to), moved);
+    renumber(level, std::min(from, to), std::max(from, to));
+    if (holder != nullptr && moved->view != nullptr && to != from) {
+      const QSignalBlocker block(tree.tree);
+      holder->removeChild(moved->view);
+      holder->insertChild(static_cast<int>(to), moved->view);
+      show_branch(tree, *moved);  // a moved widget item forgets the expansion below it
+    }
+  } else if (!order.sorted) {
+    std::stable_sort(level.begin(), level.end(), sorts_before);
+    renumber(level, 0);
+    if (holder != nullptr) {
+      const QSignalBlocker block(tree.tree);
+      holder->takeChildren();
+      QList<QTreeWidgetItem*> views;
+      views.reserve(static_cast<qsizetype>(level.size()));
+      for (tTreeItem* child : level)
+        if (child->view != nullptr) views.push_back(child->view);
+      holder->addChildren(views);
+      for (tTreeItem* child : level) show_branch(tree, *child);
+    }
+  }
+  order = tLevelOrder{};
+  if (recursive)
+    for (tTreeItem* child : level) sort_level(tree, child, true);
+}
+
 POINT point_of(LPARAM lParam) {
   return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
@@ -1133,39 +1245,10 @@ LRESULT win32::treeview_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       const auto parentHandle = reinterpret_cast<HTREEITEM>(lParam);
       tTreeItem* parent = item_of(*tree, parentHandle);
       if (parentHandle != nullptr && parentHandle != TVI_ROOT && parent == nullptr) return FALSE;
-      std::function<void(std::vector<tTreeItem*>&)> sort = [&](std::vector<tTreeItem*>& level) {
-        std::stable_sort(level.begin(), level.end(), [](const tTreeItem* a, const tTreeItem* b) {
-          return text_compare_nocase(a->text, b->text) < 0;
-        });
-        if (wParam != 0)
-          for (tTreeItem* child : level) sort(child->children);
-      };
-      std::vector<tTreeItem*>& level = siblings_of(*tree, parent);
-      sort(level);
-      if (tree->tree != nullptr) {
+      sort_level(*tree, parent, wParam != 0);
+      if (tree->tree != nullptr && tree->caret != nullptr && tree->caret->view != nullptr) {
         const QSignalBlocker block(tree->tree);
-        std::function<void(QTreeWidgetItem*, const std::vector<tTreeItem*>&)> reorder =
-            [&](QTreeWidgetItem* holder, const std::vector<tTreeItem*>& children) {
-              for (tTreeItem* child : children) {
-                if (child->view == nullptr) continue;
-                if (holder != nullptr)
-                  holder->removeChild(child->view);
-                else
-                  tree->tree->takeTopLevelItem(tree->tree->indexOfTopLevelItem(child->view));
-              }
-              for (tTreeItem* child : children) {
-                if (child->view == nullptr) continue;
-                if (holder != nullptr)
-                  holder->addChild(child->view);
-                else
-                  tree->tree->addTopLevelItem(child->view);
-                show_branch(*tree, *child);  // a moved widget item forgets the expansion below it
-                if (wParam != 0) reorder(child->view, child->children);
-              }
-            };
-        reorder(parent != nullptr ? parent->view : nullptr, level);
-        if (tree->caret != nullptr && tree->caret->view != nullptr)
-          tree->tree->setCurrentItem(tree->caret->view);
+        tree->tree->setCurrentItem(tree->caret->view);
       }
       repaint(*tree);
       return TRUE;

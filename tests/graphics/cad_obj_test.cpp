@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "foundation/file.h"
 #include "graphics/reading_state.h"
 #include "gui/painter.h"
+#include "gui/transformer.h"
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
 #include "tests/support/temp_folder.h"
@@ -54,6 +56,40 @@ TEST_F(CadObjTest, PositionAndOffsetMoveTogether) {
   EXPECT_EQ(blank->GetObjectState(), kNormal);
   EXPECT_EQ(blank->GetActiveHandle(), 8);
   EXPECT_TRUE(blank->IsFirstStep());
+}
+
+// Positions from a damaged file lie anywhere in the 32-bit range: the move between them and the
+// offset it makes stay defined, the offset held to the range.
+TEST_F(CadObjTest, MovesBetweenExtremePositionsHoldTheOffsetToItsRange) {
+  struct tCase {
+    tLocation from;
+    tLocation to;
+    tLocation offset;
+  };
+  const std::vector<tCase> cases = {
+      {{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}, {INT32_MAX, INT32_MIN}},
+      {{INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MIN, INT32_MAX}},
+      {{-5, 7}, {INT32_MAX, INT32_MIN}, {INT32_MAX, INT32_MIN}},
+      {{100, 40}, {-100, -40}, {-100, -40}},
+  };
+  for (const tCase& c : cases) {
+    tRef<tProbeObject> object(new tProbeObject(c.from, 0, kNormal));
+    object->MoveTo(c.to);
+    EXPECT_EQ(object->GetPosition(), c.to);
+    EXPECT_EQ(object->GetOffset(), c.offset)
+        << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+  }
+  // Built for reading (no offset yet), then moved from the origin to the far corner and back.
+  tRef<tProbeObject> read(new tProbeObject);
+  read->MoveTo({INT32_MIN, INT32_MIN});
+  EXPECT_EQ(read->GetOffset(), (tLocation{INT32_MIN, INT32_MIN}));
+  read->MoveTo({0, 0});
+  EXPECT_EQ(read->GetOffset(), (tLocation{0, 0}));
+  // An offset already at the edge of the range stays there instead of wrapping round.
+  tRef<tProbeObject> edge(new tProbeObject({0, 0}, 0, kNormal));
+  edge->GetState().SetTransformer(new tTransformer(INT32_MAX - 5, INT32_MIN + 5));
+  edge->MoveTo({10, -10});
+  EXPECT_EQ(edge->GetOffset(), (tLocation{INT32_MAX, INT32_MIN}));
 }
 
 TEST_F(CadObjTest, RecordWrittenReopenedAndRead) {

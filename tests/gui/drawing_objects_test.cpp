@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,6 +195,14 @@ TEST_F(DrawingObjectsTest, PointSizesAtNinetySixPixelsPerInch) {
     EXPECT_EQ(font.GetPointSize(), c.points) << c.height;
   }
   for (const tCase& c : std::vector<tCase>{{-13, 10}, {-11, 8}, {-12, 9}, {-16, 12}, {0, 0}})
+    EXPECT_EQ(font_height_from_points(c.points), c.height) << c.points;
+  // Heights and sizes of a damaged record, far outside what a font has, come back held to the
+  // 32-bit range (never wrapped round, never undefined).
+  for (const tCase& c : std::vector<tCase>{{INT32_MIN, 1610612736}, {INT32_MAX, 1610612736}}) {
+    tFont font(0, "Arial", 0, c.height, false, false, false, false);
+    EXPECT_EQ(font.GetPointSize(), c.points) << c.height;
+  }
+  for (const tCase& c : std::vector<tCase>{{-INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MIN}})
     EXPECT_EQ(font_height_from_points(c.points), c.height) << c.points;
 }
 

@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "foundation/table_descr.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/other_user.h"
@@ -52,6 +55,31 @@ TEST_F(DataModelList, AddedModelLivesInTheDataFolderWithEmptyDirectoryAndIsLocke
   EXPECT_TRUE(reopened->RemoveModel("Orders"));
   EXPECT_FALSE(reopened->IsKnown("Orders"));
   EXPECT_FALSE(reopened->RemoveModel("Orders"));
+}
+
+// The folder of a new row is written in one form, the native one, whatever separators the
+// caller joined it with; the model is found there again.
+TEST_F(DataModelList, DirectoryOfANewRowIsWrittenInTheNativeForm) {
+  struct tCase {
+    const char* name;
+    std::string given;
+    std::string written;
+  };
+  const std::string base = temp / "h1";
+  const std::vector<tCase> cases = {
+      {"Shop", base + "/\\Shop", base + "/Shop"},
+      {"Stock", base + "\\sub\\Stock\\", base + "/sub/Stock/"},
+      {"Plain", base + "/Plain", base + "/Plain"},
+  };
+  tRef<tDataModelList> list(new tDataModelList);
+  for (const tCase& c : cases) {
+    ASSERT_TRUE(list->AddModel(c.name, c.given.c_str())) << c.given;
+    tRef<tDescriptor> row(list->Catalog()->GetItem(list->FindModel(c.name)));
+    tString directory;
+    ASSERT_TRUE(row->GetField(directory, list->Catalog()->FieldNumber("DIRECTORY")));
+    EXPECT_EQ(std::string(tString(directory.Trim()).Str()), c.written) << c.given;
+    EXPECT_TRUE(tFileName(tString(c.written.c_str())).DirExists()) << c.written;
+  }
 }
 
 TEST_F(DataModelList, NamesThatCannotBeFolderNamesAreRefusedWithAMessage) {

@@ -452,6 +452,81 @@ TEST_F(TreePaneTest, NoticesTouchOnlyOpenFoldersAndKeepThemSorted) {
   EXPECT_TRUE(ChildTexts(pane, root).empty());
 }
 
+// The notices find their node by number: after a node went and came back, after its folder was
+// closed and opened again (every node made afresh), and when an entity and an embedded diagram
+// of one number stand side by side under the Diagram root.
+TEST_F(TreePaneTest, NoticesFindTheirNodeAfterNodesWentAndCameBack) {
+  AddEntity(3, "APPLE");
+  AddEntity(4, "PEAR");
+  tErd* diagram = AddDiagram("Main");
+  tPane* pane = OpenWindow(diagram);
+  tTree* tree = pane->GetTree();
+  HTREEITEM entities = Open(pane, {"Dictionary", "Entities"});
+  ASSERT_EQ(ChildTexts(pane, entities), (std::vector<std::string>{"APPLE", "PEAR"}));
+  pane->RemoveEntityNode(3);
+  EXPECT_EQ(ChildTexts(pane, entities), (std::vector<std::string>{"PEAR"}));
+  EXPECT_EQ(pane->RenameChildNode(entities, 3, tStr("GONE"), tPane::kEntity, false), 2);
+  pane->AddEntityNode(3, tStr("APPLE"));
+  EXPECT_EQ(pane->RenameChildNode(entities, 3, tStr("QUINCE"), tPane::kEntity, false), 1);
+  EXPECT_EQ(ChildTexts(pane, entities), (std::vector<std::string>{"PEAR", "QUINCE"}));
+
+  pane->CollapseItem(entities, true);
+  ASSERT_TRUE(ChildTexts(pane, entities).empty());
+  EXPECT_EQ(pane->RenameChildNode(entities, 4, tStr("LEMON"), tPane::kEntity, false), 0);
+  pane->ExpandNode(entities);
+  EXPECT_EQ(pane->RenameChildNode(entities, 4, tStr("LEMON"), tPane::kEntity, false), 1);
+  EXPECT_EQ(ChildTexts(pane, entities), (std::vector<std::string>{"APPLE", "LEMON"}));
+  pane->RemoveEntityNode(4);
+  EXPECT_EQ(ChildTexts(pane, entities), (std::vector<std::string>{"APPLE"}));
+
+  AddEntityBox(diagram, 3, {4000, 4000});
+  HTREEITEM root = pane->GetDiagramRoot();
+  pane->ExpandNode(root);
+  pane->AddDiagramNode(3, tStr("SUB"));
+  ASSERT_EQ(ChildTexts(pane, root), (std::vector<std::string>{"APPLE", "SUB"}));
+  pane->AddDiagramEntityNode(3, tStr("APPLE"));  // there already
+  EXPECT_EQ(ChildTexts(pane, root), (std::vector<std::string>{"APPLE", "SUB"}));
+  pane->SelectDiagramNode(3, tPane::kEmbeddedDiagram);
+  EXPECT_EQ(tree->GetItemText(tree->GetSelected()).Str(), std::string("SUB"));
+  pane->OnBoxPressed(kErdEntity, 3);
+  EXPECT_EQ(tree->GetItemText(tree->GetSelected()).Str(), std::string("APPLE"));
+  // Of any kind: the first of the two in the order of the children.
+  EXPECT_EQ(pane->RenameChildNode(root, 3, tStr("ZEBRA"), 0, true), 1);
+  EXPECT_EQ(ChildTexts(pane, root), (std::vector<std::string>{"SUB", "ZEBRA"}));
+  pane->RemoveDiagramNode(3, tPane::kEntity);
+  EXPECT_EQ(ChildTexts(pane, root), (std::vector<std::string>{"SUB"}));
+  EXPECT_EQ(pane->GetNodeValue(tree->GetChild(root)), tPane::MakeNodeValue(3, tPane::kEmbeddedDiagram));
+}
+
+// A folder opened lists its objects sorted without case, objects of equal labels in the order the
+// folder reads them (the Entities folder: by identifier) or of their boxes (the Diagram root).
+TEST_F(TreePaneTest, OpenedFoldersKeepEqualLabelsInTheirOwnOrder) {
+  AddEntity(7, "SAME");
+  AddEntity(5, "same");
+  AddEntity(6, "APPLE");
+  tErd* diagram = AddDiagram("Main");
+  AddEntityBox(diagram, 7, {100, 100});
+  AddEntityBox(diagram, 6, {400, 100});
+  AddEntityBox(diagram, 5, {700, 100});
+  tPane* pane = OpenWindow(diagram);
+  tTree* tree = pane->GetTree();
+  const auto numbers = [&](HTREEITEM parent) {
+    std::vector<int32_t> found;
+    for (HTREEITEM child = tree->GetChild(parent); child != nullptr; child = tree->GetNext(child))
+      found.push_back(pane->GetNodeValue(child).number);
+    return found;
+  };
+  HTREEITEM entities = Open(pane, {"Dictionary", "Entities"});
+  EXPECT_EQ(ChildTexts(pane, entities), (std::vector<std::string>{"APPLE", "same", "SAME"}));
+  EXPECT_EQ(numbers(entities), (std::vector<int32_t>{6, 5, 7}));
+  HTREEITEM root = pane->GetDiagramRoot();
+  pane->ExpandNode(root);
+  EXPECT_EQ(numbers(root), (std::vector<int32_t>{6, 7, 5}));
+  // A node added later goes after the equal labels already there.
+  pane->AddEntityNode(8, tStr("Same"));
+  EXPECT_EQ(numbers(entities), (std::vector<int32_t>{6, 5, 7, 8}));
+}
+
 TEST_F(TreePaneTest, CommandsOnAStaleNodeOfASecondWindowDoNothing) {
   const int32_t appleRecord = AddEntity(3, "APPLE");
   const int32_t record = AddEntity(4, "PEAR");

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -726,10 +727,151 @@ TEST_F(TreeViewTest, DestroyingTheTreeReportsEveryItem) {
   EXPECT_TRUE(codes({TVN_SELCHANGINGA, TVN_SELCHANGEDA}).empty());
 }
 
+// Sibling order after insertions at every kind of place and removals at the first, a middle and
+// the last place: stepping forward and back agrees with the order, and the widget shows the
+// items in that order.
+TEST_F(TreeViewTest, SiblingStepsFollowInsertionsAndRemovals) {
+  const HTREEITEM root = add("Root");
+  const HTREEITEM m = add("m", root);
+  expand(root, TVE_EXPAND);
+  const HTREEITEM other = add("other");  // not a sibling of root's children
+  struct tStep {
+    const char* text;
+    HTREEITEM after;  // null: after the item "m"
+    std::vector<std::string> order;
+  };
+  const std::vector<tStep> steps = {
+      {"a", TVI_FIRST, {"a", "m"}},
+      {"z", TVI_LAST, {"a", "m", "z"}},
+      {"n", nullptr, {"a", "m", "n", "z"}},
+      {"p", other, {"a", "m", "n", "z", "p"}},  // after an item of another level: last
+      {"c", TVI_SORT, {"a", "c", "m", "n", "z", "p"}},
+      {"0", TVI_FIRST, {"0", "a", "c", "m", "n", "z", "p"}},
+  };
+  for (const tStep& step : steps) {
+    ASSERT_NE(add(step.text, root, step.after != nullptr ? step.after : m), nullptr) << step.text;
+    EXPECT_EQ(children_of(root), step.order) << step.text;
+  }
+  const auto check_steps = [&](const std::vector<std::string>& expected) {
+    std::vector<HTREEITEM> forward;
+    for (HTREEITEM child = next(root, TVGN_CHILD); child != nullptr; child = next(child, TVGN_NEXT))
+      forward.push_back(child);
+    ASSERT_EQ(forward.size(), expected.size());
+    std::vector<HTREEITEM> backward;
+    for (HTREEITEM child = forward.empty() ? nullptr : forward.back(); child != nullptr;
+         child = next(child, TVGN_PREVIOUS))
+      backward.push_back(child);
+    EXPECT_EQ(std::vector<HTREEITEM>(backward.rbegin(), backward.rend()), forward);
+    int previousTop = -1;
+    for (size_t index = 0; index < forward.size(); ++index) {
+      EXPECT_EQ(text_of(forward[index]), expected[index]);
+      RECT rect{};
+      ASSERT_TRUE(item_rect(forward[index], false, rect)) << expected[index];
+      EXPECT_GT(rect.top, previousTop) << expected[index];  // the widget's order too
+      previousTop = rect.top;
+    }
+  };
+  check_steps({"0", "a", "c", "m", "n", "z", "p"});
+  struct tRemoval {
+    const char* text;
+    std::vector<std::string> order;
+  };
+  const std::vector<tRemoval> removals = {
+      {"0", {"a", "c", "m", "n", "z", "p"}},  // first
+      {"m", {"a", "c", "n", "z", "p"}},       // middle
+      {"p", {"a", "c", "n", "z"}},            // last
+  };
+  for (const tRemoval& removal : removals) {
+    HTREEITEM victim = nullptr;
+    for (HTREEITEM child = next(root, TVGN_CHILD); child != nullptr; child = next(child, TVGN_NEXT))
+      if (text_of(child) == removal.text) victim = child;
+    ASSERT_NE(victim, nullptr) << removal.text;
+    EXPECT_TRUE(SendMessageA(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(victim)));
+    check_steps(removal.order);
+  }
+  // An item added after a removal takes the removed one's place in the steps.
+  add("b", root, TVI_SORT);
+  check_steps({"a", "b", "c", "n", "z"});
+}
+
+// A deleted selection passes to the next sibling, else the previous one, else the parent.
+TEST_F(TreeViewTest, DeletedSelectionPassesToANeighbour) {
+  const HTREEITEM root = add("Root");
+  std::vector<HTREEITEM> children;
+  for (const char* text : {"a", "b", "c", "d"}) children.push_back(add(text, root));
+  struct tCase {
+    size_t deleted;  // index into children
+    const char* selected;
+  };
+  const std::vector<tCase> cases = {{1, "c"}, {3, "c"}, {0, "c"}, {2, "Root"}};  // middle, last, first, only
+  for (const tCase& c : cases) {
+    ASSERT_TRUE(select(children[c.deleted]));
+    EXPECT_TRUE(SendMessageA(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(children[c.deleted])));
+    EXPECT_EQ(text_of(next(nullptr, TVGN_CARET)), c.selected) << c.deleted;
+  }
+}
+
+// Sorting after renames: one renamed item moves to its place (to the front, the end, or among
+// equal texts where a stable sort puts it), several renamed items sort the whole level, and the
+// widget shows the result with the moved item's branch still open.
+TEST_F(TreeViewTest, SortingAfterRenamesMovesItemsWhereAStableSortPutsThem) {
+  const HTREEITEM root = add("Root");
+  auto rename = [&](HTREEITEM item, const char* text) {
+    TVITEMA record{};
+    record.mask = TVIF_TEXT;
+    record.hItem = item;
+    record.pszText = const_cast<LPSTR>(text);
+    return SendMessageA(tree_, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&record)) != 0;
+  };
+  std::map<std::string, HTREEITEM> items;
+  for (const char* text : {"b", "d", "f", "h", "j"}) items[text] = add(text, root, TVI_SORT);
+  const HTREEITEM leaf = add("leaf", items["f"]);
+  expand(root, TVE_EXPAND);
+  expand(items["f"], TVE_EXPAND);
+  struct tCase {
+    std::vector<std::pair<const char*, const char*>> renames;  // item (by its first text), new text
+    std::vector<std::string> order;
+  };
+  const std::vector<tCase> cases = {
+      {{{"f", "z"}}, {"b", "d", "h", "j", "z"}},              // to the end
+      {{{"f", "A"}}, {"A", "b", "d", "h", "j"}},              // to the front
+      {{{"f", "h"}}, {"b", "d", "h", "h", "j"}},              // among equals: stays before
+      {{{"j", "D"}}, {"b", "d", "D", "h", "h"}},              // among equals: after
+      {{{"b", "y"}, {"h", "0"}}, {"0", "d", "D", "h", "y"}},  // two: the whole level
+      {{{"f", "h"}}, {"0", "d", "D", "h", "y"}},              // unchanged text
+  };
+  for (const tCase& c : cases) {
+    for (const auto& [which, text] : c.renames) ASSERT_TRUE(rename(items[which], text));
+    EXPECT_TRUE(SendMessageA(tree_, TVM_SORTCHILDREN, 0, reinterpret_cast<LPARAM>(root)));
+    EXPECT_EQ(children_of(root), c.order);
+    int previousTop = -1;
+    for (HTREEITEM child = next(root, TVGN_CHILD); child != nullptr; child = next(child, TVGN_NEXT)) {
+      RECT rect{};
+      ASSERT_TRUE(item_rect(child, false, rect));
+      EXPECT_GT(rect.top, previousTop);
+      previousTop = rect.top;
+    }
+    RECT leafRect{};
+    EXPECT_TRUE(item_rect(leaf, false, leafRect));  // shown under its moved parent
+  }
+  EXPECT_EQ(next(items["f"], TVGN_NEXT), items["b"]);
+  EXPECT_EQ(next(items["b"], TVGN_PREVIOUS), items["f"]);
+  // A renamed item deleted before the sort leaves the level in order.
+  ASSERT_TRUE(rename(items["b"], "0"));
+  EXPECT_TRUE(SendMessageA(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(items["b"])));
+  EXPECT_TRUE(SendMessageA(tree_, TVM_SORTCHILDREN, 0, reinterpret_cast<LPARAM>(root)));
+  EXPECT_EQ(children_of(root), (std::vector<std::string>{"0", "d", "D", "h"}));
+  // Items put out of order at the end of the level by plain insertion sort in.
+  add("C", root, TVI_LAST);
+  add("B", root, TVI_LAST);
+  EXPECT_TRUE(SendMessageA(tree_, TVM_SORTCHILDREN, 0, reinterpret_cast<LPARAM>(root)));
+  EXPECT_EQ(children_of(root), (std::vector<std::string>{"0", "B", "C", "d", "D", "h"}));
+}
+
 }  // namespace
 
 // A change made inside a closed branch is laid out when the branch opens (the change itself does
-// not lay the tree out), and a change to a shown item is laid out at once.
+// not lay the tree out), and a change to a shown item is laid out before its place is asked.
 TEST_F(TreeViewTest, ChangesInsideAClosedBranchShowWhenItOpens) {
   SendMessageA(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(image_list({RGB(255, 0, 0)})));
   const HTREEITEM root = add("Root");
