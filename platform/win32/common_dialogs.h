@@ -305,7 +305,11 @@ inline constexpr DWORD DM_COPIES = 0x00000100;
 inline constexpr DWORD DM_COLLATE = 0x00008000;
 inline constexpr SHORT DMORIENT_PORTRAIT = 1;
 inline constexpr SHORT DMORIENT_LANDSCAPE = 2;
+inline constexpr SHORT DMPAPER_LETTER = 1;
+inline constexpr SHORT DMPAPER_LEGAL = 5;
+inline constexpr SHORT DMPAPER_A3 = 8;
 inline constexpr SHORT DMPAPER_A4 = 9;
+inline constexpr SHORT DMPAPER_A5 = 11;
 
 // Names of a printer: offsets (in bytes from the structure's start) of three NUL-ended texts.
 struct DEVNAMES {

@@ -207,6 +207,7 @@ void win32::dc_draw(tDeviceContext& dc, const QRect& bounds, const std::function
   if (QPaintDevice* recorder = dc.device ? dc.device->Recorder() : nullptr;
       recorder && dc.state.rop2 != R2_NOP) {
     QPainter painter(recorder);  // a recording keeps the whole figure, not the raster operation
+    if (dc.device->RecordsClip()) painter.setClipRegion(visible);
     paint(painter);
   }
   if (area.isEmpty() || dc.state.rop2 == R2_NOP) return;

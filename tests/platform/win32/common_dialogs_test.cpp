@@ -534,6 +534,70 @@ TEST_F(CommonDialogsTest, PageSetupMarginsInEitherUnit) {
   EXPECT_EQ(cancelled.hDevMode, nullptr);
 }
 
+TEST_F(CommonDialogsTest, PageSetupChoosesThePaperAndOrientationTheDeviceModeKeeps) {
+  struct tCase {
+    const char* what;
+    std::vector<int32_t> chosen;  // margins, then paper and orientation
+    SHORT paper, orientation;
+    POINT size;  // thousandths of an inch
+  };
+  const std::vector<tCase> cases = {
+      {"nothing chosen: A4 portrait", {1000, 1000, 1000, 1000}, DMPAPER_A4, DMORIENT_PORTRAIT, {8268, 11693}},
+      {"A4 landscape",
+       {1000, 1000, 1000, 1000, DMPAPER_A4, DMORIENT_LANDSCAPE},
+       DMPAPER_A4,
+       DMORIENT_LANDSCAPE,
+       {11693, 8268}},
+      {"Letter portrait",
+       {1000, 1000, 1000, 1000, DMPAPER_LETTER, DMORIENT_PORTRAIT},
+       DMPAPER_LETTER,
+       DMORIENT_PORTRAIT,
+       {8500, 11000}},
+      {"Letter landscape",
+       {1000, 1000, 1000, 1000, DMPAPER_LETTER, DMORIENT_LANDSCAPE},
+       DMPAPER_LETTER,
+       DMORIENT_LANDSCAPE,
+       {11000, 8500}},
+      {"an unknown paper is not taken",
+       {1000, 1000, 1000, 1000, 999, 7},
+       DMPAPER_A4,
+       DMORIENT_PORTRAIT,
+       {8268, 11693}},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    win32_install_script({{"PageSetupDlg", 1, "", {}, test.chosen}});
+    PAGESETUPDLGA dialog{};
+    dialog.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+    dialog.rtMargin = {1000, 1000, 1000, 1000};
+    ASSERT_TRUE(PageSetupDlgA(&dialog));
+    EXPECT_EQ(dialog.ptPaperSize.x, test.size.x);
+    EXPECT_EQ(dialog.ptPaperSize.y, test.size.y);
+    const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(dialog.hDevMode));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->dmPaperSize, test.paper);
+    EXPECT_EQ(mode->dmOrientation, test.orientation);
+    GlobalUnlock(dialog.hDevMode);
+    // The print dialog and the next page set-up keep what was chosen.
+    win32_install_script({{"PrintDlg", 1, "", {}, {2}}, {"PageSetupDlg", 1, "", {}, {1000}}});
+    PRINTDLGA print{};
+    print.hDevMode = dialog.hDevMode;
+    print.hDevNames = dialog.hDevNames;
+    ASSERT_TRUE(PrintDlgA(&print));
+    dialog.hDevMode = print.hDevMode;
+    dialog.hDevNames = print.hDevNames;
+    ASSERT_TRUE(PageSetupDlgA(&dialog));
+    EXPECT_EQ(dialog.ptPaperSize.x, test.size.x);
+    EXPECT_EQ(dialog.ptPaperSize.y, test.size.y);
+    mode = static_cast<const DEVMODEA*>(GlobalLock(dialog.hDevMode));
+    EXPECT_EQ(mode->dmPaperSize, test.paper);
+    EXPECT_EQ(mode->dmOrientation, test.orientation);
+    GlobalUnlock(dialog.hDevMode);
+    GlobalFree(dialog.hDevMode);
+    GlobalFree(dialog.hDevNames);
+  }
+}
+
 std::vector<UINT> paint_messages;
 RECT painted_margins{};
 UINT_PTR paint_hook(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
