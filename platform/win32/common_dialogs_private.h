@@ -36,7 +36,8 @@ bool copy_if_fits(const std::string& text, LPSTR buffer, size_t bufferMax);
 // The paper and orientation of an existing device mode block are kept; paper and orientation,
 // when given (not 0), replace them.
 HGLOBAL fill_dev_mode(HGLOBAL block, SHORT copies, SHORT paper = 0, SHORT orientation = 0);
-HGLOBAL make_dev_names(HGLOBAL previous);
+// device: the PDF printer when null or empty, else a printer of the machine by its queue name.
+HGLOBAL make_dev_names(HGLOBAL previous, const char* device = nullptr);
 
 // The sample page of the page set-up dialog as drawn into an image of the given size, through
 // the paint hook when the dialog asks for one.

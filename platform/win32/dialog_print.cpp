@@ -1,6 +1,7 @@
-// PrintDlgA and PageSetupDlgA. The layer has one printer, which writes PDF (printer.h): the
-// dialogs choose copies, the page range, the paper, its orientation and margins for it, hand back
-// its device mode and names, and make its printer context.
+// PrintDlgA and PageSetupDlgA. The layer's printers are the PDF printer (printer.h) and the
+// machine's printers through Qt Print Support: the dialogs choose the printer, copies, the page
+// range, the paper, its orientation and margins, hand back the device mode and names, and make
+// the printer context.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,11 +10,15 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/win32/common_dialogs_private.h"
 #include "platform/win32/gdi_private.h"
@@ -78,9 +83,34 @@ POINT paper_size(DWORD flags, const tPage& page) {
           static_cast<LONG>(std::lround(height / 25.4 * 1000))};
 }
 
-HDC make_printer_dc(HGLOBAL devMode) {
+// The printers the dialog offers: the PDF printer first, then the machine's.
+std::vector<std::string> printers_offered() {
+  std::vector<std::string> names{kPdfPrinterDevice};
+  for (const QString& name : QPrinterInfo::availablePrinterNames())
+    if (name != kPdfPrinterDevice) names.push_back(name.toLocal8Bit().toStdString());
+  return names;
+}
+
+// The device a DEVNAMES block names; the PDF printer without one.
+std::string device_of(HGLOBAL devNames) {
+  if (devNames == nullptr || !win32_is_global_block(devNames) || GlobalSize(devNames) < sizeof(DEVNAMES))
+    return kPdfPrinterDevice;
+  std::string device = kPdfPrinterDevice;
+  const SIZE_T size = GlobalSize(devNames);
+  if (const auto* bytes = static_cast<const char*>(GlobalLock(devNames))) {
+    DEVNAMES names{};
+    std::memcpy(&names, bytes, sizeof names);
+    if (names.wDeviceOffset >= sizeof names && names.wDeviceOffset < size &&
+        std::memchr(bytes + names.wDeviceOffset, '\0', size - names.wDeviceOffset) != nullptr)
+      device = bytes + names.wDeviceOffset;
+    GlobalUnlock(devNames);
+  }
+  return device.empty() ? std::string(kPdfPrinterDevice) : device;
+}
+
+HDC make_printer_dc(HGLOBAL devMode, const std::string& device) {
   auto* mode = static_cast<const DEVMODEA*>(GlobalLock(devMode));
-  HDC dc = CreateDCA(kPdfPrinterDriver, kPdfPrinterDevice, nullptr, mode);
+  HDC dc = CreateDCA(kPdfPrinterDriver, device.c_str(), nullptr, mode);
   if (mode != nullptr) GlobalUnlock(devMode);
   return dc;
 }
@@ -91,6 +121,7 @@ struct tPrintChoice {
   DWORD flags = 0;  // PD_SELECTION, PD_PAGENUMS, PD_COLLATE, PD_PRINTTOFILE
   int fromPage = 0;
   int toPage = 0;
+  std::string device = kPdfPrinterDevice;
 };
 constexpr DWORD kChoiceFlags = PD_SELECTION | PD_PAGENUMS | PD_COLLATE | PD_PRINTTOFILE;
 
@@ -101,7 +132,12 @@ bool ask_print(const PRINTDLGA& dialog, tPrintChoice& choice) {
   auto* layout = new QVBoxLayout(&box);
   auto* form = new QFormLayout;
   layout->addLayout(form);
-  form->addRow("Printer:", new QLabel(QString("%1 on %2").arg(kPdfPrinterDevice, kPdfPrinterPort)));
+  auto* printer = new QComboBox;
+  for (const std::string& name : printers_offered()) {
+    printer->addItem(QString::fromLocal8Bit(name.c_str()));
+    if (name == choice.device) printer->setCurrentIndex(printer->count() - 1);
+  }
+  form->addRow("&Name:", printer);
   auto* copies = new QSpinBox;
   copies->setRange(1, 9999);
   copies->setValue(choice.copies);
@@ -144,6 +180,7 @@ bool ask_print(const PRINTDLGA& dialog, tPrintChoice& choice) {
                  (selection->isChecked() ? PD_SELECTION : 0) | (pages->isChecked() ? PD_PAGENUMS : 0);
   choice.fromPage = from->value();
   choice.toPage = to->value();
+  choice.device = printer->currentText().toLocal8Bit().toStdString();
   return true;
 }
 
@@ -254,11 +291,11 @@ HGLOBAL win32::fill_dev_mode(HGLOBAL block, SHORT copies, SHORT paper, SHORT ori
   return block;
 }
 
-HGLOBAL win32::make_dev_names(HGLOBAL previous) {
+HGLOBAL win32::make_dev_names(HGLOBAL previous, const char* chosen) {
   if (previous != nullptr && win32_is_global_block(previous)) GlobalFree(previous);
   const std::string driver = kPdfPrinterDriver;
-  const std::string device = kPdfPrinterDevice;
-  const std::string port = kPdfPrinterPort;
+  const std::string device = chosen != nullptr && *chosen != '\0' ? chosen : kPdfPrinterDevice;
+  const std::string port = device == kPdfPrinterDevice ? std::string(kPdfPrinterPort) : device;
   const size_t size = sizeof(DEVNAMES) + driver.size() + device.size() + port.size() + 3;
   HGLOBAL block = GlobalAlloc(GHND, size);
   auto* bytes = static_cast<char*>(GlobalLock(block));
@@ -378,10 +415,12 @@ BOOL PrintDlgA(LPPRINTDLGA dialog) {
   }
   if (dialog->Flags & PD_RETURNDEFAULT) {
     if (!give_defaults(dialog->hDevMode, dialog->hDevNames)) return FALSE;
-    if (dialog->Flags & (PD_RETURNDC | PD_RETURNIC)) dialog->hDC = make_printer_dc(dialog->hDevMode);
+    if (dialog->Flags & (PD_RETURNDC | PD_RETURNIC))
+      dialog->hDC = make_printer_dc(dialog->hDevMode, kPdfPrinterDevice);
     return TRUE;
   }
   tPrintChoice choice;
+  choice.device = device_of(dialog->hDevNames);
   choice.copies = std::max<int>(dialog->nCopies, 1);
   choice.flags = dialog->Flags & kChoiceFlags;
   choice.fromPage = dialog->nFromPage;
@@ -396,6 +435,15 @@ BOOL PrintDlgA(LPPRINTDLGA dialog) {
     choice.flags = static_cast<DWORD>(number(1, static_cast<int>(choice.flags))) & kChoiceFlags;
     choice.fromPage = number(2, choice.fromPage);
     choice.toPage = number(3, choice.toPage);
+    const std::vector<std::string> offered = printers_offered();
+    win32_amend_last_exchange_items(offered);
+    if (!answer.texts.empty()) {
+      if (std::find(offered.begin(), offered.end(), answer.texts[0]) == offered.end()) {
+        set_dialog_error(PDERR_PRINTERNOTFOUND);
+        return FALSE;
+      }
+      choice.device = answer.texts[0];
+    }
   } else if (!ask_print(*dialog, choice)) {
     return FALSE;
   }
@@ -411,8 +459,9 @@ BOOL PrintDlgA(LPPRINTDLGA dialog) {
   }
   dialog->hDevMode =
       fill_dev_mode(dialog->hDevMode, static_cast<SHORT>(copiesInMode ? std::min(choice.copies, 0x7FFF) : 1));
-  dialog->hDevNames = make_dev_names(dialog->hDevNames);
-  if (dialog->Flags & (PD_RETURNDC | PD_RETURNIC)) dialog->hDC = make_printer_dc(dialog->hDevMode);
+  dialog->hDevNames = make_dev_names(dialog->hDevNames, choice.device.c_str());
+  if (dialog->Flags & (PD_RETURNDC | PD_RETURNIC))
+    dialog->hDC = make_printer_dc(dialog->hDevMode, choice.device);
   return TRUE;
 }
 
@@ -461,6 +510,7 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA dialog) {
   dialog->rtMargin = margins;
   dialog->ptPaperSize = paper;
   dialog->hDevMode = fill_dev_mode(dialog->hDevMode, 1, page.paper, page.orientation);
-  dialog->hDevNames = make_dev_names(dialog->hDevNames);
+  const std::string device = device_of(dialog->hDevNames);  // the page set-up keeps the printer
+  dialog->hDevNames = make_dev_names(dialog->hDevNames, device.c_str());
   return TRUE;
 }

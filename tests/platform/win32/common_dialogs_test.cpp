@@ -481,6 +481,39 @@ TEST_F(CommonDialogsTest, PrintDialogGivesThePdfPrinterAndTheUsersChoices) {
   GlobalFree(dialog.hDevNames);
 }
 
+TEST_F(CommonDialogsTest, PrintDialogOffersThePdfPrinterAndTheMachinesAndRefusesOthers) {
+  // The printer chosen reaches the names, and a context made from them prints there.
+  win32_install_script({{"PrintDlg", 1, "", {"PDF"}, {1}}});
+  PRINTDLGA dialog{};
+  dialog.Flags = PD_RETURNDC;
+  ASSERT_TRUE(PrintDlgA(&dialog));
+  ASSERT_FALSE(win32_exchanges().empty());
+  const std::vector<std::string> offered = win32_exchanges().back().items;
+  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(offered.front(), "PDF") << "the PDF printer comes first";
+  const auto* names = static_cast<const char*>(GlobalLock(dialog.hDevNames));
+  ASSERT_NE(names, nullptr);
+  DEVNAMES offsets{};
+  std::memcpy(&offsets, names, sizeof offsets);
+  EXPECT_EQ(std::string(names + offsets.wDeviceOffset), "PDF");
+  EXPECT_EQ(std::string(names + offsets.wOutputOffset), "PDF:");
+  GlobalUnlock(dialog.hDevNames);
+  EXPECT_NE(dialog.hDC, nullptr);
+  DeleteDC(dialog.hDC);
+
+  // A printer the machine does not have is no choice: the dialog fails and says why.
+  win32_install_script({{"PrintDlg", 1, "", {"a printer that is not here"}, {1}}});
+  PRINTDLGA refused{};
+  refused.hDevMode = dialog.hDevMode;
+  refused.hDevNames = dialog.hDevNames;
+  refused.Flags = PD_RETURNDC;
+  EXPECT_FALSE(PrintDlgA(&refused));
+  EXPECT_EQ(CommDlgExtendedError(), PDERR_PRINTERNOTFOUND);
+  EXPECT_EQ(refused.hDC, nullptr);
+  GlobalFree(dialog.hDevMode);
+  GlobalFree(dialog.hDevNames);
+}
+
 TEST_F(CommonDialogsTest, PageSetupMarginsInEitherUnit) {
   struct tCase {
     DWORD flags;
