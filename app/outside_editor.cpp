@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/script_host.h"
 #include "foundation/file_name.h"
 #include "gui/main_view.h"
 #include "gui/text/message_box.h"
@@ -36,8 +37,12 @@ bool open_in_outside_editor(tWindow* owner, const tStr& fileName) {
   return launch_outside_editor(owner, program, fileName.Str(), folder);
 }
 
-bool launch_outside_editor(tWindow*, const std::string& program, const std::string& fileName,
+bool launch_outside_editor(tWindow* owner, const std::string& program, const std::string& fileName,
                            const std::string& workingFolder) {
+  // Mended: where the other system named its plain-text editor, the file opens in our own editor
+  // window; a desktop without an opener (or one that opens a script in a browser) is not needed.
+  if (trimmed(program).empty())
+    return edit_in_file_window(nullptr, tStr(fileName.c_str()), owner, false, nullptr);
   // The file as the user sees it: an absolute native path, so that it never reads as an option.
   std::string file = tFileName(fileName.c_str()).Str();
   for (char& character : file)
@@ -46,8 +51,7 @@ bool launch_outside_editor(tWindow*, const std::string& program, const std::stri
   std::string folder = workingFolder;
   for (char& character : folder)
     if (character == '\\') character = '/';
-  // The desktop's opener stands where the other system names its own editor.
-  const std::string named = trimmed(program).empty() ? std::string("xdg-open") : trimmed(program);
+  const std::string named = trimmed(program);
   std::string found = find_program(named);
   INT_PTR result = SE_ERR_FNF;
   // Never through the shell's open: a file that is itself a program must not be run.

@@ -52,9 +52,14 @@ int32_t tAppScriptHost::AskWithButtons(const tStr& caption, const tStr& message,
 
 bool tAppScriptHost::EditInFileWindow(tDataModel* model, const tStr& fileName, void* ownerDialog,
                                       bool readOnly, void* sourceDoc) {
+  return edit_in_file_window(model, fileName, static_cast<tWindow*>(ownerDialog), readOnly, sourceDoc);
+}
+
+bool edit_in_file_window(tDataModel* model, const tStr& fileName, tWindow* owner, bool readOnly,
+                         void* sourceDoc) {
   if (tAppView* frame = app_view()) frame->EndWaitCursor(true);
-  tRef<tFileEditWindow> window(new tFileEditWindow(model, static_cast<tWindow*>(ownerDialog), fileName,
-                                                   placement_of("text_window"), false, readOnly, sourceDoc));
+  tRef<tFileEditWindow> window(
+      new tFileEditWindow(model, owner, fileName, placement_of("text_window"), false, readOnly, sourceDoc));
   const bool opened = window->Open(fileName);
   if (opened) {
     window->ExecuteModal(false);

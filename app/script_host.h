@@ -26,6 +26,12 @@ class tAppScriptHost : public tScriptHost {
   void OpenInEditor(const tStr& fileName) override;
 };
 
+// The program's file editor window for the file (null model: a file of no model), owned by owner,
+// shown modally at the stored placement "text_window", which it keeps; false when the window
+// refused the file. Every "edit this file" of the program without an outside editor ends here.
+bool edit_in_file_window(tDataModel* model, const tStr& fileName, tWindow* owner, bool readOnly,
+                         void* sourceDoc);
+
 // Installs the one host of the program (made on first call); returns it.
 tAppScriptHost* install_script_host();
 

@@ -320,7 +320,9 @@ HDC tPrinter::BeginDocument() {
   SetAbortProc(dc_, AbortProc);
   pageNumber_ = 0;
   pageOpen_ = 0;
+  failedFile_ = "";
   if (StartDocA(dc_, &info) <= 0) {
+    failedFile_ = win32_printer_failed_file(dc_).c_str();
     JobCleanup();
     return nullptr;
   }
@@ -333,6 +335,7 @@ bool tPrinter::EndDocument() {
   bool finished = false;
   if (printing_) {
     finished = error_ ? (AbortDoc(dc_), false) : EndDoc(dc_) > 0;
+    if (!finished) failedFile_ = win32_printer_failed_file(dc_).c_str();
     JobCleanup();
   }
   DeleteDC();

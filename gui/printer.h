@@ -73,6 +73,9 @@ class tPrinter : public tCanvas {
   const tString& GetDocumentName() const { return documentName_; }
   void SetOutputFile(const tStr& file);
   const tString& GetOutputFile() const { return outputFile_; }
+  // The file the last failed document was to become (native form); empty when the last
+  // document did not fail over its file. A failure's message names it.
+  const tString& GetFailedFile() const { return failedFile_; }
   const tString& GetDeviceName() const { return deviceName_; }
   const tString& GetPort() const { return port_; }
   // The window disabled while a document prints and owning the dialogs (counted): the
@@ -102,6 +105,7 @@ class tPrinter : public tCanvas {
   tString driverName_;
   tString port_;
   tString outputFile_;
+  tString failedFile_;
   tString documentName_;
   HWND OwnerHandle() const { return owner_ != nullptr ? owner_->GetHandle() : nullptr; }
 

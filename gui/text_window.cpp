@@ -491,9 +491,14 @@ bool tTextWindow::Print() {
         failed = !editor->Print(printer, title, copies);
     }
   }
-  if (failed && !tPrinter::WasAborted())
+  if (failed && !tPrinter::WasAborted()) {
+    // The file a document could not be written to is named on a line of its own.
+    std::string message = tResStr(IDS_PRINT_ERROR).Str();
+    if (printer != nullptr && !printer->GetFailedFile().IsEmpty())
+      message += std::string("\n") + printer->GetFailedFile().Str();
     show_message_box(GetHandle(), MB_OK, 1, MB_ICONERROR, tResStr(IDS_APPLICATION_ERROR), "%s",
-                     tResStr(IDS_PRINT_ERROR).Str());
+                     message.c_str());
+  }
   if (frame) frame->EndWaitCursor(false);
   return asked && !failed;
 }

@@ -145,8 +145,8 @@ void tDalvoView::ReleaseOdbcObj() {
 }
 
 // Mended: the file goes to the launcher as one argument, so a name with blanks stays whole; the
-// program named by the settings, else the desktop's opener (the program's default names a
-// Windows editor that is not here).
+// program named by the settings, else the program's own file editor window (the program's
+// default names a Windows editor that is not here).
 void tDalvoView::OpenInEditor(tWindow* owner, const tStr& fileName) {
   const std::string editor = settings_.external_editor.Str();
   const std::string program =

@@ -43,6 +43,16 @@ void warn(uint32_t message) {
   if (tMainView* main = main_view()) main->ShowWarning(tResStr(message));
 }
 
+// A failed print names the file it could not write, on a line of its own.
+void warn_print_failed(const tPrinter* printer) {
+  tString message{tResStr(IDS_PRINT_FAILED)};
+  if (printer != nullptr && !printer->GetFailedFile().IsEmpty()) {
+    message += "\n";
+    message += printer->GetFailedFile();
+  }
+  if (tMainView* main = main_view()) main->ShowWarning(message);
+}
+
 int64_t halve_while_large(int64_t& a, int64_t& b) {
   while (a > kScaleLimit || b > kScaleLimit) {
     a /= 2;
@@ -219,7 +229,7 @@ void tErdView::PrintDisplay(tPrinter* printer, bool pageLayout) {
   const bool printed =
       PrintCopies(printer, area, ComputePrintScale(printer, pageLayout), copies, !pageLayout);
   if (rebuiltAtOne) RebuildPicturesAt(nullptr);
-  if (!printed && !tPrinter::WasAborted()) warn(IDS_PRINT_FAILED);
+  if (!printed && !tPrinter::WasAborted()) warn_print_failed(printer);
 }
 
 void tErdView::PrintOnePage(tPrinter* printer) {
@@ -242,7 +252,7 @@ void tErdView::PrintOnePage(tPrinter* printer) {
   const bool printed = PrintCopies(printer, area, scale, copies, false);
   RebuildPicturesAt(nullptr);
   Redraw();
-  if (!printed && !tPrinter::WasAborted()) warn(IDS_PRINT_FAILED);
+  if (!printed && !tPrinter::WasAborted()) warn_print_failed(printer);
 }
 
 void tErdView::ExportDisplay() {

@@ -23,6 +23,7 @@ inline constexpr DWORD CDERR_INITIALIZATION = 0x0002;
 inline constexpr DWORD CDERR_MEMALLOCFAILURE = 0x0009;
 inline constexpr DWORD CDERR_NOHOOK = 0x000B;
 inline constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
+inline constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
 inline constexpr DWORD CFERR_NOFONTS = 0x2001;
 inline constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
 inline constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;  // the first two bytes of the buffer: the size needed
@@ -305,7 +306,11 @@ inline constexpr DWORD DM_COPIES = 0x00000100;
 inline constexpr DWORD DM_COLLATE = 0x00008000;
 inline constexpr SHORT DMORIENT_PORTRAIT = 1;
 inline constexpr SHORT DMORIENT_LANDSCAPE = 2;
+inline constexpr SHORT DMPAPER_LETTER = 1;
+inline constexpr SHORT DMPAPER_LEGAL = 5;
+inline constexpr SHORT DMPAPER_A3 = 8;
 inline constexpr SHORT DMPAPER_A4 = 9;
+inline constexpr SHORT DMPAPER_A5 = 11;
 
 // Names of a printer: offsets (in bytes from the structure's start) of three NUL-ended texts.
 struct DEVNAMES {
@@ -367,9 +372,11 @@ inline constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
 // PD_RETURNDEFAULT fills hDevMode and hDevNames (which must be null) without a dialog. After OK
 // the flags say the range chosen (PD_SELECTION, PD_PAGENUMS with nFromPage..nToPage), whether to
 // collate and whether to print to a file (PD_PRINTTOFILE); nCopies is at least 1. The context
-// of PD_RETURNDC (PD_RETURNIC) writes PDF.
+// of PD_RETURNDC (PD_RETURNIC) prints on the printer chosen: the PDF printer, or one of the
+// machine's printers (Qt Print Support). The exchange lists the printers offered as its items.
 // Script: numbers: copies, flags among PD_SELECTION, PD_PAGENUMS, PD_COLLATE, PD_PRINTTOFILE,
-// first and last page (each optional).
+// first and last page (each optional); texts[0]: the printer (a name not offered fails the
+// dialog with PDERR_PRINTERNOTFOUND).
 BOOL PrintDlgA(LPPRINTDLGA dialog);
 
 using LPPAGESETUPHOOK = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);

@@ -32,9 +32,12 @@ bool copy_if_fits(const std::string& text, LPSTR buffer, size_t bufferMax);
 
 // A block of global memory holding DEVMODEA (updated in place when block is one big enough,
 // else a new one) and one holding DEVNAMES of the PDF printer (always a new one; the old one is
-// freed when it is a block). Both describe A4 portrait.
-HGLOBAL fill_dev_mode(HGLOBAL block, SHORT copies);
-HGLOBAL make_dev_names(HGLOBAL previous);
+// freed when it is a block). A new device mode describes A4 portrait.
+// The paper and orientation of an existing device mode block are kept; paper and orientation,
+// when given (not 0), replace them.
+HGLOBAL fill_dev_mode(HGLOBAL block, SHORT copies, SHORT paper = 0, SHORT orientation = 0);
+// device: the PDF printer when null or empty, else a printer of the machine by its queue name.
+HGLOBAL make_dev_names(HGLOBAL previous, const char* device = nullptr);
 
 // The sample page of the page set-up dialog as drawn into an image of the given size, through
 // the paint hook when the dialog asks for one.

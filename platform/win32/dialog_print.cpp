@@ -1,18 +1,24 @@
-// PrintDlgA and PageSetupDlgA. The layer has one printer, which writes PDF (printer.h): the
-// dialogs choose copies, the page range and margins for it, hand back its device mode and names,
-// and make its printer context.
+// PrintDlgA and PageSetupDlgA. The layer's printers are the PDF printer (printer.h) and the
+// machine's printers through Qt Print Support: the dialogs choose the printer, copies, the page
+// range, the paper, its orientation and margins, hand back the device mode and names, and make
+// the printer context.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/win32/common_dialogs_private.h"
 #include "platform/win32/gdi_private.h"
@@ -23,24 +29,88 @@ using namespace win32;
 
 namespace {
 
-constexpr double kPaperWidthMm = 210.0;  // A4 portrait, as the printer layer writes it
-constexpr double kPaperHeightMm = 297.0;
+// The papers the dialog offers, portrait sizes in millimetres.
+struct tPaperSize {
+  SHORT code;
+  const char* name;
+  double widthMm, heightMm;
+};
+constexpr tPaperSize kPaperSizes[] = {
+    {DMPAPER_A4, "A4", 210.0, 297.0},       {DMPAPER_LETTER, "Letter", 215.9, 279.4},
+    {DMPAPER_LEGAL, "Legal", 215.9, 355.6}, {DMPAPER_A3, "A3", 297.0, 420.0},
+    {DMPAPER_A5, "A5", 148.0, 210.0},
+};
+
+const tPaperSize* find_paper(SHORT code) {
+  for (const tPaperSize& paper : kPaperSizes)
+    if (paper.code == code) return &paper;
+  return nullptr;
+}
+
+// The page a device mode describes (A4 portrait without one).
+struct tPage {
+  SHORT paper = DMPAPER_A4;
+  SHORT orientation = DMORIENT_PORTRAIT;
+};
+
+tPage page_of(HGLOBAL devMode) {
+  tPage page;
+  if (devMode == nullptr || !win32_is_global_block(devMode) || GlobalSize(devMode) < sizeof(DEVMODEA))
+    return page;
+  if (const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(devMode))) {
+    if ((mode->dmFields & DM_PAPERSIZE) && find_paper(mode->dmPaperSize) != nullptr)
+      page.paper = mode->dmPaperSize;
+    if ((mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE)
+      page.orientation = DMORIENT_LANDSCAPE;
+    GlobalUnlock(devMode);
+  }
+  return page;
+}
 
 bool in_millimetres(DWORD flags) {
   return (flags & PSD_INHUNDREDTHSOFMILLIMETERS) != 0 && !(flags & PSD_INTHOUSANDTHSOFINCHES);
 }
 
-// The paper in the dialog's margin units.
-POINT paper_size(DWORD flags) {
+// The paper in the dialog's margin units, turned for landscape.
+POINT paper_size(DWORD flags, const tPage& page) {
+  const tPaperSize* paper = find_paper(page.paper);
+  double width = paper->widthMm;
+  double height = paper->heightMm;
+  if (page.orientation == DMORIENT_LANDSCAPE) std::swap(width, height);
   if (in_millimetres(flags))
-    return {static_cast<LONG>(kPaperWidthMm * 100), static_cast<LONG>(kPaperHeightMm * 100)};
-  return {static_cast<LONG>(std::lround(kPaperWidthMm / 25.4 * 1000)),
-          static_cast<LONG>(std::lround(kPaperHeightMm / 25.4 * 1000))};
+    return {static_cast<LONG>(std::lround(width * 100)), static_cast<LONG>(std::lround(height * 100))};
+  return {static_cast<LONG>(std::lround(width / 25.4 * 1000)),
+          static_cast<LONG>(std::lround(height / 25.4 * 1000))};
 }
 
-HDC make_printer_dc(HGLOBAL devMode) {
+// The printers the dialog offers: the PDF printer first, then the machine's.
+std::vector<std::string> printers_offered() {
+  std::vector<std::string> names{kPdfPrinterDevice};
+  for (const QString& name : QPrinterInfo::availablePrinterNames())
+    if (name != kPdfPrinterDevice) names.push_back(name.toLocal8Bit().toStdString());
+  return names;
+}
+
+// The device a DEVNAMES block names; the PDF printer without one.
+std::string device_of(HGLOBAL devNames) {
+  if (devNames == nullptr || !win32_is_global_block(devNames) || GlobalSize(devNames) < sizeof(DEVNAMES))
+    return kPdfPrinterDevice;
+  std::string device = kPdfPrinterDevice;
+  const SIZE_T size = GlobalSize(devNames);
+  if (const auto* bytes = static_cast<const char*>(GlobalLock(devNames))) {
+    DEVNAMES names{};
+    std::memcpy(&names, bytes, sizeof names);
+    if (names.wDeviceOffset >= sizeof names && names.wDeviceOffset < size &&
+        std::memchr(bytes + names.wDeviceOffset, '\0', size - names.wDeviceOffset) != nullptr)
+      device = bytes + names.wDeviceOffset;
+    GlobalUnlock(devNames);
+  }
+  return device.empty() ? std::string(kPdfPrinterDevice) : device;
+}
+
+HDC make_printer_dc(HGLOBAL devMode, const std::string& device) {
   auto* mode = static_cast<const DEVMODEA*>(GlobalLock(devMode));
-  HDC dc = CreateDCA(kPdfPrinterDriver, kPdfPrinterDevice, nullptr, mode);
+  HDC dc = CreateDCA(kPdfPrinterDriver, device.c_str(), nullptr, mode);
   if (mode != nullptr) GlobalUnlock(devMode);
   return dc;
 }
@@ -51,6 +121,7 @@ struct tPrintChoice {
   DWORD flags = 0;  // PD_SELECTION, PD_PAGENUMS, PD_COLLATE, PD_PRINTTOFILE
   int fromPage = 0;
   int toPage = 0;
+  std::string device = kPdfPrinterDevice;
 };
 constexpr DWORD kChoiceFlags = PD_SELECTION | PD_PAGENUMS | PD_COLLATE | PD_PRINTTOFILE;
 
@@ -61,7 +132,12 @@ bool ask_print(const PRINTDLGA& dialog, tPrintChoice& choice) {
   auto* layout = new QVBoxLayout(&box);
   auto* form = new QFormLayout;
   layout->addLayout(form);
-  form->addRow("Printer:", new QLabel(QString("%1 on %2").arg(kPdfPrinterDevice, kPdfPrinterPort)));
+  auto* printer = new QComboBox;
+  for (const std::string& name : printers_offered()) {
+    printer->addItem(QString::fromLocal8Bit(name.c_str()));
+    if (name == choice.device) printer->setCurrentIndex(printer->count() - 1);
+  }
+  form->addRow("&Name:", printer);
   auto* copies = new QSpinBox;
   copies->setRange(1, 9999);
   copies->setValue(choice.copies);
@@ -104,6 +180,7 @@ bool ask_print(const PRINTDLGA& dialog, tPrintChoice& choice) {
                  (selection->isChecked() ? PD_SELECTION : 0) | (pages->isChecked() ? PD_PAGENUMS : 0);
   choice.fromPage = from->value();
   choice.toPage = to->value();
+  choice.device = printer->currentText().toLocal8Bit().toStdString();
   return true;
 }
 
@@ -122,11 +199,11 @@ class tSampleWidget : public QWidget {
   PAGESETUPDLGA& dialog_;
 };
 
-bool ask_margins(PAGESETUPDLGA& dialog, RECT& margins, const RECT& minimum) {
+bool ask_margins(PAGESETUPDLGA& dialog, RECT& margins, const RECT& minimum, tPage& page) {
   win32_ensure_application();
   const bool millimetres = in_millimetres(dialog.Flags);
   const double scale = millimetres ? 100.0 : 1000.0;  // units per shown unit
-  const POINT paper = paper_size(dialog.Flags);
+  const POINT paper = paper_size(dialog.Flags, page);
   PAGESETUPDLGA shown = dialog;
   shown.rtMargin = margins;
   QDialog box;
@@ -136,7 +213,19 @@ bool ask_margins(PAGESETUPDLGA& dialog, RECT& margins, const RECT& minimum) {
   layout->addWidget(sample);
   auto* form = new QFormLayout;
   layout->addLayout(form);
-  form->addRow("Paper:", new QLabel("A4, portrait"));
+  auto* papers = new QComboBox;
+  for (const tPaperSize& size : kPaperSizes) {
+    papers->addItem(size.name, static_cast<int>(size.code));
+    if (size.code == page.paper) papers->setCurrentIndex(papers->count() - 1);
+  }
+  papers->setEnabled(!(dialog.Flags & PSD_DISABLEPAPER));
+  form->addRow("Si&ze:", papers);
+  auto* orientation = new QComboBox;
+  orientation->addItem("Portrait", static_cast<int>(DMORIENT_PORTRAIT));
+  orientation->addItem("Landscape", static_cast<int>(DMORIENT_LANDSCAPE));
+  orientation->setCurrentIndex(page.orientation == DMORIENT_LANDSCAPE ? 1 : 0);
+  orientation->setEnabled(!(dialog.Flags & PSD_DISABLEORIENTATION));
+  form->addRow("&Orientation:", orientation);
   struct tEdge {
     const char* label;
     LONG RECT::*side;
@@ -169,12 +258,17 @@ bool ask_margins(PAGESETUPDLGA& dialog, RECT& margins, const RECT& minimum) {
   layout->addWidget(buttons);
   if (run_modal_dialog(box, dialog.hwndOwner) != QDialog::Accepted) return false;
   margins = shown.rtMargin;
+  page.paper = static_cast<SHORT>(papers->currentData().toInt());
+  page.orientation = static_cast<SHORT>(orientation->currentData().toInt());
   return true;
 }
 
 }  // namespace
 
-HGLOBAL win32::fill_dev_mode(HGLOBAL block, SHORT copies) {
+HGLOBAL win32::fill_dev_mode(HGLOBAL block, SHORT copies, SHORT paper, SHORT orientation) {
+  tPage page = page_of(block);
+  if (find_paper(paper) != nullptr) page.paper = paper;
+  if (orientation == DMORIENT_PORTRAIT || orientation == DMORIENT_LANDSCAPE) page.orientation = orientation;
   if (block == nullptr || !win32_is_global_block(block) || GlobalSize(block) < sizeof(DEVMODEA))
     block = GlobalAlloc(GHND, sizeof(DEVMODEA));
   auto* mode = static_cast<DEVMODEA*>(GlobalLock(block));
@@ -184,10 +278,12 @@ HGLOBAL win32::fill_dev_mode(HGLOBAL block, SHORT copies) {
   mode->dmSpecVersion = 0x0401;
   mode->dmSize = sizeof(DEVMODEA);
   mode->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLLATE;
-  mode->dmOrientation = DMORIENT_PORTRAIT;
-  mode->dmPaperSize = DMPAPER_A4;
-  mode->dmPaperWidth = static_cast<SHORT>(kPaperWidthMm * 10);
-  mode->dmPaperLength = static_cast<SHORT>(kPaperHeightMm * 10);
+  const tPaperSize* size = find_paper(page.paper);
+  mode->dmOrientation = page.orientation;
+  mode->dmPaperSize = page.paper;
+  mode->dmPaperWidth = static_cast<SHORT>(std::lround(size->widthMm * 10));
+  mode->dmPaperLength = static_cast<SHORT>(std::lround(size->heightMm * 10));
+  std::memcpy(mode->dmFormName, size->name, std::strlen(size->name));
   mode->dmScale = 100;
   mode->dmCopies = std::max<SHORT>(copies, 1);
   mode->dmLogPixels = 96;
@@ -195,11 +291,11 @@ HGLOBAL win32::fill_dev_mode(HGLOBAL block, SHORT copies) {
   return block;
 }
 
-HGLOBAL win32::make_dev_names(HGLOBAL previous) {
+HGLOBAL win32::make_dev_names(HGLOBAL previous, const char* chosen) {
   if (previous != nullptr && win32_is_global_block(previous)) GlobalFree(previous);
   const std::string driver = kPdfPrinterDriver;
-  const std::string device = kPdfPrinterDevice;
-  const std::string port = kPdfPrinterPort;
+  const std::string device = chosen != nullptr && *chosen != '\0' ? chosen : kPdfPrinterDevice;
+  const std::string port = device == kPdfPrinterDevice ? std::string(kPdfPrinterPort) : device;
   const size_t size = sizeof(DEVNAMES) + driver.size() + device.size() + port.size() + 3;
   HGLOBAL block = GlobalAlloc(GHND, size);
   auto* bytes = static_cast<char*>(GlobalLock(block));
@@ -239,7 +335,7 @@ QImage win32::page_setup_sample(const PAGESETUPDLGA& dialog, int width, int heig
   RECT all{0, 0, width, height};
   FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
   // The page fits the sample with 5 pixels to spare; margins scale with it.
-  const POINT paper = paper_size(dialog.Flags);
+  const POINT paper = paper_size(dialog.Flags, page_of(dialog.hDevMode));
   const double fit = std::min((width - 10.0) / paper.x, (height - 10.0) / paper.y);
   const int pageWidth = static_cast<int>(paper.x * fit);
   const int pageHeight = static_cast<int>(paper.y * fit);
@@ -262,8 +358,9 @@ QImage win32::page_setup_sample(const PAGESETUPDLGA& dialog, int width, int heig
   };
   const bool painting = !(dialog.Flags & PSD_DISABLEPAGEPAINTING);
   PAGESETUPDLGA copy = dialog;
-  const bool stop = hook != nullptr && hook(nullptr, WM_PSD_PAGESETUPDLG, MAKEWPARAM(DMPAPER_A4, 0),
-                                            reinterpret_cast<LPARAM>(&copy)) != 0;
+  const bool stop =
+      hook != nullptr && hook(nullptr, WM_PSD_PAGESETUPDLG, MAKEWPARAM(page_of(dialog.hDevMode).paper, 0),
+                              reinterpret_cast<LPARAM>(&copy)) != 0;
   if (!stop) {
     if (!ask(WM_PSD_FULLPAGERECT, page)) {
       SelectObject(dc, GetStockObject(WHITE_BRUSH));
@@ -318,10 +415,12 @@ BOOL PrintDlgA(LPPRINTDLGA dialog) {
   }
   if (dialog->Flags & PD_RETURNDEFAULT) {
     if (!give_defaults(dialog->hDevMode, dialog->hDevNames)) return FALSE;
-    if (dialog->Flags & (PD_RETURNDC | PD_RETURNIC)) dialog->hDC = make_printer_dc(dialog->hDevMode);
+    if (dialog->Flags & (PD_RETURNDC | PD_RETURNIC))
+      dialog->hDC = make_printer_dc(dialog->hDevMode, kPdfPrinterDevice);
     return TRUE;
   }
   tPrintChoice choice;
+  choice.device = device_of(dialog->hDevNames);
   choice.copies = std::max<int>(dialog->nCopies, 1);
   choice.flags = dialog->Flags & kChoiceFlags;
   choice.fromPage = dialog->nFromPage;
@@ -336,6 +435,15 @@ BOOL PrintDlgA(LPPRINTDLGA dialog) {
     choice.flags = static_cast<DWORD>(number(1, static_cast<int>(choice.flags))) & kChoiceFlags;
     choice.fromPage = number(2, choice.fromPage);
     choice.toPage = number(3, choice.toPage);
+    const std::vector<std::string> offered = printers_offered();
+    win32_amend_last_exchange_items(offered);
+    if (!answer.texts.empty()) {
+      if (std::find(offered.begin(), offered.end(), answer.texts[0]) == offered.end()) {
+        set_dialog_error(PDERR_PRINTERNOTFOUND);
+        return FALSE;
+      }
+      choice.device = answer.texts[0];
+    }
   } else if (!ask_print(*dialog, choice)) {
     return FALSE;
   }
@@ -351,8 +459,9 @@ BOOL PrintDlgA(LPPRINTDLGA dialog) {
   }
   dialog->hDevMode =
       fill_dev_mode(dialog->hDevMode, static_cast<SHORT>(copiesInMode ? std::min(choice.copies, 0x7FFF) : 1));
-  dialog->hDevNames = make_dev_names(dialog->hDevNames);
-  if (dialog->Flags & (PD_RETURNDC | PD_RETURNIC)) dialog->hDC = make_printer_dc(dialog->hDevMode);
+  dialog->hDevNames = make_dev_names(dialog->hDevNames, choice.device.c_str());
+  if (dialog->Flags & (PD_RETURNDC | PD_RETURNIC))
+    dialog->hDC = make_printer_dc(dialog->hDevMode, choice.device);
   return TRUE;
 }
 
@@ -362,13 +471,13 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA dialog) {
     set_dialog_error(CDERR_INITIALIZATION);
     return FALSE;
   }
-  const POINT paper = paper_size(dialog->Flags);
   const LONG inch = in_millimetres(dialog->Flags) ? 2540 : 1000;
   if (dialog->Flags & PSD_RETURNDEFAULT) {
     if (!give_defaults(dialog->hDevMode, dialog->hDevNames)) return FALSE;
-    dialog->ptPaperSize = paper;
+    dialog->ptPaperSize = paper_size(dialog->Flags, page_of(dialog->hDevMode));
     return TRUE;
   }
+  tPage page = page_of(dialog->hDevMode);
   const RECT minimum = (dialog->Flags & PSD_MINMARGINS) ? dialog->rtMinMargin : RECT{0, 0, 0, 0};
   RECT margins = (dialog->Flags & PSD_MARGINS) ? dialog->rtMargin : RECT{inch, inch, inch, inch};
   tScriptedAnswer answer;
@@ -376,12 +485,20 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA dialog) {
     // The sample page as the dialog would have shown it, for the test to look at.
     last_page_setup_sample() = page_setup_sample(*dialog, 170, 220);
     if (answer.result == 0) return FALSE;
+    // The numbers: left, top, right and bottom margins, then the paper and the orientation.
     LONG* sides[] = {&margins.left, &margins.top, &margins.right, &margins.bottom};
     for (size_t index = 0; index < 4 && index < answer.numbers.size(); ++index)
       *sides[index] = answer.numbers[index];
-  } else if (!ask_margins(*dialog, margins, minimum)) {
+    if (answer.numbers.size() > 4 && !(dialog->Flags & PSD_DISABLEPAPER) &&
+        find_paper(static_cast<SHORT>(answer.numbers[4])) != nullptr)
+      page.paper = static_cast<SHORT>(answer.numbers[4]);
+    if (answer.numbers.size() > 5 && !(dialog->Flags & PSD_DISABLEORIENTATION) &&
+        (answer.numbers[5] == DMORIENT_PORTRAIT || answer.numbers[5] == DMORIENT_LANDSCAPE))
+      page.orientation = static_cast<SHORT>(answer.numbers[5]);
+  } else if (!ask_margins(*dialog, margins, minimum, page)) {
     return FALSE;
   }
+  const POINT paper = paper_size(dialog->Flags, page);
   // Margins stay inside the paper and outside the minimum ones.
   const auto keep = [](LONG value, LONG lowest, LONG highest) {
     return std::max(lowest, std::min(value, highest));
@@ -392,7 +509,8 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA dialog) {
   margins.bottom = keep(margins.bottom, minimum.bottom, paper.y / 2);
   dialog->rtMargin = margins;
   dialog->ptPaperSize = paper;
-  dialog->hDevMode = fill_dev_mode(dialog->hDevMode, 1);
-  dialog->hDevNames = make_dev_names(dialog->hDevNames);
+  dialog->hDevMode = fill_dev_mode(dialog->hDevMode, 1, page.paper, page.orientation);
+  const std::string device = device_of(dialog->hDevNames);  // the page set-up keeps the printer
+  dialog->hDevNames = make_dev_names(dialog->hDevNames, device.c_str());
   return TRUE;
 }

@@ -318,6 +318,7 @@ void win32::fill_with_brush(tDeviceContext& dc, const QRect& deviceRect, HBRUSH 
   const QPoint origin = to_device(dc, dc.state.brushOrg.x, dc.state.brushOrg.y);
   if (QPaintDevice* recorder = dc.device ? dc.device->Recorder() : nullptr) {
     QPainter copy(recorder);
+    if (dc.device->RecordsClip()) copy.setClipRegion(dc_visible_region(dc));
     copy.setBrushOrigin(origin);
     copy.fillRect(deviceRect, qtBrush);
   }

@@ -207,6 +207,7 @@ void win32::dc_draw(tDeviceContext& dc, const QRect& bounds, const std::function
   if (QPaintDevice* recorder = dc.device ? dc.device->Recorder() : nullptr;
       recorder && dc.state.rop2 != R2_NOP) {
     QPainter painter(recorder);  // a recording keeps the whole figure, not the raster operation
+    if (dc.device->RecordsClip()) painter.setClipRegion(visible);
     paint(painter);
   }
   if (area.isEmpty() || dc.state.rop2 == R2_NOP) return;
@@ -456,6 +457,10 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
   const QPoint point = to_device(*dc, x, y);
   if (!dc_visible_region(*dc).contains(point)) return CLR_INVALID;
   dc->Target()->setPixel(point, 0xFF000000u | qRgb(GetRValue(color), GetGValue(color), GetBValue(color)));
+  if (QPaintDevice* recorder = dc->device ? dc->device->Recorder() : nullptr) {
+    QPainter painter(recorder);
+    painter.fillRect(QRect(point, QSize(1, 1)), to_qcolor(color));
+  }
   dc->Changed(QRect(point, QSize(1, 1)));
   return color & kRgbMask;
 }
@@ -681,6 +686,15 @@ QRgb mix(const TRIVERTEX& a, const TRIVERTEX& b, double t) {
 
 }  // namespace
 
+// A recording (a printer's page, a metafile) takes the pixels a gradient produced in the part of
+// the raster it covered: the shading is computed here, not by the recording's reader.
+static void record_pixels(tDeviceContext& dc, const QRegion& covered) {
+  QPaintDevice* recorder = dc.device ? dc.device->Recorder() : nullptr;
+  if (recorder == nullptr || covered.isEmpty()) return;
+  QPainter painter(recorder);
+  for (const QRect& part : covered) painter.drawImage(part.topLeft(), dc.Target()->copy(part));
+}
+
 BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID mesh, ULONG_PTR meshCount,
                   ULONG_PTR mode) {
   auto dc = find_dc(handle);
@@ -707,6 +721,7 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID
             line[x] = mix(a, b, t);
           }
         }
+      record_pixels(*dc, visible & rect);
       dc->Changed(rect);
     }
     return TRUE;
@@ -750,6 +765,7 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID
           line[x] = qRgb(channel(&TRIVERTEX::Red), channel(&TRIVERTEX::Green), channel(&TRIVERTEX::Blue));
         }
       }
+    record_pixels(*dc, visible & QRegion(outline));
     dc->Changed(bounds);
   }
   return TRUE;

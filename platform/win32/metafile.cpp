@@ -1,11 +1,11 @@
 #include "platform/win32/metafile.h"
 
+#include <sys/stat.h>
 #include <uemf.h>
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/os/durable_file.h"
+#include "platform/os/path.h"
 #include "platform/win32/gdi_private.h"
 
 using namespace win32;
@@ -513,14 +515,19 @@ const std::vector<char>* find_metafile(HENHMETAFILE handle) {
   return found == metafiles().end() ? nullptr : &found->second;
 }
 
+// The file replaced durably and whole (a failed write, a full disk among them, leaves what stood
+// under the name before); a name that is a symbolic link stays one.
 bool write_file(const QString& path, const std::vector<char>& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
+  std::string native = resolve_path(path.toLocal8Bit().toStdString());
+  if (native.empty() || bytes.empty()) return false;
+  struct stat status {};
+  if (::lstat(native.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    if (char* target = ::realpath(native.c_str(), nullptr)) {
+      native = target;
+      ::free(target);
+    }
   }
-  return file.commit();
+  return write_file_durably(native, std::string_view(bytes.data(), bytes.size()));
 }
 
 // "application\0picture\0\0": both names with their terminators; anything else: none.

@@ -1,11 +1,16 @@
 #pragma once
-// Printing of our Win32-shaped layer: printer device contexts whose pages go to a PDF file.
-// Device units are 96 per inch, like every other context; each page reaches the file as a
-// raster of one pixel per unit. All GDI drawing calls work on a printer context.
+// Printing of our Win32-shaped layer: printer device contexts whose pages go to a PDF file or
+// to one of the machine's printers (through Qt Print Support, which reaches CUPS). Device units
+// are 96 per inch, like every other context, with the origin at the printable area's corner;
+// the paper and orientation come from the device mode (A4 portrait without one). What the GDI
+// calls draw reaches the page as vectors (text stays text); only blits put pixels there. All
+// GDI drawing calls work on a printer context.
+
+#include <string>
 
 #include "platform/win32/gdi.h"
 
-struct DEVMODEA;  // accepted and ignored: every page is A4 portrait
+struct DEVMODEA;
 
 struct DOCINFOA {
   int cbSize;
@@ -22,7 +27,9 @@ inline constexpr int DT_RASPRINTER = 2;
 inline constexpr int SP_ERROR = -1;
 inline constexpr int SP_APPABORT = -2;
 
-// A printer context. output names the PDF file when StartDocA gives none.
+// A printer context. device: the PDF printer (kPdfPrinterDevice, or null) or a printer of the
+// machine by its queue name (null when there is no such printer); output names the PDF file
+// when StartDocA gives none.
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* mode);
 int StartDocA(HDC dc, const DOCINFOA* info);  // the job id (> 0), SP_ERROR on failure
 int StartPage(HDC dc);                        // > 0 on success; clears the page to white
@@ -32,3 +39,7 @@ int EndPage(HDC dc);                          // puts the page into the file, th
 int EndDoc(HDC dc);
 int AbortDoc(HDC dc);  // drops the document; no file is left behind
 int SetAbortProc(HDC dc, ABORTPROC procedure);
+
+// The file the context's last failed document was to be written to (native form), for the
+// message that names it; empty when none failed or the failure had no file.
+std::string win32_printer_failed_file(HDC dc);

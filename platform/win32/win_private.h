@@ -178,12 +178,14 @@ struct tDcState {
 };
 
 // The surface of a printer or metafile context (printer.cpp, metafile.cpp). Surface() is the
-// raster page the GDI calls draw on; Recorder(), when not null, receives the same painting.
+// raster page the GDI calls draw on; Recorder(), when not null, receives the same painting
+// (clipped to where the raster takes it when RecordsClip()).
 struct tDcDevice {
   virtual ~tDcDevice() = default;
   virtual QImage* Surface() = 0;
   virtual QPaintDevice* Recorder() { return nullptr; }
-  virtual int DeviceCaps(int index) const = 0;  // -1: as for a memory context
+  virtual bool RecordsClip() const { return false; }  // a recording that keeps the visible region
+  virtual int DeviceCaps(int index) const = 0;        // -1: as for a memory context
 };
 
 // One device context: a window's buffer (through GetDC or BeginPaint), a memory bitmap, or the

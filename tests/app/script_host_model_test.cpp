@@ -152,10 +152,23 @@ TEST_F(ScriptHostModelTest, EditFileUsesTheProgramsEditorOrTheOutsideOne) {
   EXPECT_EQ(view_->GetPlacement("text_window").x, 50);
   EXPECT_EQ(view_->GetPlacement("text_window").height, 340);
 
+  // Without highlighting and without an outside editor the file still opens in the program's
+  // own window, read-only when asked: no desktop opener is needed.
+  view_->WriteIniString("SYNTAX_HIGHLIGHT", "off");
+  tTextWindowScripts plain({[](tTextWindow& w) {
+    EXPECT_EQ(std::string(w.GetText().Str()), "-- notes");
+    SendMessageA(w.GetHandle(), WM_CLOSE, 0, 0);
+  }});
+  const size_t callsBefore = view_->calls.size();
+  model->EditFile(file.c_str(), nullptr, true, nullptr);
+  EXPECT_EQ(plain.Runs().size(), 1u);
+  EXPECT_EQ(view_->calls.size(), callsBefore) << "nothing handed to an outside editor";
+
   view_->WriteIniString("use_external_editor", "on");
   view_->WriteIniString("external_editor", "gedit");
   model->EditFile(file.c_str(), nullptr, false, nullptr);
   EXPECT_EQ(runs.Runs().size(), 1u);
+  EXPECT_EQ(plain.Runs().size(), 1u);
   EXPECT_EQ(view_->calls.back(), "OpenInEditor");  // the shell's launcher takes it from here
 }
 

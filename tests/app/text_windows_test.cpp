@@ -374,7 +374,7 @@ TEST_F(AppTextWindowsTest, EditFileRunsTheEditorAtItsPlacementAndTheOutsideEdito
   EXPECT_EQ(runs.Runs().size(), 1u);
 
   // The outside editor: the configured program with the file as its one argument, in the data
-  // folder; without one, the desktop's opener.
+  // folder; without one, the program's own file window, never the desktop's opener.
   tGlobals globals(folder_.Path().c_str(), folder_.Path().c_str());
   tGlobals* previous = program_globals();
   set_program_globals(&globals);
@@ -383,16 +383,17 @@ TEST_F(AppTextWindowsTest, EditFileRunsTheEditorAtItsPlacementAndTheOutsideEdito
   view.WriteIniString("external_editor", "  sh  ");
   EXPECT_TRUE(open_in_outside_editor(nullptr, file.c_str()));
   view.WriteIniString("use_external_editor", "off");
-  const bool haveOpener = std::system("command -v xdg-open >/dev/null") == 0;
-  EXPECT_EQ(open_in_outside_editor(nullptr, file.c_str()), haveOpener);
+  {
+    tTextWindowScripts own({[](tTextWindow& w) { SendMessageA(w.GetHandle(), WM_CLOSE, 0, 0); }});
+    EXPECT_TRUE(open_in_outside_editor(nullptr, file.c_str()));
+    ASSERT_EQ(own.Runs().size(), 1u);
+    EXPECT_EQ(own.Runs()[0].caption, file);
+  }
   const auto launches = win32_recorded_launches();
-  ASSERT_GE(launches.size(), 1u);
+  ASSERT_EQ(launches.size(), 1u) << "only the configured program was started";
   EXPECT_EQ(std::filesystem::path(launches[0].program).filename(), "sh");
   EXPECT_EQ(launches[0].arguments, (std::vector<std::string>{launches[0].program, file}));
   EXPECT_TRUE(std::filesystem::equivalent(launches[0].workFolder, folder_.Path()));
-  if (haveOpener) {
-    EXPECT_EQ(launches[1].arguments.back(), file);
-  }
   win32_record_launches(false);
   // A program that does not exist: a warning naming the file, nothing started.
   view.WriteIniString("use_external_editor", "on");

@@ -181,6 +181,18 @@ TEST_F(ErdWindowPrintTest, FailuresSayWhyOnceAndStopTheCopies) {
   EXPECT_TRUE(view_->boxes.empty());
 }
 
+TEST_F(ErdWindowPrintTest, APrintThatCannotBeWrittenNamesItsFile) {
+  tPrinter printer;
+  view_->printer = &printer;
+  tErdView* window = Open();
+  AddBox(65537, {4000, 4000}, RGB(77, 122, 252));
+  const std::string unwritable = temp_.Path() + "/missing/folder/diagram.pdf";
+  ScriptPrint(1, unwritable);
+  window->PrintDisplay(&printer, false);
+  EXPECT_EQ(view_->boxes, (std::vector<std::string>{"Error occurred while trying to print\n" + unwritable}));
+  EXPECT_FALSE(std::filesystem::exists(unwritable));
+}
+
 TEST_F(ErdWindowPrintTest, ExportWritesAMetafileThatConvertsToSvg) {
   constexpr COLORREF kEntityBlue = RGB(77, 122, 252);
   AddBox(65537, {4000, 4000}, kEntityBlue);

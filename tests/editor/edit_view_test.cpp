@@ -381,19 +381,25 @@ TEST_F(EditViewTest, PrintsALongDocumentWithLineNumbersToPdf) {
   ASSERT_FALSE(picture.isNull());
   const int w = picture.width();
   const int h = picture.height();
-  // The title at the top left, an empty line under it, then the numbered lines.
+  // The title at the top left of the printable area (a quarter inch, 18 points, in from the
+  // paper's edge), an empty line under it, then the numbered lines.
   const int lineHeight = editor->GetPrintLineHeight();
-  EXPECT_GT(dark_rows(picture, 0, lineHeight + 2, 0, w / 4), 0);
+  const int border = 18;
+  EXPECT_EQ(dark_rows(picture, 0, border, 0, w), 0) << "nothing on the unprintable border";
+  EXPECT_GT(dark_rows(picture, border, border + lineHeight + 2, 0, w / 4), 0);
   // The page number under the text, centred: dark in the middle, nothing at the foot's left.
   EXPECT_GT(dark_rows(picture, h - 3 * lineHeight, h, w / 2 - 20, w / 2 + 20), 0);
   EXPECT_EQ(dark_rows(picture, h - 2 * lineHeight, h, 0, w / 3), 0);
   // Long lines wrap with a mark in the last column: there are dark pixels at the right edge.
   EXPECT_GT(dark_rows(picture, 0, h, w - 3 * editor->GetPrintCharWidth(), w), 0);
-  // Every copy starts again at page 1 with the header.
+  // Every copy starts again at page 1 with the header (printed as the first, with line numbers).
   const std::string twice = folder / "twice.pdf";
   tPrinter again;
   again.SetOutputFile(twice.c_str());
-  ASSERT_TRUE(editor->Print(&again, "listing.sql", 2));
+  CSourceView::SetOption(CSourceView::SV_PRINT_LINE_NUMBERS, true);
+  const bool printedTwice = editor->Print(&again, "listing.sql", 2);
+  CSourceView::SetOption(CSourceView::SV_PRINT_LINE_NUMBERS, false);
+  ASSERT_TRUE(printedTwice);
   EXPECT_EQ(pdf_pages(twice, folder), 2 * pages);
 }
 

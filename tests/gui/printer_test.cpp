@@ -64,11 +64,12 @@ TEST_F(PrinterTest, MarginInsetsInsideThePrintableArea) {
   }
   tPrinter printer;
   tRect insets;
-  printer.GetMarginArea(tRect::FromEdges(500, 500, 500, 500), insets);  // 96 dpi, no border
-  EXPECT_EQ(insets, tRect::FromEdges(48, 48, 48, 48));
-  EXPECT_EQ(printer.GetUnprintableMargins(), tRect::FromEdges(0, 0, 0, 0));
-  EXPECT_EQ(printer.GetPhysicalSize(), (tArea{210, 297}));
-  EXPECT_EQ(printer.GetDC(), nullptr);  // the questions' context is gone again
+  // 96 dpi; the PDF printer keeps a border of 24 units (1/4 inch) free, as a printer does.
+  printer.GetMarginArea(tRect::FromEdges(500, 500, 500, 500), insets);
+  EXPECT_EQ(insets, tRect::FromEdges(24, 24, 24, 24));
+  EXPECT_EQ(printer.GetUnprintableMargins(), tRect::FromEdges(24, 24, 24, 24));
+  EXPECT_EQ(printer.GetPhysicalSize(), (tArea{197, 284}));  // the printable area of A4
+  EXPECT_EQ(printer.GetDC(), nullptr);                      // the questions' context is gone again
 }
 
 TEST_F(PrinterTest, MetafileFramesForReferenceContexts) {
@@ -116,10 +117,10 @@ TEST_F(PrinterTest, TextDocumentToPdfWithPagesAndFooters) {
   const int32_t stops[] = {120};
   text.SetTabStops(stops, 1);
   ASSERT_TRUE(print_lines(130, text));
-  EXPECT_EQ(text.GetPageWidth(), 595);  // A4 in points
-  EXPECT_EQ(text.GetPageHeight(), 842);
+  EXPECT_EQ(text.GetPageWidth(), 559);  // the printable area of A4 in points
+  EXPECT_EQ(text.GetPageHeight(), 806);
   const int pages = text.GetPageNumber();
-  const int perPage = (842 - footer->GetCharSize().height) / body->GetCharSize().height;
+  const int perPage = (806 - footer->GetCharSize().height) / body->GetCharSize().height;
   EXPECT_EQ(pages, (130 + perPage - 1) / perPage);
   EXPECT_GE(pages, 2);
   EXPECT_FALSE(printer.IsPrinting());
@@ -148,9 +149,12 @@ TEST_F(PrinterTest, TextDocumentToPdfWithPagesAndFooters) {
   };
   const int h = picture.height();
   const int w = picture.width();
-  EXPECT_GT(dark_rows(0, h / 50, 0, w / 4), 0);
-  EXPECT_GT(dark_rows(h - h / 40, h, w / 4, 3 * w / 4), 0);
-  EXPECT_EQ(dark_rows(h - h / 40, h, 0, w / 6), 0);  // nothing at the foot's left: it is centred
+  const int border = 12;  // the unprintable border at 48 dpi
+  EXPECT_EQ(dark_rows(0, border, 0, w), 0) << "nothing on the unprintable border";
+  EXPECT_GT(dark_rows(border, border + h / 50, 0, w / 4), 0);
+  EXPECT_GT(dark_rows(h - border - h / 40, h - border, w / 4, 3 * w / 4), 0);
+  EXPECT_EQ(dark_rows(h - border, h, 0, w), 0);
+  EXPECT_EQ(dark_rows(h - border - h / 40, h, 0, w / 6), 0);  // nothing at the foot's left: it is centred
 }
 
 TEST_F(PrinterTest, AbortBoxShowsTheJobAndItsCancelStopsThePrint) {

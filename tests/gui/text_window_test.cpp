@@ -224,25 +224,24 @@ TEST_F(TextWindowTest, PrintsTwoCopiesToPdf) {
   const std::string info = folder / "info.txt";
   ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
   EXPECT_NE(read_file(info).find("Pages:           2"), std::string::npos) << read_file(info);
-  // The pages are rendered as pictures (the printing layer rasterises them), so the text is
-  // checked as bands of dark rows: the title and three lines on each page, the same on both.
+  // The texts are text in the document: the title and the three lines on each page.
+  for (int page = 1; page <= 2; ++page) {
+    const std::string text = folder / ("page" + std::to_string(page) + ".txt");
+    ASSERT_EQ(std::system(("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                           pdf + "' '" + text + "'")
+                              .c_str()),
+              0);
+    const std::string words = read_file(text);
+    for (const char* word : {"Notes", "alpha", "beta", "gamma"})
+      EXPECT_NE(words.find(word), std::string::npos) << "page " << page << ": " << word << " in " << words;
+  }
+  // Both copies are drawn alike.
   ASSERT_EQ(std::system(("pdftoppm -r 48 -gray '" + pdf + "' '" + (folder / "page") + "'").c_str()), 0);
-  std::vector<int> bands;
   QImage pages[2];
   for (int page = 0; page < 2; ++page) {
     pages[page] = QImage(QString::fromStdString(folder / ("page-" + std::to_string(page + 1) + ".pgm")));
     ASSERT_FALSE(pages[page].isNull());
-    int count = 0;
-    bool inBand = false;
-    for (int y = 0; y < pages[page].height(); ++y) {
-      bool dark = false;
-      for (int x = 0; x < pages[page].width() && !dark; ++x) dark = qGray(pages[page].pixel(x, y)) < 128;
-      if (dark && !inBand) ++count;
-      inBand = dark;
-    }
-    bands.push_back(count);
   }
-  EXPECT_EQ(bands, (std::vector<int>{4, 4}));
   EXPECT_EQ(pages[0], pages[1]);
   // An empty text prints nothing and asks nothing.
   window->ClearText();

@@ -220,18 +220,23 @@ TEST_F(ScriptServicesTest, AGeneratedScriptIsOfferedUnlessItIsEmpty) {
   EXPECT_EQ(boxesSeen.Shown().size(), 1u);
 }
 
-TEST_F(ScriptServicesTest, FilesOpenInTheOwnEditorOnlyWithHighlightingAndNoOutsideEditor) {
+TEST_F(ScriptServicesTest, FilesOpenInTheOwnEditorWithoutAnOutsideEditor) {
   struct tCase {
     const char* useExternal;
     const char* external;
     const char* highlight;
-    bool internal;
+    bool internal;  // UsesInternalEditor: the highlighting editor
+    bool own;       // the file opens in the program's own window
   };
   const tCase cases[] = {
-      {"0", "", "1", true},
-      {"1", "", "1", true},  // switched on but no program named
-      {"1", " vim ", "1", false},
-      {"0", "vim", "0", false},
+      {"0", "", "1", true, true},
+      {"1", "", "1", true, true},  // switched on but no program named
+      {"1", " vim ", "1", false, false},
+      {"1", "vim", "0", false, false},
+      // No outside editor and no highlighting: still the program's own window, never a
+      // desktop opener.
+      {"0", "vim", "0", false, true},
+      {"0", "", "0", false, true},
   };
   for (const tCase& one : cases) {
     host.ini[""] = {{"use_external_editor", one.useExternal},
@@ -241,7 +246,7 @@ TEST_F(ScriptServicesTest, FilesOpenInTheOwnEditorOnlyWithHighlightingAndNoOutsi
     EXPECT_EQ(model->UsesInternalEditor(), one.internal);
     model->EditFile("t.sql", nullptr, true, nullptr);
     ASSERT_EQ(host.edits.size(), 1u);
-    EXPECT_EQ(host.edits[0], one.internal ? "internal:t.sql:ro" : "outside:t.sql");
+    EXPECT_EQ(host.edits[0], one.own ? "internal:t.sql:ro" : "outside:t.sql");
   }
 }
 

@@ -481,6 +481,39 @@ TEST_F(CommonDialogsTest, PrintDialogGivesThePdfPrinterAndTheUsersChoices) {
   GlobalFree(dialog.hDevNames);
 }
 
+TEST_F(CommonDialogsTest, PrintDialogOffersThePdfPrinterAndTheMachinesAndRefusesOthers) {
+  // The printer chosen reaches the names, and a context made from them prints there.
+  win32_install_script({{"PrintDlg", 1, "", {"PDF"}, {1}}});
+  PRINTDLGA dialog{};
+  dialog.Flags = PD_RETURNDC;
+  ASSERT_TRUE(PrintDlgA(&dialog));
+  ASSERT_FALSE(win32_exchanges().empty());
+  const std::vector<std::string> offered = win32_exchanges().back().items;
+  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(offered.front(), "PDF") << "the PDF printer comes first";
+  const auto* names = static_cast<const char*>(GlobalLock(dialog.hDevNames));
+  ASSERT_NE(names, nullptr);
+  DEVNAMES offsets{};
+  std::memcpy(&offsets, names, sizeof offsets);
+  EXPECT_EQ(std::string(names + offsets.wDeviceOffset), "PDF");
+  EXPECT_EQ(std::string(names + offsets.wOutputOffset), "PDF:");
+  GlobalUnlock(dialog.hDevNames);
+  EXPECT_NE(dialog.hDC, nullptr);
+  DeleteDC(dialog.hDC);
+
+  // A printer the machine does not have is no choice: the dialog fails and says why.
+  win32_install_script({{"PrintDlg", 1, "", {"a printer that is not here"}, {1}}});
+  PRINTDLGA refused{};
+  refused.hDevMode = dialog.hDevMode;
+  refused.hDevNames = dialog.hDevNames;
+  refused.Flags = PD_RETURNDC;
+  EXPECT_FALSE(PrintDlgA(&refused));
+  EXPECT_EQ(CommDlgExtendedError(), PDERR_PRINTERNOTFOUND);
+  EXPECT_EQ(refused.hDC, nullptr);
+  GlobalFree(dialog.hDevMode);
+  GlobalFree(dialog.hDevNames);
+}
+
 TEST_F(CommonDialogsTest, PageSetupMarginsInEitherUnit) {
   struct tCase {
     DWORD flags;
@@ -532,6 +565,70 @@ TEST_F(CommonDialogsTest, PageSetupMarginsInEitherUnit) {
   EXPECT_FALSE(PageSetupDlgA(&cancelled));
   EXPECT_EQ(cancelled.rtMargin.left, 7);
   EXPECT_EQ(cancelled.hDevMode, nullptr);
+}
+
+TEST_F(CommonDialogsTest, PageSetupChoosesThePaperAndOrientationTheDeviceModeKeeps) {
+  struct tCase {
+    const char* what;
+    std::vector<int32_t> chosen;  // margins, then paper and orientation
+    SHORT paper, orientation;
+    POINT size;  // thousandths of an inch
+  };
+  const std::vector<tCase> cases = {
+      {"nothing chosen: A4 portrait", {1000, 1000, 1000, 1000}, DMPAPER_A4, DMORIENT_PORTRAIT, {8268, 11693}},
+      {"A4 landscape",
+       {1000, 1000, 1000, 1000, DMPAPER_A4, DMORIENT_LANDSCAPE},
+       DMPAPER_A4,
+       DMORIENT_LANDSCAPE,
+       {11693, 8268}},
+      {"Letter portrait",
+       {1000, 1000, 1000, 1000, DMPAPER_LETTER, DMORIENT_PORTRAIT},
+       DMPAPER_LETTER,
+       DMORIENT_PORTRAIT,
+       {8500, 11000}},
+      {"Letter landscape",
+       {1000, 1000, 1000, 1000, DMPAPER_LETTER, DMORIENT_LANDSCAPE},
+       DMPAPER_LETTER,
+       DMORIENT_LANDSCAPE,
+       {11000, 8500}},
+      {"an unknown paper is not taken",
+       {1000, 1000, 1000, 1000, 999, 7},
+       DMPAPER_A4,
+       DMORIENT_PORTRAIT,
+       {8268, 11693}},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    win32_install_script({{"PageSetupDlg", 1, "", {}, test.chosen}});
+    PAGESETUPDLGA dialog{};
+    dialog.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+    dialog.rtMargin = {1000, 1000, 1000, 1000};
+    ASSERT_TRUE(PageSetupDlgA(&dialog));
+    EXPECT_EQ(dialog.ptPaperSize.x, test.size.x);
+    EXPECT_EQ(dialog.ptPaperSize.y, test.size.y);
+    const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(dialog.hDevMode));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->dmPaperSize, test.paper);
+    EXPECT_EQ(mode->dmOrientation, test.orientation);
+    GlobalUnlock(dialog.hDevMode);
+    // The print dialog and the next page set-up keep what was chosen.
+    win32_install_script({{"PrintDlg", 1, "", {}, {2}}, {"PageSetupDlg", 1, "", {}, {1000}}});
+    PRINTDLGA print{};
+    print.hDevMode = dialog.hDevMode;
+    print.hDevNames = dialog.hDevNames;
+    ASSERT_TRUE(PrintDlgA(&print));
+    dialog.hDevMode = print.hDevMode;
+    dialog.hDevNames = print.hDevNames;
+    ASSERT_TRUE(PageSetupDlgA(&dialog));
+    EXPECT_EQ(dialog.ptPaperSize.x, test.size.x);
+    EXPECT_EQ(dialog.ptPaperSize.y, test.size.y);
+    mode = static_cast<const DEVMODEA*>(GlobalLock(dialog.hDevMode));
+    EXPECT_EQ(mode->dmPaperSize, test.paper);
+    EXPECT_EQ(mode->dmOrientation, test.orientation);
+    GlobalUnlock(dialog.hDevMode);
+    GlobalFree(dialog.hDevMode);
+    GlobalFree(dialog.hDevNames);
+  }
 }
 
 std::vector<UINT> paint_messages;

@@ -9,16 +9,20 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/platform/win32/win32_test_support.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -321,6 +325,85 @@ TEST_F(MetafileTest, FailuresGiveNoHandle) {
   ASSERT_NE(dc, nullptr);
   Rectangle(dc, 0, 0, 10, 10);
   EXPECT_EQ(CloseEnhMetaFile(dc), nullptr) << "the file cannot be written";
+}
+
+// Drawing calls that make their pixels themselves (gradients, single pixels) reach the recording
+// as well as the raster: each one a record of its own.
+TEST_F(MetafileTest, GradientsAndPixelsReachTheRecording) {
+  struct tCase {
+    const char* what;
+    std::function<void(HDC)> draw;
+    uint32_t record;  // the EMF record type the drawing must add
+  };
+  const auto gradient = [](ULONG_PTR mode) {
+    return [mode](HDC dc) {
+      TRIVERTEX corners[2] = {{10, 10, 0xFF00, 0, 0, 0}, {110, 60, 0, 0, 0xFF00, 0}};
+      GRADIENT_RECT mesh{0, 1};
+      EXPECT_TRUE(GradientFill(dc, corners, 2, &mesh, 1, mode));
+    };
+  };
+  const tCase cases[] = {
+      {"a horizontal gradient", gradient(GRADIENT_FILL_RECT_H), 81},  // EMR_STRETCHDIBITS
+      {"a vertical gradient", gradient(GRADIENT_FILL_RECT_V), 81},
+      {"a shaded triangle",
+       [](HDC dc) {
+         TRIVERTEX corners[3] = {
+             {10, 10, 0xFF00, 0, 0, 0}, {90, 10, 0, 0xFF00, 0, 0}, {50, 70, 0, 0, 0xFF00, 0}};
+         GRADIENT_TRIANGLE mesh{0, 1, 2};
+         EXPECT_TRUE(GradientFill(dc, corners, 3, &mesh, 1, GRADIENT_FILL_TRIANGLE));
+       },
+       81},
+      {"a pixel", [](HDC dc) { EXPECT_NE(SetPixel(dc, 5, 5, RGB(255, 0, 0)), CLR_INVALID); },
+       43},  // EMR_RECTANGLE
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    c.draw(dc);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    ASSERT_NE(metafile, nullptr);
+    const std::vector<uint32_t> types = record_types(bits_of(metafile));
+    EXPECT_NE(std::find(types.begin(), types.end(), c.record), types.end());
+    DeleteEnhMetaFile(metafile);
+  }
+}
+
+TEST_F(MetafileTest, AFullDiskFailsTheExportAndKeepsWhatStoodUnderTheName) {
+  struct tCase {
+    const char* what;
+    const char* earlier;  // null: nothing under the name before
+  };
+  const tCase cases[] = {{"a new name", nullptr}, {"over an earlier picture", "an earlier picture"}};
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const tFullDisk disk(Path("disk"), 256 * 1024);
+    if (!disk.Mounted()) {
+      GTEST_SKIP() << disk.Why();
+    }
+    const std::string file = disk.Path("diagram.emf");
+    if (c.earlier != nullptr) std::ofstream(file, std::ios::binary) << c.earlier;
+    ASSERT_TRUE(disk.Fill());
+    HDC dc = CreateEnhMetaFileA(nullptr, file.c_str(), nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    for (int box = 0; box < 200; ++box) Rectangle(dc, box, box, box + 40, box + 30);
+    EXPECT_EQ(CloseEnhMetaFile(dc), nullptr) << "a picture that could not be written is no success";
+    if (c.earlier == nullptr) {
+      EXPECT_FALSE(std::filesystem::exists(file));
+    } else {
+      std::ifstream in(file, std::ios::binary);
+      std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(kept, c.earlier);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.Path("")))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected = c.earlier == nullptr
+                                                  ? std::vector<std::string>{".filler"}
+                                                  : std::vector<std::string>{".filler", "diagram.emf"};
+    EXPECT_EQ(names, expected) << "no temporary file is left behind";
+  }
 }
 
 }  // namespace

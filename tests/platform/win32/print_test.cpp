@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -104,48 +106,163 @@ TEST_F(PrintTest, TwoPagesReachThePdfWithTheirDrawing) {
   EXPECT_NE(info->find("Pages:           2"), std::string::npos) << *info;
   EXPECT_NE(info->find("Page size:       595"), std::string::npos) << *info;  // A4
 
-  // The second page rendered at 48 dots per inch: half our 96 device units.
+  // The texts are text in the document, not pictures of it.
+  const auto text = run_tool("pdftotext", {QString::fromStdString(file), "-"});
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("First page"), std::string::npos) << *text;
+  EXPECT_NE(text->find("Second page"), std::string::npos) << *text;
+
+  // The second page rendered at 48 dots per inch: half our 96 device units, which count from
+  // the printable area's corner, 24 units in from the paper's.
   ASSERT_TRUE(run_tool("pdftoppm", {"-r", "48", "-png", "-f", "2", "-l", "2", "-singlefile",
                                     QString::fromStdString(file), QString::fromStdString(Path("page"))}));
   const QImage page(QString::fromStdString(Path("page.png")));
   ASSERT_FALSE(page.isNull());
   EXPECT_EQ(page.width(), 397);
-  const QColor inside = page.pixelColor(100, 75);
+  const QColor inside = page.pixelColor(112, 87);  // the fill from (124, 124) to (324, 224)
   EXPECT_GT(inside.red(), 200);
   EXPECT_LT(inside.green(), 60);
   const auto near_white = [](const QColor& color) {
     return color.red() > 245 && color.green() > 245 && color.blue() > 245;
   };
   EXPECT_TRUE(near_white(page.pixelColor(40, 40)));
-  EXPECT_TRUE(near_white(page.pixelColor(160, 75))) << "the fill stops at its right edge";
-  const QColor blitted = page.pixelColor(210, 60);  // the bitmap at (400, 100)
+  EXPECT_TRUE(near_white(page.pixelColor(58, 87))) << "nothing left of the printable area's offset";
+  EXPECT_TRUE(near_white(page.pixelColor(166, 87))) << "the fill stops at its right edge";
+  const QColor blitted = page.pixelColor(222, 72);  // the bitmap at (424, 124)
   EXPECT_LT(blitted.red(), 60);
   EXPECT_GT(blitted.green(), 120);
-  bool inked = false;  // the text, its top-left corner at (50, 150)
-  for (int y = 150; y < 160; ++y)
-    for (int x = 50; x < 100; ++x) inked = inked || page.pixelColor(x, y).lightness() < 128;
+  bool inked = false;  // the text, its top-left corner at (62, 162)
+  for (int y = 162; y < 172; ++y)
+    for (int x = 62; x < 112; ++x) inked = inked || page.pixelColor(x, y).lightness() < 128;
   EXPECT_TRUE(inked) << "the text";
 }
 
-TEST_F(PrintTest, PageMetricsAreA4At96UnitsPerInch) {
+// A device mode asking for a paper and orientation.
+DEVMODEA page_mode(SHORT paper, SHORT orientation) {
+  DEVMODEA mode{};
+  mode.dmSize = sizeof mode;
+  mode.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
+  mode.dmPaperSize = paper;
+  mode.dmOrientation = orientation;
+  return mode;
+}
+
+TEST_F(PrintTest, PageMetricsFollowThePaperAndOrientation) {
   struct tCase {
-    int index;
-    int expected;
+    const char* what;
+    bool withMode;
+    SHORT paper, orientation;
+    int paperWidth, paperHeight;  // device units (96 per inch)
+    const char* pageSize;         // as pdfinfo gives it, in points
   };
   const tCase cases[] = {
-      {TECHNOLOGY, DT_RASPRINTER},
-      {HORZRES, 794},
-      {VERTRES, 1123},
-      {LOGPIXELSX, 96},
-      {LOGPIXELSY, 96},
-      {PHYSICALWIDTH, 794},
-      {PHYSICALHEIGHT, 1123},
-      {PHYSICALOFFSETX, 0},
-      {PHYSICALOFFSETY, 0},
-      {HORZSIZE, 210},
-      {VERTSIZE, 297},
+      {"no device mode: A4 portrait", false, 0, 0, 794, 1123, "595 x 842 pts (A4)"},
+      {"A4 portrait", true, DMPAPER_A4, DMORIENT_PORTRAIT, 794, 1123, "595 x 842 pts (A4)"},
+      {"A4 landscape", true, DMPAPER_A4, DMORIENT_LANDSCAPE, 1123, 794, "842 x 595 pts (A4)"},
+      {"Letter portrait", true, DMPAPER_LETTER, DMORIENT_PORTRAIT, 816, 1056, "612 x 792 pts (letter)"},
+      {"Letter landscape", true, DMPAPER_LETTER, DMORIENT_LANDSCAPE, 1056, 816, "792 x 612 pts (letter)"},
   };
-  for (const tCase& c : cases) EXPECT_EQ(GetDeviceCaps(dc_, c.index), c.expected) << "index " << c.index;
+  const bool pdfinfo = have_tool("pdfinfo");
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DEVMODEA mode = page_mode(c.paper, c.orientation);
+    HDC dc = CreateDCA(nullptr, "PDF", nullptr, c.withMode ? &mode : nullptr);
+    ASSERT_NE(dc, nullptr);
+    const struct {
+      int index;
+      int expected;
+    } caps[] = {
+        {TECHNOLOGY, DT_RASPRINTER},
+        {LOGPIXELSX, 96},
+        {LOGPIXELSY, 96},
+        {PHYSICALWIDTH, c.paperWidth},
+        {PHYSICALHEIGHT, c.paperHeight},
+        {PHYSICALOFFSETX, 24},
+        {PHYSICALOFFSETY, 24},
+        {HORZRES, c.paperWidth - 48},
+        {VERTRES, c.paperHeight - 48},
+        {HORZSIZE, static_cast<int>(std::lround((c.paperWidth - 48) * 25.4 / 96))},
+        {VERTSIZE, static_cast<int>(std::lround((c.paperHeight - 48) * 25.4 / 96))},
+    };
+    for (const auto& cap : caps)
+      EXPECT_EQ(GetDeviceCaps(dc, cap.index), cap.expected) << "index " << cap.index;
+
+    const std::string file = Path("paper.pdf");
+    DOCINFOA info{sizeof(DOCINFOA), "Paper", file.c_str(), nullptr, 0};
+    ASSERT_GT(StartDocA(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    // A frame round the whole printable area is on the paper, every edge of it.
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 0, 0, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    if (!pdfinfo) continue;
+    const auto report = run_tool("pdfinfo", {QString::fromStdString(file)});
+    ASSERT_TRUE(report.has_value());
+    EXPECT_NE(report->find(std::string("Page size:       ") + c.pageSize), std::string::npos) << *report;
+    ASSERT_TRUE(run_tool("pdftoppm", {"-r", "96", "-png", "-singlefile", QString::fromStdString(file),
+                                      QString::fromStdString(Path("paper"))}));
+    const QImage page(QString::fromStdString(Path("paper.png")));
+    ASSERT_EQ(page.size(), QSize(c.paperWidth, c.paperHeight));
+    const auto dark = [&page](int x, int y) { return page.pixelColor(x, y).lightness() < 160; };
+    const int middleX = c.paperWidth / 2;
+    const int middleY = c.paperHeight / 2;
+    EXPECT_TRUE(dark(24, middleY) && dark(c.paperWidth - 25, middleY)) << "left and right edges";
+    EXPECT_TRUE(dark(middleX, 24) && dark(middleX, c.paperHeight - 25)) << "top and bottom edges";
+    EXPECT_FALSE(dark(12, middleY) || dark(middleX, 12)) << "nothing on the unprintable border";
+  }
+  if (!pdfinfo) GTEST_SKIP() << "pdfinfo is not installed (Debian package poppler-utils)";
+}
+
+TEST_F(PrintTest, DrawingKeepsToTheClipAndTheDocumentsFolderIsMadeWhenMissing) {
+  // A home whose documents folder does not exist yet: the print goes there, made for it.
+  const std::filesystem::path home = folder_ / "home";
+  std::filesystem::create_directories(home);
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome != nullptr ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  DOCINFOA info{sizeof(DOCINFOA), "Clipped", nullptr, nullptr, 0};
+  const int job = StartDocA(dc_, &info);
+  setenv("HOME", savedHome.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  ASSERT_GT(job, 0) << "a missing documents folder is made, not a failure";
+  ASSERT_GT(StartPage(dc_), 0);
+  HRGN clip = CreateRectRgn(100, 100, 200, 200);
+  SelectClipRgn(dc_, clip);
+  DeleteObject(clip);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT wide{0, 0, 400, 400};
+  FillRect(dc_, &wide, red);
+  HGDIOBJ oldBrush = SelectObject(dc_, red);
+  Ellipse(dc_, 0, 0, 400, 400);
+  SelectObject(dc_, oldBrush);
+  SelectClipRgn(dc_, nullptr);
+  DeleteObject(red);
+  ASSERT_GT(EndDoc(dc_), 0);
+  const std::filesystem::path written = home / "Documents" / "Clipped.pdf";
+  ASSERT_TRUE(std::filesystem::exists(written)) << written;
+  if (!have_tool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
+  ASSERT_TRUE(
+      run_tool("pdftoppm", {"-r", "96", "-png", "-singlefile", QString::fromStdString(written.string()),
+                            QString::fromStdString(Path("clipped"))}));
+  const QImage page(QString::fromStdString(Path("clipped.png")));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_GT(page.pixelColor(24 + 150, 24 + 150).red(), 200);
+  EXPECT_LT(page.pixelColor(24 + 150, 24 + 150).green(), 60);
+  for (const QPoint outside :
+       {QPoint(24 + 50, 24 + 50), QPoint(24 + 250, 24 + 150), QPoint(24 + 150, 24 + 250)})
+    EXPECT_GT(page.pixelColor(outside).green(), 240)
+        << "outside the clip at " << outside.x() << "," << outside.y();
+}
+
+TEST_F(PrintTest, AFailedDocumentNamesItsFile) {
+  EXPECT_EQ(win32_printer_failed_file(dc_), "");
+  const std::string unwritable = Path("missing/folder/x.pdf");
+  EXPECT_EQ(Start(unwritable), SP_ERROR);
+  EXPECT_EQ(win32_printer_failed_file(dc_), unwritable);
+  EXPECT_EQ(CreateDCA(nullptr, "no such printer here", nullptr, nullptr), nullptr)
+      << "a printer the machine does not have gives no context";
 }
 
 TEST_F(PrintTest, DroppedOrCancelledJobsLeaveNoFile) {
