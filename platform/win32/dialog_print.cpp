@@ -41,10 +41,17 @@ constexpr tPaperSize kPaperSizes[] = {
     {DMPAPER_A5, "A5", 148.0, 210.0},
 };
 
-const tPaperSize* find_paper(SHORT code) {
+bool is_known_paper(SHORT code) {
   for (const tPaperSize& paper : kPaperSizes)
-    if (paper.code == code) return &paper;
-  return nullptr;
+    if (paper.code == code) return true;
+  return false;
+}
+
+// The paper of the code; a code the dialog does not offer is A4.
+const tPaperSize& find_paper(SHORT code) {
+  for (const tPaperSize& paper : kPaperSizes)
+    if (paper.code == code) return paper;
+  return kPaperSizes[0];
 }
 
 // The page a device mode describes (A4 portrait without one).
@@ -58,8 +65,7 @@ tPage page_of(HGLOBAL devMode) {
   if (devMode == nullptr || !win32_is_global_block(devMode) || GlobalSize(devMode) < sizeof(DEVMODEA))
     return page;
   if (const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(devMode))) {
-    if ((mode->dmFields & DM_PAPERSIZE) && find_paper(mode->dmPaperSize) != nullptr)
-      page.paper = mode->dmPaperSize;
+    if ((mode->dmFields & DM_PAPERSIZE) && is_known_paper(mode->dmPaperSize)) page.paper = mode->dmPaperSize;
     if ((mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE)
       page.orientation = DMORIENT_LANDSCAPE;
     GlobalUnlock(devMode);
@@ -73,9 +79,9 @@ bool in_millimetres(DWORD flags) {
 
 // The paper in the dialog's margin units, turned for landscape.
 POINT paper_size(DWORD flags, const tPage& page) {
-  const tPaperSize* paper = find_paper(page.paper);
-  double width = paper->widthMm;
-  double height = paper->heightMm;
+  const tPaperSize& paper = find_paper(page.paper);
+  double width = paper.widthMm;
+  double height = paper.heightMm;
   if (page.orientation == DMORIENT_LANDSCAPE) std::swap(width, height);
   if (in_millimetres(flags))
     return {static_cast<LONG>(std::lround(width * 100)), static_cast<LONG>(std::lround(height * 100))};
@@ -267,7 +273,7 @@ bool ask_margins(PAGESETUPDLGA& dialog, RECT& margins, const RECT& minimum, tPag
 
 HGLOBAL win32::fill_dev_mode(HGLOBAL block, SHORT copies, SHORT paper, SHORT orientation) {
   tPage page = page_of(block);
-  if (find_paper(paper) != nullptr) page.paper = paper;
+  if (is_known_paper(paper)) page.paper = paper;
   if (orientation == DMORIENT_PORTRAIT || orientation == DMORIENT_LANDSCAPE) page.orientation = orientation;
   if (block == nullptr || !win32_is_global_block(block) || GlobalSize(block) < sizeof(DEVMODEA))
     block = GlobalAlloc(GHND, sizeof(DEVMODEA));
@@ -278,12 +284,12 @@ HGLOBAL win32::fill_dev_mode(HGLOBAL block, SHORT copies, SHORT paper, SHORT ori
   mode->dmSpecVersion = 0x0401;
   mode->dmSize = sizeof(DEVMODEA);
   mode->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLLATE;
-  const tPaperSize* size = find_paper(page.paper);
+  const tPaperSize& size = find_paper(page.paper);
   mode->dmOrientation = page.orientation;
   mode->dmPaperSize = page.paper;
-  mode->dmPaperWidth = static_cast<SHORT>(std::lround(size->widthMm * 10));
-  mode->dmPaperLength = static_cast<SHORT>(std::lround(size->heightMm * 10));
-  std::memcpy(mode->dmFormName, size->name, std::strlen(size->name));
+  mode->dmPaperWidth = static_cast<SHORT>(std::lround(size.widthMm * 10));
+  mode->dmPaperLength = static_cast<SHORT>(std::lround(size.heightMm * 10));
+  std::memcpy(mode->dmFormName, size.name, std::strlen(size.name));
   mode->dmScale = 100;
   mode->dmCopies = std::max<SHORT>(copies, 1);
   mode->dmLogPixels = 96;
@@ -490,7 +496,7 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA dialog) {
     for (size_t index = 0; index < 4 && index < answer.numbers.size(); ++index)
       *sides[index] = answer.numbers[index];
     if (answer.numbers.size() > 4 && !(dialog->Flags & PSD_DISABLEPAPER) &&
-        find_paper(static_cast<SHORT>(answer.numbers[4])) != nullptr)
+        is_known_paper(static_cast<SHORT>(answer.numbers[4])))
       page.paper = static_cast<SHORT>(answer.numbers[4]);
     if (answer.numbers.size() > 5 && !(dialog->Flags & PSD_DISABLEORIENTATION) &&
         (answer.numbers[5] == DMORIENT_PORTRAIT || answer.numbers[5] == DMORIENT_LANDSCAPE))

@@ -23,6 +23,7 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -391,9 +392,7 @@ TEST_F(MetafileTest, AFullDiskFailsTheExportAndKeepsWhatStoodUnderTheName) {
     if (c.earlier == nullptr) {
       EXPECT_FALSE(std::filesystem::exists(file));
     } else {
-      std::ifstream in(file, std::ios::binary);
-      std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      EXPECT_EQ(kept, c.earlier);
+      EXPECT_EQ(read_file(file), c.earlier);
     }
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(disk.Path("")))

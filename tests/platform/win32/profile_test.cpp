@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -187,9 +189,7 @@ TEST_F(ProfileTest, ReadOnlyFilesStayAndLinksAreWrittenThrough) {
   ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "2", link.c_str()));
   ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, link.c_str()));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  std::ifstream input(folder_ / "real" / "shared.ini");
-  std::string content((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(content, "[S]\nk=2\n");
+  EXPECT_EQ(read_file(folder_ / "real" / "shared.ini"), "[S]\nk=2\n");
 }
 
 TEST_F(ProfileTest, WrittenValuesReadBackAfterReopen) {
