@@ -102,14 +102,10 @@ class ProgressWindowTest : public frame_models::FrameModelsTest {
  protected:
   void TearDown() override {
     window.End();
-    set_progress(previous);
     new_model_dialogs() = tNewModelDialogs();
     FrameModelsTest::TearDown();
   }
-  void Install() { previous = set_progress(&window); }
-
   tProgressWindow window;
-  tProgress* previous = nullptr;
 };
 
 TEST_F(ProgressWindowTest, TheWindowShowsEachStepAndGoesWithTheWork) {
@@ -215,7 +211,7 @@ class tUserCancels : public tProgress {
   void Start(const tStr& caption) override { window_.Start(caption); }
   void StartCancellable(const tStr& caption) override {
     window_.StartCancellable(caption);
-    caption_ = caption.Str();
+    startedWith = caption.Str();
   }
   bool Step(const tStr& text, int32_t position) override {
     tProgressDialog* dialog = window_.GetDialog();
@@ -232,7 +228,7 @@ class tUserCancels : public tProgress {
   bool shown = false;
   bool pressed = false;
   std::vector<bool> answers;
-  std::string caption_;
+  std::string startedWith;  // the caption of the cancellable start
 
  private:
   tProgressWindow& window_;
@@ -270,7 +266,7 @@ TEST_F(ProgressWindowTest, AnImportCancelledInTheWindowLeavesNothing) {
   tUserCancels user(window);
   EXPECT_EQ(listAgent->NewModel(), nullptr);
   EXPECT_TRUE(user.shown) << "the window was up while the archive was unpacked";
-  EXPECT_EQ(user.caption_, "Unpacking " + archive);
+  EXPECT_EQ(user.startedWith, "Unpacking " + archive);
   ASSERT_FALSE(user.answers.empty());
   EXPECT_FALSE(user.answers.front()) << "the press stops the unpack at the step it came before";
   EXPECT_EQ(user.answers.size(), 1u) << "no step after the one that was refused";
