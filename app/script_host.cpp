@@ -4,7 +4,6 @@
 #include "app/text_windows.h"
 #include "gui/app_view.h"
 #include "gui/main_view.h"
-#include "gui/progress_dialog.h"
 #include "gui/text_check_dialog.h"
 #include "gui/text_window.h"
 #include "gui/view.h"
@@ -12,11 +11,6 @@
 namespace {
 
 constexpr int32_t kQuestionWidth = 50;  // characters of the generated-script question's lines
-
-tWindow* main_window() {
-  tMainView* view = main_view();
-  return view ? view->AsView() : nullptr;
-}
 
 tRect placement_of(const tStr& name) {
   tRect area = main_view() ? main_view()->GetPlacement(name) : tRect{};
@@ -91,34 +85,12 @@ void show_modal_text_window(tWindow* parent, const tStr& caption, const tStr& te
   window->Kill();
 }
 
-tRepairProgressWindow::~tRepairProgressWindow() {
-  Hide();
-}
-
-void tRepairProgressWindow::Show(const tStr& caption) {
-  Hide();
-  dialog_ = new tProgressDialog(tRect{0, 0, 150, 50}, main_window());
-  dialog_->AddRef();
-  dialog_->SetText(caption);
-  if (main_window())
-    dialog_->CenterInParent();
-  else
-    dialog_->CenterOnScreen();
-  dialog_->Start();
-}
-
 void tRepairProgressWindow::SetMessage(const tStr& text) {
-  if (dialog_) dialog_->SetMessage(text);
+  window_.SetMessage(text);
+  window_.Pump();
 }
 
 void tRepairProgressWindow::SetPercent(int32_t percent) {
-  if (dialog_) dialog_->SetPercent(percent);
-}
-
-void tRepairProgressWindow::Hide() {
-  if (!dialog_) return;
-  dialog_->End();
-  dialog_->Kill();
-  dialog_->Release();
-  dialog_ = nullptr;
+  window_.SetPercent(percent);
+  window_.Pump();
 }

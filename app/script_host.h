@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/progress_window.h"
 #include "foundation/string.h"
 #include "model/model_repair.h"
 #include "model/script_services.h"
@@ -40,17 +41,16 @@ tAppScriptHost* install_script_host();
 void show_modal_text_window(tWindow* parent, const tStr& caption, const tStr& text, bool readOnly, bool plain,
                             void* sourceDoc, const tStr& placement);
 
-// Owner: the caller of tModelRepair::SetProgress. The dialog lives from Show to Hide, a child of
-// the main window (150 x 50 dialog units, centred), with the wait cursor.
+// Owner: the caller of tModelRepair::SetProgress. The program's progress window, centred on the
+// main window, from Show to Hide; a run cannot be stopped, so it has no Cancel button.
 class tRepairProgressWindow : public tRepairProgress {
  public:
-  ~tRepairProgressWindow() override;
-  void Show(const tStr& caption) override;
+  void Show(const tStr& caption) override { window_.Start(caption); }
   void SetMessage(const tStr& text) override;
   void SetPercent(int32_t percent) override;
-  void Hide() override;
-  tProgressDialog* GetDialog() const { return dialog_; }
+  void Hide() override { window_.End(); }
+  tProgressDialog* GetDialog() const { return window_.GetDialog(); }
 
  private:
-  tProgressDialog* dialog_ = nullptr;  // counted
+  tProgressWindow window_{true};
 };

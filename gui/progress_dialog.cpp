@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/button.h"
 #include "gui/gui.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/controls.h"
@@ -20,8 +21,26 @@ void tProgressBar::SetPercent(int32_t value) {
   SendMessageA(GetHandle(), PBM_SETPOS, static_cast<WPARAM>(value), 0);
 }
 
-tProgressDialog::tProgressDialog(const tRect& area, tWindow* parent) : tDialog(area, parent) {
-  const tRect local = GetLocalArea();
+namespace {
+
+tRect with_cancel_row(tRect area, bool withCancel) {
+  if (withCancel) area.height += tProgressDialog::kCancelRowHeight;
+  return area;
+}
+
+}  // namespace
+
+tProgressDialog::tProgressDialog(const tRect& area, tWindow* parent, bool withCancel)
+    : tDialog(with_cancel_row(area, withCancel), parent) {
+  tRect local = GetLocalArea();
+  if (withCancel) {
+    const tRect row = DialogUnitsToArea(area.width / 2 - 25, area.height, 50, 14);
+    cancel_ = new tPushButton(row, this);
+    cancel_->AddRef();
+    cancel_->SetText("Cancel");
+    cancel_->SetHandler(this, make_handler(&tProgressDialog::OnCancelButton), 0);
+    local.height = std::max(row.y - 4, 0);
+  }
   const int32_t upper = local.height * 2 / 3;
   message_ = new tTextBox(tRect{4, 4, local.width - 8, upper - 8}, this);
   message_->AddRef();
@@ -36,7 +55,25 @@ void tProgressDialog::Cleanup() {
   message_ = nullptr;
   if (bar_) bar_->Release();
   bar_ = nullptr;
+  if (cancel_) cancel_->Release();
+  cancel_ = nullptr;
   tDialog::Cleanup();
+}
+
+bool tProgressDialog::OnClose(tEvent*) {
+  Cancel();
+  return true;
+}
+
+bool tProgressDialog::OnCancelButton(tClassX*, int32_t) {
+  Cancel();
+  return true;
+}
+
+void tProgressDialog::Cancel() {
+  if (!cancel_ || cancelled_) return;
+  cancelled_ = true;
+  cancel_->Enable(false);
 }
 
 void tProgressDialog::Start() {

@@ -162,7 +162,7 @@ class tUnpackFeedback {
   explicit tUnpackFeedback(const tStr& file) : waitCursor_(new_model_dialogs().waitCursor) {
     if (waitCursor_) waitCursor_(true);
     format_res_string(caption_, IDS_ARCHIVE_UNPACKING, tString(native_path(file.Str()).c_str()));
-    progress().Start(caption_);
+    progress().StartCancellable(caption_);
   }
   ~tUnpackFeedback() {
     progress().End();

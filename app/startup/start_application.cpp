@@ -16,6 +16,7 @@
 #include "app/edit_text.h"
 #include "app/outside_editor.h"
 #include "app/program_folder.h"
+#include "app/progress_window.h"
 #include "app/script_host.h"
 #include "app/startup/about_dialog.h"
 #include "app/startup/crash_filter.h"
@@ -120,6 +121,15 @@ int32_t pick_from_palette(tWindow* owner, int32_t x, int32_t y, const std::vecto
   return chosen == -2 ? pick_color(owner, current) : chosen;
 }
 
+// The program's progress window receives the long work's progress while the frame runs.
+class tInstalledProgressWindow {
+ public:
+  tInstalledProgressWindow() { install_progress_window(); }
+  ~tInstalledProgressWindow() { remove_progress_window(); }
+  tInstalledProgressWindow(const tInstalledProgressWindow&) = delete;
+  tInstalledProgressWindow& operator=(const tInstalledProgressWindow&) = delete;
+};
+
 // Steps from the resource library to the message loop; false after a fatal condition.
 bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   // The resource library and its version.
@@ -155,6 +165,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   splash->Update();
 
   install_frame_services();
+  const tInstalledProgressWindow progressWindow;
   tRef<tDalvoView> frame(new tDalvoView());
   if (!message.empty()) frame->AddMessageLine(message.c_str());
   frame->SetText(product_version_title());

@@ -13,6 +13,15 @@ QString shown_text(HWND handle, LPCSTR text) {
   return (GetWindowLongPtrA(handle, GWL_STYLE) & SS_NOPREFIX) ? value : strip_prefix(value);
 }
 
+// The label's alignment from the window's style, which may change after the window is made.
+void apply_alignment(HWND handle, QLabel* label) {
+  const DWORD align = static_cast<DWORD>(GetWindowLongPtrA(handle, GWL_STYLE)) & 0x3;
+  const Qt::Alignment horizontal = align == SS_CENTER  ? Qt::AlignHCenter
+                                   : align == SS_RIGHT ? Qt::AlignRight
+                                                       : Qt::AlignLeft;
+  if (label->alignment() != (horizontal | Qt::AlignTop)) label->setAlignment(horizontal | Qt::AlignTop);
+}
+
 }  // namespace
 
 LRESULT win32::static_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -27,11 +36,7 @@ LRESULT win32::static_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM
       auto* label = new QLabel(shown_text(handle, create ? create->lpszName : nullptr));
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
-      const DWORD align = static_cast<DWORD>(GetWindowLongPtrA(handle, GWL_STYLE)) & 0x3;
-      const Qt::Alignment horizontal = align == SS_CENTER  ? Qt::AlignHCenter
-                                       : align == SS_RIGHT ? Qt::AlignRight
-                                                           : Qt::AlignLeft;
-      label->setAlignment(horizontal | Qt::AlignTop);
+      apply_alignment(handle, label);
       attach_view(*control, label);
       control->creating = false;
       apply_control_colors(*control, WM_CTLCOLORSTATIC);
@@ -45,7 +50,10 @@ LRESULT win32::static_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM
       return result;
     }
     case WM_PAINT:
-      if (control != nullptr) apply_control_colors(*control, WM_CTLCOLORSTATIC);
+      if (control != nullptr) {
+        if (auto* label = qobject_cast<QLabel*>(control->view)) apply_alignment(handle, label);
+        apply_control_colors(*control, WM_CTLCOLORSTATIC);
+      }
       return control_default(handle, message, wParam, lParam);
     default:
       return control_default(handle, message, wParam, lParam);
