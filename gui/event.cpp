@@ -68,9 +68,7 @@ tKeyStroke tEvent::GetKeyStroke() const {
   uint16_t code = modifiers;
   if (wParam != VK_SHIFT && wParam != VK_CONTROL && wParam != VK_MENU)
     code = static_cast<uint16_t>(code + virtualKey);
-  // Mended: a character message gave the modifiers alone as its code (Ctrl with character 8 read
-  // 0x200); it carries the key as well (Ctrl + 'H', 0x248), and the character.
-  if (message == WM_CHAR) return tKeyStroke::Make(code, character);
+  if (message == WM_CHAR) return tKeyStroke::Make(modifiers, character);
   return tKeyStroke::FromCode(code);
 }
 
