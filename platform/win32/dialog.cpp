@@ -351,7 +351,10 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_NCDESTROY) {
     SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
     const INT_PTR answer = call_procedure(dialog, message, wParam, lParam);
-    if (answer != FALSE || answers_directly(message)) {
+    // Mended: a colour message the procedure leaves (FALSE) answered a null brush, and labels
+    // painted white over the dialog; it takes the default colours, the dialog's face among them.
+    const bool colour = message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+    if (answer != FALSE || (answers_directly(message) && !colour)) {
       if (answers_directly(message)) return static_cast<LRESULT>(answer);
       return GetWindowLongPtrA(dialog, DWLP_MSGRESULT);
     }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/win32/controls_private.h"
 #include "platform/win32/module.h"
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
@@ -190,6 +193,34 @@ TEST_F(DialogTest, ProcedureAnswersAndDefaults) {
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kEditId));
   SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDOK)), TRUE);
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
+  DestroyWindow(dialog);
+}
+
+// A label of a dialog whose procedure leaves the colour messages paints on the dialog's face,
+// not on white.
+TEST_F(DialogTest, LabelsTakeTheDialogsColour) {
+  const tTemplateBuilder layout = sample_template();
+  const HWND dialog = CreateDialogIndirectParamA(nullptr, layout.Get(), owner_, sample_procedure, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  const HWND label = GetDlgItem(dialog, 99);
+  ASSERT_NE(label, nullptr);
+  HDC dc = GetDC(label);
+  const auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageA(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
+  EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
+  ReleaseDC(label, dc);
+  EXPECT_EQ(brush, GetSysColorBrush(COLOR_BTNFACE));
+  InvalidateRect(label, nullptr, TRUE);
+  UpdateWindow(label);
+  QWidget* view = win32::control_view(label);
+  ASSERT_NE(view, nullptr);
+  const QImage picture = view->grab().toImage();
+  ASSERT_FALSE(picture.isNull());
+  picture.save("dialog_label.png");  // beside the test binary, to be looked at
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const QColor corner = picture.pixelColor(picture.width() - 1, picture.height() - 1);
+  EXPECT_EQ(corner, QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
   DestroyWindow(dialog);
 }
 
