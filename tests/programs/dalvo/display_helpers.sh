@@ -110,7 +110,9 @@ probe_colour() {
 # dalvo ended meanwhile.
 wait_probe() {
   local pixel=""
-  for _ in $(seq 40); do
+  # Up to 30 s: a loaded machine (the whole suite at once, or two slow cores) closes and saves
+  # models slowly; the wait ends as soon as the probe shows the colour.
+  for _ in $(seq 120); do
     [ -n "$dalvo" ] && ! kill -0 "$dalvo" 2>/dev/null && fail "dalvo ended: $2"
     pixel="$(probe_colour)"
     [ "$pixel" = "$1" ] && return 0
@@ -185,9 +187,9 @@ open_file_menu() {
   sleep 0.1
 }
 
-# Waits up to 10 s for dalvo to end; fails unless it ended with 0.
+# Waits up to 30 s for dalvo to end; fails unless it ended with 0.
 wait_exit() {
-  for _ in $(seq 200); do kill -0 "$dalvo" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 600); do kill -0 "$dalvo" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$dalvo" 2>/dev/null && fail "dalvo still runs after $1"
   local code=0
   wait "$dalvo" || code=$?
