@@ -66,6 +66,43 @@ function(dalvo_library_part library)
   target_sources(${library} PRIVATE $<TARGET_OBJECTS:${part}>)
 endfunction()
 
+# dalvo_test_flags(<target>)
+# The compile flags every test executable shares with the precompiled header they reuse.
+function(dalvo_test_flags name)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  dalvo_warnings(${name})
+  # Test sources are mostly expanded test macros: full optimisation and debug information cost
+  # three times the compile time of the program's own code and buy the tests nothing but line
+  # tables. Benchmarks keep the program's flags.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  # Code of the tests that link Qt is position independent as Qt asks; all tests compile so,
+  # since a precompiled header serves only code of its own kind.
+  target_compile_options(${name} PRIVATE -fPIC)
+  # GCC 12 reports its own string concatenation, inlined from the precompiled standard headers,
+  # as out of bounds or overflowing (known false positives of -Warray-bounds and
+  # -Wstringop-overflow at -O1); the program's code keeps both warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+endfunction()
+
+# The precompiled test framework headers, built by an executable of no tests of its own with the
+# test executables' flags.
+function(dalvo_test_pch)
+  if(TARGET dalvo_test_pch)
+    return()
+  endif()
+  set(source "${PROJECT_BINARY_DIR}/dalvo_test_pch.cpp")
+  if(NOT EXISTS "${source}")
+    file(WRITE "${source}" "// The test executables' precompiled header is compiled with this empty source.\n")
+  endif()
+  add_executable(dalvo_test_pch "${source}")
+  dalvo_test_flags(dalvo_test_pch)
+  target_precompile_headers(dalvo_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <cstdint>
+                                                   <functional> <memory> <string> <vector>)
+endfunction()
+
 # dalvo_test(<name> [WHOLE] [DIRS dir...] [DEPS target...] [LABELS label...])
 # One GoogleTest executable of every .cpp in the given folders, registered with CTest: each test
 # on its own, or with WHOLE the executable as one CTest test (its tests share what it starts
@@ -83,24 +120,13 @@ function(dalvo_test name)
   if(NOT sources)
     return()
   endif()
+  dalvo_test_pch()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
-  dalvo_warnings(${name})
-  # Test sources are mostly expanded test macros: full optimisation and debug information cost
-  # three times the compile time of the program's own code and buy the tests nothing but line
-  # tables. Benchmarks keep the program's flags.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   # Every test source starts with the test framework's headers, whose parsing cost more than
-  # most tests themselves: one precompiled header per executable.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <cstdint> <functional>
-                                            <memory> <string> <vector>)
-  # GCC 12 reports its own string concatenation, inlined from the precompiled standard headers,
-  # as out of bounds or overflowing (known false positives of -Warray-bounds and
-  # -Wstringop-overflow at -O1); the program's code keeps both warnings.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
-  endif()
+  # most tests themselves: one precompiled header, compiled once for all test executables.
+  dalvo_test_flags(${name})
+  target_precompile_headers(${name} REUSE_FROM dalvo_test_pch)
   set(props "")
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")
