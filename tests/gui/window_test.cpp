@@ -57,6 +57,7 @@ class tRecordingView : public tView {
       : tView(tView::kCaption | tView::kSystemMenu, tRect{40, 40, 300, 200}, parent) {}
   std::vector<UINT> seen;
   std::vector<uint32_t> keys;
+  std::vector<uint32_t> codes;  // of key presses and characters
   int sizes = 0;
   bool HandleEvent(tEvent* event) override {
     seen.push_back(event->message);
@@ -68,6 +69,7 @@ class tRecordingView : public tView {
   }
   bool OnKeyDown(const tKeyStroke& key, tEvent* event) override {
     keys.push_back(key.GetChar() ? key.GetChar() : key.GetCode());
+    if (event->message == WM_CHAR || event->message == WM_KEYDOWN) codes.push_back(key.GetCode());
     lastHotKey = event->hotKey;
     return true;
   }
@@ -86,7 +88,12 @@ TEST(EventTest, KeyStrokesOfKeyMessages) {
   };
   const tCase cases[] = {
       {"Shift alone", WM_KEYDOWN, VK_SHIFT, 0, true, false, 0x100, 0},
-      {"Ctrl with character 8", WM_CHAR, 8, 0, false, true, 0x200, 8},
+      {"Ctrl with character 8", WM_CHAR, 8, 0, false, true, 0x248, 8},
+      {"Ctrl with character 13", WM_CHAR, 13, 0, false, true, 0x24D, 13},
+      {"Backspace character", WM_CHAR, 8, 0, false, false, 0, 8},
+      {"Ctrl with digit 1", WM_CHAR, '1', 0, false, true, 0x200, '1'},
+      {"Ctrl with Esc", WM_CHAR, 27, 0, false, true, 0x200, 27},
+      {"Ctrl+S character", WM_CHAR, 19, 0, false, true, 0x253, 19},
       {"Backspace key", WM_KEYDOWN, VK_BACK, 0, false, false, 8, 0},
       {"Alt bit 29", WM_KEYDOWN, 'A', 1 << 29, false, false, 0x441, 0},
       {"WM_SYSCHAR of a", WM_SYSCHAR, 'a', 1 << 29, false, false, 0x441, 0},
@@ -109,18 +116,38 @@ TEST(EventTest, KeyStrokesOfKeyMessages) {
   DestroyWindow(window);
 }
 
-TEST(EventTest, CtrlWithCharacterEightIsCtrlH) {
-  // A character message 8 with Ctrl held, whose key scan is the character itself, reads as
-  // Ctrl + 'H' through the key path: the key code 0x248.
-  HWND window = CreateWindowExA(0, "static", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  win32_post_input(window, WM_KEYDOWN, VK_CONTROL, 0);
-  pump();
-  tEvent event(WM_KEYDOWN, 8, 0, nullptr);
+TEST(EventTest, CtrlHTypedActsOnceAsCtrlHAndBackspaceStaysACharacter) {
+  // Ctrl+H types character 8, whose key scan is the character itself: the character message
+  // reads as Ctrl + 'H' (0x248) and is the one stroke the window sees; the key press before it
+  // stays unhandled (the Ctrl key itself comes first, as 0x200). Ctrl+S reads as Ctrl + 'S' once,
+  // Backspace as the character 8 alone.
   EXPECT_EQ(VkKeyScanA(8), 8);
-  EXPECT_EQ(event.GetKeyStroke().GetCode(), 0x208);
-  win32_post_input(window, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000000u));
+  tRef<tRecordingView> view(new tRecordingView());
+  view->Show();
+  view->SetFocus();
   pump();
-  DestroyWindow(window);
+  struct tCase {
+    const char* what;
+    bool control;
+    WPARAM key;
+    std::vector<uint32_t> codes;
+  };
+  const tCase cases[] = {
+      {"Ctrl+H", true, 'H', {0x200, 0x248}},
+      {"Ctrl+S", true, 'S', {0x200, 0x253}},
+      {"Backspace", false, VK_BACK, {0}},
+  };
+  for (const tCase& c : cases) {
+    view->codes.clear();
+    if (c.control) win32_post_input(view->GetHandle(), WM_KEYDOWN, VK_CONTROL, 1);
+    win32_post_input(view->GetHandle(), WM_KEYDOWN, c.key, 1);
+    win32_post_input(view->GetHandle(), WM_KEYUP, c.key, static_cast<LPARAM>(0xC0000001u));
+    if (c.control)
+      win32_post_input(view->GetHandle(), WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
+    pump();
+    EXPECT_EQ(view->codes, c.codes) << c.what;
+  }
+  view->Kill();
 }
 
 TEST(EventTest, ScrollCodesWheelStepsAndPoints) {
