@@ -68,7 +68,13 @@ tKeyStroke tEvent::GetKeyStroke() const {
   uint16_t code = modifiers;
   if (wParam != VK_SHIFT && wParam != VK_CONTROL && wParam != VK_MENU)
     code = static_cast<uint16_t>(code + virtualKey);
-  if (message == WM_CHAR) return tKeyStroke::Make(modifiers, character);
+  if (message == WM_CHAR) {
+    // A control character typed with Ctrl is the letter key it came from (character 8 with Ctrl
+    // is Ctrl + 'H'), as a Ctrl letter of the other path is; its key press was left unhandled
+    // for it, so the shortcut acts once. Other characters carry the modifiers alone.
+    const bool ctrlLetter = control && character < 27;
+    return tKeyStroke::Make(ctrlLetter ? code : modifiers, character);
+  }
   return tKeyStroke::FromCode(code);
 }
 

@@ -50,6 +50,11 @@ class tSortableListBox : public tListBox {
   void MoveSelectedUp(int32_t count);
   void MoveSelectedDown(int32_t count);
   tState GetState() const { return state_; }
+  // The keys that move the selected item up and down (key codes with their modifiers).
+  void GetMoveKeys(uint16_t& upKey, uint16_t& downKey) const {
+    upKey = upKey_;
+    downKey = downKey_;
+  }
 
  private:
   void MoveSelected(int32_t delta);

@@ -62,6 +62,54 @@ void tCanvas::ReleasePainter() {
   if (painter != nullptr) painter->Release();
 }
 
+namespace {
+
+// Measures with the canvas font, else with a system font made for the measurement.
+template <class Fn>
+tArea measure_with_font(tFont* font, Fn&& measure) {
+  if (font != nullptr) return measure(*font);
+  tFont system(false);
+  return measure(system);
+}
+
+// Pixels per metre of pixels over millimetres; a surface without a physical size (a bitmap, a
+// metafile) answers the screen's, where it is shown.
+int32_t pixels_per_metre(int32_t pixels, int32_t millimetres, int screenPixels, int screenMillimetres) {
+  if (millimetres <= 0) {
+    pixels = screenPixels;
+    millimetres = screenMillimetres;
+  }
+  if (millimetres <= 0) return 0;
+  return static_cast<int32_t>(static_cast<int64_t>(pixels) * 1000 / millimetres);
+}
+
+}  // namespace
+
+tArea tCanvas::GetPixelsPerMeter() {
+  const tArea millimetres = GetPhysicalSize();
+  const tArea pixels = GetPixelSize();
+  HDC screen = GetDC(nullptr);
+  const int screenWidth = GetDeviceCaps(screen, HORZRES);
+  const int screenHeight = GetDeviceCaps(screen, VERTRES);
+  const int screenWidthMm = GetDeviceCaps(screen, HORZSIZE);
+  const int screenHeightMm = GetDeviceCaps(screen, VERTSIZE);
+  ::ReleaseDC(nullptr, screen);
+  return {pixels_per_metre(pixels.width, millimetres.width, screenWidth, screenWidthMm),
+          pixels_per_metre(pixels.height, millimetres.height, screenHeight, screenHeightMm)};
+}
+
+tArea tCanvas::GetCharSize() {
+  return measure_with_font(GetCanvasFont(), [](tFont& font) { return font.GetCharSize(); });
+}
+
+tArea tCanvas::GetMaxCharSize() {
+  return measure_with_font(GetCanvasFont(), [](tFont& font) { return font.GetMaxCharSize(); });
+}
+
+tArea tCanvas::GetTextExtent(const tStr& text) {
+  return measure_with_font(GetCanvasFont(), [&](tFont& font) { return font.GetTextExtent(text); });
+}
+
 tRect tCanvas::GetLocalArea() {
   const tRect area = GetArea();
   return {0, 0, area.width, area.height};
@@ -160,6 +208,14 @@ tRect tWindow::GetArea() {
 tArea tWindow::GetPhysicalSize() {
   HDC dc = GetDC(handle_);
   const tArea size{GetDeviceCaps(dc, HORZSIZE), GetDeviceCaps(dc, VERTSIZE)};
+  ::ReleaseDC(handle_, dc);
+  return size;
+}
+
+tArea tWindow::GetPixelSize() {
+  // The physical size is the screen's the window is on: so is the size it measures.
+  HDC dc = GetDC(handle_);
+  const tArea size{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
   ::ReleaseDC(handle_, dc);
   return size;
 }
@@ -783,6 +839,10 @@ tString tWindow::GetText() {
   std::vector<char> buffer(static_cast<size_t>(length) + 1);
   GetWindowTextA(handle_, buffer.data(), length + 1);
   return tString(buffer.data());
+}
+
+void tWindow::ReadText(tString& text) {
+  text = GetText();
 }
 
 int32_t tWindow::GetTextLength() {

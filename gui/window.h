@@ -47,6 +47,18 @@ class tCanvas : public tClassX {
   tPainter* GetPainter();
   void ReleasePainter();
 
+  // Pixels per metre across and down: the surface's size in pixels over its physical size.
+  tArea GetPixelsPerMeter();
+  // Measured with the canvas font, else with the system font: the average and the widest
+  // character's width with the font's height, and the size of a text.
+  tArea GetCharSize();
+  tArea GetMaxCharSize();
+  tArea GetTextExtent(const tStr& text);
+
+ protected:
+  // The size in pixels that the physical size measures (for a window: its screen's).
+  virtual tArea GetPixelSize() { return GetSize(); }
+
  private:
   tPainter* painter_ = nullptr;  // counted
   uint16_t painterUsers_ = 0;
@@ -73,6 +85,7 @@ class tWindow : public tCanvas {
   // tCanvas
   tRect GetArea() override;
   tArea GetPhysicalSize() override;
+  tArea GetPixelSize() override;
   HDC AcquireDC() override;
   void ReleaseDC() override;
   tBrush* GetBackgroundBrush() override { return background_; }
@@ -168,6 +181,7 @@ class tWindow : public tCanvas {
   void SetNormalArea(const tRect& area);
   tArea WindowSizeForClient(const tArea& client);
   tString GetText();
+  void ReadText(tString& text);  // the window text into the given string
   int32_t GetTextLength();
   bool IsMnemonicKey(const tEvent* event);
   void Enable(bool enable);

@@ -178,6 +178,7 @@ tErdView::tErdView(tErd* document) : tDalvoMDIView(true) {
   UpdateTitle();
   icon_ = new tIcon(tResID("ERDICON"));
   icon_->AddRef();
+  SetIcon(icon_);
   // 14. Placement: the document's record, else the grid of the settings.
   if (const tErdViewInfo* record = document->GetPlacement()) {
     ApplyViewInfo(*record);

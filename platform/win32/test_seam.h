@@ -82,6 +82,9 @@ uint64_t win32_window_picture_hash(HWND window);
 
 // Renders the window with its children as shown and writes it as PNG. FALSE on failure.
 BOOL win32_grab_window(HWND window, const char* pngPath);
+// Writes the icon the window system shows for the window (a top-level window's caption and task
+// bar, an MDI child's title bar) at size x size pixels as PNG. FALSE when it shows none.
+BOOL win32_grab_window_icon(HWND window, int size, const char* pngPath);
 // Renders the window with its children as shown, into memory only (what a benchmark times).
 BOOL win32_render_window(HWND window);
 

@@ -80,6 +80,9 @@ struct tWindow {
   DWORD hoverTime = 400;
   int showState = SW_SHOWNORMAL;
   QRect normalRect;  // window rectangle before maximising or minimising
+  // The icons WM_SETICON gave; null: the class icon, else the MDI frame's or the owner's.
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
 
   QPoint ClientOrigin() const { return {border, border + menuHeight}; }
   // The client size inside an outer size: the borders and the menu bar off.
@@ -308,6 +311,13 @@ void place_window(tWindow& window, const QRect& rectInParent);
 void paint_menu_bar(const tWindow& window, class QPainter& painter);
 bool menu_bar_click(HWND window, QPoint widgetPoint);
 bool menu_system_key(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// Window icons (window_icon.cpp): WM_SETICON and WM_GETICON of the default procedure, and the
+// icon the window shows (its own, else its class's, else that of its MDI frame or owner), made
+// the Qt window icon of the window and of every window that shows it through it.
+LRESULT set_window_icon(tWindow& window, WPARAM kind, HICON icon);
+LRESULT get_window_icon(const tWindow& window, WPARAM kind);
+void show_window_icon(tWindow& window);
+void window_icons_changed();
 // MDI (mdi.cpp): brings the list of child windows up to date when menu is an MDI client's
 // window menu.
 void mdi_refresh_window_menu(HMENU menu);

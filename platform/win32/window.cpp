@@ -361,6 +361,7 @@ ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value) {
       break;
     case GCLP_HICON:
       windowClass.icon = reinterpret_cast<HICON>(value);
+      win32::window_icons_changed();
       break;
     case GCLP_WNDPROC:
       windowClass.procedure = reinterpret_cast<WNDPROC>(value);
@@ -448,6 +449,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if ((exStyle & WS_EX_MDICHILD) && window->parent != nullptr) attach_mdi_child(*window, parent);
   window->Outer()->setGeometry(rect);
   window->normalRect = rect;
+  show_window_icon(*window);
 
   CREATESTRUCTA create{};
   create.lpCreateParams = param;

@@ -125,6 +125,10 @@ inline constexpr int GCLP_MENUNAME = -8;
 inline constexpr int GCLP_HBRBACKGROUND = -10;
 inline constexpr int GCLP_HCURSOR = -12;
 inline constexpr int GCLP_HICON = -14;
+// WM_SETICON / WM_GETICON: which icon.
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
+inline constexpr WPARAM ICON_SMALL2 = 2;
 inline constexpr int GCLP_HMODULE = -16;
 inline constexpr int GCL_CBWNDEXTRA = -18;
 inline constexpr int GCL_CBCLSEXTRA = -20;

@@ -410,6 +410,10 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(window->text.size());
+    case WM_SETICON:
+      return set_window_icon(*window, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON:
+      return get_window_icon(*window, wParam);
     case WM_CLOSE:
       DestroyWindow(handle);
       return 0;

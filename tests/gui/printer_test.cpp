@@ -69,7 +69,10 @@ TEST_F(PrinterTest, MarginInsetsInsideThePrintableArea) {
   EXPECT_EQ(insets, tRect::FromEdges(24, 24, 24, 24));
   EXPECT_EQ(printer.GetUnprintableMargins(), tRect::FromEdges(24, 24, 24, 24));
   EXPECT_EQ(printer.GetPhysicalSize(), (tArea{197, 284}));  // the printable area of A4
-  EXPECT_EQ(printer.GetDC(), nullptr);                      // the questions' context is gone again
+  // Its pixels over its millimetres: 96 per inch, about 3780 per metre.
+  EXPECT_NEAR(printer.GetPixelsPerMeter().width, 3780, 15);
+  EXPECT_NEAR(printer.GetPixelsPerMeter().height, 3780, 15);
+  EXPECT_EQ(printer.GetDC(), nullptr);  // the questions' context is gone again
 }
 
 TEST_F(PrinterTest, MetafileFramesForReferenceContexts) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/event.h"
 #include "gui/key_stroke.h"
 #include "gui/view.h"
 #include "platform/win32/message.h"
@@ -116,6 +117,32 @@ TEST_F(SortableListBoxTest, KeyMovesAsTable) {
     EXPECT_EQ(list->GetState(), tSortableListBox::kIdle);
     list->Kill();
   }
+}
+
+TEST_F(SortableListBoxTest, MoveKeysAreCtrlUpAndCtrlDownAndTheOnlyKeysThatMove) {
+  tSortableListBox* list = MakeList(3);
+  uint16_t up = 0;
+  uint16_t down = 0;
+  list->GetMoveKeys(up, down);
+  EXPECT_EQ(up, 0x226);
+  EXPECT_EQ(down, 0x228);
+  EXPECT_STREQ(tKeyStroke::FromCode(up).GetName().Str(), "Ctrl+Up");
+  EXPECT_STREQ(tKeyStroke::FromCode(down).GetName().Str(), "Ctrl+Down");
+  // The keys it names are the keys it moves by; the arrows alone or with Shift move nothing.
+  list->SetSelection(2);
+  tEvent keyDown(WM_KEYDOWN, VK_DOWN, 1, list);
+  for (uint16_t other : {uint16_t{0x28}, uint16_t{0x128}, uint16_t{0x26}}) {
+    list->OnKeyDown(tKeyStroke::FromCode(other), &keyDown);
+    EXPECT_TRUE(owner_->asked.empty()) << other;
+  }
+  list->SetSelection(2);
+  list->OnKeyDown(tKeyStroke::FromCode(down), &keyDown);
+  list->OnKeyDown(tKeyStroke::FromCode(up), &keyDown);
+  list->OnKeyDown(tKeyStroke::FromCode(up), &keyDown);
+  EXPECT_EQ(owner_->asked, (std::vector<std::pair<int32_t, int32_t>>{{2, 3}, {3, 2}, {2, 1}}));
+  EXPECT_EQ(texts_of(list), (std::vector<std::string>{"Item 2", "Item 1", "Item 3"}));
+  EXPECT_EQ(list->GetSelection(), 1);
+  list->Kill();
 }
 
 TEST_F(SortableListBoxTest, CtrlArrowTypedByTheUserMovesTheItem) {

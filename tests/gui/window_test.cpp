@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -11,13 +14,17 @@
 
 #include "app/startup/dalvo_mdi_view.h"
 #include "gui/dialog.h"
+#include "gui/edit.h"
 #include "gui/event.h"
+#include "gui/font.h"
 #include "gui/gui.h"
+#include "gui/icon.h"
 #include "gui/mdi.h"
 #include "gui/profile.h"
 #include "gui/window_message_box.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
+#include "tests/support/icon_pixels.h"
 #include "tests/support/recording_main_view.h"
 #include "tests/support/temp_folder.h"
 
@@ -50,6 +57,7 @@ class tRecordingView : public tView {
       : tView(tView::kCaption | tView::kSystemMenu, tRect{40, 40, 300, 200}, parent) {}
   std::vector<UINT> seen;
   std::vector<uint32_t> keys;
+  std::vector<uint32_t> codes;  // of key presses and characters
   int sizes = 0;
   bool HandleEvent(tEvent* event) override {
     seen.push_back(event->message);
@@ -61,6 +69,7 @@ class tRecordingView : public tView {
   }
   bool OnKeyDown(const tKeyStroke& key, tEvent* event) override {
     keys.push_back(key.GetChar() ? key.GetChar() : key.GetCode());
+    if (event->message == WM_CHAR || event->message == WM_KEYDOWN) codes.push_back(key.GetCode());
     lastHotKey = event->hotKey;
     return true;
   }
@@ -79,7 +88,12 @@ TEST(EventTest, KeyStrokesOfKeyMessages) {
   };
   const tCase cases[] = {
       {"Shift alone", WM_KEYDOWN, VK_SHIFT, 0, true, false, 0x100, 0},
-      {"Ctrl with character 8", WM_CHAR, 8, 0, false, true, 0x200, 8},
+      {"Ctrl with character 8", WM_CHAR, 8, 0, false, true, 0x248, 8},
+      {"Ctrl with character 13", WM_CHAR, 13, 0, false, true, 0x24D, 13},
+      {"Backspace character", WM_CHAR, 8, 0, false, false, 0, 8},
+      {"Ctrl with digit 1", WM_CHAR, '1', 0, false, true, 0x200, '1'},
+      {"Ctrl with Esc", WM_CHAR, 27, 0, false, true, 0x200, 27},
+      {"Ctrl+S character", WM_CHAR, 19, 0, false, true, 0x253, 19},
       {"Backspace key", WM_KEYDOWN, VK_BACK, 0, false, false, 8, 0},
       {"Alt bit 29", WM_KEYDOWN, 'A', 1 << 29, false, false, 0x441, 0},
       {"WM_SYSCHAR of a", WM_SYSCHAR, 'a', 1 << 29, false, false, 0x441, 0},
@@ -102,18 +116,38 @@ TEST(EventTest, KeyStrokesOfKeyMessages) {
   DestroyWindow(window);
 }
 
-TEST(EventTest, CtrlWithCharacterEightIsCtrlH) {
-  // A character message 8 with Ctrl held, whose key scan is the character itself, reads as
-  // Ctrl + 'H' through the key path: the key code 0x248.
-  HWND window = CreateWindowExA(0, "static", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  win32_post_input(window, WM_KEYDOWN, VK_CONTROL, 0);
-  pump();
-  tEvent event(WM_KEYDOWN, 8, 0, nullptr);
+TEST(EventTest, CtrlHTypedActsOnceAsCtrlHAndBackspaceStaysACharacter) {
+  // Ctrl+H types character 8, whose key scan is the character itself: the character message
+  // reads as Ctrl + 'H' (0x248) and is the one stroke the window sees; the key press before it
+  // stays unhandled (the Ctrl key itself comes first, as 0x200). Ctrl+S reads as Ctrl + 'S' once,
+  // Backspace as the character 8 alone.
   EXPECT_EQ(VkKeyScanA(8), 8);
-  EXPECT_EQ(event.GetKeyStroke().GetCode(), 0x208);
-  win32_post_input(window, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000000u));
+  tRef<tRecordingView> view(new tRecordingView());
+  view->Show();
+  view->SetFocus();
   pump();
-  DestroyWindow(window);
+  struct tCase {
+    const char* what;
+    bool control;
+    WPARAM key;
+    std::vector<uint32_t> codes;
+  };
+  const tCase cases[] = {
+      {"Ctrl+H", true, 'H', {0x200, 0x248}},
+      {"Ctrl+S", true, 'S', {0x200, 0x253}},
+      {"Backspace", false, VK_BACK, {0}},
+  };
+  for (const tCase& c : cases) {
+    view->codes.clear();
+    if (c.control) win32_post_input(view->GetHandle(), WM_KEYDOWN, VK_CONTROL, 1);
+    win32_post_input(view->GetHandle(), WM_KEYDOWN, c.key, 1);
+    win32_post_input(view->GetHandle(), WM_KEYUP, c.key, static_cast<LPARAM>(0xC0000001u));
+    if (c.control)
+      win32_post_input(view->GetHandle(), WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
+    pump();
+    EXPECT_EQ(view->codes, c.codes) << c.what;
+  }
+  view->Kill();
 }
 
 TEST(EventTest, ScrollCodesWheelStepsAndPoints) {
@@ -178,6 +212,108 @@ TEST(WindowTest, CreationMessagesReachTheObjectAndIdsCount) {
   view->SetSize(330, 230);
   pump();
   EXPECT_GE(view->sizes - before, 1);
+  view->Kill();
+}
+
+// A surface of a given size in pixels and millimetres, measuring with a given font.
+class tSizedCanvas : public tCanvas {
+ public:
+  tSizedCanvas(tArea pixels, tArea millimetres, tFont* font)
+      : pixels_(pixels), millimetres_(millimetres), font_(font) {}
+  tRect GetArea() override { return {0, 0, pixels_.width, pixels_.height}; }
+  tArea GetPhysicalSize() override { return millimetres_; }
+  tFont* GetCanvasFont() override { return font_; }
+  HDC AcquireDC() override { return nullptr; }
+  void ReleaseDC() override {}
+
+ private:
+  tArea pixels_;
+  tArea millimetres_;
+  tFont* font_;
+};
+
+// A view that measures with a font of its own.
+class tFontView : public tView {
+ public:
+  explicit tFontView(tFont* font) : tView(tView::kCaption, tRect{60, 60, 200, 120}, nullptr), font_(font) {}
+  tFont* GetCanvasFont() override { return font_; }
+
+ private:
+  tFont* font_;
+};
+
+TEST(CanvasTest, PixelsPerMetreOfTheSurfaceItsPhysicalSizeMeasures) {
+  HDC screen = GetDC(nullptr);
+  const tArea screenPerMetre{GetDeviceCaps(screen, HORZRES) * 1000 / GetDeviceCaps(screen, HORZSIZE),
+                             GetDeviceCaps(screen, VERTRES) * 1000 / GetDeviceCaps(screen, VERTSIZE)};
+  ReleaseDC(nullptr, screen);
+  // 96 pixels per inch: about 3780 per metre.
+  EXPECT_NEAR(screenPerMetre.width, 3780, 10);
+  EXPECT_NEAR(screenPerMetre.height, 3780, 10);
+  // A window measures as its screen, whatever its own size.
+  for (const tRect& area : {tRect{10, 10, 120, 80}, tRect{20, 20, 700, 300}}) {
+    tRef<tView> view(new tView(tView::kCaption, area, nullptr));
+    EXPECT_EQ(view->GetPixelsPerMeter(), screenPerMetre) << area.width;
+    view->Kill();
+  }
+  struct tCase {
+    const char* what;
+    tArea pixels, millimetres, perMetre;
+  };
+  const tCase cases[] = {
+      {"a page at 600 dpi", {4960, 7016}, {210, 297}, {23619, 23622}},
+      {"unequal resolutions", {1000, 500}, {250, 250}, {4000, 2000}},
+      {"no physical size: the screen's", {64, 64}, {0, 0}, screenPerMetre},
+  };
+  for (const tCase& c : cases) {
+    tSizedCanvas canvas(c.pixels, c.millimetres, nullptr);
+    EXPECT_EQ(canvas.GetPixelsPerMeter(), c.perMetre) << c.what;
+  }
+}
+
+TEST(CanvasTest, MeasuresWithTheCanvasFontElseTheSystemFont) {
+  tRef<tFont> system(new tFont(false));
+  tRef<tFont> large(new tFont(0, "Arial", 0, -32, true, false, false, false));
+  const tStr text("Entity Zg");
+  // A window has no canvas font: the system font measures.
+  tRef<tView> plain(new tView(tView::kCaption, tRect{40, 40, 200, 120}, nullptr));
+  EXPECT_EQ(plain->GetCharSize(), system->GetCharSize());
+  EXPECT_EQ(plain->GetMaxCharSize(), system->GetMaxCharSize());
+  EXPECT_EQ(plain->GetTextExtent(text), system->GetTextExtent(text));
+  EXPECT_GT(plain->GetCharSize().width, 0);
+  EXPECT_GT(plain->GetCharSize().height, 0);
+  EXPECT_GE(plain->GetMaxCharSize().width, plain->GetCharSize().width);
+  EXPECT_EQ(plain->GetMaxCharSize().height, plain->GetCharSize().height);
+  EXPECT_GT(plain->GetTextExtent(text).width, plain->GetTextExtent(tStr("Zg")).width);
+  EXPECT_EQ(plain->GetTextExtent(tStr("")).width, 0);
+  plain->Kill();
+  // A canvas font measures instead, on a window as on any surface.
+  tRef<tFontView> view(new tFontView(large.Get()));
+  tSizedCanvas canvas({100, 100}, {10, 10}, large.Get());
+  for (tCanvas* surface : {static_cast<tCanvas*>(view.Get()), static_cast<tCanvas*>(&canvas)}) {
+    EXPECT_EQ(surface->GetCharSize(), large->GetCharSize());
+    EXPECT_EQ(surface->GetMaxCharSize(), large->GetMaxCharSize());
+    EXPECT_EQ(surface->GetTextExtent(text), large->GetTextExtent(text));
+    EXPECT_GE(surface->GetCharSize().height, 32);
+    EXPECT_GT(surface->GetTextExtent(text).width, system->GetTextExtent(text).width);
+  }
+  view->Kill();
+}
+
+TEST(WindowTest, ReadTextGivesTheWindowTextAndEmptyForNone) {
+  tRef<tView> view(new tView(tView::kCaption, tRect{40, 40, 300, 200}, nullptr));
+  auto* line = new tEditLine(tRect{10, 10, 200, 24}, view.Get());
+  tString text("left over");
+  line->SetText(tStr("Größe & Gewicht"));
+  line->ReadText(text);
+  EXPECT_STREQ(text.Str(), "Größe & Gewicht");
+  view->SetText(tStr("Orders"));
+  view->ReadText(text);
+  EXPECT_STREQ(text.Str(), "Orders");
+  line->SetText(tStr(""));
+  line->ReadText(text);
+  EXPECT_STREQ(text.Str(), "");
+  EXPECT_EQ(text.Length(), 0);
   view->Kill();
 }
 
@@ -474,6 +610,117 @@ TEST(MdiTest, FrameWithTwoChildrenClosesOneByMdiDestroy) {
   first->FitToProgramWindow();
   EXPECT_EQ(first->GetAreaInParent(), (tRect{0, 0, 400, 300}));
   frame->Kill();
+}
+
+// The icon a window shows, laid on white, against the resource drawn on white.
+int icon_difference(HWND window, const char* resource, const std::string& name) {
+  const std::string path = grab_path(name);
+  if (!win32_grab_window_icon(window, 32, path.c_str())) return -1;
+  const QImage shown = png_on_white(path);
+  const QImage expected = resource_icon_on_white(tGUI::Get().GetResourceModule(), resource, 32);
+  if (coloured_pixels(expected) < 100 || coloured_pixels(shown) < 100) return -1;  // a blank
+  return largest_channel_difference(shown, expected);
+}
+
+TEST(MdiTest, FrameChildrenAndClassesShowTheProgramsIcons) {
+  tTempFolder folder("icons");
+  tRecordingMainView main(folder / "DALVO.INI");
+  tRef<tMDIAppView> frame(new tMDIAppView());
+  main.frame = frame.Get();
+  frame->SetText("Dalvo");
+  frame->SetArea(tRect{0, 0, 640, 480});
+  frame->Show();
+  tRef<tIcon> program(new tIcon(tResID("DALVOICON")));
+  tRef<tIcon> diagram(new tIcon(tResID("ERDICON")));
+  ASSERT_NE(program->GetHandle(), nullptr);
+  ASSERT_NE(diagram->GetHandle(), nullptr);
+  frame->SetIcon(program.Get());
+  tRef<tDalvoMDIView> withIcon(new tDalvoMDIView(true));
+  withIcon->SetText("Diagram");
+  withIcon->SetIcon(diagram.Get());
+  withIcon->Show();
+  tRef<tDalvoMDIView> without(new tDalvoMDIView(true));
+  without->SetText("Other");
+  without->SetArea(tRect{260, 150, 300, 200});
+  without->Show();
+  pump();
+  // The big icon is the one given; the previous one comes back when it is replaced.
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(frame->GetHandle(), WM_GETICON, ICON_BIG, 0)),
+            program->GetHandle());
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(withIcon->GetHandle(), WM_GETICON, ICON_SMALL2, 0)),
+            diagram->GetHandle());
+  EXPECT_EQ(SendMessageA(without->GetHandle(), WM_GETICON, ICON_BIG, 0), 0);
+  // What shows: the frame's own, the child's own, and the frame's in a child without one.
+  EXPECT_EQ(icon_difference(frame->GetHandle(), "DALVOICON", "icon_main_frame"), 0);
+  EXPECT_EQ(icon_difference(withIcon->GetHandle(), "ERDICON", "icon_mdi_child"), 0);
+  EXPECT_EQ(icon_difference(without->GetHandle(), "DALVOICON", "icon_mdi_child_plain"), 0);
+  // The title bars of both children show their icons (16 pixels) in the frame's picture.
+  const std::string framePath = grab_path("icons_mdi_frame");
+  ASSERT_TRUE(win32_grab_window(frame->GetHandle(), framePath.c_str()));
+  const QImage picture(QString::fromStdString(framePath));
+  ASSERT_FALSE(picture.isNull());
+  // The icon as set (its transparency kept), at the title bar's 16 pixels; only its opaque
+  // pixels are compared, the others mix with the bar's colour.
+  const auto shows_icon_near = [&](tWindow* child, const std::string& iconPng) {
+    const QImage small = QIcon(QPixmap::fromImage(QImage(QString::fromStdString(grab_path(iconPng)))))
+                             .pixmap(16)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    const tRect area = child->GetWindowArea();
+    const tRect frameArea = frame->GetWindowArea();
+    // The smallest mean difference of a 16-pixel square there (the styles scale in their ways).
+    int best = 255;
+    for (int top = area.y - frameArea.y - 30; top < area.y - frameArea.y + 30; ++top)
+      for (int left = area.x - frameArea.x - 8; left < area.x - frameArea.x + 30; ++left) {
+        if (left < 0 || top < 0 || left + 16 > picture.width() || top + 16 > picture.height()) continue;
+        int total = 0;
+        int count = 0;
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 16; ++x) {
+            const QColor b = small.pixelColor(x, y);
+            if (b.alpha() != 255) continue;
+            const QColor a = picture.pixelColor(left + x, top + y);
+            total +=
+                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            count += 3;
+          }
+        if (count > 0) best = std::min(best, total / count);
+      }
+    return best;
+  };
+  // Each title bar shows its own icon, plainly nearer to it than to the other one.
+  const int childOwn = shows_icon_near(withIcon.Get(), "icon_mdi_child");
+  const int childOther = shows_icon_near(withIcon.Get(), "icon_mdi_child_plain");
+  const int plainOwn = shows_icon_near(without.Get(), "icon_mdi_child_plain");
+  const int plainOther = shows_icon_near(without.Get(), "icon_mdi_child");
+  EXPECT_LE(childOwn, 30);
+  EXPECT_LE(plainOwn, 30);
+  EXPECT_GE(childOther, 2 * childOwn);
+  EXPECT_GE(plainOther, 2 * plainOwn);
+  // Replacing the frame's icon reaches the child that shows it through the frame.
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(frame->GetHandle(), WM_SETICON, ICON_BIG,
+                                                 reinterpret_cast<LPARAM>(diagram->GetHandle()))),
+            program->GetHandle());
+  EXPECT_EQ(icon_difference(without->GetHandle(), "ERDICON", "icon_mdi_child_plain_after"), 0);
+  frame->Kill();
+
+  // A window of a class with an icon shows the class icon until it is given one of its own.
+  HINSTANCE module = tGUI::Get().GetResourceModule();
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hIcon = LoadIconA(module, "BROWSERICON");
+  windowClass.lpszClassName = "IconTestClass";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  HWND window = CreateWindowExA(0, "IconTestClass", "Browser", WS_OVERLAPPEDWINDOW, 10, 10, 200, 120, nullptr,
+                                nullptr, nullptr, nullptr);
+  EXPECT_EQ(icon_difference(window, "BROWSERICON", "icon_class"), 0);
+  SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(diagram->GetHandle()));
+  EXPECT_EQ(icon_difference(window, "ERDICON", "icon_class_own"), 0);
+  SendMessageA(window, WM_SETICON, ICON_BIG, 0);
+  EXPECT_EQ(icon_difference(window, "BROWSERICON", "icon_class_again"), 0);
+  DestroyWindow(window);
+  DestroyIcon(windowClass.hIcon);
+  UnregisterClassA("IconTestClass", nullptr);
 }
 
 TEST(MdiTest, PopUpFormClosesWithMenuBarOnly) {
