@@ -417,11 +417,12 @@ bool tTextWindow::OnKeyDown(const tKeyStroke& key, tEvent* event) {
 bool tTextWindow::ExecuteModal(bool release) {
   tGUI& gui = tGUI::Get();
   AddRef();  // the run keeps the window, whoever lets it go meanwhile
-  Show();
-  BringToTop();
+  // The owner is disabled first: shown then, the window runs modal for it.
   tWindow* owner = current_dialog();
   if (!owner) owner = GetParent();
   if (owner) owner->Enable(false);
+  Show();
+  BringToTop();
   modal_ = true;
   quit_ = false;
   gui.PushModal(this);

@@ -157,7 +157,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   // the box with it. Qt's application modality keeps the other windows out meanwhile.
   QMessageBox box;
   box.setWindowModality(Qt::ApplicationModal);
-  if (auto window = find_window(owner ? GetAncestor(owner, GA_ROOT) : nullptr)) {
+  // A box without owner stays above the active window all the same, else the window manager
+  // lets a click on the frame hide it.
+  if (auto window = find_window(owner ? GetAncestor(owner, GA_ROOT) : GetActiveWindow())) {
     box.winId();
     if (box.windowHandle() != nullptr && window->widget->windowHandle() != nullptr)
       box.windowHandle()->setTransientParent(window->widget->windowHandle());
