@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,26 @@
 #include "tests/platform/win32/win32_test_support.h"
 
 namespace {
+
+// Keys typed into the open pop-up one by one, each from the event loop, Escape while one stays
+// open after the last. The next press is queued before a key goes in: a key that opens a
+// sub-menu returns only once it closes. The state is shared with the queued presses: the last
+// one's follower may run after the menu closed, even in a later test, and then finds it over.
+struct tPresses {
+  std::vector<int> keys;  // Qt keys, or letters
+  bool over = false;
+};
+
+void press_next(const std::shared_ptr<tPresses>& presses) {
+  QWidget* popup = QApplication::activePopupWidget();
+  if (popup == nullptr || presses->over) return;
+  const int key = presses->keys.empty() ? int(Qt::Key_Escape) : presses->keys.front();
+  if (!presses->keys.empty()) presses->keys.erase(presses->keys.begin());
+  QTimer::singleShot(0, [presses] { press_next(presses); });
+  const QString text = key < 128 ? QString(QChar(key)) : QString();
+  QKeyEvent event(QEvent::KeyPress, key < 128 ? Qt::Key_unknown : key, Qt::NoModifier, text);
+  QApplication::sendEvent(popup, &event);
+}
 
 // A menu with a File pop-up: Open, Save (Ctrl+S), a separator, a grey Print, a checked Wrap and
 // a Recent sub-menu of two files.
@@ -281,26 +302,13 @@ TEST_F(MenuTest, InteractivePopupByKeys) {
   for (const tInteractiveCase& c : cases) {
     SCOPED_TRACE(c.what);
     tSampleMenu menu;
-    std::vector<int> keys = c.keys;
-    std::function<void()> press = [&keys, &press] {
-      QWidget* popup = QApplication::activePopupWidget();
-      if (popup == nullptr) return;
-      if (keys.empty()) {
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(popup, &escape);
-        if (QApplication::activePopupWidget() != nullptr) QTimer::singleShot(0, press);
-        return;
-      }
-      const int key = keys.front();
-      keys.erase(keys.begin());
-      const QString text = key < 128 ? QString(QChar(key)) : QString();
-      QKeyEvent event(QEvent::KeyPress, key < 128 ? Qt::Key_unknown : key, Qt::NoModifier, text);
-      QApplication::sendEvent(popup, &event);
-      QTimer::singleShot(0, press);
-    };
-    QTimer::singleShot(0, press);
+    auto presses = std::make_shared<tPresses>();
+    presses->keys = c.keys;
+    QTimer::singleShot(0, [presses] { press_next(presses); });
     const BOOL result = TrackPopupMenu(menu.file, TPM_RETURNCMD, 20, 20, 0, window_, nullptr);
+    presses->over = true;
     EXPECT_EQ(result, c.command);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     DestroyMenu(menu.bar);
   }
 }
@@ -340,18 +348,9 @@ TEST_F(MenuTest, LeftAndRightMoveBetweenTheBarsPopups) {
     AppendMenuA(menu.bar, 0, 30, "&Help");
     AppendMenuA(menu.bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
     SetMenu(frame, menu.bar);
-    std::vector<int> keys = c.keys;
-    std::function<void()> press = [&keys, &press] {
-      QWidget* popup = QApplication::activePopupWidget();
-      if (popup == nullptr) return;
-      const int key = keys.empty() ? int(Qt::Key_Escape) : keys.front();
-      if (!keys.empty()) keys.erase(keys.begin());
-      // The next key first: a key that opens a sub-menu returns only once it closes.
-      QTimer::singleShot(0, press);
-      QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-      QApplication::sendEvent(popup, &event);
-    };
-    QTimer::singleShot(0, press);
+    auto presses = std::make_shared<tPresses>();
+    presses->keys = c.keys;
+    QTimer::singleShot(0, [presses] { press_next(presses); });
     seen_messages().clear();
     SendMessageA(frame, WM_SYSKEYDOWN, VK_F1 + 9, 0);  // F10: the bar opens at its first pop-up
     pump_messages();
@@ -360,7 +359,8 @@ TEST_F(MenuTest, LeftAndRightMoveBetweenTheBarsPopups) {
       if (seen.window == frame && seen.message == WM_COMMAND) commands.push_back(LOWORD(seen.wParam));
     EXPECT_EQ(commands,
               (c.command != 0 ? std::vector<WORD>{static_cast<WORD>(c.command)} : std::vector<WORD>{}));
-    EXPECT_TRUE(keys.empty());
+    presses->over = true;
+    EXPECT_TRUE(presses->keys.empty());
     SetMenu(frame, nullptr);
     DestroyMenu(menu.bar);
     DestroyWindow(frame);
