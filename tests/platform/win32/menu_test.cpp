@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -372,6 +373,72 @@ TEST_F(MenuTest, GrabOfAPopup) {
   const std::string file = WIN32_GRAB_FOLDER "/menu_popup.png";
   ASSERT_TRUE(win32_grab_menu(menu.file, window_, 1, file.c_str()));
   DestroyMenu(menu.bar);
+}
+
+// Owner-drawn items: the owner draws the item, the layer adds the arrow of one that opens a
+// sub-menu, in the text colour of the item's state, and none to one that does not.
+LRESULT drawing_owner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MEASUREITEM) {
+    auto* measured = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    measured->itemWidth = 90;
+    measured->itemHeight = 24;
+    return TRUE;
+  }
+  if (message == WM_DRAWITEM) {
+    auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    const bool selected = (draw->itemState & ODS_SELECTED) != 0;
+    FillRect(draw->hDC, &draw->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    SetBkMode(draw->hDC, TRANSPARENT);
+    SetTextColor(draw->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    RECT text = draw->rcItem;
+    text.left += 20;
+    DrawTextA(draw->hDC, "Item", 4, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    return TRUE;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(MenuTest, OwnerDrawnSubMenuItemsShowTheirArrow) {
+  const HWND owner = make_parent_window("MenuDrawingOwner", drawing_owner, 300, 200);
+  HMENU popup = CreatePopupMenu();
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(sub, 0, 60, "&Entity");
+  AppendMenuA(popup, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(sub), nullptr);
+  AppendMenuA(popup, MF_OWNERDRAW, 61, nullptr);
+  AppendMenuA(popup, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), nullptr);
+  struct tCase {
+    int highlight;
+    const char* file;
+  };
+  for (const tCase& test :
+       {tCase{1, "/menu_owner_drawn.png"}, tCase{2, "/menu_owner_drawn_highlighted.png"}}) {
+    SCOPED_TRACE(test.file);
+    const std::string file = std::string(WIN32_GRAB_FOLDER) + test.file;
+    ASSERT_TRUE(win32_grab_menu(popup, owner, test.highlight, file.c_str()));
+    const QImage picture(QString::fromStdString(file));
+    const int frame = (picture.height() - 3 * 24) / 2;
+    ASSERT_EQ(picture.height(), 3 * 24 + 2 * frame) << "the items are 24 high";
+    // The pixels of the text colour in the right 16 columns of each item.
+    const auto marked = [&picture, frame](int item, QRgb colour) {
+      int count = 0;
+      for (int y = frame + item * 24; y < frame + (item + 1) * 24; ++y)
+        for (int x = picture.width() - 16 - frame; x < picture.width() - frame; ++x)
+          if ((picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++count;
+      return count;
+    };
+    const COLORREF text = GetSysColor(COLOR_MENUTEXT);
+    const COLORREF bright = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    const QRgb menuText = qRgb(GetRValue(text), GetGValue(text), GetBValue(text));
+    const QRgb highlightText = qRgb(GetRValue(bright), GetGValue(bright), GetBValue(bright));
+    EXPECT_GE(marked(0, menuText), 10);
+    EXPECT_EQ(marked(1, menuText), 0);
+    if (test.highlight == 2)
+      EXPECT_GE(marked(2, highlightText), 10);
+    else
+      EXPECT_GE(marked(2, menuText), 10);
+  }
+  DestroyMenu(popup);
+  DestroyWindow(owner);
 }
 
 }  // namespace
