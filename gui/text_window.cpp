@@ -189,6 +189,51 @@ void tTextWindow::HoldOnScreen(tRect area) {
   SetArea(area);
 }
 
+// The window grows so that its text shows whole, its longest line across and every line down,
+// never beyond the screen's work area; a window larger than its text keeps its size.
+void tTextWindow::FitToText() {
+  tWindow* control = GetTextControl();
+  if (!control || !control->GetHandle()) return;
+  const std::string text = GetText().Str();
+  if (text.empty()) return;
+  HWND handle = control->GetHandle();
+  HDC dc = ::GetDC(handle);
+  auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(handle, WM_GETFONT, 0, 0));
+  if (!font) font = default_gui_font()->GetHandle();
+  HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  // Lines past the screen's height, and characters past its width, change nothing.
+  constexpr int32_t kMostLines = 500;
+  constexpr size_t kMostCharacters = 400;
+  int32_t widest = 0;
+  int32_t lines = 0;
+  for (size_t start = 0; start <= text.size() && lines < kMostLines; ++lines) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    size_t length = end - start;
+    if (length > 0 && text[start + length - 1] == '\r') --length;
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data() + start, static_cast<int>(std::min(length, kMostCharacters)),
+                          &size);
+    widest = std::max<int32_t>(widest, size.cx);
+    start = end + 1;
+  }
+  SelectObject(dc, previous);
+  ::ReleaseDC(handle, dc);
+  const tRect outer = GetOuterArea();
+  const tRect inner = control->GetAreaInParent();
+  // The window's frame, strip and status bar around the text, the scroll bars and a margin.
+  const int32_t width =
+      widest + 2 * metrics.tmAveCharWidth + GetSystemMetrics(SM_CXVSCROLL) + outer.width - inner.width;
+  const int32_t height =
+      (lines + 1) * metrics.tmHeight + GetSystemMetrics(SM_CYHSCROLL) + outer.height - inner.height;
+  tRect area = outer;
+  area.width = std::max(area.width, width);
+  area.height = std::max(area.height, height);
+  if (area.width != outer.width || area.height != outer.height) SetArea(fit_to_work_area(area));
+}
+
 void tTextWindow::TakeMainViewFonts() {
   tAppView* frame = app_view();
   if (!frame) return;
@@ -371,6 +416,10 @@ bool tTextWindow::OnPrint(tClassX*, int32_t) {
 
 void tTextWindow::Show() {
   UpdateUndoRedo();
+  if (!fitted_) {
+    fitted_ = true;
+    FitToText();
+  }
   tPopUpView::Show();
   if (tWindow* control = GetTextControl()) {
     control->Show();
@@ -417,11 +466,12 @@ bool tTextWindow::OnKeyDown(const tKeyStroke& key, tEvent* event) {
 bool tTextWindow::ExecuteModal(bool release) {
   tGUI& gui = tGUI::Get();
   AddRef();  // the run keeps the window, whoever lets it go meanwhile
-  Show();
-  BringToTop();
+  // The owner is disabled first: shown then, the window runs modal for it.
   tWindow* owner = current_dialog();
   if (!owner) owner = GetParent();
   if (owner) owner->Enable(false);
+  Show();
+  BringToTop();
   modal_ = true;
   quit_ = false;
   gui.PushModal(this);

@@ -110,6 +110,7 @@ class tTextWindow : public tPopUpView {
  private:
   void BuildToolStrip();
   void HoldOnScreen(tRect area);
+  void FitToText();
   void TakeMainViewFonts();
   bool PrintPlain(tPrinter* printer, const tStr& title, const tStr& text, int32_t copies);
 
@@ -124,6 +125,7 @@ class tTextWindow : public tPopUpView {
   tHandlerBinding closeHandler_;
   bool quit_ = false;
   bool modal_ = false;
+  bool fitted_ = false;  // grown to its text on the first show
   tString statusLine_;
   tString statusColumn_;
 };

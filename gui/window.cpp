@@ -955,6 +955,18 @@ tWindow* tWindowIter::Next() {
   return static_cast<tWindow*>(children_->At(++position_));
 }
 
+tRect fit_to_work_area(const tRect& area) {
+  RECT work{};
+  if (area.width <= 0 || area.height <= 0 || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
+    return area;
+  tRect fitted = area;
+  fitted.width = std::min<int32_t>(area.width, work.right - work.left);
+  fitted.height = std::min<int32_t>(area.height, work.bottom - work.top);
+  fitted.x = std::clamp<int32_t>(area.x, work.left, work.right - fitted.width);
+  fitted.y = std::clamp<int32_t>(area.y, work.top, work.bottom - fitted.height);
+  return fitted;
+}
+
 bool is_static_control(HWND window) {
   if (!window) return false;
   char name[7] = {};

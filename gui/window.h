@@ -261,3 +261,6 @@ class tWindowIter {
 
 // The class name of the window is exactly "Static" (at most 6 characters read).
 bool is_static_control(HWND window);
+
+// A top-level window's area moved and shrunk into the screen's work area; an empty area as it is.
+tRect fit_to_work_area(const tRect& area);

@@ -12,7 +12,7 @@ packages=(
   libuemf-dev emf2svg poppler-utils libwmf-bin fonts-urw-base35
   odbc-postgresql odbc-mariadb postgresql mariadb-server mariadb-client
   firebird3.0-server firebird3.0-utils
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps x11-utils openbox imagemagick
 )
 
 missing=()

@@ -260,7 +260,8 @@ void tDalvoView::LoadSettings() {
   diagramExtent_ = tRect{0, 0, 8000, 8000};
   s.codepage = ReadIniString("Codepage", "0");
   // 5. The main window's place.
-  s.window = ReadIniArea("window", GetAreaInParent());
+  // A saved place off the screen, or larger than it, comes back inside it.
+  s.window = fit_to_work_area(ReadIniArea("window", GetAreaInParent()));
   s.maximized = ReadIniBool("maximized", false);
   if (s.maximized) {
     SetNormalArea(s.window);

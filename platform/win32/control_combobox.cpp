@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -19,11 +20,24 @@ using namespace win32;
 
 namespace {
 
-// The widget, telling the control when its list opens and closes.
+// The widget, telling the control when its list opens and closes. Under an inner edit it draws
+// no text of its own: the edit shows it, once.
 class tComboView : public QComboBox {
  public:
-  explicit tComboView(HWND handle) : handle_(handle) {}
+  tComboView(HWND handle, bool underEdit) : handle_(handle), underEdit_(underEdit) {}
   bool Dropped() const { return dropped_; }
+  void paintEvent(QPaintEvent* event) override {
+    if (!underEdit_) {
+      QComboBox::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  }
   void showPopup() override {
     if (dropped_) return;
     dropped_ = true;
@@ -39,6 +53,7 @@ class tComboView : public QComboBox {
 
  private:
   HWND handle_;
+  bool underEdit_;
   bool dropped_ = false;
 };
 
@@ -149,15 +164,16 @@ void lay_out(tCombo& combo) {
   combo.combo->setGeometry(QRect(window->ClientOrigin(), QSize(client.width(), height)));
   if (combo.edit != nullptr) {
     // The style's field across, the view's height less its frame down: the text is not cut.
-    const QRect field = field_rect(combo, QStyle::SC_ComboBoxEditField);
-    const QRect view = combo.combo->geometry();
+    // The edit is a child of the combo box: placed from its client origin, where the view starts.
+    const QRect field = field_rect(combo, QStyle::SC_ComboBoxEditField).translated(-window->ClientOrigin());
+    const QRect view = combo.combo->geometry().translated(-window->ClientOrigin());
     MoveWindow(combo.edit, field.x(), view.y() + 1, field.width(), std::max(1, view.height() - 2), TRUE);
   }
 }
 
 void make_view(tCombo& combo) {
   const HWND handle = combo.handle;
-  auto* view = new tComboView(handle);
+  auto* view = new tComboView(handle, editable(handle));
   view->setInsertPolicy(QComboBox::NoInsert);
   QObject::connect(view, &QComboBox::activated, view, [handle](int index) {
     tCombo* record = find_combo(handle);

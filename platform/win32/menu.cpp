@@ -228,6 +228,22 @@ tPopupLayout layout_popup(HMENU menu, HWND owner, HDC measure) {
   return layout;
 }
 
+// The arrow at the right of an item that opens a sub-menu, in the middle of its height; drawn
+// after the owner has drawn an owner-drawn item, as the system does.
+void draw_sub_menu_arrow(HDC dc, const tMenuEntry& entry, const RECT& rect, bool highlighted) {
+  const bool disabled = (entry.state & (MF_GRAYED | MF_DISABLED)) != 0;
+  const int middle = (rect.top + rect.bottom) / 2;
+  const POINT arrow[3] = {
+      {rect.right - 12, middle - 4}, {rect.right - 8, middle}, {rect.right - 12, middle + 4}};
+  HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(disabled      ? COLOR_GRAYTEXT
+                                                       : highlighted ? COLOR_HIGHLIGHTTEXT
+                                                                     : COLOR_MENUTEXT));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  Polygon(dc, arrow, 3);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+}
+
 void draw_string_item(HDC dc, const tMenuEntry& entry, const RECT& rect, bool highlighted) {
   const bool disabled = (entry.state & (MF_GRAYED | MF_DISABLED)) != 0;
   if (entry.type & MFT_SEPARATOR) {
@@ -255,15 +271,7 @@ void draw_string_item(HDC dc, const tMenuEntry& entry, const RECT& rect, bool hi
     DrawTextA(dc, shortcut.c_str(), static_cast<int>(shortcut.size()), &textRect,
               DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
   }
-  if (entry.subMenu != nullptr) {
-    const POINT arrow[3] = {
-        {rect.right - 12, rect.top + 6}, {rect.right - 8, rect.top + 10}, {rect.right - 12, rect.top + 14}};
-    HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    Polygon(dc, arrow, 3);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-  }
+  if (entry.subMenu != nullptr) draw_sub_menu_arrow(dc, entry, rect, highlighted);
   SelectObject(dc, oldFont);
 }
 
@@ -296,6 +304,7 @@ QImage render_popup(HMENU menu, HWND owner, int highlight, tPopupLayout& layout)
                           dc,       rect, entry.data};
       if (owner != nullptr) SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
       RestoreDC(dc, saved);
+      if (entry.subMenu != nullptr) draw_sub_menu_arrow(dc, entry, rect, highlighted);
     } else {
       draw_string_item(dc, entry, rect, highlighted);
     }

@@ -2,9 +2,16 @@
 
 #include "platform/win32/message_box.h"
 
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win_private.h"
@@ -12,6 +19,33 @@
 using namespace win32;
 
 namespace {
+
+// A text taller than the screen's work area scrolls inside the box, so that the box and its
+// buttons stay on the screen; a text that fits is shown as the box lays it out.
+void fit_box_to_screen(QMessageBox& box) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (screen == nullptr || label == nullptr || grid == nullptr) return;
+  // Room for the window manager's frame and caption.
+  const int room = screen->availableGeometry().height() - 80;
+  const int wanted = box.sizeHint().height();
+  if (wanted <= room) return;
+  const int index = grid->indexOf(label);
+  if (index < 0) return;
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(index, &row, &column, &rows, &columns);
+  const int textHeight = label->sizeHint().height();
+  grid->removeWidget(label);
+  auto* scroll = new QScrollArea(&box);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(label);
+  scroll->setMinimumWidth(label->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+  scroll->setFixedHeight(std::max(60, room - (wanted - textHeight)));
+  grid->addWidget(scroll, row, column, rows, columns);
+}
 
 // The script and the record of one test.
 struct tScriptState {
@@ -157,7 +191,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   // the box with it. Qt's application modality keeps the other windows out meanwhile.
   QMessageBox box;
   box.setWindowModality(Qt::ApplicationModal);
-  if (auto window = find_window(owner ? GetAncestor(owner, GA_ROOT) : nullptr)) {
+  // A box without owner stays above the active window all the same, else the window manager
+  // lets a click on the frame hide it.
+  if (auto window = find_window(owner ? GetAncestor(owner, GA_ROOT) : GetActiveWindow())) {
     box.winId();
     if (box.windowHandle() != nullptr && window->widget->windowHandle() != nullptr)
       box.windowHandle()->setTransientParent(window->widget->windowHandle());
@@ -189,6 +225,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (index == defaultIndex) box.setDefaultButton(button);
     if (isCancel) box.setEscapeButton(button);
   }
+  fit_box_to_screen(box);
   const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
   if (disableOwner) EnableWindow(owner, FALSE);
   box.exec();

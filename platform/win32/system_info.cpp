@@ -2,6 +2,7 @@
 // double-click interval, and showing or hiding a window's owned pop-ups.
 
 #include <QApplication>
+#include <QScreen>
 #include <algorithm>
 #include <cstring>
 
@@ -64,6 +65,15 @@ BOOL SetDoubleClickTime(UINT milliseconds) {
 }
 
 BOOL SystemParametersInfoA(UINT action, UINT, void* data, UINT) {
+  if (action == SPI_GETWORKAREA && data) {
+    win32_ensure_application();
+    QRect available(0, 0, 1024, 768);
+    if (QGuiApplication::primaryScreen() != nullptr)
+      available = QGuiApplication::primaryScreen()->availableGeometry();
+    *static_cast<RECT*>(data) = RECT{available.left(), available.top(), available.left() + available.width(),
+                                     available.top() + available.height()};
+    return TRUE;
+  }
   if (action != SPI_GETNONCLIENTMETRICS || !data) return FALSE;
   auto* metrics = static_cast<NONCLIENTMETRICSA*>(data);
   if (metrics->cbSize < sizeof(NONCLIENTMETRICSA)) return FALSE;

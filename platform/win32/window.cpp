@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 
@@ -130,6 +131,47 @@ void win32::place_window(tWindow& window, const QRect& rectInParent) {
 
 namespace {
 
+// How the window manager frames a top-level window, from its styles: a caption with the boxes
+// the styles ask for; a pop-up without caption has no frame (a sizing one keeps its border). An
+// owned window without minimise and maximise boxes is a dialog to the window manager.
+Qt::WindowFlags top_level_flags(const tWindow& window) {
+  const DWORD style = window.style;
+  const bool boxes = (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
+  Qt::WindowFlags flags = window.owner != nullptr && !boxes ? Qt::Dialog : Qt::Window;
+  const bool caption = !(style & WS_POPUP) || (style & WS_CAPTION) == WS_CAPTION;
+  if (!caption) return flags | ((style & WS_THICKFRAME) ? Qt::CustomizeWindowHint : Qt::FramelessWindowHint);
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+// An owned window stays above its owner: the window manager learns the owner as the window's
+// transient parent. No Qt parent: disabling the owner, as a modal run does, would disable it too.
+void link_owner(tWindow& window) {
+  if (window.widget == nullptr || window.parent != nullptr) return;
+  QWindow* ownerHandle = nullptr;
+  if (auto owner = find_window(window.owner); owner && owner->widget != nullptr && owner.get() != &window) {
+    owner->widget->winId();
+    ownerHandle = owner->widget->windowHandle();
+  }
+  if (ownerHandle == nullptr && window.widget->windowHandle() == nullptr) return;
+  window.widget->winId();
+  if (QWindow* handle = window.widget->windowHandle(); handle && handle->transientParent() != ownerHandle)
+    handle->setTransientParent(ownerHandle);
+}
+
+// An owned window shown while its owner is disabled runs modal for it: it blocks the owner's
+// input, and the window manager keeps it in front as a modal dialog.
+void set_modality(tWindow& window) {
+  if (window.widget == nullptr || window.parent != nullptr) return;
+  auto owner = find_window(window.owner);
+  const Qt::WindowModality modality =
+      owner != nullptr && (owner->style & WS_DISABLED) ? Qt::WindowModal : Qt::NonModal;
+  if (window.widget->windowModality() != modality) window.widget->setWindowModality(modality);
+}
+
 bool set_visible(tWindow& window, bool show) {
   const bool wasVisible = window.visible;
   if (wasVisible != show) {
@@ -140,6 +182,10 @@ bool set_visible(tWindow& window, bool show) {
       window.style |= WS_VISIBLE;
     else
       window.style &= ~WS_VISIBLE;
+    if (show && window.parent == nullptr) {
+      link_owner(window);
+      set_modality(window);
+    }
     if (window.widget != nullptr) window.widget->setVisible(show);
     if (window.frame != nullptr) window.frame->setVisible(show);
     if (show && window.update.isEmpty()) InvalidateRect(window.handle, nullptr, TRUE);
@@ -417,6 +463,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     state.topLevels.push_back(window->handle);
 
   window->widget = new tWindowWidget(window->handle, parentWidget);
+  if (window->parent == nullptr) {
+    window->widget->setWindowFlags(top_level_flags(*window));
+    link_owner(*window);
+  }
   if (style & WS_DISABLED) window->widget->setEnabled(false);
   if (window->parent == nullptr && windowName != nullptr) {
     window->widget->setWindowTitle(QString::fromUtf8(windowName));
@@ -558,7 +608,10 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
       window->instance = reinterpret_cast<HINSTANCE>(value);
       break;
     case GWLP_HWNDPARENT:
-      if (window->parent == nullptr) window->owner = reinterpret_cast<HWND>(value);
+      if (window->parent == nullptr) {
+        window->owner = reinterpret_cast<HWND>(value);
+        link_owner(*window);
+      }
       break;
     case GWLP_ID:
       window->id = value;

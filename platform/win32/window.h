@@ -354,8 +354,8 @@ BOOL ShowOwnedPopups(HWND owner, BOOL show);
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT milliseconds);
 
-// SystemParametersInfoA: only the non-client metrics are kept. The fonts are "MS Sans Serif" 8
-// points (the caption font bold), the sizes those of GetSystemMetrics.
+// SystemParametersInfoA: only the non-client metrics and the work area are kept. The fonts are "MS Sans
+// Serif" 8 points (the caption font bold), the sizes those of GetSystemMetrics.
 struct NONCLIENTMETRICSA {
   UINT cbSize;
   int iBorderWidth;
@@ -374,5 +374,7 @@ struct NONCLIENTMETRICSA {
   LOGFONTA lfMessageFont;
 };
 inline constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+// The work area: the screen less the desktop's panels, a RECT.
+inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 // FALSE for another action, or for non-client metrics whose cbSize is smaller than the record.
 BOOL SystemParametersInfoA(UINT action, UINT param, void* data, UINT winIni);

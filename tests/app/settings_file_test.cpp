@@ -339,4 +339,39 @@ TEST_F(SettingsFileTest, PasswordsAreStartValuesAndNeverWritten) {
   }
 }
 
+// The main window's saved place comes back inside the screen's work area: moved in when it lies
+// off the screen, shrunk to the work area when it is larger; a place inside stays as it was.
+TEST_F(SettingsFileTest, TheSavedMainWindowAreaIsFittedToTheScreen) {
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  const int width = work.right - work.left;
+  const int height = work.bottom - work.top;
+  const int half = width / 2;
+  const int third = height / 3;
+  struct tCase {
+    const char* name;
+    tRect saved;
+    tRect fitted;
+  };
+  const tCase cases[] = {
+      {"inside", {work.left + 10, work.top + 20, half, third}, {work.left + 10, work.top + 20, half, third}},
+      {"off to the right and below",
+       {work.right + 500, work.bottom + 300, half, third},
+       {work.right - half, work.bottom - third, half, third}},
+      {"off to the left and above", {-3000, -2000, half, third}, {work.left, work.top, half, third}},
+      {"larger than the screen",
+       {work.left + 40, work.top + 40, width * 2, height * 3},
+       {work.left, work.top, width, height}},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    Close();  // the close writes the settings back: the file is written after it
+    WriteSettings("[Dalvo]\nwindow=" + std::to_string(test.saved.x) + "," + std::to_string(test.saved.y) +
+                  "," + std::to_string(test.saved.width) + "," + std::to_string(test.saved.height) + "\n");
+    tDalvoView& view = Open();
+    EXPECT_EQ(view.Settings().window, test.fitted);
+    EXPECT_EQ(view.GetAreaInParent(), test.fitted);
+  }
+}
+
 }  // namespace

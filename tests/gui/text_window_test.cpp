@@ -284,6 +284,58 @@ TEST_F(TextWindowTest, GrabShowsToolStripTextAndStatusBar) {
   Destroy(window);
 }
 
+// A window opened at the small default area grows on its first show until its text fits, within
+// the screen's work area; a short text keeps the area it was given.
+TEST_F(TextWindowTest, OpensAtASizeThatFitsItsText) {
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  std::string wide;
+  for (int line = 0; line < 30; ++line)
+    wide += "Line " + std::to_string(line) + ": " + std::string(70, 'x') + "\r\n";
+  std::string tall;
+  for (int line = 0; line < 600; ++line) tall += "Line " + std::to_string(line) + "\r\n";
+  struct tCase {
+    const char* name;
+    std::string text;
+    bool grows;
+  };
+  const tCase cases[] = {
+      {"short", "Two lines\r\nof text", false}, {"wide", wide, true}, {"tall", tall, true}};
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    tTextWindow* window = Make(true, true, {60, 60, 300, 200});
+    window->AppendText(test.text.c_str());
+    window->Show();
+    const tRect area = window->GetOuterArea();
+    if (!test.grows) {
+      EXPECT_EQ(area.width, 300);
+      EXPECT_EQ(area.height, 200);
+    } else {
+      EXPECT_TRUE(area.width > 300 || area.height > 200);
+    }
+    EXPECT_GE(area.x, work.left);
+    EXPECT_GE(area.y, work.top);
+    EXPECT_LE(area.x + area.width, work.right);
+    EXPECT_LE(area.y + area.height, work.bottom);
+    if (std::string(test.name) == "wide") {
+      // The longest line shows whole: dark pixels up to its end, none cut at the right edge.
+      const QImage image = grab_window_image(window->GetHandle(), "text_window_wide");
+      ASSERT_FALSE(image.isNull());
+      const tRect text = window->GetTextControl()->GetAreaInParent();
+      const tRect client = window->GetLocalArea();
+      const int left = image.width() - client.width + text.x;
+      const int top = image.height() - client.height + text.y;
+      EXPECT_GT(count_near(image, 0x000000, QRect(left, top, text.width - 12, text.height), 90), 500);
+      EXPECT_EQ(count_near(image, 0x000000, QRect(left + text.width - 12, top, 10, text.height), 90), 0);
+      EXPECT_GT(area.width, 450);
+      EXPECT_GT(area.height, 30 * 13);
+    }
+    if (std::string(test.name) == "tall")
+      EXPECT_EQ(area.height, std::min<int>(work.bottom - work.top, area.height));
+    Destroy(window);
+  }
+}
+
 }  // namespace
 
 TEST_F(TextWindowTest, MemoCellsAreEditedInAModalTextWindow) {

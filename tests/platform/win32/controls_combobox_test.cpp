@@ -5,12 +5,15 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/win32/controls_private.h"
+#include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
 
 using namespace win32;
@@ -223,6 +226,93 @@ TEST_F(ComboBoxTest, MouseReachesASubclassFirst) {
   EXPECT_EQ(combo_mouse, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
   EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);  // the swallowed press opened nothing
   EXPECT_EQ(notifications(combo), std::vector<WORD>{});
+}
+
+// The rows and columns of a picture's part that hold text-coloured (dark) pixels.
+struct tInk {
+  int top = -1, bottom = -1;  // rows, in the part
+  int columns = 0;            // columns with ink
+};
+tInk ink_in(const QImage& picture, const QRect& part) {
+  tInk ink;
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    for (int x = part.left(); x <= part.right(); ++x)
+      if (qGray(picture.pixel(x, y)) < 110) {
+        if (ink.top < 0) ink.top = y - part.top();
+        ink.bottom = y - part.top();
+      }
+  for (int x = part.left(); x <= part.right(); ++x)
+    for (int y = part.top(); y <= part.bottom(); ++y)
+      if (qGray(picture.pixel(x, y)) < 110) {
+        ++ink.columns;
+        break;
+      }
+  return ink;
+}
+
+// An editable combo box draws its text once, in its inner edit, as a drop-down list draws its
+// selection: the same ink, as high as one line of text, inside the field and not cut, whatever
+// height the window was given (a tool bar gives its zoom box less than the field wants).
+TEST_F(ComboBoxTest, EditableKindDrawsItsTextOnce) {
+  struct tCase {
+    const char* name;
+    int height;  // given to the window after creation; 0 keeps the field's
+    DWORD style;
+    DWORD exStyle;
+  };
+  // The GUI library's editable kind has a border and a sunken edge, and takes its font later.
+  const DWORD framed = WS_BORDER | WS_VSCROLL | CBS_AUTOHSCROLL;
+  const tCase cases[] = {{"field height", 0, 0, 0},
+                         {"tool bar height", 20, 0, 0},
+                         {"taller list", 200, 0, 0},
+                         {"framed", 0, framed, WS_EX_CLIENTEDGE},
+                         {"framed, tool bar height", 22, framed, WS_EX_CLIENTEDGE}};
+  LOGFONTA logical{};
+  logical.lfHeight = -11;
+  logical.lfWeight = 400;
+  std::strcpy(logical.lfFaceName, "MS Sans Serif");
+  const HFONT font = CreateFontIndirectA(&logical);
+  const HWND reference = make_combo(CBS_DROPDOWNLIST);
+  add(reference, "100%");
+  SendMessageA(reference, CB_SETCURSEL, 0, 0);
+  for (const tCase& test : cases) {
+    SendMessageA(reference, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SCOPED_TRACE(test.name);
+    const HWND combo =
+        CreateWindowExA(test.exStyle, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | test.style, 5,
+                        60, 150, 120, parent_, reinterpret_cast<HMENU>(45), nullptr, nullptr);
+    SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    add(combo, "100%");
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    if (test.height > 0) SetWindowPos(combo, nullptr, 0, 0, 150, test.height, SWP_NOMOVE | SWP_NOZORDER);
+    pump_messages();
+    const std::string file = std::string(WIN32_GRAB_FOLDER "/combo_editable_") + std::to_string(test.height) +
+                             (test.style != 0 ? "_framed" : "") + ".png";
+    ASSERT_TRUE(win32_grab_window(parent_, file.c_str()));
+    const QImage picture(QString::fromStdString(file));
+    ASSERT_FALSE(picture.isNull());
+    RECT field{}, list{};
+    GetWindowRect(combo, &field);
+    GetWindowRect(reference, &list);
+    POINT origin{0, 0};
+    ClientToScreen(parent_, &origin);
+    // The text part of each field: left of the button.
+    const QRect textPart(field.left - origin.x + 2, field.top - origin.y + 2, 100,
+                         field.bottom - field.top - 4);
+    const QRect listPart(list.left - origin.x + 2, list.top - origin.y + 2, 100, list.bottom - list.top - 4);
+    const tInk edited = ink_in(picture, textPart);
+    const tInk listed = ink_in(picture, listPart);
+    ASSERT_GE(listed.top, 0);
+    ASSERT_GE(edited.top, 0) << "no text in the editable field";
+    EXPECT_EQ(edited.bottom - edited.top, listed.bottom - listed.top) << "the text is drawn twice or cut";
+    EXPECT_NEAR(edited.columns, listed.columns, 2);
+    // Inside the field with room above and below, near its middle.
+    EXPECT_GE(edited.top, 1);
+    EXPECT_LE(edited.bottom, textPart.height() - 2);
+    EXPECT_NEAR(edited.top + edited.bottom, textPart.height() - 1, 4);
+    DestroyWindow(combo);
+  }
+  DeleteObject(font);
 }
 
 }  // namespace

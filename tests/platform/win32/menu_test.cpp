@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,26 @@
 #include "tests/platform/win32/win32_test_support.h"
 
 namespace {
+
+// Keys typed into the open pop-up one by one, each from the event loop, Escape while one stays
+// open after the last. The next press is queued before a key goes in: a key that opens a
+// sub-menu returns only once it closes. The state is shared with the queued presses: the last
+// one's follower may run after the menu closed, even in a later test, and then finds it over.
+struct tPresses {
+  std::vector<int> keys;  // Qt keys, or letters
+  bool over = false;
+};
+
+void press_next(const std::shared_ptr<tPresses>& presses) {
+  QWidget* popup = QApplication::activePopupWidget();
+  if (popup == nullptr || presses->over) return;
+  const int key = presses->keys.empty() ? int(Qt::Key_Escape) : presses->keys.front();
+  if (!presses->keys.empty()) presses->keys.erase(presses->keys.begin());
+  QTimer::singleShot(0, [presses] { press_next(presses); });
+  const QString text = key < 128 ? QString(QChar(key)) : QString();
+  QKeyEvent event(QEvent::KeyPress, key < 128 ? Qt::Key_unknown : key, Qt::NoModifier, text);
+  QApplication::sendEvent(popup, &event);
+}
 
 // A menu with a File pop-up: Open, Save (Ctrl+S), a separator, a grey Print, a checked Wrap and
 // a Recent sub-menu of two files.
@@ -281,26 +303,13 @@ TEST_F(MenuTest, InteractivePopupByKeys) {
   for (const tInteractiveCase& c : cases) {
     SCOPED_TRACE(c.what);
     tSampleMenu menu;
-    std::vector<int> keys = c.keys;
-    std::function<void()> press = [&keys, &press] {
-      QWidget* popup = QApplication::activePopupWidget();
-      if (popup == nullptr) return;
-      if (keys.empty()) {
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(popup, &escape);
-        if (QApplication::activePopupWidget() != nullptr) QTimer::singleShot(0, press);
-        return;
-      }
-      const int key = keys.front();
-      keys.erase(keys.begin());
-      const QString text = key < 128 ? QString(QChar(key)) : QString();
-      QKeyEvent event(QEvent::KeyPress, key < 128 ? Qt::Key_unknown : key, Qt::NoModifier, text);
-      QApplication::sendEvent(popup, &event);
-      QTimer::singleShot(0, press);
-    };
-    QTimer::singleShot(0, press);
+    auto presses = std::make_shared<tPresses>();
+    presses->keys = c.keys;
+    QTimer::singleShot(0, [presses] { press_next(presses); });
     const BOOL result = TrackPopupMenu(menu.file, TPM_RETURNCMD, 20, 20, 0, window_, nullptr);
+    presses->over = true;
     EXPECT_EQ(result, c.command);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     DestroyMenu(menu.bar);
   }
 }
@@ -340,18 +349,9 @@ TEST_F(MenuTest, LeftAndRightMoveBetweenTheBarsPopups) {
     AppendMenuA(menu.bar, 0, 30, "&Help");
     AppendMenuA(menu.bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
     SetMenu(frame, menu.bar);
-    std::vector<int> keys = c.keys;
-    std::function<void()> press = [&keys, &press] {
-      QWidget* popup = QApplication::activePopupWidget();
-      if (popup == nullptr) return;
-      const int key = keys.empty() ? int(Qt::Key_Escape) : keys.front();
-      if (!keys.empty()) keys.erase(keys.begin());
-      // The next key first: a key that opens a sub-menu returns only once it closes.
-      QTimer::singleShot(0, press);
-      QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-      QApplication::sendEvent(popup, &event);
-    };
-    QTimer::singleShot(0, press);
+    auto presses = std::make_shared<tPresses>();
+    presses->keys = c.keys;
+    QTimer::singleShot(0, [presses] { press_next(presses); });
     seen_messages().clear();
     SendMessageA(frame, WM_SYSKEYDOWN, VK_F1 + 9, 0);  // F10: the bar opens at its first pop-up
     pump_messages();
@@ -360,7 +360,8 @@ TEST_F(MenuTest, LeftAndRightMoveBetweenTheBarsPopups) {
       if (seen.window == frame && seen.message == WM_COMMAND) commands.push_back(LOWORD(seen.wParam));
     EXPECT_EQ(commands,
               (c.command != 0 ? std::vector<WORD>{static_cast<WORD>(c.command)} : std::vector<WORD>{}));
-    EXPECT_TRUE(keys.empty());
+    presses->over = true;
+    EXPECT_TRUE(presses->keys.empty());
     SetMenu(frame, nullptr);
     DestroyMenu(menu.bar);
     DestroyWindow(frame);
@@ -372,6 +373,72 @@ TEST_F(MenuTest, GrabOfAPopup) {
   const std::string file = WIN32_GRAB_FOLDER "/menu_popup.png";
   ASSERT_TRUE(win32_grab_menu(menu.file, window_, 1, file.c_str()));
   DestroyMenu(menu.bar);
+}
+
+// Owner-drawn items: the owner draws the item, the layer adds the arrow of one that opens a
+// sub-menu, in the text colour of the item's state, and none to one that does not.
+LRESULT drawing_owner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MEASUREITEM) {
+    auto* measured = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    measured->itemWidth = 90;
+    measured->itemHeight = 24;
+    return TRUE;
+  }
+  if (message == WM_DRAWITEM) {
+    auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    const bool selected = (draw->itemState & ODS_SELECTED) != 0;
+    FillRect(draw->hDC, &draw->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    SetBkMode(draw->hDC, TRANSPARENT);
+    SetTextColor(draw->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    RECT text = draw->rcItem;
+    text.left += 20;
+    DrawTextA(draw->hDC, "Item", 4, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    return TRUE;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(MenuTest, OwnerDrawnSubMenuItemsShowTheirArrow) {
+  const HWND owner = make_parent_window("MenuDrawingOwner", drawing_owner, 300, 200);
+  HMENU popup = CreatePopupMenu();
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(sub, 0, 60, "&Entity");
+  AppendMenuA(popup, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(sub), nullptr);
+  AppendMenuA(popup, MF_OWNERDRAW, 61, nullptr);
+  AppendMenuA(popup, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), nullptr);
+  struct tCase {
+    int highlight;
+    const char* file;
+  };
+  for (const tCase& test :
+       {tCase{1, "/menu_owner_drawn.png"}, tCase{2, "/menu_owner_drawn_highlighted.png"}}) {
+    SCOPED_TRACE(test.file);
+    const std::string file = std::string(WIN32_GRAB_FOLDER) + test.file;
+    ASSERT_TRUE(win32_grab_menu(popup, owner, test.highlight, file.c_str()));
+    const QImage picture(QString::fromStdString(file));
+    const int frame = (picture.height() - 3 * 24) / 2;
+    ASSERT_EQ(picture.height(), 3 * 24 + 2 * frame) << "the items are 24 high";
+    // The pixels of the text colour in the right 16 columns of each item.
+    const auto marked = [&picture, frame](int item, QRgb colour) {
+      int count = 0;
+      for (int y = frame + item * 24; y < frame + (item + 1) * 24; ++y)
+        for (int x = picture.width() - 16 - frame; x < picture.width() - frame; ++x)
+          if ((picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++count;
+      return count;
+    };
+    const COLORREF text = GetSysColor(COLOR_MENUTEXT);
+    const COLORREF bright = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    const QRgb menuText = qRgb(GetRValue(text), GetGValue(text), GetBValue(text));
+    const QRgb highlightText = qRgb(GetRValue(bright), GetGValue(bright), GetBValue(bright));
+    EXPECT_GE(marked(0, menuText), 10);
+    EXPECT_EQ(marked(1, menuText), 0);
+    if (test.highlight == 2)
+      EXPECT_GE(marked(2, highlightText), 10);
+    else
+      EXPECT_GE(marked(2, menuText), 10);
+  }
+  DestroyMenu(popup);
+  DestroyWindow(owner);
 }
 
 }  // namespace

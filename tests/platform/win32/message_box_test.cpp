@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <string>
 
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
@@ -81,6 +84,51 @@ TEST_F(MessageBoxTest, RealBoxRunsModallyAndTheQueueIsServed) {
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(messages_for(owner, {WM_USER + 50}).size(), 1u);
   DestroyWindow(owner);
+}
+
+// The real box opens at a size that fits its text, inside the screen's work area: a short text
+// gives a small box, a long one wraps and a very long one is cut to the screen, never beyond it.
+TEST_F(MessageBoxTest, RealBoxFitsItsTextAndTheScreen) {
+  std::string paragraph;
+  for (int word = 0; word < 120; ++word) paragraph += "column" + std::to_string(word) + " ";
+  std::string lines;
+  for (int line = 0; line < 200; ++line) lines += "Line " + std::to_string(line) + " of the script\n";
+  struct tCase {
+    const char* name;
+    std::string text;
+    int minWidth;  // wide enough to read, not a narrow column
+    int maxWidth;
+    int maxHeight;
+  };
+  const tCase cases[] = {{"short", "Save before closing?", 100, 400, 200},
+                         {"long_paragraph", paragraph, 300, 100000, 100000},
+                         {"many_lines", lines, 100, 100000, 100000}};
+  RECT area{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+  const QRect work(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    QRect shown;
+    QRect label;
+    bool grabbed = false;
+    const std::string file = std::string(WIN32_GRAB_FOLDER "/message_box_") + test.name + ".png";
+    QTimer::singleShot(50, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      shown = box->frameGeometry();
+      if (auto* text = box->findChild<QLabel*>("qt_msgbox_label")) label = text->geometry();
+      grabbed = box->grab().save(QString::fromStdString(file));
+      box->defaultButton()->click();
+    });
+    EXPECT_EQ(MessageBoxA(nullptr, test.text.c_str(), "Dalvo", MB_OK), IDOK);
+    ASSERT_TRUE(grabbed);
+    EXPECT_TRUE(work.contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_GE(shown.width(), test.minWidth);
+    EXPECT_LE(shown.width(), test.maxWidth);
+    EXPECT_LE(shown.height(), test.maxHeight);
+    EXPECT_GT(label.width(), 0);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ display_check_tools() {
 
 display_cleanup() {
   [ -n "$dalvo" ] && kill "$dalvo" 2>/dev/null || true
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -201,4 +202,39 @@ quit() {
   xdotool windowfocus --sync "$window"
   xdotool key --clearmodifiers ctrl+q
   wait_exit "Ctrl+Q"
+}
+
+# Starts openbox on the display and waits up to 30 s until it manages it (the root window names
+# its check window). Exits 77 (skipped) with a message when openbox or xprop is missing.
+display_start_window_manager() {
+  local tool
+  for tool in openbox xprop; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$work/openbox.log"
+  fail "openbox did not start"
+}
+
+# The window manager's stacking of its windows, bottom to top, as decimal ids.
+stacking() {
+  xprop -root -notype _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/^[^#]*# *//; s/,/ /g' |
+    tr ' ' '\n' | grep -v '^$' | while read -r id; do printf '%d\n' "$id"; done
+}
+# True when the first window (a decimal id, as xdotool gives it) is stacked above the second.
+stacked_above() {
+  local order upper lower
+  order="$(stacking | grep -nxE "$1|$2")"
+  upper="$(echo "$order" | grep -E ":$1\$" | cut -d: -f1)"
+  lower="$(echo "$order" | grep -E ":$2\$" | cut -d: -f1)"
+  [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
 }

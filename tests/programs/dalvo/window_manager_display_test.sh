@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# dalvo under Xvfb with a window manager (openbox) and a new user's settings: a dialog and a
+# question stay in front of the main window when the user clicks the main window. File > New's
+# "New Model" dialog: a click on the main window leaves it stacked above the main window and
+# shown, Escape still ends it. Ctrl+Q with a modified model asks whether to save it: the same
+# click leaves the question above the main window; answered No, the program ends with 0. Each
+# step is grabbed to PNG in the output folder.
+set -euo pipefail
+program="$1"
+out="$2"
+grabs="dalvo_wm"
+source "$(dirname "$0")/display_helpers.sh"
+display_setup
+display_start_window_manager
+
+# Where the main window's client area starts on the screen: the window manager's frame moves it.
+client_origin() {
+  xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
+}
+# A point of the main window outside the given window, as "x y" on the screen.
+point_beside() {
+  local geometry x y width height
+  geometry="$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')"
+  read -r x y width height <<<"$geometry"
+  for point in "1150 870" "40 870" "1150 120" "40 120"; do
+    read -r px py <<<"$point"
+    if [ "$px" -lt "$x" ] || [ "$px" -ge $((x + width)) ] || [ "$py" -lt "$y" ] || [ "$py" -ge $((y + height)) ]; then
+      echo "$px $py"
+      return 0
+    fi
+  done
+  fail "the window covers every probe point of the main window"
+}
+# Clicks the main window beside the given window, then watches the stacking for 2 s: the window
+# stays above the main window and shown the whole time.
+click_main_window_beside() {
+  local point
+  point="$(point_beside "$1")"
+  # shellcheck disable=SC2086
+  xdotool mousemove $point click 1
+  for _ in $(seq 20); do
+    stacked_above "$1" "$window" || fail "$2 went behind the main window after a click on the main window"
+    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || fail "$2 is no longer shown after a click on the main window"
+    sleep 0.1
+  done
+}
+# Waits up to 30 s until no window captioned so is shown.
+wait_gone() {
+  for _ in $(seq 120); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)" ] && return 0
+    sleep 0.25
+  done
+  fail "$2"
+}
+
+start
+# The main window is framed: the window manager manages it.
+stacking | grep -qx "$window" || fail "the window manager does not list the main window"
+grab frame
+
+# File > New: the dialog stays above the main window after a click on the main window.
+open_file_menu
+xdotool key n
+dialog="$(wait_window '^New Model$')"
+[ -n "$dialog" ] || fail "File > New showed no New Model dialog"
+stacked_above "$dialog" "$window" || fail "the New Model dialog opened behind the main window"
+grab new_model
+click_main_window_beside "$dialog" "the New Model dialog"
+grab new_model_after_click
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key Escape
+wait_gone '^New Model$' "Escape did not end the New Model dialog after the click on the main window"
+still_runs "dalvo ended after the New Model dialog"
+
+# A model with an entity, not saved: Ctrl+Q asks whether to save it.
+new_model Pen
+read -r left top <<<"$(client_origin)"
+xdotool windowfocus --sync "$window"
+xdotool mousemove $((left + 600)) $((top + 380)) click 1
+sleep 0.5
+xdotool key --clearmodifiers alt+e
+sleep 0.3
+xdotool key a
+sleep 0.3
+xdotool key e
+sleep 0.3
+xdotool mousemove $((left + 600)) $((top + 380)) click 1
+sleep 1
+grab modified
+xdotool key --clearmodifiers Escape
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+q
+box="$(find_window '^Dalvo$' 30)"
+[ -n "$box" ] || fail "Ctrl+Q with a modified model asked nothing"
+stacked_above "$box" "$window" || fail "the question opened behind the main window"
+grab question
+click_main_window_beside "$box" "the question"
+grab question_after_click
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key n
+wait_exit "Ctrl+Q answered No"
+echo "the New Model dialog and the question stayed above the main window after clicks on it"
