@@ -21,10 +21,13 @@
 #include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/list_box.h"
+#include "gui/text/message_box.h"
+#include "platform/os/path.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/test_seam.h"
 #include "tests/agents/agent_test_environment.h"
 #include "tests/diagram/styled_main_view.h"
+#include "tests/support/temp_folder.h"
 
 namespace agent_test {
 namespace {
@@ -270,6 +273,21 @@ TEST_F(DisplaySwitchWindowTest, TheWindowTakesTheCaptionAndPlacementOfTheDisplay
     for (int32_t x = frameRect.x; x < frameRect.x + frameRect.width; ++x)
       drawn += picture.valid(x, y) && picture.pixel(x, y) != background ? 1 : 0;
   EXPECT_GT(drawn, frameRect.width * frameRect.height / 2) << "the box is painted";
+
+  // A display that cannot be read: the user is told once the wait cursor is down, so that the
+  // box can be answered; the window stays on the display it showed.
+  const tString keysId = views->GetDisplayId(tStr("Sales"), tStr("Keys"));
+  write_file(native_path(agent->GetDisplayFilePath(keysId).Str()), "not a display");
+  std::vector<int32_t> depthsAtWarnings;
+  const tMessageBoxAnswerer previous = set_message_box_answerer([&](const tMessageBoxRequest& request) {
+    depthsAtWarnings.push_back(frame->GetWaitCount());
+    return default_message_box_answer(request);
+  });
+  SwitchTo("Keys");
+  set_message_box_answerer(previous);
+  EXPECT_EQ(depthsAtWarnings, std::vector<int32_t>{0});
+  EXPECT_EQ(std::string(window->GetText().Str()), caption + first.Str());
+  EXPECT_EQ(perspective->GetShownRect().x, 3900);
 }
 
 }  // namespace
