@@ -26,7 +26,7 @@
 #include "platform/win32/controls.h"
 #include "platform/win32/test_seam.h"
 #include "tests/agents/agent_test_environment.h"
-#include "tests/diagram/styled_main_view.h"
+#include "tests/agents/agent_window_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace agent_test {
@@ -139,56 +139,9 @@ class tWaitWatchingAgent : public tModelAgent {
   std::vector<int32_t> waitDepths;  // the frame's wait depth each time the work folder is asked
 };
 
-class tActiveDiagramView : public tStyledMainView {
- public:
-  using tStyledMainView::tStyledMainView;
-  tErd* GetActiveErd() override { return active; }
-  tErd* active = nullptr;
-};
-
-void pump() {
-  MSG message;
-  for (int round = 0; round < 5; ++round) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-  }
-}
-
-class DisplaySwitchWindowTest : public model_rows::tModelRowsTest {
+class DisplaySwitchWindowTest : public tAgentWindowTest {
  protected:
-  void SetUp() override {
-    tModelRowsTest::SetUp();
-    if (HasFatalFailure()) return;
-    tResModule::Get().SetLibrary(test_resource_library());
-    view = std::make_unique<tActiveDiagramView>(temp / "DALVO.INI");
-    ASSERT_TRUE(view->loaded);
-    frame.Reset(new tMDIAppView());
-    view->frame = frame.Get();
-    frame->SetArea(tRect{0, 0, 900, 700});
-    frame->Show();
-    agent.Reset(new tWaitWatchingAgent);
-    ASSERT_TRUE(agent->CreateModel("Shop", ModelFolder("Shop").c_str(), false, "ORACLE"));
-    model.Reset(agent->GetModel());
-  }
-  void TearDown() override {
-    if (agent) {
-      tCollIterOf<tErd> diagrams(&agent->Diagrams());
-      while (tErd* diagram = diagrams.Next()) {
-        while (diagram->GetWindowCount() > 0) diagram->GetView()->Kill();
-        diagram->Cleanup();
-      }
-      agent->Diagrams().RemoveAll();
-      agent->GetModel()->Close();
-      model.Reset(nullptr);
-      agent.Reset(nullptr);
-    }
-    if (frame) frame->Kill();
-    frame.Reset(nullptr);
-    view.reset();
-    tModelRowsTest::TearDown();
-  }
+  tModelAgent* NewAgent() override { return watching = new tWaitWatchingAgent; }
   // "Displays Management" run through the agent; the script selects the display and switches.
   void SwitchTo(const char* display) {
     tModalScripts scripts({[&](tDialog& shown) {
@@ -197,15 +150,13 @@ class DisplaySwitchWindowTest : public model_rows::tModelRowsTest {
       list->SetSelection(list->FindString(tStr(display), 0, false));
       SendMessageA(dialog.GetButton(1)->GetHandle(), BM_CLICK, 0, 0);  // Switch To
     }});
-    agent->waitDepths.clear();
+    watching->waitDepths.clear();
     agent->ManageDisplays();
     ASSERT_EQ(scripts.Runs().size(), 1u);
-    pump();
+    pump_messages();
   }
 
-  std::unique_ptr<tActiveDiagramView> view;
-  tRef<tMDIAppView> frame;
-  tRef<tWaitWatchingAgent> agent;
+  tWaitWatchingAgent* watching = nullptr;  // the agent
 };
 
 TEST_F(DisplaySwitchWindowTest, TheWindowTakesTheCaptionAndPlacementOfTheDisplaySwitchedTo) {
@@ -228,7 +179,7 @@ TEST_F(DisplaySwitchWindowTest, TheWindowTakesTheCaptionAndPlacementOfTheDisplay
   window->Show();
   tCadPerspective* perspective = window->GetPerspective();
   perspective->MoveTo({3900, 3900});
-  pump();
+  pump_messages();
   const std::string caption = std::string("Model:Shop  Diagram:Sales  Display:");
   ASSERT_EQ(std::string(window->GetText().Str()), caption + first.Str());
 
@@ -237,10 +188,9 @@ TEST_F(DisplaySwitchWindowTest, TheWindowTakesTheCaptionAndPlacementOfTheDisplay
   EXPECT_STREQ(diagram->GetDisplayName().Str(), "Keys");
   EXPECT_EQ(std::string(window->GetText().Str()), caption + "Keys");
   // The frame as the user sees it, its child's caption on the title bar.
-  ASSERT_TRUE(win32_grab_window(frame->GetHandle(),
-                                (std::string(AGENTS_GRAB_FOLDER) + "/display_switched_frame.png").c_str()));
-  ASSERT_FALSE(agent->waitDepths.empty());
-  EXPECT_TRUE(std::all_of(agent->waitDepths.begin(), agent->waitDepths.end(),
+  ASSERT_TRUE(win32_grab_window(frame->GetHandle(), agent_grab_path("display_switched_frame").c_str()));
+  ASSERT_FALSE(watching->waitDepths.empty());
+  EXPECT_TRUE(std::all_of(watching->waitDepths.begin(), watching->waitDepths.end(),
                           [](int32_t depth) { return depth > 0; }));
   EXPECT_EQ(frame->GetWaitCount(), 0) << "and down again after it";
 
@@ -258,8 +208,8 @@ TEST_F(DisplaySwitchWindowTest, TheWindowTakesTheCaptionAndPlacementOfTheDisplay
   // The box of the first display is drawn where that display showed it.
   window->GetCanvas()->Invalidate(true);
   window->GetCanvas()->Update();
-  pump();
-  const std::string path = std::string(AGENTS_GRAB_FOLDER) + "/display_switched_back.png";
+  pump_messages();
+  const std::string path = agent_grab_path("display_switched_back");
   ASSERT_TRUE(win32_grab_window(window->GetCanvas()->GetHandle(), path.c_str()));
   const QImage picture(QString::fromStdString(path));
   ASSERT_FALSE(picture.isNull());

@@ -34,6 +34,7 @@
 #include "tests/diagram/document_test_support.h"
 #include "tests/diagram/styled_main_view.h"
 #include "tests/diagram/window_fixture.h"
+#include "tests/support/key_input.h"
 #include "tests/support/recording_agent.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
@@ -537,11 +538,7 @@ TEST_F(ErdWindowTest, KeysInTheNavigatorScrollTheMainView) {
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.name);
     perspective->MoveTo({3000, 3000});
-    if (c.control) win32_post_input(focused, WM_KEYDOWN, VK_CONTROL, 1);
-    win32_post_input(focused, WM_KEYDOWN, c.key, 1);
-    win32_post_input(focused, WM_KEYUP, c.key, static_cast<LPARAM>(0xC0000001u));
-    if (c.control) win32_post_input(focused, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
-    pump();
+    type_key(focused, c.key, c.control);
     EXPECT_EQ(perspective->GetShownRect().x, 3000 + c.dx);
     EXPECT_EQ(perspective->GetShownRect().y, 3000 + c.dy);
   }

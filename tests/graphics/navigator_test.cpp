@@ -13,6 +13,7 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
 #include "tests/support/cad_doubles.h"
+#include "tests/support/key_input.h"
 
 namespace {
 
@@ -191,13 +192,6 @@ TEST_F(NavigatorTest, KeysMoveTheMainView) {
   Open({0, 0, 200, 150});
   perspective->SetScrollSteps(5, 5, 30, 30);
   HWND window = navigator->GetScroller()->GetHandle();
-  const auto pump = [] {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-  };
   struct tCase {
     const char* name;
     WPARAM key;
@@ -221,11 +215,7 @@ TEST_F(NavigatorTest, KeysMoveTheMainView) {
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.name);
     perspective->MoveTo({3000, 3000});
-    if (c.control) win32_post_input(window, WM_KEYDOWN, VK_CONTROL, 1);
-    win32_post_input(window, WM_KEYDOWN, c.key, 1);
-    win32_post_input(window, WM_KEYUP, c.key, static_cast<LPARAM>(0xC0000001u));
-    if (c.control) win32_post_input(window, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
-    pump();
+    type_key(window, c.key, c.control);
     EXPECT_EQ(perspective->GetShownRect(), (tRect{3000 + c.dx, 3000 + c.dy, 800, 600}));
   }
 }
