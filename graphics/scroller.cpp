@@ -8,6 +8,7 @@
 #include "gui/event.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/key_stroke.h"
 #include "gui/painter.h"
 #include "gui/pen.h"
 #include "gui/text/res_str.h"
@@ -243,62 +244,89 @@ void tScroller::EndDrag() {
 
 bool tScroller::OnMouseWheel(tEvent* event) {
   if (tWindow* parent = GetParent(); parent != nullptr && parent->OnMouseWheel(event)) return true;
-  tPerspective* perspective = GetPerspective();
-  if (perspective == nullptr) return true;
+  if (GetPerspective() == nullptr) return true;
   const int32_t steps = event->GetWheelSteps();
   for (int32_t notch = 0; notch < std::abs(steps); ++notch) {
     if (steps > 0) {
       if (event->IsControlDown())
         ZoomIn();
       else if (event->IsShiftDown())
-        perspective->StepRight();
+        StepRight();
       else
-        perspective->StepUp();
+        StepUp();
     } else {
       if (event->IsControlDown())
         ZoomOut();
       else if (event->IsShiftDown())
-        perspective->StepLeft();
+        StepLeft();
       else
-        perspective->StepDown();
+        StepDown();
     }
   }
   return true;
 }
 
 bool tScroller::OnKeyDown(const tKeyStroke& key, tEvent* event) {
-  tPerspective* perspective = GetPerspective();
-  if (perspective != nullptr) {
-    switch (key.GetCode()) {
-      case VK_PRIOR:
-        perspective->PageUp();
-        return true;
-      case VK_NEXT:
-        perspective->PageDown();
-        return true;
-      case VK_LEFT:
-        perspective->StepLeft();
-        return true;
-      case VK_UP:
-        perspective->StepUp();
-        return true;
-      case VK_RIGHT:
-        perspective->StepRight();
-        return true;
-      case VK_DOWN:
-        perspective->StepDown();
-        return true;
-      case VK_LEFT | 0x200:
-        perspective->PageLeft();
-        return true;
-      case VK_RIGHT | 0x200:
-        perspective->PageRight();
-        return true;
-      default:
-        break;
-    }
+  switch (key.GetCode()) {
+    case VK_PRIOR:
+      PageUp();
+      return true;
+    case VK_NEXT:
+      PageDown();
+      return true;
+    case VK_LEFT:
+      StepLeft();
+      return true;
+    case VK_UP:
+      StepUp();
+      return true;
+    case VK_RIGHT:
+      StepRight();
+      return true;
+    case VK_DOWN:
+      StepDown();
+      return true;
+    case VK_LEFT | tKeyStroke::kControl:
+      PageLeft();
+      return true;
+    case VK_RIGHT | tKeyStroke::kControl:
+      PageRight();
+      return true;
+    default:
+      return tWindow::OnKeyDown(key, event);
   }
-  return tWindow::OnKeyDown(key, event);
+}
+
+void tScroller::StepUp() {
+  if (tPerspective* perspective = GetPerspective()) perspective->StepUp();
+}
+
+void tScroller::StepDown() {
+  if (tPerspective* perspective = GetPerspective()) perspective->StepDown();
+}
+
+void tScroller::StepRight() {
+  if (tPerspective* perspective = GetPerspective()) perspective->StepRight();
+}
+
+void tScroller::StepLeft() {
+  if (tPerspective* perspective = GetPerspective()) perspective->StepLeft();
+}
+
+void tScroller::PageRight() {
+  if (tPerspective* perspective = GetPerspective()) perspective->PageRight();
+}
+
+void tScroller::PageLeft() {
+  if (tPerspective* perspective = GetPerspective()) perspective->PageLeft();
+}
+
+void tScroller::PageUp() {
+  if (tPerspective* perspective = GetPerspective()) perspective->PageUp();
+}
+
+void tScroller::PageDown() {
+  if (tPerspective* perspective = GetPerspective()) perspective->PageDown();
 }
 
 void tScroller::ZoomIn() {

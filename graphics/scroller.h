@@ -48,6 +48,16 @@ class tScroller : public tCadView {
   virtual void BeginDrag(tLocation grabOffset);
   virtual void EndDrag();
 
+  // The shared perspective's key steps and whole-view pages; the arrow keys, Page Up and Page
+  // Down, and Ctrl with Left or Right reach them.
+  void StepUp();
+  void StepDown();
+  void StepRight();
+  void StepLeft();
+  void PageRight();
+  void PageLeft();
+  void PageUp();
+  void PageDown();
   void ZoomIn();
   void ZoomOut();
   void CenterOnDiagram();

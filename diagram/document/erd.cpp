@@ -25,6 +25,7 @@
 #include "gui/main_view.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
+#include "gui/wait_cursor.h"
 #include "platform/os/path.h"
 
 namespace {
@@ -151,19 +152,30 @@ tTmpStr tErd::GetDisplayName() {
 // written is not left (its objects would go with it); a display that cannot be read is not shown
 // in part, as the next save would write that part over its file: the display left is read back
 // from the files just written and the user is told. A display the user deleted is not written
-// again, so its file cannot come back beside the others.
+// again, so its file cannot come back beside the others. The user is told once the wait cursor
+// is down again, so that the message box can be answered.
 bool tErd::SwitchDisplay(const tStr& displayName, bool refreshToolbar) {
   tViewsDescr* list = agent_ != nullptr ? agent_->GetViewsDescr() : nullptr;
   if (list == nullptr) return false;
   const tString id = list->GetDisplayId(name_, displayName);
   if (id == currentDisplayId_) return false;
+  tString warning;
+  bool switched = false;
+  {
+    tWaitCursor wait;
+    switched = ReplaceDisplay(id, displayName, refreshToolbar, warning);
+  }
+  if (!warning.IsEmpty()) show_warning_box(warning);
+  return switched;
+}
+
+bool tErd::ReplaceDisplay(const tString& id, const tStr& displayName, bool refreshToolbar, tString& warning) {
+  tViewsDescr* list = agent_->GetViewsDescr();
   const tString work = agent_->GetWorkFolder();
   // A display not named yet is written under the diagram's first display, as SaveDisplay names it.
   const bool leftIsListed = currentDisplayId_.IsEmpty() || !list->IsDisplayIdFree(currentDisplayId_);
   if (leftIsListed && !SaveDisplay(work)) {
-    tString text;
-    format_res_string(text, kFailedToSaveDiagram, name_);
-    show_warning_box(text);
+    format_res_string(warning, kFailedToSaveDiagram, name_);
     return false;
   }
   const bool wasModified = modified_;
@@ -195,15 +207,20 @@ bool tErd::SwitchDisplay(const tStr& displayName, bool refreshToolbar) {
       InitNewDisplay();
       SelectUndoStacks(GetDisplayName());
     }
-    tString text;
-    format_res_string(text, restored ? kDisplayNotRead : kDisplayNotReadStartedAfresh, displayName, name_,
+    format_res_string(warning, restored ? kDisplayNotRead : kDisplayNotReadStartedAfresh, displayName, name_,
                       unread);
-    show_warning_box(text);
     modified_ = restored ? wasModified : true;
   }
   InvalidateArea(extent_);
-  Update(true, false);
+  // The first window shows the display as it was left: its place, zoom and grid. Taking them is
+  // no change of the display's own.
+  if (placement_ != nullptr && windows_->Count() > 0) {
+    const bool modified = modified_;
+    static_cast<tErdView*>(*windows_->Slot(1))->ApplyViewInfo(*placement_);
+    modified_ = modified;
+  }
   RetitleWindows();
+  Update(true, false);
   if (refreshToolbar && main_view() != nullptr) main_view()->UpdateToolbars();
   if (!loaded) return false;
   modified_ = true;

@@ -198,6 +198,9 @@ class tErd : public tErdCad {
   pErdView_tCollect* GetWindows() const { return windows_; }
 
  protected:
+  // The switch itself, under the wait cursor: writes the display left, reads the one with the
+  // id, and brings the windows to it; a text for the user lands in the warning.
+  bool ReplaceDisplay(const tString& id, const tStr& displayName, bool refreshToolbar, tString& warning);
   // Deleting and hiding by kind.
   void DeleteEntityBox(tErdObj* box, bool several, bool& ask, bool& cancelled);
   void DeleteRelationLine(tErdObj* line, bool several, bool& ask, bool& cancelled);

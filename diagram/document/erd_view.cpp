@@ -32,6 +32,7 @@ namespace {
 
 constexpr const char* kTreeStateVersion = "1.34";
 constexpr int32_t kPerspectiveMargin = 30;
+constexpr int32_t kScrollStep = 30;  // line and key steps of the view, diagram units
 constexpr int32_t kPointerTool = 12;
 
 // Virtual keys of the window's own key table.
@@ -117,6 +118,9 @@ tErdView::tErdView(tErd* document) : tDalvoMDIView(true) {
   perspective_->AddRef();
   perspective_->SetZoomTable(GetZoomStepTable(), kZoomStepCount, -1);
   perspective_->SetMargins(kPerspectiveMargin, kPerspectiveMargin, kPerspectiveMargin, kPerspectiveMargin);
+  // Mended: the scroll steps were left at the perspective's 1 unit, so an arrow key, a scroll-bar
+  // arrow or a wheel notch hardly moved the view. Every step is 30 units.
+  perspective_->SetScrollSteps(kScrollStep, kScrollStep, kScrollStep, kScrollStep);
   // 5. The splitters, the tree pane moved into the inner one.
   if (treeView_ != nullptr) {
     outerSplitter_ = new tPaneWindow(client, this, 0, tPaneWindow::kFrameBoth, false);
@@ -592,9 +596,10 @@ void tErdView::ApplyViewInfo(const tErdViewInfo& record) {
     perspective_->SetZoom(record.xNumerator, record.xDenominator != 0 ? record.xDenominator : 1);
     perspective_->MoveTo({record.viewX, record.viewY});
   }
+  // Mended: the page grid is stored with the grid shown (the print layout sets both), and the
+  // window used to come back with the user grid in its place. The stored mode comes back.
   SetPrintLayout(record.snapToGrid != 0, record.gridWidth, record.gridHeight,
-                 record.gridShown != 0 || record.pageGrid != 0,
-                 record.pageGrid != 0 && record.gridShown == 0);
+                 record.gridShown != 0 || record.pageGrid != 0, record.pageGrid != 0);
 }
 
 tArea tErdView::PageGridStep() {

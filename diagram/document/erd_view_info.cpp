@@ -62,8 +62,11 @@ tErdViewInfo tErdViewInfo::FromOldBytes(const uint8_t (&bytes)[kOldSize]) {
   info.gridWidth = diagram_setting_number("grid_x", 50);
   info.gridHeight = diagram_setting_number("grid_y", 50);
   info.snapToGrid = diagram_setting("snap_to_grid", false) ? 1 : 0;
-  info.gridShown = diagram_setting("show_grid", false) ? 1 : 0;
-  info.pageGrid = diagram_setting("show_printer_grid", false) ? 1 : 0;
+  // The settings as a new window takes them: either grid shown, the user grid before the page's.
+  const bool userGrid = diagram_setting("show_grid", false);
+  const bool pageGrid = diagram_setting("show_printer_grid", false);
+  info.gridShown = userGrid || pageGrid ? 1 : 0;
+  info.pageGrid = pageGrid && !userGrid ? 1 : 0;
   return info;
 }
 

@@ -13,6 +13,7 @@
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_descr.h"
+#include "dictionary/objects/data_object_type_el_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "model/data_model.h"
 
@@ -61,8 +62,15 @@ tString ancestor_suffix(tDataModel& model, tFieldDescr& field, int32_t ancestorI
   tString caption = entity_caption(*entity, physical);
   tString name = physical ? tString() : trimmed(ancestor->GetTitle());
   if (name.IsEmpty()) name = trimmed(ancestor->GetName());
+  // A field migrated from an object-typed key carries the attribute path it stands for, as
+  // identifiers: shown by the attributes' names.
   const tString objectAttribute = trimmed(field.GetFkObjAttr());
-  if (!objectAttribute.IsEmpty()) name = tString(name.Concat(".").Concat(objectAttribute));
+  if (!objectAttribute.IsEmpty()) {
+    tDataObjectsTypeElDescr* elements = model.GetDataObjectsTypeElDescr();
+    const tString path =
+        elements != nullptr ? tString(elements->GetAttrPathName(objectAttribute)) : tString();
+    name = tString(name.Concat(".").Concat(path));
+  }
   const tString own = physical ? trimmed(field.GetName()) : field_text(field, false, false);
   if (!(own == name)) caption = tString(caption.Concat(".").Concat(name));
   return tString(tString(" [").Concat(caption).Concat("]"));

@@ -30,6 +30,7 @@
 #include "gui/text/res_module.h"
 #include "platform/win32/message.h"
 #include "platform/win32/test_seam.h"
+#include "tests/agents/agent_window_fixture.h"
 #include "tests/diagram/styled_main_view.h"
 #include "tests/support/model_rows.h"
 
@@ -39,57 +40,18 @@ constexpr int32_t kKeysMode = 10;        // the display box's "Keys"
 constexpr int32_t kEntityNameFont = 12;  // style entries of entity boxes
 constexpr int32_t kKeyFieldPen = 4;
 
-void pump() {
-  MSG message;
-  for (int round = 0; round < 5; ++round) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-  }
-}
+using agent_test::agent_grab_path;
+using agent_test::pump_messages;
 
-std::string grab_path(const std::string& name) {
-  return std::string(AGENTS_GRAB_FOLDER) + "/" + name + ".png";
-}
-
-class DiagramStylesTest : public model_rows::tModelRowsTest {
+class DiagramStylesTest : public agent_test::tAgentWindowTest {
  protected:
-  void SetUp() override {
-    tModelRowsTest::SetUp();
-    if (HasFatalFailure()) return;
-    tResModule::Get().SetLibrary(test_resource_library());
-    view = std::make_unique<tStyledMainView>(temp / "DALVO.INI");
-    ASSERT_TRUE(view->loaded) << "the shipped styles did not load";
-    frame.Reset(new tMDIAppView());
-    view->frame = frame.Get();
-    frame->SetArea(tRect{0, 0, 900, 700});
-    frame->Show();
-    agent.Reset(new tModelAgent);
-    ASSERT_TRUE(agent->CreateModel("Shop", ModelFolder("Shop").c_str(), false, "ORACLE"));
-    model.Reset(agent->GetModel());
-  }
   void TearDown() override {
     if (reference) {
       while (reference->GetWindowCount() > 0) reference->GetView()->Kill();
       reference->Cleanup();
       reference.Reset(nullptr);
     }
-    if (agent) {
-      tCollIterOf<tErd> diagrams(&agent->Diagrams());
-      while (tErd* diagram = diagrams.Next()) {
-        while (diagram->GetWindowCount() > 0) diagram->GetView()->Kill();
-        diagram->Cleanup();
-      }
-      agent->Diagrams().RemoveAll();
-      agent->GetModel()->Close();
-      model.Reset(nullptr);
-      agent.Reset(nullptr);
-    }
-    if (frame) frame->Kill();
-    frame.Reset(nullptr);
-    view.reset();
-    tModelRowsTest::TearDown();
+    tAgentWindowTest::TearDown();
   }
 
   // An entity as the entity tool makes one, with a key field and a plain field appended to its
@@ -141,15 +103,15 @@ class DiagramStylesTest : public model_rows::tModelRowsTest {
     window->SetArea(tRect{0, 0, 720, 480});
     window->Show();
     window->GetPerspective()->MoveTo({3900, 3900});
-    pump();
+    pump_messages();
     window->GetCanvas()->Invalidate(true);
     window->GetCanvas()->Update();
-    pump();
+    pump_messages();
     return window;
   }
   QImage Grab(tErdView* window, const std::string& name) {
-    EXPECT_TRUE(win32_grab_window(window->GetCanvas()->GetHandle(), grab_path(name).c_str()));
-    return QImage(QString::fromStdString(grab_path(name)));
+    EXPECT_TRUE(win32_grab_window(window->GetCanvas()->GetHandle(), agent_grab_path(name).c_str()));
+    return QImage(QString::fromStdString(agent_grab_path(name)));
   }
   // Pixels of two pictures of one size that differ.
   static int32_t Differences(const QImage& left, const QImage& right) {
@@ -176,9 +138,6 @@ class DiagramStylesTest : public model_rows::tModelRowsTest {
     return count;
   }
 
-  std::unique_ptr<tStyledMainView> view;
-  tRef<tMDIAppView> frame;
-  tRef<tModelAgent> agent;
   tRef<tErd> reference;
 };
 
@@ -205,7 +164,7 @@ TEST_F(DiagramStylesTest, NewAndOpenedDiagramsTakeTheSharedTableAndFollowItsChan
   ASSERT_EQ(Count(before, green), 0);
   tRef<tPen> pen(new tPen(green, PS_SOLID, 0));
   ASSERT_TRUE(view->styles->SetResource(kKeyFieldPen, pen.Get(), true, true));
-  pump();
+  pump_messages();
   window->GetCanvas()->Update();
   const QImage after = Grab(window, "agent_diagram_after_style_change");
   EXPECT_GT(Count(after, green), 20) << "the key fields' pen changed on the diagram";

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "diagram/elements/erd_entity.h"
+#include "dictionary/core/entity_descr.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/objects/data_object_type_descr.h"
+#include "dictionary/objects/data_object_type_el_descr.h"
 #include "graphics/cad_perspective.h"
 #include "graphics/label.h"
 #include "graphics/line.h"
@@ -207,6 +211,77 @@ TEST_F(EntityCanvasTest, NotNullFieldsGoBoldOnRequest) {
     // The markers never show; only the not-null City goes bold.
     EXPECT_EQ(boldLines, bold ? std::vector<std::string>{"City"} : std::vector<std::string>{});
   }
+}
+
+// A key over an object-typed field migrates one foreign-key field per attribute of the key; each
+// names its ancestor by the entity, the ancestor field and the attribute path by names, as the
+// box draws it.
+TEST_F(EntityCanvasTest, AForeignKeyOfAnObjectKeyNamesItsAttributePath) {
+  // The type ADDRESS with the attributes CITY and ZIP, made as the type editor makes them.
+  tRef<tDataObjectsTypeDescr> types(new tDataObjectsTypeDescr(model.Get(), false));
+  const int32_t typeRecord = types->Append();
+  ASSERT_GT(typeRecord, 0);
+  tRef<tDescriptor> type(types->GetItem(typeRecord));
+  ASSERT_TRUE(type->PutField(tStr("ADDRESS"), type->FindText("NAME")));
+  type->Flush();
+  const int32_t address = field_long(type.Get(), "IDENTIFIER");
+  tRef<tDataObjectsTypeElDescr> elements(model->NewObjectTypeElsDescr(address));
+  ASSERT_TRUE(elements);
+  std::vector<int32_t> attributes;
+  for (const char* name : {"CITY", "ZIP"}) {
+    const int32_t record = elements->Append();
+    ASSERT_GT(record, 0) << name;
+    tRef<tDescriptor> element(elements->GetItem(record));
+    ASSERT_TRUE(element->PutField(tStr(name), element->FindText("NAME")));
+    ASSERT_TRUE(element->PutField(tStr("90001"), element->FindText("I_TYPE")));
+    element->Flush();
+    attributes.push_back(field_long(element.Get(), "IDENTIFIER"));
+  }
+  const std::string city = std::to_string(attributes[0]) + "|";
+  const std::string zip = std::to_string(attributes[1]) + "|";
+  // SITE keyed by its address (both attributes), and a LOT that belongs to a site.
+  const int32_t site = AddEntity("SITE", {{"TITLE", "Site"}});
+  AddField(site, "ADDR", true,
+           {{"TITLE", "Address"},
+            {"IS_OBJECT", "T"},
+            {"I_DOMAIN", std::to_string(address)},
+            {"PK_O_ATTR", city + "/" + zip + "/"}});
+  tRef<tEntityDescr> siteEntity(new_entity_by_id(model.Get(), site));
+  ASSERT_TRUE(siteEntity->RebuildPrimaryIndex());
+  keys->UpdatePendingIndexes();
+  const int32_t lot = AddKeyedEntity("LOT", {"LOT_NO"}, {{"TITLE", "Lot"}});
+  ASSERT_NE(Relate(site, lot, '1'), 0);
+  ASSERT_EQ(FieldsOf(lot), (std::vector<std::string>{"LOT_NO*", "CITY", "ZIP"}))
+      << "one field for each attribute of the key";
+
+  struct tCase {
+    const char* what;
+    uint32_t flags;
+    std::vector<std::string> nonKeys;
+  };
+  const std::vector<tCase> cases = {
+      {"logical", 10 | 0x40, {"~CITY [Site.Address.CITY]", "~ZIP [Site.Address.ZIP]"}},
+      {"physical", 10 | 0x60, {"~CITY:TEXT(0) [SITE.ADDR.CITY]", "~ZIP:TEXT(0) [SITE.ADDR.ZIP]"}},
+      {"without ancestors", 10, {"~CITY", "~ZIP"}},
+  };
+  ShowCanvas();
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    tErdEntity* box = AddBox(lot, test.flags, {40, 40 + static_cast<int32_t>(&test - cases.data()) * 110});
+    std::vector<std::string> lines = texts(box->GetNonKeyLines());
+    EXPECT_EQ(lines, test.nonKeys);
+    // The box draws the lines without their markers.
+    std::vector<std::string> drawn;
+    pGraphic_tCollect* children = box->GetChildren();
+    for (int32_t index = 1; index <= children->Count(); ++index) {
+      auto* label = dynamic_cast<tLabel*>(static_cast<tGraphic*>(*children->Slot(index)));
+      if (label != nullptr && label->flags == tGraphic::kLabelTag) drawn.emplace_back(label->GetText().Str());
+    }
+    for (const std::string& line : test.nonKeys)
+      EXPECT_NE(std::find(drawn.begin(), drawn.end(), line.substr(1)), drawn.end()) << line;
+  }
+  Repaint();
+  ASSERT_TRUE(win32_grab_window(canvas->GetHandle(), grab_path("entity_box_object_foreign_key").c_str()));
 }
 
 TEST_F(EntityCanvasTest, BoxesDrawAtEachZoom) {

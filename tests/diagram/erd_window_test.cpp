@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -27,11 +28,13 @@
 #include "gui/key_stroke.h"
 #include "gui/mdi.h"
 #include "gui/pane_window.h"
+#include "gui/printer.h"
 #include "platform/win32/test_seam.h"
 #include "tests/diagram/diagram_test_support.h"
 #include "tests/diagram/document_test_support.h"
 #include "tests/diagram/styled_main_view.h"
 #include "tests/diagram/window_fixture.h"
+#include "tests/support/key_input.h"
 #include "tests/support/recording_agent.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
@@ -443,15 +446,102 @@ TEST_F(ErdWindowTest, PrintLayoutMarksTheDocumentOnlyForNewValues) {
   window->SetPrintLayout(true, 40, 30, true, true);
   EXPECT_EQ(document_->GetSnapSpacing(), (tArea{0, 0}));
   EXPECT_EQ(window->GetGridSize(), (tArea{40, 30}));
-  // A window saved with both grid flags re-opens with the user grid of its stored size.
-  tErdViewInfo record;
-  window->FillViewInfo(record);
-  record.gridShown = 1;
-  record.pageGrid = 1;
-  window->ApplyViewInfo(record);
-  EXPECT_FALSE(window->IsPageGrid());
-  EXPECT_TRUE(window->IsGridShown());
-  EXPECT_EQ(document_->GetSnapSpacing(), (tArea{40, 30}));
+}
+
+// The grid mode a window was left with comes back with the window: the print layout's page grid
+// as the page grid (at the printer's page step), the user grid at its own size, or none.
+TEST_F(ErdWindowTest, TheGridModeIsSavedAndReopenedWithTheWindow) {
+  tPrinter printer;
+  view_->printer = &printer;
+  struct tCase {
+    const char* what;
+    bool shown;
+    bool pageGrid;
+  };
+  const tCase cases[] = {{"the page grid, as Print Layout sets it", true, true},
+                         {"the user grid", true, false},
+                         {"no grid", false, false}};
+  tArea pageStep;
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseWindows();
+    document_->Cleanup();
+    document_.Reset(new tErd(&agent_, tStr("Main"), tStr("DIAG1"), view_->styles.Get()));
+    tErdView* window = Open();
+    window->GetPerspective()->MoveTo({0, 0});
+    window->SetPrintLayout(true, 25, 15, c.shown, c.pageGrid);
+    if (c.pageGrid) pageStep = document_->GetSnapSpacing();
+    ASSERT_TRUE(document_->SaveDisplay(tStr(temp_.Path().c_str())));
+    CloseWindows();
+    document_->Cleanup();
+
+    // Reopened from its display file.
+    document_.Reset(new tErd(&agent_, tStr("Main"), tStr("DIAG1"), view_->styles.Get()));
+    ASSERT_TRUE(document_->LoadDisplay(tStr(temp_.Path().c_str()), tStr(""), tStr("")));
+    ASSERT_NE(document_->GetPlacement(), nullptr);
+    window = Open();
+    EXPECT_EQ(window->IsGridShown(), c.shown);
+    EXPECT_EQ(window->IsPageGrid(), c.pageGrid);
+    EXPECT_EQ(window->GetGridSize(), (tArea{25, 15})) << "the user grid's size is kept";
+    EXPECT_TRUE(document_->GetSnapToGrid());
+    const tArea step = c.pageGrid ? pageStep : tArea{25, 15};
+    EXPECT_EQ(document_->GetSnapSpacing(), step);
+    EXPECT_EQ(document_->IsGridShown(), c.shown);
+    if (c.pageGrid) {
+      ASSERT_GT(step.width, 100);
+      ASSERT_GT(step.height, 100);
+    }
+
+    // Drawn: grid lines at the step only, over 400 units from a place before a page's edge.
+    const int32_t from = c.pageGrid ? step.width - 200 : 0;
+    window->GetPerspective()->MoveTo({from, 0});
+    tCadView* canvas = window->GetCanvas();
+    canvas->Invalidate(true);
+    canvas->Update();
+    const std::string name = std::string("diagram_grid_reopened_") + std::to_string(&c - cases);
+    ASSERT_TRUE(win32_grab_window(canvas->GetHandle(), grab_path(name).c_str()));
+    const QImage picture(QString::fromStdString(grab_path(name)));
+    ASSERT_FALSE(picture.isNull());
+    const QColor grid = qt_colour(tErdCad::kGridColour);
+    const auto gridColumn = [&](int32_t diagramX) {
+      const tLocation at = canvas->DiagramToWindowPoint({diagramX, 7});
+      return picture.pixelColor(at.x, at.y) == grid;
+    };
+    int32_t columns = 0;
+    for (int32_t x = from + 1; x <= from + 400; ++x) columns += gridColumn(x) && !gridColumn(x - 1) ? 1 : 0;
+    EXPECT_EQ(columns, !c.shown ? 0 : c.pageGrid ? 1 : 400 / 25);
+  }
+}
+
+// In the diagram window the keys reach the navigator once it has the focus: the arrow keys move
+// the main view by the window's key step, Ctrl with Left or Right by the view's whole width.
+TEST_F(ErdWindowTest, KeysInTheNavigatorScrollTheMainView) {
+  tErdView* window = Open();
+  window->GetNaviWindow()->GetNavigatorButton()->Click();
+  window->FocusNavigator();
+  pump();
+  HWND focused = GetFocus();
+  ASSERT_EQ(focused, window->GetNavigatorView()->GetScroller()->GetHandle());
+  tCadPerspective* perspective = window->GetPerspective();
+  const int32_t width = perspective->GetShownRect().width;
+  struct tCase {
+    const char* name;
+    WPARAM key;
+    bool control;
+    int32_t dx;
+    int32_t dy;
+  };
+  const tCase cases[] = {{"Down", VK_DOWN, false, 0, 30},
+                         {"Left", VK_LEFT, false, -30, 0},
+                         {"Ctrl+Right", VK_RIGHT, true, width, 0},
+                         {"Ctrl+Left", VK_LEFT, true, -width, 0}};
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    perspective->MoveTo({3000, 3000});
+    type_key(focused, c.key, c.control);
+    EXPECT_EQ(perspective->GetShownRect().x, 3000 + c.dx);
+    EXPECT_EQ(perspective->GetShownRect().y, 3000 + c.dy);
+  }
 }
 
 std::vector<int32_t> read_pairs(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
 #include "tests/support/cad_doubles.h"
+#include "tests/support/key_input.h"
 
 namespace {
 
@@ -150,26 +151,72 @@ TEST_F(NavigatorTest, TheFrameStaysInsideAfterTheMainViewScrolls) {
   }
 }
 
-TEST_F(NavigatorTest, KeysMoveTheMainView) {
+// The eight step and page operations move the shared perspective: a step by the key step (not
+// the line step), a page by the main view's whole width or height.
+TEST_F(NavigatorTest, StepsAndPagesMoveTheMainView) {
   Open({0, 0, 200, 150});
-  perspective->SetScrollSteps(30, 30, 30, 30);
-  perspective->MoveTo({1000, 1000});
+  perspective->SetScrollSteps(5, 7, 30, 20);
   tScroller* scroller = navigator->GetScroller();
   struct tCase {
-    uint16_t code;
+    const char* name;
+    void (tScroller::*operation)();
     int32_t dx;
     int32_t dy;
   };
-  for (const tCase& c : std::vector<tCase>{{VK_RIGHT, 30, 0},
-                                           {VK_DOWN, 0, 30},
-                                           {VK_LEFT | 0x200, -800, 0},
-                                           {VK_RIGHT | 0x200, 800, 0},
-                                           {VK_NEXT, 0, 600}}) {
-    SCOPED_TRACE(c.code);
-    const tRect before = perspective->GetShownRect();
-    EXPECT_TRUE(scroller->OnKeyDown(tKeyStroke::FromCode(c.code), nullptr));
-    EXPECT_EQ(perspective->GetShownRect().x - before.x, c.dx);
-    EXPECT_EQ(perspective->GetShownRect().y - before.y, c.dy);
+  const tCase cases[] = {
+      {"StepUp", &tScroller::StepUp, 0, -20},      {"StepDown", &tScroller::StepDown, 0, 20},
+      {"StepLeft", &tScroller::StepLeft, -30, 0},  {"StepRight", &tScroller::StepRight, 30, 0},
+      {"PageUp", &tScroller::PageUp, 0, -600},     {"PageDown", &tScroller::PageDown, 0, 600},
+      {"PageLeft", &tScroller::PageLeft, -800, 0}, {"PageRight", &tScroller::PageRight, 800, 0},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    perspective->MoveTo({3000, 3000});
+    scroller->Update();
+    (scroller->*c.operation)();
+    const tRect shown = perspective->GetShownRect();
+    EXPECT_EQ(shown, (tRect{3000 + c.dx, 3000 + c.dy, 800, 600}));
+    // The overview follows: its frame is where the main view now is.
+    EXPECT_EQ(scroller->GetFrameRect(), scroller->DiagramToWindowRect(shown));
+  }
+  // At the edge of the extent (grown by the perspective's margin) a page goes no further.
+  perspective->MoveTo({0, 0});
+  scroller->PageLeft();
+  scroller->StepUp();
+  EXPECT_EQ(perspective->GetShownRect(), (tRect{-10, -10, 800, 600}));
+}
+
+// The keys as the user types them, through the window's key messages: the arrows step, Page Up
+// and Page Down page, Ctrl with Left or Right pages sideways; other keys leave the view.
+TEST_F(NavigatorTest, KeysMoveTheMainView) {
+  Open({0, 0, 200, 150});
+  perspective->SetScrollSteps(5, 5, 30, 30);
+  HWND window = navigator->GetScroller()->GetHandle();
+  struct tCase {
+    const char* name;
+    WPARAM key;
+    bool control;
+    int32_t dx;
+    int32_t dy;
+  };
+  const tCase cases[] = {
+      {"Up", VK_UP, false, 0, -30},
+      {"Down", VK_DOWN, false, 0, 30},
+      {"Left", VK_LEFT, false, -30, 0},
+      {"Right", VK_RIGHT, false, 30, 0},
+      {"Page Up", VK_PRIOR, false, 0, -600},
+      {"Page Down", VK_NEXT, false, 0, 600},
+      {"Ctrl+Left", VK_LEFT, true, -800, 0},
+      {"Ctrl+Right", VK_RIGHT, true, 800, 0},
+      {"Ctrl+Up", VK_UP, true, 0, 0},
+      {"Home", VK_HOME, false, 0, 0},
+      {"Ctrl+Page Down", VK_NEXT, true, 0, 0},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    perspective->MoveTo({3000, 3000});
+    type_key(window, c.key, c.control);
+    EXPECT_EQ(perspective->GetShownRect(), (tRect{3000 + c.dx, 3000 + c.dy, 800, 600}));
   }
 }
 
