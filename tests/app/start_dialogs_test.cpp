@@ -15,6 +15,7 @@
 #include "agents/model/model_list_shell.h"
 #include "agents/model_agent.h"
 #include "agents/pick_dialog_seam.h"
+#include "app/progress_window.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/start_application.h"
 #include "diagram/dialogs/members_dialog.h"
@@ -26,6 +27,7 @@
 #include "gui/dialog.h"
 #include "gui/list_box.h"
 #include "gui/menu.h"
+#include "gui/progress_dialog.h"
 #include "gui/sortable_list_box.h"
 #include "gui/text/progress.h"
 #include "model/data_model_list.h"
@@ -285,6 +287,37 @@ TEST_F(StartDialogsTest, HideDisplayRelationshipsHidesTheLineMovedAcross) {
   line = diagram->FindObject(lineKey.GetValue());
   ASSERT_NE(line, nullptr) << "the line stays on the diagram, hidden";
   EXPECT_TRUE(line->IsHidden());
+}
+
+// The program's progress window while Update Index Definitions runs: its caption and the text
+// of the step, drawn.
+TEST_F(StartDialogsTest, UpdateIndexDefinitionsShowsTheProgressWindow) {
+  class tGrabbingProgress : public tProgressWindow {
+   public:
+    bool Step(const tStr& text, int32_t position) override {
+      const bool going = tProgressWindow::Step(text, position);
+      if (GetDialog() != nullptr && png.empty()) {
+        png = std::string(DALVO_TEST_GRABS) + "/update_indexes_progress.png";
+        caption = GetDialog()->GetText().Str();
+        message = GetDialog()->GetMessageBox()->GetText().Str();
+        grabbed = win32_grab_window(GetDialog()->GetHandle(), png.c_str());
+      }
+      return going;
+    }
+    std::string png, caption, message;
+    bool grabbed = false;
+  };
+  const tRef<tEntityDescr> entity = NewEntity();  // a record to step over
+  ASSERT_TRUE(entity);
+  tGrabbingProgress window;
+  tProgress* previous = set_progress(&window);
+  frame->CmdUpdateIndexDefinitions(frame.Get(), 0);
+  set_progress(previous);
+  ASSERT_TRUE(window.grabbed);
+  EXPECT_EQ(window.caption, "Updating Indexes");
+  EXPECT_FALSE(window.message.empty());
+  EXPECT_GT(dark_pixels(window.png), 50) << "the step's text is drawn";
+  EXPECT_EQ(window.GetDialog(), nullptr) << "closed at the end";
 }
 
 }  // namespace
