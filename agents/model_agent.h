@@ -282,6 +282,14 @@ class tModelAgent : public tErdAgent {
   tTmpStr DisplayFileName(const tStr& baseName) override;
   tTmpStr MemberFileName(const tStr& baseName) override;
   tTmpStr GetMemberFilePath(const tStr& baseName) override;
+  // The main frame's current diagram tool (-1 without a main frame) and its tool change.
+  int32_t GetCurrentTool() override;
+  void SetCurrentTool(int32_t tool) override;
+  // Every index definition rebuilt from the settings, the changes applied to the diagrams; the
+  // settings record does not count as changed by it.
+  void UpdateAllIndexes() override;
+  // The model's tables packed, with the progress window.
+  void PackModel() override;
 
   // ---- Placing model objects (model_agent_placement.cpp).
   bool PlaceObjects(tErd* diagram, tNumList* numbers, tNumList* kinds, bool updateEmbedded,
@@ -290,6 +298,13 @@ class tModelAgent : public tErdAgent {
                           tNumList* takeOffKinds) override;
   void CompleteRelations(tErd* diagram) override;
   void KindsFromLabels(const tStringList& labels, tNumList& kinds) override;
+  // The Available side of the "New Objects" picker: the given entities, then the given views,
+  // in the picker's common order; other kinds are left out.
+  void FillNewObjectLists(tNumList& numbers, tNumList& kinds, tStringList& availableLabels,
+                          tNumList& availableNumbers, tNumList& availableOrder) override;
+  // Whether the database system of the entity (its own, else the model's) has scripts generated;
+  // false for an entity the model does not hold.
+  bool IsEntityGenerated(tObjKey entityKey) override;
   // Whether the model still holds the object a diagram element stands for (free shapes always);
   // the records behind entity boxes and relationship lines, new descriptors without holder.
   bool ObjectExists(tErdObj* element) override;

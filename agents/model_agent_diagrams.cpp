@@ -4,25 +4,30 @@
 
 #include <cstdint>
 
+#include "agents/model/browser_windows.h"
 #include "agents/model_agent.h"
+#include "agents/wait_cursor.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_entity.h"
 #include "diagram/elements/erd_obj.h"
+#include "dictionary/core/globals_descr.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
 #include "graphics/reading_state.h"
 #include "gui/main_view.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
+#include "model/data_model.h"
 #include "platform/os/file_ops.h"
 
 namespace {
 
-constexpr uint32_t kDiagramNotFound = 30214;  // "Diagram '%s' cannot be found"
-constexpr uint32_t kDiagramExists = 30215;    // "Diagram '%s' Already Exists"
-constexpr uint32_t kFailedToSave = 30217;     // "Failed to save Diagram '%s'"
-constexpr uint32_t kFailedToRename = 30230;   // "Failed to rename Diagram '%s' to '%s'"
-constexpr uint32_t kRenamePrompt = 30249;     // "Rename Selected Diagram As"
+constexpr uint32_t kDiagramNotFound = 30214;    // "Diagram '%s' cannot be found"
+constexpr uint32_t kDiagramExists = 30215;      // "Diagram '%s' Already Exists"
+constexpr uint32_t kFailedToSave = 30217;       // "Failed to save Diagram '%s'"
+constexpr uint32_t kFailedToRename = 30230;     // "Failed to rename Diagram '%s' to '%s'"
+constexpr uint32_t kRenamePrompt = 30249;       // "Rename Selected Diagram As"
+constexpr uint32_t kPackingDictionary = 35407;  // "Packing the Data Dictionary"
 
 // Lets a document go that never joined the collection.
 void discard(tErd* diagram) {
@@ -231,4 +236,46 @@ bool tModelAgent::ReadDiagramMembers(const tStr& diagramName, tNumList& entities
   }
   clear_display_reading_state();
   return read;
+}
+
+// ---- The current tool, index update and packing ----
+
+int32_t tModelAgent::GetCurrentTool() {
+  return main_view() != nullptr ? main_view()->GetCurrentTool() : -1;
+}
+
+void tModelAgent::SetCurrentTool(int32_t tool) {
+  if (main_view() != nullptr) main_view()->SetCurrentTool(nullptr, tool);
+}
+
+void tModelAgent::UpdateAllIndexes() {
+  if (model_ == nullptr) return;
+  {
+    const tWaitCursor wait;
+    model_->GetIndexFieldsDescr();
+    tGlobalsDescr* settings = model_->GetGlobalsDescr();
+    const bool settingsChanged = settings != nullptr && settings->Changed();
+    const tString primaryIndex = model_->GetSetting("PRIM_INDEX");
+    model_->SetOnline(true);
+    model_->UpdateIndexes();
+    model_->SetOnline(true);  // the program always works online
+    // The ONLINE writes alone do not make the settings changed. Mended: a primary-index setting
+    // that the rebuild switched on keeps the mark, or the next save would drop it.
+    if (settings != nullptr)
+      settings->SetChanged(settingsChanged || !(model_->GetSetting("PRIM_INDEX") == primaryIndex));
+  }
+  ApplyChanges();
+  constexpr int32_t kDictionaryBrowser = 3;  // the fourth browser shows the dictionary's tables
+  if (browsers_[kDictionaryBrowser] != nullptr)
+    if (tBrowserWindows* windows = browser_windows()) windows->Refresh(browsers_[kDictionaryBrowser]);
+}
+
+void tModelAgent::PackModel() {
+  if (model_ == nullptr) return;
+  const tString caption = tResStr(tResID(kPackingDictionary));
+  StartProgress(caption);
+  StepProgress(caption, 0);
+  model_->Pack();
+  StepProgress(caption, 100);
+  EndProgress();
 }

@@ -36,6 +36,7 @@
 #include "gui/text/message_lines.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "model/dbms_descr.h"
 #include "platform/win32/window.h"
 
 namespace {
@@ -153,6 +154,30 @@ std::vector<tElementEntry> diagram_element_entries(tDataModel* model, tViewsDesc
     const std::string label = std::string(name.Str()) + " (D)";
     entries.push_back(
         {"C" + upper(label), label, number, diagram_box_of(diagram, number, name) != nullptr, kErdDiagram});
+  }
+  return entries;
+}
+
+// The objects a run made, as "New Objects" offers them: entities by their titles and views, all
+// on the Available side; identifiers the model does not hold and other kinds are left out.
+std::vector<tElementEntry> new_object_entries(tDataModel* model, const tNumList& numbers,
+                                              const tNumList* kinds) {
+  std::vector<tElementEntry> entries;
+  for (int32_t index = 0; index < numbers.Count(); ++index) {
+    const auto id = static_cast<int32_t>(numbers.Get(index));
+    const int32_t kind =
+        kinds != nullptr && index < kinds->Count() ? static_cast<int32_t>(kinds->Get(index)) : kErdEntity;
+    if (kind == kErdEntity) {
+      tRef<tEntityDescr> entity(new_entity_by_id(model, id));
+      if (!entity) continue;
+      const std::string label = entity->GetTitle().Str();
+      entries.push_back({"A" + upper(label), label, id, false, kErdEntity});
+    } else if (kind == kErdLogicalView) {
+      tRef<tDescriptor> view(model->GetLogViewById(id));
+      if (!view) continue;
+      const std::string label = std::string(field_text(view.Get(), "V_NAME").Str()) + " (V)";
+      entries.push_back({"B" + upper(label), label, id, false, kErdLogicalView});
+    }
   }
   return entries;
 }
@@ -431,21 +456,7 @@ bool tModelAgent::PlaceObjects(tErd* diagram, tNumList* numbers, tNumList* kinds
     } else {
       choice.caption = tResStr(tResID(kNewObjectsCaption)).Str();
       choice.itemWord = tResStr(tResID(kObjectsWord)).Str();
-      for (int32_t index = 0; index < numbers->Count(); ++index) {
-        const auto id = static_cast<int32_t>(numbers->Get(index));
-        const int32_t kind = kinds != nullptr ? static_cast<int32_t>(kinds->Get(index)) : kErdEntity;
-        if (kind == kErdEntity) {
-          tRef<tEntityDescr> entity(new_entity_by_id(model_, id));
-          if (!entity) continue;
-          const std::string label = entity->GetTitle().Str();
-          entries.push_back({"A" + upper(label), label, id, false, kErdEntity});
-        } else if (kind == kErdLogicalView) {
-          tRef<tDescriptor> view(model_->GetLogViewById(id));
-          if (!view) continue;
-          const std::string label = std::string(field_text(view.Get(), "V_NAME").Str()) + " (V)";
-          entries.push_back({"B" + upper(label), label, id, false, kErdLogicalView});
-        }
-      }
+      entries = new_object_entries(model_, *numbers, kinds);
     }
     sort_entries(entries);
     for (size_t place = 0; place < entries.size(); ++place) {
@@ -524,4 +535,23 @@ void tModelAgent::FillDiagramElementLists(tErd* diagram, tStringList& selectedLa
     (entry.onDiagram ? selectedNumbers : availableNumbers).Push(entry.number);
     (entry.onDiagram ? selectedOrder : availableOrder).Push(static_cast<int32_t>(place));
   }
+}
+
+void tModelAgent::FillNewObjectLists(tNumList& numbers, tNumList& kinds, tStringList& availableLabels,
+                                     tNumList& availableNumbers, tNumList& availableOrder) {
+  if (model_ == nullptr) return;
+  std::vector<tElementEntry> entries = new_object_entries(model_, numbers, &kinds);
+  sort_entries(entries);
+  for (size_t place = 0; place < entries.size(); ++place) {
+    availableLabels.Add(tString(entries[place].label.c_str()));
+    availableNumbers.Push(entries[place].number);
+    availableOrder.Push(static_cast<int32_t>(place));
+  }
+}
+
+bool tModelAgent::IsEntityGenerated(tObjKey entityKey) {
+  if (model_ == nullptr) return false;
+  tRef<tEntityDescr> entity(new_entity_by_id(model_, entityKey.GetNumber()));
+  tDbmsesDescr* systems = model_->GetDbmsesDescr();
+  return entity && systems != nullptr && systems->IsGenerate(entity->GetDbms());
 }

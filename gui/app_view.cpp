@@ -53,7 +53,7 @@ void tAppView::Cleanup() {
   const std::string help = GetHelpFile(false).Str();
   WinHelpA(GetHandle(), help.c_str(), HELP_QUIT, 0);
   if (htmlHelp_) htmlHelp_(GetHandle(), nullptr, HH_CLOSE_ALL, 0);
-  for (tFont** font : {&textFont_, &printFont_, &editorFont_, &editorFont2_}) {
+  for (tFont** font : {&textFont_, &printFont_, &textPrintFont_, &editorFont_, &editorFont2_}) {
     if (*font) (*font)->Release();
     *font = nullptr;
   }
@@ -302,6 +302,9 @@ void tAppView::SetTextFont(tFont* font, int32_t value) {
 }
 void tAppView::SetPrintFont(tFont* font, int32_t value) {
   ReplaceFont(printFont_, printFontValue_, font, value);
+}
+void tAppView::SetTextPrintFont(tFont* font, int32_t value) {
+  ReplaceFont(textPrintFont_, textPrintFontValue_, font, value);
 }
 void tAppView::SetEditorFont(tFont* font, int32_t value) {
   ReplaceFont(editorFont_, editorFontValue_, font, value);

@@ -68,15 +68,19 @@ class tAppView : public tView {
 
   void SetTextFont(tFont* font, int32_t value);
   void SetPrintFont(tFont* font, int32_t value);
+  // The font and colour a plain text window prints with.
+  void SetTextPrintFont(tFont* font, int32_t value);
   void SetEditorFont(tFont* font, int32_t value);
   void SetEditorFont2(tFont* font, int32_t value);
   tFont* GetTextFont() const { return textFont_; }
   tFont* GetPrintFont() const { return printFont_; }
+  tFont* GetTextPrintFont() const { return textPrintFont_; }
   tFont* GetEditorFont() const { return editorFont_; }
   tFont* GetEditorFont2() const { return editorFont2_; }
   // The values kept with the fonts: their colours (0x00BBGGRR).
   int32_t GetTextFontValue() const { return textFontValue_; }
   int32_t GetPrintFontValue() const { return printFontValue_; }
+  int32_t GetTextPrintFontValue() const { return textPrintFontValue_; }
   int32_t GetEditorFontValue() const { return editorFontValue_; }
   int32_t GetEditorFont2Value() const { return editorFont2Value_; }
   void SetPrinter(tPrinter* printer) { printer_ = printer; }
@@ -108,6 +112,8 @@ class tAppView : public tView {
   int32_t textFontValue_ = 0;
   tFont* printFont_ = nullptr;
   int32_t printFontValue_ = 0;
+  tFont* textPrintFont_ = nullptr;
+  int32_t textPrintFontValue_ = 0;
   tFont* editorFont_ = nullptr;
   int32_t editorFontValue_ = 0;
   tFont* editorFont2_ = nullptr;

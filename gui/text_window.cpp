@@ -557,7 +557,10 @@ bool tTextWindow::PrintPlain(tPrinter* printer, const tStr& title, const tStr& t
   tAppView* frame = app_view();
   COLORREF colour = 0;
   tRef<tFont> body;
-  if (frame && frame->GetPrintFont()) {
+  if (frame && frame->GetTextPrintFont()) {
+    body = tRef<tFont>(frame->GetTextPrintFont());
+    colour = static_cast<COLORREF>(frame->GetTextPrintFontValue());
+  } else if (frame && frame->GetPrintFont()) {
     body = tRef<tFont>(frame->GetPrintFont());
     colour = static_cast<COLORREF>(frame->GetPrintFontValue());
   } else if (frame && frame->GetTextFont()) {

@@ -97,6 +97,8 @@ class tBrowserWindows {
   virtual void SetTitle(tClassX* /*browser*/, const tStr& /*title*/) {}
   // Positions the current tab's browser on a record (one it does not hold is its own affair).
   virtual void GoToRecord(tClassX* /*browser*/, int32_t /*record*/) {}
+  // Reads the browser's rows again after the model changed under it.
+  virtual void Refresh(tClassX* /*browser*/) {}
   virtual void SetChangeCallback(tClassX* /*browser*/, tBrowserChanged /*callback*/) {}
 };
 

@@ -30,8 +30,6 @@ enum class tWindowKind : int32_t {
   kLogicalViewBrowser,    // the browser of a logical view's definition
   kViewSqlWindow,         // the window of a logical view's SQL statement
   kDiagramDescription,    // the description editor of an embedded diagram
-  kIndexUpdate,           // the rebuilding of every table's index definitions
-  kDictionaryPack,        // the packing of the dictionary's tables
   kViewSqlRebuild,        // the logical views' statements built again from their elements
 };
 
@@ -44,8 +42,7 @@ constexpr bool is_window_built(tWindowKind kind) {
       tWindowKind::kContainerDialog,     tWindowKind::kDataCheckDialog,      tWindowKind::kCopyDataDialog,
       tWindowKind::kSetNamesDialog,      tWindowKind::kIntegrityRulesDialog, tWindowKind::kUserTypesDialog,
       tWindowKind::kCustomScriptsDialog, tWindowKind::kCopyFieldsDialog,     tWindowKind::kLogicalViewBrowser,
-      tWindowKind::kViewSqlWindow,       tWindowKind::kDiagramDescription,   tWindowKind::kIndexUpdate,
-      tWindowKind::kDictionaryPack,      tWindowKind::kViewSqlRebuild};
+      tWindowKind::kViewSqlWindow,       tWindowKind::kDiagramDescription,   tWindowKind::kViewSqlRebuild};
   for (tWindowKind absent : missing)
     if (absent == kind) return false;
   return true;

@@ -284,6 +284,7 @@ void tDalvoView::LoadSettings() {
   };
   const auto font_of = [this](int32_t index) { return dynamic_cast<tFont*>(styles_->GetResource(index)); };
   SetTextFont(font_of(66), colour_of(67));
+  SetTextPrintFont(font_of(66), colour_of(67));
   SetEditorFont(font_of(70), colour_of(71));
   SetPrintFont(font_of(72), colour_of(73));
   // 9.

@@ -196,6 +196,7 @@ bool tPreferencesEditorsDialog::CanApply(tPropertySheetDialog*, bool accepting) 
     }
   }
   frame->SetTextFont(textFont_.Get(), textColor_);
+  frame->SetTextPrintFont(textFont_.Get(), textColor_);
   frame->SetEditorFont(codeFont_.Get(), codeColor_);
   frame->SetPrintFont(printFont_.Get(), printColor_);
   if (textFontChosen_) RefreshMessagesWindow();

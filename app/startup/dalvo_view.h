@@ -28,6 +28,7 @@ class tCopyClipboard;
 class tDalvoMDIView;
 class tDisplayRebarBand;
 class tErdCad;
+class tErdObj;
 class tFrameModelListShell;
 class tModelListShell;
 class tMenu;
@@ -212,6 +213,13 @@ class tDalvoView : public tMDIAppView, public tMainView {
   tWindow* ActiveChild();
   void SetActiveDisplayOption(int32_t kind, int32_t value);
   void SetToolState(int32_t tool);
+  // The object's diagram document browses it with the browse code of description ('?'), views
+  // ('5') or physical data ('='); an entity goes to the model agent with that code. False when
+  // the object has no document, or the window the code opens is not built (its commands are
+  // greyed, missing_windows.h).
+  bool BrowseDescription(tErdObj* object);
+  bool BrowseViews(tErdObj* object);
+  bool BrowsePhysicalData(tErdObj* object);
   void BuildTreeImageList();
   HIMAGELIST GetTreeImages() const override { return treeImages_; }
   // The image index of tree bitmap 1 .. 28 (-1 when it could not be added).
@@ -236,7 +244,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   void BuildMenuBar(bool forced) override;
   void GetMdiArea(tRect& area) override;
   bool SetCurrentTool(tWindow*, int32_t tool) override;
-  void SetDisplayLevel(int32_t) override {}
+  // One of the display modes 2, 6, 10, 26, 130 and 2050, with the display box, for the active diagram.
+  void SetDisplayLevel(int32_t level) override;
   void ShowZoomPercent(int32_t percent) override;
   void RefreshDisplayModeButtons() override;
   void DispatchHotKey(const tKeyStroke& key) override { OnHotKey(key.GetCode()); }

@@ -6,12 +6,14 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/notices/erd_agent.h"
+#include "agents/notices/missing_windows.h"
 #include "app/dialogs/install_model_dialogs.h"
 #include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "codegen/engine/tcl_obj.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_obj.h"
 #include "graphics/cad_view.h"
 #include "gui/bitmap.h"
 #include "gui/gui.h"
@@ -121,6 +123,33 @@ void tDalvoView::SetToolState(int32_t tool) {
     if (tErd* erd = GetActiveErd()) erd->ClearAllSelection();
   }
   currentTool_ = tool;
+}
+
+namespace {
+
+// The object's document opens it with the browse code remembered for the model agent; the views
+// of an entity open in the logical-view browser.
+bool browse_with_code(tDalvoView& frame, tErdObj* object, char code, bool windowBuilt = true) {
+  tErdCad* owner = object != nullptr ? object->GetOwner() : nullptr;
+  tErd* document = owner != nullptr ? owner->AsErd() : nullptr;
+  if (document == nullptr || !windowBuilt) return false;
+  frame.SetBrowseCode(code);
+  document->OpenObject(object);
+  return true;
+}
+
+}  // namespace
+
+bool tDalvoView::BrowseDescription(tErdObj* object) {
+  return browse_with_code(*this, object, '?');
+}
+
+bool tDalvoView::BrowseViews(tErdObj* object) {
+  return browse_with_code(*this, object, '5', is_window_built(tWindowKind::kLogicalViewBrowser));
+}
+
+bool tDalvoView::BrowsePhysicalData(tErdObj* object) {
+  return browse_with_code(*this, object, '=');
 }
 
 tTclObj* tDalvoView::GetTclObj() {

@@ -141,6 +141,12 @@ bool tDalvoView::SetDisplayMode(tClassX*, int32_t mode) {
   return true;
 }
 
+void tDalvoView::SetDisplayLevel(int32_t level) {
+  for (int32_t mode : kDisplayModes) {
+    if (mode == level) SetDisplayMode(this, level);
+  }
+}
+
 bool tDalvoView::ToggleDisplayFlag(tClassX*, int32_t bit) {
   if (inDisplayChange_) return true;
   const tGuard guard(inDisplayChange_);

@@ -262,13 +262,21 @@ TEST_F(ReverseEngineerTest, SqliteTablesRelationshipsAndIndexesReachTheImporterI
              "relation customer->orders(customer_id) 66 link=ODBC;DSN=dalvo_sqlite",
              "indexes 401 customer [sqlite_autoindex_0] 83",
              "indexes 402 orders [sqlite_autoindex_0,ix_orders_total] 100", "mark   401", "mark   402"}));
-  // No optional kind asked for and no storage readable: only the tables' progress, in thirds.
-  EXPECT_EQ(Progress(), (Lines{"start Reverse Engineer...", "step Reverse Engineering Table customer 16",
-                               "step Reverse Engineering Table orders 33",
-                               "step Reverse Engineering Relationships of Table customer 50",
-                               "step Reverse Engineering Relationships of Table orders 66",
-                               "step Reverse Engineering Indexes of Table customer 83",
-                               "step Reverse Engineering Indexes of Table orders 100", "end"}));
+  // No optional kind asked for and no storage readable: only the tables' progress, in thirds;
+  // then the index definitions are rebuilt under a progress of their own.
+  const Lines tables = {"start Reverse Engineer...",
+                        "step Reverse Engineering Table customer 16",
+                        "step Reverse Engineering Table orders 33",
+                        "step Reverse Engineering Relationships of Table customer 50",
+                        "step Reverse Engineering Relationships of Table orders 66",
+                        "step Reverse Engineering Indexes of Table customer 83",
+                        "step Reverse Engineering Indexes of Table orders 100",
+                        "end"};
+  const Lines progress = Progress();
+  ASSERT_GT(progress.size(), tables.size() + 1);
+  EXPECT_EQ(Lines(progress.begin(), progress.begin() + static_cast<std::ptrdiff_t>(tables.size())), tables);
+  EXPECT_EQ(progress[tables.size()], "start Updating Indexes");
+  EXPECT_EQ(progress.back(), "end");
   EXPECT_EQ(Agent()->placed, Lines{"401/1 402/1 embedded interactive"});
   EXPECT_EQ(Agent()->completed, Lines{"--Main--"});
   EXPECT_TRUE(main->messages.empty());

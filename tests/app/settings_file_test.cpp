@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/resource_manager.h"
+#include "gui/font.h"
+#include "gui/pen.h"
 #include "gui/text/message_box.h"
 #include "platform/win32/profile.h"
 #include "tests/app/shell_test_support.h"
@@ -118,6 +121,42 @@ TEST_F(SettingsFileTest, TheLoadClampsAndCompletesWhatTheFileHolds) {
   EXPECT_EQ(std::string(s.specific_help_file.Str()), "our.chm");
   EXPECT_EQ(s.report_margins[1], -2);
   EXPECT_EQ(s.report_margins[3], 4);
+}
+
+// The load hands the style table's text fonts to the application view: the text-window font
+// (66, 67) both for the windows and for their printing, the code font (70, 71) and the print
+// font (72, 73).
+TEST_F(SettingsFileTest, TheLoadHandsTheTextFontsToTheApplicationView) {
+  tDalvoView& view = Open();
+  tResourceManager* styles = view.GetStyles();
+  ASSERT_NE(styles, nullptr);
+  const auto face = [](tFont* font) {
+    return font != nullptr ? std::string(font->GetLogFont()->lfFaceName) : "";
+  };
+  const auto font = [&](int32_t index) { return dynamic_cast<tFont*>(styles->GetResource(index)); };
+  const auto colour = [&](int32_t index) {
+    auto* pen = dynamic_cast<tPen*>(styles->GetResource(index));
+    return pen != nullptr ? static_cast<int32_t>(pen->GetColor()) : -1;
+  };
+  struct tCase {
+    const char* what;
+    tFont* handed;
+    int32_t handedColour;
+    int32_t fontIndex;
+  };
+  const tCase cases[] = {
+      {"text windows", view.GetTextFont(), view.GetTextFontValue(), 66},
+      {"printed text windows", view.GetTextPrintFont(), view.GetTextPrintFontValue(), 66},
+      {"code windows", view.GetEditorFont(), view.GetEditorFontValue(), 70},
+      {"printing", view.GetPrintFont(), view.GetPrintFontValue(), 72},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    ASSERT_NE(test.handed, nullptr);
+    EXPECT_EQ(face(test.handed), face(font(test.fontIndex)));
+    EXPECT_EQ(test.handed->GetLogFont()->lfHeight, font(test.fontIndex)->GetLogFont()->lfHeight);
+    EXPECT_EQ(test.handedColour, colour(test.fontIndex + 1));
+  }
 }
 
 TEST_F(SettingsFileTest, TheDataFolderAlwaysEndsWithASeparator) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QString>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "agents/model/model_list_shell.h"
 #include "agents/model_agent.h"
 #include "agents/pick_dialog_seam.h"
+#include "app/progress_window.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/start_application.h"
 #include "diagram/dialogs/members_dialog.h"
@@ -19,9 +23,15 @@
 #include "diagram/document/object_diagrams.h"
 #include "diagram/elements/erd_diagram.h"
 #include "dictionary/core/entity_descr.h"
+#include "dictionary/core/relation_descr.h"
 #include "gui/dialog.h"
 #include "gui/list_box.h"
+#include "gui/menu.h"
+#include "gui/progress_dialog.h"
+#include "gui/sortable_list_box.h"
+#include "gui/text/progress.h"
 #include "model/data_model_list.h"
+#include "platform/win32/test_seam.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/support/model_rows.h"
 
@@ -151,6 +161,163 @@ TEST_F(StartDialogsTest, ThePickerKeepsEachEntrysKindAcrossTheMove) {
   EXPECT_EQ(choice.selected.kinds, (std::vector<int32_t>{kErdLogicalView}));
   EXPECT_EQ(choice.available.kinds, (std::vector<int32_t>{kErdEntity}));
   EXPECT_EQ(choice.available.order, (std::vector<int32_t>{0}));
+}
+
+// The dark pixels of a grab: its texts and frames.
+int32_t dark_pixels(const std::string& png) {
+  const QImage image(QString::fromStdString(png));
+  int32_t count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (QColor(image.pixel(x, y)).lightness() < 80) ++count;
+  return count;
+}
+
+// The progress window as the model's long work drives it.
+class tProgressLog : public tProgress {
+ public:
+  tProgressLog() { previous_ = set_progress(this); }
+  ~tProgressLog() override { set_progress(previous_); }
+  void Start(const tStr& caption) override { lines.push_back(std::string("start ") + caption.Str()); }
+  bool Step(const tStr&, int32_t) override { return true; }
+  void End() override { lines.emplace_back("end"); }
+  std::vector<std::string> lines;
+
+ private:
+  tProgress* previous_ = nullptr;
+};
+
+// Update Index Definitions and Pack Dictionary are offered for the open model and run its
+// agent's work under the progress window.
+TEST_F(StartDialogsTest, TheMaintenanceCommandsAreOfferedAndShowTheirProgress) {
+  tPopUpMenu* maintenance = frame->GetMaintenanceMenu();
+  ASSERT_NE(maintenance, nullptr);
+  SendMessageA(frame->GetHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(maintenance->GetHandle()), 0);
+  struct tCase {
+    const char* what;
+    bool (tDalvoView::*command)(tClassX*, int32_t);
+    const char* caption;
+  };
+  for (const tCase& test :
+       {tCase{"update", &tDalvoView::CmdUpdateIndexDefinitions, "start Updating Indexes"},
+        tCase{"pack", &tDalvoView::CmdPackDictionary, "start Packing the Data Dictionary"}}) {
+    SCOPED_TRACE(test.what);
+    const uint16_t position = maintenance->FindCommandPosition(make_handler(test.command), 0, frame.Get(), 1);
+    ASSERT_NE(position, 0);
+    EXPECT_TRUE(maintenance->IsEnabledAt(position)) << "not greyed";
+    tProgressLog progressLog;
+    (frame.Get()->*test.command)(frame.Get(), 0);
+    ASSERT_FALSE(progressLog.lines.empty());
+    EXPECT_EQ(progressLog.lines.front(), test.caption);
+    EXPECT_EQ(progressLog.lines.back(), "end");
+  }
+}
+
+// Diagram Elements through the frame's command: the picker offers the entity not yet on the
+// diagram, and moving it across places its box.
+TEST_F(StartDialogsTest, DiagramElementsPlacesWhatThePickerSelects) {
+  tErd* diagram = frame->GetActiveErd();
+  ASSERT_NE(diagram, nullptr);
+  const tRef<tEntityDescr> entity = NewEntity();
+  ASSERT_TRUE(entity);
+  const tObjKey key(tObjKey::kEntity, entity->GetId());
+  ASSERT_EQ(diagram->FindObject(key.GetValue()), nullptr);
+  std::vector<std::string> offered;
+  int32_t darkPixels = 0;
+  tModalScripts scripts({[&](tDialog& shown) {
+    auto& dialog = dynamic_cast<tMembersDialog&>(shown);
+    tListBox* list = dialog.GetAvailableList();
+    for (int32_t item = 1; item <= list->GetCount(); ++item)
+      offered.emplace_back(list->GetItemText(item).Str());
+    const std::string png = std::string(DALVO_TEST_GRABS) + "/diagram_elements_picker.png";
+    EXPECT_TRUE(win32_grab_window(dialog.GetHandle(), png.c_str()));
+    darkPixels = dark_pixels(png);
+    list->SetSelection(1);
+    SendMessageA(dialog.GetHandle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list->GetHandle()), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list->GetHandle()));
+    dialog.OnAdd(nullptr, 0);
+    dialog.OnOk(nullptr, 0);
+  }});
+  frame->CmdDiagramElements(frame.Get(), 0);
+  ASSERT_EQ(scripts.Runs().size(), 1u);
+  EXPECT_EQ(scripts.Runs()[0].caption, "Diagram Elements");
+  EXPECT_EQ(offered, std::vector<std::string>{entity->GetDbmsTitle().Str()})
+      << "the entity not on the diagram";
+  EXPECT_GT(darkPixels, 100) << "the dialog's texts are drawn";
+  EXPECT_NE(diagram->FindObject(key.GetValue()), nullptr) << "its box is placed";
+}
+
+// Hide / Display Relationships of an entity box reaches the two-list picker; moving the line to
+// the hidden side hides it on this diagram.
+TEST_F(StartDialogsTest, HideDisplayRelationshipsHidesTheLineMovedAcross) {
+  tErd* diagram = frame->GetActiveErd();
+  ASSERT_NE(diagram, nullptr);
+  const tRef<tEntityDescr> parent = NewEntity();
+  const tRef<tEntityDescr> child = NewEntity();
+  ASSERT_TRUE(parent && child);
+  tNumList numbers(false), kinds(false);
+  for (int32_t id : {parent->GetId(), child->GetId()}) {
+    numbers.Push(id);
+    kinds.Push(kErdEntity);
+  }
+  ASSERT_TRUE(shop->PlaceObjects(diagram, &numbers, &kinds, false, false));
+  tErdObj* parentBox = diagram->FindObject(tObjKey(tObjKey::kEntity, parent->GetId()).GetValue());
+  tErdObj* childBox = diagram->FindObject(tObjKey(tObjKey::kEntity, child->GetId()).GetValue());
+  ASSERT_TRUE(parentBox != nullptr && childBox != nullptr);
+  tRelationDescr* made = shop->CreateRelation(diagram, parentBox, childBox, '1');
+  ASSERT_NE(made, nullptr);
+  const tObjKey lineKey(tObjKey::kRelation, made->GetId());
+  made->Release();
+  shop->CompleteRelations(diagram);
+  tErdObj* line = diagram->FindObject(lineKey.GetValue());
+  ASSERT_NE(line, nullptr);
+  ASSERT_FALSE(line->IsHidden());
+  tModalScripts scripts({[&](tDialog& shown) {
+    auto& dialog = dynamic_cast<tMembersDialog&>(shown);
+    const std::string png = std::string(DALVO_TEST_GRABS) + "/hide_display_relationships.png";
+    EXPECT_TRUE(win32_grab_window(dialog.GetHandle(), png.c_str()));
+    EXPECT_GT(dark_pixels(png), 100) << "the dialog's texts are drawn";
+    EXPECT_EQ(dialog.GetSelectedList()->GetCount(), 1) << "the shown line";
+    dialog.OnRemoveAll(nullptr, 0);
+    dialog.OnOk(nullptr, 0);
+  }});
+  shop->HideDisplayRelations(diagram, parentBox);
+  ASSERT_EQ(scripts.Runs().size(), 1u);
+  EXPECT_EQ(scripts.Runs()[0].caption, "Hide / Display Relationships");
+  line = diagram->FindObject(lineKey.GetValue());
+  ASSERT_NE(line, nullptr) << "the line stays on the diagram, hidden";
+  EXPECT_TRUE(line->IsHidden());
+}
+
+// The program's progress window while Update Index Definitions runs: its caption and the text
+// of the step, drawn.
+TEST_F(StartDialogsTest, UpdateIndexDefinitionsShowsTheProgressWindow) {
+  class tGrabbingProgress : public tProgressWindow {
+   public:
+    bool Step(const tStr& text, int32_t position) override {
+      const bool going = tProgressWindow::Step(text, position);
+      if (GetDialog() != nullptr && png.empty()) {
+        png = std::string(DALVO_TEST_GRABS) + "/update_indexes_progress.png";
+        caption = GetDialog()->GetText().Str();
+        message = GetDialog()->GetMessageBox()->GetText().Str();
+        grabbed = win32_grab_window(GetDialog()->GetHandle(), png.c_str());
+      }
+      return going;
+    }
+    std::string png, caption, message;
+    bool grabbed = false;
+  };
+  const tRef<tEntityDescr> entity = NewEntity();  // a record to step over
+  ASSERT_TRUE(entity);
+  tGrabbingProgress window;
+  tProgress* previous = set_progress(&window);
+  frame->CmdUpdateIndexDefinitions(frame.Get(), 0);
+  set_progress(previous);
+  ASSERT_TRUE(window.grabbed);
+  EXPECT_EQ(window.caption, "Updating Indexes");
+  EXPECT_FALSE(window.message.empty());
+  EXPECT_GT(dark_pixels(window.png), 50) << "the step's text is drawn";
+  EXPECT_EQ(window.GetDialog(), nullptr) << "closed at the end";
 }
 
 }  // namespace

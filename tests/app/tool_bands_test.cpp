@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "agents/model/data_model_list_agent.h"
+#include "agents/notices/missing_windows.h"
 #include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/display_bands.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
+#include "diagram/elements/erd_entity.h"
 #include "diagram/elements/erd_shapes.h"
 #include "graphics/cad_perspective.h"
 #include "graphics/cad_view.h"
@@ -428,6 +430,121 @@ TEST_F(ToolBandsTest, HotKeysAsOneTable) {
   EXPECT_NE(diagram->GetDisplayDomains(), domains);
   view.OnHotKey(static_cast<uint16_t>(shift | 'D'));
   EXPECT_EQ(diagram->GetDisplayDomains(), domains);
+}
+
+// The grid and print-layout keys, from each state the window can be in.
+TEST_F(ToolBandsTest, TheGridAndPrintLayoutKeysFollowTheirRules) {
+  tDalvoView& view = Open();
+  tTestChild* child = OpenWindow(view, true);
+  tErdView* window = child->AsErdView();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(view.GetActiveErdView(), window);
+  struct tCase {
+    const char* name;
+    uint16_t key;
+    bool gridBefore, layoutBefore;
+    bool gridAfter, layoutAfter;
+  };
+  const uint16_t shift = tKeyStroke::kShift;
+  const tCase cases[] = {
+      {"G shows a hidden grid", 'G', false, false, true, false},
+      {"G hides a grid shown alone", 'G', true, false, false, false},
+      {"G with the print layout keeps the grid, layout off", 'G', true, true, true, false},
+      {"Shift+G as G", static_cast<uint16_t>(shift | 'G'), false, false, true, false},
+      {"L shows the print layout with its grid", 'L', false, false, true, true},
+      {"L over a grid alone shows the layout", 'L', true, false, true, true},
+      {"L again takes both off", 'L', true, true, false, false},
+      {"Shift+L as L", static_cast<uint16_t>(shift | 'L'), true, true, false, false},
+      {"Ctrl+L does nothing", static_cast<uint16_t>(tKeyStroke::kControl | 'L'), true, true, true, true},
+  };
+  const tArea grid = window->GetGridSize();
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    window->SetPrintLayout(window->GetSnapToGrid(), grid.width, grid.height, test.gridBefore,
+                           test.layoutBefore);
+    ASSERT_EQ(window->IsGridShown(), test.gridBefore);
+    ASSERT_EQ(window->IsPageGrid(), test.layoutBefore);
+    view.OnHotKey(test.key);
+    EXPECT_EQ(window->IsGridShown(), test.gridAfter);
+    EXPECT_EQ(window->IsPageGrid(), test.layoutAfter);
+    EXPECT_EQ(window->GetGridSize().width, grid.width) << "the spacing stays";
+  }
+}
+
+// The display level the agent sets for a new main diagram: the display box and the window follow.
+TEST_F(ToolBandsTest, TheDisplayLevelSelectsTheBoxEntryAndReachesTheWindow) {
+  tDalvoView& view = Open();
+  tTestChild* child = OpenWindow(view, true);
+  view.UpdateToolbars();
+  view.ToggleDisplayFlag(&view, 5);  // the toggles stay with every mode
+  const int32_t toggles = view.GetDisplayToggles();
+  struct tCase {
+    int32_t level;
+    int32_t entry;
+  };
+  for (const tCase& test : {tCase{10, 4}, tCase{2050, 6}, tCase{2, 1}, tCase{26, 3}}) {
+    SCOPED_TRACE(test.level);
+    child->options.clear();
+    view.SetDisplayLevel(test.level);
+    EXPECT_EQ(view.GetDisplayMode(), test.level);
+    EXPECT_EQ(view.GetDisplayBox()->GetSelection(), test.entry);
+    EXPECT_EQ(child->options, std::vector<int32_t>{100000 + (test.level | toggles)});
+  }
+  // A value that is no display level changes nothing.
+  child->options.clear();
+  view.SetDisplayLevel(7);
+  EXPECT_EQ(view.GetDisplayMode(), 26);
+  EXPECT_EQ(view.GetDisplayBox()->GetSelection(), 3);
+  EXPECT_TRUE(child->options.empty());
+}
+
+// The frame's browse services: each remembers its code and lets the box's document open the
+// entity, which hands the code to the agent; the views of an entity wait for their browser.
+TEST_F(ToolBandsTest, TheBrowseServicesHandTheirCodeToTheAgentThroughTheDocument) {
+  class tBrowsingAgent : public tNullAgent {
+   public:
+    int32_t BrowseObject(tObjKey key, const tStr&, bool, int32_t, char code) override {
+      browsed.push_back(std::to_string(key.GetNumber()) + " " + code);
+      return 1;
+    }
+    std::vector<std::string> browsed;
+  };
+  tDalvoView& view = Open();
+  tRef<tBrowsingAgent> browsing(new tBrowsingAgent);
+  tRef<tErd> document(new tErd());
+  document->SetAgent(browsing.Get());
+  tRef<tErdObj> box(new tErdEntity(tObjKey(tObjKey::kEntity, 101).GetValue(), {10, 10}, 2, kNormal));
+  ASSERT_TRUE(document->AddObject(box.Get(), false));
+  struct tCase {
+    const char* what;
+    bool (tDalvoView::*browse)(tErdObj*);
+    bool acts;
+    int32_t code;  // the frame's code afterwards
+  };
+  const tCase cases[] = {
+      {"description", &tDalvoView::BrowseDescription, true, '?'},
+      {"physical data", &tDalvoView::BrowsePhysicalData, true, '='},
+      {"views (no logical-view browser yet)", &tDalvoView::BrowseViews,
+       is_window_built(tWindowKind::kLogicalViewBrowser), '='},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    browsing->browsed.clear();
+    EXPECT_EQ((view.*test.browse)(box.Get()), test.acts);
+    EXPECT_EQ(view.GetBrowseCode(), test.code);
+    if (test.acts) {
+      EXPECT_EQ(browsing->browsed,
+                std::vector<std::string>{"101 " + std::string(1, static_cast<char>(test.code))});
+    } else {
+      EXPECT_TRUE(browsing->browsed.empty());
+    }
+  }
+  // A box of no document, and none at all, open nothing.
+  tRef<tErdObj> loose(new tErdEntity(tObjKey(tObjKey::kEntity, 102).GetValue(), {10, 10}, 2, kNormal));
+  EXPECT_FALSE(view.BrowseDescription(loose.Get()));
+  EXPECT_FALSE(view.BrowsePhysicalData(nullptr));
+  document->SetAgent(nullptr);
+  document->Cleanup();
 }
 
 TEST_F(ToolBandsTest, TheFrameShowsItsBarAndBandsAboveTheClient) {

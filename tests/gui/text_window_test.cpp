@@ -13,7 +13,9 @@
 #include "gui/browser/browser_field.h"
 #include "gui/browser/memo_text_window.h"
 #include "gui/edit_text.h"
+#include "gui/font.h"
 #include "gui/key_stroke.h"
+#include "gui/mdi.h"
 #include "gui/printer.h"
 #include "gui/rebar.h"
 #include "gui/rich_edit.h"
@@ -250,6 +252,34 @@ TEST_F(TextWindowTest, PrintsTwoCopiesToPdf) {
   EXPECT_TRUE(win32_exchanges().empty());
   win32_remove_script();
   Destroy(window);
+}
+
+// A plain window prints its text in the application view's text print font; the print font
+// and the window font are only the fallbacks.
+TEST_F(TextWindowTest, PrintsInTheTextPrintFont) {
+  if (std::system("command -v pdffonts >/dev/null") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+  tTempFolder folder;
+  tPrintingMainView mainView(folder / "settings.ini");
+  tRef<tMDIAppView> frame(new tMDIAppView());
+  tRef<tFont> serif(new tFont(0, "Liberation Serif", 0, 12, false, false, false, false));
+  tRef<tFont> mono(new tFont(0, "Liberation Mono", 0, 12, false, false, false, false));
+  frame->SetTextFont(mono.Get(), 0);
+  frame->SetPrintFont(mono.Get(), 0);
+  frame->SetTextPrintFont(serif.Get(), 0x0000FF);
+  tTextWindow* window = Make(false, true);
+  window->AppendText("alpha beta");
+  const std::string pdf = folder / "fonts.pdf";
+  win32_install_script({{"PrintDlg", 1, "", {}, {1, static_cast<int32_t>(PD_PRINTTOFILE)}},
+                        {"GetSaveFileName", 1, "", {pdf}}});
+  EXPECT_TRUE(window->Print());
+  win32_remove_script();
+  const std::string fonts = folder / "fonts.txt";
+  ASSERT_EQ(std::system(("pdffonts '" + pdf + "' > '" + fonts + "'").c_str()), 0);
+  const std::string listed = read_file(fonts);
+  EXPECT_NE(listed.find("LiberationSerif"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("LiberationMono"), std::string::npos) << listed;
+  Destroy(window);
+  frame->Kill();
 }
 
 TEST_F(TextWindowTest, GrabShowsToolStripTextAndStatusBar) {

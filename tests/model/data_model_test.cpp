@@ -1,7 +1,11 @@
 // The model object: create with its settings, the descriptor cache, flags, rename and close.
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "dictionary/core/entity_descr.h"
 #include "dictionary/core/globals_descr.h"
 #include "platform/os/path.h"
 #include "tests/model/data_model_fixture.h"
@@ -170,6 +174,38 @@ TEST_F(tDataModelTest, RenameMovesTheModelFolderAndMakesItNew) {
   EXPECT_TRUE(model->IsChanged());
   ASSERT_TRUE(model->Commit());
   EXPECT_TRUE(std::filesystem::exists(FolderOf("Sales") + "/DDGLB.DBF"));
+}
+
+// The renamed model's first commit writes the whole model into its new folder, also the
+// tables no change touched since the last commit: the new folder opens as the model.
+TEST_F(tDataModelTest, ARenamedModelsNextCommitWritesEveryTable) {
+  tDataModel* model = Create("Orders", "ORACLE");
+  ASSERT_NE(model, nullptr);
+  tRef<tEntityDescr> entity(
+      new tEntityDescr(model, tString("CUSTOMER"), tString("CUSTOMER"), tString(), false, false));
+  ASSERT_TRUE(model->InsertObject(entity.Get()));
+  entity.Reset(nullptr);
+  ASSERT_TRUE(model->Commit());
+  ASSERT_TRUE(model->Rename("Sales"));
+  ASSERT_TRUE(model->Commit()) << "nothing changed since the last commit but the name";
+  EXPECT_FALSE(model->IsNew());
+  const auto table_files = [](const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string extension = entry.path().extension().string();
+      if (extension == ".DBF" || extension == ".FPT" || extension == ".CDX")
+        names.insert(entry.path().filename());
+    }
+    return names;
+  };
+  const std::set<std::string> written = table_files(FolderOf("Sales"));
+  EXPECT_EQ(written, table_files(FolderOf("Orders")));
+  EXPECT_GE(written.size(), 30u) << "every table";
+  Close(model);
+  tDataModel* reopened = Open("Sales");
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(Column(reopened, kDdEnt, "NAME"), std::vector<std::string>{"CUSTOMER"});
+  EXPECT_EQ(std::string(reopened->GetSetting("MODEL_NAME").Str()), "Sales");
 }
 
 TEST_F(tDataModelTest, CloseRemovesTheWorkFolder) {
