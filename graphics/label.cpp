@@ -90,9 +90,17 @@ void tLabel::Draw(tPainter& painter) {
   const tLocation offset = GetOffset();
   const tLocation p = point_moved(point_, offset.x, offset.y);
   BeginDraw(painter);
-  const int32_t height = painter.GetTextSize(text_).height;
-  if (widthLimit_ != 0 && size_.width >= widthLimit_) {
-    const tRect clip{p.x, p.y, widthLimit_, height};
+  // Text less than kLegibleHeight pixels high is shown as a line of its colour through the
+  // middle of its box: it could not be read, and shaping it would cost a large diagram's frame
+  // most of its time.
+  int32_t viewport = 1;
+  int32_t window = 1;
+  painter.GetVerticalScale(viewport, window);
+  if (window > 0 && int64_t{size_.height} * viewport < int64_t{kLegibleHeight} * window && !text_.IsEmpty()) {
+    const int32_t middle = p.y + size_.height / 2;
+    painter.DrawLine({p.x, middle}, {p.x + GetShownWidth(), middle});
+  } else if (widthLimit_ != 0 && size_.width >= widthLimit_) {
+    const tRect clip{p.x, p.y, widthLimit_, painter.GetTextSize(text_).height};
     painter.DrawText(text_, p, framed_, &clip);
   } else {
     painter.DrawText(text_, p, framed_);

@@ -13,6 +13,8 @@
 class tLabel : public tGraphic {
  public:
   static constexpr int32_t kClassId = 1050013;
+  // Device pixels of height below which the text is drawn as a line.
+  static constexpr int32_t kLegibleHeight = 4;
   // Alignment codes: which part of the text the point is.
   static constexpr uint32_t kRight = 0x2;
   static constexpr uint32_t kLeft = 0x4;  // wins over kRight and kHorizontalCentre
