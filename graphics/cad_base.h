@@ -43,7 +43,12 @@ class tCadBase : public tCad {
   // The recalculation is kept until a graphic comes, goes or has its area invalidated.
   virtual bool GetUsedArea(tRect& area);
   // The next GetUsedArea recalculates (for a change that invalidates no area).
-  void ForgetUsedArea() { usedAreaKnown_ = false; }
+  void ForgetUsedArea() {
+    usedAreaKnown_ = false;
+    ++usedAreaChanges_;
+  }
+  // Counts the changes that may have moved the used area: equal counts, the same used area.
+  uint64_t GetUsedAreaChanges() const { return usedAreaChanges_; }
   // The selection marks of the current selection, or of the group.
   virtual void PaintFeedback(tCadView* view, tPainter& painter, const tRect& clip);
   virtual void InvalidateArea(const tRect& rect);
@@ -93,4 +98,5 @@ class tCadBase : public tCad {
 
  private:
   bool usedAreaKnown_ = false;  // the root's bounds are recalculated since the last change
+  uint64_t usedAreaChanges_ = 0;
 };

@@ -528,7 +528,10 @@ void tErdCad::PlaceNewBox(tErdObj* box, bool belowUsedArea) {
   const int32_t h = bounds.height;
   const int32_t gap = kind == kErdField ? 10 : 40;
   tRect used;
-  const bool hasUsed = GetUsedArea(used) && used.width > 0 && used.height > 0;
+  const bool placedBefore =
+      placedUsedKnown_ && placedChanges_ == GetUsedAreaChanges() && lastPlaced_ != nullptr;
+  const bool hasUsed = placedBefore ? true : GetUsedArea(used) && used.width > 0 && used.height > 0;
+  if (placedBefore) used = placedUsed_;
   const tRect& e = extent_;
   tLocation at;
   if (lastPlaced_ == nullptr) {
@@ -559,6 +562,10 @@ void tErdCad::PlaceNewBox(tErdObj* box, bool belowUsedArea) {
   lastPlaced_ = box;
   box->MoveTo(at);
   AddObject(box, true);
+  const tRect placed = box->GetBox();
+  placedUsed_ = hasUsed ? rect_union(used, placed) : placed;
+  placedChanges_ = GetUsedAreaChanges();
+  placedUsedKnown_ = true;
 }
 
 void tErdCad::ToggleModelBox() {

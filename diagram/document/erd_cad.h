@@ -334,6 +334,11 @@ class tErdCad : public tCadBase {
   tErdObj* FindByKey(int32_t key, tTest accepts);
 
   std::array<int32_t, 8> layerCounts_{};
+  // The used area after the last box placed, while nothing else changed since: a run of
+  // placements grows it by each new box instead of measuring the diagram again.
+  tRect placedUsed_;
+  uint64_t placedChanges_ = 0;
+  bool placedUsedKnown_ = false;
   std::unordered_multimap<int32_t, tErdObj*> byKey_;  // the root holds each
   static inline int64_t rootWalks_ = 0;
 };
