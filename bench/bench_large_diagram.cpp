@@ -164,18 +164,15 @@ struct tSizeFixture {
   tBenchAgent* Open() {
     auto* agent = new tBenchAgent;
     agent->AddRef();
-    if (!agent->Open("Large", folder.c_str(), tDataModel::kOpenWritable, false) || Window(agent) == nullptr) {
+    const bool opened = agent->Open("Large", folder.c_str(), tDataModel::kOpenWritable, false);
+    tErdView* shown = opened ? Window(agent) : nullptr;
+    tCadView* canvas = shown != nullptr ? shown->GetCanvas() : nullptr;
+    if (canvas == nullptr) {
       agent->Release();
       return nullptr;
     }
     pump();
-    Window(agent)->GetCanvas()->Update();
-    if (getenv("LARGE_DEBUG")) {
-      const tRect a = Window(agent)->GetCanvas()->GetLocalArea();
-      const tRect w = Window(agent)->GetAreaInParent();
-      std::fprintf(stderr, "canvas %d %d window %d %d %d %d zoom %d\n", a.width, a.height, w.x, w.y, w.width,
-                   w.height, Window(agent)->GetZoom());
-    }
+    canvas->Update();
     return agent;
   }
   static tErdView* Window(tModelAgent* of) {
@@ -200,13 +197,16 @@ struct tSizeFixture {
 tSizeFixture* fixture = nullptr;
 tBenchAgent* opened = nullptr;  // the model the window operations work on
 
+// The open model's diagram window (the run stops without one).
 tErdView* window() {
-  return tSizeFixture::Window(opened);
+  tErdView* shown = opened != nullptr ? tSizeFixture::Window(opened) : nullptr;
+  if (shown == nullptr || shown->GetCanvas() == nullptr || shown->GetPerspective() == nullptr) std::abort();
+  return shown;
 }
 
 void paint() {
   pump();
-  window()->GetCanvas()->Update();
+  if (tCadView* canvas = window()->GetCanvas()) canvas->Update();
 }
 
 // The view's top-left corner on the diagram's.
