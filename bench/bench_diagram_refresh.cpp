@@ -44,7 +44,7 @@ class tBenchLine : public tErdRelation {
   void ResetLayout() override {}
   void SetFollowsBoxColor(bool) override {}
   void NoteStraight() override {}
-  void Straighten() override {}
+  bool Straighten(bool) override { return false; }
   void UpdateFeedback() override {}
   void Relayout() override {
     RemoveAll();

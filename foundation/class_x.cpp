@@ -82,8 +82,8 @@ tClassX::~tClassX() {
   if (mark_ == kOtherMark) --count_;
 }
 
-int16_t tClassX::Release() {
-  const int16_t remaining = --count_;
+int32_t tClassX::Release() {
+  const int32_t remaining = --count_;
   if (remaining == 0) DestroyNow();
   return remaining;
 }

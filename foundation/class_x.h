@@ -28,11 +28,11 @@ class tClassX {
 
   void AddRef() { ++count_; }
   // Gives a reference back; at 0 the object is cleaned up and destroyed. Returns the new count.
-  int16_t Release();
+  int32_t Release();
   // Destroys the object whatever its holders (the owner knows it is the only user).
   void Destroy();
 
-  int16_t RefCount() const { return count_; }
+  int32_t RefCount() const { return count_; }
   bool IsHeapObject() const { return mark_ == kHeapMark; }
 
  private:
@@ -42,7 +42,9 @@ class tClassX {
   void DestroyNow();
 
   uint32_t mark_;  // 'H' when allocated by operator new above, else 'A'
-  int16_t count_;  // shared by all holders
+  // Shared by all holders; 32 bits, since a style of a large diagram has more holders than 16
+  // bits count (the count wrapped and freed the style while its labels still drew with it).
+  int32_t count_;
 };
 
 // Holds a counted reference for a scope: AddRef on construction, Release on destruction.

@@ -24,6 +24,7 @@ void tCadBase::Cleanup() {
   SetAreaBand(nullptr);
   SetMovingBand(nullptr);
   root_.RemoveAll();
+  ForgetUsedArea();
   if (styleTable_ != nullptr) styleTable_->Unregister(this);
   tCad::Cleanup();
 }
@@ -51,6 +52,7 @@ void tCadBase::DetachView(tCadView* view) {
 void tCadBase::AddGraphic(tGraphic* graphic, bool immediate, bool redraw) {
   if (graphic == nullptr) return;
   root_.Add(graphic);
+  ForgetUsedArea();
   if (!redraw) return;
   InvalidateObject(graphic);
   if (immediate) Update(true, false);
@@ -60,6 +62,7 @@ void tCadBase::InsertGraphicBefore(tGraphic* graphic, tGraphic* reference, bool 
   if (graphic == nullptr) return;
   root_.SetCursor(reference);
   root_.InsertBeforeCursor(graphic);
+  ForgetUsedArea();
   if (!redraw) return;
   InvalidateObject(graphic);
   if (immediate) Update(true, false);
@@ -69,6 +72,16 @@ void tCadBase::InsertGraphicAfter(tGraphic* graphic, tGraphic* reference, bool i
   if (graphic == nullptr) return;
   root_.SetCursor(reference);
   root_.InsertAfterCursor(graphic);
+  ForgetUsedArea();
+  if (!redraw) return;
+  InvalidateObject(graphic);
+  if (immediate) Update(true, false);
+}
+
+void tCadBase::InsertGraphicAt(tGraphic* graphic, int32_t above, bool immediate, bool redraw) {
+  if (graphic == nullptr) return;
+  root_.InsertAt(graphic, above);
+  ForgetUsedArea();
   if (!redraw) return;
   InvalidateObject(graphic);
   if (immediate) Update(true, false);
@@ -77,13 +90,17 @@ void tCadBase::InsertGraphicAfter(tGraphic* graphic, tGraphic* reference, bool i
 void tCadBase::RemoveGraphic(tGraphic* graphic, bool immediate, bool redraw) {
   tRef<tGraphic> hold(graphic);
   root_.Remove(graphic);
+  ForgetUsedArea();
   if (graphic == nullptr || !redraw) return;
   InvalidateObject(graphic);  // its area is still known
   if (immediate) Update(true, false);
 }
 
 bool tCadBase::GetUsedArea(tRect& area) {
-  root_.RecalcBounds();
+  if (!usedAreaKnown_) {
+    root_.RecalcBounds();
+    usedAreaKnown_ = true;
+  }
   root_.GetBounds(area);
   return !(area.x == extent_.x && area.y == extent_.y && area.width == extent_.x && area.height == extent_.y);
 }
@@ -98,12 +115,15 @@ void tCadBase::PaintFeedback(tCadView*, tPainter& painter, const tRect& clip) {
   while (tCadObj* object = objects.Next()) object->DrawMarks(painter, clip);
 }
 
+// A graphic whose area is invalidated may have moved or changed its size.
 void tCadBase::InvalidateArea(const tRect& rect) {
   damage_.Add(rect);
+  ForgetUsedArea();
 }
 
 void tCadBase::InvalidateObject(tGraphic* graphic) {
   damage_.AddGraphic(graphic);
+  ForgetUsedArea();
 }
 
 void tCadBase::InvalidateDamage(tDamage& damage) {

@@ -36,9 +36,19 @@ class tCadBase : public tCad {
   virtual void AddGraphic(tGraphic* graphic, bool immediate, bool redraw);
   virtual void InsertGraphicBefore(tGraphic* graphic, tGraphic* reference, bool immediate, bool redraw);
   virtual void InsertGraphicAfter(tGraphic* graphic, tGraphic* reference, bool immediate, bool redraw);
+  // After the first `above` graphics of the root (appended when there are no more).
+  virtual void InsertGraphicAt(tGraphic* graphic, int32_t above, bool immediate, bool redraw);
   virtual void RemoveGraphic(tGraphic* graphic, bool immediate, bool redraw);
   // The root picture's bounds after a recalculation; false for a document that never held one.
+  // The recalculation is kept until a graphic comes, goes or has its area invalidated.
   virtual bool GetUsedArea(tRect& area);
+  // The next GetUsedArea recalculates (for a change that invalidates no area).
+  void ForgetUsedArea() {
+    usedAreaKnown_ = false;
+    ++usedAreaChanges_;
+  }
+  // Counts the changes that may have moved the used area: equal counts, the same used area.
+  uint64_t GetUsedAreaChanges() const { return usedAreaChanges_; }
   // The selection marks of the current selection, or of the group.
   virtual void PaintFeedback(tCadView* view, tPainter& painter, const tRect& clip);
   virtual void InvalidateArea(const tRect& rect);
@@ -85,4 +95,8 @@ class tCadBase : public tCad {
   uint8_t modeFlags_ = 0;
   bool modified_ = false;
   tResourceManager* styleTable_ = nullptr;  // counted
+
+ private:
+  bool usedAreaKnown_ = false;  // the root's bounds are recalculated since the last change
+  uint64_t usedAreaChanges_ = 0;
 };

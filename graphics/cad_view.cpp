@@ -160,10 +160,21 @@ void tCadView::OnPerspectiveChanged() {
   const bool sameScale =
       scaleBefore.xNumerator == scale_.xNumerator && scaleBefore.xDenominator == scale_.xDenominator &&
       scaleBefore.yNumerator == scale_.yNumerator && scaleBefore.yDenominator == scale_.yDenominator;
-  if (sameScale)
+  if (sameScale && !WhollyInvalid())
     ScrollShownArea(before, shown_);
   else
     Invalidate(true);
+}
+
+// Scrolling pixels that all wait to be painted again would paint them at once to no purpose (a
+// zoom's move to its new place follows its invalidation).
+bool tCadView::WhollyInvalid() {
+  if (GetHandle() == nullptr) return false;
+  RECT waiting{0, 0, 0, 0};
+  if (!GetUpdateRect(GetHandle(), &waiting, FALSE)) return false;
+  const tRect client = GetLocalArea();
+  return waiting.left <= 0 && waiting.top <= 0 && waiting.right >= client.width &&
+         waiting.bottom >= client.height;
 }
 
 void tCadView::ScrollShownArea(const tRect& before, const tRect& after) {

@@ -70,6 +70,8 @@ class tCadView : public tWindow, public tPerspectiveClient {
   int32_t GetScrollRangeKept(bool vertical) const { return vertical ? verticalRange_ : horizontalRange_; }
 
  protected:
+  // Whether the whole client waits for a paint.
+  bool WhollyInvalid();
   // Moves the pixels for a scroll at the same scale and repaints only the uncovered strips.
   void ScrollShownArea(const tRect& before, const tRect& after);
   ZoomLevel Scale() const;

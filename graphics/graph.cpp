@@ -97,7 +97,10 @@ tGraph::~tGraph() {
 }
 
 int32_t tGraph::AddVertex(tClassX* object) {
-  return vertices_->Add(new tVertex(object));
+  auto* vertex = new tVertex(object);
+  const int32_t count = vertices_->Add(vertex);
+  vertexOf_.emplace(object, vertex);
+  return count;
 }
 
 void tGraph::RemoveVertex(tVertex* vertex) {
@@ -105,7 +108,19 @@ void tGraph::RemoveVertex(tVertex* vertex) {
   tRef<tVertex> hold(vertex);
   DisconnectVertex(vertex);
   const int32_t index = vertices_->IndexOf(vertex);
-  if (index != 0) vertices_->RemoveAt(index);
+  if (index == 0) return;
+  vertices_->RemoveAt(index);
+  const auto mapped = vertexOf_.find(vertex->GetObject());
+  if (mapped == vertexOf_.end() || mapped->second != vertex) return;
+  // Another vertex of the same object, if any, is found from now on.
+  vertexOf_.erase(mapped);
+  for (int32_t later = index; later <= vertices_->Count(); ++later) {
+    tVertex* other = vertices_->At(later);
+    if (other->GetObject() == vertex->GetObject()) {
+      vertexOf_.emplace(other->GetObject(), other);
+      break;
+    }
+  }
 }
 
 void tGraph::AddEdge(tClassX* object, tClassX* first, tClassX* second) {
@@ -113,6 +128,7 @@ void tGraph::AddEdge(tClassX* object, tClassX* first, tClassX* second) {
   edges_->Add(edge);
   edge->Init(first != nullptr ? FindVertex(first) : nullptr, second != nullptr ? FindVertex(second) : nullptr,
              object);
+  edgeOf_.emplace(object, edge);
 }
 
 void tGraph::RemoveEdge(tEdge* edge) {
@@ -120,7 +136,18 @@ void tGraph::RemoveEdge(tEdge* edge) {
   tRef<tEdge> hold(edge);
   edge->Disconnect();
   const int32_t index = edges_->IndexOf(edge);
-  if (index != 0) edges_->RemoveAt(index);
+  if (index == 0) return;
+  edges_->RemoveAt(index);
+  const auto mapped = edgeOf_.find(edge->GetObject());
+  if (mapped == edgeOf_.end() || mapped->second != edge) return;
+  edgeOf_.erase(mapped);
+  for (int32_t later = index; later <= edges_->Count(); ++later) {
+    tEdge* other = edges_->At(later);
+    if (other->GetObject() == edge->GetObject()) {
+      edgeOf_.emplace(other->GetObject(), other);
+      break;
+    }
+  }
 }
 
 void tGraph::RemoveEdgeOf(tClassX* object) {
@@ -128,19 +155,13 @@ void tGraph::RemoveEdgeOf(tClassX* object) {
 }
 
 tVertex* tGraph::FindVertex(const tClassX* object) const {
-  for (int32_t index = 1; index <= vertices_->Count(); ++index) {
-    tVertex* vertex = static_cast<tVertex*>(*vertices_->Slot(index));
-    if (vertex->GetObject() == object) return vertex;
-  }
-  return nullptr;
+  const auto found = vertexOf_.find(object);
+  return found != vertexOf_.end() ? found->second : nullptr;
 }
 
 tEdge* tGraph::FindEdge(const tClassX* object) const {
-  for (int32_t index = 1; index <= edges_->Count(); ++index) {
-    tEdge* edge = static_cast<tEdge*>(*edges_->Slot(index));
-    if (edge->GetObject() == object) return edge;
-  }
-  return nullptr;
+  const auto found = edgeOf_.find(object);
+  return found != edgeOf_.end() ? found->second : nullptr;
 }
 
 // Each disconnection takes the edge out of this very list, so the walk always takes the first.

@@ -3,6 +3,7 @@
 // where they are drawn. Diagram objects are held only as opaque counted references.
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "foundation/class_x.h"
 #include "foundation/collect.h"
@@ -97,4 +98,7 @@ class tGraph : public tClassX {
  private:
   pVertex_tCollect* vertices_;  // counted
   pEdge_tCollect* edges_;       // counted
+  // The first vertex and edge of each object in list order, so that finding one is a lookup.
+  std::unordered_map<const tClassX*, tVertex*> vertexOf_;
+  std::unordered_map<const tClassX*, tEdge*> edgeOf_;
 };

@@ -23,6 +23,18 @@ void tLabel::Init(const tStr& text, tLocation point, uint32_t alignment, bool fr
   Align();
 }
 
+namespace {
+
+// The height in device pixels that the painter gives a height in logical units.
+int64_t device_height(const tPainter& painter, int32_t height) {
+  int32_t viewport = 1;
+  int32_t window = 1;
+  painter.GetVerticalScale(viewport, window);
+  return window > 0 ? int64_t{height} * viewport / window : height;
+}
+
+}  // namespace
+
 void tLabel::Measure() {
   if (tFont* font = state_.GetFont()) {
     size_ = font->GetTextExtent(text_);
@@ -30,9 +42,15 @@ void tLabel::Measure() {
     tRef<tFont> system(new tFont(false));
     size_ = system->GetTextExtent(text_);
   }
+  naturalSize_ = size_;
 }
 
 void tLabel::MeasureWith(tPainter& painter) {
+  if (naturalSize_.height > 0 && device_height(painter, naturalSize_.height) < kLegibleHeight) {
+    size_ = naturalSize_;
+    Align();
+    return;
+  }
   const tGState before(painter.GetState());
   painter.SelectStyle(state_);
   size_ = painter.GetTextSize(text_);
@@ -89,10 +107,19 @@ bool tLabel::IsInside(const tRect& rect) {
 void tLabel::Draw(tPainter& painter) {
   const tLocation offset = GetOffset();
   const tLocation p = point_moved(point_, offset.x, offset.y);
+  // Text less than kLegibleHeight pixels high is shown as a line of its colour through the
+  // middle of its box, and none under kVisibleHeight: it could not be read, and shaping it would
+  // cost a large diagram's frame most of its time.
+  const int64_t shownHeight = device_height(painter, size_.height);
+  if (shownHeight < kVisibleHeight) return;
   BeginDraw(painter);
-  const int32_t height = painter.GetTextSize(text_).height;
-  if (widthLimit_ != 0 && size_.width >= widthLimit_) {
-    const tRect clip{p.x, p.y, widthLimit_, height};
+  if (shownHeight < kLegibleHeight) {
+    if (!text_.IsEmpty()) {
+      const int32_t middle = p.y + size_.height / 2;
+      painter.DrawLine({p.x, middle}, {p.x + GetShownWidth(), middle});
+    }
+  } else if (widthLimit_ != 0 && size_.width >= widthLimit_) {
+    const tRect clip{p.x, p.y, widthLimit_, painter.GetTextSize(text_).height};
     painter.DrawText(text_, p, framed_, &clip);
   } else {
     painter.DrawText(text_, p, framed_);

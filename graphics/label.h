@@ -13,6 +13,11 @@
 class tLabel : public tGraphic {
  public:
   static constexpr int32_t kClassId = 1050013;
+  // Device pixels of height below which the text is drawn as a line (and measured as at full
+  // size: the device's measure would change nothing that can be seen), and below which nothing
+  // of it is drawn.
+  static constexpr int32_t kLegibleHeight = 4;
+  static constexpr int32_t kVisibleHeight = 2;
   // Alignment codes: which part of the text the point is.
   static constexpr uint32_t kRight = 0x2;
   static constexpr uint32_t kLeft = 0x4;  // wins over kRight and kHorizontalCentre
@@ -34,7 +39,8 @@ class tLabel : public tGraphic {
   void Init(const tStr& text, tLocation point, uint32_t alignment, bool framed, int32_t widthLimit);
   // The size in the state's font (the stock system font without one), then Align.
   void Measure();
-  // The size as the painter's device measures it in the label's own style, then Align.
+  // The size as the painter's device measures it in the label's own style, then Align; the
+  // size of Measure where the painter shows the text too small to read.
   void MeasureWith(tPainter& painter);
   // The offset from the codes and the size; nothing changes when both parts come to 0.
   void Align();
@@ -57,6 +63,7 @@ class tLabel : public tGraphic {
   tString text_;
   uint32_t alignment_ = 0;
   tArea size_;
+  tArea naturalSize_;  // as Measure found it
   bool framed_ = false;
   int32_t widthLimit_ = 0;  // 0: none
 };

@@ -153,6 +153,16 @@ void tPicture::InsertBeforeCursor(tGraphic* child) {
   if (children_->Insert(child)) Adopt(child);
 }
 
+void tPicture::InsertAt(tGraphic* child, int32_t above) {
+  if (child == nullptr) return;
+  if (above >= children_->Count()) {
+    Add(child);
+    return;
+  }
+  children_->At(above > 0 ? above : 0);  // cursor 0: the insertion goes to the front
+  if (children_->Insert(child)) Adopt(child);
+}
+
 void tPicture::SetCursor(tGraphic* graphic) {
   children_->At(children_->IndexOf(graphic));
 }

@@ -45,11 +45,12 @@ class tPicture : public tGraphic {
   virtual void RecalcBounds();
 
   // Insertion; each one then extends the bounds and makes this picture the child's parent.
-  void Add(tGraphic* child);                 // last, the collection's cursor on it
-  void InsertFirst(tGraphic* child);         // drawn under all others
-  void InsertAfterCursor(tGraphic* child);   // first when the cursor is 0
-  void InsertBeforeCursor(tGraphic* child);  // appended when the cursor is 0
-  void SetCursor(tGraphic* graphic);         // 0 when it is not a child
+  void Add(tGraphic* child);                      // last, the collection's cursor on it
+  void InsertFirst(tGraphic* child);              // drawn under all others
+  void InsertAfterCursor(tGraphic* child);        // first when the cursor is 0
+  void InsertBeforeCursor(tGraphic* child);       // appended when the cursor is 0
+  void InsertAt(tGraphic* child, int32_t above);  // after the first `above` children
+  void SetCursor(tGraphic* graphic);              // 0 when it is not a child
   int32_t GetCursor() const { return children_->Cursor(); }
   // Takes the child out (releasing it) and recalculates the bounds; nothing for a stranger.
   void Remove(tGraphic* child);

@@ -122,6 +122,7 @@ void tScroller::DrawFrame(tPainter& painter, const tRect& rect) {
 }
 
 bool tScroller::OnPaint(tEvent*) {
+  ++paints_;
   tPainter* painter = GetPainter();
   painter->SetDrawMode(-1);
   const tRect s = GetShownArea();

@@ -19,6 +19,8 @@ class tScroller : public tCadView {
  public:
   static constexpr int32_t kClassId = 1060006;
   static COLORREF FrameColor;  // the frame's colour, red unless the program sets another
+  // Paints of every navigator since the program started; for tests of how often they repaint.
+  static int64_t PaintCount() { return paints_; }
 
   tScroller(tCadBase* document, tPerspective* perspective, const tRect& area, tWindow* parent);
   ~tScroller() override;
@@ -68,6 +70,7 @@ class tScroller : public tCadView {
   int32_t GetScaleDenominator() const { return denominator_; }
 
  private:
+  static inline int64_t paints_ = 0;
   void DrawDragRect();
 
   tLocation grab_;

@@ -131,13 +131,12 @@ int32_t tErdCad::GetDisplayOption(int32_t kind) {
 }
 
 // The layered insert and the layer moves keep the root picture ordered by falling level: the
-// element goes under the first other element the test accepts, on top when there is none.
+// element goes under the first other element the test accepts, on top when there is none. The
+// walk is the fallback for a root whose order the layer counts do not describe.
 template <class tTest>
 void tErdCad::InsertUnderFirst(tErdObj* object, bool redraw, tTest accepts) {
   if (object == nullptr) return;
-  // The layers keep the root ordered, so the test accepts a tail of it: walking back from the
-  // end finds its first element at once when the object joins the top of its layer, the usual
-  // case, where a walk from the front would pass the whole diagram each time.
+  ++rootWalks_;
   tErdObj* before = nullptr;
   pGraphic_tCollect* children = root_.GetChildren();
   for (int32_t index = children->Count(); index >= 1; --index) {
@@ -152,15 +151,100 @@ void tErdCad::InsertUnderFirst(tErdObj* object, bool redraw, tTest accepts) {
     AddGraphic(object, redraw, true);
 }
 
+void tErdCad::IndexMember(tErdObj* object) {
+  ++layerCounts_[static_cast<size_t>(LayerOf(object->GetKind()))];
+  byKey_.emplace(object->GetKeyValue(), object);
+}
+
+void tErdCad::UnindexMember(tErdObj* object) {
+  int32_t& count = layerCounts_[static_cast<size_t>(LayerOf(object->GetKind()))];
+  if (count > 0) --count;
+  // The key may have changed since the insert: the entry is found by the object then.
+  auto [first, last] = byKey_.equal_range(object->GetKeyValue());
+  for (auto at = first; at != last; ++at) {
+    if (at->second == object) {
+      byKey_.erase(at);
+      return;
+    }
+  }
+  for (auto at = byKey_.begin(); at != byKey_.end(); ++at) {
+    if (at->second == object) {
+      byKey_.erase(at);
+      return;
+    }
+  }
+}
+
+void tErdCad::ReindexRoot() {
+  ++rootWalks_;
+  layerCounts_.fill(0);
+  byKey_.clear();
+  pGraphic_tCollect* children = root_.GetChildren();
+  for (int32_t index = 1; index <= children->Count(); ++index) {
+    if (auto* element = dynamic_cast<tErdObj*>(*children->Slot(index))) IndexMember(element);
+  }
+}
+
+int32_t tErdCad::LayerPlace(int32_t level, bool aboveOwnLayer) {
+  // Falling levels from the front: the place is after every member of a higher level (and of
+  // the own level when the object goes on top of it).
+  const int32_t from = aboveOwnLayer ? level : level + 1;
+  int32_t above = 0;
+  for (int32_t higher = from; higher < static_cast<int32_t>(layerCounts_.size()); ++higher)
+    above += layerCounts_[static_cast<size_t>(higher)];
+  pGraphic_tCollect* children = root_.GetChildren();
+  const auto levelAt = [&](int32_t index) {
+    auto* element = dynamic_cast<tErdObj*>(*children->Slot(index));
+    return element != nullptr ? LayerOf(element->GetKind()) : -1;
+  };
+  // The neighbours of the place confirm that the counts describe the root.
+  const bool fits = above <= children->Count() && (above == 0 || levelAt(above) >= from) &&
+                    (above == children->Count() || (levelAt(above + 1) >= 0 && levelAt(above + 1) < from));
+  return fits ? above : -1;
+}
+
 void tErdCad::InsertInLayer(tErdObj* object, bool redraw) {
-  const int32_t level = object != nullptr ? LayerOf(object->GetKind()) : 0;
-  InsertUnderFirst(object, redraw, [level](tErdObj* element) { return LayerOf(element->GetKind()) < level; });
+  if (object == nullptr) return;
+  const int32_t level = LayerOf(object->GetKind());
+  int32_t above = object->GetParent() != &root_ ? LayerPlace(level, true) : -1;
+  if (above < 0) {
+    ReindexRoot();
+    above = object->GetParent() != &root_ ? LayerPlace(level, true) : -1;
+  }
+  if (above >= 0)
+    InsertGraphicAt(object, above, redraw, true);
+  else
+    InsertUnderFirst(object, redraw,
+                     [level](tErdObj* element) { return LayerOf(element->GetKind()) < level; });
+  IndexMember(object);
 }
 
 void tErdCad::InsertAtLayerBottom(tErdObj* object, bool redraw) {
-  const int32_t level = object != nullptr ? LayerOf(object->GetKind()) : 0;
-  InsertUnderFirst(object, redraw,
-                   [level](tErdObj* element) { return LayerOf(element->GetKind()) <= level; });
+  if (object == nullptr) return;
+  const int32_t level = LayerOf(object->GetKind());
+  int32_t above = object->GetParent() != &root_ ? LayerPlace(level, false) : -1;
+  if (above < 0) {
+    ReindexRoot();
+    above = object->GetParent() != &root_ ? LayerPlace(level, false) : -1;
+  }
+  if (above >= 0)
+    InsertGraphicAt(object, above, redraw, true);
+  else
+    InsertUnderFirst(object, redraw,
+                     [level](tErdObj* element) { return LayerOf(element->GetKind()) <= level; });
+  IndexMember(object);
+}
+
+void tErdCad::RemoveGraphic(tGraphic* graphic, bool immediate, bool redraw) {
+  auto* object = dynamic_cast<tErdObj*>(graphic);
+  if (object != nullptr && graphic->GetParent() == &root_) UnindexMember(object);
+  tCadBase::RemoveGraphic(graphic, immediate, redraw);
+}
+
+void tErdCad::Cleanup() {
+  tCadBase::Cleanup();
+  layerCounts_.fill(0);
+  byKey_.clear();
 }
 
 void tErdCad::BringToFront(tErdObj* object, bool redraw) {
@@ -177,21 +261,41 @@ void tErdCad::SendToBack(tErdObj* object, bool redraw) {
   InsertAtLayerBottom(object, redraw);
 }
 
+// The one member of the key the test accepts; the first in the root's order when there are
+// several (the walk of old, for keys many members share).
+template <class tTest>
+tErdObj* tErdCad::FindByKey(int32_t key, tTest accepts) {
+  tErdObj* found = nullptr;
+  auto [first, last] = byKey_.equal_range(key);
+  for (auto at = first; at != last; ++at) {
+    tErdObj* element = at->second;
+    if (element->GetKeyValue() != key || element->GetParent() != &root_ || !accepts(element)) continue;
+    if (found != nullptr) {
+      ++rootWalks_;
+      return find_in_root<tErdObj>(
+          root_, [&](tErdObj* candidate) { return candidate->GetKeyValue() == key && accepts(candidate); });
+    }
+    found = element;
+  }
+  return found;
+}
+
 tErdObj* tErdCad::FindObject(int32_t key) {
-  return find_in_root<tErdObj>(root_, [key](tErdObj* element) { return element->GetKeyValue() == key; });
+  return FindByKey(key, [](tErdObj*) { return true; });
 }
 
 tErdRelation* tErdCad::FindRelation(int32_t key, tErdVertex* parentBox, tErdVertex* childBox) {
-  return find_in_root<tErdRelation>(root_, [&](tErdRelation* line) {
-    return line->GetKeyValue() == key && line->GetParentEnd() == parentBox && line->GetChildEnd() == childBox;
-  });
+  return static_cast<tErdRelation*>(FindByKey(key, [&](tErdObj* element) {
+    auto* line = dynamic_cast<tErdRelation*>(element);
+    return line != nullptr && line->GetParentEnd() == parentBox && line->GetChildEnd() == childBox;
+  }));
 }
 
 tErdVertex* tErdCad::FindSubCategory(int32_t key, tErdVertex* superTypeBox) {
-  return find_in_root<tErdVertex>(root_, [&](tErdVertex* symbol) {
-    return symbol->GetKind() == kErdSubCategory && symbol->GetKeyValue() == key &&
-           symbol->GetFirstEnd() == superTypeBox;
-  });
+  return static_cast<tErdVertex*>(FindByKey(key, [&](tErdObj* element) {
+    auto* symbol = dynamic_cast<tErdVertex*>(element);
+    return symbol != nullptr && symbol->GetKind() == kErdSubCategory && symbol->GetFirstEnd() == superTypeBox;
+  }));
 }
 
 bool tErdCad::ReadObjects(tFile& file) {
@@ -424,7 +528,10 @@ void tErdCad::PlaceNewBox(tErdObj* box, bool belowUsedArea) {
   const int32_t h = bounds.height;
   const int32_t gap = kind == kErdField ? 10 : 40;
   tRect used;
-  const bool hasUsed = GetUsedArea(used) && used.width > 0 && used.height > 0;
+  const bool placedBefore =
+      placedUsedKnown_ && placedChanges_ == GetUsedAreaChanges() && lastPlaced_ != nullptr;
+  const bool hasUsed = placedBefore ? true : GetUsedArea(used) && used.width > 0 && used.height > 0;
+  if (placedBefore) used = placedUsed_;
   const tRect& e = extent_;
   tLocation at;
   if (lastPlaced_ == nullptr) {
@@ -455,6 +562,10 @@ void tErdCad::PlaceNewBox(tErdObj* box, bool belowUsedArea) {
   lastPlaced_ = box;
   box->MoveTo(at);
   AddObject(box, true);
+  const tRect placed = box->GetBox();
+  placedUsed_ = hasUsed ? rect_union(used, placed) : placed;
+  placedChanges_ = GetUsedAreaChanges();
+  placedUsedKnown_ = true;
 }
 
 void tErdCad::ToggleModelBox() {
@@ -492,6 +603,9 @@ void tErdCad::ApplyBoxFlags(tErdObj* box, int32_t flags) {
 }
 
 void tErdCad::SetDisplayOption(int32_t kind, int32_t flags) {
+  // The windows set their options whenever they become active: the same flags change no line.
+  const bool known = kind == kErdRelation || kind == kErdSubCategory || kind == kErdEntity;
+  if (known && flags == tErdCad::GetDisplayOption(kind)) return;
   RememberStraightLines();
   if (kind == kErdRelation && flags != relationFlags_) {
     relationFlags_ = flags;
@@ -855,11 +969,16 @@ void tErdCad::RememberStraightLines() {
   }
 }
 
+// The lines collect their damage; the views are invalidated once and paint from the message
+// loop.
 void tErdCad::RestraightenLines() {
   tRef<pGraphic_tCollect> children(root_.GetChildren());
+  bool straightened = false;
   for (int32_t index = 1; index <= children->Count(); ++index) {
-    if (auto* line = dynamic_cast<tErdRelation*>(*children->Slot(index))) line->Straighten();
+    if (auto* line = dynamic_cast<tErdRelation*>(*children->Slot(index)))
+      straightened = line->Straighten(false) || straightened;
   }
+  if (straightened) Update(true, false);
 }
 
 void tErdCad::OpenObject(tErdObj* object) {

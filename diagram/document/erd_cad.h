@@ -6,7 +6,9 @@
 // it placed itself. The diagram document tErd derives from it and adds the model; the main view
 // keeps one more, with an empty extent, as the target of the default-style editors.
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/collect.h"
@@ -120,6 +122,12 @@ class tErdCad : public tCadBase {
   virtual tErdVertex* FindSubCategory(int32_t key, tErdVertex* superTypeBox);
   virtual tErdObj* FindDiagramBox(const tStr& diagramName);
   virtual void RemoveObject(tErdObj* object);
+  // Takes the graphic off the layer counts and the key index too.
+  void RemoveGraphic(tGraphic* graphic, bool immediate, bool redraw) override;
+  void Cleanup() override;
+  // Walks over every member of the root picture made by the lookups and the layered inserts
+  // since the program started (each one visits the diagram once); for tests of their cost.
+  static int64_t RootWalks() { return rootWalks_; }
   void PaintRect(tCadView* view, tPainter& painter, const tRect& clip) override;
   // A hidden relationship line or sub-category symbol is not selected.
   void SelectObject(tCadObj* object, bool mark, bool clear) override;
@@ -312,4 +320,25 @@ class tErdCad : public tCadBase {
   tGrid grid_;
   bool gridShown_ = false;
   tLocation modelBoxPosition_;  // where the title box stood when last removed; (0, 0) none
+
+ private:
+  // The root picture's members by layer and by key, kept by the layered inserts and the
+  // removals, so that an insert finds its place and a lookup its object without a walk.
+  void IndexMember(tErdObj* object);
+  void UnindexMember(tErdObj* object);
+  void ReindexRoot();
+  // Members above the place the layered insert gives the object (under every member whose layer
+  // the test accepts), or -1 when the root is not in layer order.
+  int32_t LayerPlace(int32_t level, bool aboveOwnLayer);
+  template <class tTest>
+  tErdObj* FindByKey(int32_t key, tTest accepts);
+
+  std::array<int32_t, 8> layerCounts_{};
+  // The used area after the last box placed, while nothing else changed since: a run of
+  // placements grows it by each new box instead of measuring the diagram again.
+  tRect placedUsed_;
+  uint64_t placedChanges_ = 0;
+  bool placedUsedKnown_ = false;
+  std::unordered_multimap<int32_t, tErdObj*> byKey_;  // the root holds each
+  static inline int64_t rootWalks_ = 0;
 };

@@ -331,7 +331,7 @@ bool tErdObj::OnMenuStraightenLines(tClassX*, int32_t) {
     targets->Add(menuObject);
   }
   for_each_element(*targets, [&](tErdObj* element) {
-    if (auto* line = dynamic_cast<tErdRelation*>(element)) line->Straighten();
+    if (auto* line = dynamic_cast<tErdRelation*>(element)) line->Straighten(true);
   });
   refresh_owner(menuObject, false);
   return true;

@@ -94,8 +94,10 @@ class tErdRelation : public tErdObj {
   virtual void SetFollowsBoxColor(bool follow);
   // Remembers whether the first and last points share a coordinate (UpdateStraightFlag).
   virtual void NoteStraight() { UpdateStraightFlag(); }
-  // Aligns one end with the other so the line becomes one straight segment, where it can.
-  virtual void Straighten();
+  // Aligns one end with the other so the line becomes one straight segment, where it can; the
+  // line's old and new areas are invalidated, and repainted at once when refresh is set (a
+  // batch of lines refreshes once after the last). True when the line was straightened.
+  virtual bool Straighten(bool refresh);
 
   // Routing.
   int32_t GetEndSide(const tErdVertex* box) const;

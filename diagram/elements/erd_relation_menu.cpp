@@ -233,9 +233,9 @@ int32_t tErdRelation::GetStraightenEnd() const {
   return 0;
 }
 
-void tErdRelation::Straighten() {
+bool tErdRelation::Straighten(bool refresh) {
   const int32_t end = GetStraightenEnd();
-  if (end == 0) return;
+  if (end == 0) return false;
   const tRect A = parent_->GetFrame();
   const tRect B = child_->GetFrame();
   tLocation& p0 = EndOf(parent_);
@@ -258,7 +258,8 @@ void tErdRelation::Straighten() {
   Invalidate();
   Reroute();
   Invalidate();
-  if (owner_ != nullptr) owner_->Refresh(true);
+  if (refresh && owner_ != nullptr) owner_->Refresh(true);
+  return true;
 }
 
 void tErdRelation::UpdateStraightFlag() {

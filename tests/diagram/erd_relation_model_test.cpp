@@ -185,7 +185,7 @@ TEST_F(RelationModelTest, StraightenLineEnablingAndResult) {
   const uint16_t item = menu->FindCommandPosition(straighten, 0, tErdRelation::Prototype(), 1);
   ASSERT_GT(item, 0);
   EXPECT_TRUE(menu->IsEnabledAt(item));
-  line->Straighten();
+  line->Straighten(true);
   EXPECT_EQ(line->GetLastPoint(), (tLocation{300, 50}));
   EXPECT_FLOAT_EQ(line->GetChildFraction(), 20.0f / 60.0f);
   for (int32_t index = 0; index < 4; ++index) EXPECT_EQ(line->GetPoint(index).y, 50);
@@ -197,7 +197,7 @@ TEST_F(RelationModelTest, StraightenLineEnablingAndResult) {
   EXPECT_FALSE(down->GetContextMenu()->IsEnabledAt(item));
   down->SetRouteMode(tErdRelation::kLRoute);
   EXPECT_EQ(down->GetStraightenEnd(), 0);
-  down->Straighten();  // does nothing
+  EXPECT_FALSE(down->Straighten(true));  // does nothing
   EXPECT_EQ(down->GetChildFraction(), 0);
 }
 

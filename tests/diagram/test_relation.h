@@ -36,7 +36,10 @@ class tTestRelation : public tErdRelation {
   void ResetLayout() override { calls.emplace_back("ResetLayout"); }
   void SetFollowsBoxColor(bool follow) override { calls.emplace_back(follow ? "Follow" : "Own"); }
   void NoteStraight() override {}
-  void Straighten() override { calls.emplace_back("Straighten"); }
+  bool Straighten(bool) override {
+    calls.emplace_back("Straighten");
+    return false;
+  }
 
   void UpdateFeedback() override {}
   void Relayout() override {

@@ -138,7 +138,7 @@ TEST_F(CadBaseTest, StyleTableReachesTheObjectsThatTakeTheStyle) {
   EXPECT_EQ(first->updates.size(), 1u);
 
   // Setting the style already there keeps its count; null releases it; outside is refused.
-  const int16_t count = brush->RefCount();
+  const int32_t count = brush->RefCount();
   EXPECT_TRUE(table->SetResource(5, brush.Get(), false, false));
   EXPECT_EQ(brush->RefCount(), count);
   EXPECT_TRUE(first->SetResource(5, nullptr, false, false));

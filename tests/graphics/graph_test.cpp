@@ -28,7 +28,7 @@ TEST(GraphTest, LoopIsListedOnceAndDisconnectsCleanly) {
   EXPECT_EQ(loop->GetFrom(), vertex);
   EXPECT_EQ(loop->GetTo(), vertex);
   EXPECT_EQ(vertex->GetEdges()->Count(), 1);
-  const int16_t vertexHolds = vertex->RefCount();
+  const int32_t vertexHolds = vertex->RefCount();
   loop->Disconnect();
   EXPECT_EQ(loop->GetFrom(), nullptr);
   EXPECT_EQ(loop->GetTo(), nullptr);

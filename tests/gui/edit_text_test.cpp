@@ -41,7 +41,7 @@ TEST_F(GuiEditTextTest, HoldsOneOfTheTwoAndLetsGoAtItsCleanUp) {
     EXPECT_EQ(rich ? text->GetRichEdit() : nullptr, rich ? window : nullptr);
     EXPECT_EQ(text->GetEditView() != nullptr, !rich);
     EXPECT_EQ(window->GetParent(), host_);
-    const int16_t held = window->RefCount();
+    const int32_t held = window->RefCount();
     text->Cleanup();
     EXPECT_EQ(window->RefCount(), held - 1);  // the parent's reference stays
     EXPECT_EQ(text->GetWindow(), nullptr);

@@ -205,7 +205,7 @@ TEST_F(SortableListBoxTest, DragReportsEveryStepAndEndsOnRelease) {
 
 TEST_F(SortableListBoxTest, ReleasesItsTargetAtCleanUp) {
   tSortableListBox* list = MakeList(2);
-  const int16_t held = owner_->RefCount();
+  const int32_t held = owner_->RefCount();
   list->Kill();
   pump_gui();
   EXPECT_EQ(owner_->RefCount(), held - 1);
