@@ -22,6 +22,7 @@
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "foundation/code_base.h"
 #include "gui/app_view.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
@@ -228,6 +229,9 @@ int32_t tModelAgent::RebuildIndex(int32_t indexId, int32_t promptCount) {
 
 void tModelAgent::UpdatePendingIndexes() {
   if (pendingIndexes_.Count() == 0 || model_ == nullptr) return;
+  // Each rebuild flushes the member records it adds; the index files are written once, at the
+  // end (on every path out).
+  tIndexBatch batch;
   // The relationships whose index lost them, to match a foreign index again.
   tNumList lostRelations(true);
   {
