@@ -25,6 +25,7 @@
 #include "diagram/document/erd.h"
 #include "dictionary/core/sub_model.h"
 #include "foundation/collect.h"
+#include "foundation/id_queue.h"
 #include "foundation/num_list.h"
 #include "foundation/string.h"
 
@@ -127,15 +128,15 @@ class tModelAgent : public tErdAgent {
   // Applies the changes; ending the current browse comes with the browser windows.
   void FinishUpdate(bool keep) override;
   // The queues, for the reports' senders and for tests.
-  const tNumList& ChangedEntities() const { return changedEntities_; }
-  const tNumList& ChangedRelations() const { return changedRelations_; }
-  const tNumList& ChangedSubCategories() const { return changedSubCategories_; }
-  const tNumList& ChangedViews() const { return changedViews_; }
-  const tNumList& RemovedEntities() const { return removedEntities_; }
-  const tNumList& RemovedRelations() const { return removedRelations_; }
-  const tNumList& RemovedSubCategories() const { return removedSubCategories_; }
-  const tNumList& RemovedViews() const { return removedViews_; }
-  const tNumList& PendingIndexes() const { return pendingIndexes_; }
+  const tNumList& ChangedEntities() const { return changedEntities_.List(); }
+  const tNumList& ChangedRelations() const { return changedRelations_.List(); }
+  const tNumList& ChangedSubCategories() const { return changedSubCategories_.List(); }
+  const tNumList& ChangedViews() const { return changedViews_.List(); }
+  const tNumList& RemovedEntities() const { return removedEntities_.List(); }
+  const tNumList& RemovedRelations() const { return removedRelations_.List(); }
+  const tNumList& RemovedSubCategories() const { return removedSubCategories_.List(); }
+  const tNumList& RemovedViews() const { return removedViews_.List(); }
+  const tNumList& PendingIndexes() const { return pendingIndexes_.List(); }
 
   // ---- Diagrams sharing elements, embedded-diagram boxes.
   void ShareNewRelation(tErd* source, tErdObj* line) override;
@@ -434,15 +435,15 @@ class tModelAgent : public tErdAgent {
   bool headingPending_ = false;            // the messages window holds a heading not yet written
   tPromptDialog* prompt_ = nullptr;        // counted while the index prompt is open
   pErd_tCollect diagrams_;
-  tNumList changedEntities_{true};
-  tNumList changedRelations_{true};
-  tNumList changedSubCategories_{true};
-  tNumList changedViews_{true};
-  tNumList removedEntities_{true};
-  tNumList removedRelations_{true};
-  tNumList removedSubCategories_{true};
-  tNumList removedViews_{true};
-  tNumList pendingIndexes_{true};
+  tIdQueue changedEntities_;
+  tIdQueue changedRelations_;
+  tIdQueue changedSubCategories_;
+  tIdQueue changedViews_;
+  tIdQueue removedEntities_;
+  tIdQueue removedRelations_;
+  tIdQueue removedSubCategories_;
+  tIdQueue removedViews_;
+  tIdQueue pendingIndexes_;
   bool refreshEmbedded_ = false;
   int32_t subModelCounter_ = kFirstSubModelNumber;
   tObjKey browsedKey_;

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
+#include <vector>
 
 #include "agents/model_agent.h"
 #include "agents/prompt_dialog.h"
@@ -20,6 +22,7 @@
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "foundation/code_base.h"
 #include "gui/app_view.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
@@ -55,19 +58,20 @@ class tWaitScope {
 // Pops the identifiers of a queue, last first; one handled already in this walk is kept aside
 // and put back when the walk ends, for the next application.
 template <typename Handle>
-bool work_off(tNumList& queue, Handle handle) {
+bool work_off(tIdQueue& queue, Handle handle) {
   if (queue.Count() == 0) return false;
-  tNumList handled(true);
-  tNumList again(true);
+  std::unordered_set<int32_t> handled;
+  std::unordered_set<int32_t> waiting;
+  std::vector<int32_t> again;  // in the order they came back
   while (queue.Count() > 0) {
-    const int32_t id = static_cast<int32_t>(queue.Pop());
-    if (!handled.Push(id)) {
-      again.Push(id);
+    const int32_t id = queue.Pop();
+    if (!handled.insert(id).second) {
+      if (waiting.insert(id).second) again.push_back(id);
       continue;
     }
     handle(id);
   }
-  queue.Append(again);
+  for (const int32_t id : again) queue.Push(id);
   return true;
 }
 
@@ -171,14 +175,14 @@ void tModelAgent::ApplyChanges() {
   if (changedRelations_.Count() > 0) {
     wait.On();
     // A copy: the reports below go to another queue, but nothing is walked across a call.
-    const tNumList relations(changedRelations_);
+    const tNumList relations(changedRelations_.List());
     for (int32_t position = 0; position < relations.Count(); ++position) {
       tRef<tDescriptor> relation(model_->GetRelationById(static_cast<int32_t>(relations.Get(position))));
       if (relation) OnEntityChanged(field_long(relation.Get(), "I_CHILD"));
     }
   }
   struct tStep {
-    tNumList* queue;
+    tIdQueue* queue;
     uint16_t kind;
     void (tErd::*handler)(tObjKey);
     bool refreshesEmbedded;
@@ -225,6 +229,9 @@ int32_t tModelAgent::RebuildIndex(int32_t indexId, int32_t promptCount) {
 
 void tModelAgent::UpdatePendingIndexes() {
   if (pendingIndexes_.Count() == 0 || model_ == nullptr) return;
+  // Each rebuild flushes the member records it adds; the index files are written once, at the
+  // end (on every path out).
+  tIndexBatch batch;
   // The relationships whose index lost them, to match a foreign index again.
   tNumList lostRelations(true);
   {
@@ -250,7 +257,7 @@ void tModelAgent::UpdatePendingIndexes() {
     if (relation) relation->MatchForeignIndex();
   }
   if (pendingIndexes_.Count() > 0) {
-    tNumList again(pendingIndexes_);
+    tNumList again(pendingIndexes_.List());
     pendingIndexes_.Clear();
     while (again.Count() > 0) {
       tRef<tIndexDescr> index(new_index_by_id(model_, static_cast<int32_t>(again.Pop())));

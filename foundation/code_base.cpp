@@ -117,3 +117,11 @@ tDbErrorCode tCodeBase::MapCode(int32_t code) const {
   if (context_ && context_->ErrorCode() != 0) return LastError();
   return map_return_code(code);
 }
+
+tIndexBatch::tIndexBatch() : context_(tCodeBase::Instance()->Context()) {
+  if (context_ != nullptr) context_->BeginIndexBatch();
+}
+
+tIndexBatch::~tIndexBatch() {
+  if (context_ != nullptr) context_->EndIndexBatch();
+}

@@ -68,3 +68,18 @@ class tCodeBase {
  private:
   std::unique_ptr<tXbContext> context_;
 };
+
+// Keeps the engine's index batch open while it lives (tXbContext::BeginIndexBatch): the tables'
+// changed index files are written once, when the outermost batch ends, on every path out of the
+// work it covers. A failure to write them leaves them changed in memory for the next flush or
+// close (a commit then reports it).
+class tIndexBatch {
+ public:
+  tIndexBatch();
+  ~tIndexBatch();
+  tIndexBatch(const tIndexBatch&) = delete;
+  tIndexBatch& operator=(const tIndexBatch&) = delete;
+
+ private:
+  tXbContext* context_;  // the program's, null before Init
+};

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+std::atomic<int64_t> tNumList::scanned_{0};
+
 tNumList::tNumList(const tNumList& other) : tClassX(other), unique_(other.unique_) {
   Append(other);
 }
@@ -48,6 +50,7 @@ bool tNumList::InsertAt(tValue value, int32_t index) {
                static_cast<std::size_t>(count_ - index) * sizeof(tValue));
   buffer_[index] = value;
   ++count_;
+  if (set_) set_->insert(value);
   return true;
 }
 
@@ -58,12 +61,15 @@ tNumList::tValue tNumList::RemoveAt(int32_t index) {
   std::memmove(&buffer_[index], &buffer_[index + 1],
                static_cast<std::size_t>(count_ - index - 1) * sizeof(tValue));
   --count_;
+  Forget(value);
   Resize(count_);  // shrinking cannot fail to keep the values
   return value;
 }
 
 bool tNumList::Remove(tValue value) {
-  const int32_t index = IndexOf(value);
+  // A unique list holds the value once: it is looked for from the end, where the values queued
+  // last are.
+  const int32_t index = Find(value, unique_);
   if (index < 0) return false;
   RemoveAt(index);
   return true;
@@ -71,18 +77,60 @@ bool tNumList::Remove(tValue value) {
 
 tNumList::tValue tNumList::Pop() {
   if (count_ == 0) return 0;
-  return buffer_[--count_];
+  const tValue value = buffer_[--count_];
+  Forget(value);
+  return value;
 }
 
 tNumList::tValue tNumList::PopFirst() {
   return count_ == 0 ? 0 : RemoveAt(0);
 }
 
+bool tNumList::Contains(tValue value) const {
+  if (const std::unordered_set<tValue>* values = ValueSet()) return values->count(value) != 0;
+  return Find(value, false) >= 0;
+}
+
 int32_t tNumList::IndexOf(tValue value) const {
-  for (int32_t index = 0; index < count_; ++index) {
-    if (buffer_[index] == value) return index;
+  return Find(value, false);
+}
+
+int32_t tNumList::Find(tValue value, bool fromEnd) const {
+  if (const std::unordered_set<tValue>* values = ValueSet()) {
+    if (values->count(value) == 0) return -1;
   }
-  return -1;
+  int32_t found = -1;
+  int32_t read = 0;
+  if (fromEnd) {
+    for (int32_t index = count_ - 1; index >= 0 && found < 0; --index, ++read) {
+      if (buffer_[index] == value) found = index;
+    }
+  } else {
+    for (int32_t index = 0; index < count_ && found < 0; ++index, ++read) {
+      if (buffer_[index] == value) found = index;
+    }
+  }
+  scanned_.fetch_add(read, std::memory_order_relaxed);
+  return found;
+}
+
+const std::unordered_set<tNumList::tValue>* tNumList::ValueSet() const {
+  if (set_) return set_.get();
+  if (!unique_ || count_ < kSetFrom) return nullptr;
+  scannedSinceSet_ += count_;
+  if (scannedSinceSet_ <= 2 * static_cast<int64_t>(count_)) return nullptr;
+  set_ = std::make_unique<std::unordered_set<tValue>>(buffer_, buffer_ + count_);
+  scanned_.fetch_add(count_, std::memory_order_relaxed);
+  return set_.get();
+}
+
+void tNumList::Forget(tValue value) {
+  if (set_) set_->erase(value);
+}
+
+void tNumList::DropSet() const {
+  set_.reset();
+  scannedSinceSet_ = 0;
 }
 
 tNumList::tValue tNumList::Get(int32_t index) const {
@@ -90,7 +138,9 @@ tNumList::tValue tNumList::Get(int32_t index) const {
 }
 
 tNumList::tValue* tNumList::ItemAt(int32_t index) {
-  return index >= 0 && index < count_ ? &buffer_[index] : nullptr;
+  if (index < 0 || index >= count_) return nullptr;
+  DropSet();  // the caller may write into the slot
+  return &buffer_[index];
 }
 
 void tNumList::Append(const tNumList& other) {
@@ -102,6 +152,7 @@ void tNumList::Append(const tNumList& other) {
     if (!Resize(count_ + static_cast<int32_t>(values.size()))) return;
     std::memcpy(&buffer_[start], values.data(), values.size() * sizeof(tValue));
     count_ += static_cast<int32_t>(values.size());
+    if (set_) set_->insert(values.begin(), values.end());
     return;
   }
   for (const tValue value : values) Push(value);
@@ -120,6 +171,7 @@ bool tNumList::Equals(const tNumList& other) const {
 }
 
 void tNumList::Clear() {
+  DropSet();
   std::free(buffer_);
   buffer_ = nullptr;
   count_ = 0;

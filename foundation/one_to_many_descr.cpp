@@ -82,7 +82,11 @@ int32_t t1toManyDescr::First() {
   table->Bottom();
   SelectCurrentTag();
   table->Bottom();
+  // The children lie together from the key on: the first record outside the key after the seek
+  // ends the set (an empty set is not looked for through the rest of the table).
+  outOfRange_ = kXbEof;
   const int32_t answer = keyFilter_.SeekText(key_);
+  outOfRange_ = kXbFilterSkip;
   if (answer == kXbOk || answer == kXbAfter) return table->RecordNumber();
   if (answer != kXbEof) StoreError(MapCode(answer));
   return -1;
@@ -101,16 +105,20 @@ int32_t t1toManyDescr::Last() {
   // No byte follows 0xFF: such a bound lies past every key, so the set ends with the table.
   if (static_cast<unsigned char>(bound.back()) == 0xFF) return tTableDescr::Last();
   bound.back() = static_cast<char>(static_cast<unsigned char>(bound.back()) + 1);
+  // The last child lies just before the first key past the bound (or the end of the table): the
+  // first record outside the key met walking back from there means there is none.
   const int32_t answer = table->SeekText(bound);
+  outOfRange_ = kXbBof;
+  int32_t step = answer;
   if (answer == kXbOk || answer == kXbAfter) {
-    const int32_t step = keyFilter_.Skip(-1);
-    if (step == kXbOk) return keyFilter_.Test() == kXbFilterKeep ? table->RecordNumber() : -1;
-    if (step == kXbEof || step == kXbBof) return tTableDescr::Last();
-    StoreError(MapCode(step));
-    return -1;
+    step = keyFilter_.Skip(-1);
+  } else if (answer == kXbEof || answer == kXbBof) {
+    step = keyFilter_.Bottom();
   }
-  if (answer == kXbEof || answer == kXbBof) return tTableDescr::Last();
-  StoreError(MapCode(answer));
+  outOfRange_ = kXbFilterSkip;
+  if (step == kXbOk) return keyFilter_.Test() == kXbFilterKeep ? table->RecordNumber() : -1;
+  if (step == kXbEof || step == kXbBof) return -1;
+  StoreError(MapCode(step));
   return -1;
 }
 

@@ -32,8 +32,15 @@ tXbTable* tXbContext::OpenTable(std::string_view fileName) {
     Fail(kXbErrOpen);
     return nullptr;
   }
+  const std::string path = data_file_path(fileName);
+  if (InIndexBatch()) {
+    // The files opened again must hold what the open table kept in memory.
+    for (const std::unique_ptr<tXbTable>& open : tables_) {
+      if (open->DataFileName() == path && open->IndexFlushDeferred()) open->FlushFiles(true);
+    }
+  }
   std::unique_ptr<tXbTable> table(new tXbTable(*this));
-  const int32_t result = table->OpenFiles(data_file_path(fileName), openProductionIndex);
+  const int32_t result = table->OpenFiles(path, openProductionIndex);
   if (result != kXbOk) {
     Fail(result < 0 ? result : kXbErrOpen);
     return nullptr;
@@ -56,6 +63,20 @@ tXbTable* tXbContext::CreateTable(std::string_view fileName, const std::vector<t
   }
   tables_.push_back(std::move(table));
   return tables_.back().get();
+}
+
+int32_t tXbContext::EndIndexBatch() {
+  if (indexBatches_ == 0) return Fail(kXbErrParameter);
+  if (--indexBatches_ > 0) return kXbOk;
+  int32_t result = kXbOk;
+  // The flushes the batch held back are completed: data, memo and index files together, so
+  // that no index file on disk runs ahead of its data file.
+  for (const std::unique_ptr<tXbTable>& table : tables_) {
+    if (!table->IndexFlushDeferred()) continue;
+    const int32_t written = table->FlushFiles(true);
+    if (result == kXbOk) result = written;
+  }
+  return result;
 }
 
 int32_t tXbContext::CloseTable(tXbTable* table) {

@@ -60,7 +60,20 @@ class tXbContext {
   tXbTable* TableByAlias(std::string_view alias) const;
   int32_t TableCount() const { return static_cast<int32_t>(tables_.size()); }
 
+  // Index batches, for work that changes many records one flush at a time: while a batch is
+  // open, a table's Flush writes its data and memo files but keeps changed index files in memory
+  // (each file is written whole, so writing it at every flush costs the size of the file each
+  // time). Ending the outermost batch completes those flushes: each table whose flush kept index
+  // files back is flushed whole, its index files durably, as Flush does outside a batch. Whatever the batch,
+  // closing or unlocking a table writes its index files, and a table opened on the files of an open table
+  // first has that table's index files written. Batches nest. EndIndexBatch: 0, or the first failure (the
+  // files that failed stay changed in memory, and the next flush or close writes them).
+  void BeginIndexBatch() { ++indexBatches_; }
+  int32_t EndIndexBatch();
+  bool InIndexBatch() const { return indexBatches_ > 0; }
+
  private:
   int32_t errorCode_ = 0;
+  int32_t indexBatches_ = 0;  // batches begun and not yet ended
   std::vector<std::unique_ptr<tXbTable>> tables_;
 };

@@ -1042,11 +1042,31 @@ int32_t tXbTable::Verify() {
 }
 
 int32_t tXbTable::Flush() {
+  return FlushFiles(!context_->InIndexBatch());
+}
+
+int32_t tXbTable::FlushFiles(bool withIndexFiles) {
   int32_t result = WriteRecord();
   if (result != kXbOk) {
     return result;
   }
   result = dbf_->Flush();
+  if (withIndexFiles) {
+    const int32_t flushed = FlushIndexFiles();
+    if (result == kXbOk) {
+      result = flushed;
+    }
+  } else {
+    for (const auto& file : indexFiles_) {
+      indexFlushDeferred_ = indexFlushDeferred_ || file->Dirty();
+    }
+  }
+  return result < 0 ? Fail(result) : result;
+}
+
+int32_t tXbTable::FlushIndexFiles() {
+  indexFlushDeferred_ = false;
+  int32_t result = kXbOk;
   for (std::size_t index = 0; index < indexFiles_.size(); ++index) {
     if (indexFiles_[index]->Dirty()) {
       const int32_t flushed = indexFiles_[index]->Flush();
@@ -1319,7 +1339,8 @@ int32_t tXbTable::Unlock() {
   if (!lock_.Held()) {
     return kXbOk;
   }
-  const int32_t flushed = Flush();
+  // Other processes read the files once the lock is gone: the index files go too, batch or not.
+  const int32_t flushed = FlushFiles(true);
   const int32_t released = lock_.Release(dbf_->File().Descriptor());
   if (flushed != kXbOk) {
     return flushed;

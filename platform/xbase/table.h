@@ -143,7 +143,9 @@ class tXbTable {
   int32_t Pack();          // removes the records marked deleted; renumbers; rebuilds the tags
   int32_t CompressMemo();  // copies the memos in use to a compact memo file
   int32_t Reindex();       // rebuilds every tag of every open index file
-  int32_t Flush();         // the record buffer, data, memo and index files reach the files
+  // The record buffer, data, memo and index files reach the files; inside the context's index
+  // batch (context.h) changed index files wait in memory for the batch to end.
+  int32_t Flush();
   // Reads the stored table end to end: the data file ends at its counted records (an end mark
   // allowed), every record's flag is ' ' or '*', and every memo it refers to reads. For a table
   // whose files must be whole before anything takes them over (a model's tables, say); the
@@ -185,6 +187,11 @@ class tXbTable {
 
  private:
   friend class tXbContext;
+  // Flush with or without the index files; a flush without them that left changed index files
+  // in memory marks the table for the end of the batch.
+  int32_t FlushFiles(bool withIndexFiles);
+  bool IndexFlushDeferred() const { return indexFlushDeferred_; }
+  int32_t FlushIndexFiles();  // the changed index files, written now whatever the batch
   friend struct tXbFilter;
   friend class tXbRecordSourceOfTable;
   explicit tXbTable(tXbContext& context);
@@ -221,6 +228,7 @@ class tXbTable {
   int32_t SwapInFiles(std::unique_ptr<tXbDbfFile>& replacement, const tFileSwapPlan& plan);
 
   tXbContext* context_;
+  bool indexFlushDeferred_ = false;  // a flush inside an index batch left index files unwritten
   std::string alias_;
   std::unique_ptr<tXbDbfFile> dbf_;  // never null
   std::unique_ptr<tXbMemoFile> memo_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -142,6 +143,46 @@ TEST_F(ChangeQueuesTest, ReportsDuringTheApplicationLandInTheQueues) {
   agent->ApplyChanges();
   EXPECT_EQ(diagram->calls, (tCalls{"RefreshEntity 1:50", "RefreshEntity 1:7", "RefreshView 6:40"}));
   EXPECT_EQ(WaitDepth(), 0);
+}
+
+// Thousands of reports in an order that takes identifiers out of the middle of the changed
+// queue reach the diagram as a plain list of queued identifiers would hand them on: each once,
+// the last queued first, a removal taking the entity off the changed queue.
+TEST_F(ChangeQueuesTest, LongReportRunsKeepTheQueuesOrder) {
+  constexpr int32_t kEntities = 3000;
+  tRef<tTestAgent> agent(new tTestAgent);
+  tRecordingErd* diagram = AddDiagram(*agent, "large");
+  std::vector<int32_t> changed;
+  std::vector<int32_t> removed;
+  const auto queue = [](std::vector<int32_t>& list, int32_t id) {
+    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+  };
+  const auto change = [&](int32_t id) {
+    agent->OnEntityChanged(id);
+    queue(changed, id);
+  };
+  const auto remove = [&](int32_t id) {
+    agent->OnEntityRemoved(id);
+    changed.erase(std::remove(changed.begin(), changed.end(), id), changed.end());
+    queue(removed, id);
+  };
+  for (int32_t id = 1; id <= kEntities; ++id) change(id);
+  for (int32_t id = 1; id <= kEntities; id += 3) remove(id);
+  for (int32_t id = kEntities; id >= 1; id -= 5) change(id);
+  for (int32_t id = 2; id <= kEntities; id += 7) remove(id);
+  ASSERT_EQ(agent->ChangedEntities().Count(), static_cast<int32_t>(changed.size()));
+  for (int32_t position = 0; position < agent->ChangedEntities().Count(); ++position)
+    ASSERT_EQ(agent->ChangedEntities().Get(position), changed[static_cast<std::size_t>(position)]);
+  tCalls expected;
+  for (auto id = changed.rbegin(); id != changed.rend(); ++id)
+    expected.push_back("RefreshEntity 1:" + std::to_string(*id));
+  for (auto id = removed.rbegin(); id != removed.rend(); ++id)
+    expected.push_back("RemoveEntity 1:" + std::to_string(*id));
+  expected.push_back(kEmbeddedRefresh);
+  agent->ApplyChanges();
+  EXPECT_EQ(diagram->calls, expected);
+  EXPECT_EQ(agent->ChangedEntities().Count(), 0);
+  EXPECT_EQ(agent->RemovedEntities().Count(), 0);
 }
 
 TEST_F(ChangeQueuesTest, CreationsAndNewElementsAreHandedOnAtOnce) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -146,6 +147,97 @@ TEST(NumList, CopyAssignAndEquals) {
   assigned.Clear();
   EXPECT_EQ(assigned.Count(), 0);
   EXPECT_EQ(assigned.Capacity(), 0);
+}
+
+// A long unique list answers lookups from its value set: the scans read a bounded number of
+// values per lookup however long the list (a plain scan of 10,000 values per lookup would read
+// tens of millions).
+TEST(NumList, LongUniqueListsLookUpWithoutScanning) {
+  constexpr int32_t kCount = 10000;
+  const int64_t before = tNumList::ScannedValues();
+  tNumList list(true);
+  for (int32_t value = 1; value <= kCount; ++value) ASSERT_TRUE(list.Push(value));
+  for (int32_t value = 1; value <= kCount; ++value) {
+    ASSERT_FALSE(list.Push(value));
+    ASSERT_TRUE(list.Contains(value));
+    ASSERT_FALSE(list.Contains(kCount + value));
+    ASSERT_EQ(list.IndexOf(-value), -1);
+  }
+  for (int32_t value = 1; value <= kCount; value += 2) ASSERT_FALSE(list.Remove(-value));
+  const int64_t read = tNumList::ScannedValues() - before;
+  EXPECT_LT(read, 10 * kCount) << "values read by scans";
+  EXPECT_EQ(list.Count(), kCount);
+  EXPECT_EQ(list.IndexOf(kCount / 2), kCount / 2 - 1);
+
+  // A plain list keeps scanning: it may hold a value more than once.
+  tNumList plain(false);
+  for (int32_t value = 0; value < 100; ++value) plain.Push(value % 10);
+  EXPECT_EQ(plain.Count(), 100);
+  EXPECT_EQ(plain.IndexOf(3), 3);
+}
+
+// Every change keeps a long unique list's answers those of its values, whether or not it holds
+// its value set at that moment: each step is checked against a plain vector.
+TEST(NumList, LongUniqueListsAnswerAsTheirValuesAfterEveryChange) {
+  tNumList list(true);
+  std::vector<tNumList::tValue> expected;
+  const auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(Values(list), expected);
+    for (tNumList::tValue value = -2; value < 130; ++value) {
+      const auto at = std::find(expected.begin(), expected.end(), value);
+      const int32_t index = at == expected.end() ? -1 : static_cast<int32_t>(at - expected.begin());
+      ASSERT_EQ(list.IndexOf(value), index) << value;
+      ASSERT_EQ(list.Contains(value), index >= 0) << value;
+    }
+  };
+  const auto push = [&](tNumList::tValue value) {
+    const bool fresh = std::find(expected.begin(), expected.end(), value) == expected.end();
+    EXPECT_EQ(list.Push(value), fresh);
+    if (fresh) expected.push_back(value);
+  };
+  for (tNumList::tValue value = 0; value < 100; ++value) push(value);
+  check("pushed");
+  push(50);
+  EXPECT_TRUE(list.InsertAt(120, 10));
+  expected.insert(expected.begin() + 10, 120);
+  EXPECT_FALSE(list.InsertAt(5, 0));
+  check("inserted");
+  EXPECT_EQ(list.RemoveAt(0), 0);
+  expected.erase(expected.begin());
+  EXPECT_TRUE(list.Remove(60));
+  expected.erase(std::find(expected.begin(), expected.end(), 60));
+  EXPECT_FALSE(list.Remove(60));
+  EXPECT_EQ(list.Pop(), 99);
+  expected.pop_back();
+  EXPECT_EQ(list.PopFirst(), 1);
+  expected.erase(expected.begin());
+  check("removed");
+  push(60);
+  push(99);
+  push(1);
+  check("pushed again");
+  *list.ItemAt(5) = 125;  // written in place
+  expected[5] = 125;
+  check("written in place");
+  tNumList copy(list);
+  EXPECT_TRUE(copy.Equals(list));
+  EXPECT_FALSE(copy.Push(125));
+  tNumList other(true);
+  for (tNumList::tValue value = 100; value < 110; ++value) other.Push(value);
+  list.Append(other);
+  for (tNumList::tValue value = 100; value < 110; ++value) {  // only the new ones
+    if (std::find(expected.begin(), expected.end(), value) == expected.end()) expected.push_back(value);
+  }
+  check("appended");
+  list.Assign(other);
+  expected.assign({100, 101, 102, 103, 104, 105, 106, 107, 108, 109});
+  check("assigned");
+  list.Clear();
+  expected.clear();
+  check("cleared");
+  for (tNumList::tValue value = 0; value < 40; ++value) push(value);
+  check("filled again");
 }
 
 }  // namespace

@@ -55,6 +55,27 @@ TEST_F(OneToManyTest, ParentWithoutChildrenIsEmptyWithoutError) {
   }
 }
 
+// Hidden deleted children at either end of the set are passed over by First and Last, which stop
+// at the set's bounds: a set of hidden children only is empty, and its neighbours stay apart.
+TEST_F(OneToManyTest, FirstAndLastPassHiddenChildrenAndStopAtTheSet) {
+  tRef<t1toManyDescr> twelve(new t1toManyDescr(table_.Get(), "PARENT", "PARENT", 12));
+  twelve->HideDeleted(true);
+  ASSERT_TRUE(twelve->DeleteAt(twelve->First()));  // Cleo
+  ASSERT_TRUE(twelve->DeleteAt(twelve->Last()));   // Kurt
+  EXPECT_EQ(Text(*twelve, twelve->First(), "NAME"), "Ida");
+  EXPECT_EQ(Text(*twelve, twelve->Last(), "NAME"), "Ida");
+  ASSERT_TRUE(twelve->DeleteAt(twelve->First()));  // Ida
+  EXPECT_EQ(twelve->First(), -1);
+  EXPECT_EQ(twelve->Last(), -1);
+  for (const int32_t parent : {7, 123}) {
+    tRef<t1toManyDescr> other(new t1toManyDescr(table_.Get(), "PARENT", "PARENT", parent));
+    other->HideDeleted(true);
+    EXPECT_EQ(Text(*other, other->First(), "NAME"), parent == 7 ? "Anna" : "Bert");
+    EXPECT_EQ(Text(*other, other->Last(), "NAME"), parent == 7 ? "Dora" : "Bert");
+  }
+  EXPECT_EQ(last_error().Code(), 0);
+}
+
 TEST_F(OneToManyTest, SetsOverOneTableDoNotDisturbEachOther) {
   tRef<t1toManyDescr> seven(new t1toManyDescr(table_.Get(), "PARENT", "PARENT", 7));
   tRef<t1toManyDescr> twelve(new t1toManyDescr(table_.Get(), "PARENT", "PARENT", "   12"));
