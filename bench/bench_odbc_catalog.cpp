@@ -1,6 +1,7 @@
 // Reading a large PostgreSQL catalog as reverse engineering reads it: the tables of an owner,
 // then per table its columns, indexes and the foreign keys it holds, through the driver's catalog
-// functions (a system without GET templates). The catalog (100, 500 or 1,000 tables of 20
+// functions (a system without GET templates), table by table or in a catalog batch (one read per
+// owner and kind). The catalog (100, 500 or 1,000 tables of 20
 // columns, as many foreign keys, and as many indexes besides the keys) is made before timing, in
 // a database of its own on the throwaway server of the ODBC tests. Counters: the time of each
 // reader per run, the time per table, and the number of ODBC calls of one run (counted by the
@@ -10,9 +11,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "bench/model_bench_support.h"
+#include "odbc/odbc_catalog_batch.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
@@ -77,7 +80,7 @@ struct tReaderTimes {
 };
 
 // One read of the whole catalog; false when a reader failed.
-bool read_catalog(tOdbcObj& odbc, int expected, tReaderTimes& times) {
+bool read_catalog(tOdbcObj& odbc, int expected, bool batched, tReaderTimes& times) {
   using clock = std::chrono::steady_clock;
   auto seconds = [](clock::time_point from) {
     return std::chrono::duration<double>(clock::now() - from).count();
@@ -86,6 +89,10 @@ bool read_catalog(tOdbcObj& odbc, int expected, tReaderTimes& times) {
   tRef<tOdbcTableList> tables(odbc.GetTables("bench", kSystem, "", "public"));
   times.tables += seconds(start);
   if (!tables || tables->Count() != expected) return false;
+  tStringList names;
+  for (int32_t position = 1; position <= tables->Count(); ++position) names.Add(tables->Item(position)->Name);
+  std::unique_ptr<tOdbcCatalogBatch> batch;
+  if (batched) batch = std::make_unique<tOdbcCatalogBatch>(&odbc, "bench", names);
   for (int32_t position = 1; position <= tables->Count(); ++position) {
     const tString name(tables->Item(position)->Name);
     start = clock::now();
@@ -103,26 +110,39 @@ bool read_catalog(tOdbcObj& odbc, int expected, tReaderTimes& times) {
   return true;
 }
 
-// The ODBC calls of one read, from the driver manager's trace of the connection.
-long count_odbc_calls(tOdbcObj& odbc, int expected, const std::string& traceFile) {
+// The ODBC calls of one read, from the driver manager's trace of the connection: all of them,
+// and those that ask the server (catalog functions and statements).
+struct tCallCounts {
+  long all = -1;
+  long server = -1;
+};
+tCallCounts count_odbc_calls(tOdbcObj& odbc, int expected, bool batched, const std::string& traceFile) {
   SQLHDBC connection = odbc.GetConnection("bench");
   std::string file = traceFile;
   SQLSetConnectAttr(connection, SQL_ATTR_TRACEFILE, file.data(), SQL_NTS);
   if (!odbc_succeeded(
           SQLSetConnectAttr(connection, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0)))
-    return -1;
+    return {};
   tReaderTimes ignored;
-  read_catalog(odbc, expected, ignored);
+  read_catalog(odbc, expected, batched, ignored);
   SQLSetConnectAttr(connection, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
   std::ifstream trace(traceFile);
-  long calls = 0;
-  for (std::string line; std::getline(trace, line);)
-    if (line.find("Entry:") != std::string::npos) ++calls;
-  return calls;
+  tCallCounts counts{0, 0};
+  std::string previous;
+  for (std::string line; std::getline(trace, line); previous = line) {
+    if (line.find("Entry:") == std::string::npos) continue;
+    ++counts.all;
+    // The line before an entry names the function's source file.
+    for (const char* function : {"[SQLTables.c]", "[SQLColumns.c]", "[SQLPrimaryKeys.c]", "[SQLStatistics.c]",
+                                 "[SQLForeignKeys.c]", "[SQLExecDirect.c]", "[SQLExecute.c]"})
+      if (previous.find(function) != std::string::npos) ++counts.server;
+  }
+  return counts;
 }
 
 void BM_ReadLargeCatalog(benchmark::State& state) {
   const int tableCount = static_cast<int>(state.range(0));
+  const bool batched = state.range(1) != 0;
   const std::string database = "dalvo_catalog_bench_" + std::to_string(tableCount);
   odbc_servers::tOdbcServers& servers = odbc_servers::tOdbcServers::Get();  // before any ODBC call
   const odbc_servers::tServer& pg = servers.Postgres();
@@ -161,7 +181,7 @@ void BM_ReadLargeCatalog(benchmark::State& state) {
       tReaderTimes times;
       int runs = 0;
       for (auto _ : state) {
-        if (!read_catalog(*odbc, tableCount, times)) {
+        if (!read_catalog(*odbc, tableCount, batched, times)) {
           state.SkipWithError(odbc->LastError.Str());
           break;
         }
@@ -175,8 +195,10 @@ void BM_ReadLargeCatalog(benchmark::State& state) {
         state.counters["ms_per_table"] =
             1000.0 * (times.tables + times.columns + times.indexes + times.keys) / runs / tableCount;
         state.counters["items"] = static_cast<double>(times.items / runs);
-        state.counters["odbc_calls"] = static_cast<double>(
-            count_odbc_calls(*odbc, tableCount, environment.ModelFolder("trace") + "/odbc.trace"));
+        const tCallCounts calls =
+            count_odbc_calls(*odbc, tableCount, batched, environment.ModelFolder("trace") + "/odbc.trace");
+        state.counters["odbc_calls"] = static_cast<double>(calls.all);
+        state.counters["server_calls"] = static_cast<double>(calls.server);
       }
     }
     odbc->Disconnect("bench", "");
@@ -186,10 +208,8 @@ void BM_ReadLargeCatalog(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadLargeCatalog)
-    ->ArgName("tables")
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
+    ->ArgNames({"tables", "batched"})
+    ->ArgsProduct({{100, 500, 1000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
