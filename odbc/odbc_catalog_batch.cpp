@@ -133,6 +133,10 @@ tOdbcCatalogBatch::~tOdbcCatalogBatch() {
   if (odbc_) odbc_->EndCatalogBatch();
 }
 
+int32_t tOdbcCatalogBatch::OwnerWideAnswers() const {
+  return odbc_ && odbc_->catalogBatch_ ? odbc_->catalogBatch_->wideAnswers : 0;
+}
+
 void tOdbcObj::BeginCatalogBatch(const tStr& name, const tStringList& tables) {
   catalogBatch_.reset();
   SQLHDBC connection = GetConnection(name);
@@ -277,7 +281,10 @@ const tOdbcKeptRows* tOdbcObj::BatchRows(const tStr& name, tTableRows kindId, co
   if (!whole || !kind.whole || !ReadOwnerColumns(name, parts.owner) || columns.rows.count(parts.table) == 0)
     return read_single();
   const tOdbcKeptRows& wide = kind.rows[parts.table];
-  if (kind.checked) return &wide;
+  if (kind.checked) {
+    ++catalogBatch_->wideAnswers;
+    return &wide;
+  }
   // Compared with the driver's own answer until it has matched on a table with rows.
   const tOdbcKeptRows* own = read_single();
   if (own == nullptr) return nullptr;
@@ -287,6 +294,7 @@ const tOdbcKeptRows* tOdbcObj::BatchRows(const tStr& name, tTableRows kindId, co
     kind.rows.clear();
     return own;
   }
-  kind.checked = !own->empty() || ++kind.checks >= tCatalogBatch::kChecks;
-  return own;
+  kind.single.erase(parts.table);
+  kind.checked = !wide.empty() || ++kind.checks >= tCatalogBatch::kChecks;
+  return &wide;
 }

@@ -36,6 +36,8 @@ class tOdbcCatalogBatch {
   tOdbcCatalogBatch(tOdbcObj* odbc, const tStr& name, const tStringList& tables);
   ~tOdbcCatalogBatch();
   tOdbcCatalogBatch(const tOdbcCatalogBatch&) = delete;
+  // How many reads the owner-wide rows have answered so far.
+  int32_t OwnerWideAnswers() const;
   tOdbcCatalogBatch& operator=(const tOdbcCatalogBatch&) = delete;
 
  private:
@@ -65,5 +67,6 @@ struct tOdbcObj::tCatalogBatch {
   SQLHDBC handle = nullptr;
   int postgres = 0;  // 0 not asked yet, 1 the PostgreSQL driver on a server it reads that way, 2 other
   std::string user;  // the connection's user (upper-cased)
+  int32_t wideAnswers = 0;
   std::map<std::string, tOwner> owners;
 };

@@ -261,6 +261,7 @@ class tOdbcObj : public tClassX {
   tString LastError;
 
  private:
+  friend class tOdbcCatalogBatch;
   struct tSlot;
   void RunDatabaseTemplate(SQLHDBC connection, const tStr& name, const tStr& type, const tStr& dbms);
   SQLRETURN SendStatement(const tStr& statement, SQLHSTMT handle, const tStr& supChars);
