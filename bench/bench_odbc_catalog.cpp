@@ -1,17 +1,21 @@
 // Reading a large PostgreSQL catalog as reverse engineering reads it: the tables of an owner,
 // then per table its columns, indexes and the foreign keys it holds, through the driver's catalog
-// functions (a system without GET templates). The catalog (1,000 tables of 20 columns, 1,000
-// foreign keys, 1,000 indexes besides the keys) is made before timing, in a database of its own
-// on the throwaway server of the ODBC tests. Counters: the time of each reader per run, and the
-// number of ODBC calls of one run (counted by the driver manager's trace, in a run of its own).
+// functions (a system without GET templates), table by table or in a catalog batch (one read per
+// owner and kind). The catalog (100, 500 or 1,000 tables of 20
+// columns, as many foreign keys, and as many indexes besides the keys) is made before timing, in
+// a database of its own on the throwaway server of the ODBC tests. Counters: the time of each
+// reader per run, the time per table, and the number of ODBC calls of one run (counted by the
+// driver manager's trace, in a run of its own).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "bench/model_bench_support.h"
+#include "odbc/odbc_catalog_batch.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
@@ -19,9 +23,7 @@
 
 namespace {
 
-constexpr int kTables = 1000;
 constexpr const char* kSystem = "DB2";  // no GET templates
-constexpr const char* kDatabase = "dalvo_catalog_bench";
 
 // The active model and nothing else of a main window.
 class tBenchHost : public tOdbcHost {
@@ -44,25 +46,25 @@ class tBenchHost : public tOdbcHost {
   tDataModel* model_;
 };
 
-// The catalog, made by the server itself.
-std::string catalog_script() {
+// The catalog of that many tables, made by the server itself.
+std::string catalog_script(int tables) {
   std::string columns;
   for (int column = 2; column <= 20; ++column)
     columns += ", c" + std::to_string(column) + (column <= 4 ? " INT" : " VARCHAR(40)");
   return "DO $$ BEGIN\n"
          " FOR i IN 1.." +
-         std::to_string(kTables) +
+         std::to_string(tables) +
          " LOOP\n"
          "  EXECUTE format('CREATE TABLE t_%s (c1 INT PRIMARY KEY" +
          columns +
          ")', i);\n"
          " END LOOP;\n"
          " FOR i IN 1.." +
-         std::to_string(kTables) +
+         std::to_string(tables) +
          " LOOP\n"
          "  EXECUTE format('ALTER TABLE t_%s ADD CONSTRAINT fk_%s FOREIGN KEY (c2) REFERENCES t_%s"
          " ON DELETE CASCADE', i, i, CASE WHEN i = 1 THEN " +
-         std::to_string(kTables) +
+         std::to_string(tables) +
          " ELSE i - 1 END);\n"
          "  EXECUTE format('CREATE INDEX ix_%s ON t_%s (c3, c5 DESC)', i, i);\n"
          " END LOOP;\n"
@@ -78,7 +80,7 @@ struct tReaderTimes {
 };
 
 // One read of the whole catalog; false when a reader failed.
-bool read_catalog(tOdbcObj& odbc, tReaderTimes& times) {
+bool read_catalog(tOdbcObj& odbc, int expected, bool batched, tReaderTimes& times) {
   using clock = std::chrono::steady_clock;
   auto seconds = [](clock::time_point from) {
     return std::chrono::duration<double>(clock::now() - from).count();
@@ -86,7 +88,11 @@ bool read_catalog(tOdbcObj& odbc, tReaderTimes& times) {
   clock::time_point start = clock::now();
   tRef<tOdbcTableList> tables(odbc.GetTables("bench", kSystem, "", "public"));
   times.tables += seconds(start);
-  if (!tables || tables->Count() != kTables) return false;
+  if (!tables || tables->Count() != expected) return false;
+  tStringList names;
+  for (int32_t position = 1; position <= tables->Count(); ++position) names.Add(tables->Item(position)->Name);
+  std::unique_ptr<tOdbcCatalogBatch> batch;
+  if (batched) batch = std::make_unique<tOdbcCatalogBatch>(&odbc, "bench", names);
   for (int32_t position = 1; position <= tables->Count(); ++position) {
     const tString name(tables->Item(position)->Name);
     start = clock::now();
@@ -104,25 +110,40 @@ bool read_catalog(tOdbcObj& odbc, tReaderTimes& times) {
   return true;
 }
 
-// The ODBC calls of one read, from the driver manager's trace of the connection.
-long count_odbc_calls(tOdbcObj& odbc, const std::string& traceFile) {
+// The ODBC calls of one read, from the driver manager's trace of the connection: all of them,
+// and those that ask the server (catalog functions and statements).
+struct tCallCounts {
+  long all = -1;
+  long server = -1;
+};
+tCallCounts count_odbc_calls(tOdbcObj& odbc, int expected, bool batched, const std::string& traceFile) {
   SQLHDBC connection = odbc.GetConnection("bench");
   std::string file = traceFile;
   SQLSetConnectAttr(connection, SQL_ATTR_TRACEFILE, file.data(), SQL_NTS);
   if (!odbc_succeeded(
           SQLSetConnectAttr(connection, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0)))
-    return -1;
+    return {};
   tReaderTimes ignored;
-  read_catalog(odbc, ignored);
+  read_catalog(odbc, expected, batched, ignored);
   SQLSetConnectAttr(connection, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
   std::ifstream trace(traceFile);
-  long calls = 0;
-  for (std::string line; std::getline(trace, line);)
-    if (line.find("Entry:") != std::string::npos) ++calls;
-  return calls;
+  tCallCounts counts{0, 0};
+  std::string previous;
+  for (std::string line; std::getline(trace, line); previous = line) {
+    if (line.find("Entry:") == std::string::npos) continue;
+    ++counts.all;
+    // The line before an entry names the function's source file.
+    for (const char* function : {"[SQLTables.c]", "[SQLColumns.c]", "[SQLPrimaryKeys.c]", "[SQLStatistics.c]",
+                                 "[SQLForeignKeys.c]", "[SQLExecDirect.c]", "[SQLExecute.c]"})
+      if (previous.find(function) != std::string::npos) ++counts.server;
+  }
+  return counts;
 }
 
 void BM_ReadLargeCatalog(benchmark::State& state) {
+  const int tableCount = static_cast<int>(state.range(0));
+  const bool batched = state.range(1) != 0;
+  const std::string database = "dalvo_catalog_bench_" + std::to_string(tableCount);
   odbc_servers::tOdbcServers& servers = odbc_servers::tOdbcServers::Get();  // before any ODBC call
   const odbc_servers::tServer& pg = servers.Postgres();
   if (!pg.Ready()) {
@@ -144,21 +165,23 @@ void BM_ReadLargeCatalog(benchmark::State& state) {
     if (!odbc->Connect("setup", false, false, user.c_str(), password.c_str(), pg.ConnectString().c_str(),
                        kSystem, model.Get()))
       environment.Fail("connect");
-    odbc->Execute(tString("DROP DATABASE IF EXISTS ").Concat(kDatabase), nullptr, "setup", "", true, false);
-    if (!odbc_succeeded(
-            odbc->Execute(tString("CREATE DATABASE ").Concat(kDatabase), nullptr, "setup", "", true, false)))
+    odbc->Execute(tString("DROP DATABASE IF EXISTS ").Concat(database.c_str()), nullptr, "setup", "", true,
+                  false);
+    if (!odbc_succeeded(odbc->Execute(tString("CREATE DATABASE ").Concat(database.c_str()), nullptr, "setup",
+                                      "", true, false)))
       environment.Fail("create database");
     odbc->Disconnect("setup", "");
     if (!odbc->Connect("bench", false, false, user.c_str(), password.c_str(),
-                       pg.ConnectString(kDatabase).c_str(), kSystem, model.Get()))
+                       pg.ConnectString(database).c_str(), kSystem, model.Get()))
       environment.Fail("connect to the catalog");
-    if (!odbc_succeeded(odbc->Execute(catalog_script().c_str(), nullptr, "bench", "", true, false))) {
+    if (!odbc_succeeded(
+            odbc->Execute(catalog_script(tableCount).c_str(), nullptr, "bench", "", true, false))) {
       state.SkipWithError(odbc->LastError.Str());
     } else {
       tReaderTimes times;
       int runs = 0;
       for (auto _ : state) {
-        if (!read_catalog(*odbc, times)) {
+        if (!read_catalog(*odbc, tableCount, batched, times)) {
           state.SkipWithError(odbc->LastError.Str());
           break;
         }
@@ -169,9 +192,13 @@ void BM_ReadLargeCatalog(benchmark::State& state) {
         state.counters["columns_s"] = times.columns / runs;
         state.counters["indexes_s"] = times.indexes / runs;
         state.counters["foreign_keys_s"] = times.keys / runs;
+        state.counters["ms_per_table"] =
+            1000.0 * (times.tables + times.columns + times.indexes + times.keys) / runs / tableCount;
         state.counters["items"] = static_cast<double>(times.items / runs);
-        state.counters["odbc_calls"] =
-            static_cast<double>(count_odbc_calls(*odbc, environment.ModelFolder("trace") + "/odbc.trace"));
+        const tCallCounts calls =
+            count_odbc_calls(*odbc, tableCount, batched, environment.ModelFolder("trace") + "/odbc.trace");
+        state.counters["odbc_calls"] = static_cast<double>(calls.all);
+        state.counters["server_calls"] = static_cast<double>(calls.server);
       }
     }
     odbc->Disconnect("bench", "");
@@ -180,7 +207,11 @@ void BM_ReadLargeCatalog(benchmark::State& state) {
   model->Close();
 }
 
-BENCHMARK(BM_ReadLargeCatalog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadLargeCatalog)
+    ->ArgNames({"tables", "batched"})
+    ->ArgsProduct({{100, 500, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

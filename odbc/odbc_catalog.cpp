@@ -8,6 +8,8 @@
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/ddl_template.h"
+#include "model/table_name.h"
+#include "odbc/odbc_catalog_batch.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
@@ -204,6 +206,35 @@ SQLHSTMT tOdbcObj::RunTemplateReader(const tStr& name, const tStr& dbms, uint32_
   if (fromGet != nullptr) *fromGet = !statement.IsEmpty();
   if (!statement.IsEmpty()) return RunGetStatement(name, statement, arguments);
   return catalogCall ? RunCatalogCall(name, catalogCall) : nullptr;
+}
+
+bool tOdbcObj::RunTableReader(const tStr& name, const tStr& dbms, uint32_t kindId, const tStr& userKey,
+                              const std::vector<tString>& arguments, tString& optionList, tTableRows kind,
+                              const tOwnerAndTable& parts,
+                              const std::function<SQLRETURN(SQLHSTMT)>& catalogCall, bool* fromGet,
+                              tOdbcRows& rows) {
+  set_select_params(odbc_active_model(), arguments);
+  tString statement;
+  FetchTemplates(dbms, tResStr(kindId), userKey, statement, optionList);
+  if (fromGet != nullptr) *fromGet = !statement.IsEmpty();
+  SQLHSTMT handle = nullptr;
+  if (!statement.IsEmpty()) {
+    handle = RunGetStatement(name, statement, arguments);
+  } else if (optionList.IsEmpty() && catalogBatch_) {
+    // Option columns are read from the statement itself: a batch answers only without them.
+    bool failed = false;
+    if (const tOdbcKeptRows* kept = BatchRows(name, kind, parts, catalogCall, failed)) {
+      rows.Reset(kept);
+      return true;
+    }
+    if (failed) return false;
+    handle = RunCatalogCall(name, catalogCall);
+  } else {
+    handle = RunCatalogCall(name, catalogCall);
+  }
+  if (handle == nullptr) return false;
+  rows.Reset(handle);
+  return true;
 }
 
 SQLHSTMT tOdbcObj::RunCatalogCall(const tStr& name, const std::function<SQLRETURN(SQLHSTMT)>& call) {

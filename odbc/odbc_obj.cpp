@@ -11,6 +11,7 @@
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
+#include "odbc/odbc_catalog_batch.h"
 #include "odbc/odbc_host.h"
 #include "platform/text/text_case.h"
 #include "resources/res_ids.h"
@@ -224,6 +225,7 @@ bool tOdbcObj::Disconnect(const tStr& name, const tStr& dbms) {
     CollectErrors(name, nullptr, connection);
     return false;
   }
+  if (catalogBatch_ && catalogBatch_->handle == connection) catalogBatch_.reset();
   if (SQLFreeConnect(connection) != SQL_SUCCESS) return false;
   Connections[slot - 1] = nullptr;
   patternEscapes_[slot - 1].clear();

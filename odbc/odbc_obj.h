@@ -36,6 +36,9 @@ class tOdbcConstraintList;
 class tOdbcItemList;
 class tOdbcObjectTypeList;
 class tOdbcObjectTypeElementList;
+class tOdbcRows;
+struct tOdbcKeptRow;
+struct tOwnerAndTable;
 
 // Whether an ODBC return code means the call did its work (a notice is no failure).
 inline bool odbc_succeeded(SQLRETURN code) {
@@ -177,6 +180,13 @@ class tOdbcObj : public tClassX {
                                                    const tStr& typeName);
   tOdbcItemList* GetSequences(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey);
 
+  // ---- Catalog batches (see odbc/odbc_catalog_batch.h): while one is open on a connection, the
+  // readers of one table's columns, keys and indexes take their rows from reads that cover all
+  // tables of an owner. One batch at a time; opening another ends the first.
+  void BeginCatalogBatch(const tStr& name, const tStringList& tables);
+  void EndCatalogBatch();
+  bool HasCatalogBatch() const { return catalogBatch_ != nullptr; }
+
   // ---- SHOW-statement readers (servers of the MYSQL family)
   tOdbcTableList* ShowTables(const tStr& name, const tStr& owner, const tStr& dbms);
   tOdbcColList* ShowColumns(const tStr& tableName, const tStr& name);
@@ -251,6 +261,7 @@ class tOdbcObj : public tClassX {
   tString LastError;
 
  private:
+  friend class tOdbcCatalogBatch;
   struct tSlot;
   void RunDatabaseTemplate(SQLHDBC connection, const tStr& name, const tStr& type, const tStr& dbms);
   SQLRETURN SendStatement(const tStr& statement, SQLHSTMT handle, const tStr& supChars);
@@ -272,6 +283,26 @@ class tOdbcObj : public tClassX {
                              const std::vector<tString>& arguments, tString& optionList,
                              const std::function<SQLRETURN(SQLHSTMT)>& catalogCall = nullptr,
                              bool* fromGet = nullptr);
+  // The kinds of one table's catalog rows that a catalog batch keeps.
+  enum class tTableRows { kColumns, kPrimaryKey, kIndexes, kKeysHeld, kKeysReferring };
+  static constexpr int kTableRowKinds = 5;
+  struct tCatalogBatch;
+  // As RunTemplateReader for the readers of one table's catalog rows: the rows of the GET
+  // statement, or without one those of the catalog call, which an open catalog batch answers
+  // when the kind has no option list. False (diagnostics in LastError) when nothing was read.
+  bool RunTableReader(const tStr& name, const tStr& dbms, uint32_t kindId, const tStr& userKey,
+                      const std::vector<tString>& arguments, tString& optionList, tTableRows kind,
+                      const tOwnerAndTable& parts, const std::function<SQLRETURN(SQLHSTMT)>& catalogCall,
+                      bool* fromGet, tOdbcRows& rows);
+  // The open batch's rows of the table's catalog call; null when the batch does not answer
+  // (`failed` set when it tried the call and the call failed, its diagnostics in LastError).
+  const std::vector<tOdbcKeptRow>* BatchRows(const tStr& name, tTableRows kind, const tOwnerAndTable& parts,
+                                             const std::function<SQLRETURN(SQLHSTMT)>& catalogCall,
+                                             bool& failed);
+  // Owner-wide reads of a batch; false when the owner's rows cannot be read that way.
+  bool ReadOwnerColumns(const tStr& name, const std::string& owner);
+  bool ReadOwnerRows(const tStr& name, const std::string& owner, tTableRows kind);
+  bool IsPostgresDriver(const tStr& name, const std::string& owner);
   tOdbcCodeObjectList* ReadCodeObjectKind(const tStr& name, const tStr& dbms, uint32_t kindId,
                                           const tStr& owner, const tStr& userKey, const tStr& pattern);
   // Whether the named connection's server reads a backslash in a string literal as an escape
@@ -301,6 +332,7 @@ class tOdbcObj : public tClassX {
   std::string patternEscapes_[kMaxConnections];
   // Each connection's backslash rule: 0 not asked yet, 1 plain literals, 2 backslash escapes.
   int8_t backslashRules_[kMaxConnections] = {};
+  std::unique_ptr<tCatalogBatch> catalogBatch_;
 };
 
 // Empties the model's select parameters and appends the values in order.

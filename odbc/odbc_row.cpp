@@ -2,6 +2,9 @@
 
 #include "odbc/odbc_row.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "odbc/odbc_catalog_names.h"
 #include "odbc/odbc_obj.h"
 #include "platform/text/text_case.h"
@@ -9,9 +12,34 @@
 tOdbcRow::tOdbcRow(SQLHSTMT statement)
     : statement_(statement), buffer_(static_cast<std::size_t>(kReadPart)) {}
 
+tOdbcRow::tOdbcRow(const tOdbcKeptRow* kept) : statement_(nullptr), kept_(kept) {}
+
+tOdbcKeptRow tOdbcRow::Keep() {
+  tOdbcKeptRow kept;
+  SQLSMALLINT count = 0;
+  if (!odbc_succeeded(SQLNumResultCols(statement_, &count))) return kept;
+  for (int32_t column = 1; column <= count; ++column) {
+    std::string value;
+    bool isNull = false;
+    if (!Read(column, value, isNull) || isNull)
+      kept.columns.emplace_back();
+    else
+      kept.columns.emplace_back(std::move(value));
+  }
+  return kept;
+}
+
 bool tOdbcRow::Read(int32_t column, std::string& value, bool& isNull) {
   value.clear();
   isNull = false;
+  if (statement_ == nullptr) {
+    if (kept_ == nullptr || column < 1 || static_cast<std::size_t>(column) > kept_->columns.size())
+      return false;
+    const std::optional<std::string>& kept = kept_->columns[static_cast<std::size_t>(column) - 1];
+    isNull = !kept.has_value();
+    if (kept) value = *kept;
+    return true;
+  }
   bool delivered = false;
   for (;;) {
     SQLLEN length = 0;
@@ -51,6 +79,18 @@ std::string tOdbcRow::Name(int32_t column) {
 }
 
 bool tOdbcRow::Number(int32_t column, long& value) {
+  if (statement_ == nullptr) {
+    // The text of a number column as the driver converts it: digits, perhaps a fraction (cut).
+    std::string text;
+    bool isNull = false;
+    if (!Read(column, text, isNull) || isNull) return false;
+    const std::string number = trim_blanks(text);
+    char* end = nullptr;
+    const double parsed = std::strtod(number.c_str(), &end);
+    if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(parsed)) return false;
+    value = static_cast<long>(static_cast<SQLINTEGER>(std::trunc(parsed)));
+    return true;
+  }
   SQLINTEGER number = 0;
   SQLLEN length = 0;
   const SQLRETURN code =
@@ -81,6 +121,46 @@ std::string tOdbcRow::Default(int32_t boundColumn) {
   const std::string expression = catalog_default(Raw(boundColumn + 1));
   if (!expression.empty()) return expression;
   return bound.empty() ? bound : "^" + bound;
+}
+
+tOdbcRows::~tOdbcRows() {
+  if (statement_ != nullptr) SQLFreeStmt(statement_, SQL_DROP);
+}
+
+void tOdbcRows::Reset(SQLHSTMT statement) {
+  if (statement_ != nullptr && statement_ != statement) SQLFreeStmt(statement_, SQL_DROP);
+  statement_ = statement;
+  kept_ = nullptr;
+  next_ = 0;
+  row_ = tOdbcRow(statement);
+}
+
+void tOdbcRows::Reset(const tOdbcKeptRows* kept) {
+  if (statement_ != nullptr) SQLFreeStmt(statement_, SQL_DROP);
+  statement_ = nullptr;
+  kept_ = kept;
+  next_ = 0;
+  row_ = tOdbcRow(static_cast<const tOdbcKeptRow*>(nullptr));
+}
+
+bool tOdbcRows::Next() {
+  if (statement_ != nullptr) return odbc_succeeded(SQLFetch(statement_));
+  if (kept_ == nullptr || next_ >= kept_->size()) return false;
+  row_.SetKept(&(*kept_)[next_++]);
+  return true;
+}
+
+tOdbcKeptRows tOdbcRows::KeepAll() {
+  tOdbcKeptRows rows;
+  if (statement_ != nullptr) {
+    while (odbc_succeeded(SQLFetch(statement_))) rows.push_back(row_.Keep());
+    SQLFreeStmt(statement_, SQL_DROP);
+    statement_ = nullptr;
+  } else if (kept_ != nullptr) {
+    rows.assign(kept_->begin() + static_cast<std::ptrdiff_t>(next_), kept_->end());
+    next_ = kept_->size();
+  }
+  return rows;
 }
 
 std::string upper_text(const std::string& text) {

@@ -1,13 +1,22 @@
 #pragma once
 // tOdbcRow: the columns of a statement's current row, read one at a time with SQLGetData into a
-// buffer of its own (so no two readers ever share one), texts whole however long they are.
+// buffer of its own (so no two readers ever share one), texts whole however long they are; or
+// the columns of a row kept from an earlier read (tOdbcKeptRow), read the same way.
+// tOdbcRows: the rows a catalog reader walks, fetched from a statement or kept.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "odbc/odbc_api.h"
 #include "platform/text/blanks.h"
+
+// A row kept as the driver gave it: every column as text, none for NULL.
+struct tOdbcKeptRow {
+  std::vector<std::optional<std::string>> columns;
+};
+using tOdbcKeptRows = std::vector<tOdbcKeptRow>;
 
 class tOdbcRow {
  public:
@@ -15,6 +24,10 @@ class tOdbcRow {
   static constexpr SQLLEN kReadPart = 8096;
 
   explicit tOdbcRow(SQLHSTMT statement);
+  // The columns of a kept row (a column past its last is one the driver did not deliver).
+  explicit tOdbcRow(const tOdbcKeptRow* kept);
+  // The current row whole, every column as text.
+  tOdbcKeptRow Keep();
 
   // The column as text, every part of a long value; false when the driver did not deliver it.
   // A NULL reads as empty with `isNull` set.
@@ -37,9 +50,43 @@ class tOdbcRow {
   // a value.
   std::string Default(int32_t boundColumn);
 
+  void SetKept(const tOdbcKeptRow* kept) { kept_ = kept; }
+
  private:
   SQLHSTMT statement_;
+  const tOdbcKeptRow* kept_ = nullptr;
   std::vector<char> buffer_;
+};
+
+// The rows of a statement (dropped at the end) or rows kept from an earlier read, one current
+// at a time. Empty: no rows.
+class tOdbcRows {
+ public:
+  tOdbcRows() : row_(static_cast<SQLHSTMT>(nullptr)) {}
+  ~tOdbcRows();
+  tOdbcRows(const tOdbcRows&) = delete;
+  tOdbcRows& operator=(const tOdbcRows&) = delete;
+
+  // The rows of the statement, which the rows drop at their end.
+  void Reset(SQLHSTMT statement);
+  // Kept rows, which must stay where they are while they are walked.
+  void Reset(const tOdbcKeptRows* kept);
+  // No rows (the statement dropped).
+  void Close() { Reset(static_cast<const tOdbcKeptRows*>(nullptr)); }
+
+  // The next row becomes current; false after the last.
+  bool Next();
+  tOdbcRow& Row() { return row_; }
+  // The statement the rows come from; null for kept rows.
+  SQLHSTMT Statement() const { return statement_; }
+  // Every (remaining) row kept, the statement dropped.
+  tOdbcKeptRows KeepAll();
+
+ private:
+  SQLHSTMT statement_ = nullptr;
+  const tOdbcKeptRows* kept_ = nullptr;
+  std::size_t next_ = 0;
+  tOdbcRow row_;
 };
 
 std::string upper_text(const std::string& text);

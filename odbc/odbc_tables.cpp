@@ -167,17 +167,19 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
   std::string table = SearchPattern(name, parts.table);
   tString optionList;
   bool fromGet = false;
-  SQLHSTMT handle = RunTemplateReader(
-      name, dbms, IDS_DDL_FIELD, userKey, {parts.owner.c_str(), parts.table.c_str()}, optionList,
-      [&](SQLHSTMT call) {
-        return SQLColumns(call, nullptr, 0, catalog_text(schema), catalog_length(schema),
-                          reinterpret_cast<SQLCHAR*>(table.data()), SQL_NTS, nullptr, 0);
-      },
-      &fromGet);
-  if (handle == nullptr) return nullptr;
+  tOdbcRows rows;
+  if (!RunTableReader(
+          name, dbms, IDS_DDL_FIELD, userKey, {parts.owner.c_str(), parts.table.c_str()}, optionList,
+          tTableRows::kColumns, parts,
+          [&](SQLHSTMT call) {
+            return SQLColumns(call, nullptr, 0, catalog_text(schema), catalog_length(schema),
+                              reinterpret_cast<SQLCHAR*>(table.data()), SQL_NTS, nullptr, 0);
+          },
+          &fromGet, rows))
+    return nullptr;
   auto* list = new tOdbcColList;
-  tOdbcRow row(handle);
-  while (odbc_succeeded(SQLFetch(handle))) {
+  while (rows.Next()) {
+    tOdbcRow& row = rows.Row();
     tRef<tOdbcColumn> column(new tOdbcColumn);
     column->Name = row.Name(4).c_str();
     column->TypeName = upper_text(row.Text(6)).c_str();
@@ -209,11 +211,11 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
       column->Counter = row.NumberOr(13, 0) == 1;
       column->RuleName = row.Text(14).c_str();
       column->Default = row.Default(15).c_str();
-      column->Options = ReadOptionColumns(optionList, handle, 17);
+      column->Options = ReadOptionColumns(optionList, rows.Statement(), 17);
     }
     list->Add(column.Get());
   }
-  SQLFreeStmt(handle, SQL_DROP);
+  rows.Close();
   // The SQLite driver hands a literal default back without its quotes: the text as declared
   // comes from the table's own description.
   if (!fromGet && is_sqlite(GetConnection(name))) {
@@ -286,27 +288,29 @@ tOdbcPK* tOdbcObj::GetPrimaryKey(const tStr& tableName, const tStr& name, const 
   if (!IsConnected(name)) return nullptr;
   tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
-  SQLHSTMT handle = RunTemplateReader(
-      name, dbms, IDS_DDL_PK, userKey, {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
-      [&](SQLHSTMT call) {
-        return SQLPrimaryKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
-                              reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS);
-      });
-  if (handle == nullptr) return nullptr;
+  tOdbcRows rows;
+  if (!RunTableReader(
+          name, dbms, IDS_DDL_PK, userKey, {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
+          tTableRows::kPrimaryKey, parts,
+          [&](SQLHSTMT call) {
+            return SQLPrimaryKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
+                                  reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS);
+          },
+          nullptr, rows))
+    return nullptr;
   auto* key = new tOdbcPK;
   tKeyColumns columns;
-  tOdbcRow row(handle);
   bool first = true;
-  while (odbc_succeeded(SQLFetch(handle))) {
+  while (rows.Next()) {
+    tOdbcRow& row = rows.Row();
     const std::string column(tString(UnquoteQualifiedName(row.Name(4).c_str())).Str());
     insert_by_position(columns, row.NumberOr(5, 0), column);
     if (!first) continue;
     first = false;
     key->Name = row.Text(6).c_str();
-    key->Options = ReadOptionColumns(optionList, handle, 7);
+    key->Options = ReadOptionColumns(optionList, rows.Statement(), 7);
   }
   for (const auto& column : columns) key->Columns.Add(column.second.c_str());
-  SQLFreeStmt(handle, SQL_DROP);
   return key;
 }
 
@@ -363,15 +367,17 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
   tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
   bool fromGet = false;
-  SQLHSTMT handle = RunTemplateReader(
-      name, dbms, IDS_DDL_INDEX, userKey, {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
-      [&](SQLHSTMT call) {
-        return SQLStatistics(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
-                             reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS, SQL_INDEX_ALL,
-                             SQL_ENSURE);
-      },
-      &fromGet);
-  if (handle == nullptr) return nullptr;
+  tOdbcRows rows;
+  if (!RunTableReader(
+          name, dbms, IDS_DDL_INDEX, userKey, {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
+          tTableRows::kIndexes, parts,
+          [&](SQLHSTMT call) {
+            return SQLStatistics(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
+                                 reinterpret_cast<SQLCHAR*>(parts.table.data()), SQL_NTS, SQL_INDEX_ALL,
+                                 SQL_ENSURE);
+          },
+          &fromGet, rows))
+    return nullptr;
   auto* list = new tOdbcIndexList;
   tRef<tOdbcIndex> open;
   tKeyColumns entries;
@@ -388,8 +394,8 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
     names.clear();
   };
   std::string previous;
-  tOdbcRow row(handle);
-  while (odbc_succeeded(SQLFetch(handle))) {
+  while (rows.Next()) {
+    tOdbcRow& row = rows.Row();
     const long nonUnique = row.NumberOr(4, 1);
     const std::string indexName = row.Name(6);
     const long type = row.NumberOr(7, -1);
@@ -423,10 +429,9 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
     if (row.NumberOr(16, 0) != 0) marks |= tOdbcIndex::kPrimaryKeyIndex;
     if (row.NumberOr(17, 0) != 0) marks |= tOdbcIndex::kUniqueConstraint;
     if (row.NumberOr(18, 0) != 0) marks |= tOdbcIndex::kThirdMark;
-    if (firstRow) open->Options = ReadOptionColumns(optionList, handle, 19);
+    if (firstRow) open->Options = ReadOptionColumns(optionList, rows.Statement(), 19);
   }
   finish();
-  SQLFreeStmt(handle, SQL_DROP);
   return list;
 }
 
@@ -438,16 +443,20 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
   tRef<tOdbcPK> ownKey(GetPrimaryKey(tableName, name, dbms, ""));
   tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
-  SQLHSTMT handle = RunTemplateReader(
-      name, dbms, outgoing ? IDS_DDL_FKOUT : IDS_DDL_FK, userKey, {parts.owner.c_str(), parts.table.c_str()},
-      optionList, [&](SQLHSTMT call) {
-        SQLCHAR* table = reinterpret_cast<SQLCHAR*>(parts.table.data());
-        return SQLForeignKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
-                              outgoing ? table : nullptr, outgoing ? SQL_NTS : 0, nullptr, 0,
-                              catalog_text(parts.owner), catalog_length(parts.owner),
-                              outgoing ? nullptr : table, outgoing ? 0 : SQL_NTS);
-      });
-  if (handle == nullptr) return nullptr;
+  tOdbcRows rows;
+  if (!RunTableReader(
+          name, dbms, outgoing ? IDS_DDL_FKOUT : IDS_DDL_FK, userKey,
+          {parts.owner.c_str(), parts.table.c_str()}, optionList,
+          outgoing ? tTableRows::kKeysReferring : tTableRows::kKeysHeld, parts,
+          [&](SQLHSTMT call) {
+            SQLCHAR* table = reinterpret_cast<SQLCHAR*>(parts.table.data());
+            return SQLForeignKeys(call, nullptr, 0, catalog_text(parts.owner), catalog_length(parts.owner),
+                                  outgoing ? table : nullptr, outgoing ? SQL_NTS : 0, nullptr, 0,
+                                  catalog_text(parts.owner), catalog_length(parts.owner),
+                                  outgoing ? nullptr : table, outgoing ? 0 : SQL_NTS);
+          },
+          nullptr, rows))
+    return nullptr;
   // The rows of a key may come between those of another (drivers order them by the tables and
   // the position in the key): rows are gathered by their key's tables and name, and each key's
   // columns put in key order. A driver without key names starts a key where the position does
@@ -468,8 +477,8 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
   };
   std::vector<tKey> keys;
   const bool owners = HasOwners(name);
-  tOdbcRow row(handle);
-  while (odbc_succeeded(SQLFetch(handle))) {
+  while (rows.Next()) {
+    tOdbcRow& row = rows.Row();
     const std::string parentOwner = row.Name(2);
     const std::string parent = qualified_table_name(parentOwner, row.Name(3), owners);
     const std::string parentColumn = row.Name(4);
@@ -494,7 +503,7 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
       key->parent = parent;
       key->child = child;
       key->name = keyName;
-      key->options = ReadOptionColumns(optionList, handle, 14);
+      key->options = ReadOptionColumns(optionList, rows.Statement(), 14);
     }
     key->updateRule = updateRule;
     key->deleteRule = deleteRule;
@@ -502,7 +511,7 @@ tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, 
     while (place != key->rows.end() && place->position <= position) ++place;
     key->rows.insert(place, {position, parentColumn, childColumn});
   }
-  SQLFreeStmt(handle, SQL_DROP);
+  rows.Close();
   auto* list = new tOdbcRelList;
   for (const tKey& key : keys) {
     tRef<tOdbcRelation> relation(new tOdbcRelation);
