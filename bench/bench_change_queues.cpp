@@ -106,9 +106,8 @@ const char* const kOperations[] = {"BM_ReportsInTurn", "BM_ChangesThenRemovals"}
 
 int main(int argc, char** argv) {
   for (const char* name : kOperations) {
-    benchmark::internal::Benchmark* registered =
-        benchmark::RegisterBenchmark(name, name == std::string("BM_ReportsInTurn") ? BM_ReportsInTurn
-                                                                                    : BM_ChangesThenRemovals);
+    benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
+        name, name == std::string("BM_ReportsInTurn") ? BM_ReportsInTurn : BM_ChangesThenRemovals);
     for (int32_t size : kSizes) registered->Arg(size);
     registered->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions)->ReportAggregatesOnly(true);
   }

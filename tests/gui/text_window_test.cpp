@@ -360,8 +360,9 @@ TEST_F(TextWindowTest, OpensAtASizeThatFitsItsText) {
       EXPECT_GT(area.width, 450);
       EXPECT_GT(area.height, 30 * 13);
     }
-    if (std::string(test.name) == "tall")
-      EXPECT_EQ(area.height, std::min<int>(work.bottom - work.top, area.height));
+    if (std::string(test.name) == "tall") {
+      EXPECT_LE(area.height, work.bottom - work.top);
+    }
     Destroy(window);
   }
 }
