@@ -157,12 +157,13 @@ place_entity() {
   xdotool windowfocus --sync "$window"
   xdotool mousemove 600 400 click 1
   sleep 0.5
-  xdotool key --clearmodifiers alt+e
-  sleep 0.3
-  xdotool key a
-  sleep 0.3
+  local shown
+  shown="$(shown_windows)"
+  open_menu alt+e
+  menu_key a
+  # The item closes the menus: the tool is on once only the windows before them show.
   xdotool key e
-  sleep 0.3
+  wait_shown_windows -le "$shown"
   xdotool mousemove 600 400 click 1
   sleep 1
   xdotool mousemove 122 39 click 1
@@ -174,18 +175,37 @@ file_menu() {
   open_file_menu
   xdotool key "$1"
 }
-# Alt+F, then waits up to 10 s until the File menu is shown (one more visible window of dalvo):
-# a key sent before would be lost on a loaded machine.
+# Alt+F, then waits until the File menu is shown.
 open_file_menu() {
-  local before
-  before="$(xdotool search --onlyvisible --pid "$dalvo" 2>/dev/null | wc -l)"
-  xdotool windowfocus --sync "$window"
-  xdotool key --clearmodifiers alt+f
-  for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --pid "$dalvo" 2>/dev/null | wc -l)" -gt "$before" ] && break
+  open_menu alt+f
+}
+# The number of dalvo's windows shown (a menu is one more).
+shown_windows() {
+  xdotool search --onlyvisible --pid "$dalvo" 2>/dev/null | wc -l
+}
+# Waits up to 30 s until the number of dalvo's windows shown compares (-gt, -le) with the count.
+wait_shown_windows() {
+  for _ in $(seq 300); do
+    [ "$(shown_windows)" "$1" "$2" ] && break
     sleep 0.1
   done
   sleep 0.1
+}
+# Opens a menu of the bar by its keys (alt+f), with the main window focused, and waits until it
+# shows: a key sent before would be lost on a loaded machine.
+open_menu() {
+  local before
+  before="$(shown_windows)"
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers "$1"
+  wait_shown_windows -gt "$before"
+}
+# Opens the sub-menu of the shown menu's item by its mnemonic and waits until it shows.
+menu_key() {
+  local before
+  before="$(shown_windows)"
+  xdotool key "$1"
+  wait_shown_windows -gt "$before"
 }
 
 # Waits up to 30 s for dalvo to end; fails unless it ended with 0.

@@ -27,9 +27,10 @@ new_model Shop
 grab new_diagram
 place_entity
 xdotool key --clearmodifiers ctrl+s
-# The save has reached the model folder when its entity table holds the entity.
+# The save has reached the model folder when its entity table holds the entity (up to 30 s).
 saved=""
-for _ in $(seq 100); do
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
   if "$py" - "$home" "$(dirname "$0")" <<'PY' 2>/dev/null; then saved=1; break; fi
 import sys
 sys.path.insert(0, sys.argv[2])
