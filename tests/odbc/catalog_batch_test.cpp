@@ -140,6 +140,13 @@ Lines read_table(tOdbcObj& odbc, const char* connection, const std::string& tabl
 class OdbcCatalogBatchTest : public odbc_test::tOdbcModelTest {
  protected:
   void SetUp() override { SetUpModel(kPlainSystem, {}); }
+  // The server is shared by every test of the executable: the owners made here go with the test
+  // (later tests find tables by name among all owners).
+  void TearDown() override {
+    if (odbc && odbc->IsConnected("pg"))
+      Exec("pg", "DROP SCHEMA IF EXISTS bat CASCADE; DROP SCHEMA IF EXISTS bat_other CASCADE", "");
+    tOdbcModelTest::TearDown();
+  }
 
   // The names of the owner's tables as the table reader gives them, and the extra names.
   void TableNames(const char* connection, const char* owner, const std::vector<std::string>& extra,
