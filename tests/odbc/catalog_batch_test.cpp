@@ -88,6 +88,22 @@ const std::vector<std::string> kPlainCatalog = {
     "CREATE TABLE axb (y INT PRIMARY KEY, ref INT, FOREIGN KEY (ref) REFERENCES a_b (x))",
 };
 
+// An owner of that many tables, each with a key, an index and a foreign key to the one before
+// (the first to the last).
+std::string ring_owner(const std::string& owner, int tables) {
+  const std::string count = std::to_string(tables);
+  return "DROP SCHEMA IF EXISTS " + owner + " CASCADE; CREATE SCHEMA " + owner +
+         ";\n"
+         "DO $$ BEGIN\n"
+         " FOR i IN 1.." +
+         count + " LOOP\n  EXECUTE format('CREATE TABLE " + owner +
+         ".t_%s (c1 INT PRIMARY KEY, c2 INT, c3 VARCHAR(20))', i);\n"
+         "  EXECUTE format('CREATE INDEX ix_%s ON " +
+         owner + ".t_%s (c3 DESC)', i, i);\n END LOOP;\n FOR i IN 1.." + count +
+         " LOOP\n  EXECUTE format('ALTER TABLE " + owner + ".t_%s ADD FOREIGN KEY (c2) REFERENCES " + owner +
+         ".t_%s', i, CASE WHEN i = 1 THEN " + count + " ELSE i - 1 END);\n END LOOP;\nEND $$";
+}
+
 std::string column_line(tOdbcItem* item) {
   auto* column = static_cast<tOdbcColumn*>(item);
   return "column " + std::string(column->Name.Str()) + " " + column->TypeName.Str() + " " +
@@ -144,7 +160,10 @@ class OdbcCatalogBatchTest : public odbc_test::tOdbcModelTest {
   // (later tests find tables by name among all owners).
   void TearDown() override {
     if (odbc && odbc->IsConnected("pg"))
-      Exec("pg", "DROP SCHEMA IF EXISTS bat CASCADE; DROP SCHEMA IF EXISTS bat_other CASCADE", "");
+      Exec("pg",
+           "DROP SCHEMA IF EXISTS bat CASCADE; DROP SCHEMA IF EXISTS bat_other CASCADE;"
+           " DROP SCHEMA IF EXISTS bat_few CASCADE; DROP SCHEMA IF EXISTS bat_many CASCADE",
+           "");
     tOdbcModelTest::TearDown();
   }
 
@@ -211,6 +230,48 @@ TEST_F(OdbcCatalogBatchTest, PostgreSqlGivesTheSameItemsWithOneReadPerOwnerAndKi
   const int32_t answers = CompareBothWays("pg", names, "bat", withColumns);
   EXPECT_EQ(answers, 9 * (withColumns - 1));
   EXPECT_GE(withColumns, 14);
+}
+
+TEST_F(OdbcCatalogBatchTest, APostgreSqlBatchSendsTheSameFewCatalogReadsForAnyNumberOfTables) {
+  const odbc_servers::tServer& pg = Servers().Postgres();
+  ODBC_REQUIRE_SERVER(pg);
+  ASSERT_TRUE(ConnectTo(pg, "pg")) << odbc->LastError.Str();
+  struct tReads {
+    int64_t alone = 0;
+    int64_t batched = 0;
+  };
+  const auto reads = [&](const std::string& owner, int count) {
+    Exec("pg", ring_owner(owner, count), "");
+    tStringList names;
+    TableNames("pg", owner.c_str(), {}, names);
+    EXPECT_EQ(names.Count(), count);
+    tReads counted;
+    std::map<std::string, Lines> alone;
+    int64_t start = odbc->CatalogReads();
+    for (int32_t n = 1; n <= names.Count(); ++n)
+      alone[names.At(n)->Str()] = read_table(*odbc, "pg", names.At(n)->Str());
+    counted.alone = odbc->CatalogReads() - start;
+    start = odbc->CatalogReads();
+    {
+      tOdbcCatalogBatch batch(odbc.Get(), "pg", names);
+      for (int32_t n = 1; n <= names.Count(); ++n) {
+        const std::string table(names.At(n)->Str());
+        EXPECT_EQ(read_table(*odbc, "pg", table), alone[table]) << "[" << table << "]";
+      }
+    }
+    counted.batched = odbc->CatalogReads() - start;
+    return counted;
+  };
+  const tReads few = reads("bat_few", 10);
+  const tReads many = reads("bat_many", 60);
+  // Table by table: nine reads a table (the column reader and both foreign-key readers read the
+  // primary key too).
+  EXPECT_EQ(few.alone, 9 * 10);
+  EXPECT_EQ(many.alone, 9 * 60);
+  // In a batch: one read per kind and a check of the first tables against the driver's own
+  // answer, whatever the number of tables.
+  EXPECT_EQ(many.batched, few.batched);
+  EXPECT_LE(few.batched, 12);
 }
 
 TEST_F(OdbcCatalogBatchTest, AnOwnerWideReadThatDiffersFromTheDriverIsGivenUp) {
