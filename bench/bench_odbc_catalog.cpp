@@ -4,8 +4,8 @@
 // owner and kind). The catalog (100, 500 or 1,000 tables of 20
 // columns, as many foreign keys, and as many indexes besides the keys) is made before timing, in
 // a database of its own on the throwaway server of the ODBC tests. Counters: the time of each
-// reader per run, the time per table, and the number of ODBC calls of one run (counted by the
-// driver manager's trace, in a run of its own).
+// reader per run, the time per table, the catalog reads the ODBC object sends per run, and the
+// number of ODBC calls of one run (counted by the driver manager's trace, in a run of its own).
 
 #include <benchmark/benchmark.h>
 
@@ -180,6 +180,7 @@ void BM_ReadLargeCatalog(benchmark::State& state) {
     } else {
       tReaderTimes times;
       int runs = 0;
+      const int64_t readsBefore = odbc->CatalogReads();
       for (auto _ : state) {
         if (!read_catalog(*odbc, tableCount, batched, times)) {
           state.SkipWithError(odbc->LastError.Str());
@@ -195,6 +196,7 @@ void BM_ReadLargeCatalog(benchmark::State& state) {
         state.counters["ms_per_table"] =
             1000.0 * (times.tables + times.columns + times.indexes + times.keys) / runs / tableCount;
         state.counters["items"] = static_cast<double>(times.items / runs);
+        state.counters["catalog_reads"] = static_cast<double>(odbc->CatalogReads() - readsBefore) / runs;
         const tCallCounts calls =
             count_odbc_calls(*odbc, tableCount, batched, environment.ModelFolder("trace") + "/odbc.trace");
         state.counters["odbc_calls"] = static_cast<double>(calls.all);

@@ -305,6 +305,9 @@ class tOdbcObj : public tClassX {
   // Owner-wide reads of a batch; false when the owner's rows cannot be read that way.
   bool ReadOwnerColumns(const tStr& name, const std::string& owner);
   bool ReadOwnerRows(const tStr& name, const std::string& owner, tTableRows kind);
+  // The foreign keys of an owner through one SQLForeignKeys call, for drivers that take a table
+  // name pattern there.
+  bool ReadOwnerForeignKeys(const tStr& name, const std::string& owner);
   bool IsPostgresDriver(const tStr& name, const std::string& owner);
   tOdbcCodeObjectList* ReadCodeObjectKind(const tStr& name, const tStr& dbms, uint32_t kindId,
                                           const tStr& owner, const tStr& userKey, const tStr& pattern);

@@ -162,7 +162,8 @@ class OdbcCatalogBatchTest : public odbc_test::tOdbcModelTest {
     if (odbc && odbc->IsConnected("pg"))
       Exec("pg",
            "DROP SCHEMA IF EXISTS bat CASCADE; DROP SCHEMA IF EXISTS bat_other CASCADE;"
-           " DROP SCHEMA IF EXISTS bat_few CASCADE; DROP SCHEMA IF EXISTS bat_many CASCADE",
+           " DROP SCHEMA IF EXISTS bat_few CASCADE; DROP SCHEMA IF EXISTS bat_many CASCADE;"
+           " DROP SCHEMA IF EXISTS dalvo CASCADE",
            "");
     tOdbcModelTest::TearDown();
   }
@@ -272,6 +273,28 @@ TEST_F(OdbcCatalogBatchTest, APostgreSqlBatchSendsTheSameFewCatalogReadsForAnyNu
   // answer, whatever the number of tables.
   EXPECT_EQ(many.batched, few.batched);
   EXPECT_LE(few.batched, 12);
+}
+
+TEST_F(OdbcCatalogBatchTest, AnOwnerNamedLikeTheUserHasItsKeysReadTableByTable) {
+  const odbc_servers::tServer& pg = Servers().Postgres();
+  ODBC_REQUIRE_SERVER(pg);
+  ASSERT_TRUE(ConnectTo(pg, "pg")) << odbc->LastError.Str();
+  // The driver reads the keys of such an owner from "public" too: the owner's keys are asked
+  // of the driver's SQLForeignKeys for the whole owner, which takes "%" as a table's name and
+  // answers nothing, so they are read table by table like its primary keys and indexes.
+  Exec("pg", ring_owner(pg.user, 8), "");
+  tStringList names;
+  TableNames("pg", pg.user.c_str(), {}, names);
+  ASSERT_EQ(names.Count(), 8);
+  int32_t withColumns = 0;
+  const int64_t before = odbc->CatalogReads();
+  const int32_t answers = CompareBothWays("pg", names, pg.user, withColumns);
+  EXPECT_EQ(withColumns, 8);
+  EXPECT_EQ(answers, withColumns) << "only the columns come from the owner-wide read";
+  // Table by table nine reads a table; in the batch (read twice) the owner-wide column and key
+  // reads, and each table's primary key, indexes and keys both ways once.
+  EXPECT_EQ(odbc->CatalogReads() - before, 9 * 8 + 2 + 4 * 8);
+  EXPECT_TRUE(odbc->LastError.IsEmpty()) << odbc->LastError.Str();
 }
 
 TEST_F(OdbcCatalogBatchTest, AnOwnerWideReadThatDiffersFromTheDriverIsGivenUp) {
