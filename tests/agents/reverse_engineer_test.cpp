@@ -583,28 +583,13 @@ TEST_F(ReverseEngineerTest, PostgresOptionalKindsChecksAndViewsAreReadInOrderAnd
   }
 }
 
-// An owner of that many tables, each with a key, an index and a foreign key to the one before
-// (the first to the last).
-std::string ring_owner(const std::string& owner, int tables) {
-  const std::string count = std::to_string(tables);
-  return "DROP SCHEMA IF EXISTS " + owner + " CASCADE; CREATE SCHEMA " + owner +
-         ";\n"
-         "DO $$ BEGIN\n FOR i IN 1.." +
-         count + " LOOP\n  EXECUTE format('CREATE TABLE " + owner +
-         ".t_%s (c1 INT PRIMARY KEY, c2 INT, c3 VARCHAR(20))', i);\n"
-         "  EXECUTE format('CREATE INDEX ix_%s ON " +
-         owner + ".t_%s (c3)', i, i);\n END LOOP;\n FOR i IN 1.." + count +
-         " LOOP\n  EXECUTE format('ALTER TABLE " + owner + ".t_%s ADD FOREIGN KEY (c2) REFERENCES " + owner +
-         ".t_%s', i, CASE WHEN i = 1 THEN " + count + " ELSE i - 1 END);\n END LOOP;\nEND $$";
-}
-
 TEST_F(ReverseEngineerTest, PostgresTablesAreReadWithTheSameFewCatalogReadsForAnyNumberOfTables) {
   const odbc_servers::tServer& pg = Servers().Postgres();
   ODBC_REQUIRE_SERVER(pg);
   // The catalog reads of reverse engineering every table of the owner through the driver's
   // catalog functions.
   const auto reads = [&](const std::string& owner, int count) -> int64_t {
-    Exec(pg.dsn, ring_owner(owner, count), pg.user, pg.password);
+    Exec(pg.dsn, odbc_test::ring_owner(owner, count), pg.user, pg.password);
     MakeModel(kSqliteSystem);
     importer.calls.clear();
     ScriptConnect(pg.dsn, pg.user, pg.password);

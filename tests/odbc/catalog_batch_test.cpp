@@ -88,22 +88,6 @@ const std::vector<std::string> kPlainCatalog = {
     "CREATE TABLE axb (y INT PRIMARY KEY, ref INT, FOREIGN KEY (ref) REFERENCES a_b (x))",
 };
 
-// An owner of that many tables, each with a key, an index and a foreign key to the one before
-// (the first to the last).
-std::string ring_owner(const std::string& owner, int tables) {
-  const std::string count = std::to_string(tables);
-  return "DROP SCHEMA IF EXISTS " + owner + " CASCADE; CREATE SCHEMA " + owner +
-         ";\n"
-         "DO $$ BEGIN\n"
-         " FOR i IN 1.." +
-         count + " LOOP\n  EXECUTE format('CREATE TABLE " + owner +
-         ".t_%s (c1 INT PRIMARY KEY, c2 INT, c3 VARCHAR(20))', i);\n"
-         "  EXECUTE format('CREATE INDEX ix_%s ON " +
-         owner + ".t_%s (c3 DESC)', i, i);\n END LOOP;\n FOR i IN 1.." + count +
-         " LOOP\n  EXECUTE format('ALTER TABLE " + owner + ".t_%s ADD FOREIGN KEY (c2) REFERENCES " + owner +
-         ".t_%s', i, CASE WHEN i = 1 THEN " + count + " ELSE i - 1 END);\n END LOOP;\nEND $$";
-}
-
 std::string column_line(tOdbcItem* item) {
   auto* column = static_cast<tOdbcColumn*>(item);
   return "column " + std::string(column->Name.Str()) + " " + column->TypeName.Str() + " " +
@@ -242,7 +226,7 @@ TEST_F(OdbcCatalogBatchTest, APostgreSqlBatchSendsTheSameFewCatalogReadsForAnyNu
     int64_t batched = 0;
   };
   const auto reads = [&](const std::string& owner, int count) {
-    Exec("pg", ring_owner(owner, count), "");
+    Exec("pg", odbc_test::ring_owner(owner, count), "");
     tStringList names;
     TableNames("pg", owner.c_str(), {}, names);
     EXPECT_EQ(names.Count(), count);
@@ -282,7 +266,7 @@ TEST_F(OdbcCatalogBatchTest, AnOwnerNamedLikeTheUserHasItsKeysReadTableByTable) 
   // The driver reads the keys of such an owner from "public" too: the owner's keys are asked
   // of the driver's SQLForeignKeys for the whole owner, which takes "%" as a table's name and
   // answers nothing, so they are read table by table like its primary keys and indexes.
-  Exec("pg", ring_owner(pg.user, 8), "");
+  Exec("pg", odbc_test::ring_owner(pg.user, 8), "");
   tStringList names;
   TableNames("pg", pg.user.c_str(), {}, names);
   ASSERT_EQ(names.Count(), 8);
