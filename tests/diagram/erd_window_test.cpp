@@ -263,6 +263,9 @@ TEST_F(ErdWindowTest, FitStaysWithinTheZoomStepsBounds) {
       const tRect visible = window->GetPerspective()->GetShownRect();
       EXPECT_NEAR(visible.x + visible.width / 2, test.boxes[0].x + 20, 2);
       EXPECT_NEAR(visible.y + visible.height / 2, test.boxes[0].y + 15, 2);
+      // The fit leaves the canvas waiting for its paint, as a command does: the message loop
+      // paints it before the picture is taken.
+      pump();
       ASSERT_TRUE(win32_grab_window(window->GetCanvas()->GetHandle(), grab_path("fit_one_box").c_str()));
       const QImage picture(QString::fromStdString(grab_path("fit_one_box")));
       ASSERT_FALSE(picture.isNull());
