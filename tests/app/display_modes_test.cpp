@@ -9,7 +9,6 @@
 #include <QString>
 #include <string>
 
-#include "diagram/dialogs/displays_dialog.h"
 #include "diagram/dialogs/views_dialog.h"
 #include "dictionary/core/sub_model.h"
 #include "gui/button.h"
@@ -19,6 +18,7 @@
 #include "gui/edit_dialog.h"
 #include "gui/list_box.h"
 #include "tests/app/frame_models_support.h"
+#include "tests/diagram/dialogs/displays_script.h"
 
 namespace {
 
@@ -50,12 +50,7 @@ class DisplayModesTest : public FrameModelsTest {
   }
   // "Displays Management" from the frame's menu; the script selects the display and switches.
   void SwitchTo(const char* display) {
-    tModalScripts scripts({[&](tDialog& shown) {
-      auto& dialog = static_cast<tDisplaysDialog&>(shown);
-      tListBox* list = dialog.GetList();
-      list->SetSelection(list->FindString(tStr(display), 0, false));
-      SendMessageA(dialog.GetButton(1)->GetHandle(), BM_CLICK, 0, 0);  // Switch To
-    }});
+    tModalScripts scripts({switch_to_display_script(display)});
     frame->CmdDisplaysManagement(nullptr, 0);
     ASSERT_EQ(scripts.Runs().size(), 1u);
     pump();
