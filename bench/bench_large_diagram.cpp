@@ -317,10 +317,14 @@ void BM_FrameAt100(benchmark::State& state) {
 // Every entity and line of the model on a new diagram of the open model.
 void BM_PlaceEveryEntity(benchmark::State& state) {
   bool placed = true;
-  int32_t made = 0;
+  static int32_t made = 0;  // the diagrams of earlier repetitions stay in the model's list
   for (auto _ : state) {
     state.PauseTiming();
     tErd* diagram = opened->NewDiagram(("Placed " + std::to_string(++made)).c_str());
+    if (diagram == nullptr) {
+      state.SkipWithError("no new diagram");
+      return;
+    }
     state.ResumeTiming();
     fixture->PlaceAll(*opened, diagram);
     state.PauseTiming();
