@@ -151,6 +151,17 @@ bool tErdEntity::PlaceLines(const std::vector<tString>& lines, const std::vector
   tErd* diagram = owner_ != nullptr ? owner_->AsErd() : nullptr;
   const bool bold = diagram != nullptr && diagram->GetNotNullBold();
   const bool cut = HasFixedSize() && valid_size(storedUserSize_);
+  // The lines mostly share one style font: its height is measured once.
+  tFont* measured = nullptr;
+  int32_t measuredHeight = 0;
+  const auto height_of = [&](tFont* font, bool own) {
+    if (own) return char_height(font);
+    if (font != measured || measured == nullptr) {
+      measured = font;
+      measuredHeight = char_height(font);
+    }
+    return measuredHeight;
+  };
   for (size_t index = 0; index < lines.size(); ++index) {
     tFont* font = font_at(*this, styles != nullptr ? (*styles)[index] % 4096 : fontIndex);
     tPen* pen = pen_at(*this, styles != nullptr ? (*styles)[index] / 4096 : penIndex);
@@ -165,13 +176,14 @@ bool tErdEntity::PlaceLines(const std::vector<tString>& lines, const std::vector
       }
       if (text[0] != '\0') ++text;  // the marker is not drawn
     }
-    if (cut && y > area.y + area.height - char_height(font) - 1) {
+    const int32_t height = height_of(font, boldFont.Get() != nullptr);
+    if (cut && y > area.y + area.height - height - 1) {
       truncated_ = true;
       return false;
     }
     Add(new tLabel(Shown(tString(text)), {x, y}, tGState(pen, nullptr, font, nullptr), tLabel::kLeft, false,
                    area.width));
-    y += line_step(font);
+    y += height + 3;  // the line step
   }
   return true;
 }
