@@ -49,9 +49,9 @@ class tMeasureStore {
   static std::string Key(const LOGFONTA& font, const int32_t (&device)[8], const tStr& text) {
     std::string key;
     key.reserve(sizeof device + 24 + std::strlen(font.lfFaceName) + static_cast<size_t>(text.Length()));
-    const int32_t numbers[] = {font.lfHeight,      font.lfWidth,     font.lfEscapement,
-                               font.lfOrientation, font.lfWeight,    font.lfItalic,
-                               font.lfUnderline,   font.lfStrikeOut, font.lfCharSet};
+    const int32_t numbers[] = {font.lfHeight,  font.lfWidth,         font.lfEscapement, font.lfOrientation,
+                               font.lfWeight,  font.lfItalic,        font.lfUnderline,  font.lfStrikeOut,
+                               font.lfCharSet, font.lfPitchAndFamily};
     key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
     key.append(reinterpret_cast<const char*>(device), sizeof device);
     key.append(font.lfFaceName);
