@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/win32/gdi_private.h"
 
@@ -244,6 +245,33 @@ void win32::dc_draw(tDeviceContext& dc, const QRect& bounds, const std::function
   dc.Changed(box);
 }
 
+namespace {
+
+// A left-to-right row in a thin solid pen, copied onto a plain raster: the pixels QPainter would
+// set (from the first point up to, not including, the last), written straight into the surface.
+// A small diagram draws every label as such a row, tens of thousands in one frame, and opening a
+// painter for each of them cost most of the frame. Anything else goes through dc_draw.
+bool draw_plain_row(tDeviceContext& dc, const QPoint& from, const QPoint& to) {
+  const tGdiObject* pen = dc.state.pen.get();
+  if (pen == nullptr || pen->penStyle != PS_SOLID || pen->penWidth > 1) return false;
+  if (from.y() != to.y() || from.x() >= to.x() || dc.state.rop2 != R2_COPYPEN) return false;
+  if (dc.device != nullptr && dc.device->Recorder() != nullptr) return false;
+  QImage* target = dc.Target();
+  if (target->format() != QImage::Format_RGB32) return false;
+  const QRect row(from, QPoint(to.x() - 1, from.y()));
+  const QRegion drawn = dc_visible_region(dc) & (row & target->rect());
+  if (drawn.isEmpty()) return true;
+  const QRgb colour = to_qcolor(pen->color).rgb();
+  for (const QRect& part : drawn) {
+    auto* line = reinterpret_cast<QRgb*>(target->scanLine(part.top()));
+    std::fill(line + part.left(), line + part.right() + 1, colour);
+  }
+  dc.Changed(drawn.boundingRect());
+  return true;
+}
+
+}  // namespace
+
 BOOL MoveToEx(HDC handle, int x, int y, LPPOINT previous) {
   auto dc = find_dc(handle);
   if (dc == nullptr) return FALSE;
@@ -272,6 +300,7 @@ BOOL LineTo(HDC handle, int x, int y) {
       }))
     return TRUE;
   if (pen_is_null(*dc)) return TRUE;
+  if (draw_plain_row(*dc, from, to)) return TRUE;
   dc_draw(*dc, pen_bounds(*dc, QRect(from, to).normalized()), [&](QPainter& painter) {
     setup(*dc, painter, false);
     painter.drawLine(from, to);
@@ -712,14 +741,23 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG_PTR vertexCount, LPVOID
       const QPoint first = to_device(*dc, a.x, a.y);
       const QPoint last = to_device(*dc, b.x, b.y);
       const int span = horizontal ? last.x() - first.x() : last.y() - first.y();
+      // One colour per column (or row) of the rectangle, mixed once and copied along.
+      const int start = horizontal ? rect.left() : rect.top();
+      const int count = horizontal ? rect.width() : rect.height();
+      std::vector<QRgb> shades(static_cast<size_t>(std::max(0, count)));
+      for (int step = 0; step < count; ++step) {
+        const int offset = start + step - (horizontal ? first.x() : first.y());
+        const double t = span == 0 ? 0 : std::clamp(static_cast<double>(offset) / span, 0.0, 1.0);
+        shades[static_cast<size_t>(step)] = mix(a, b, t);
+      }
       for (const QRect& part : visible& rect)
         for (int y = part.top(); y <= part.bottom(); ++y) {
           auto* line = reinterpret_cast<QRgb*>(target->scanLine(y));
-          for (int x = part.left(); x <= part.right(); ++x) {
-            const int offset = horizontal ? x - first.x() : y - first.y();
-            const double t = span == 0 ? 0 : std::clamp(static_cast<double>(offset) / span, 0.0, 1.0);
-            line[x] = mix(a, b, t);
-          }
+          if (horizontal)
+            std::copy(shades.begin() + (part.left() - start), shades.begin() + (part.right() + 1 - start),
+                      line + part.left());
+          else
+            std::fill(line + part.left(), line + part.right() + 1, shades[static_cast<size_t>(y - start)]);
         }
       record_pixels(*dc, visible & rect);
       dc->Changed(rect);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -324,6 +325,92 @@ TEST(GdiTest, GradientFillInterpolatesBetweenVertices) {
   EXPECT_EQ(canvas.At(90, 90), RGB(0, 0, 0));  // outside the triangle
   GRADIENT_RECT bad{0, 5};
   EXPECT_FALSE(GradientFill(canvas.dc(), vertices, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+}
+
+// A plain row is written straight into the surface: its pixels must be the ones the painter sets
+// for the same segment (drawn here as a two-point polyline), under clipping, a moved origin and
+// the surface's edges; rows the short cut does not take (leftwards, dashed, wide) stay the same.
+TEST(GdiTest, LineRowsMatchThePaintedSegment) {
+  struct tCase {
+    const char* name;
+    int style, width;
+    POINT from, to;
+    bool clipped, moved;
+  };
+  const std::vector<tCase> cases = {
+      {"plain", PS_SOLID, 0, {2, 5}, {30, 5}, false, false},
+      {"width one", PS_SOLID, 1, {0, 0}, {40, 0}, false, false},
+      {"clipped", PS_SOLID, 1, {1, 8}, {38, 8}, true, false},
+      {"outside the clip", PS_SOLID, 1, {1, 30}, {38, 30}, true, false},
+      {"past the edges", PS_SOLID, 1, {-10, 12}, {60, 12}, false, false},
+      {"below the surface", PS_SOLID, 1, {0, 50}, {20, 50}, false, false},
+      {"moved origin", PS_SOLID, 1, {-5, 3}, {20, 3}, true, true},
+      {"one pixel", PS_SOLID, 1, {7, 9}, {8, 9}, false, false},
+      {"leftwards", PS_SOLID, 1, {30, 6}, {3, 6}, false, false},
+      {"dashed", PS_DASH, 1, {0, 6}, {40, 6}, false, false},
+      {"wide", PS_SOLID, 3, {2, 6}, {36, 6}, false, false},
+  };
+  for (const tCase& test : cases) {
+    tCanvas lined(40, 40, RGB(10, 20, 30));
+    tCanvas painted(40, 40, RGB(10, 20, 30));
+    const HPEN pen = CreatePen(test.style, test.width, RGB(200, 100, 50));
+    for (HDC dc : {lined.dc(), painted.dc()}) {
+      SelectObject(dc, pen);
+      if (test.moved) SetViewportOrgEx(dc, 6, 4, nullptr);
+      if (test.clipped) {
+        const HRGN region = CreateRectRgn(5, 2, 25, 20);
+        SelectClipRgn(dc, region);
+        DeleteObject(region);
+      }
+    }
+    MoveToEx(lined.dc(), test.from.x, test.from.y, nullptr);
+    LineTo(lined.dc(), test.to.x, test.to.y);
+    const POINT segment[] = {test.from, test.to};
+    Polyline(painted.dc(), segment, 2);
+    EXPECT_EQ(lined.Pixels(), painted.Pixels()) << test.name;
+    int drawn = 0;
+    for (COLORREF pixel : lined.Pixels()) drawn += pixel == RGB(200, 100, 50);
+    const bool visible =
+        std::string(test.name) != "outside the clip" && std::string(test.name) != "below the surface";
+    EXPECT_EQ(drawn > 0, visible) << test.name;
+    for (HDC dc : {lined.dc(), painted.dc()}) {
+      SelectClipRgn(dc, nullptr);
+      SetViewportOrgEx(dc, 0, 0, nullptr);
+      SelectObject(dc, GetStockObject(BLACK_PEN));
+    }
+    DeleteObject(pen);
+  }
+}
+
+// The shading of a gradient rectangle, shown through a clip that cuts it on every side, is the
+// mix of its corner colours at each pixel's place across the whole rectangle.
+TEST(GdiTest, GradientRectanglesShadeEveryPixelByItsPlace) {
+  for (const ULONG_PTR mode : {ULONG_PTR{GRADIENT_FILL_RECT_H}, ULONG_PTR{GRADIENT_FILL_RECT_V}}) {
+    tCanvas canvas(60, 50, RGB(1, 2, 3));
+    const HRGN region = CreateRectRgn(8, 6, 50, 40);
+    SelectClipRgn(canvas.dc(), region);
+    DeleteObject(region);
+    TRIVERTEX vertices[2] = {{3, 2, 0x1000, 0x8000, 0xFF00, 0}, {57, 47, 0xF000, 0x2000, 0x0400, 0}};
+    GRADIENT_RECT rect{0, 1};
+    ASSERT_TRUE(GradientFill(canvas.dc(), vertices, 2, &rect, 1, mode));
+    const bool horizontal = mode == GRADIENT_FILL_RECT_H;
+    auto expected = [&](int x, int y) {
+      const int offset = horizontal ? x - 3 : y - 2;
+      const double t = static_cast<double>(offset) / (horizontal ? 54 : 45);
+      auto channel = [t](int from, int to) {
+        return static_cast<BYTE>(std::lround((from >> 8) * (1 - t) + (to >> 8) * t));
+      };
+      return RGB(channel(0x1000, 0xF000), channel(0x8000, 0x2000), channel(0xFF00, 0x0400));
+    };
+    int wrong = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const bool inside = x >= 8 && x < 50 && y >= 6 && y < 40;
+        wrong += canvas.At(x, y) != (inside ? expected(x, y) : RGB(1, 2, 3));
+      }
+    EXPECT_EQ(wrong, 0) << (horizontal ? "across" : "down");
+    SelectClipRgn(canvas.dc(), nullptr);
+  }
 }
 
 TEST(GdiTest, ObjectsLiveWhileSelectedAndStateIsSaved) {
