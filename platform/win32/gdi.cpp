@@ -207,7 +207,8 @@ QImage* tDeviceContext::Target() {
 
 void tDeviceContext::Changed(const QRect& deviceRect) {
   if ((kind == tKind::Window || kind == tKind::Paint) && window && window->widget && !window->destroyed) {
-    window->widget->update(deviceRect.translated(window->ClientOrigin()));
+    // EndPaint shows the whole client area: a painting context's every figure need not ask.
+    if (kind == tKind::Window) window->widget->update(deviceRect.translated(window->ClientOrigin()));
     screen_overlay_window_changed(*window, deviceRect);
   } else if (kind == tKind::Screen) {
     screen_overlay_changed(deviceRect);
