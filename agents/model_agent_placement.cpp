@@ -298,6 +298,7 @@ void tModelAgent::SetDiagramElements(tErd* diagram, tNumList* addNumbers, tNumLi
   std::vector<tNewEntity> entities;
   std::vector<int32_t> diagrams;  // sub-model numbers, in the given order
   std::vector<int32_t> views;     // view identifiers, in the given order
+  tAncestorWalk walk;             // the entities' parents, each read once for the batch
   for (int32_t index = 0; addNumbers != nullptr && index < addNumbers->Count(); ++index) {
     const auto number = static_cast<int32_t>(addNumbers->Get(index));
     const int32_t kind = addKinds != nullptr ? static_cast<int32_t>(addKinds->Get(index)) : kErdEntity;
@@ -314,7 +315,7 @@ void tModelAgent::SetDiagramElements(tErd* diagram, tNumList* addNumbers, tNumLi
     tRef<tEntityDescr> entity(new_entity_by_id(model_, number));
     if (!entity) continue;
     int32_t firstParent = 0;
-    const int32_t depth = entity->GetAncestorDepth(firstParent);
+    const int32_t depth = entity->GetAncestorDepth(firstParent, nullptr, &walk);
     entities.push_back({depth, firstParent, number});
   }
   std::stable_sort(entities.begin(), entities.end(), [](const tNewEntity& a, const tNewEntity& b) {

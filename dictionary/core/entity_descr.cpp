@@ -330,22 +330,30 @@ tFieldDescr* tEntityDescr::GetSurrogateKeyField() {
 
 namespace {
 
-// One level of the ancestor walk; path holds the entities above the current one.
-int32_t ancestor_depth(tDataModel* model, int32_t entityId, int32_t depth, tNumList& path,
-                       tNumList* relationIds, int32_t& firstParent) {
-  if (depth > kAncestorDepthLimit) return kAncestorDepthLimit;
-  firstParent = 0;
+// The parent relationships of an entity, in the dictionary's order.
+std::vector<tAncestorWalk::tParent> read_parents(tDataModel* model, int32_t entityId) {
+  std::vector<tAncestorWalk::tParent> parents;
   tRef<tRelationsDescr> relations(new tRelationsDescr(entityId, model));
-  int32_t best = -1;
   for (int32_t record = relations->First(); record > 0; record = relations->Skip(record, 1)) {
     tRef<tRelationDescr> relation(static_cast<tRelationDescr*>(relations->GetItem(record)));
-    if (!relation) continue;
-    const int32_t parent = relation->GetParentId();
+    if (relation) parents.push_back({relation->GetId(), relation->GetParentId()});
+  }
+  return parents;
+}
+
+// One level of the ancestor walk; path holds the entities above the current one.
+int32_t ancestor_depth(tDataModel* model, int32_t entityId, int32_t depth, tNumList& path,
+                       tNumList* relationIds, tAncestorWalk& walk, int32_t& firstParent) {
+  if (depth > kAncestorDepthLimit) return kAncestorDepthLimit;
+  firstParent = 0;
+  int32_t best = -1;
+  for (const tAncestorWalk::tParent& relation : walk.ParentsOf(model, entityId)) {
+    const int32_t parent = relation.parentId;
     if (parent == entityId || path.Contains(parent)) continue;
-    if (relationIds != nullptr && !relationIds->Contains(relation->GetId())) continue;
+    if (relationIds != nullptr && !relationIds->Contains(relation.relationId)) continue;
     path.Push(parent);
     int32_t ignored = 0;
-    const int32_t result = ancestor_depth(model, parent, depth + 1, path, relationIds, ignored);
+    const int32_t result = ancestor_depth(model, parent, depth + 1, path, relationIds, walk, ignored);
     path.Remove(parent);
     if (result > best) {
       best = result;
@@ -362,9 +370,20 @@ int32_t ancestor_depth(tDataModel* model, int32_t entityId, int32_t depth, tNumL
 
 }  // namespace
 
-int32_t tEntityDescr::GetAncestorDepth(int32_t& firstParent, tNumList* relationIds) {
+const std::vector<tAncestorWalk::tParent>& tAncestorWalk::ParentsOf(tDataModel* model, int32_t entityId) {
+  auto found = parents_.find(entityId);
+  if (found == parents_.end()) {
+    ++reads_;
+    found = parents_.emplace(entityId, read_parents(model, entityId)).first;
+  }
+  return found->second;
+}
+
+int32_t tEntityDescr::GetAncestorDepth(int32_t& firstParent, tNumList* relationIds, tAncestorWalk* walk) {
   tNumList path;
-  return ancestor_depth(GetModel(), identifier_, 0, path, relationIds, firstParent);
+  tAncestorWalk single;
+  return ancestor_depth(GetModel(), identifier_, 0, path, relationIds, walk != nullptr ? *walk : single,
+                        firstParent);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // the writes with their checks and the commit of their consequences.
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "dictionary/core/obj_descr.h"
 #include "foundation/string.h"
@@ -23,6 +25,24 @@ bool dictionary_ask(const tStr& text, int32_t defaultButton);
 // (99999 for the 5-character keys); otherwise tells the user and answers false.
 bool identifier_available(tDataModel* model, int32_t kind, int32_t limit);
 inline constexpr int32_t kIdentifierKeyLimit = 99999;
+
+// The parent relationships of the entities a batch of ancestor walks has met, each entity's read
+// from the dictionary once.
+class tAncestorWalk {
+ public:
+  struct tParent {
+    int32_t relationId;
+    int32_t parentId;
+  };
+  // The entity's parent relationships, in the dictionary's order, read on the first request.
+  const std::vector<tParent>& ParentsOf(tDataModel* model, int32_t entityId);
+  // How many entities' relationships were read.
+  int32_t Reads() const { return reads_; }
+
+ private:
+  std::unordered_map<int32_t, std::vector<tParent>> parents_;
+  int32_t reads_ = 0;
+};
 
 // The object through which the program reads and changes one entity. A composite of one
 // component, the entity's own DDENT record; holds its model by counted reference. Built over a
@@ -96,7 +116,10 @@ class tEntityDescr : public tObjDescr {
   // Longest chain of parent entities (up to 8 levels; 9 for longer ones). relationIds, when
   // given, limits the walk to those relationships; firstParent gets the first entity of the
   // longest chain.
-  int32_t GetAncestorDepth(int32_t& firstParent, tNumList* relationIds = nullptr);
+  // walk, when given, keeps each entity's parent relationships once read, for a batch of walks
+  // over a model that does not change meanwhile.
+  int32_t GetAncestorDepth(int32_t& firstParent, tNumList* relationIds = nullptr,
+                           tAncestorWalk* walk = nullptr);
 
   // The DDENT record (null for a new entity before Insert).
   tRecordDescr* GetRecord() const { return record_; }

@@ -117,6 +117,30 @@ TEST_F(EntityRecord, AncestorDepthCountsLevelsUpToTheLimit) {
   EXPECT_EQ(last->GetAncestorDepth(firstParent), 9);
 }
 
+TEST_F(EntityRecord, AncestorWalksOfABatchReadEachEntitysRelationshipsOnce) {
+  // E0 <- E1 <- ... <- E11, with a cycle and a self-relationship on the way, and a second
+  // parent of E6 outside the chain.
+  std::vector<int32_t> chain;
+  for (int level = 0; level <= 11; ++level) chain.push_back(AddEntity("E" + std::to_string(level)));
+  for (size_t level = 1; level < chain.size(); ++level) AddRelation(chain[level - 1], chain[level]);
+  AddRelation(chain[3], chain[3]);
+  AddRelation(chain[4], chain[2]);
+  const int32_t side = AddEntity("SIDE");
+  AddRelation(side, chain[6]);
+  std::vector<int32_t> everyEntity = chain;
+  everyEntity.push_back(side);
+  tAncestorWalk walk;
+  for (int32_t id : everyEntity) {
+    tRef<tEntityDescr> entity(Entity(id));
+    int32_t alone = -1;
+    int32_t shared = -1;
+    const int32_t depth = entity->GetAncestorDepth(alone);
+    EXPECT_EQ(entity->GetAncestorDepth(shared, nullptr, &walk), depth) << id;
+    EXPECT_EQ(shared, alone) << id;
+  }
+  EXPECT_EQ(walk.Reads(), static_cast<int32_t>(everyEntity.size()));
+}
+
 }  // namespace
 }  // namespace entity_test
 
