@@ -36,6 +36,7 @@
 #include "model/data_model.h"
 #include "model/dict_table.h"
 #include "model/globals.h"
+#include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/large_model.h"
@@ -285,6 +286,28 @@ const tOperation kOperations[] = {
 };
 
 int repetitions = 5;
+std::string grabFolder;  // when given, the window is grabbed there at a few zooms after the runs
+
+// The window fitted and at 10 %, 15 %, 30 % and 100 %, as large_<size>_<zoom>.png in the grab
+// folder, for comparing frames across changes to the drawing.
+void grab_frames(int32_t size) {
+  tErdView* shown = window();
+  const auto grab = [&](const std::string& zoom) {
+    paint();
+    const std::string path = grabFolder + "/large_" + std::to_string(size) + "_" + zoom + ".png";
+    if (!win32_grab_window(shown->GetCanvas()->GetHandle(), path.c_str()))
+      std::fprintf(stderr, "no grab in %s\n", path.c_str());
+  };
+  shown->SetZoom(100);
+  paint();
+  shown->FitToWindow();
+  grab("fit");
+  for (int32_t percent : {10, 15, 30, 100}) {
+    shown->SetZoom(percent);
+    move_to_diagram(shown);
+    grab(std::to_string(percent));
+  }
+}
 
 // One size in this (child) process: the medians go to the pipe as "operation milliseconds" lines.
 int run_size(int32_t size, int argc, char** argv, int out) {
@@ -305,6 +328,7 @@ int run_size(int32_t size, int argc, char** argv, int out) {
           ->Repetitions(repetitions)
           ->ReportAggregatesOnly(true);
     if (!run_benchmarks(argc, argv, reporter)) return 1;
+    if (!grabFolder.empty()) grab_frames(size);
     tSizeFixture::Close(opened);
     opened = nullptr;
     fixture = nullptr;
@@ -319,12 +343,14 @@ int run_size(int32_t size, int argc, char** argv, int out) {
   return 0;
 }
 
-// "--large_sizes=100,500" runs only those sizes, "--large_repetitions=3" sets the repetitions
-// (the other arguments go to the library).
+// "--large_sizes=100,500" runs only those sizes, "--large_repetitions=3" sets the repetitions,
+// "--large_grab=FOLDER" grabs the window there after the runs (the other arguments go to the
+// library).
 std::vector<int32_t> chosen_sizes(int& argc, char** argv) {
   std::vector<int32_t> sizes(std::begin(kSizes), std::end(kSizes));
   const std::string option = "--large_sizes=";
   const std::string times = "--large_repetitions=";
+  const std::string grab = "--large_grab=";
   for (int index = 1; index < argc;) {
     const std::string argument = argv[index];
     if (argument.rfind(option, 0) == 0) {
@@ -335,6 +361,8 @@ std::vector<int32_t> chosen_sizes(int& argc, char** argv) {
         if (size > 0) sizes.push_back(size);
         start = comma == std::string::npos ? argument.size() : comma + 1;
       }
+    } else if (argument.rfind(grab, 0) == 0) {
+      grabFolder = argument.substr(grab.size());
     } else if (argument.rfind(times, 0) == 0) {
       repetitions = std::max(1, std::atoi(argument.substr(times.size()).c_str()));
     } else {

@@ -189,13 +189,22 @@ void tLabel::Draw(tPainter& painter) {
   // cost a large diagram's frame most of its time.
   const int64_t shownHeight = device_height(painter, size_.height);
   if (shownHeight < kVisibleHeight) return;
-  BeginDraw(painter);
   if (shownHeight < kLegibleHeight) {
-    if (!text_.IsEmpty()) {
-      const int32_t middle = p.y + size_.height / 2;
-      painter.DrawLine({p.x, middle}, {p.x + GetShownWidth(), middle});
-    }
-  } else if (widthLimit_ != 0 && size_.width >= widthLimit_) {
+    if (text_.IsEmpty()) return;
+    // The row takes the label's pen and brush; the painter keeps its font, which a row does not
+    // use, so that a frame of many rows does not make a font for each.
+    painter.GetSavedState() = painter.GetState();
+    tGState style(painter.GetState());
+    GetState().MergeStyleInto(style);
+    style.SetFont(painter.GetState().GetFont());
+    painter.SelectStyle(style);
+    const int32_t middle = p.y + size_.height / 2;
+    painter.DrawLine({p.x, middle}, {p.x + GetShownWidth(), middle});
+    EndDraw(painter);
+    return;
+  }
+  BeginDraw(painter);
+  if (widthLimit_ != 0 && size_.width >= widthLimit_) {
     const tRect clip{p.x, p.y, widthLimit_, painter.GetTextSize(text_).height};
     painter.DrawText(text_, p, framed_, &clip);
   } else {
