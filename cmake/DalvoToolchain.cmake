@@ -29,7 +29,7 @@ if(DALVO_SPLIT_DWARF)
     add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
     # The compiler adds name tables for the debugger to every object it splits, nearly half of
     # an executable once merged; mold and lld turn them into the far smaller index gdb reads.
-    if(DALVO_HAS_LINKER_mold OR DALVO_HAS_LINKER_lld)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND (DALVO_HAS_LINKER_mold OR DALVO_HAS_LINKER_lld))
       add_link_options($<$<CONFIG:Debug,RelWithDebInfo>:LINKER:--gdb-index>)
     endif()
   endif()
