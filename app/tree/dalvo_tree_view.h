@@ -366,7 +366,7 @@ class tDalvoTreeView : public tTreeView {
   HFONT boldFont_ = nullptr;  // made on first use from the font the control draws with
   // The pane's items by parent and number, so that a notice finds its node without walking a
   // folder of thousands; usually one item a key (folders of an entity share its number).
-  std::unordered_map<tChildKey, std::vector<HTREEITEM>, tChildKeyHash> nodes_;
+  std::unordered_multimap<tChildKey, HTREEITEM, tChildKeyHash> nodes_;
 };
 
 // The record of every item of the pane: the tree's callbacks plus the node value.
