@@ -193,7 +193,8 @@ tDalvoTreeView::tNodeValue tDalvoTreeView::UnpackNodeValue(int32_t packed) {
 }
 
 tTreeItemCB* tDalvoTreeView::NewItemRecord(int32_t closedImage, int32_t openImage) {
-  return new tTreeNodeRecord(closedImage, openImage);
+  madeRecord_ = new tTreeNodeRecord(closedImage, openImage);
+  return madeRecord_;
 }
 
 tDalvoTreeView::tNodeValue tDalvoTreeView::GetNodeValue(HTREEITEM item) {
@@ -242,16 +243,19 @@ HTREEITEM tDalvoTreeView::InsertNode(HTREEITEM parent, const tStr& label, const 
                                      int32_t closedImage, int32_t openImage, bool sorted,
                                      tTreeItemHandler expand, tTreeItemHandler open,
                                      tTreeItemHandler select) {
+  madeRecord_ = nullptr;
   HTREEITEM item = parent == nullptr ? AddRootItem(label, closedImage, openImage)
                    : sorted          ? AddSortedChild(label, parent, closedImage, openImage)
                                      : AddLastChild(label, parent, closedImage, openImage);
-  tTree* tree = GetTree();
-  if (item == nullptr || tree == nullptr) return nullptr;
+  // The insertion made the item's record (NewItemRecord), without asking the control for it.
+  tTreeNodeRecord* record = madeRecord_;
+  madeRecord_ = nullptr;
+  if (item == nullptr || GetTree() == nullptr) return nullptr;
   int32_t packed = -1;
   if (!PackNodeValue(value, packed)) packed = -1;
   SetItemHandlers(item, packed, expand, open, select, make_tree_handler(&tDalvoTreeView::OnNodeDeleted),
                   nullptr);
-  if (auto* record = dynamic_cast<tTreeNodeRecord*>(tree->GetItemData(item))) {
+  if (record != nullptr) {
     record->node = value;
     record->parent = parent;
     nodes_.emplace(tChildKey{parent, value.number}, item);
