@@ -251,7 +251,15 @@ tTmpStr tEntityDescr::GetSourceTableName() {
 tTmpStr tEntityDescr::GetDbms() {
   tString dbms = FieldText("DBMS");
   if (dbms.IsEmpty()) dbms = ModelDbms();
-  return upper_trimmed(dbms);
+  // The entities of a model name the same few systems: the form made from the text read last is
+  // kept for the next that reads the same text.
+  thread_local tString lastText;
+  thread_local tString lastForm;
+  if (!(dbms == lastText)) {
+    lastForm = upper_trimmed(dbms);
+    lastText = dbms;
+  }
+  return lastForm;
 }
 
 tTmpStr tEntityDescr::GetConnect() {

@@ -111,6 +111,11 @@ namespace {
 // The folded key of the character at pos and its length in bytes (1 for a byte that is not valid
 // UTF-8, keyed above every code point so that the order stays total).
 uint32_t nocase_key_at(std::string_view text, std::size_t pos, std::size_t& length) {
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  if (byte < 0x80) {  // as char_lower(char_upper(byte)), without the calls
+    length = 1;
+    return (byte >= 'A' && byte <= 'Z') ? byte + ('a' - 'A') : byte;
+  }
   char32_t codePoint = 0;
   length = utf8_decode(text, pos, codePoint);
   if (length == 0) {
