@@ -109,6 +109,25 @@ void free_window(const std::shared_ptr<tWindow>& window) {
 
 }  // namespace
 
+namespace {
+
+// A captioned top-level window without a sizing frame keeps the size it is given: the window
+// manager lets the user neither resize nor maximise it. The program's own moves and sizes still
+// reach it; a window whose styles gain a sizing frame takes any size again.
+void hold_size(tWindow& window, const QSize& size) {
+  if (window.parent != nullptr || window.widget == nullptr || window.frame != nullptr) return;
+  QWidget* widget = window.widget;
+  const bool held = (window.style & WS_CAPTION) == WS_CAPTION && !(window.style & WS_THICKFRAME);
+  if (held) {
+    widget->setFixedSize(size.expandedTo(QSize(0, 0)));
+  } else if (widget->minimumSize() == widget->maximumSize()) {
+    widget->setMinimumSize(0, 0);
+    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
+}  // namespace
+
 QRect win32::window_rect_in_parent(const tWindow& window) {
   // The widget's geometry relative to the parent's client origin (top-level: the screen).
   if (window.widget == nullptr) return {};
@@ -124,6 +143,7 @@ void win32::place_window(tWindow& window, const QRect& rectInParent) {
     if (auto parent = find_window(window.parent)) rect.translate(parent->ClientOrigin());
   rect.setWidth(std::max(0, rect.width()));
   rect.setHeight(std::max(0, rect.height()));
+  hold_size(window, rect.size());
   window.Outer()->setGeometry(rect);
   window_moved(window);
   client_size_changed(window);
@@ -497,6 +517,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   QRect rect(x, y, std::max(0, width), std::max(0, height));
   if (window->parent != nullptr) rect.translate(parentRecord->ClientOrigin());
   if ((exStyle & WS_EX_MDICHILD) && window->parent != nullptr) attach_mdi_child(*window, parent);
+  hold_size(*window, rect.size());
   window->Outer()->setGeometry(rect);
   window->normalRect = rect;
   show_window_icon(*window);
@@ -621,6 +642,7 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
       if ((style & WS_DISABLED) != (window->style & WS_DISABLED) && window->widget)
         window->widget->setEnabled((style & WS_DISABLED) == 0);
       window->style = (style & ~WS_VISIBLE) | (window->style & WS_VISIBLE);
+      if (window->widget != nullptr) hold_size(*window, window->widget->size());
       if ((style & WS_VISIBLE) != (window->style & WS_VISIBLE))
         ShowWindow(handle, (style & WS_VISIBLE) ? SW_SHOWNA : SW_HIDE);
       break;
@@ -817,6 +839,7 @@ BOOL ShowWindow(HWND handle, int command) {
           const QRect screen = QGuiApplication::primaryScreen()
                                    ? QGuiApplication::primaryScreen()->availableGeometry()
                                    : widget->geometry();
+          hold_size(*window, screen.size());
           widget->setGeometry(screen);
         }
         window_moved(*window);
@@ -845,6 +868,7 @@ BOOL ShowWindow(HWND handle, int command) {
         window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
         set_visible(*window, true);
         if (topLevel) widget->showNormal();
+        hold_size(*window, window->normalRect.size());
         widget->setGeometry(window->normalRect);
         window->reportedSize = QSize(-2, -2);  // report the restored size again
         window_moved(*window);

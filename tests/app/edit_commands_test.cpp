@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -204,6 +206,49 @@ TEST_F(DiagramFrameTest, TheZoomBoxSetsTheZoomAndShowsWhatTheWindowReports) {
   // The window reports its own changes the same way.
   window->SetZoom(75);
   EXPECT_STREQ(box->GetItemText(box->GetSelection()).Str(), "75%");
+}
+
+// The zoom box of a diagram window's frame shows "100%" once, one line high, inside its field
+// near the middle: neither drawn twice nor low and cut by the field's edge.
+TEST_F(DiagramFrameTest, TheZoomBoxShowsItsTextOnceInsideItsField) {
+  tErdView* window = OpenWindow(OpenDocument("Main"));
+  window->SetZoom(100);
+  frame->UpdateToolbars();
+  pump();
+  tZoomComboBox* box = frame->GetZoomBox();
+  ASSERT_TRUE(box->IsEnabled());
+  EXPECT_STREQ(box->GetText().Str(), "100%");
+  const std::string path = std::string(DALVO_TEST_GRABS) + "/zoom_box_100.png";
+  ASSERT_TRUE(win32_grab_window(frame->GetHandle(), path.c_str()));
+  const QImage picture(QString::fromStdString(path));
+  ASSERT_FALSE(picture.isNull());
+  // The field's text part, left of its button, in the frame's picture.
+  const tRect field = box->GetWindowArea();
+  const tRect outer = frame->GetWindowArea();
+  const QRect part(field.x - outer.x + 2, field.y - outer.y + 2, field.width - 24, field.height - 4);
+  ASSERT_TRUE(picture.rect().contains(part));
+  int top = -1, bottom = -1, columns = 0;
+  for (int x = part.left(); x <= part.right(); ++x) {
+    bool inked = false;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      if (qGray(picture.pixel(x, y)) >= 110) continue;
+      inked = true;
+      const int row = y - part.top();
+      top = top < 0 ? row : std::min(top, row);
+      bottom = std::max(bottom, row);
+    }
+    if (inked) ++columns;
+  }
+  ASSERT_GE(top, 0) << "no text in the zoom box";
+  // "100%" at the frame's small font: a few digits' width, one line's height.
+  EXPECT_GE(columns, 12);
+  EXPECT_LE(columns, 40) << "the text is drawn twice side by side";
+  EXPECT_LE(bottom - top + 1, 14) << "the text is drawn twice or over two lines";
+  EXPECT_GE(bottom - top + 1, 6);
+  // Room above and below: not drawn low and cut.
+  EXPECT_GE(top, 1);
+  EXPECT_LE(bottom, part.height() - 2);
+  EXPECT_LE(std::abs((top + bottom) - (part.height() - 1)), 4) << "the text sits near the middle";
 }
 
 TEST_F(DiagramFrameTest, AlignNeedsTwoMarkedObjects) {

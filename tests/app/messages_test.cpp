@@ -15,6 +15,7 @@
 #include "platform/win32/message.h"
 #include "platform/win32/test_seam.h"
 #include "tests/app/shell_test_support.h"
+#include "tests/support/icon_pixels.h"
 
 namespace {
 
@@ -188,6 +189,44 @@ TEST_F(MessagesTest, TheMessagesWindowIsARealWindowThatAddingNeverShows) {
   clear->GetHandler().Call(clear);
   EXPECT_EQ(window->GetText(), tString(""));
   EXPECT_FALSE(view.HasNewMessages());
+  Close();
+  set_messages_pane_maker(previous);
+}
+
+// The window opens at a size its report fits, from the small default area, within the screen's
+// work area, and it shows the browsers' icon.
+TEST_F(MessagesTest, TheMessagesWindowOpensFittingItsReportWithTheBrowsersIcon) {
+  const tMessagesPaneMaker previous = set_messages_pane_maker(make_messages_window);
+  tDalvoView& view = Open();
+  view.SetArea(tRect{0, 0, 640, 480});
+  view.Show();
+  for (int line = 0; line < 24; ++line)
+    view.AddMessageLine(("Table ORDER_LINE_" + std::to_string(line) +
+                         ": the index ORDER_LINE_BY_PRODUCT_AND_DATE was rebuilt from its definition")
+                            .c_str());
+  tTextWindow* window = view.GetMessagesWindow();
+  ASSERT_NE(window, nullptr);
+  view.ShowMessages();
+  const tRect area = window->GetOuterArea();
+  EXPECT_GT(area.width, 300);
+  EXPECT_GT(area.height, 200);
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_GE(area.x, work.left);
+  EXPECT_GE(area.y, work.top);
+  EXPECT_LE(area.x + area.width, work.right);
+  EXPECT_LE(area.y + area.height, work.bottom);
+  MSG pending{};
+  while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
+  const std::string png = std::string(DALVO_TEST_GRABS) + "/messages_window_fitted.png";
+  EXPECT_TRUE(win32_grab_window(window->GetHandle(), png.c_str()));
+  const std::string iconPng = std::string(DALVO_TEST_GRABS) + "/messages_window_icon.png";
+  ASSERT_TRUE(win32_grab_window_icon(window->GetHandle(), 32, iconPng.c_str()));
+  const QImage shown = png_on_white(iconPng);
+  const QImage expected = resource_icon_on_white(tGUI::Get().GetResourceModule(), "BROWSERICON", 32);
+  ASSERT_GT(coloured_pixels(expected), 100);
+  ASSERT_GT(coloured_pixels(shown), 100) << "the window shows an icon";
+  EXPECT_EQ(largest_channel_difference(shown, expected), 0);
   Close();
   set_messages_pane_maker(previous);
 }

@@ -256,6 +256,29 @@ TEST_F(PrintTest, DrawingKeepsToTheClipAndTheDocumentsFolderIsMadeWhenMissing) {
         << "outside the clip at " << outside.x() << "," << outside.y();
 }
 
+// A documents folder that cannot be made (a plain file holds its name) sends the print to the
+// home folder; a name with a path in it stays a plain file name there.
+TEST_F(PrintTest, ADocumentsFolderThatCannotBeMadeFallsBackOnTheHomeFolder) {
+  const std::filesystem::path home = folder_ / "home";
+  std::filesystem::create_directories(home);
+  std::ofstream(home / "Documents") << "not a folder";
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome != nullptr ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  DOCINFOA info{sizeof(DOCINFOA), "Orders/Lines", nullptr, nullptr, 0};
+  const int job = StartDocA(dc_, &info);
+  setenv("HOME", savedHome.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  ASSERT_GT(job, 0) << "the home folder takes the print";
+  ASSERT_GT(StartPage(dc_), 0);
+  Rectangle(dc_, 10, 10, 200, 100);
+  ASSERT_GT(EndDoc(dc_), 0);
+  EXPECT_TRUE(std::filesystem::exists(home / "Orders_Lines.pdf"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(home / "Documents")) << "the file in the way is kept";
+  EXPECT_EQ(win32_printer_failed_file(dc_), "");
+}
+
 TEST_F(PrintTest, AFailedDocumentNamesItsFile) {
   EXPECT_EQ(win32_printer_failed_file(dc_), "");
   const std::string unwritable = Path("missing/folder/x.pdf");

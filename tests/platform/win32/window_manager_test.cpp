@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -107,15 +108,17 @@ TEST_F(WindowManagerTest, FramesFollowTheStyles) {
     bool owned;
     Qt::WindowType type;
     bool title, close, minimise, maximise, frameless;
+    bool held;  // no sizing frame under a caption: the user cannot change the size
   };
   const tCase cases[] = {
-      {"main frame", WS_OVERLAPPEDWINDOW, false, Qt::Window, true, true, true, true, false},
-      {"dialog", kDialogStyle, true, Qt::Dialog, true, true, false, false, false},
+      {"main frame", WS_OVERLAPPEDWINDOW, false, Qt::Window, true, true, true, true, false, false},
+      {"dialog", kDialogStyle, true, Qt::Dialog, true, true, false, false, false, true},
       {"dialog without system menu", WS_POPUP | WS_CAPTION | DS_MODALFRAME, true, Qt::Dialog, true, false,
-       false, false, false},
+       false, false, false, true},
       {"text window", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, true, Qt::Window,
-       true, true, false, true, false},
-      {"pop-up without caption", WS_POPUP | WS_BORDER, true, Qt::Dialog, false, false, false, false, true},
+       true, true, false, true, false, false},
+      {"pop-up without caption", WS_POPUP | WS_BORDER, true, Qt::Dialog, false, false, false, false, true,
+       false},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -131,8 +134,43 @@ TEST_F(WindowManagerTest, FramesFollowTheStyles) {
     EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), test.maximise);
     EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), test.frameless);
     EXPECT_EQ(transient_parent_of(window), test.owned ? handle_of(owner_) : nullptr);
+    QWidget* widget = widget_of(window);
+    EXPECT_EQ(widget->size(), QSize(200, 100));
+    EXPECT_EQ(widget->minimumSize() == widget->maximumSize(), test.held);
+    // The program's own moves still size it, and a held size follows them.
+    MoveWindow(window, 50, 50, 240, 130, TRUE);
+    EXPECT_EQ(widget->size(), QSize(240, 130));
+    EXPECT_EQ(widget->minimumSize() == widget->maximumSize(), test.held);
+    if (test.held) {
+      EXPECT_EQ(widget->maximumSize(), QSize(240, 130));
+    }
     DestroyWindow(window);
   }
+}
+
+// A held size follows a maximise and the restore after it; a sizing frame given later frees it.
+TEST_F(WindowManagerTest, AHeldSizeFollowsMaximiseRestoreAndTheStyles) {
+  const HWND window = CreateWindowExA(0, recording_class(), "Held", kDialogStyle, 40, 40, 220, 110, owner_,
+                                      nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOW);
+  QWidget* widget = widget_of(window);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ShowWindow(window, SW_SHOWMAXIMIZED);
+  EXPECT_EQ(widget->size(), screen.size());
+  ShowWindow(window, SW_RESTORE);
+  EXPECT_EQ(widget->size(), QSize(220, 110));
+  EXPECT_EQ(widget->maximumSize(), QSize(220, 110));
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.right - outer.left, 220);
+  SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(kDialogStyle | WS_THICKFRAME));
+  EXPECT_NE(widget->minimumSize(), widget->maximumSize()) << "a sizing frame frees the size";
+  MoveWindow(window, 40, 40, 300, 160, TRUE);
+  EXPECT_EQ(widget->size(), QSize(300, 160));
+  SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(kDialogStyle));
+  EXPECT_EQ(widget->maximumSize(), QSize(300, 160)) << "without it the size is held again";
+  DestroyWindow(window);
 }
 
 TEST_F(WindowManagerTest, OwnedWindowsAreTransientForTheirOwnersRoot) {

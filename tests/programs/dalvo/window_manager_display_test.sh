@@ -2,9 +2,9 @@
 # dalvo under Xvfb with a window manager (openbox) and a new user's settings: a dialog and a
 # question stay in front of the main window when the user clicks the main window. File > New's
 # "New Model" dialog: a click on the main window leaves it stacked above the main window and
-# shown, Escape still ends it. Ctrl+Q with a modified model asks whether to save it: the same
-# click leaves the question above the main window; answered No, the program ends with 0. Each
-# step is grabbed to PNG in the output folder.
+# shown; it can be neither maximised nor resized; Escape still ends it. Ctrl+Q with a modified
+# model asks whether to save it: the same click leaves the question above the main window;
+# answered No, the program ends with 0. Each step is grabbed to PNG in the output folder.
 set -euo pipefail
 program="$1"
 out="$2"
@@ -65,9 +65,25 @@ xdotool key n
 dialog="$(wait_window '^New Model$')"
 [ -n "$dialog" ] || fail "File > New showed no New Model dialog"
 stacked_above "$dialog" "$window" || fail "the New Model dialog opened behind the main window"
+# The dialog keeps its size: the window manager offers neither maximising nor resizing it.
+# (openbox keeps its minimise button on every window whatever the program asks.)
+actions="$(xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS 2>/dev/null || true)"
+case "$actions" in
+  *_NET_WM_ACTION_CLOSE*) ;;
+  *) fail "the window manager gives the New Model dialog no actions: $actions" ;;
+esac
+case "$actions" in
+  *MAXIMIZE* | *RESIZE*) fail "the New Model dialog can be maximised or resized: $actions" ;;
+esac
 grab new_model
 click_main_window_beside "$dialog" "the New Model dialog"
 grab new_model_after_click
+# A request to size it is refused: the dialog keeps the size the program gave it.
+size_of() { xwininfo -id "$1" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}'; }
+given="$(size_of "$dialog")"
+xdotool windowsize "$dialog" 700 500 2>/dev/null || true
+sleep 0.5
+[ "$(size_of "$dialog")" = "$given" ] || fail "the New Model dialog took a new size: $(size_of "$dialog"), was $given"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool key Escape
 wait_gone '^New Model$' "Escape did not end the New Model dialog after the click on the main window"
