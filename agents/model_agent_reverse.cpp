@@ -35,6 +35,7 @@
 #include "model/data_model.h"
 #include "model/table_name.h"
 #include "odbc/dialog/odbc_connect_dialog.h"
+#include "odbc/odbc_catalog_batch.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
@@ -343,6 +344,9 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
     model_->immediateIndexUpkeep = sql;
     bool changed = false;
     {
+      // The chosen tables' columns, keys, indexes and foreign keys with one catalog read per owner
+      // and kind, where the driver allows.
+      tOdbcCatalogBatch batch(odbc.Get(), source, chosen);
       tNumList entityKeys(false);
       if (ReverseTables(odbc.Get(), tables.Get(), chosen, entityKeys, changed, chosenKinds, placeNumbers,
                         placeKinds, sourceDbms, source, linkConnect, userId, attach, total, options.triggers,

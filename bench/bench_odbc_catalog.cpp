@@ -1,11 +1,12 @@
 // Reading a large PostgreSQL catalog as reverse engineering reads it: the tables of an owner,
-// then per table its columns, indexes and the foreign keys it holds, through the driver's catalog
-// functions (a system without GET templates), table by table or in a catalog batch (one read per
-// owner and kind). The catalog (100, 500 or 1,000 tables of 20
-// columns, as many foreign keys, and as many indexes besides the keys) is made before timing, in
-// a database of its own on the throwaway server of the ODBC tests. Counters: the time of each
-// reader per run, the time per table, and the number of ODBC calls of one run (counted by the
-// driver manager's trace, in a run of its own).
+// then per table its columns (with its primary key), indexes, the foreign keys it holds and those
+// that refer to it, through the driver's catalog functions (a system without GET templates),
+// table by table or in a catalog batch (one read per owner and kind). The catalog (100, 500 or
+// 1,000 tables of 20 columns, as many foreign keys, and as many indexes besides the keys) is made
+// before timing, in a database of its own on the throwaway server of the ODBC tests. Counters:
+// the time of each reader per run, the time per table, the catalog reads the ODBC object sends
+// per run, and the number of ODBC calls of one run (counted by the driver manager's trace, in a
+// run of its own).
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +77,7 @@ struct tReaderTimes {
   double columns = 0;
   double indexes = 0;
   double keys = 0;
+  double referringKeys = 0;
   long items = 0;
 };
 
@@ -104,8 +106,11 @@ bool read_catalog(tOdbcObj& odbc, int expected, bool batched, tReaderTimes& time
     start = clock::now();
     tRef<tOdbcRelList> keys(odbc.GetForeignKeys(name, "bench", kSystem, false, ""));
     times.keys += seconds(start);
-    if (!columns || !indexes || !keys) return false;
-    times.items += columns->Count() + indexes->Count() + keys->Count();
+    start = clock::now();
+    tRef<tOdbcRelList> referring(odbc.GetForeignKeys(name, "bench", kSystem, true, ""));
+    times.referringKeys += seconds(start);
+    if (!columns || !indexes || !keys || !referring) return false;
+    times.items += columns->Count() + indexes->Count() + keys->Count() + referring->Count();
   }
   return true;
 }
@@ -180,6 +185,7 @@ void BM_ReadLargeCatalog(benchmark::State& state) {
     } else {
       tReaderTimes times;
       int runs = 0;
+      const int64_t readsBefore = odbc->CatalogReads();
       for (auto _ : state) {
         if (!read_catalog(*odbc, tableCount, batched, times)) {
           state.SkipWithError(odbc->LastError.Str());
@@ -192,9 +198,12 @@ void BM_ReadLargeCatalog(benchmark::State& state) {
         state.counters["columns_s"] = times.columns / runs;
         state.counters["indexes_s"] = times.indexes / runs;
         state.counters["foreign_keys_s"] = times.keys / runs;
+        state.counters["referring_keys_s"] = times.referringKeys / runs;
         state.counters["ms_per_table"] =
-            1000.0 * (times.tables + times.columns + times.indexes + times.keys) / runs / tableCount;
+            1000.0 * (times.tables + times.columns + times.indexes + times.keys + times.referringKeys) /
+            runs / tableCount;
         state.counters["items"] = static_cast<double>(times.items / runs);
+        state.counters["catalog_reads"] = static_cast<double>(odbc->CatalogReads() - readsBefore) / runs;
         const tCallCounts calls =
             count_odbc_calls(*odbc, tableCount, batched, environment.ModelFolder("trace") + "/odbc.trace");
         state.counters["odbc_calls"] = static_cast<double>(calls.all);

@@ -167,14 +167,23 @@ void tCadView::OnPerspectiveChanged() {
 }
 
 // Scrolling pixels that all wait to be painted again would paint them at once to no purpose (a
-// zoom's move to its new place follows its invalidation).
+// zoom's move to its new place follows its invalidation). The waiting region itself is compared,
+// not its bounds: two strips along crossing edges, or two areas in opposite corners, reach all
+// four edges while the pixels between them are still worth moving.
 bool tCadView::WhollyInvalid() {
   if (GetHandle() == nullptr) return false;
-  RECT waiting{0, 0, 0, 0};
-  if (!GetUpdateRect(GetHandle(), &waiting, FALSE)) return false;
+  RECT bounds{0, 0, 0, 0};
+  if (!GetUpdateRect(GetHandle(), &bounds, FALSE)) return false;
   const tRect client = GetLocalArea();
-  return waiting.left <= 0 && waiting.top <= 0 && waiting.right >= client.width &&
-         waiting.bottom >= client.height;
+  if (bounds.left > 0 || bounds.top > 0 || bounds.right < client.width || bounds.bottom < client.height)
+    return false;
+  HRGN uncovered = CreateRectRgn(0, 0, client.width, client.height);
+  HRGN waiting = CreateRectRgn(0, 0, 0, 0);
+  const bool whole = GetUpdateRgn(GetHandle(), waiting, FALSE) != ERROR &&
+                     CombineRgn(uncovered, uncovered, waiting, RGN_DIFF) == NULLREGION;
+  DeleteObject(waiting);
+  DeleteObject(uncovered);
+  return whole;
 }
 
 void tCadView::ScrollShownArea(const tRect& before, const tRect& after) {

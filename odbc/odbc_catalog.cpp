@@ -59,6 +59,7 @@ tOdbcTypeList* tOdbcObj::GetTypeInfo(const tStr& name) {
     CollectErrors(name, nullptr, connection);
     return nullptr;
   }
+  ++catalogReads_;
   SQLRETURN code;
   do {
     code = SQLGetTypeInfo(statement, SQL_ALL_TYPES);
@@ -189,6 +190,7 @@ SQLHSTMT tOdbcObj::RunGetStatement(const tStr& name, const tStr& statement,
     CollectErrors(name, nullptr, connection);
     return nullptr;
   }
+  ++catalogReads_;
   // A notice is no failure here; its records stay in LastError.
   if (!odbc_succeeded(Execute(text, handle, name, "", true, true))) {
     SQLFreeStmt(handle, SQL_DROP);
@@ -245,6 +247,7 @@ SQLHSTMT tOdbcObj::RunCatalogCall(const tStr& name, const std::function<SQLRETUR
     CollectErrors(name, nullptr, connection);
     return nullptr;
   }
+  ++catalogReads_;
   SQLRETURN code;
   do {
     code = call(handle);

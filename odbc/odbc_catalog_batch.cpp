@@ -3,8 +3,10 @@
 
 #include "odbc/odbc_catalog_batch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "model/table_name.h"
@@ -210,8 +212,10 @@ bool tOdbcObj::ReadOwnerRows(const tStr& name, const std::string& owner, tTableR
   tCatalogBatch::tKind& kind = entry.kinds[index];
   if (kind.tried) return kind.whole;
   kind.tried = true;
-  if (owner == "%" || !IsPostgresDriver(name, owner)) return false;
   const bool keys = kindId == tTableRows::kKeysHeld || kindId == tTableRows::kKeysReferring;
+  const bool postgres = owner != "%" && IsPostgresDriver(name, owner);
+  if (keys && !postgres) return ReadOwnerForeignKeys(name, owner);
+  if (!postgres) return false;
   const char* query = kindId == tTableRows::kPrimaryKey ? kPostgresPrimaryKeys
                       : kindId == tTableRows::kIndexes  ? kPostgresIndexes
                                                         : kPostgresForeignKeys;
@@ -245,6 +249,66 @@ bool tOdbcObj::ReadOwnerRows(const tStr& name, const std::string& owner, tTableR
   } else {
     kind.whole = true;
   }
+  return true;
+}
+
+bool tOdbcObj::ReadOwnerForeignKeys(const tStr& name, const std::string& owner) {
+  tCatalogBatch::tOwner& entry = catalogBatch_->owners[owner];
+  tCatalogBatch::tKind& held = entry.kinds[static_cast<int>(tTableRows::kKeysHeld)];
+  tCatalogBatch::tKind& referring = entry.kinds[static_cast<int>(tTableRows::kKeysReferring)];
+  held.tried = referring.tried = true;
+  // An owner of a driver with owners is read whole only when it is named.
+  if (owner == "%" && HasOwners(name)) return false;
+  // The keys held by every table of the owner (the table name "%" as a pattern), with the owner
+  // on both sides as the readers of one table give it.
+  std::string schema = owner;
+  std::string all = "%";
+  SQLCHAR* schemaText = owner == "%" ? nullptr : reinterpret_cast<SQLCHAR*>(schema.data());
+  const SQLSMALLINT schemaLength = owner == "%" ? 0 : SQL_NTS;
+  SQLHSTMT handle = RunCatalogCall(name, [&](SQLHSTMT call) {
+    return SQLForeignKeys(call, nullptr, 0, schemaText, schemaLength, nullptr, 0, nullptr, 0, schemaText,
+                          schemaLength, reinterpret_cast<SQLCHAR*>(all.data()), SQL_NTS);
+  });
+  if (handle == nullptr) {
+    LastError = "";
+    return false;
+  }
+  tOdbcRows rows;
+  rows.Reset(handle);
+  bool any = false;
+  while (rows.Next()) {
+    tOdbcKeptRow kept = rows.Row().Keep();
+    if (kept.columns.size() < 9) continue;
+    any = true;
+    if (kept.columns[6] && (owner == "%" || kept.columns[5].value_or("") == owner))
+      held.rows[*kept.columns[6]].push_back(kept);
+    if (kept.columns[2] && (owner == "%" || kept.columns[1].value_or("") == owner))
+      referring.rows[*kept.columns[2]].push_back(std::move(kept));
+  }
+  // A driver that takes "%" as a table's name answers nothing: the owner may have keys all the
+  // same.
+  if (!any) {
+    held.rows.clear();
+    referring.rows.clear();
+    return false;
+  }
+  // In the order of the driver's answer for one table: the keys a table holds by the table
+  // they refer to, those that refer to it by the table holding them, each by position.
+  const auto order = [](tCatalogBatch::tKind& kind, std::size_t table) {
+    for (auto& tableRows : kind.rows)
+      std::stable_sort(tableRows.second.begin(), tableRows.second.end(),
+                       [table](const tOdbcKeptRow& one, const tOdbcKeptRow& other) {
+                         const auto key = [table](const tOdbcKeptRow& row) {
+                           return std::make_tuple(row.columns[table - 2], row.columns[table - 1],
+                                                  row.columns[table],
+                                                  std::atol(row.columns[8].value_or("0").c_str()));
+                         };
+                         return key(one) < key(other);
+                       });
+  };
+  order(held, 2);
+  order(referring, 6);
+  held.whole = referring.whole = true;
   return true;
 }
 

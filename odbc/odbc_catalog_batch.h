@@ -9,7 +9,10 @@
 //   and answer "%" as a name, with no rows). On the PostgreSQL driver one catalog query per owner
 //   and kind gives the rows its catalog functions give for each table, column for column; on any
 //   other driver each table's answer is read once and kept for the readers that ask again (the
-//   column and foreign-key readers both read the table's primary key).
+//   column and foreign-key readers both read the table's primary key);
+// - foreign keys on other drivers: one SQLForeignKeys call per owner with the table pattern "%"
+//   for the keys the tables hold, which gives those that refer to them too; a driver that
+//   refuses it, or answers no row (it took "%" as a name), has its keys read table by table.
 // A table the owner-wide reads do not name is read by itself. An owner-wide read that fails, or
 // whose rows for a table differ from the driver's own answer (checked on the first tables read),
 // is given up and the tables are read one at a time as without a batch. An owner is read whole

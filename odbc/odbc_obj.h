@@ -186,6 +186,9 @@ class tOdbcObj : public tClassX {
   void BeginCatalogBatch(const tStr& name, const tStringList& tables);
   void EndCatalogBatch();
   bool HasCatalogBatch() const { return catalogBatch_ != nullptr; }
+  // How many catalog reads the object has sent to servers, on every connection: catalog
+  // functions, GET and SHOW statements and catalog queries, failed ones too.
+  int64_t CatalogReads() const { return catalogReads_; }
 
   // ---- SHOW-statement readers (servers of the MYSQL family)
   tOdbcTableList* ShowTables(const tStr& name, const tStr& owner, const tStr& dbms);
@@ -302,6 +305,9 @@ class tOdbcObj : public tClassX {
   // Owner-wide reads of a batch; false when the owner's rows cannot be read that way.
   bool ReadOwnerColumns(const tStr& name, const std::string& owner);
   bool ReadOwnerRows(const tStr& name, const std::string& owner, tTableRows kind);
+  // The foreign keys of an owner through one SQLForeignKeys call, for drivers that take a table
+  // name pattern there.
+  bool ReadOwnerForeignKeys(const tStr& name, const std::string& owner);
   bool IsPostgresDriver(const tStr& name, const std::string& owner);
   tOdbcCodeObjectList* ReadCodeObjectKind(const tStr& name, const tStr& dbms, uint32_t kindId,
                                           const tStr& owner, const tStr& userKey, const tStr& pattern);
@@ -333,6 +339,7 @@ class tOdbcObj : public tClassX {
   // Each connection's backslash rule: 0 not asked yet, 1 plain literals, 2 backslash escapes.
   int8_t backslashRules_[kMaxConnections] = {};
   std::unique_ptr<tCatalogBatch> catalogBatch_;
+  int64_t catalogReads_ = 0;
 };
 
 // Empties the model's select parameters and appends the values in order.

@@ -79,6 +79,7 @@ SQLHSTMT tOdbcObj::RunShow(const tStr& name, const tStr& statement, bool collect
     if (collectErrors) CollectErrors(name, nullptr, connection);
     return nullptr;
   }
+  ++catalogReads_;
   if (!odbc_succeeded(ExecDirect(statement, handle))) {
     if (collectErrors) CollectErrors(name, handle, connection);
     SQLFreeStmt(handle, SQL_DROP);
@@ -190,9 +191,11 @@ tOdbcTableList* tOdbcObj::ShowTables(const tStr& name, const tStr&, const tStr& 
     CollectErrors(name, nullptr, connection);
     return nullptr;
   }
+  ++catalogReads_;
   const bool status = odbc_succeeded(ExecDirect("show table status", statement));
   if (!status) {
     SQLFreeStmt(statement, SQL_CLOSE);
+    ++catalogReads_;
     if (!odbc_succeeded(Execute("show tables", statement, name, "", true, true))) {
       SQLFreeStmt(statement, SQL_DROP);
       return nullptr;

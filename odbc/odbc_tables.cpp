@@ -48,23 +48,44 @@ char rule_letter(tOdbcRow& row, int32_t column) {
   }
 }
 
-// The first catalog table named like the sought one: its owner part or its full name.
+// The catalog table named like the sought one: its owner part or its full name. The tables of
+// the owner upper-cased are read first, those of every owner when they hold none of that name
+// in the owner asked. A table of the owner asked wins (as written before in another case), else
+// the first of any owner.
 std::string find_catalog_table(tOdbcObj& odbc, const tStr& name, const tStr& dbms, const tStr& tableName,
                                const tStr& owner, bool wantOwner) {
-  tRef<tOdbcTableList> tables(odbc.GetTables(name, dbms, "", tString(owner).Upper()));
-  if ((!tables || tables->Count() == 0) && !(tString(owner) == tStr("%")))
-    tables.Reset(odbc.GetTables(name, dbms, "", "%"));
-  if (!tables) return {};
+  const std::string asked(tString(owner).Str());
+  const bool anyOwner = asked.empty() || asked == "%";
   const std::string wanted = upper_text(tableName.Str());
-  for (int32_t position = 1; position <= tables->Count(); ++position) {
-    tOdbcItem* table = tables->Item(position);
-    const std::string full(table->Name.Str());
-    const std::string tableOwner(table->Owner.Str());
-    if (upper_text(split_table_name(full.c_str(), odbc.HasOwners(name)).table) != wanted) continue;
-    if (!wantOwner) return full;
-    if (!tableOwner.empty()) return tableOwner;
+  const bool owners = odbc.HasOwners(name);
+  std::string found;
+  int foundRank = -1;  // 2 the owner asked as written, 1 in another case, 0 another owner
+  const auto search = [&](tOdbcTableList* tables) {
+    for (int32_t position = 1; tables != nullptr && position <= tables->Count(); ++position) {
+      tOdbcItem* table = tables->Item(position);
+      const std::string full(table->Name.Str());
+      const std::string tableOwner(table->Owner.Str());
+      if (upper_text(split_table_name(full.c_str(), owners).table) != wanted) continue;
+      if (wantOwner && tableOwner.empty()) continue;
+      const int rank = anyOwner                                      ? 0
+                       : tableOwner == asked                         ? 2
+                       : upper_text(tableOwner) == upper_text(asked) ? 1
+                                                                     : 0;
+      if (rank <= foundRank) continue;
+      found = wantOwner ? tableOwner : full;
+      foundRank = rank;
+      if (rank == 2 || anyOwner) return;
+    }
+  };
+  tRef<tOdbcTableList> tables(odbc.GetTables(name, dbms, "", tString(owner).Upper()));
+  search(tables.Get());
+  // Mended: only an owner without tables was looked for among all owners, and there the first
+  // table of the name won over the one of the owner asked.
+  if (!anyOwner && foundRank < 1) {
+    tables.Reset(odbc.GetTables(name, dbms, "", "%"));
+    search(tables.Get());
   }
-  return {};
+  return found;
 }
 
 bool is_sqlite(SQLHDBC connection) {

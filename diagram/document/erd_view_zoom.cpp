@@ -137,7 +137,9 @@ void tErdView::FitToWindow() {
   const auto target = [&]() {
     tRect area{0, 0, 0, 0};
     if (usedArea) {
-      if (!document->GetUsedArea(area)) area = {0, 0, 0, 0};  // nothing on the diagram
+      // Mended: a diagram whose objects have all gone keeps the bounds they had, and the fit
+      // zoomed in on that empty place. Nothing on the diagram leaves the view as it is.
+      if (document->GetRoot().IsEmpty() || !document->GetUsedArea(area)) area = {0, 0, 0, 0};
     } else {
       area = document->GetSelectionBounds();
     }

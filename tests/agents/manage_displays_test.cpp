@@ -27,6 +27,7 @@
 #include "platform/win32/test_seam.h"
 #include "tests/agents/agent_test_environment.h"
 #include "tests/agents/agent_window_fixture.h"
+#include "tests/diagram/dialogs/displays_script.h"
 #include "tests/support/temp_folder.h"
 
 namespace agent_test {
@@ -144,12 +145,7 @@ class DisplaySwitchWindowTest : public tAgentWindowTest {
   tModelAgent* NewAgent() override { return watching = new tWaitWatchingAgent; }
   // "Displays Management" run through the agent; the script selects the display and switches.
   void SwitchTo(const char* display) {
-    tModalScripts scripts({[&](tDialog& shown) {
-      auto& dialog = static_cast<tDisplaysDialog&>(shown);
-      tListBox* list = dialog.GetList();
-      list->SetSelection(list->FindString(tStr(display), 0, false));
-      SendMessageA(dialog.GetButton(1)->GetHandle(), BM_CLICK, 0, 0);  // Switch To
-    }});
+    tModalScripts scripts({switch_to_display_script(display)});
     watching->waitDepths.clear();
     agent->ManageDisplays();
     ASSERT_EQ(scripts.Runs().size(), 1u);

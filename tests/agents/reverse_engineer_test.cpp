@@ -583,4 +583,44 @@ TEST_F(ReverseEngineerTest, PostgresOptionalKindsChecksAndViewsAreReadInOrderAnd
   }
 }
 
+TEST_F(ReverseEngineerTest, PostgresTablesAreReadWithTheSameFewCatalogReadsForAnyNumberOfTables) {
+  const odbc_servers::tServer& pg = Servers().Postgres();
+  ODBC_REQUIRE_SERVER(pg);
+  // The catalog reads of reverse engineering every table of the owner through the driver's
+  // catalog functions.
+  const auto reads = [&](const std::string& owner, int count) -> int64_t {
+    Exec(pg.dsn, odbc_test::ring_owner(owner, count), pg.user, pg.password);
+    MakeModel(kSqliteSystem);
+    importer.calls.clear();
+    ScriptConnect(pg.dsn, pg.user, pg.password);
+    Lines names;
+    for (int n = 1; n <= count; ++n) names.push_back(owner + ".t_" + std::to_string(n));
+    Choose(pick(names, std::vector<int32_t>(names.size(), 0), owner));
+    const int64_t before = odbc_object()->CatalogReads();
+    Run(false);
+    const int64_t sent = odbc_object()->CatalogReads() - before;
+    EXPECT_TRUE(main->messages.empty()) << (main->messages.empty() ? "" : main->messages[0]);
+    // Every table with its columns, its key both ways and its indexes.
+    EXPECT_EQ(importer.Of("table").size(), static_cast<size_t>(count));
+    EXPECT_EQ(importer.Of("relation").size(), static_cast<size_t>(2 * count));
+    const Lines indexes = importer.Of("indexes");
+    EXPECT_EQ(indexes.size(), static_cast<size_t>(count));
+    EXPECT_EQ(
+        std::count_if(indexes.begin(), indexes.end(),
+                      [](const std::string& line) { return line.find("_pkey,ix_") != std::string::npos; }),
+        count);
+    // The key of t_2 to t_1 is t_1's out-going one.
+    EXPECT_EQ(importer.Of("relation").front().rfind("relation " + owner + ".t_1->" + owner + ".t_2(c2) ", 0),
+              0u)
+        << importer.Of("relation").front();
+    odbc_object()->DisconnectAll();
+    return sent;
+  };
+  const int64_t few = reads("rev_few", 10);
+  const int64_t many = reads("rev_many", 40);
+  Exec(pg.dsn, "DROP SCHEMA rev_few CASCADE; DROP SCHEMA rev_many CASCADE", pg.user, pg.password);
+  EXPECT_EQ(many, few) << "catalog reads grow with the tables";
+  EXPECT_LE(few, 20);
+}
+
 }  // namespace

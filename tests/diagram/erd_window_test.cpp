@@ -231,18 +231,21 @@ TEST_F(ErdWindowTest, FitShowsTheExactPercentageAndStopsWhenItFits) {
 }
 
 // The fit keeps within the zoom steps' bounds: a lone small box is shown at the largest step, a
-// spread wider than the window at the smallest at least, and an empty diagram keeps its zoom.
+// spread wider than the window at the smallest at least, and an empty diagram keeps its zoom and
+// its place, also when its boxes were there and have gone.
 TEST_F(ErdWindowTest, FitStaysWithinTheZoomStepsBounds) {
   struct tCase {
     const char* name;
     std::vector<tLocation> boxes;
     int32_t least;  // percent
     int32_t most;
+    bool removed = false;  // the boxes taken off again before the fit
   };
   const std::vector<tCase> cases = {
       {"one small box", {{4000, 4000}}, 200, 200},
       {"boxes across the whole extent", {{10, 10}, {7900, 7900}}, 10, 10},
       {"an empty diagram", {}, 100, 100},
+      {"a diagram whose boxes were removed", {{4000, 4000}, {4100, 4050}}, 100, 100, true},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -250,19 +253,33 @@ TEST_F(ErdWindowTest, FitStaysWithinTheZoomStepsBounds) {
     document_->Cleanup();
     document_.Reset(new tErd(&agent_, tStr("Main"), tStr("DIAG1"), view_->styles.Get()));
     int32_t key = 65537;
-    for (const tLocation& at : test.boxes) AddBox(key++, at, RGB(0x90, 0xB0, 0xF0));
+    std::vector<tErdObj*> added;
+    for (const tLocation& at : test.boxes) added.push_back(AddBox(key++, at, RGB(0x90, 0xB0, 0xF0)));
     tErdView* window = Open();
     window->SetZoom(100);
+    if (test.removed) {
+      for (tErdObj* box : added) document_->RemoveObject(box);
+      window->GetPerspective()->MoveTo({1000, 1000});
+    }
+    const tRect before = window->GetPerspective()->GetShownRect();
     window->FitToWindow();
     const int32_t fitted = view_->zoomShown.back();
     EXPECT_GE(fitted, test.least);
     EXPECT_LE(fitted, test.most);
     EXPECT_GE(window->GetZoom(), 10);
+    if (test.boxes.empty() || test.removed) {
+      const tRect after = window->GetPerspective()->GetShownRect();
+      EXPECT_EQ(after.x, before.x) << "nothing to fit: the view stays";
+      EXPECT_EQ(after.y, before.y);
+    }
     if (test.boxes.size() == 1) {
       // The box sits in the middle of the window.
       const tRect visible = window->GetPerspective()->GetShownRect();
       EXPECT_NEAR(visible.x + visible.width / 2, test.boxes[0].x + 20, 2);
       EXPECT_NEAR(visible.y + visible.height / 2, test.boxes[0].y + 15, 2);
+      // The fit leaves the canvas waiting for its paint, as a command does: the message loop
+      // paints it before the picture is taken.
+      pump();
       ASSERT_TRUE(win32_grab_window(window->GetCanvas()->GetHandle(), grab_path("fit_one_box").c_str()));
       const QImage picture(QString::fromStdString(grab_path("fit_one_box")));
       ASSERT_FALSE(picture.isNull());

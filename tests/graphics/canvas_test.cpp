@@ -169,6 +169,56 @@ TEST_F(CanvasTest, ScrollingEqualsAFullRepaint) {
   }
 }
 
+// A move at the same zoom moves the pixels and leaves only the uncovered strips to paint, unless
+// every pixel waits for its paint already: then nothing is moved and the paint to come draws the
+// new place. Areas waiting along several edges are not the whole canvas and move with the rest.
+TEST_F(CanvasTest, AMoveScrollsPixelsUnlessTheWholeCanvasWaitsForItsPaint) {
+  struct tCase {
+    const char* name;
+    std::vector<RECT> waiting;  // invalidated before the move
+    bool whole;                 // the whole canvas invalidated before the move
+  };
+  const std::vector<tCase> cases = {
+      {"nothing waiting", {}, false},
+      {"the whole canvas", {}, true},
+      {"opposite corners", {{0, 0, 40, 40}, {360, 260, 400, 300}}, false},
+      {"a left and a top strip", {{0, 0, 20, 300}, {0, 0, 400, 20}}, false},
+  };
+  constexpr int32_t kDx = 30;
+  constexpr int32_t kDy = 15;
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    perspective->MoveTo({0, 0});
+    Repaint();
+    if (test.whole) canvas->Invalidate(true);
+    for (const RECT& area : test.waiting) InvalidateRect(canvas->GetHandle(), &area, TRUE);
+    const std::vector<COLORREF> before = Pixels();
+    perspective->MoveTo({kDx, kDy});
+    const std::vector<COLORREF> moved = Pixels();
+    RECT waiting{0, 0, 0, 0};
+    ASSERT_TRUE(GetUpdateRect(canvas->GetHandle(), &waiting, FALSE));
+    canvas->Update();
+    const std::vector<COLORREF> shown = Pixels();
+    Repaint();
+    const std::vector<COLORREF> full = Pixels();
+    EXPECT_EQ(shown, full) << "what shows equals a full repaint at the new place";
+    if (test.whole) {
+      EXPECT_EQ(moved, before) << "no pixel moved";
+      EXPECT_EQ(waiting.left, 0);
+      EXPECT_EQ(waiting.top, 0);
+      EXPECT_EQ(waiting.right, 400);
+      EXPECT_EQ(waiting.bottom, 300);
+      continue;
+    }
+    // Moved at once: outside the strips uncovered on the right and at the bottom, the pixels
+    // are those of the new place before any paint.
+    size_t stale = 0;
+    for (int32_t y = 0; y < 300 - kDy - 5; ++y)
+      for (int32_t x = 0; x < 400 - kDx - 5; ++x) stale += moved[y * 400 + x] != full[y * 400 + x] ? 1 : 0;
+    EXPECT_EQ(stale, 0u);
+  }
+}
+
 TEST_F(CanvasTest, SelectThenDeselectLeavesNoTrace) {
   const std::vector<COLORREF> before = Pixels();
   const int paintsBefore = diagram->paints;

@@ -140,6 +140,17 @@ Lines read_table(tOdbcObj& odbc, const char* connection, const std::string& tabl
 class OdbcCatalogBatchTest : public odbc_test::tOdbcModelTest {
  protected:
   void SetUp() override { SetUpModel(kPlainSystem, {}); }
+  // The server is shared by every test of the executable: the owners made here go with the test
+  // (later tests find tables by name among all owners).
+  void TearDown() override {
+    if (odbc && odbc->IsConnected("pg"))
+      Exec("pg",
+           "DROP SCHEMA IF EXISTS bat CASCADE; DROP SCHEMA IF EXISTS bat_other CASCADE;"
+           " DROP SCHEMA IF EXISTS bat_few CASCADE; DROP SCHEMA IF EXISTS bat_many CASCADE;"
+           " DROP SCHEMA IF EXISTS dalvo CASCADE",
+           "");
+    tOdbcModelTest::TearDown();
+  }
 
   // The names of the owner's tables as the table reader gives them, and the extra names.
   void TableNames(const char* connection, const char* owner, const std::vector<std::string>& extra,
@@ -204,6 +215,70 @@ TEST_F(OdbcCatalogBatchTest, PostgreSqlGivesTheSameItemsWithOneReadPerOwnerAndKi
   const int32_t answers = CompareBothWays("pg", names, "bat", withColumns);
   EXPECT_EQ(answers, 9 * (withColumns - 1));
   EXPECT_GE(withColumns, 14);
+}
+
+TEST_F(OdbcCatalogBatchTest, APostgreSqlBatchSendsTheSameFewCatalogReadsForAnyNumberOfTables) {
+  const odbc_servers::tServer& pg = Servers().Postgres();
+  ODBC_REQUIRE_SERVER(pg);
+  ASSERT_TRUE(ConnectTo(pg, "pg")) << odbc->LastError.Str();
+  struct tReads {
+    int64_t alone = 0;
+    int64_t batched = 0;
+  };
+  const auto reads = [&](const std::string& owner, int count) {
+    Exec("pg", odbc_test::ring_owner(owner, count), "");
+    tStringList names;
+    TableNames("pg", owner.c_str(), {}, names);
+    EXPECT_EQ(names.Count(), count);
+    tReads counted;
+    std::map<std::string, Lines> alone;
+    int64_t start = odbc->CatalogReads();
+    for (int32_t n = 1; n <= names.Count(); ++n)
+      alone[names.At(n)->Str()] = read_table(*odbc, "pg", names.At(n)->Str());
+    counted.alone = odbc->CatalogReads() - start;
+    start = odbc->CatalogReads();
+    {
+      tOdbcCatalogBatch batch(odbc.Get(), "pg", names);
+      for (int32_t n = 1; n <= names.Count(); ++n) {
+        const std::string table(names.At(n)->Str());
+        EXPECT_EQ(read_table(*odbc, "pg", table), alone[table]) << "[" << table << "]";
+      }
+    }
+    counted.batched = odbc->CatalogReads() - start;
+    return counted;
+  };
+  const tReads few = reads("bat_few", 10);
+  const tReads many = reads("bat_many", 60);
+  // Table by table: nine reads a table (the column reader and both foreign-key readers read the
+  // primary key too).
+  EXPECT_EQ(few.alone, 9 * 10);
+  EXPECT_EQ(many.alone, 9 * 60);
+  // In a batch: one read per kind and a check of the first tables against the driver's own
+  // answer, whatever the number of tables.
+  EXPECT_EQ(many.batched, few.batched);
+  EXPECT_LE(few.batched, 12);
+}
+
+TEST_F(OdbcCatalogBatchTest, AnOwnerNamedLikeTheUserHasItsKeysReadTableByTable) {
+  const odbc_servers::tServer& pg = Servers().Postgres();
+  ODBC_REQUIRE_SERVER(pg);
+  ASSERT_TRUE(ConnectTo(pg, "pg")) << odbc->LastError.Str();
+  // The driver reads the keys of such an owner from "public" too: the owner's keys are asked
+  // of the driver's SQLForeignKeys for the whole owner, which takes "%" as a table's name and
+  // answers nothing, so they are read table by table like its primary keys and indexes.
+  Exec("pg", odbc_test::ring_owner(pg.user, 8), "");
+  tStringList names;
+  TableNames("pg", pg.user.c_str(), {}, names);
+  ASSERT_EQ(names.Count(), 8);
+  int32_t withColumns = 0;
+  const int64_t before = odbc->CatalogReads();
+  const int32_t answers = CompareBothWays("pg", names, pg.user, withColumns);
+  EXPECT_EQ(withColumns, 8);
+  EXPECT_EQ(answers, withColumns) << "only the columns come from the owner-wide read";
+  // Table by table nine reads a table; in the batch (read twice) the owner-wide column and key
+  // reads, and each table's primary key, indexes and keys both ways once.
+  EXPECT_EQ(odbc->CatalogReads() - before, 9 * 8 + 2 + 4 * 8);
+  EXPECT_TRUE(odbc->LastError.IsEmpty()) << odbc->LastError.Str();
 }
 
 TEST_F(OdbcCatalogBatchTest, AnOwnerWideReadThatDiffersFromTheDriverIsGivenUp) {

@@ -19,9 +19,12 @@ const std::string kLongText(20000, 'y');
 
 std::string pg_schema() {
   return "DROP SCHEMA IF EXISTS rev CASCADE; DROP SCHEMA IF EXISTS \"Rev\" CASCADE;"
-         " DROP SCHEMA IF EXISTS rev2 CASCADE;"
+         " DROP SCHEMA IF EXISTS rev2 CASCADE; DROP SCHEMA IF EXISTS \"Early\" CASCADE;"
+         " DROP SCHEMA IF EXISTS \"Late\" CASCADE;"
          "CREATE SCHEMA rev; CREATE SCHEMA \"Rev\"; CREATE SCHEMA rev2;"
          "CREATE TABLE \"Rev\".other (id INT);"
+         "CREATE SCHEMA \"Early\"; CREATE TABLE \"Early\".twin (id INT);"
+         "CREATE SCHEMA \"Late\"; CREATE TABLE \"Late\".twin (id INT);"
          "CREATE TABLE rev.customer (id SERIAL PRIMARY KEY, code VARCHAR(20) NOT NULL CONSTRAINT "
          "uk_customer_code"
          " UNIQUE, name VARCHAR(60), amount NUMERIC(10,2) DEFAULT 0);"
@@ -145,6 +148,11 @@ TEST_F(OdbcCatalogReaderTest, OwnersAndTheTableNameFinders) {
       {"CUSTOMER", "%", "rev.customer"},
       {"other", "nobody", "Rev.other"},
       {"nothing", "rev", ""},
+      // The owner asked wins over an owner listed before it: "LATE" has no tables, and "Rev"
+      // ("REV" reads the tables of rev) is found among all owners.
+      {"twin", "Late", "Late.twin"},
+      {"TWIN", "%", "Early.twin"},
+      {"other", "Rev", "Rev.other"},
   };
   for (const tCase& one : cases) {
     const std::string full =

@@ -241,4 +241,20 @@ inline std::vector<std::string> query_rows(const char* connection, const std::st
   return rows;
 }
 
+// A PostgreSQL script making an owner of that many tables, each with a key, an index and a foreign key to the
+// one before (the first to the last).
+inline std::string ring_owner(const std::string& owner, int tables) {
+  const std::string count = std::to_string(tables);
+  return "DROP SCHEMA IF EXISTS " + owner + " CASCADE; CREATE SCHEMA " + owner +
+         ";\n"
+         "DO $$ BEGIN\n"
+         " FOR i IN 1.." +
+         count + " LOOP\n  EXECUTE format('CREATE TABLE " + owner +
+         ".t_%s (c1 INT PRIMARY KEY, c2 INT, c3 VARCHAR(20))', i);\n"
+         "  EXECUTE format('CREATE INDEX ix_%s ON " +
+         owner + ".t_%s (c3 DESC)', i, i);\n END LOOP;\n FOR i IN 1.." + count +
+         " LOOP\n  EXECUTE format('ALTER TABLE " + owner + ".t_%s ADD FOREIGN KEY (c2) REFERENCES " + owner +
+         ".t_%s', i, CASE WHEN i = 1 THEN " + count + " ELSE i - 1 END);\n END LOOP;\nEND $$";
+}
+
 }  // namespace odbc_test
