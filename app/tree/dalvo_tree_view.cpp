@@ -247,10 +247,13 @@ HTREEITEM tDalvoTreeView::InsertNode(HTREEITEM parent, const tStr& label, const 
   HTREEITEM item = parent == nullptr ? AddRootItem(label, closedImage, openImage)
                    : sorted          ? AddSortedChild(label, parent, closedImage, openImage)
                                      : AddLastChild(label, parent, closedImage, openImage);
-  // The insertion made the item's record (NewItemRecord), without asking the control for it.
+  // The insertion made the item's record (NewItemRecord): taken from there, without asking the
+  // control for it, unless another insertion took it meanwhile.
   tTreeNodeRecord* record = madeRecord_;
   madeRecord_ = nullptr;
-  if (item == nullptr || GetTree() == nullptr) return nullptr;
+  tTree* tree = GetTree();
+  if (item == nullptr || tree == nullptr) return nullptr;
+  if (record == nullptr) record = dynamic_cast<tTreeNodeRecord*>(tree->GetItemData(item));
   int32_t packed = -1;
   if (!PackNodeValue(value, packed)) packed = -1;
   SetItemHandlers(item, packed, expand, open, select, make_tree_handler(&tDalvoTreeView::OnNodeDeleted),
