@@ -38,6 +38,7 @@
 #include "model/globals.h"
 #include "platform/win32/win32.h"
 #include "tests/platform/win32/win32_test_support.h"
+#include "tests/support/large_model.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -48,21 +49,12 @@ int32_t fields_per_entity(int32_t size) {
   return size >= 10000 ? 9 : 20;
 }
 
-class tBenchAgent : public tModelAgent {
- protected:
-  void OpenIndexPrompt() override {}
-  void ShowIndexPrompt(const tStr&) override {}
-  void CloseIndexPrompt() override {}
-};
+using tBenchAgent = large_model::tQuietAgent;
 
 void pump() {
   MSG message{};
   for (int count = 0; count < 100000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
     tGUI::Get().DispatchMessage(message);
-}
-
-void put_if(tTableDescr* table, int32_t record, const char* field, const std::string& value) {
-  if (table->FieldNumber(field) >= 0) model_bench::put(table, record, field, value);
 }
 
 // The model of one size in the data folder, saved with its main diagram, and the main frame the
@@ -87,77 +79,13 @@ struct tSizeFixture {
     std::filesystem::remove_all(home, ignored);
   }
 
-  // Entity n is the parent of entity n + 1; its first field is the key, its index holds the
-  // second field.
   void Make() {
-    tRef<tBenchAgent> maker(new tBenchAgent);
-    if (!maker->CreateModel("Large", folder.c_str(), false, "ORACLE")) environment.Fail("create");
-    tDataModel* model = maker->GetModel();
-    tTableDescr* entityRows = model->GetDataDict()->GetTable(kDdEnt)->GetDescr();
-    tTableDescr* fieldRows = model->GetDataDict()->GetTable(kDdFld)->GetDescr();
-    tTableDescr* relationRows = model->GetDataDict()->GetTable(kDdRel)->GetDescr();
-    tTableDescr* indexRows = model->GetDataDict()->GetTable(kDdIdx)->GetDescr();
-    tTableDescr* memberRows = model->GetDataDict()->GetTable(kDdIbr)->GetDescr();
-    const int32_t fields = fields_per_entity(entities);
-    int32_t fieldId = 0;
-    for (int32_t entity = 1; entity <= entities; ++entity) {
-      const int32_t record = entityRows->Append();
-      put_if(entityRows, record, "IDENTIFIER", std::to_string(entity));
-      put_if(entityRows, record, "NAME", "ENTITY_" + std::to_string(entity));
-      put_if(entityRows, record, "NUMBER", std::to_string(entity));
-      for (int32_t field = 1; field <= fields; ++field) {
-        const int32_t row = fieldRows->Append();
-        put_if(fieldRows, row, "IDENTIFIER", std::to_string(++fieldId));
-        put_if(fieldRows, row, "I_ENTITY", std::to_string(entity));
-        put_if(fieldRows, row, "NAME", "FIELD_" + std::to_string(field));
-        put_if(fieldRows, row, "NUMBER", std::to_string(field));
-        put_if(fieldRows, row, "TYPE", "VARCHAR2");
-        put_if(fieldRows, row, "LEN", "40");
-        put_if(fieldRows, row, "P_KEY", field == 1 ? "T" : "F");
-      }
-      const int32_t index = indexRows->Append();
-      put_if(indexRows, index, "IDENTIFIER", std::to_string(entity));
-      put_if(indexRows, index, "I_ENTITY", std::to_string(entity));
-      put_if(indexRows, index, "NAME", "IX_" + std::to_string(entity));
-      put_if(indexRows, index, "NUMBER", "1");
-      const int32_t member = memberRows->Append();
-      put_if(memberRows, member, "IDENTIFIER", std::to_string(entity));
-      put_if(memberRows, member, "I_INDEX", std::to_string(entity));
-      put_if(memberRows, member, "I_FIELD", std::to_string(fieldId - fields + 2));
-      if (entity < entities) {
-        const int32_t relation = relationRows->Append();
-        put_if(relationRows, relation, "IDENTIFIER", std::to_string(entity));
-        put_if(relationRows, relation, "I_PARENT", std::to_string(entity));
-        put_if(relationRows, relation, "I_CHILD", std::to_string(entity + 1));
-      }
-    }
-    model->PutSetting(id_counter_field(ID_ENT), std::to_string(entities + 1).c_str());
-    model->PutSetting(id_counter_field(ID_FLD), std::to_string(fieldId + 1).c_str());
-    model->PutSetting(id_counter_field(ID_REL), std::to_string(entities).c_str());
-    model->PutSetting(id_counter_field(ID_IDX), std::to_string(entities + 1).c_str());
-    model->PutSetting(id_counter_field(ID_IFLD), std::to_string(entities + 1).c_str());
-    for (tTableDescr* table : {entityRows, fieldRows, relationRows, indexRows, memberRows}) table->Flush();
-    for (int32_t table : {kDdEnt, kDdFld, kDdRel, kDdIdx, kDdIbr})
-      model->GetDataDict()->GetTable(table)->modified = true;
-    if (!maker->CommitModel()) environment.Fail("commit");
-    tErd* main = maker->NewDiagram("--Main--");
-    if (main == nullptr) environment.Fail("make the diagram of");
-    PlaceAll(*maker, main);
-    if (!maker->SaveDiagrams(true)) environment.Fail("save the diagram of");
-    maker->Close();
-    maker->Cleanup();
+    if (const char* failed =
+            large_model::make("Large", folder.c_str(), entities, fields_per_entity(entities)))
+      environment.Fail(failed);
   }
 
-  void PlaceAll(tModelAgent& onto, tErd* diagram) const {
-    tRef<tNumList> numbers(new tNumList(false));
-    tRef<tNumList> kinds(new tNumList(false));
-    for (int32_t id = 1; id <= entities; ++id) {
-      numbers->Push(id);
-      kinds->Push(kErdEntity);
-    }
-    onto.SetDiagramElements(diagram, numbers.Get(), kinds.Get(), nullptr, nullptr);
-    onto.CompleteRelations(diagram);
-  }
+  void PlaceAll(tModelAgent& onto, tErd* diagram) const { large_model::place_all(onto, diagram, entities); }
 
   // The model opened by a new agent with its diagram window painted once; null when it did not
   // open.
@@ -176,7 +104,7 @@ struct tSizeFixture {
     return agent;
   }
   static tErdView* Window(tModelAgent* of) {
-    tErd* main = of->FindDiagram("--Main--");
+    tErd* main = of->FindDiagram(large_model::kMainDiagram);
     return main != nullptr ? main->GetView() : nullptr;
   }
   static void Close(tBenchAgent* agent) {
@@ -230,7 +158,7 @@ void BM_OpenModelWithDiagram(benchmark::State& state) {
   for (auto _ : state) {
     tBenchAgent* agent = fixture->Open();
     state.PauseTiming();
-    tErd* main = agent != nullptr ? agent->FindDiagram("--Main--") : nullptr;
+    tErd* main = agent != nullptr ? agent->FindDiagram(large_model::kMainDiagram) : nullptr;
     whole = whole && main != nullptr && count_kind(main, kErdEntity) == fixture->entities &&
             count_kind(main, kErdRelation) == fixture->entities - 1;
     if (agent != nullptr) tSizeFixture::Close(agent);
@@ -317,10 +245,14 @@ void BM_FrameAt100(benchmark::State& state) {
 // Every entity and line of the model on a new diagram of the open model.
 void BM_PlaceEveryEntity(benchmark::State& state) {
   bool placed = true;
-  int32_t made = 0;
+  static int32_t made = 0;  // the diagrams of earlier repetitions stay in the model's list
   for (auto _ : state) {
     state.PauseTiming();
     tErd* diagram = opened->NewDiagram(("Placed " + std::to_string(++made)).c_str());
+    if (diagram == nullptr) {
+      state.SkipWithError("no new diagram");
+      return;
+    }
     state.ResumeTiming();
     fixture->PlaceAll(*opened, diagram);
     state.PauseTiming();

@@ -100,6 +100,7 @@ int32_t tGraph::AddVertex(tClassX* object) {
   auto* vertex = new tVertex(object);
   const int32_t count = vertices_->Add(vertex);
   vertexOf_.emplace(object, vertex);
+  ++vertexCount_[object];
   return count;
 }
 
@@ -108,13 +109,19 @@ void tGraph::RemoveVertex(tVertex* vertex) {
   tRef<tVertex> hold(vertex);
   DisconnectVertex(vertex);
   const int32_t index = vertices_->IndexOf(vertex);
+  listVisits_ += index != 0 ? index : vertices_->Count();
   if (index == 0) return;
   vertices_->RemoveAt(index);
+  const auto counted = vertexCount_.find(vertex->GetObject());
+  const bool others = counted != vertexCount_.end() && --counted->second > 0;
+  if (counted != vertexCount_.end() && !others) vertexCount_.erase(counted);
   const auto mapped = vertexOf_.find(vertex->GetObject());
   if (mapped == vertexOf_.end() || mapped->second != vertex) return;
   // Another vertex of the same object, if any, is found from now on.
   vertexOf_.erase(mapped);
+  if (!others) return;
   for (int32_t later = index; later <= vertices_->Count(); ++later) {
+    ++listVisits_;
     tVertex* other = vertices_->At(later);
     if (other->GetObject() == vertex->GetObject()) {
       vertexOf_.emplace(other->GetObject(), other);
@@ -126,6 +133,7 @@ void tGraph::RemoveVertex(tVertex* vertex) {
 void tGraph::AddEdge(tClassX* object, tClassX* first, tClassX* second) {
   tEdge* edge = new tEdge;
   edges_->Add(edge);
+  ++edgeCount_[object];
   edge->Init(first != nullptr ? FindVertex(first) : nullptr, second != nullptr ? FindVertex(second) : nullptr,
              object);
   edgeOf_.emplace(object, edge);
@@ -136,12 +144,18 @@ void tGraph::RemoveEdge(tEdge* edge) {
   tRef<tEdge> hold(edge);
   edge->Disconnect();
   const int32_t index = edges_->IndexOf(edge);
+  listVisits_ += index != 0 ? index : edges_->Count();
   if (index == 0) return;
   edges_->RemoveAt(index);
+  const auto counted = edgeCount_.find(edge->GetObject());
+  const bool others = counted != edgeCount_.end() && --counted->second > 0;
+  if (counted != edgeCount_.end() && !others) edgeCount_.erase(counted);
   const auto mapped = edgeOf_.find(edge->GetObject());
   if (mapped == edgeOf_.end() || mapped->second != edge) return;
   edgeOf_.erase(mapped);
+  if (!others) return;
   for (int32_t later = index; later <= edges_->Count(); ++later) {
+    ++listVisits_;
     tEdge* other = edges_->At(later);
     if (other->GetObject() == edge->GetObject()) {
       edgeOf_.emplace(other->GetObject(), other);

@@ -94,6 +94,10 @@ class tGraph : public tClassX {
 
   pVertex_tCollect* GetVertices() const { return vertices_; }
   pEdge_tCollect* GetEdges() const { return edges_; }
+  // The members of the vertex and edge lists visited by searches of them since the program
+  // started (adding and finding visit none; removing searches the list for its member); for
+  // tests of their cost.
+  static int64_t ListVisits() { return listVisits_; }
 
  private:
   pVertex_tCollect* vertices_;  // counted
@@ -101,4 +105,9 @@ class tGraph : public tClassX {
   // The first vertex and edge of each object in list order, so that finding one is a lookup.
   std::unordered_map<const tClassX*, tVertex*> vertexOf_;
   std::unordered_map<const tClassX*, tEdge*> edgeOf_;
+  // How many vertices and edges each object has, so that a removal looks for another only
+  // when there is one.
+  std::unordered_map<const tClassX*, int32_t> vertexCount_;
+  std::unordered_map<const tClassX*, int32_t> edgeCount_;
+  static inline int64_t listVisits_ = 0;
 };

@@ -1,6 +1,10 @@
 #include "graphics/label.h"
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <unordered_map>
 
 #include "graphics/rect_ops.h"
 #include "gui/font.h"
@@ -33,11 +37,50 @@ int64_t device_height(const tPainter& painter, int32_t height) {
   return window > 0 ? int64_t{height} * viewport / window : height;
 }
 
+// The sizes texts measured in a font on a device at a scale, so that a diagram's many equal
+// texts (field types, common names) and the same texts laid out again at the same zoom are
+// shaped once. A font, device and scale measure a text the same every time; the store is emptied
+// when it grows past its bound.
+class tMeasureStore {
+ public:
+  static constexpr size_t kMaxEntries = 200000;
+
+  // The key of the text in the font at the scale on a device of the kind and resolution.
+  static std::string Key(const LOGFONTA& font, const int32_t (&device)[8], const tStr& text) {
+    std::string key;
+    key.reserve(sizeof device + 24 + std::strlen(font.lfFaceName) + static_cast<size_t>(text.Length()));
+    const int32_t numbers[] = {font.lfHeight,  font.lfWidth,         font.lfEscapement, font.lfOrientation,
+                               font.lfWeight,  font.lfItalic,        font.lfUnderline,  font.lfStrikeOut,
+                               font.lfCharSet, font.lfPitchAndFamily};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key.append(reinterpret_cast<const char*>(device), sizeof device);
+    key.append(font.lfFaceName);
+    key.push_back('\0');
+    key.append(text.Str(), static_cast<size_t>(text.Length()));
+    return key;
+  }
+  template <class tMeasure>
+  static tArea SizeOf(std::string key, tMeasure measure) {
+    static std::unordered_map<std::string, tArea> sizes;
+    const auto found = sizes.find(key);
+    if (found != sizes.end()) return found->second;
+    const tArea size = measure();
+    if (sizes.size() >= kMaxEntries) sizes.clear();
+    sizes.emplace(std::move(key), size);
+    return size;
+  }
+};
+
 }  // namespace
 
 void tLabel::Measure() {
   if (tFont* font = state_.GetFont()) {
-    size_ = font->GetTextExtent(text_);
+    const LOGFONTA* description = font->GetLogFont();
+    // As the display measures at no scale (the key a window painter at 100 % gives too).
+    const int32_t display[8] = {DT_RASDISPLAY, 96, 96, MM_TEXT, 1, 1, 1, 1};
+    size_ = description == nullptr ? font->GetTextExtent(text_)
+                                   : tMeasureStore::SizeOf(tMeasureStore::Key(*description, display, text_),
+                                                           [&] { return font->GetTextExtent(text_); });
   } else {
     tRef<tFont> system(new tFont(false));
     size_ = system->GetTextExtent(text_);
@@ -51,10 +94,44 @@ void tLabel::MeasureWith(tPainter& painter) {
     Align();
     return;
   }
-  const tGState before(painter.GetState());
-  painter.SelectStyle(state_);
-  size_ = painter.GetTextSize(text_);
-  painter.SelectStyle(before);
+  const auto measure = [&] {
+    const tGState before(painter.GetState());
+    painter.SelectStyle(state_);
+    const tArea size = painter.GetTextSize(text_);
+    painter.SelectStyle(before);
+    return size;
+  };
+  tFont* font = state_.GetFont();
+  const LOGFONTA* description = font != nullptr ? font->GetLogFont() : nullptr;
+  if (description == nullptr || text_.IsEmpty()) {
+    size_ = measure();  // the painter's own font, or no text
+  } else {
+    HDC dc = painter.GetDC();
+    int32_t device[8] = {GetDeviceCaps(dc, TECHNOLOGY),
+                         GetDeviceCaps(dc, LOGPIXELSX),
+                         GetDeviceCaps(dc, LOGPIXELSY),
+                         GetMapMode(dc),
+                         1,
+                         1,
+                         1,
+                         1};
+    if (device[3] != MM_TEXT) {
+      painter.GetHorizontalScale(device[4], device[5]);
+      painter.GetVerticalScale(device[6], device[7]);
+      for (int32_t axis : {4, 6}) {
+        const int32_t common = std::gcd(device[axis], device[axis + 1]);
+        if (common > 1) {
+          device[axis] /= common;
+          device[axis + 1] /= common;
+        }
+      }
+      // A scale of one to one on both axes measures as no scale.
+      if ((device[3] == MM_ANISOTROPIC || device[3] == MM_ISOTROPIC) && device[4] == 1 && device[5] == 1 &&
+          device[6] == 1 && device[7] == 1)
+        device[3] = MM_TEXT;
+    }
+    size_ = tMeasureStore::SizeOf(tMeasureStore::Key(*description, device, text_), measure);
+  }
   Align();
 }
 

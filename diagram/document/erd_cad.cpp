@@ -362,7 +362,7 @@ bool tErdCad::AddObject(tErdObj* object, bool redraw) {
     reroute_lines_of(*this, line->GetChildEnd(), false);
   } else {
     object->UpdateFeedback();
-    object->Relayout();
+    if (object != laidOut_) object->Relayout();  // a box being placed was laid out to be placed
     if (is_box_kind(kind)) {
       auto* box = static_cast<tErdVertex*>(object);
       if (graph_.FindVertex(box) == nullptr) graph_.AddVertex(box);
@@ -561,7 +561,9 @@ void tErdCad::PlaceNewBox(tErdObj* box, bool belowUsedArea) {
   if (lastPlaced_ != nullptr) lastPlaced_->Release();
   lastPlaced_ = box;
   box->MoveTo(at);
+  laidOut_ = box;
   AddObject(box, true);
+  laidOut_ = nullptr;
   const tRect placed = box->GetBox();
   placedUsed_ = hasUsed ? rect_union(used, placed) : placed;
   placedChanges_ = GetUsedAreaChanges();

@@ -340,5 +340,6 @@ class tErdCad : public tCadBase {
   uint64_t placedChanges_ = 0;
   bool placedUsedKnown_ = false;
   std::unordered_multimap<int32_t, tErdObj*> byKey_;  // the root holds each
+  tErdObj* laidOut_ = nullptr;  // the box PlaceNewBox laid out and is adding, not counted
   static inline int64_t rootWalks_ = 0;
 };

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
@@ -45,8 +47,25 @@ tFont* font_at(tErdObj& box, int32_t index) {
 tPen* pen_at(tErdObj& box, int32_t index) {
   return dynamic_cast<tPen*>(box.GetStyle(index));
 }
-int32_t char_height(tFont* font) {
-  return font != nullptr ? font->GetCharSize().height : 16;
+// The character height (or, with tallest, the height of its tallest character) of the font,
+// measured once per font description: every line of every box asks for it.
+int32_t char_height(tFont* font, bool tallest = false) {
+  const auto measure = [&] { return tallest ? font->GetMaxCharSize().height : font->GetCharSize().height; };
+  if (font == nullptr) return 16;
+  const LOGFONTA* description = font->GetLogFont();
+  if (description == nullptr) return measure();
+  static std::unordered_map<std::string, int32_t> heights;
+  const int32_t numbers[] = {
+      tallest ? 1 : 0,       description->lfHeight,  description->lfWidth,         description->lfWeight,
+      description->lfItalic, description->lfCharSet, description->lfPitchAndFamily};
+  std::string key(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  key.append(description->lfFaceName);
+  const auto found = heights.find(key);
+  if (found != heights.end()) return found->second;
+  const int32_t height = measure();
+  if (heights.size() >= 4096) heights.clear();
+  heights.emplace(std::move(key), height);
+  return height;
 }
 int32_t line_step(tFont* font) {
   return char_height(font) + 3;
@@ -293,7 +312,7 @@ void tErdEntity::AutomaticLayout() {
     bounds = {bounds.x - margins.left, bounds.y - margins.top, bounds.width + margins.left + margins.right,
               bounds.height + margins.top + margins.bottom};
     body = bounds;
-    const int32_t titleHeight = (nameFont != nullptr ? nameFont->GetMaxCharSize().height : 16) + 3;
+    const int32_t titleHeight = char_height(nameFont, true) + 3;
     tLabel* title = tagged(
         new tLabel(Shown(name_), {body.x, body.y - titleHeight},
                    tGState(textPen.Get(), nullptr, nameFont, nullptr), tLabel::kLeft, false, kLargestText),
@@ -341,7 +360,7 @@ void tErdEntity::UserSizeLayout() {
   const int32_t width = userSize_.width;
   const int32_t height = userSize_.height;
   tFont* nameFont = font_at(*this, 12);
-  const int32_t titleHeight = (nameFont != nullptr ? nameFont->GetMaxCharSize().height : 16) + 3;
+  const int32_t titleHeight = char_height(nameFont, true) + 3;
   const bool withBody = (displayFlags & 0x89C) != 0;
   const bool fieldMode = (displayFlags & kShowName) != 0 && (displayFlags & kShowKeys) != 0;
   const tRect outer{0, 0, width - 4, height - 4};

@@ -240,7 +240,10 @@ bool tErdRelation::Straighten(bool refresh) {
   const tRect B = child_->GetFrame();
   tLocation& p0 = EndOf(parent_);
   tLocation& p3 = EndOf(child_);
-  if (parentSide_ == kLeft || parentSide_ == kRight) {
+  // A line straight already keeps its route: nothing to invalidate or route again.
+  const bool across = parentSide_ == kLeft || parentSide_ == kRight;
+  if (across ? p0.y == p3.y : p0.x == p3.x) return false;
+  if (across) {
     if (end == 1) {
       childFraction_ = side_fraction(p0.y - B.y, B.height);
       p3.y = p0.y;

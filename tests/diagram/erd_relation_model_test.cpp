@@ -191,6 +191,11 @@ TEST_F(RelationModelTest, StraightenLineEnablingAndResult) {
   for (int32_t index = 0; index < 4; ++index) EXPECT_EQ(line->GetPoint(index).y, 50);
   line->UpdateStraightFlag();
   EXPECT_TRUE(line->IsStraight());
+  // A straight line is left as it is: the batch that straightens the lines of a diagram repaints
+  // only the lines it moved.
+  EXPECT_FALSE(line->Straighten(true));
+  EXPECT_EQ(line->GetLastPoint(), (tLocation{300, 50}));
+  EXPECT_FLOAT_EQ(line->GetChildFraction(), 20.0f / 60.0f);
 
   // Greyed for a U or L route and for a Z whose ends cannot be aligned.
   tErdRelation* down = Line(-1, parent, far);

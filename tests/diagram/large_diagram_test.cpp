@@ -1,7 +1,7 @@
 // A diagram of 500 boxes in a grid, each joined to the next by a relationship line: its window
-// changes display options, zooms and fits with a bounded number of navigator paints (the lines straightened
-// on the way repaint once, from the message loop), and adding its objects, writing and reading its display
-// file find every place and line end without walking the diagram once per object.
+// opens, changes display options, zooms and fits with a bounded number of navigator paints (the lines
+// straightened on the way repaint once, from the message loop), and adding its objects, writing and reading
+// its display file find every place and line end without walking the diagram once per object.
 
 #include <gtest/gtest.h>
 
@@ -75,11 +75,15 @@ class LargeDiagramTest : public tErdWindowTest {
 
 TEST_F(LargeDiagramTest, OptionsAndZoomsPaintTheNavigatorAFewTimesNotOncePerLine) {
   Fill(*document_);
+  // Opening the window and showing its navigator paint the navigator a few times, not once per
+  // line laid out on the way.
+  const int64_t beforeOpen = tScroller::PaintCount();
   tErdView* window = Open();
   window->GetNaviWindow()->FocusNextChild(nullptr);  // the navigator instead of the zoom view
   ASSERT_FALSE(window->GetNavigatorView()->IsHidden());
   pump();
-  ASSERT_GT(tScroller::PaintCount(), 0) << "the navigator was painted";
+  ASSERT_GT(tScroller::PaintCount() - beforeOpen, 0) << "the navigator was painted";
+  EXPECT_LE(tScroller::PaintCount() - beforeOpen, kFewPaints);
 
   // A window that becomes active sets the display options it shows: the same ones move no line
   // and repaint nothing; other ones straighten the lines and repaint once.

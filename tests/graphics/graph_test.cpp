@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A diagram object that counts how many of its kind are alive.
@@ -82,6 +84,40 @@ TEST(GraphTest, LookupsAndEdgesWithoutVertices) {
   ASSERT_NE(edge, nullptr);
   EXPECT_EQ(edge->GetFrom(), nullptr);
   EXPECT_EQ(edge->GetTo(), nullptr);
+}
+
+// Removing a vertex or edge of an object with a second one finds the second from then on; an
+// object's only vertex or edge goes without a search of the rest of the list, so emptying a large
+// diagram from the front visits each member once.
+TEST(GraphTest, RemovalsFindTheObjectsOtherMemberAndSearchNoFurther) {
+  tRef<tTracked> twice(new tTracked), line(new tTracked);
+  tRef<tGraph> graph(new tGraph);
+  graph->AddVertex(twice.Get());
+  std::vector<tRef<tTracked>> boxes;
+  for (int count = 0; count < 500; ++count) {
+    boxes.emplace_back(new tTracked);
+    graph->AddVertex(boxes.back().Get());
+    graph->AddEdge(boxes.back().Get(), boxes.back().Get(), twice.Get());
+  }
+  graph->AddVertex(twice.Get());
+  graph->AddEdge(line.Get(), twice.Get(), nullptr);
+  graph->AddEdge(line.Get(), nullptr, twice.Get());
+  tVertex* second = graph->GetVertices()->At(graph->GetVertices()->Count());
+  graph->RemoveVertex(graph->FindVertex(twice.Get()));
+  EXPECT_EQ(graph->FindVertex(twice.Get()), second);
+  tEdge* secondEdge = graph->GetEdges()->At(graph->GetEdges()->Count());
+  graph->RemoveEdge(graph->FindEdge(line.Get()));
+  EXPECT_EQ(graph->FindEdge(line.Get()), secondEdge);
+
+  const int64_t before = tGraph::ListVisits();
+  for (const tRef<tTracked>& box : boxes) {
+    graph->RemoveEdgeOf(box.Get());
+    graph->RemoveVertex(graph->FindVertex(box.Get()));
+    EXPECT_EQ(graph->FindVertex(box.Get()), nullptr);
+  }
+  EXPECT_LE(tGraph::ListVisits() - before, 2 * 500) << "one visit per removal";
+  EXPECT_EQ(graph->GetVertices()->Count(), 1);
+  EXPECT_EQ(graph->FindVertex(twice.Get()), second);
 }
 
 TEST(GraphTest, DestroyingTheGraphFreesWhatNothingElseHolds) {

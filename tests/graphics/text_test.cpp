@@ -162,6 +162,45 @@ TEST_F(TextTest, FitLabelsMeasuresOnTheDevice) {
   EXPECT_EQ(empty->GetOwnBounds(), (tRect{1, 2, 0, 4}));
 }
 
+// Labels of equal texts share their measures only where font, device and scale agree: each one
+// measures as the painter measures it, whatever was measured before it.
+TEST_F(TextTest, LabelsMeasureAsTheirPainterAtEveryScaleAndFont) {
+  tRef<tFont> bold(make_text_font());
+  bold->GetLogFont()->lfWeight = FW_BOLD;
+  tRef<tFont> larger(make_text_font());
+  larger->GetLogFont()->lfHeight *= 2;
+  const char* text = "CUSTOMER_NUMBER";
+  struct tScale {
+    int32_t viewport;
+    int32_t window;
+  };
+  tSurface surface(200, 60);
+  tPainter painter(surface.dc());
+  std::vector<int32_t> widths;
+  for (int round = 0; round < 2; ++round) {  // the second round finds every measure of the first
+    for (tFont* face : {font.Get(), bold.Get(), larger.Get()}) {
+      for (const tScale scale : {tScale{1, 1}, tScale{2, 1}, tScale{1, 2}, tScale{3, 4}, tScale{200, 100}}) {
+        SCOPED_TRACE(std::to_string(scale.viewport) + "/" + std::to_string(scale.window));
+        painter.SetScale(scale.viewport, scale.window, scale.viewport, scale.window);
+        tRef<tLabel> label(new tLabel(text, {0, 0}, tGState(nullptr, nullptr, face, nullptr), 0, false, 0));
+        if (scale.viewport == 1 && scale.window == 1) {
+          EXPECT_EQ(label->GetSize(), face->GetTextExtent(text));
+        }
+        label->MeasureWith(painter);
+        painter.SetFont(face);
+        EXPECT_EQ(label->GetSize(), painter.GetTextSize(text));
+        painter.SetFont(nullptr);
+        if (round == 0) widths.push_back(label->GetSize().width);
+      }
+    }
+  }
+  painter.SetScale(1, 1, 1, 1);
+  // The fonts and scales measure differently: a store keyed too coarsely would answer alike.
+  EXPECT_NE(widths[0], widths[5]) << "bold";
+  EXPECT_NE(widths[0], widths[10]) << "twice the height";
+  EXPECT_NE(widths[1], widths[2]) << "scaled up and down";
+}
+
 TEST_F(TextTest, LayoutByLines) {
   tRef<tText> text(new tText("a\n\nb\r\nlast", {5, 7}, Style(), nullptr, 2, false));
   const int32_t lineHeight = text->GetMaxCharSize().height + 2;
