@@ -67,7 +67,9 @@ TEST(TextCaseTest, ComparesWithoutCase) {
       {"z", "\xFF", -1},  // an invalid byte orders after every character
       {"\xFF", "\xFF", 0},
       {"\xC3\x9F", "\xE1\xBA\x9E", 0},  // sharp s, small and capital
-      {"\xC3\xA9a", "\xC3\xA9", 1},
+      {"\xC3\xA9"
+       "a",
+       "\xC3\xA9", 1},  // a longer text after an equal prefix
       {"a\xFF", "a\xC3\xA9", 1},
   };
   for (const tCompareCase& testCase : cases) {
