@@ -74,14 +74,15 @@ function(dalvo_test_flags name)
   dalvo_warnings(${name})
   # Test sources are mostly expanded test macros: full optimisation and debug information cost
   # three times the compile time of the program's own code and buy the tests nothing but line
-  # tables. Benchmarks keep the program's flags.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  # tables; -Og compiles them a fifth faster than -O1 into smaller objects. Benchmarks keep the
+  # program's flags.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
   # Code of the tests that link Qt is position independent as Qt asks; all tests compile so,
   # since a precompiled header serves only code of its own kind.
   target_compile_options(${name} PRIVATE -fPIC)
   # GCC 12 reports its own string concatenation, inlined from the precompiled standard headers,
   # as out of bounds or overflowing (known false positives of -Warray-bounds and
-  # -Wstringop-overflow at -O1); the program's code keeps both warnings.
+  # -Wstringop-overflow once optimising); the program's code keeps both warnings.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()

@@ -9,6 +9,12 @@ if [ "${DALVO_SKIP_FORMAT_CHECK:-0}" = "1" ]; then
   exit 0
 fi
 cd "$root"
+# One clang-format run over all the sources (its start costs more than a file's check); only when
+# some file differs, one run a file to name them.
+if git ls-files -z -- '*.h' '*.cpp' '*.c' | xargs -0 -r clang-format --dry-run --Werror >/dev/null 2>&1; then
+  echo "format check: every source is formatted"
+  exit 0
+fi
 unformatted=()
 while IFS= read -r -d '' file; do
   clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")

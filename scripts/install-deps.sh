@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang clang-format
+  build-essential cmake ninja-build ccache pkg-config clang clang-format mold
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   tcl8.6-dev unixodbc-dev qt6-base-dev qt6-svg-dev tango-icon-theme libzip-dev libsqlite3-dev
   unixodbc libsqliteodbc

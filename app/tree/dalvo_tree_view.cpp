@@ -193,7 +193,8 @@ tDalvoTreeView::tNodeValue tDalvoTreeView::UnpackNodeValue(int32_t packed) {
 }
 
 tTreeItemCB* tDalvoTreeView::NewItemRecord(int32_t closedImage, int32_t openImage) {
-  return new tTreeNodeRecord(closedImage, openImage);
+  madeRecord_ = new tTreeNodeRecord(closedImage, openImage);
+  return madeRecord_;
 }
 
 tDalvoTreeView::tNodeValue tDalvoTreeView::GetNodeValue(HTREEITEM item) {
@@ -242,19 +243,25 @@ HTREEITEM tDalvoTreeView::InsertNode(HTREEITEM parent, const tStr& label, const 
                                      int32_t closedImage, int32_t openImage, bool sorted,
                                      tTreeItemHandler expand, tTreeItemHandler open,
                                      tTreeItemHandler select) {
+  madeRecord_ = nullptr;
   HTREEITEM item = parent == nullptr ? AddRootItem(label, closedImage, openImage)
                    : sorted          ? AddSortedChild(label, parent, closedImage, openImage)
                                      : AddLastChild(label, parent, closedImage, openImage);
+  // The insertion made the item's record (NewItemRecord): taken from there, without asking the
+  // control for it, unless another insertion took it meanwhile.
+  tTreeNodeRecord* record = madeRecord_;
+  madeRecord_ = nullptr;
   tTree* tree = GetTree();
   if (item == nullptr || tree == nullptr) return nullptr;
+  if (record == nullptr) record = dynamic_cast<tTreeNodeRecord*>(tree->GetItemData(item));
   int32_t packed = -1;
   if (!PackNodeValue(value, packed)) packed = -1;
   SetItemHandlers(item, packed, expand, open, select, make_tree_handler(&tDalvoTreeView::OnNodeDeleted),
                   nullptr);
-  if (auto* record = dynamic_cast<tTreeNodeRecord*>(tree->GetItemData(item))) {
+  if (record != nullptr) {
     record->node = value;
     record->parent = parent;
-    nodes_[tChildKey{parent, value.number}].push_back(item);
+    nodes_.emplace(tChildKey{parent, value.number}, item);
   }
   // The insertion gave the item its closed image as its image and selected image.
   SetButton(item, expand != nullptr);
@@ -265,20 +272,24 @@ bool tDalvoTreeView::OnNodeDeleted(HTREEITEM item, int32_t, NMTREEVIEWA*) {
   tTree* tree = GetTree();
   auto* record = tree != nullptr ? dynamic_cast<tTreeNodeRecord*>(tree->GetItemData(item)) : nullptr;
   if (record == nullptr) return false;
-  const auto found = nodes_.find(tChildKey{record->parent, record->node.number});
-  if (found == nodes_.end()) return false;
-  std::erase(found->second, item);
-  if (found->second.empty()) nodes_.erase(found);
+  const auto [first, last] = nodes_.equal_range(tChildKey{record->parent, record->node.number});
+  for (auto at = first; at != last; ++at) {
+    if (at->second == item) {
+      nodes_.erase(at);
+      break;
+    }
+  }
   return false;
 }
 
 HTREEITEM tDalvoTreeView::FindChildNode(HTREEITEM parent, int32_t number, int32_t kind, bool anyKind) {
   tTree* tree = GetTree();
-  const auto found = nodes_.find(tChildKey{parent, number});
-  if (tree == nullptr || parent == nullptr || found == nodes_.end()) return nullptr;
+  if (tree == nullptr || parent == nullptr) return nullptr;
+  const auto [first, last] = nodes_.equal_range(tChildKey{parent, number});
   HTREEITEM match = nullptr;
   int32_t matches = 0;
-  for (HTREEITEM candidate : found->second) {
+  for (auto at = first; at != last; ++at) {
+    HTREEITEM candidate = at->second;
     // Only a live item of this parent (a handle is never given twice).
     auto* record = dynamic_cast<tTreeNodeRecord*>(tree->GetItemData(candidate));
     if (record == nullptr || record->parent != parent || record->node.number != number) continue;
@@ -317,11 +328,13 @@ void tDalvoTreeView::GiveDragImage(HTREEITEM item, int32_t kind) {
 }
 
 std::vector<size_t> tDalvoTreeView::SortedOrder(const std::vector<tString>& labels) {
+  // Each label folded once, not at every comparison (the order is text_compare_nocase's).
+  std::vector<std::u32string> keys;
+  keys.reserve(labels.size());
+  for (const tString& label : labels) keys.push_back(text_nocase_key(label.Str()));
   std::vector<size_t> order(labels.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&labels](size_t a, size_t b) {
-    return text_compare_nocase(labels[a].Str(), labels[b].Str()) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
   return order;
 }
 
@@ -615,6 +628,7 @@ bool tDalvoTreeView::ExpandFolder(HTREEITEM item, int32_t, NMTREEVIEWA*) {
     labels.push_back(label);
   }
   std::vector<HTREEITEM> nodes(identifiers.size(), nullptr);
+  nodes_.reserve(nodes_.size() + identifiers.size());
   for (size_t index : SortedOrder(labels))
     nodes[index] =
         InsertObjectNode(item, folder.kind, folder.number, identifiers[index], labels[index], true);
@@ -679,6 +693,7 @@ bool tDalvoTreeView::ExpandDiagram(HTREEITEM item, int32_t, NMTREEVIEWA*) {
         break;
     }
   }
+  nodes_.reserve(nodes_.size() + boxes.size());
   for (size_t index : SortedOrder(labels)) {
     const tBoxNode& box = boxes[index];
     InsertNode(item, labels[index], box.value, box.image, 0, false, box.expand, box.open, box.select);

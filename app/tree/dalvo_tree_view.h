@@ -30,6 +30,7 @@ class tErdAgent;
 class tFile;
 class tMouseCursor;
 class tPopUpMenu;
+class tTreeNodeRecord;
 
 // Owner: the diagram window that made it (a counted reference). Holds counted references to its
 // diagram and to the diagram's model, the no-drop cursor, its menus and its bold font.
@@ -353,6 +354,7 @@ class tDalvoTreeView : public tTreeView {
   tErd* document_ = nullptr;     // counted
   bool suppressSelect_ = false;  // the next select callback only clears it
   tBranchFlags flags_;
+  tTreeNodeRecord* madeRecord_ = nullptr;  // the record NewItemRecord made last, while InsertNode inserts
   HIMAGELIST entityDragImages_ = nullptr;
   HIMAGELIST viewDragImages_ = nullptr;
   bool outsideDrop_ = false;
@@ -366,7 +368,7 @@ class tDalvoTreeView : public tTreeView {
   HFONT boldFont_ = nullptr;  // made on first use from the font the control draws with
   // The pane's items by parent and number, so that a notice finds its node without walking a
   // folder of thousands; usually one item a key (folders of an entity share its number).
-  std::unordered_map<tChildKey, std::vector<HTREEITEM>, tChildKeyHash> nodes_;
+  std::unordered_multimap<tChildKey, HTREEITEM, tChildKeyHash> nodes_;
 };
 
 // The record of every item of the pane: the tree's callbacks plus the node value.

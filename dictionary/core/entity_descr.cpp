@@ -1,5 +1,10 @@
 #include "dictionary/core/entity_descr.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "agents/model/agent_of.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -13,6 +18,7 @@
 #include "foundation/num_list.h"
 #include "foundation/record_descr.h"
 #include "gui/text/message_box.h"
+#include "gui/text/res_module.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
@@ -25,8 +31,28 @@ namespace {
 
 constexpr int32_t kAncestorDepthLimit = 8;
 
+// dbms is GetDbms()'s text, upper case and trimmed; the system's name is read from the catalog
+// and compared in the same form. The forms of the names read last are kept (every entity asks
+// for the same few), each with the text it was made from.
 bool is_dbms(const tStr& dbms, uint32_t textId) {
-  return upper_trimmed(dbms) == upper_trimmed(tResStr(textId));
+  struct tDbmsName {
+    uint32_t textId = 0;
+    std::string text;
+    tString upper;
+  };
+  thread_local std::vector<tDbmsName> names;
+  char text[tResStr::kMaxLength + 1];
+  const int length = tResModule::Get().LoadString(textId, text, sizeof text);
+  const std::string_view read(text, length > 0 ? static_cast<size_t>(length) : 0);
+  auto known = std::find_if(names.begin(), names.end(), [&](const tDbmsName& name) {
+    return name.textId == textId && name.text == read;
+  });
+  if (known == names.end()) {
+    if (names.size() >= 8) names.erase(names.begin());
+    names.push_back({textId, std::string(read), tString(upper_trimmed(tString(std::string(read).c_str())))});
+    known = names.end() - 1;
+  }
+  return dbms == known->upper;
 }
 
 // The rows of DDDBC are read by name: the container's NAME and LOCATION.
@@ -225,7 +251,15 @@ tTmpStr tEntityDescr::GetSourceTableName() {
 tTmpStr tEntityDescr::GetDbms() {
   tString dbms = FieldText("DBMS");
   if (dbms.IsEmpty()) dbms = ModelDbms();
-  return upper_trimmed(dbms);
+  // The entities of a model name the same few systems: the form made from the text read last is
+  // kept for the next that reads the same text.
+  thread_local tString lastText;
+  thread_local tString lastForm;
+  if (!(dbms == lastText)) {
+    lastForm = upper_trimmed(dbms);
+    lastText = dbms;
+  }
+  return lastForm;
 }
 
 tTmpStr tEntityDescr::GetConnect() {

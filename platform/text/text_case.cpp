@@ -106,29 +106,35 @@ std::string text_lower(std::string_view utf8) {
   return map_text(utf8, char_lower);
 }
 
+namespace {
+
+// The folded key of the character at pos and its length in bytes (1 for a byte that is not valid
+// UTF-8, keyed above every code point so that the order stays total).
+uint32_t nocase_key_at(std::string_view text, std::size_t pos, std::size_t& length) {
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  if (byte < 0x80) {  // as char_lower(char_upper(byte)), without the calls
+    length = 1;
+    return (byte >= 'A' && byte <= 'Z') ? byte + ('a' - 'A') : byte;
+  }
+  char32_t codePoint = 0;
+  length = utf8_decode(text, pos, codePoint);
+  if (length == 0) {
+    length = 1;
+    return 0x110000u + static_cast<unsigned char>(text[pos]);
+  }
+  return char_lower(char_upper(codePoint));
+}
+
+}  // namespace
+
 int text_compare_nocase(std::string_view a, std::string_view b) {
   std::size_t posA = 0;
   std::size_t posB = 0;
   while (posA < a.size() && posB < b.size()) {
-    // An invalid byte compares as a value above every code point, keeping the order total.
-    char32_t charA = 0;
-    char32_t charB = 0;
-    std::size_t lengthA = utf8_decode(a, posA, charA);
-    std::size_t lengthB = utf8_decode(b, posB, charB);
-    uint32_t keyA = 0;
-    uint32_t keyB = 0;
-    if (lengthA == 0) {
-      lengthA = 1;
-      keyA = 0x110000u + static_cast<unsigned char>(a[posA]);
-    } else {
-      keyA = char_lower(char_upper(charA));
-    }
-    if (lengthB == 0) {
-      lengthB = 1;
-      keyB = 0x110000u + static_cast<unsigned char>(b[posB]);
-    } else {
-      keyB = char_lower(char_upper(charB));
-    }
+    std::size_t lengthA = 0;
+    std::size_t lengthB = 0;
+    const uint32_t keyA = nocase_key_at(a, posA, lengthA);
+    const uint32_t keyB = nocase_key_at(b, posB, lengthB);
     if (keyA != keyB) {
       return keyA < keyB ? -1 : 1;
     }
@@ -138,4 +144,15 @@ int text_compare_nocase(std::string_view a, std::string_view b) {
   const bool restA = posA < a.size();
   const bool restB = posB < b.size();
   return restA == restB ? 0 : (restA ? 1 : -1);
+}
+
+std::u32string text_nocase_key(std::string_view utf8) {
+  std::u32string key;
+  key.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    std::size_t length = 0;
+    key.push_back(static_cast<char32_t>(nocase_key_at(utf8, pos, length)));
+    pos += length;
+  }
+  return key;
 }

@@ -50,6 +50,10 @@ bool utf8_valid(std::string_view text) {
   std::size_t pos = 0;
   char32_t codePoint = 0;
   while (pos < text.size()) {
+    if (static_cast<uint8_t>(text[pos]) < 0x80) {  // ASCII, most of every stored text
+      ++pos;
+      continue;
+    }
     const std::size_t length = utf8_decode(text, pos, codePoint);
     if (length == 0) {
       return false;

@@ -3,6 +3,7 @@
 // every record.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
@@ -11,9 +12,11 @@
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
+#include "foundation/code_base.h"
 #include "foundation/file_name.h"
 #include "model/data_dict.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/file_io.h"
 #include "platform/xbase/table.h"
 #include "tests/agents/agent_test_environment.h"
 
@@ -47,9 +50,17 @@ class IndexRebuildFiles : public agent_test::tAgentModelTest {
   static void ExpectIndexesMatch(const std::string& folder, int32_t table, int32_t minimumRecords) {
     const std::string path = folder + "/" + dict_table_name(table) + ".DBF";
     SCOPED_TRACE(path);
+    // Opening rebuilds an index file whose counts disagree with the table, and writes it anew:
+    // the file found on disk was whole when opening leaves it as it was.
+    const std::string indexPath = xb_native_path(folder + "/" + dict_table_name(table) + ".CDX");
+    struct stat before {};
+    ASSERT_EQ(::stat(indexPath.c_str(), &before), 0) << indexPath;
     tXbContext reader;
     tXbTable* read = reader.OpenTable(path);
     ASSERT_NE(read, nullptr) << reader.ErrorCode();
+    struct stat after {};
+    ASSERT_EQ(::stat(indexPath.c_str(), &after), 0) << indexPath;
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the index file on disk was stale and was rebuilt";
     ASSERT_GE(read->RecordCount(), minimumRecords);
     ASSERT_GT(read->IndexFileCount(), 0) << "the production index opened";
     for (tXbTag* tag = read->NextTag(nullptr); tag != nullptr; tag = read->NextTag(tag)) {
@@ -85,6 +96,33 @@ TEST_F(IndexRebuildFiles, IndexFilesOnDiskMatchTheTablesAfterTheRebuildAndAfterA
   const std::string committed = dict->ModelFolder().Str();
   ASSERT_NE(committed, working);
   for (int32_t table : {kDdEnt, kDdFld, kDdIdx, kDdIbr}) ExpectIndexesMatch(committed, table, kEntities);
+}
+
+// A commit while a batch holds index files back (a rebuild's, say, or any batch around it) writes
+// them before it copies the tables: the committed model is whole, and the working files are once
+// the batch ends.
+TEST_F(IndexRebuildFiles, ACommitInsideAnIndexBatchCommitsWholeIndexFiles) {
+  model->PutSetting("PRIM_INDEX", "T");
+  for (int32_t entity = 1; entity <= kEntities; ++entity) MakeKeyedEntity("E" + std::to_string(entity));
+  tDataDict* dict = model->GetDataDict();
+  ASSERT_NE(dict, nullptr);
+  const std::string working = tFileName(dict->GetTable(kDdIbr)->GetDescr()->DbfName()).GetPath().Str();
+  {
+    tIndexBatch outer;
+    modelAgent->UpdatePendingIndexes();  // its own batch ends inside the outer one
+    EXPECT_EQ(modelAgent->PendingIndexes().Count(), 0);
+    ASSERT_TRUE(modelAgent->CommitModel());
+    const std::string committed = dict->ModelFolder().Str();
+    ASSERT_NE(committed, working);
+    for (int32_t table : {kDdEnt, kDdFld, kDdIdx, kDdIbr}) ExpectIndexesMatch(committed, table, kEntities);
+    // The model goes on working in the batch after the commit: one more indexed entity.
+    MakeKeyedEntity("LATE");
+    modelAgent->UpdatePendingIndexes();
+  }
+  for (int32_t table : {kDdEnt, kDdFld, kDdIdx, kDdIbr}) ExpectIndexesMatch(working, table, 0);
+  ASSERT_TRUE(modelAgent->CommitModel());
+  for (int32_t table : {kDdEnt, kDdFld, kDdIdx, kDdIbr})
+    ExpectIndexesMatch(dict->ModelFolder().Str(), table, kEntities + 1);
 }
 
 }  // namespace

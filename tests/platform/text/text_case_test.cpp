@@ -66,10 +66,19 @@ TEST(TextCaseTest, ComparesWithoutCase) {
       {"", "", 0},
       {"z", "\xFF", -1},  // an invalid byte orders after every character
       {"\xFF", "\xFF", 0},
+      {"\xC3\x9F", "\xE1\xBA\x9E", 0},  // sharp s, small and capital
+      {"\xC3\xA9"
+       "a",
+       "\xC3\xA9", 1},  // a longer text after an equal prefix
+      {"a\xFF", "a\xC3\xA9", 1},
   };
   for (const tCompareCase& testCase : cases) {
     const int result = text_compare_nocase(testCase.left, testCase.right);
     EXPECT_EQ((result > 0) - (result < 0), testCase.sign) << testCase.left << " vs " << testCase.right;
+    // The folded keys a sort uses order the two texts the same way.
+    const int keys = text_nocase_key(testCase.left).compare(text_nocase_key(testCase.right));
+    EXPECT_EQ((keys > 0) - (keys < 0), testCase.sign)
+        << "keys of " << testCase.left << " vs " << testCase.right;
   }
 }
 
