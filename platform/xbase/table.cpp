@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,19 @@ bool same_name(std::string_view a, std::string_view b) {
     b.remove_suffix(1);
   }
   return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// A field name as the table's name map keys it: without trailing blanks, letters folded as
+// same_name compares them.
+std::string field_key(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') {
+    name.remove_suffix(1);
+  }
+  std::string key(name);
+  for (char& ch : key) {
+    ch = static_cast<char>(::tolower(static_cast<unsigned char>(ch)));
+  }
+  return key;
 }
 
 // What identifies a file's content on disk: device, inode, size and modification time.
@@ -122,9 +136,12 @@ std::string tXbTable::ProductionIndexPath() const {
 
 void tXbTable::BuildFields() {
   fields_.clear();
+  fieldNumbers_.clear();
   const std::vector<tXbFieldLayout>& layout = dbf_->Header().fields;
   for (std::size_t index = 0; index < layout.size(); ++index) {
     fields_.push_back(std::make_unique<tXbField>(*this, static_cast<int32_t>(index), layout[index]));
+    // The first of two fields of one name is the one found.
+    fieldNumbers_.emplace(field_key(fields_.back()->Name()), static_cast<int32_t>(index + 1));
   }
   ResetRecordState();
 }
@@ -265,6 +282,7 @@ int32_t tXbTable::CloseFiles() {
   }
   keep(dbf_->Close());
   fields_.clear();
+  fieldNumbers_.clear();
   return result;
 }
 
@@ -411,12 +429,8 @@ int32_t tXbTable::FieldNumber(std::string_view name) const {
   while (!name.empty() && name.front() == ' ') {
     name.remove_prefix(1);
   }
-  for (std::size_t index = 0; index < fields_.size(); ++index) {
-    if (same_name(fields_[index]->Name(), name)) {
-      return static_cast<int32_t>(index + 1);
-    }
-  }
-  return 0;
+  const auto found = fieldNumbers_.find(field_key(name));
+  return found != fieldNumbers_.end() ? found->second : 0;
 }
 
 int32_t tXbTable::ReadMemo(int32_t fieldIndex, const char* image, std::string& text) const {

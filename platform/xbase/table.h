@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/xbase/dbf_file.h"
@@ -235,6 +236,7 @@ class tXbTable {
   std::vector<std::unique_ptr<tXbIndexFile>> indexFiles_;
   std::vector<std::string> indexStamps_;  // per index file: what the file on disk was when last seen
   std::vector<std::unique_ptr<tXbField>> fields_;
+  std::unordered_map<std::string, int32_t> fieldNumbers_;  // folded name (field_key) -> number
   tXbTableLock lock_;
 
   std::vector<char> buffer_;                     // the current record as it is now
