@@ -125,9 +125,12 @@ void tPainter::SetPen(tPen* pen) {
   tPen* wanted = pen != nullptr ? pen : default_pen();
   tPen* old = current_.GetPen();
   if (wanted == old) return;
-  wanted->CreateHandle();
-  SelectObject(dc_, wanted->GetHandle());
-  if (old != nullptr) old->DeleteHandle();
+  // Boxes and labels mostly bring pens equal to the one selected: that GDI pen stays selected.
+  if (old == nullptr || !wanted->TakeHandleOf(*old)) {
+    wanted->CreateHandle();
+    SelectObject(dc_, wanted->GetHandle());
+    if (old != nullptr) old->DeleteHandle();
+  }
   current_.SetPen(wanted);
   SetTextColor(dc_, wanted->GetColor());
 }

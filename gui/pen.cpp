@@ -17,6 +17,9 @@ tPen::~tPen() {
 
 void tPen::CreateHandle() {
   if (handle_ != nullptr) return;
+  handleWidth_ = width_;
+  handleStyle_ = style_;
+  handleColour_ = colour_;
   int stockIndex = -1;
   if (style_ == PS_SOLID && width_ == 1 && colour_ == 0xFFFFFF)
     stockIndex = WHITE_PEN;
@@ -37,6 +40,20 @@ void tPen::DeleteHandle() {
   if (handle_ == nullptr) return;
   if (!stock_) DeleteObject(handle_);
   handle_ = nullptr;
+}
+
+bool tPen::TakeHandleOf(tPen& other) {
+  if (handle_ != nullptr || other.handle_ == nullptr || &other == this) return false;
+  if (other.handleWidth_ != width_ || other.handleStyle_ != style_ || other.handleColour_ != colour_)
+    return false;
+  handle_ = other.handle_;
+  stock_ = other.stock_;
+  handleWidth_ = width_;
+  handleStyle_ = style_;
+  handleColour_ = colour_;
+  other.handle_ = nullptr;
+  other.stock_ = false;
+  return true;
 }
 
 bool tPen::Write(tFile& file) const {

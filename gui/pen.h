@@ -32,6 +32,10 @@ class tPen : public tClassX {
   void CreateHandle();
   // Deletes an own handle (never a stock one) and forgets it.
   void DeleteHandle();
+  // Takes over the other pen's handle when this pen has none and the handle was made for this
+  // pen's description (a painter going from one pen to an equal one keeps the GDI pen it has
+  // selected); the other pen is left without one. False, and nothing changes, otherwise.
+  bool TakeHandleOf(tPen& other);
 
   HPEN GetHandle() const { return handle_; }
   bool IsStock() const { return stock_; }
@@ -51,6 +55,10 @@ class tPen : public tClassX {
   COLORREF colour_;  // also the text colour of a painter that selects the pen
   HPEN handle_ = nullptr;
   bool stock_ = false;  // handle_ is a stock object of the system
+  // The description handle_ was made for (the description may change after).
+  int32_t handleWidth_ = 0;
+  uint32_t handleStyle_ = 0;
+  COLORREF handleColour_ = 0;
 };
 
 // The pen a painter selects when asked for none: width 0, solid, the window text colour.
