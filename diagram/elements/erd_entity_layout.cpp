@@ -486,8 +486,10 @@ void tErdEntity::BuildPicture(tPainter& painter) {
   tLabel* title = nullptr;
   for (int32_t index = 1; index <= children->Count(); ++index) {
     tGraphic* child = child_at(children, index);
-    if (auto* label = dynamic_cast<tLabel*>(child)) label->MeasureWith(painter);
-    if (auto* text = dynamic_cast<tText*>(child)) text->FitLabels(painter);
+    if (auto* label = dynamic_cast<tLabel*>(child))
+      label->MeasureWith(painter);
+    else if (auto* text = dynamic_cast<tText*>(child))  // never a label as well
+      text->FitLabels(painter);
     if ((child->flags & kTitleTag) != 0) title = static_cast<tLabel*>(child);
     if ((child->flags & ~(tGraphic::kLabelTag | tGraphic::kTextTag)) == 0) {
       const tRect box = child->GetBox();
