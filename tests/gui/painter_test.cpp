@@ -191,6 +191,44 @@ TEST_F(PainterTest, SelectingTheCurrentOrDefaultPen) {
   EXPECT_EQ(surface.At(10, 9), kWhite);  // width 0: one pixel
 }
 
+// Going to a pen equal to the selected one keeps the GDI pen selected (it passes to the new pen);
+// a pen whose description changed since its handle was made does not pass a stale one on.
+TEST_F(PainterTest, AnEqualPenTakesOverTheSelectedGdiPen) {
+  tSurface surface(20, 20);
+  tPainter painter(surface.dc());
+  tRef<tPen> first(new tPen(kRed, PS_SOLID, 2));
+  tRef<tPen> equal(new tPen(kRed, PS_SOLID, 2));
+  painter.SetPen(first.Get());
+  HPEN handle = first->GetHandle();
+  ASSERT_NE(handle, nullptr);
+  SetTextColor(surface.dc(), RGB(1, 2, 3));
+  painter.SetPen(equal.Get());
+  EXPECT_EQ(painter.GetState().GetPen(), equal.Get());
+  EXPECT_EQ(equal->GetHandle(), handle);
+  EXPECT_EQ(first->GetHandle(), nullptr);
+  EXPECT_EQ(GetCurrentObject(surface.dc(), OBJ_PEN), handle);
+  EXPECT_EQ(GetTextColor(surface.dc()), kRed);
+  painter.DrawLine({2, 10}, {18, 10});
+  EXPECT_EQ(surface.At(10, 10), kRed);
+
+  // The selected pen turns blue after its handle was made: a blue pen gets its own handle.
+  equal->SetColor(kBlue);
+  tRef<tPen> blue(new tPen(kBlue, PS_SOLID, 2));
+  painter.SetPen(blue.Get());
+  EXPECT_NE(blue->GetHandle(), nullptr);
+  EXPECT_EQ(equal->GetHandle(), nullptr);
+  EXPECT_EQ(GetCurrentObject(surface.dc(), OBJ_PEN), blue->GetHandle());
+  painter.DrawLine({2, 4}, {18, 4});
+  EXPECT_EQ(surface.At(10, 4), kBlue);
+
+  // Another description never takes the handle.
+  tRef<tPen> thin(new tPen(kBlue, PS_SOLID, 0));
+  EXPECT_FALSE(thin->TakeHandleOf(*blue));
+  EXPECT_EQ(thin->GetHandle(), nullptr);
+  painter.SetPen(nullptr);
+  EXPECT_EQ(blue->GetHandle(), nullptr);
+}
+
 TEST_F(PainterTest, PainterEndSelectsBackWhatTheContextHeld) {
   tSurface surface(10, 10);
   HGDIOBJ pen = GetCurrentObject(surface.dc(), OBJ_PEN);

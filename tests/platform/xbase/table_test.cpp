@@ -82,6 +82,10 @@ TEST_F(tTableTest, FieldFactsByNumberAndName) {
     EXPECT_EQ(table->FieldByName(std::string(expected.name) + "  "), field);
   }
   EXPECT_EQ(table->FieldNumber("name"), 1);
+  EXPECT_EQ(table->FieldNumber("  bOrN  "), 3);  // blanks around, letters of either case
+  EXPECT_EQ(table->FieldNumber(""), 0);
+  EXPECT_EQ(table->FieldNumber("NAM"), 0);
+  EXPECT_EQ(table->FieldNumber("NAMEX"), 0);
   context.ClearError();
   EXPECT_EQ(table->FieldByNumber(0), nullptr);
   EXPECT_EQ(context.ErrorCode(), kXbErrFieldName);
