@@ -86,7 +86,7 @@ wait_window() {
 start() {
   DALVO_HOME="$home" "$program" "$@" >"$work/dalvo.out" 2>"$work/dalvo.err" &
   dalvo=$!
-  window="$(find_window '^Dalvo Version 8$' 20)"
+  window="$(find_window '^Dalvo Version 8$' "${start_wait:-20}")"
   [ -n "$window" ] || fail "no window captioned Dalvo Version 8"
   sleep 1
   xdotool windowsize --sync "$window" 1200 900
@@ -157,6 +157,19 @@ place_entity() {
   xdotool windowfocus --sync "$window"
   xdotool mousemove 600 400 click 1
   sleep 0.5
+  import -window root -crop 240x120+480+340 "$work/place_before.png" 2>/dev/null || true
+  # A loaded machine may lose the tool's keys or the click: the steps are taken again, once, when
+  # no box showed at the place within 15 s.
+  local attempt
+  for attempt in 1 2; do
+    entity_tool_click
+    area_changed "$work/place_before.png" 15 && break
+  done
+  xdotool mousemove 122 39 click 1
+  sleep 0.3
+}
+# Edit > Add > Entity by keys, then the click into the drawing at (600, 400).
+entity_tool_click() {
   local shown
   shown="$(shown_windows)"
   open_menu alt+e
@@ -165,9 +178,17 @@ place_entity() {
   xdotool key e
   wait_shown_windows -le "$shown"
   xdotool mousemove 600 400 click 1
-  sleep 1
-  xdotool mousemove 122 39 click 1
-  sleep 0.3
+}
+# Waits up to the seconds until the screen around (600, 400) differs from the picture.
+area_changed() {
+  local deadline=$((SECONDS + $2)) diff
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    import -window root -crop 240x120+480+340 "$work/place_after.png" 2>/dev/null || true
+    diff="$(compare -metric AE "$1" "$work/place_after.png" null: 2>&1 || true)"
+    [ -n "$diff" ] && [ "${diff%% *}" != "0" ] && return 0
+    sleep 0.25
+  done
+  return 1
 }
 
 # A File menu item by Alt+F and its mnemonic.

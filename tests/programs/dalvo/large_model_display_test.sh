@@ -16,6 +16,8 @@ grabs="dalvo_large"
 source "$(dirname "$0")/display_helpers.sh"
 display_setup
 
+# A loaded machine reads the large model slowly before the main window shows: up to 90 s.
+start_wait=90
 # The first start fills the program folder with the program-wide tables.
 start
 quit
