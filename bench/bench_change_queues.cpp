@@ -12,42 +12,16 @@
 #include <string>
 
 #include "agents/model_agent.h"
+#include "bench/agent_bench_support.h"
 #include "bench/bench_main.h"
 #include "diagram/document/erd.h"
 
 namespace {
 
+using agent_bench::tBenchAgent;
+using agent_bench::tCountingErd;
+
 constexpr int32_t kSizes[] = {100, 500, 2500, 10000};
-
-// A diagram that counts the keys handed to it.
-class tCountingErd : public tErd {
- public:
-  void OnEntityCreated(tObjKey) override { ++calls; }
-  void OnRelationCreated(tObjKey) override { ++calls; }
-  void OnSubCategoryCreated(tObjKey) override { ++calls; }
-  void OnViewCreated(tObjKey) override { ++calls; }
-  void RefreshEntity(tObjKey) override { ++calls; }
-  void RefreshRelation(tObjKey) override { ++calls; }
-  void RefreshSubCategory(tObjKey) override { ++calls; }
-  void RefreshView(tObjKey) override { ++calls; }
-  void RemoveRelation(tObjKey) override { ++calls; }
-  void RemoveSubCategory(tObjKey) override { ++calls; }
-  void RemoveEntity(tObjKey) override { ++calls; }
-  void RemoveView(tObjKey) override { ++calls; }
-  void PlaceNewRelation(tErdObj*) override { ++calls; }
-  void PlaceNewSubCategory(tErdObj*) override { ++calls; }
-  bool RefreshEmbeddedDiagrams(const tStr&, bool, bool) override { return false; }
-  void HideEmbeddedDiagramsNamed(const tStr&, bool) override {}
-  void ForgetEmbeddedMembers(const tStr&) override {}
-  int64_t calls = 0;
-};
-
-class tBenchAgent : public tModelAgent {
- protected:
-  void OpenIndexPrompt() override {}
-  void ShowIndexPrompt(const tStr&) override {}
-  void CloseIndexPrompt() override {}
-};
 
 struct tAgentWithDiagrams {
   tAgentWithDiagrams() : agent(new tBenchAgent) {

@@ -20,23 +20,20 @@
 #include <vector>
 
 #include "agents/model_agent.h"
+#include "bench/agent_bench_support.h"
 #include "bench/bench_main.h"
 #include "bench/model_bench_support.h"
+#include "bench/size_runs.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"
 
 namespace {
 
+using agent_bench::tBenchAgent;
+
 constexpr int32_t kSizes[] = {100, 500, 2500, 10000};
 constexpr int32_t kFieldsPerEntity = 2;
-
-class tBenchAgent : public tModelAgent {
- protected:
-  void OpenIndexPrompt() override {}
-  void ShowIndexPrompt(const tStr&) override {}
-  void CloseIndexPrompt() override {}
-};
 
 int32_t entities = 0;
 int repetitions = 5;
@@ -44,19 +41,6 @@ tBenchAgent* agent = nullptr;
 
 tTableDescr* dict_table(int32_t table) {
   return agent->GetModel()->GetDataDict()->GetTable(table)->GetDescr();
-}
-
-void add_indexes() {
-  tTableDescr* indexes = dict_table(kDdIdx);
-  for (int32_t entity = 1; entity <= entities; ++entity) {
-    const int32_t record = indexes->Append();
-    model_bench::put(indexes, record, "IDENTIFIER", std::to_string(entity));
-    model_bench::put(indexes, record, "I_ENTITY", std::to_string(entity));
-    model_bench::put(indexes, record, "NAME", "PK_" + std::to_string(entity));
-    model_bench::put(indexes, record, "P_INDEX", "T");
-    model_bench::put(indexes, record, "EXP_BUILD", "T");
-  }
-  indexes->Flush();
 }
 
 // Every member out, the member table packed.
@@ -97,7 +81,7 @@ int run_size(int32_t size, int argc, char** argv, int out) {
   agent = held.Get();
   entities = size;
   if (!agent->OpenModel("Bench", model.Folder().c_str(), tDataModel::kOpenWritable, false, false)) return 1;
-  add_indexes();
+  agent_bench::add_primary_indexes(agent->GetModel(), entities);
   tMedianReporter reporter;
   benchmark::RegisterBenchmark(("BM_RebuildPendingIndexes/" + std::to_string(size)).c_str(),
                                BM_RebuildPendingIndexes)
@@ -124,13 +108,7 @@ std::vector<int32_t> chosen_sizes(int& argc, char** argv) {
     if (argument.rfind("--index_repetitions=", 0) == 0) {
       repetitions = std::max(1, std::atoi(argument.c_str() + std::strlen("--index_repetitions=")));
     } else if (argument.rfind("--index_sizes=", 0) == 0) {
-      sizes.clear();
-      for (size_t start = std::strlen("--index_sizes="); start < argument.size();) {
-        const size_t comma = argument.find(',', start);
-        const int32_t size = std::atoi(argument.substr(start, comma - start).c_str());
-        if (size > 0) sizes.push_back(size);
-        start = comma == std::string::npos ? argument.size() : comma + 1;
-      }
+      sizes = size_runs::size_list(argument.substr(std::strlen("--index_sizes=")));
     } else {
       ++index;
       continue;
@@ -147,30 +125,10 @@ int main(int argc, char** argv) {
   const std::vector<int32_t> sizes = chosen_sizes(argc, argv);
   std::map<int32_t, double> medians;
   for (int32_t size : sizes) {
-    int channel[2];
-    if (pipe(channel) != 0) return 1;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child < 0) return 1;
-    if (child == 0) {
-      close(channel[0]);
-      const int result = run_size(size, argc, argv, channel[1]);
-      close(channel[1]);
-      std::fflush(stdout);
-      _exit(result);
-    }
-    close(channel[1]);
-    std::string answer;
-    char buffer[128];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
-      answer.append(buffer, static_cast<size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "the run of %d entities failed\n", size);
-      return 1;
-    }
-    medians[size] = std::stod(answer);
+    const std::optional<std::string> answer =
+        size_runs::run_in_child(size, [&](int channel) { return run_size(size, argc, argv, channel); });
+    if (!answer) return 1;
+    medians[size] = std::stod(*answer);
   }
   std::printf("\nmedian ms per rebuild of every index, and the growth from the size before\n");
   std::printf("  %-26s", "BM_RebuildPendingIndexes");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "agents/model_agent.h"
+#include "bench/agent_bench_support.h"
 #include "bench/bench_main.h"
 #include "bench/model_bench_support.h"
 #include "model/data_dict.h"
@@ -16,38 +17,10 @@
 
 namespace {
 
+using agent_bench::tBenchAgent;
+using agent_bench::tCountingErd;
+
 using model_bench::bench_model;
-
-// A diagram that counts the keys handed to it.
-class tCountingErd : public tErd {
- public:
-  void OnEntityCreated(tObjKey) override { ++calls; }
-  void OnRelationCreated(tObjKey) override { ++calls; }
-  void OnSubCategoryCreated(tObjKey) override { ++calls; }
-  void OnViewCreated(tObjKey) override { ++calls; }
-  void RefreshEntity(tObjKey) override { ++calls; }
-  void RefreshRelation(tObjKey) override { ++calls; }
-  void RefreshSubCategory(tObjKey) override { ++calls; }
-  void RefreshView(tObjKey) override { ++calls; }
-  void RemoveRelation(tObjKey) override { ++calls; }
-  void RemoveSubCategory(tObjKey) override { ++calls; }
-  void RemoveEntity(tObjKey) override { ++calls; }
-  void RemoveView(tObjKey) override { ++calls; }
-  void PlaceNewRelation(tErdObj*) override { ++calls; }
-  void PlaceNewSubCategory(tErdObj*) override { ++calls; }
-  bool RefreshEmbeddedDiagrams(const tStr&, bool, bool) override { return false; }
-  void HideEmbeddedDiagramsNamed(const tStr&, bool) override {}
-  void ForgetEmbeddedMembers(const tStr&) override {}
-  int64_t calls = 0;
-};
-
-// No window: the index prompt is left out.
-class tBenchAgent : public tModelAgent {
- protected:
-  void OpenIndexPrompt() override {}
-  void ShowIndexPrompt(const tStr&) override {}
-  void CloseIndexPrompt() override {}
-};
 
 void BM_ApplyChanges(benchmark::State& state) {
   tRef<tBenchAgent> agent(new tBenchAgent);
@@ -72,20 +45,6 @@ void BM_ApplyChanges(benchmark::State& state) {
       static_cast<double>(diagrams[0]->calls) / static_cast<double>(state.iterations());
 }
 
-// One primary index per entity over its key field (the first field of each entity).
-void add_indexes(tDataModel* model) {
-  tTableDescr* indexes = model->GetDataDict()->GetTable(kDdIdx)->GetDescr();
-  for (int32_t entity = 1; entity <= model_bench::kEntities; ++entity) {
-    const int32_t record = indexes->Append();
-    model_bench::put(indexes, record, "IDENTIFIER", std::to_string(entity));
-    model_bench::put(indexes, record, "I_ENTITY", std::to_string(entity));
-    model_bench::put(indexes, record, "NAME", "PK_" + std::to_string(entity));
-    model_bench::put(indexes, record, "P_INDEX", "T");
-    model_bench::put(indexes, record, "EXP_BUILD", "T");
-  }
-  indexes->Flush();
-}
-
 void BM_UpdatePendingIndexes(benchmark::State& state) {
   tRef<tBenchAgent> agent(new tBenchAgent);
   if (!agent->OpenModel("Bench", bench_model().Folder().c_str(), tDataModel::kOpenWritable, false, false)) {
@@ -93,7 +52,7 @@ void BM_UpdatePendingIndexes(benchmark::State& state) {
     return;
   }
   tDataModel* model = agent->GetModel();
-  add_indexes(model);
+  agent_bench::add_primary_indexes(model, model_bench::kEntities);
   for (auto _ : state) {
     for (int32_t index = 1; index <= model_bench::kEntities; ++index) agent->AddPendingIndex(index);
     agent->UpdatePendingIndexes();

@@ -25,6 +25,7 @@
 #include "bench/bench_main.h"
 #include "bench/box_bench_support.h"
 #include "bench/model_bench_support.h"
+#include "bench/size_runs.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_obj.h"
 #include "gui/gui.h"
@@ -289,13 +290,7 @@ std::vector<int32_t> chosen_sizes(int& argc, char** argv) {
   for (int index = 1; index < argc; ++index) {
     const std::string argument = argv[index];
     if (argument.rfind(option, 0) != 0) continue;
-    sizes.clear();
-    for (size_t start = option.size(); start < argument.size();) {
-      const size_t comma = argument.find(',', start);
-      const int32_t size = std::atoi(argument.substr(start, comma - start).c_str());
-      if (size > 0) sizes.push_back(size);
-      start = comma == std::string::npos ? argument.size() : comma + 1;
-    }
+    sizes = size_runs::size_list(argument.substr(option.size()));
     for (int later = index; later + 1 < argc; ++later) argv[later] = argv[later + 1];
     --argc;
     break;
@@ -307,37 +302,10 @@ int main(int argc, char** argv) {
   const std::vector<int32_t> sizes = chosen_sizes(argc, argv);
   std::map<std::string, std::map<int32_t, double>> medians;
   for (int32_t size : sizes) {
-    int channel[2];
-    if (pipe(channel) != 0) return 1;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child < 0) return 1;
-    if (child == 0) {
-      close(channel[0]);
-      const int result = run_size(size, argc, argv, channel[1]);
-      close(channel[1]);
-      std::fflush(stdout);
-      _exit(result);
-    }
-    close(channel[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
-      answer.append(buffer, static_cast<size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "the run of %d entities failed\n", size);
-      return 1;
-    }
-    for (size_t start = 0; start < answer.size();) {
-      const size_t end = answer.find('\n', start);
-      const std::string line = answer.substr(start, end - start);
-      const size_t blank = line.find(' ');
-      if (blank != std::string::npos)
-        medians[line.substr(0, blank)][size] = std::stod(line.substr(blank + 1));
-      start = end == std::string::npos ? answer.size() : end + 1;
-    }
+    const std::optional<std::string> answer =
+        size_runs::run_in_child(size, [&](int channel) { return run_size(size, argc, argv, channel); });
+    if (!answer) return 1;
+    size_runs::read_medians(*answer, size, medians);
   }
   std::printf("\nmedian ms per operation, and the growth from the size before (size grows x2.5, x2, x2)\n");
   for (const tOperation& operation : kOperations) {
