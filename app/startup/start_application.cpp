@@ -34,6 +34,7 @@
 #include "diagram/document/paste_dialog_runner.h"
 #include "diagram/elements/erd_model_box.h"
 #include "diagram/elements/erd_text.h"
+#include "dialogs/install_dictionary_dialogs.h"
 #include "foundation/class_x.h"
 #include "foundation/code_base.h"
 #include "foundation/table_descr.h"
@@ -262,6 +263,7 @@ void install_frame_services() {
   set_erd_window_maker(tDalvoView::MakeDiagramWindow);
   install_model_dialogs();
   install_diagram_dialogs();
+  install_dictionary_dialogs();
   install_create_drop_command();
 }
 
