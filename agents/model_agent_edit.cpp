@@ -512,7 +512,7 @@ bool tModelAgent::AskDisplayName(const tStr& title, const tStr& diagramName, tSt
 }
 
 bool tModelAgent::CopyFields(tErd*, tObjKey entityKey) {
-  tCopyFieldDialog* dialog = edit_dialogs().copyFields;
+  tCopyFieldsPrompt* dialog = edit_dialogs().copyFields;
   if (model_ != nullptr && dialog != nullptr && dialog->Run(model_, entityKey.GetNumber())) ApplyChanges();
   return true;
 }
