@@ -76,8 +76,8 @@ tCopyFieldDialog::tCopyFieldDialog(tWindow* parent, tDataModel* model, int32_t s
   fieldList_ = new tMultiListBox(make.Area(14, 18, 134, 95), this, true);
   selectButtons_[kSelectAll] =
       make.Push(155, 37, 60, 14, tStr("Select All"), make_handler(&tCopyFieldDialog::OnSelectAll));
-  selectButtons_[kInvert] =
-      make.Push(155, 58, 60, 14, tStr("Invert Selection"), make_handler(&tCopyFieldDialog::OnInvertSelection));
+  selectButtons_[kInvert] = make.Push(155, 58, 60, 14, tStr("Invert Selection"),
+                                      make_handler(&tCopyFieldDialog::OnInvertSelection));
   selectButtons_[kUnselectAll] =
       make.Push(155, 79, 60, 14, tStr("UnSelect All"), make_handler(&tCopyFieldDialog::OnUnselectAll));
   make.EndGroup();
@@ -87,7 +87,7 @@ tCopyFieldDialog::tCopyFieldDialog(tWindow* parent, tDataModel* model, int32_t s
   deleteBox_ =
       make.Check(7, 129, 78, 10, tStr("Delete After Copy"), make_handler(&tCopyFieldDialog::OnModeChange));
   keyBox_ = make.Check(88, 129, 60, 10, tStr("Copy as PK"), make_handler(&tCopyFieldDialog::OnModeChange));
-  make.OkCancelHelp(219, 129, 50, 54, make_handler(&tCopyFieldDialog::OnOk));
+  ok_ = make.OkCancelHelp(219, 129, 50, 54, make_handler(&tCopyFieldDialog::OnOk));
   SetHelpTopic(kHelpTopic);
 
   FillLists();
@@ -209,7 +209,8 @@ bool tCopyFieldDialog::OnOk(tClassX*, int32_t) {
         continue;
       }
       kept.Push(fieldId);
-      if (agent != nullptr) agent->ReportFinding3(IDS_FIELD_NOT_COPIED, name, sourceName, entity_name(model_, targetId));
+      if (agent != nullptr)
+        agent->ReportFinding3(IDS_FIELD_NOT_COPIED, name, sourceName, entity_name(model_, targetId));
     }
   }
   if ((mode_ % kAsKey) == kDeleteAfter) DeleteCopiedFields(kept);

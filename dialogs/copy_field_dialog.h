@@ -39,6 +39,7 @@ class tCopyFieldDialog : public tDialog {
   tCheckBox* GetDeleteBox() const { return deleteBox_; }
   tCheckBox* GetKeyBox() const { return keyBox_; }
   tPushButton* GetSelectButton(int32_t index) const { return selectButtons_[index]; }  // all, invert, none
+  tPushButton* GetOk() const { return ok_; }
   const tNumList& GetEntityIds() const { return entityIds_; }
   const tNumList& GetFieldIds() const { return fieldIds_; }
 
@@ -66,6 +67,7 @@ class tCopyFieldDialog : public tDialog {
   tCheckBox* deleteBox_ = nullptr;
   tCheckBox* keyBox_ = nullptr;
   tPushButton* selectButtons_[3] = {};
+  tPushButton* ok_ = nullptr;
 };
 
 // Runs "Copy Fields" for the entity over the main frame; true when anything was copied.

@@ -88,8 +88,8 @@ tTmpStr tModifyDomainDialog::DisplayValue(tDataModel* model, tDescriptor* record
 }
 
 tModifyDomainDialog::tModifyDomainDialog(tWindow* parent, tDataModel* model, tDescriptor* domain,
-                                         const tStr& attribute, const tStr& newValue, tEntityFieldsDescr* fields,
-                                         bool typeMode, bool numeric)
+                                         const tStr& attribute, const tStr& newValue,
+                                         tEntityFieldsDescr* fields, bool typeMode, bool numeric)
     : tDialog(tRect{46, 34, 259, 175}, parent),
       model_(model),
       domain_(domain),
@@ -106,7 +106,8 @@ tModifyDomainDialog::tModifyDomainDialog(tWindow* parent, tDataModel* model, tDe
   make.Label(7, 7, 34, 8, tStr("Domain:"));
   make.Label(42, 5, 86, 13, field_text(domain_, "D_NAME"));
   make.Label(132, 7, 34, 8, tStr("Attribute:"));
-  attributeText_ = make.Label(166, 6, 86, 13, typeMode_ ? tTmpStr("Type") : AttributeTitle(domain_, attribute_));
+  attributeText_ =
+      make.Label(166, 6, 86, 13, typeMode_ ? tTmpStr("Type") : AttributeTitle(domain_, attribute_));
   make.Group(7, 22, 250, 32, tStr("Value"));
   make.Label(14, 35, 26, 8, tStr("Current:"));
   const tString shownCurrent = typeMode_ ? tString(domain_name(model_, currentValue_))
@@ -129,11 +130,11 @@ tModifyDomainDialog::tModifyDomainDialog(tWindow* parent, tDataModel* model, tDe
       make.Push(184, 94, 68, 14, tStr("Select Same Value"), make_handler(&tModifyDomainDialog::OnSelectSame));
   selectButtons_[kUnselectAll] =
       make.Push(184, 113, 68, 14, tStr("UnSelect All"), make_handler(&tModifyDomainDialog::OnUnselectAll));
-  selectButtons_[kInvert] =
-      make.Push(184, 133, 68, 14, tStr("Invert Selection"), make_handler(&tModifyDomainDialog::OnInvertSelection));
+  selectButtons_[kInvert] = make.Push(184, 133, 68, 14, tStr("Invert Selection"),
+                                      make_handler(&tModifyDomainDialog::OnInvertSelection));
   for (tPushButton* button : selectButtons_) button->Enable(!typeMode_);
-  tPushButton* ok = make.Push(7, 154, 50, 14, tStr("&OK"), make_handler(&tModifyDomainDialog::OnOk));
-  ok->SetDefault(true);
+  ok_ = make.Push(7, 154, 50, 14, tStr("&OK"), make_handler(&tModifyDomainDialog::OnOk));
+  ok_->SetDefault(true);
   tPushButton* cancel = make.Push(105, 154, 50, 14, tStr("Cancel"), nullptr);
   tRef<tDialogButtons> shared(new tDialogButtons());
   cancel->SetHandler(shared.Get(), make_handler(&tDialogButtons::OnCancel), 0);

@@ -35,15 +35,19 @@ class tModifyDomainDialog : public tDialog {
   // The text shown for a stored value of the record's attribute: the title of a default or rule
   // for I_DEFAULT and I_RULE, "Yes" or "No" for a logical column, the label of a coded value
   // (the meta VALUES list), else the value itself.
-  static tTmpStr DisplayValue(tDataModel* model, tDescriptor* record, const tStr& attribute, const tStr& value);
+  static tTmpStr DisplayValue(tDataModel* model, tDescriptor* record, const tStr& attribute,
+                              const tStr& value);
 
   bool IsTypeMode() const { return typeMode_; }
   tMultiListBox* GetList() const { return list_; }
   tTextBox* GetCurrentText() const { return currentText_; }
   tTextBox* GetNewText() const { return newText_; }
   tTextBox* GetAttributeText() const { return attributeText_; }
-  tPushButton* GetSelectButton(int32_t index) const { return selectButtons_[index]; }  // all, same, none, invert
+  tPushButton* GetSelectButton(int32_t index) const {
+    return selectButtons_[index];
+  }  // all, same, none, invert
   const tNumList& GetFieldIds() const { return fieldIds_; }
+  tPushButton* GetOk() const { return ok_; }
 
   bool OnSelect(tClassX*, int32_t);
   bool OnSelectAll(tClassX*, int32_t);
@@ -55,8 +59,8 @@ class tModifyDomainDialog : public tDialog {
  private:
   void FillList(tEntityFieldsDescr* fields);
 
-  tDataModel* model_;     // counted
-  tDescriptor* domain_;   // counted
+  tDataModel* model_;    // counted
+  tDescriptor* domain_;  // counted
   tString attribute_;
   tString newValue_;      // trimmed
   tString currentValue_;  // the domain's, trimmed
@@ -69,4 +73,5 @@ class tModifyDomainDialog : public tDialog {
   tTextBox* currentText_ = nullptr;
   tTextBox* newText_ = nullptr;
   tPushButton* selectButtons_[4] = {};
+  tPushButton* ok_ = nullptr;
 };
