@@ -109,14 +109,16 @@ tModifyDomainDialog::tModifyDomainDialog(tWindow* parent, tDataModel* model, tDe
   attributeText_ =
       make.Label(166, 6, 86, 13, typeMode_ ? tTmpStr("Type") : AttributeTitle(domain_, attribute_));
   make.Group(7, 22, 250, 32, tStr("Value"));
-  make.Label(14, 35, 26, 8, tStr("Current:"));
+  // The two captions take a little more room than the classic layout gave them: this
+  // toolkit's font runs wider; the value boxes make way.
+  make.Label(14, 35, 30, 8, tStr("Current:"));
   const tString shownCurrent = typeMode_ ? tString(domain_name(model_, currentValue_))
                                          : tString(DisplayValue(model_, domain_, attribute_, currentValue_));
   const tString shownNew = typeMode_ ? tString(domain_name(model_, newValue_))
                                      : tString(DisplayValue(model_, domain_, attribute_, newValue_));
-  currentText_ = make.Label(41, 33, 85, 13, shownCurrent);
-  make.Label(132, 35, 18, 8, tStr("New:"));
-  newText_ = make.Label(151, 33, 100, 13, shownNew);
+  currentText_ = make.Label(45, 33, 81, 13, shownCurrent);
+  make.Label(132, 35, 20, 8, tStr("New:"));
+  newText_ = make.Label(153, 33, 98, 13, shownNew);
   make.EndGroup();
   make.Label(7, 62, 170, 8, tResStr(typeMode_ ? IDS_DOMAIN_INSTANCES : IDS_SELECT_DOMAIN_INSTANCES));
   list_ = new tMultiListBox(make.Area(7, 72, 170, 75), this);
