@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/gui.h"
 #include "gui/list_box.h"
