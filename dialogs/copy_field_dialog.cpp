@@ -68,18 +68,19 @@ tTmpStr entity_name(tDataModel* model, int32_t entityId) {
 }  // namespace
 
 tCopyFieldDialog::tCopyFieldDialog(tWindow* parent, tDataModel* model, int32_t sourceEntityId)
-    : tDialog(tRect{17, 39, 384, 150}, parent), model_(model), sourceId_(sourceEntityId) {
+    : tListSelectionDialog(tRect{17, 39, 384, 150}, parent), model_(model), sourceId_(sourceEntityId) {
   model_->AddRef();
   SetText("Copy Fields");
   tDialogControls make(this);
   make.Group(7, 7, 215, 115, tStr("Fields"));
   fieldList_ = new tMultiListBox(make.Area(14, 18, 134, 95), this, true);
+  selectionList_ = fieldList_;
   selectButtons_[kSelectAll] =
-      make.Push(155, 37, 60, 14, tStr("Select All"), make_handler(&tCopyFieldDialog::OnSelectAll));
+      make.Push(155, 37, 60, 14, tStr("Select All"), make_handler(&tListSelectionDialog::OnSelectAll));
   selectButtons_[kInvert] = make.Push(155, 58, 60, 14, tStr("Invert Selection"),
-                                      make_handler(&tCopyFieldDialog::OnInvertSelection));
+                                      make_handler(&tListSelectionDialog::OnInvertSelection));
   selectButtons_[kUnselectAll] =
-      make.Push(155, 79, 60, 14, tStr("UnSelect All"), make_handler(&tCopyFieldDialog::OnUnselectAll));
+      make.Push(155, 79, 60, 14, tStr("UnSelect All"), make_handler(&tListSelectionDialog::OnUnselectAll));
   make.EndGroup();
   make.Group(229, 7, 148, 115, tStr("Entities"));
   make.EndGroup();
@@ -114,21 +115,6 @@ void tCopyFieldDialog::FillLists() {
     tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
     if (field) add_sorted(fieldList_, fieldIds_, field->GetName(), field->GetId());
   }
-}
-
-bool tCopyFieldDialog::OnSelectAll(tClassX*, int32_t) {
-  fieldList_->SelectAll(true);
-  return true;
-}
-
-bool tCopyFieldDialog::OnInvertSelection(tClassX*, int32_t) {
-  fieldList_->InvertSelection();
-  return true;
-}
-
-bool tCopyFieldDialog::OnUnselectAll(tClassX*, int32_t) {
-  fieldList_->SelectAll(false);
-  return true;
 }
 
 bool tCopyFieldDialog::OnModeChange(tClassX*, int32_t) {

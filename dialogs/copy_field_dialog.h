@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "dialogs/list_selection_dialog.h"
 #include "foundation/num_list.h"
-#include "gui/dialog.h"
 
 class tCheckBox;
 class tCopyFieldsPrompt;
@@ -18,7 +18,7 @@ class tPushButton;
 // Owner: its runner. Holds the model by counted reference while it lives.
 // Invariant: entityIds_ and fieldIds_ hold the identifiers of the Entities and Fields lists'
 // items, item n at index n - 1 (the lists are sorted, so an identifier goes where its name landed).
-class tCopyFieldDialog : public tDialog {
+class tCopyFieldDialog : public tListSelectionDialog {
  public:
   static constexpr int32_t kClassId = 200070049;
   static constexpr uint16_t kHelpTopic = 1180;
@@ -43,9 +43,6 @@ class tCopyFieldDialog : public tDialog {
   const tNumList& GetEntityIds() const { return entityIds_; }
   const tNumList& GetFieldIds() const { return fieldIds_; }
 
-  bool OnSelectAll(tClassX*, int32_t);
-  bool OnInvertSelection(tClassX*, int32_t);
-  bool OnUnselectAll(tClassX*, int32_t);
   bool OnModeChange(tClassX*, int32_t);
   bool OnOk(tClassX*, int32_t);
 

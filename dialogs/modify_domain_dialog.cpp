@@ -90,7 +90,7 @@ tTmpStr tModifyDomainDialog::DisplayValue(tDataModel* model, tDescriptor* record
 tModifyDomainDialog::tModifyDomainDialog(tWindow* parent, tDataModel* model, tDescriptor* domain,
                                          const tStr& attribute, const tStr& newValue,
                                          tEntityFieldsDescr* fields, bool typeMode, bool numeric)
-    : tDialog(tRect{46, 34, 259, 175}, parent),
+    : tListSelectionDialog(tRect{46, 34, 259, 175}, parent),
       model_(model),
       domain_(domain),
       attribute_(attribute),
@@ -122,18 +122,19 @@ tModifyDomainDialog::tModifyDomainDialog(tWindow* parent, tDataModel* model, tDe
   make.EndGroup();
   make.Label(7, 62, 170, 8, tResStr(typeMode_ ? IDS_DOMAIN_INSTANCES : IDS_SELECT_DOMAIN_INSTANCES));
   list_ = new tMultiListBox(make.Area(7, 72, 170, 75), this);
+  selectionList_ = list_;
   tNumList stops(false);
   stops.Push(30);
   list_->SetTabStops(stops);
   list_->SetHandlers(this, make_handler(&tModifyDomainDialog::OnSelect), nullptr, 0);
   selectButtons_[kSelectAll] =
-      make.Push(184, 74, 68, 14, tStr("Select All"), make_handler(&tModifyDomainDialog::OnSelectAll));
+      make.Push(184, 74, 68, 14, tStr("Select All"), make_handler(&tListSelectionDialog::OnSelectAll));
   selectButtons_[kSelectSame] =
       make.Push(184, 94, 68, 14, tStr("Select Same Value"), make_handler(&tModifyDomainDialog::OnSelectSame));
   selectButtons_[kUnselectAll] =
-      make.Push(184, 113, 68, 14, tStr("UnSelect All"), make_handler(&tModifyDomainDialog::OnUnselectAll));
+      make.Push(184, 113, 68, 14, tStr("UnSelect All"), make_handler(&tListSelectionDialog::OnUnselectAll));
   selectButtons_[kInvert] = make.Push(184, 133, 68, 14, tStr("Invert Selection"),
-                                      make_handler(&tModifyDomainDialog::OnInvertSelection));
+                                      make_handler(&tListSelectionDialog::OnInvertSelection));
   for (tPushButton* button : selectButtons_) button->Enable(!typeMode_);
   ok_ = make.Push(7, 154, 50, 14, tStr("&OK"), make_handler(&tModifyDomainDialog::OnOk));
   ok_->SetDefault(true);
@@ -203,24 +204,9 @@ bool tModifyDomainDialog::OnSelect(tClassX*, int32_t) {
   return true;
 }
 
-bool tModifyDomainDialog::OnSelectAll(tClassX*, int32_t) {
-  list_->SelectAll(true);
-  return true;
-}
-
 bool tModifyDomainDialog::OnSelectSame(tClassX*, int32_t) {
   for (int32_t index = 0; index < samePositions_.Count(); ++index)
     list_->SetItemSelected(static_cast<int32_t>(samePositions_.Get(index)), true);
-  return true;
-}
-
-bool tModifyDomainDialog::OnUnselectAll(tClassX*, int32_t) {
-  list_->SelectAll(false);
-  return true;
-}
-
-bool tModifyDomainDialog::OnInvertSelection(tClassX*, int32_t) {
-  list_->InvertSelection();
   return true;
 }
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "dialogs/list_selection_dialog.h"
 #include "foundation/num_list.h"
 #include "foundation/string.h"
-#include "gui/dialog.h"
 
 class tDataModel;
 class tDescriptor;
@@ -21,7 +21,7 @@ class tPushButton;
 // the fields descriptor is read while the dialog is built only.
 // Invariants: fieldIds_ holds the identifier of list item n at index n - 1; samePositions_ the
 // 1-based positions of the items whose field had the domain's current value.
-class tModifyDomainDialog : public tDialog {
+class tModifyDomainDialog : public tListSelectionDialog {
  public:
   static constexpr uint16_t kHelpTopic = 620;
 
@@ -50,10 +50,7 @@ class tModifyDomainDialog : public tDialog {
   tPushButton* GetOk() const { return ok_; }
 
   bool OnSelect(tClassX*, int32_t);
-  bool OnSelectAll(tClassX*, int32_t);
   bool OnSelectSame(tClassX*, int32_t);
-  bool OnUnselectAll(tClassX*, int32_t);
-  bool OnInvertSelection(tClassX*, int32_t);
   bool OnOk(tClassX*, int32_t);
 
  private:

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,10 @@ const tCopyCase kCopyCases[] = {
      {{kLegacy, {"DELIVERY_A", "DELIVERY_0"}}, {kCustomer, kAllCustomerFields}}},
 };
 
+void PrintTo(const tCopyCase& run, std::ostream* out) {
+  *out << run.name;
+}
+
 class CopyFieldRunTest : public CopyFieldDialogTest, public ::testing::WithParamInterface<tCopyCase> {};
 
 TEST_P(CopyFieldRunTest, CopiesTheChosenFieldsInTheirSourceOrderUnderNamesFreeInEachTarget) {
@@ -270,6 +275,10 @@ const tFailingCopyCase kFailingCopyCases[] = {
      {"38861:NAME:CUSTOMER:PRODUCT", "38862:NAME:CUSTOMER"}},
 };
 
+void PrintTo(const tFailingCopyCase& run, std::ostream* out) {
+  *out << run.name;
+}
+
 class FailingCopyTest : public CopyFieldDialogTest, public ::testing::WithParamInterface<tFailingCopyCase> {};
 
 TEST_P(FailingCopyTest, DeleteAfterCopyKeepsEveryFieldOfWhichACopyFailed) {
@@ -293,6 +302,39 @@ INSTANTIATE_TEST_SUITE_P(Runs, FailingCopyTest, ::testing::ValuesIn(kFailingCopy
                          [](const ::testing::TestParamInfo<tFailingCopyCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A Visual FoxPro model: a free table takes field names of at most 10 characters (the FOXPRO
+// rules), a table of the database container its own system's longer names.
+class CopyFieldFreeTableTest : public DictionaryDialogTest {
+ protected:
+  const char* Dbms() const override { return "VFP"; }
+};
+
+TEST_F(CopyFieldFreeTableTest, ALongNameGoingIntoAFreeTableIsCutToTheFoxProLimitBeforeItIsMadeFree) {
+  const std::vector<std::string> names = Column(model_rows::kDbc, "NAME");
+  const std::vector<std::string> ids = Column(model_rows::kDbc, "IDENTIFIER");
+  const auto freeTables = std::find(names.begin(), names.end(), "FREE TABLES");
+  ASSERT_NE(freeTables, names.end());
+  AddEntity(101, "CUSTOMER");
+  AddField(101, 1, {401, "DELIVERY_ADDRESS_LINE", "", 0, 0, false, true, false, "", 0});
+  AddEntity(102, "LOOSE");
+  {
+    tRef<tDescriptor> loose(model->GetEntityById(102));
+    ASSERT_TRUE(
+        put_field_text(loose.Get(), "I_DBC", ids[static_cast<size_t>(freeTables - names.begin())].c_str()));
+    loose->Flush();
+  }
+  AddField(102, 1, {411, "DELIVERY_A", "", 0, 0, false, true, false, "", 0});
+  AddEntity(103, "CONTAINED");
+  tRef<tCopyFieldDialog> dialog(new tCopyFieldDialog(nullptr, model.Get(), 101));
+  dialog->Show();
+  select_lines(dialog->GetFieldList(), {"DELIVERY_ADDRESS_LINE"});
+  select_lines(dialog->GetEntityList(), {"LOOSE", "CONTAINED"});
+  click(dialog->GetOk());
+  dialog->Kill();
+  EXPECT_EQ(FieldNames(102), (std::vector<std::string>{"DELIVERY_A", "DELIVERY_0"}));
+  EXPECT_EQ(FieldNames(103), (std::vector<std::string>{"DELIVERY_ADDRESS_LINE"}));
+}
 
 TEST_F(CopyFieldDialogTest, WithoutFieldsOrTargetsItWarnsAndStaysOpenAndCancelCopiesNothing) {
   const struct {
