@@ -97,6 +97,7 @@ class CopyFieldDialogTest : public DictionaryDialogTest {
 TEST_F(CopyFieldDialogTest, ListsTheSourceFieldsAndTheOtherEntitiesSortedWithTheirIdentifiers) {
   tCopyFieldDialog& shown = Open();
   EXPECT_EQ(std::string(shown.GetText().Str()), "Copy Fields");
+  EXPECT_EQ(shown.GetHelpContext(), 1180);
   EXPECT_EQ(lines_of(shown.GetFieldList()),
             (std::vector<std::string>{"CITY", "DELIVERY_ADDRESS_LINE", "ID", "NAME", "REGION_ID"}));
   EXPECT_EQ(lines_of(shown.GetEntityList()),

@@ -102,6 +102,7 @@ class ModifyDomainDialogTest : public DictionaryDialogTest {
 TEST_F(ModifyDomainDialogTest, ALengthIsCarriedIntoTheChosenFieldsAndTheForeignKeyFollowsItsKey) {
   tModifyDomainDialog& shown = Open("LEN", " 14 ", false, true);
   EXPECT_EQ(Text(&shown), "Modify Domain Attribute");
+  EXPECT_EQ(shown.GetHelpContext(), 620);
   EXPECT_EQ(Text(shown.GetAttributeText()), "Length");
   EXPECT_EQ(Text(shown.GetCurrentText()), "10");
   EXPECT_EQ(Text(shown.GetNewText()), "14");
