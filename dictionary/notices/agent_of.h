@@ -2,7 +2,7 @@
 // erd_agent_of: the agent of a model as the dictionary descriptors reach it for the tree-pane
 // notices.
 
-#include "agents/notices/erd_agent.h"
+#include "dictionary/notices/erd_agent.h"
 
 class tDataModel;
 
