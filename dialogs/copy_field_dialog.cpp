@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "agents/edit_dialogs.h"
-#include "agents/notices/data_model_agent.h"
 #include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "foundation/name_template.h"
 #include "gui/app_view.h"
 #include "gui/button.h"
