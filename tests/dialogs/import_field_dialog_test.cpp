@@ -54,16 +54,18 @@ class ImportFieldDialogTest : public tKeyDialogsTest {
 };
 
 TEST_F(ImportFieldDialogTest, TheWindowShowsItsTextsAndTheListsInTheOrderOfTheirUpperCasedTexts) {
-  tImportFieldDialog& shown = Open({{"ORDER_NO:INT", 11}, {"cust_id:INT", 12}, {"Branch:CHAR(4)", 13}},
-                                   {{"ORDER:INT", 21}, {"b:CHAR(4)", 22}, {"B:CHAR(4)", 23}, {"a:INT", 24, 9}});
+  tImportFieldDialog& shown =
+      Open({{"ORDER_NO:INT", 11}, {"cust_id:INT", 12}, {"Branch:CHAR(4)", 13}},
+           {{"ORDER:INT", 21}, {"b:CHAR(4)", 22}, {"B:CHAR(4)", 23}, {"a:INT", 24, 9}});
   shown.SetRelationCaption(tStr("CUSTOMER"), tStr("ORDERS"), true);
   const std::vector<std::string> texts = check_dialog_window(shown, 350, 96, "Match", "import_field_dialog");
   EXPECT_EQ(text_of(shown.GetHandle()), "Identifying relation: CUSTOMER->ORDERS");
-  for (const char* text : {"Parent Primary Key", "Child Fields", "Match", "Unmatch", "Auto-Create FK", "&OK",
-                           "Cancel", "&Help"})
+  for (const char* text :
+       {"Parent Primary Key", "Child Fields", "Match", "Unmatch", "Auto-Create FK", "&OK", "Cancel", "&Help"})
     EXPECT_TRUE(has_text(texts, text)) << text;
   EXPECT_EQ(shown.GetHelpContext(), tImportFieldDialog::kHelpTopic);
-  EXPECT_EQ(items(shown.GetParentList()), (std::vector<std::string>{"Branch:CHAR(4)", "cust_id:INT", "ORDER_NO:INT"}));
+  EXPECT_EQ(items(shown.GetParentList()),
+            (std::vector<std::string>{"Branch:CHAR(4)", "cust_id:INT", "ORDER_NO:INT"}));
   // Equal upper-cased texts keep their order of arrival; a foreign key already is marked.
   EXPECT_EQ(items(shown.GetChildList()),
             (std::vector<std::string>{"a:INT *", "b:CHAR(4)", "B:CHAR(4)", "ORDER:INT"}));
@@ -215,7 +217,8 @@ TEST_F(ImportFieldDialogTest, AChildFieldIsNeverPairedWithTwoKeysAndUnmatchFrees
   SelectChild(1);
   ASSERT_TRUE(enabled(dialog->GetUnmatchButton()));
   click(dialog->GetUnmatchButton());
-  EXPECT_EQ(items(dialog->GetParentList()), (std::vector<std::string>{"A_KEY:INT", "B_KEY:INT", "C_KEY:INT"}));
+  EXPECT_EQ(items(dialog->GetParentList()),
+            (std::vector<std::string>{"A_KEY:INT", "B_KEY:INT", "C_KEY:INT"}));
   EXPECT_EQ(items(dialog->GetChildList()), (std::vector<std::string>{"REF:INT", "SPARE:INT"}));
   EXPECT_FALSE(enabled(dialog->GetUnmatchButton()));
   EXPECT_EQ(dialog->GetMatchedSlaveId(1, tStr("")), 0);

@@ -95,10 +95,9 @@ class tKeyDialogsTest : public template_test::tTemplateTest {
     return links;
   }
   // The names of the entity's fields in their order.
-  std::vector<std::string> FieldNames(int32_t entityRecord) {
+  std::vector<std::string> FieldNames(int32_t entityId) {
     std::vector<std::string> names;
-    tRef<tEntityDescr> entity(new tEntityDescr(entityRecord, model.Get()));
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity->GetId()));
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
     for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
       tRef<tFieldDescr> field(new tFieldDescr(model.Get(), record));
       names.emplace_back(field->GetName().Str());
