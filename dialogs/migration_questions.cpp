@@ -33,17 +33,18 @@ tMigrateDialog::tMigrateDialog(tWindow* parent, tDataModel* model, const tStr& r
   if (model_ != nullptr) model_->AddRef();
   SetText("Match or Auto-Create Foreign Keys?");
   tDialogControls make(this);
-  make.Label(7, 6, 53, 9, tStr("Child Entity Title"));
+  // The labels take the room up to the next control and the group's texts two lines each:
+  // this toolkit's font runs wider than the classic layout's, whose one-line texts would be cut.
+  make.Label(7, 6, 126, 9, tStr("Child Entity Title"));
   childTitle_ = shown_text(make, this, 7, 16, 126, 13, childTitle);
-  make.Label(140, 6, 60, 9, tStr("Relationship Title"));
+  make.Label(140, 6, 126, 9, tStr("Relationship Title"));
   relationTitle_ = shown_text(make, this, 140, 16, 126, 13, relationTitle);
   make.Group(7, 37, 259, 59, tStr(""));
-  make.Label(14, 48, 249, 8,
+  make.Label(14, 43, 249, 16,
              tStr("A Relationship is defined by a link between the Primary Key and a Foreign Key."));
-  make.Label(14, 59, 239, 10,
-             tStr("If the FK already exists, Match it to the PK. Otherwise Auto-Create the FK."));
-  match_ = make.Radio(21, 76, 94, 10, tStr("Match Existing FK to PK"));
-  autoCreate_ = make.Radio(122, 76, 70, 10, tStr("Auto-Create FK"));
+  make.Label(14, 59, 249, 16, tStr("If the FK already exists, Match it to the PK. Otherwise Auto-Create the FK."));
+  match_ = make.Radio(21, 80, 94, 10, tStr("Match Existing FK to PK"));
+  autoCreate_ = make.Radio(122, 80, 70, 10, tStr("Auto-Create FK"));
   make.EndGroup();
   doNotAsk_ = make.Check(7, 105, 72, 10, tStr("Do not ask again"), nullptr);
   make.OkCancelHelp(108, 103, 50, 54, make_handler(&tMigrateDialog::OnOk));
