@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,19 +42,21 @@ inline std::string selected_text(tListBox* list) {
   return position > 0 ? std::string(list->GetItemText(position).Str()) : std::string();
 }
 
-class tKeyDialogsTest : public template_test::tTemplateTest {
- protected:
-  static void SetUpTestSuite() {
-    use_offscreen_platform();
-    static const bool started = [] {
-      tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
-      return true;
-    }();
-    (void)started;
-  }
-  void SetUp() override {
-    tTemplateTest::SetUp();
-    if (HasFatalFailure()) return;
+// The GUI object started once for the executable, offscreen.
+inline void start_offscreen_gui() {
+  use_offscreen_platform();
+  static const bool started = [] {
+    tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
+    return true;
+  }();
+  (void)started;
+}
+
+// The dialogs installed behind the dictionary's seams as the start-up installs them, for the
+// object's life; the seams' previous answers come back after it.
+class tInstalledDialogs {
+ public:
+  tInstalledDialogs() {
     tGUI::Get().SetResourceLibrary(test_resource_library());
     previousMatcher = set_field_matcher({});
     previousQuestion = set_migration_question({});
@@ -62,12 +65,34 @@ class tKeyDialogsTest : public template_test::tTemplateTest {
     previousType = set_alternate_type_chooser({});
     install_dictionary_dialogs();
   }
-  void TearDown() override {
+  ~tInstalledDialogs() {
     set_field_matcher(previousMatcher);
     set_migration_question(previousQuestion);
     set_foreign_index_chooser(previousChooser);
     set_alternate_domain_chooser(previousDomain);
     set_alternate_type_chooser(previousType);
+  }
+  tInstalledDialogs(const tInstalledDialogs&) = delete;
+  tInstalledDialogs& operator=(const tInstalledDialogs&) = delete;
+
+ private:
+  tFieldMatcher previousMatcher;
+  tMigrationQuestion previousQuestion;
+  tForeignIndexChooser previousChooser;
+  tAlternateDomainChooser previousDomain;
+  tAlternateTypeChooser previousType;
+};
+
+class tKeyDialogsTest : public template_test::tTemplateTest {
+ protected:
+  static void SetUpTestSuite() { start_offscreen_gui(); }
+  void SetUp() override {
+    tTemplateTest::SetUp();
+    if (HasFatalFailure()) return;
+    dialogs = std::make_unique<tInstalledDialogs>();
+  }
+  void TearDown() override {
+    dialogs.reset();
     tTemplateTest::TearDown();
   }
 
@@ -105,11 +130,7 @@ class tKeyDialogsTest : public template_test::tTemplateTest {
     return names;
   }
 
-  tFieldMatcher previousMatcher;
-  tMigrationQuestion previousQuestion;
-  tForeignIndexChooser previousChooser;
-  tAlternateDomainChooser previousDomain;
-  tAlternateTypeChooser previousType;
+  std::unique_ptr<tInstalledDialogs> dialogs;
 };
 
 }  // namespace key_dialogs_test

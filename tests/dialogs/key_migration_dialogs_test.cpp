@@ -46,6 +46,17 @@ class KeyMigrationDialogsTest : public tKeyDialogsTest {
     model->PutSetting("RELATION_Q", tStr(ask));
   }
   std::string Setting(const char* name) { return model->GetSetting(name).Str(); }
+  // Each case starts from the entities alone: the relationship (0: none) and a foreign-key field
+  // made for it go.
+  void Undo(int32_t relation) {
+    if (relation != 0) {
+      tRef<tRelationDescr> made(new_relation_by_id(model.Get(), relation));
+      ASSERT_TRUE(made && made->Delete());
+    }
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(kOrders));
+    const int32_t created = fields->FindName(tStr("CUST_ID"));
+    if (created > 0) fields->DeleteAt(created);
+  }
 };
 
 // The matching dialog as the relationship tool opens it, its lists filled from the entities,
@@ -102,14 +113,7 @@ TEST_F(KeyMigrationDialogsTest, ARelationshipBetweenDifferentlyNamedKeysOpensThe
       EXPECT_EQ(Links(relation), test.links);
     }
     EXPECT_EQ(FieldNames(kOrders), test.childFields);
-    // Each case starts from the entities alone.
-    if (relation != 0) {
-      tRef<tRelationDescr> made(new_relation_by_id(model.Get(), relation));
-      ASSERT_TRUE(made && made->Delete());
-    }
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(kOrders));
-    const int32_t created = fields->FindName(tStr("CUST_ID"));
-    if (created > 0) fields->DeleteAt(created);
+    Undo(relation);
   }
 }
 
@@ -195,12 +199,8 @@ TEST_F(KeyMigrationDialogsTest, TheMigrationQuestionDecidesBetweenMatchingAndCre
     EXPECT_EQ(Setting("RELATION_Q"), test.askAfter);
     if (relation != 0) {
       EXPECT_EQ(Links(relation), (std::vector<std::string>{"CUST_ID<-CUST_ID"}));
-      tRef<tRelationDescr> made(new_relation_by_id(model.Get(), relation));
-      ASSERT_TRUE(made && made->Delete());
     }
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(kOrders));
-    const int32_t created = fields->FindName(tStr("CUST_ID"));
-    if (created > 0) fields->DeleteAt(created);
+    Undo(relation);
   }
 }
 
