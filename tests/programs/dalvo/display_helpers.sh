@@ -130,21 +130,35 @@ wait_no_diagram() {
   wait_probe "182,183,201" "$1"
 }
 
-# File > New by its keys: the model under the name, OK; the settings that follow keep their
-# defaults, or, with a function's name as second argument, that function sets them first (it
-# gets the Model Settings window's id). Waits for its diagram window.
+# File > New by its keys: the model under the name, OK (the settings that follow keep their
+# defaults); with a function's name as second argument, "Model Settings..." of the New Model
+# dialog opens the settings first, which that function sets (it gets the Model Settings window's
+# id) before their OK. Waits for its diagram window.
 new_model() {
+  local dialog settings
   open_file_menu
   xdotool key n
-  [ -n "$(wait_window 'New Model')" ] || fail "File > New showed no New Model dialog"
+  dialog="$(wait_window 'New Model')"
+  [ -n "$dialog" ] || fail "File > New showed no New Model dialog"
   sleep 0.3
   xdotool type --delay 50 "$1"
-  xdotool key Return
+  if [ -n "${2:-}" ]; then
+    # "Model Settings..." (7, 83, 62 x 14 of 211 x 104 dialog units).
+    click_units "$dialog" 211 104 38 90
+    settings="$(wait_window 'Model Settings')"
+    [ -n "$settings" ] || fail "Model Settings... showed no Model Settings dialog"
+    sleep 0.3
+    "$2" "$settings"
+    xdotool key Return
+    sleep 1
+    # The focus stays on "Model Settings...", which Return would press again: "&OK" (76, 83,
+    # 40 x 14) is clicked instead.
+    click_units "$dialog" 211 104 96 90
+  else
+    xdotool key Return
+  fi
   sleep 1
-  local settings
-  settings="$(xdotool search --onlyvisible --name 'Model Settings' 2>/dev/null | head -n1 || true)"
-  if [ -n "$settings" ]; then
-    [ -n "${2:-}" ] && "$2" "$settings"
+  if [ -n "$(xdotool search --onlyvisible --name 'Model Settings' 2>/dev/null | head -n1 || true)" ]; then
     xdotool key Return
     sleep 1
   fi

@@ -13,10 +13,10 @@ grabs="dalvo_relationship"
 source "$(dirname "$0")/display_helpers.sh"
 display_setup
 
-# The Model Settings sheet (232 x 174 dialog units): "Automatic" of "Primary Key Assignment:" and
+# The Model Settings sheet (232 x 174 dialog units): "Automatic" of "Primary Key Assignment:" (48, 11 in the group at 7, 118) and
 # "Match Existing Foreign Key" of "Relationship Creation", each clicked at its middle.
 keys_and_matching() {
-  click_units "$1" 232 174 37 134
+  click_units "$1" 232 174 80 134
   click_units "$1" 232 174 64 73
   grab settings
 }
