@@ -42,7 +42,8 @@ tMigrateDialog::tMigrateDialog(tWindow* parent, tDataModel* model, const tStr& r
   make.Group(7, 37, 259, 59, tStr(""));
   make.Label(14, 43, 249, 16,
              tStr("A Relationship is defined by a link between the Primary Key and a Foreign Key."));
-  make.Label(14, 59, 249, 16, tStr("If the FK already exists, Match it to the PK. Otherwise Auto-Create the FK."));
+  make.Label(14, 59, 249, 16,
+             tStr("If the FK already exists, Match it to the PK. Otherwise Auto-Create the FK."));
   match_ = make.Radio(21, 80, 94, 10, tStr("Match Existing FK to PK"));
   autoCreate_ = make.Radio(122, 80, 70, 10, tStr("Auto-Create FK"));
   make.EndGroup();
