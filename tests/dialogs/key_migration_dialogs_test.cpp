@@ -10,6 +10,7 @@
 
 #include "dialogs/import_field_dialog.h"
 #include "dialogs/migration_questions.h"
+#include "dictionary/objects/data_object_type_el_descr.h"
 #include "gui/button.h"
 #include "gui/edit.h"
 #include "gui/list_box.h"
@@ -338,6 +339,56 @@ TEST_F(KeyMigrationDialogsTest, TheForeignIndexIsChosenAmongThreeCandidates) {
       model->GetIndexesDescr()->DeleteAt(record);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dialog_test;
+using namespace key_dialogs_test;
+
+// An object-typed key offers one entry per key attribute: its name with the attribute's path and
+// the attribute type's display; an attribute whose type is unknown is left out.
+TEST_F(KeyMigrationDialogsTest, AnObjectTypedKeyOffersAnEntryPerKnownKeyAttribute) {
+  const int32_t type = AddObject(model->GetDataObjectsTypeDescr(), {{"NAME", "ADDRESS"}});
+  ASSERT_GT(type, 0);
+  tRef<tDataObjectsTypeElDescr> elements(new tDataObjectsTypeElDescr(model.Get(), type));
+  const int32_t zip = AddObject(elements.Get(), {{"NAME", "ZIP"}, {"I_TYPE", "92202"}, {"LEN", "5"}});
+  const int32_t lost = AddObject(elements.Get(), {{"NAME", "LOST"}, {"I_TYPE", "4711"}});
+  ASSERT_GT(zip, 0);
+  ASSERT_GT(lost, 0);
+  const std::string zipPath = std::to_string(zip) + "|";
+  const std::string lostPath = std::to_string(lost) + "|";
+  tRef<tRelationDescr> relation(new tRelationDescr(model.Get(), kCustomer, kOrders, '2'));
+  std::vector<tFieldMatch> rows{{kCustId, tString(), 0},
+                                {kCustId, tString(zipPath.c_str()), 0},
+                                {kCustId, tString(lostPath.c_str()), 0}};
+  // The key field becomes object-typed after its plain row was made, so that both kinds show.
+  {
+    tRef<tFieldDescr> field(new_field_by_id(model.Get(), kCustId));
+    ASSERT_TRUE(field->PutField("T", field->Column("IS_OBJECT")));
+    ASSERT_TRUE(field->PutFieldLong(type, field->Column("I_DOMAIN")));
+    field->Flush();
+  }
+  tModalScripts scripts({[](tDialog& shown) {
+    auto& matching = static_cast<tImportFieldDialog&>(shown);
+    ASSERT_EQ(matching.GetMasters().size(), 2u);
+    EXPECT_EQ(items(matching.GetParentList()),
+              (std::vector<std::string>{"CUST_ID.ZIP:CHAR(5)", "CUST_ID:INT"}));
+    EXPECT_EQ(text_of(shown.GetHandle()), "Identifying relation: CUSTOMER->ORDERS");
+    select_item(&shown, matching.GetChildList(), 2);  // NOTE:CHAR(10), of the attribute's global type
+    select_item(&shown, matching.GetParentList(), 1);
+    tScriptedMessageBoxes none;
+    click(matching.GetMatchButton());
+    EXPECT_TRUE(none.Shown().empty());
+    click(matching.GetAutoCreateButton());
+  }});
+  EXPECT_TRUE(run_field_matching(*relation, rows));
+  ASSERT_EQ(scripts.Runs().size(), 1u);
+  EXPECT_EQ(rows[0].childFieldId, 0);
+  EXPECT_EQ(rows[1].childFieldId, kNote);
+  EXPECT_EQ(rows[2].childFieldId, 0) << "not offered, left to the creation";
 }
 
 }  // namespace
