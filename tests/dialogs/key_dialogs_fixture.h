@@ -52,6 +52,18 @@ inline void start_offscreen_gui() {
   (void)started;
 }
 
+// The entity's fields in their order: their names, or with types the texts the matching dialog
+// shows them by ("NAME:TYPE").
+inline std::vector<std::string> entity_fields(tDataModel* model, int32_t entityId, bool withTypes) {
+  std::vector<std::string> texts;
+  tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
+  for (int32_t record = fields ? fields->First() : -1; record > 0; record = fields->Skip(record, 1)) {
+    tRef<tFieldDescr> field(new tFieldDescr(model, record));
+    texts.emplace_back(withTypes ? field->GetTypeText().Str() : field->GetName().Str());
+  }
+  return texts;
+}
+
 // The dialogs installed behind the dictionary's seams as the start-up installs them, for the
 // object's life; the seams' previous answers come back after it.
 class tInstalledDialogs {
@@ -119,15 +131,8 @@ class tKeyDialogsTest : public template_test::tTemplateTest {
     }
     return links;
   }
-  // The names of the entity's fields in their order.
   std::vector<std::string> FieldNames(int32_t entityId) {
-    std::vector<std::string> names;
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
-    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
-      tRef<tFieldDescr> field(new tFieldDescr(model.Get(), record));
-      names.emplace_back(field->GetName().Str());
-    }
-    return names;
+    return entity_fields(model.Get(), entityId, false);
   }
 
   std::unique_ptr<tInstalledDialogs> dialogs;

@@ -48,15 +48,7 @@ class RelationshipToolMatchingTest : public agent_test::tAgentModelTest {
   tRef<tErdObj> Box(int32_t entityId) {
     return tRef<tErdObj>(new tErdEntity(tObjKey(tObjKey::kEntity, entityId).GetValue(), {0, 0}, 0, kNormal));
   }
-  std::vector<std::string> FieldTexts(int32_t entityId) {
-    std::vector<std::string> texts;
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
-    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
-      tRef<tFieldDescr> field(new tFieldDescr(model.Get(), record));
-      texts.emplace_back(field->GetTypeText().Str());
-    }
-    return texts;
-  }
+  std::vector<std::string> FieldTexts(int32_t entityId) { return entity_fields(model.Get(), entityId, true); }
 
   std::unique_ptr<tInstalledDialogs> dialogs;
 };
