@@ -17,6 +17,7 @@
 #include "platform/win32/win32.h"
 #include "tests/app/dialogs/model_dialog_fixture.h"
 #include "tests/codegen/template_fixture.h"
+#include "tests/dialogs/key_dialogs_fixture.h"
 #include "tests/support/recording_main_view.h"
 
 namespace dictionary_dialogs_test {
@@ -32,9 +33,9 @@ using model_dialogs_test::pump;
 using template_test::tFieldRow;
 
 // MYSQL 5 base types of the installed tables.
-inline constexpr int32_t kInt = 92208;
-inline constexpr int32_t kVarchar = 92201;
-inline constexpr int32_t kDecimal = 92210;
+using key_dialogs_test::kInt;
+using key_dialogs_test::kVarchar;
+inline constexpr int32_t kDecimal = 92210;  // DECIMAL(,)
 
 // The texts of the list's selected items, in list order.
 inline std::vector<std::string> selected_lines(tListBox* list) {
@@ -62,8 +63,7 @@ class DictionaryDialogTest : public template_test::tTemplateTest {
   void SetUp() override {
     tTemplateTest::SetUp();
     if (HasFatalFailure()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!tGUI::Get().IsStarted()) tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
+    key_dialogs_test::start_offscreen_gui();
     tGUI::Get().SetResourceLibrary(test_resource_library());
     view = std::make_unique<tRecordingMainView>(temp / "dalvo.INI");
   }
@@ -75,13 +75,7 @@ class DictionaryDialogTest : public template_test::tTemplateTest {
 
   // The names of the entity's fields in NUMBER order.
   std::vector<std::string> FieldNames(int32_t entityId) {
-    std::vector<std::string> names;
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
-    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
-      tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
-      names.emplace_back(field->GetName().Str());
-    }
-    return names;
+    return key_dialogs_test::entity_fields(model.Get(), entityId, false);
   }
   // A column of the entity's field of that name, trimmed ("?" when there is no such field).
   std::string FieldValue(int32_t entityId, const std::string& name, const char* column) {
