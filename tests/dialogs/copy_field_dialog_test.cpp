@@ -209,8 +209,8 @@ TEST_P(CopyFieldRunTest, CopiesTheChosenFieldsInTheirSourceOrderUnderNamesFreeIn
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, CopyFieldRunTest, ::testing::ValuesIn(kCopyCases),
-                         [](const ::testing::TestParamInfo<tCopyCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<tCopyCase>& run) {
+                           return std::string(run.param.name);
                          });
 
 TEST_F(CopyFieldDialogTest, ACopyTakesTheSourceColumnsWithItsOwnNameNumberTitleAndKeyFlag) {
@@ -300,8 +300,8 @@ TEST_P(FailingCopyTest, DeleteAfterCopyKeepsEveryFieldOfWhichACopyFailed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FailingCopyTest, ::testing::ValuesIn(kFailingCopyCases),
-                         [](const ::testing::TestParamInfo<tFailingCopyCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<tFailingCopyCase>& run) {
+                           return std::string(run.param.name);
                          });
 
 // A Visual FoxPro model: a free table takes field names of at most 10 characters (the FOXPRO
