@@ -138,9 +138,7 @@ tModifyDomainDialog::tModifyDomainDialog(tWindow* parent, tDataModel* model, tDe
   for (tPushButton* button : selectButtons_) button->Enable(!typeMode_);
   ok_ = make.Push(7, 154, 50, 14, tStr("&OK"), make_handler(&tModifyDomainDialog::OnOk));
   ok_->SetDefault(true);
-  tPushButton* cancel = make.Push(105, 154, 50, 14, tStr("Cancel"), nullptr);
-  tRef<tDialogButtons> shared(new tDialogButtons());
-  cancel->SetHandler(shared.Get(), make_handler(&tDialogButtons::OnCancel), 0);
+  make.Cancel(105, 154, 50, 14);
   // The button shows the help as F1 does; nothing else is bound to it.
   make.Help(202, 154, 50, 14);
   SetHelpTopic(kHelpTopic);
