@@ -25,8 +25,8 @@ constexpr int32_t kNoLimitLength = 99999;
 
 // A value as the cache keeps it: right-trimmed, one blank for an empty one.
 tTmpStr cache_form(const tStr& value) {
-  tString text = tString(tString(value).TrimRight());
-  return text.IsEmpty() ? tTmpStr(" ") : tTmpStr(text);
+  const tSubStr kept = tSubStr(value).TrimRight();
+  return kept.IsEmpty() ? tTmpStr(" ") : tTmpStr(kept);
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ bool tFieldDescr::GetFieldLong(int32_t& out, int32_t column) {
   if (!InRange(column)) return true;
   tString text;
   if (!GetField(text, column)) return false;
-  out = tSubStr(tString(text.Trim())).ToLong();
+  out = text.Trim().ToLong();
   return true;
 }
 
@@ -254,7 +254,10 @@ int32_t tFieldDescr::Number(const char* name) {
 }
 
 bool tFieldDescr::Flag(const char* name) {
-  return Text(name).Str()[0] == 'T';
+  tString value;
+  if (!GetField(value, FindText(name))) return false;
+  const tSubStr kept = value.Trim();
+  return !kept.IsEmpty() && kept.Ptr()[0] == 'T';
 }
 
 int32_t tFieldDescr::GetId() {
