@@ -90,23 +90,33 @@ bool tFieldDescr::FillCache(int32_t column) {
   return true;
 }
 
+const tString* tFieldDescr::Value(int32_t column, tString& scratch) {
+  if (!InRange(column)) return &scratch;
+  const size_t index = static_cast<size_t>(column - 1);
+  if (changed_[index] == 0 && !cache_[index].IsEmpty()) return &cache_[index];
+  if (!tRecordDescr::GetField(scratch, column)) return nullptr;
+  if (cache_[index].IsEmpty()) cache_[index] = cache_form(scratch);
+  return &scratch;
+}
+
 bool tFieldDescr::GetField(tString& out, int32_t column) {
   if (!InRange(column)) return true;
-  const size_t index = static_cast<size_t>(column - 1);
-  if (changed_[index] == 0 && !cache_[index].IsEmpty()) {
-    out = cache_[index];
-    return true;
-  }
-  if (!tRecordDescr::GetField(out, column)) return false;
-  if (cache_[index].IsEmpty()) cache_[index] = cache_form(out);
+  tString scratch;
+  const tString* value = Value(column, scratch);
+  if (value == nullptr) return false;
+  if (value == &scratch)
+    out = std::move(scratch);
+  else
+    out = *value;
   return true;
 }
 
 bool tFieldDescr::GetFieldLong(int32_t& out, int32_t column) {
   if (!InRange(column)) return true;
-  tString text;
-  if (!GetField(text, column)) return false;
-  out = text.Trim().ToLong();
+  tString scratch;
+  const tString* value = Value(column, scratch);
+  if (value == nullptr) return false;
+  out = value->Trim().ToLong();
   return true;
 }
 
@@ -241,22 +251,24 @@ void tFieldDescr::MarkAdded() {
 // Accessors
 
 tTmpStr tFieldDescr::Text(const char* name) {
-  tString value;
-  if (!GetField(value, FindText(name))) return tTmpStr();
-  return tString(value.Trim());
+  tString scratch;
+  const tString* value = Value(FindText(name), scratch);
+  return value != nullptr ? tTmpStr(value->Trim()) : tTmpStr();
 }
 
 int32_t tFieldDescr::Number(const char* name) {
-  int32_t value = 0;
   const int32_t column = FindText(name);
-  if (!InRange(column) || !GetFieldLong(value, column)) return 0;
-  return value;
+  if (!InRange(column)) return 0;
+  tString scratch;
+  const tString* value = Value(column, scratch);
+  return value != nullptr ? value->Trim().ToLong() : 0;
 }
 
 bool tFieldDescr::Flag(const char* name) {
-  tString value;
-  if (!GetField(value, FindText(name))) return false;
-  const tSubStr kept = value.Trim();
+  tString scratch;
+  const tString* value = Value(FindText(name), scratch);
+  if (value == nullptr) return false;
+  const tSubStr kept = value->Trim();
   return !kept.IsEmpty() && kept.Ptr()[0] == 'T';
 }
 

@@ -38,8 +38,10 @@ std::string_view without_trailing_blanks(std::string_view name) {
   return name;
 }
 
+// Field names are ASCII: A to Z taken as a to z, every other byte as it is.
 unsigned char folded(char ch) {
-  return static_cast<unsigned char>(::tolower(static_cast<unsigned char>(ch)));
+  const auto byte = static_cast<unsigned char>(ch);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
 }
 
 // What identifies a file's content on disk: device, inode, size and modification time.
