@@ -90,10 +90,15 @@ bool tFieldDescr::FillCache(int32_t column) {
   return true;
 }
 
-const tString* tFieldDescr::Value(int32_t column, tString& scratch) {
+const tString* tFieldDescr::Value(int32_t column, tString& scratch, bool trimmedEnough) {
   if (!InRange(column)) return &scratch;
   const size_t index = static_cast<size_t>(column - 1);
   if (changed_[index] == 0 && !cache_[index].IsEmpty()) return &cache_[index];
+  if (trimmedEnough && changed_[index] == 0) {
+    if (!tRecordDescr::GetFieldTrimmedRight(scratch, column)) return nullptr;
+    cache_[index] = scratch.IsEmpty() ? tString(" ") : std::move(scratch);
+    return &cache_[index];
+  }
   if (!tRecordDescr::GetField(scratch, column)) return nullptr;
   if (cache_[index].IsEmpty()) cache_[index] = cache_form(scratch);
   return &scratch;
@@ -102,7 +107,7 @@ const tString* tFieldDescr::Value(int32_t column, tString& scratch) {
 bool tFieldDescr::GetField(tString& out, int32_t column) {
   if (!InRange(column)) return true;
   tString scratch;
-  const tString* value = Value(column, scratch);
+  const tString* value = Value(column, scratch, false);
   if (value == nullptr) return false;
   if (value == &scratch)
     out = std::move(scratch);
@@ -114,7 +119,7 @@ bool tFieldDescr::GetField(tString& out, int32_t column) {
 bool tFieldDescr::GetFieldLong(int32_t& out, int32_t column) {
   if (!InRange(column)) return true;
   tString scratch;
-  const tString* value = Value(column, scratch);
+  const tString* value = Value(column, scratch, true);
   if (value == nullptr) return false;
   out = value->Trim().ToLong();
   return true;
@@ -252,7 +257,7 @@ void tFieldDescr::MarkAdded() {
 
 tTmpStr tFieldDescr::Text(const char* name) {
   tString scratch;
-  const tString* value = Value(FindText(name), scratch);
+  const tString* value = Value(FindText(name), scratch, true);
   return value != nullptr ? tTmpStr(value->Trim()) : tTmpStr();
 }
 
@@ -260,13 +265,13 @@ int32_t tFieldDescr::Number(const char* name) {
   const int32_t column = FindText(name);
   if (!InRange(column)) return 0;
   tString scratch;
-  const tString* value = Value(column, scratch);
+  const tString* value = Value(column, scratch, true);
   return value != nullptr ? value->Trim().ToLong() : 0;
 }
 
 bool tFieldDescr::Flag(const char* name) {
   tString scratch;
-  const tString* value = Value(FindText(name), scratch);
+  const tString* value = Value(FindText(name), scratch, true);
   if (value == nullptr) return false;
   const tSubStr kept = value->Trim();
   return !kept.IsEmpty() && kept.Ptr()[0] == 'T';
