@@ -384,9 +384,8 @@ void tIndexBuilderDialog::RemoveConversionControls() {
                          static_cast<tWindow*>(helpButton_), static_cast<tWindow*>(primaryBox_),
                          static_cast<tWindow*>(foreignBox_)})
     shift_window(moved, cut, 0);
-  const tRect client = DialogUnitsToArea(0, 0, kDialogUnits.width, kDialogUnits.height);
-  const tArea size = WindowSizeForClient(tArea{client.width - cut, client.height});
-  SetSize(size.width, size.height);
+  const tArea size = GetWindowSize();
+  SetSize(size.width - cut, size.height);
   CenterInParent();
 }
 

@@ -88,6 +88,9 @@ class tIndexBuilderTest : public template_test::tTemplateTest {
 
   // The user's steps (public: the case tables take them).
  public:
+  tRef<tIndexBuilderDialog> dialog;
+  int32_t openedIndex = 0;
+
   int32_t AvailableRow(const std::string& name) {
     const auto& columns = dialog->AvailableColumns();
     for (size_t at = 0; at < columns.size(); ++at)
@@ -125,7 +128,29 @@ class tIndexBuilderTest : public template_test::tTemplateTest {
     ASSERT_TRUE(put_field_text(index->GetComponent(0), "INDEX_KEY", key.c_str()));
     index->ReparseKey();
     index->Flush();
-    ASSERT_EQ(StoredKey(indexId), key);
+    ASSERT_TRUE(index->IsExpBuild()) << key << " was not taken";
+  }
+  // The model agent's pending-index pass: the members of an index built from its entity's key
+  // or its relationship derived again.
+  void RebuildPending(int32_t indexId) {
+    tRef<tIndexDescr> index(new_index_by_id(model.Get(), indexId));
+    ASSERT_TRUE(index);
+    index->RebuildMembers();
+    index->Flush();
+  }
+  // The entity's sheet asking for a primary index of its own; the index made, its members
+  // derived. Its identifier.
+  int32_t MakePrimaryIndex(int32_t entityId) {
+    tRef<tEntityDescr> entity(new_entity_by_id(model.Get(), entityId));
+    EXPECT_TRUE(entity);
+    if (!entity) return 0;
+    EXPECT_TRUE(entity->PutField("Y", entity->FindText("PRIM_INDEX")));
+    entity->Flush();
+    EXPECT_TRUE(entity->RebuildPrimaryIndex());
+    const int32_t id = entity->GetPrimaryIndexId();
+    EXPECT_GT(id, 0);
+    if (id > 0) RebuildPending(id);
+    return id;
   }
 
   // What the dictionary holds.
@@ -167,9 +192,6 @@ class tIndexBuilderTest : public template_test::tTemplateTest {
     }
     EXPECT_EQ(parsed, MemberNames(indexId)) << key;
   }
-
-  tRef<tIndexBuilderDialog> dialog;
-  int32_t openedIndex = 0;
 };
 
 }  // namespace index_builder_test

@@ -349,21 +349,7 @@ TEST_F(XbaseIndexBuilderTest, KeysThatCouldNotBeStoredWholeOrReadBackAreRefused)
 // The VFP model makes primary indexes without a PI flag of its own: a primary index keeps its
 // columns locked until the user confirms that it is no longer primary.
 TEST_F(XbaseIndexBuilderTest, APrimaryIndexIsLockedUntilItsFlagIsClearedWithConsent) {
-  // The entity's sheet asks for a primary index of its own; the model agent then derives its
-  // members from the key fields (its pending-index pass).
-  int32_t primary = 0;
-  {
-    tRef<tEntityDescr> entity(new_entity_by_id(model.Get(), customer));
-    ASSERT_TRUE(entity);
-    ASSERT_TRUE(entity->PutField("Y", entity->FindText("PRIM_INDEX")));
-    entity->Flush();
-    ASSERT_TRUE(entity->RebuildPrimaryIndex());
-    primary = entity->GetPrimaryIndexId();
-    tRef<tIndexDescr> index(new_index_by_id(model.Get(), primary));
-    ASSERT_TRUE(index);
-    index->RebuildMembers();
-    index->Flush();
-  }
+  const int32_t primary = MakePrimaryIndex(customer);
   ASSERT_GT(primary, 0);
   Open(primary);
   EXPECT_TRUE(is_checked(dialog->GetPrimaryBox()));

@@ -1,0 +1,210 @@
+// The index constructor on an SQL system (a MYSQL 5 model): the narrowed window without
+// conversions, column lists with directions and prefix lengths stored and read back by the
+// index parser, and a foreign index whose migrated columns stay in front and whose link to its
+// relationship goes only with the user's consent.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/text/message_box.h"
+#include "tests/dialogs/index_builder_fixture.h"
+
+namespace index_builder_test {
+namespace {
+
+class SqlIndexBuilderTest : public tIndexBuilderTest {
+ protected:
+  void SetUp() override {
+    tIndexBuilderTest::SetUp();
+    if (HasFatalFailure()) return;
+    AddEntity(customer, "CUSTOMER");
+    AddEntity(orders, "ORDERS");
+    AddField(customer, 1, {401, "ID", "INT", 11, 0, true, false, false, "", 92208});
+    AddField(customer, 2, {402, "NAME", "VARCHAR(*)", 40, 0, false, true, false, "", 92201});
+    AddField(customer, 3, {403, "CITY", "VARCHAR(*)", 30, 0, false, true, false, "", 92201});
+    AddField(customer, 4, {404, "BORN", "DATE", 0, 0, false, true, false, "", 92213});
+    AddField(orders, 1, {405, "ID", "INT", 11, 0, true, false, false, "", 92208});
+    AddField(orders, 2, {406, "NOTE", "VARCHAR(*)", 20, 0, false, true, false, "", 92201});
+    AddField(orders, 3, {407, "CUSTOMER_ID", "INT", 11, 0, false, true, false, "", 92208});
+    AddRelation(301, customer, orders, '1', {{407, 401}},
+                {{"NAME", "FK_ORDERS_CUSTOMER"}, {"FRGN_INDEX", "Y"}});
+    byName = AddIndex(customer, 501, 0, "IX_NAME", "", false, {{402, false}});
+    ASSERT_GT(byName, 0);
+    TypeKey(byName, "NAME");
+  }
+  // The relationship's foreign index, as the relationship made it.
+  int32_t ForeignIndex() {
+    tRef<tRelationDescr> relation(new_relation_by_id(model.Get(), 301));
+    EXPECT_TRUE(relation);
+    if (!relation) return 0;
+    relation->MatchForeignIndex();
+    relation->Flush();
+    const int32_t id = field_long(relation->GetComponent(0), "I_F_INDEX");
+    if (id > 0) RebuildPending(id);
+    return id;
+  }
+
+  const int32_t customer = 101;
+  const int32_t orders = 102;
+  int32_t byName = 0;
+};
+
+TEST_F(SqlIndexBuilderTest, TheWindowLosesTheConversionsAndNarrows) {
+  tIndexBuilderDialog& shown = Open(byName);
+  EXPECT_FALSE(shown.IsXbaseMode());
+  for (tGroupBox* group : shown.Conversions().groups) EXPECT_EQ(group, nullptr);
+  EXPECT_EQ(lines_of(shown.GetAvailableList()), (std::vector<std::string>{"id", "name", "city", "born"}));
+  EXPECT_EQ(lines_of(shown.GetIndexList()), (std::vector<std::string>{"name"}));
+  ASSERT_NE(shown.GetDescendingBox(), nullptr);
+  EXPECT_TRUE(is_enabled(shown.GetDescendingBox()));
+  // The groups took 210 units from the right edge of "Index Columns"; the right margin stays.
+  const tRect units = shown.DialogUnitsToArea(0, 0, 251, 246);
+  RECT client{};
+  GetClientRect(shown.GetHandle(), &client);
+  EXPECT_NEAR(client.right, units.width, 3);
+  EXPECT_NEAR(client.bottom, units.height, 2);
+  Add("CITY");
+  click(shown.GetDescendingBox());
+  EXPECT_EQ(Expression(), "NAME , CITY [DESC]");
+  EXPECT_EQ(model_dialogs_test::layout_problems(shown), std::vector<std::string>{});
+  const QImage image = model_dialogs_test::grab_dialog(shown, "index_builder_sql");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(model_dialogs_test::drawn_share(image), 0.05);
+}
+
+struct tListCase {
+  const char* label;
+  std::string typedKey;  // the key the index starts with, as typed into its row
+  std::function<void(tIndexBuilderTest&)> steps;
+  std::string key;
+  std::vector<std::string> members;
+};
+
+TEST_F(SqlIndexBuilderTest, ColumnListsAreStoredAndReadBackUnchanged) {
+  const std::vector<tListCase> cases = {
+      {"a descending member",
+       "NAME",
+       [](tIndexBuilderTest& t) {
+         t.Add("CITY");
+         click(t.dialog->GetDescendingBox());
+       },
+       "NAME , CITY [DESC]",
+       {"NAME", "CITY"}},
+      {"a prefix length typed into the key stays with its column",
+       "NAME(10) , CITY",
+       [](tIndexBuilderTest& t) {
+         t.Add("BORN");
+         t.Pick("NAME");
+         click(t.dialog->GetDescendingBox());
+       },
+       "NAME(10) [DESC] , CITY , BORN",
+       {"NAME", "CITY", "BORN"}},
+      {"a prefix as long as the column is one shorter",
+       "CITY(30)",
+       [](tIndexBuilderTest&) {},
+       "CITY(29)",
+       {"CITY"}},
+      {"columns moved and taken out",
+       "ID , NAME [DESC] , CITY",
+       [](tIndexBuilderTest& t) {
+         t.Remove("ID");
+         t.dialog->GetIndexList()->MoveItem(2, 1);
+         pump();
+       },
+       "CITY , NAME [DESC]",
+       {"CITY", "NAME"}},
+  };
+  for (const tListCase& test : cases) {
+    SCOPED_TRACE(test.label);
+    TypeKey(byName, test.typedKey);
+    Open(byName);
+    test.steps(*this);
+    EXPECT_EQ(Expression(), test.key);
+    EXPECT_FALSE(OkAndStore());
+    EXPECT_EQ(StoredKey(byName), test.key);
+    EXPECT_EQ(MemberNames(byName), test.members);
+    ExpectRoundTrip(byName);
+    Open(byName);
+    EXPECT_EQ(Expression(), test.key);
+    Close();
+  }
+}
+
+TEST_F(SqlIndexBuilderTest, AForeignIndexKeepsItsMigratedColumnsInFront) {
+  const int32_t foreign = ForeignIndex();
+  ASSERT_GT(foreign, 0) << "the relationship made no foreign index";
+  Open(foreign);
+  EXPECT_TRUE(is_checked(dialog->GetForeignBox()));
+  EXPECT_TRUE(is_enabled(dialog->GetForeignBox()));
+  EXPECT_FALSE(dialog->GetRelationText()->GetText().IsEmpty());
+  EXPECT_EQ(Expression(), "CUSTOMER_ID");
+  // The migrated column cannot leave the index ...
+  Pick("CUSTOMER_ID");
+  EXPECT_FALSE(is_enabled(dialog->GetRemoveButton()));
+  Add("NOTE");
+  EXPECT_EQ(Expression(), "CUSTOMER_ID , NOTE");
+  EXPECT_TRUE(is_enabled(dialog->GetRemoveButton()));  // NOTE is selected
+  // ... nor be pushed behind another one.
+  dialog->GetIndexList()->MoveItem(2, 1);  // refused
+  pump();
+  EXPECT_EQ(lines_of(dialog->GetIndexList()), (std::vector<std::string>{"customer_id", "note"}));
+  EXPECT_EQ(Expression(), "CUSTOMER_ID , NOTE");
+
+  // Clearing the link asks first; Cancel keeps it.
+  {
+    tScriptedMessageBoxes answers({IDCANCEL});
+    click(dialog->GetForeignBox());
+    ASSERT_EQ(answers.Shown().size(), 1u);
+    EXPECT_EQ(
+        answers.Shown()[0].text,
+        "Clearing the 'Foreign' flag will also clear\nthe Relationship's flag for automatic definition of a "
+        "Foreign Index");
+  }
+  EXPECT_TRUE(is_checked(dialog->GetForeignBox()));
+  EXPECT_TRUE(is_enabled(dialog->GetRelationText()));
+  {
+    tScriptedMessageBoxes answers({IDOK});
+    click(dialog->GetForeignBox());
+  }
+  EXPECT_FALSE(is_checked(dialog->GetForeignBox()));
+  EXPECT_FALSE(is_enabled(dialog->GetRelationText()));
+  // Without the link the columns move freely.
+  dialog->GetIndexList()->MoveItem(2, 1);
+  pump();
+  EXPECT_EQ(Expression(), "NOTE , CUSTOMER_ID");
+  EXPECT_FALSE(OkAndStore());
+
+  tRef<tIndexDescr> index(new_index_by_id(model.Get(), foreign));
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->GetRelationId(), 0);
+  tRef<tRelationDescr> relation(new_relation_by_id(model.Get(), 301));
+  EXPECT_EQ(field_long(relation->GetComponent(0), "I_F_INDEX"), 0);
+  EXPECT_EQ(std::string(field_text(relation->GetComponent(0), "FRGN_INDEX").Str()), "N");
+  EXPECT_EQ(std::string(field_text(relation->GetComponent(0), "E_K_CHILD").Str()), "");
+  EXPECT_EQ(StoredKey(foreign), "NOTE , CUSTOMER_ID");
+  ExpectRoundTrip(foreign);
+}
+
+TEST_F(SqlIndexBuilderTest, TheModelsOwnPrimaryIndexLeavesItsColumnsFree) {
+  const int32_t primary = MakePrimaryIndex(customer);
+  ASSERT_GT(primary, 0);
+  Open(primary);
+  // MYSQL 5 declares its primary keys itself (PI): the flag is not the user's to clear here.
+  EXPECT_TRUE(is_checked(dialog->GetPrimaryBox()));
+  EXPECT_FALSE(is_enabled(dialog->GetPrimaryBox()));
+  EXPECT_TRUE(is_enabled(dialog->GetAddButton()));
+  Pick("ID");
+  EXPECT_TRUE(is_enabled(dialog->GetRemoveButton()));
+  click(dialog->GetDescendingBox());
+  EXPECT_EQ(Expression(), "ID [DESC]");
+  EXPECT_FALSE(OkAndStore());
+  EXPECT_EQ(StoredKey(primary), "ID [DESC]");
+  ExpectRoundTrip(primary);
+}
+
+}  // namespace
+}  // namespace index_builder_test
