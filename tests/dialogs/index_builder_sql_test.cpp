@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "gui/text/message_box.h"
+#include "resources/res_ids.h"
 #include "tests/dialogs/index_builder_fixture.h"
+#include "tests/support/ddl_script_run.h"
+#include "tests/support/mariadb_server.h"
 
 namespace index_builder_test {
 namespace {
@@ -204,6 +207,59 @@ TEST_F(SqlIndexBuilderTest, TheModelsOwnPrimaryIndexLeavesItsColumnsFree) {
   EXPECT_FALSE(OkAndStore());
   EXPECT_EQ(StoredKey(primary), "ID [DESC]");
   ExpectRoundTrip(primary);
+}
+
+// The indexes built here go into the model's MYSQL 5 script, which a throwaway MariaDB server
+// runs; the server's catalog then shows them column by column with their directions.
+TEST_F(SqlIndexBuilderTest, MariaDbMakesTheIndexesBuiltHere) {
+  Open(byName);
+  Add("CITY");
+  Add("BORN");
+  Pick("NAME");
+  click(dialog->GetDescendingBox());
+  Remove("BORN");
+  EXPECT_EQ(Expression(), "NAME [DESC] , CITY");
+  OkAndStore();
+  ExpectRoundTrip(byName);
+  const int32_t foreign = ForeignIndex();
+  ASSERT_GT(foreign, 0);
+  Open(foreign);
+  Add("NOTE");
+  Pick("NOTE");
+  click(dialog->GetDescendingBox());
+  OkAndStore();
+  EXPECT_EQ(StoredKey(foreign), "CUSTOMER_ID , NOTE [DESC]");
+  Close();
+
+  const std::string script = temp / "create.sql";
+  const ddl_script_run::tRunResult run =
+      ddl_script_run::write_script(Engine(), model.Get(), script, IDS_DDL_CREATE);
+  ASSERT_TRUE(run.ok) << run.failedSection << " line " << run.errorLine << ": " << run.message;
+  mariadb_test::tMariaDbServer& server = mariadb_test::tMariaDbServer::Shared();
+  if (!server.Available()) {
+    if (!server.IsMissingPackage()) FAIL() << server.SkipReason();
+    GTEST_SKIP() << "MariaDB tests skipped: " << server.SkipReason();
+  }
+  std::string output;
+  ASSERT_TRUE(server.CreateDatabase("index_builder", output)) << output;
+  ASSERT_TRUE(server.RunScript("index_builder", script, output)) << output << "\n" << read_file(script);
+  ASSERT_TRUE(
+      server.Query("index_builder",
+                   "SELECT TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, IFNULL(SUB_PART, '-'), "
+                   "COLLATION FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = 'index_builder' "
+                   "AND INDEX_NAME <> 'PRIMARY' ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX",
+                   output))
+      << output;
+  const tString foreignName = tRef<tIndexDescr>(new_index_by_id(model.Get(), foreign))->GetName();
+  const std::string expected =
+      "CUSTOMER\tIX_NAME\t1\tNAME\t-\tD\n"
+      "CUSTOMER\tIX_NAME\t2\tCITY\t-\tA\n"
+      "ORDERS\t" +
+      std::string(foreignName.Str()) +
+      "\t1\tCUSTOMER_ID\t-\tA\n"
+      "ORDERS\t" +
+      std::string(foreignName.Str()) + "\t2\tNOTE\t-\tD\n";
+  EXPECT_EQ(output, expected) << read_file(script);
 }
 
 }  // namespace
