@@ -209,6 +209,66 @@ TEST_F(SqlIndexBuilderTest, TheModelsOwnPrimaryIndexLeavesItsColumnsFree) {
   ExpectRoundTrip(primary);
 }
 
+// A field made logical (LOGICAL "T") is no candidate where the system does not index logical
+// fields (MYSQL 5 has no S_IDX_COMP): its member is not shown and goes when the dialog is stored.
+TEST_F(SqlIndexBuilderTest, AMemberOfAFieldMadeLogicalGoesOnStore) {
+  TypeKey(byName, "NAME , CITY");
+  {
+    tRef<tFieldDescr> city(new_field_by_id(model.Get(), 403));
+    ASSERT_TRUE(city);
+    ASSERT_TRUE(city->PutField("T", city->Column("LOGICAL")));
+    city->Flush();
+  }
+  Open(byName);
+  EXPECT_EQ(lines_of(dialog->GetAvailableList()), (std::vector<std::string>{"id", "name", "born"}));
+  EXPECT_EQ(Expression(), "NAME");
+  OkAndStore();
+  EXPECT_EQ(MemberNames(byName), (std::vector<std::string>{"NAME"}));
+  EXPECT_EQ(StoredKey(byName), "NAME");
+}
+
+// An index of a relationship that is not normalised may become its entity's primary index: the
+// entity's own primary index goes, and Store tells its caller to refresh every row.
+TEST_F(SqlIndexBuilderTest, AnIndexOfAnUnnormalisedRelationshipBecomesThePrimaryIndex) {
+  const int32_t ownPrimary = MakePrimaryIndex(orders);
+  ASSERT_GT(ownPrimary, 0);
+  AddRelation(302, customer, orders, '1', {},
+              {{"NAME", "FK_LOOSE"}, {"TITLE", "Loose link"}, {"NORMAL", "F"}});
+  const int32_t loose = AddIndex(orders, 510, 0, "IX_LOOSE", "", false, {{406, false}});
+  ASSERT_GT(loose, 0);
+  {
+    // The index's sheet names the relationship it serves.
+    tRef<tIndexDescr> index(new_index_by_id(model.Get(), loose));
+    ASSERT_TRUE(put_field_long(index->GetComponent(0), "I_RELATION", 302));
+    index->Flush();
+  }
+  Open(loose);
+  EXPECT_FALSE(is_checked(dialog->GetPrimaryBox()));
+  EXPECT_TRUE(is_enabled(dialog->GetPrimaryBox()));
+  EXPECT_TRUE(is_checked(dialog->GetForeignBox()));
+  EXPECT_EQ(dialog->GetRelationText()->GetText().Str(), std::string("Loose link"));
+  // Locked while the flag may change, but a relationship that is not normalised takes columns.
+  Pick("NOTE");
+  EXPECT_FALSE(is_enabled(dialog->GetRemoveButton()));
+  select_line(dialog->GetAvailableList(), AvailableRow("ID"));
+  EXPECT_TRUE(is_enabled(dialog->GetAddButton()));
+  {
+    tScriptedMessageBoxes none;
+    click(dialog->GetPrimaryBox());
+    EXPECT_TRUE(none.Shown().empty());  // ticking asks nothing
+  }
+  EXPECT_TRUE(OkAndStore());
+  tRef<tEntityDescr> entity(new_entity_by_id(model.Get(), orders));
+  EXPECT_EQ(entity->GetPrimaryIndexId(), loose);
+  EXPECT_EQ(std::string(entity->FieldText("PRIM_INDEX").Str()), "N");
+  tRef<tIndexDescr> index(new_index_by_id(model.Get(), loose));
+  ASSERT_TRUE(index);
+  EXPECT_TRUE(index->IsPrimary());
+  EXPECT_FALSE(tRef<tIndexDescr>(new_index_by_id(model.Get(), ownPrimary)))
+      << "the former primary index stays";
+  ExpectRoundTrip(loose);
+}
+
 // The indexes built here go into the model's MYSQL 5 script, which a throwaway MariaDB server
 // runs; the server's catalog then shows them column by column with their directions.
 TEST_F(SqlIndexBuilderTest, MariaDbMakesTheIndexesBuiltHere) {

@@ -390,9 +390,8 @@ TEST_F(XbaseIndexBuilderTest, APrimaryIndexIsLockedUntilItsFlagIsClearedWithCons
   ExpectRoundTrip(primary);
 }
 
-// A member of a field that became logical (LOGICAL "T") stays a candidate where the system
-// indexes logical fields (VFP has S_IDX_COMP), and a member whose field no longer has an
-// indexable type is dropped when the dialog is confirmed.
+// A member whose field no longer has an indexable type (here: made a memo) is not shown, and
+// it is dropped when the dialog is confirmed.
 TEST_F(XbaseIndexBuilderTest, MembersOfFieldsThatAreNoCandidatesAreDroppedOnStore) {
   Open(byName);
   Add("CODE");
