@@ -92,6 +92,14 @@ bool put_long_if_changed(tDescriptor* row, const char* name, int32_t value) {
   return put_field_long(row, name, value);
 }
 
+// The column's position in a list of columns, from 1; 0 when it is not there.
+int32_t position_in(const std::vector<std::shared_ptr<tIndexBuilderColumn>>& columns,
+                    const tIndexBuilderColumn* column) {
+  for (size_t at = 0; at < columns.size(); ++at)
+    if (columns[at].get() == column) return static_cast<int32_t>(at + 1);
+  return 0;
+}
+
 // Moves a window left by some pixels and narrows it by others, in its parent.
 void shift_window(tWindow* window, int32_t left, int32_t narrower) {
   if (window == nullptr) return;
@@ -422,11 +430,15 @@ void tIndexBuilderDialog::RefreshLists() {
 
 void tIndexBuilderDialog::BuildExpression() {
   tString key;
-  if (columns_.size() == 1 && xBase_ && columns_[0]->element->IsPlain()) {
+  const bool single = columns_.size() == 1 && xBase_;
+  if (single && columns_[0]->element->IsPlain()) {
     columns_[0]->element->GetNameText(key, false);
   } else {
     for (const std::shared_ptr<tIndexBuilderColumn>& column : columns_)
       column->element->AppendKeyText(key, false);
+    // Building drops what the column's type does not take (UPPER on a number); a single column
+    // left plain by that is its bare name, as the index parser writes it back.
+    if (single && columns_[0]->element->IsPlain()) columns_[0]->element->GetNameText(key, false);
   }
   expression_->SetText(key);
 }
@@ -438,15 +450,11 @@ tIndexBuilderColumn* tIndexBuilderDialog::SelectedColumn() {
 }
 
 int32_t tIndexBuilderDialog::IndexPosition(const tIndexBuilderColumn* column) const {
-  for (size_t at = 0; at < columns_.size(); ++at)
-    if (columns_[at].get() == column) return static_cast<int32_t>(at + 1);
-  return 0;
+  return position_in(columns_, column);
 }
 
 int32_t tIndexBuilderDialog::AvailablePosition(const tIndexBuilderColumn* column) const {
-  for (size_t at = 0; at < available_.size(); ++at)
-    if (available_[at].get() == column) return static_cast<int32_t>(at + 1);
-  return 0;
+  return position_in(available_, column);
 }
 
 void tIndexBuilderDialog::UpdateControls() {

@@ -111,6 +111,11 @@ TEST_F(SqlIndexBuilderTest, ColumnListsAreStoredAndReadBackUnchanged) {
        [](tIndexBuilderTest&) {},
        "CITY(29)",
        {"CITY"}},
+      {"a prefix on a type without prefixes goes",
+       "ID(3) , NAME",
+       [](tIndexBuilderTest&) {},
+       "ID , NAME",
+       {"ID", "NAME"}},
       {"columns moved and taken out",
        "ID , NAME [DESC] , CITY",
        [](tIndexBuilderTest& t) {
@@ -267,6 +272,55 @@ TEST_F(SqlIndexBuilderTest, AnIndexOfAnUnnormalisedRelationshipBecomesThePrimary
   EXPECT_FALSE(tRef<tIndexDescr>(new_index_by_id(model.Get(), ownPrimary)))
       << "the former primary index stays";
   ExpectRoundTrip(loose);
+}
+
+// While "Foreign Index" is ticked the columns migrated through the relationship stay in front,
+// and while "Primary Index" is ticked too the key columns stay there as well.
+TEST_F(SqlIndexBuilderTest, MovesKeepTheMigratedAndThenTheKeyColumnsInFront) {
+  AddRelation(302, customer, orders, '2', {}, {{"NAME", "FK_OWNER"}, {"NORMAL", "F"}});
+  std::string migrated;
+  {
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(orders));
+    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
+      tRef<tFieldDescr> field(new tFieldDescr(model.Get(), record));
+      if (field->GetParentFieldId(302) != 0) migrated = field->GetName().Str();
+    }
+  }
+  ASSERT_FALSE(migrated.empty()) << "the identifying relationship migrated no key";
+  const int32_t owner = AddIndex(orders, 510, 0, "IX_OWNER", "", false, {});
+  TypeKey(owner, migrated + " , ID , NOTE");
+  {
+    tRef<tIndexDescr> index(new_index_by_id(model.Get(), owner));
+    ASSERT_TRUE(put_field_long(index->GetComponent(0), "I_RELATION", 302));
+    index->Flush();
+  }
+  Open(owner);
+  ASSERT_EQ(Expression(), migrated + " , ID , NOTE");
+  ASSERT_TRUE(is_checked(dialog->GetForeignBox()));
+  struct tMove {
+    int32_t from;
+    int32_t to;
+    std::string key;  // after the move, or as before when it is refused
+  };
+  auto moves = [this](const std::vector<tMove>& steps) {
+    for (const tMove& step : steps) {
+      dialog->GetIndexList()->MoveItem(step.from, step.to);
+      pump();
+      EXPECT_EQ(Expression(), step.key) << step.from << " to " << step.to;
+      EXPECT_EQ(static_cast<int32_t>(dialog->GetIndexList()->GetCount()), 3);
+    }
+  };
+  moves({
+      {2, 1, migrated + " , ID , NOTE"},  // the migrated column would not lead: refused
+      {3, 2, migrated + " , NOTE , ID"},
+  });
+  click(dialog->GetPrimaryBox());
+  ASSERT_TRUE(is_checked(dialog->GetPrimaryBox()));
+  moves({
+      {3, 2, migrated + " , ID , NOTE"},  // the key columns in front again
+      {3, 2, migrated + " , ID , NOTE"},  // and they stay there: refused
+      {1, 3, migrated + " , ID , NOTE"},  // refused
+  });
 }
 
 // The indexes built here go into the model's MYSQL 5 script, which a throwaway MariaDB server

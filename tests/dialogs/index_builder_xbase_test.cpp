@@ -200,6 +200,22 @@ TEST_F(XbaseIndexBuilderTest, ASecondColumnTurnsTheFirstIntoTextAtOnce) {
   EXPECT_EQ(Expression(), "CUST_NO");
 }
 
+// A typed key may put UPPER on a number; the constructor builds the key without it (UPPER is
+// for texts only), and the number alone is its plain name again.
+TEST_F(XbaseIndexBuilderTest, UpperOnANumberIsDroppedWhenTheKeyIsBuilt) {
+  TypeKey(byName, "UPPER(CUST_NO)");
+  ASSERT_EQ(Members(byName).size(), 1u);
+  ASSERT_NE(Members(byName)[0].flags & tIndexField::kFlagUpper, 0) << "the typed key kept no UPPER";
+  Open(byName);
+  EXPECT_EQ(Expression(), "CUST_NO");
+  EXPECT_FALSE(is_checked(Conversions().upper));
+  EXPECT_FALSE(is_enabled(Conversions().upper));
+  OkAndStore();
+  EXPECT_EQ(Members(byName)[0].flags & tIndexField::kFlagUpper, 0);
+  EXPECT_EQ(StoredKey(byName), "CUST_NO");
+  ExpectRoundTrip(byName);
+}
+
 TEST_F(XbaseIndexBuilderTest, RemovedColumnsComeBackWithTheirSettingsAndMemberRow) {
   Open(byName);
   Add("SINCE");
