@@ -138,6 +138,23 @@ TEST_F(XbaseIndexBuilderTest, KeysBuiltHereAreStoredAndReadBackUnchanged) {
        },
        "NAME+STR(CUST_NO,9)+STR(CODE)",
        {"NAME", "CUST_NO", "CODE"}},
+      {"a single date, to a string of its own choice",
+       [](tIndexBuilderTest& t) {
+         t.Remove("NAME");
+         t.Add("SINCE");
+         EXPECT_TRUE(is_checked(t.Conversions().dateNone));
+         click(t.Conversions().dtos);
+       },
+       "DTOS(SINCE)",
+       {"SINCE"}},
+      {"a single date and time as a date",
+       [](tIndexBuilderTest& t) {
+         t.Remove("NAME");
+         t.Add("SEEN");
+         click(t.Conversions().dtoc);
+       },
+       "DTOC(SEEN)",
+       {"SEEN"}},
       {"a number as binary characters",
        [](tIndexBuilderTest& t) {
          t.Remove("NAME");
