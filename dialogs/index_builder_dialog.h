@@ -114,8 +114,9 @@ class tIndexBuilderDialog : public tDialog {
   };
   const tConversionControls& Conversions() const { return conversions_; }
 
-  // The key a text would be as the index parser reads it back: empty when the text parses
-  // against the index's entity and writes back unchanged, else why not (for the warning).
+  // Why the key text could not be stored as the index's key: longer than the dictionary's
+  // INDEX_KEY column, or not read back unchanged by the index parser against the index's
+  // entity. Empty when it can (an empty key always can); else the warning's text.
   static std::string KeyProblem(tIndexDescr& index, tDataModel* model, const tStr& key);
 
  private:
