@@ -67,6 +67,11 @@ tPainter::~tPainter() {
   if (originalBrush_ != nullptr) SelectObject(dc_, originalBrush_);
   if (originalPen_ != nullptr) SelectObject(dc_, originalPen_);
   if (originalFont_ != nullptr) SelectObject(dc_, originalFont_);
+  if (aside_ != nullptr) {
+    aside_->DeleteHandle();
+    aside_->Release();
+    aside_ = nullptr;
+  }
   if (current_.GetPen() != nullptr) current_.GetPen()->DeleteHandle();
   if (current_.GetBrush() != nullptr) current_.GetBrush()->DeleteHandle();
   if (current_.GetFont() != nullptr) current_.GetFont()->DeleteHandle();
@@ -127,12 +132,30 @@ void tPainter::SetPen(tPen* pen) {
   if (wanted == old) return;
   // Boxes and labels mostly bring pens equal to the one selected: that GDI pen stays selected.
   if (old == nullptr || !wanted->TakeHandleOf(*old)) {
+    // A box's outline and its text rows take turns: the text's pen finds the GDI pen it had
+    // before the outline's took its place.
+    if (aside_ != nullptr) wanted->TakeHandleOf(*aside_);
     wanted->CreateHandle();
     SelectObject(dc_, wanted->GetHandle());
-    if (old != nullptr) old->DeleteHandle();
+    if (old != nullptr) PutPenAside(*old);
   }
   current_.SetPen(wanted);
   SetTextColor(dc_, wanted->GetColor());
+}
+
+void tPainter::PutPenAside(tPen& pen) {
+  if (pen.GetHandle() == nullptr) return;
+  if (aside_ == nullptr) {
+    aside_ = new tPen(pen);
+    aside_->AddRef();
+  } else {
+    aside_->DeleteHandle();
+    aside_->SetWidth(pen.GetWidth());
+    aside_->SetStyle(pen.GetStyle());
+    aside_->SetColor(pen.GetColor());
+  }
+  // A pen whose description changed since its GDI pen was made cannot pass it on.
+  if (!aside_->TakeHandleOf(pen)) pen.DeleteHandle();
 }
 
 void tPainter::SetBrush(tBrush* brush) {

@@ -31,7 +31,9 @@ class tRectX : public tClassX {
 // Owner: the canvas that made it (tCanvas::GetPainter / ReleasePainter), or the code drawing one
 // owner-drawn item on a device context it was lent. Invariants: current_ names exactly the pen,
 // brush and font selected into the device context (the defaults when nothing else was asked
-// for), and only their handles exist among the objects the painter selected; the clip stack
+// for), and only their handles exist among the objects the painter selected, besides the GDI
+// pen the painter's own aside_ keeps of the pen last deselected, for a drawing that goes back
+// and forth between two pens (a box's outline and its text rows); the clip stack
 // holds the intersection of everything pushed, innermost last; clip flag bit 0 is set while a
 // region of the stack is selected.
 class tPainter : public tClassX {
@@ -65,7 +67,10 @@ class tPainter : public tClassX {
   void SelectOriginalObjects();
 
   // Null selects the default. Selecting the current object costs nothing; otherwise the new
-  // object's handle is made and selected and the old one's deleted. The pen sets the text colour.
+  // object's handle is made and selected and the old one's deleted. A pen equal to the selected
+  // one takes its GDI pen over; the GDI pen of the pen deselected last is kept aside until the
+  // next one is, so that a pen equal to it selected again makes none. The pen sets the text
+  // colour.
   void SetPen(tPen* pen);
   void SetBrush(tBrush* brush);
   void SetFont(tFont* font);
@@ -127,6 +132,8 @@ class tPainter : public tClassX {
   void DrawImage(tLocation point, HIMAGELIST imageList, int32_t index);
 
  private:
+  // The deselected pen's GDI pen goes to aside_, the one kept there before is deleted.
+  void PutPenAside(tPen& pen);
   // Draws one wide dashed or dotted horizontal or vertical line as parallel one-pixel strokes.
   void DrawWideStraightLine(tLocation start, tLocation end, int32_t thicknessX, int32_t thicknessY);
 
@@ -135,6 +142,7 @@ class tPainter : public tClassX {
   tGState current_;
   tGState saved_;
   tBrush* background_ = nullptr;  // counted
+  tPen* aside_ = nullptr;         // counted, the painter's own: never selected, never shared
   uint16_t flags_ = 0;            // bit 0: a clip region of the stack is selected
   int32_t drawMode_ = 0;
   HDC dc_ = nullptr;
