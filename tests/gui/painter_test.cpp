@@ -229,6 +229,62 @@ TEST_F(PainterTest, AnEqualPenTakesOverTheSelectedGdiPen) {
   EXPECT_EQ(blue->GetHandle(), nullptr);
 }
 
+// A box's outline and its text rows take turns, box after box, each box with a text pen of its
+// own in the same colour: the two GDI pens are made once (handles are never reused), each line
+// comes out in its pen's colour, a pen changed while it was not selected gets a GDI pen of its
+// new description, and the painter's end deletes the one it kept.
+TEST_F(PainterTest, PensTakingTurnsMakeTheirGdiPensOnce) {
+  const COLORREF green = RGB(0, 160, 0);
+  tSurface surface(20, 30);
+  HPEN kept = nullptr;
+  {
+    tPainter painter(surface.dc());
+    tRef<tPen> outline(new tPen(kBlue, PS_SOLID, 0));
+    painter.SetPen(outline.Get());
+    const HPEN outlineHandle = outline->GetHandle();
+    ASSERT_NE(outlineHandle, nullptr);
+    HPEN textHandle = nullptr;
+    tRef<tPen> last;
+    for (int32_t box = 0; box < 3; ++box) {
+      SCOPED_TRACE(box);
+      const int32_t y = 2 + box * 6;
+      tRef<tPen> text(new tPen(kRed, PS_SOLID, 0));
+      painter.SetPen(text.Get());
+      if (box == 0) textHandle = text->GetHandle();
+      ASSERT_NE(textHandle, nullptr);
+      EXPECT_EQ(text->GetHandle(), textHandle);
+      EXPECT_EQ(GetCurrentObject(surface.dc(), OBJ_PEN), textHandle);
+      EXPECT_EQ(GetTextColor(surface.dc()), kRed);
+      painter.DrawLine({2, y}, {18, y});
+      EXPECT_EQ(surface.At(10, y), kRed);
+      painter.SetPen(outline.Get());
+      EXPECT_EQ(outline->GetHandle(), outlineHandle);
+      EXPECT_EQ(GetCurrentObject(surface.dc(), OBJ_PEN), outlineHandle);
+      EXPECT_EQ(text->GetHandle(), nullptr) << "a pen not selected holds no GDI pen";
+      EXPECT_EQ(GetTextColor(surface.dc()), kBlue);
+      painter.DrawLine({2, y + 2}, {18, y + 2});
+      EXPECT_EQ(surface.At(10, y + 2), kBlue);
+      last = text;
+    }
+    // The last text pen turns green while the outline is selected: it does not draw red, and
+    // the red GDI pen kept aside goes when the outline's takes its place.
+    last->SetColor(green);
+    painter.SetPen(last.Get());
+    const HPEN greenHandle = last->GetHandle();
+    EXPECT_NE(greenHandle, textHandle);
+    painter.DrawLine({2, 26}, {18, 26});
+    EXPECT_EQ(surface.At(10, 26), green);
+    LOGPEN description{};
+    EXPECT_EQ(GetObjectA(textHandle, sizeof description, &description), 0);
+    painter.SetPen(nullptr);
+    kept = greenHandle;
+    EXPECT_NE(GetObjectA(kept, sizeof description, &description), 0);
+  }
+  LOGPEN description{};
+  EXPECT_EQ(GetObjectA(kept, sizeof description, &description), 0)
+      << "the painter's end deletes the kept pen";
+}
+
 TEST_F(PainterTest, PainterEndSelectsBackWhatTheContextHeld) {
   tSurface surface(10, 10);
   HGDIOBJ pen = GetCurrentObject(surface.dc(), OBJ_PEN);
