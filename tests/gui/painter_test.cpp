@@ -232,11 +232,11 @@ TEST_F(PainterTest, AnEqualPenTakesOverTheSelectedGdiPen) {
 // A box's outline and its text rows take turns, box after box, each box with a text pen of its
 // own in the same colour: the two GDI pens are made once (handles are never reused), each line
 // comes out in its pen's colour, a pen changed while it was not selected gets a GDI pen of its
-// new description, and the painter's end deletes the one it kept.
+// new description, and the painter's end deletes the GDI pens it kept.
 TEST_F(PainterTest, PensTakingTurnsMakeTheirGdiPensOnce) {
   const COLORREF green = RGB(0, 160, 0);
   tSurface surface(20, 30);
-  HPEN kept = nullptr;
+  std::vector<HPEN> made;
   {
     tPainter painter(surface.dc());
     tRef<tPen> outline(new tPen(kBlue, PS_SOLID, 0));
@@ -266,23 +266,57 @@ TEST_F(PainterTest, PensTakingTurnsMakeTheirGdiPensOnce) {
       EXPECT_EQ(surface.At(10, y + 2), kBlue);
       last = text;
     }
-    // The last text pen turns green while the outline is selected: it does not draw red, and
-    // the red GDI pen kept aside goes when the outline's takes its place.
+    // The last text pen turns green while the outline is selected: it does not draw red.
     last->SetColor(green);
     painter.SetPen(last.Get());
-    const HPEN greenHandle = last->GetHandle();
-    EXPECT_NE(greenHandle, textHandle);
+    EXPECT_NE(last->GetHandle(), textHandle);
     painter.DrawLine({2, 26}, {18, 26});
     EXPECT_EQ(surface.At(10, 26), green);
-    LOGPEN description{};
-    EXPECT_EQ(GetObjectA(textHandle, sizeof description, &description), 0);
-    painter.SetPen(nullptr);
-    kept = greenHandle;
-    EXPECT_NE(GetObjectA(kept, sizeof description, &description), 0);
+    made = {outlineHandle, textHandle, last->GetHandle()};
   }
-  LOGPEN description{};
-  EXPECT_EQ(GetObjectA(kept, sizeof description, &description), 0)
-      << "the painter's end deletes the kept pen";
+  for (HPEN handle : made) {
+    LOGPEN description{};
+    EXPECT_EQ(GetObjectA(handle, sizeof description, &description), 0) << "the painter's end deletes it";
+  }
+}
+
+// Brushes taking turns keep their GDI brushes in the same way; a pattern brush never passes its
+// own on, and a brush whose colour changed fills in the new colour.
+TEST_F(PainterTest, BrushesTakingTurnsMakeTheirGdiBrushesOnce) {
+  tSurface surface(30, 10);
+  tPainter painter(surface.dc());
+  tRef<tPen> none(new tPen(0, PS_NULL, 0));
+  painter.SetPen(none.Get());
+  tRef<tBrush> body(new tBrush(kBlue, tBrush::kSolid));
+  painter.SetBrush(body.Get());
+  const HBRUSH bodyHandle = body->GetHandle();
+  HBRUSH fillHandle = nullptr;
+  tRef<tBrush> last;
+  for (int32_t box = 0; box < 3; ++box) {
+    SCOPED_TRACE(box);
+    tRef<tBrush> fill(new tBrush(kRed, tBrush::kSolid));
+    painter.SetBrush(fill.Get());
+    if (box == 0) fillHandle = fill->GetHandle();
+    EXPECT_EQ(fill->GetHandle(), fillHandle);
+    painter.FillRect({box * 10, 0, 10, 5});
+    EXPECT_EQ(surface.At(box * 10 + 5, 2), kRed);
+    painter.SetBrush(body.Get());
+    EXPECT_EQ(body->GetHandle(), bodyHandle);
+    EXPECT_EQ(fill->GetHandle(), nullptr);
+    painter.FillRect({box * 10, 5, 10, 5});
+    EXPECT_EQ(surface.At(box * 10 + 5, 7), kBlue);
+    last = fill;
+  }
+  last->SetColor(kBlack);
+  painter.SetBrush(last.Get());
+  EXPECT_NE(last->GetHandle(), fillHandle);
+  painter.FillRect({0, 0, 10, 5});
+  EXPECT_EQ(surface.At(5, 2), kBlack);
+  tRef<tBrush> pattern(new tBrush(kRed, tBrush::kPattern));
+  pattern->CreateHandle();
+  tRef<tBrush> other(new tBrush(kRed, tBrush::kPattern));
+  EXPECT_FALSE(other->TakeHandleOf(*pattern));
+  pattern->DeleteHandle();
 }
 
 TEST_F(PainterTest, PainterEndSelectsBackWhatTheContextHeld) {
