@@ -163,15 +163,15 @@ TEST_F(ImportFieldDialogTest, AForeignKeyAlreadyMatchesOnlyItsOwnKeyChain) {
 TEST_F(ImportFieldDialogTest, FieldsOfDifferentTypesArePairedOnlyAfterTheQuestion) {
   for (const int32_t answer : {IDCANCEL, IDOK}) {
     Open({{"CUST_ID:INT", 1, 0, 5}}, {{"CUST_ID:CHAR(10)", 21, 0, 1}});
-    tScriptedMessageBoxes boxes({answer});
+    tScriptedMessageBoxes answers({answer});
     SelectParent(1);
     click(dialog->GetMatchButton());
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text,
+    ASSERT_EQ(answers.Shown().size(), 1u);
+    EXPECT_EQ(answers.Shown()[0].text,
               "The Type of the FK CUST_ID:CHAR(10) is different than the Type of the PK CUST_ID:INT.\n"
               "Match them anyway ?");
-    EXPECT_EQ(boxes.Shown()[0].buttons, static_cast<uint32_t>(MB_OKCANCEL));
-    EXPECT_EQ(boxes.Shown()[0].defaultButton, 1);
+    EXPECT_EQ(answers.Shown()[0].buttons, static_cast<uint32_t>(MB_OKCANCEL));
+    EXPECT_EQ(answers.Shown()[0].defaultButton, 1);
     if (answer == IDCANCEL) {
       EXPECT_EQ(items(dialog->GetParentList()), (std::vector<std::string>{"CUST_ID:INT"}));
       EXPECT_EQ(items(dialog->GetChildList()), (std::vector<std::string>{"CUST_ID:CHAR(10)"}));
