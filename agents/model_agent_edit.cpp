@@ -112,7 +112,7 @@ tEntityDescr* tModelAgent::CreateEntity(const tStr& caption, int32_t option1, in
   SetFieldMatchPrompt(1);
   // Mended: with the prompt on and no New Entity dialog installed the command made nothing; the
   // entity then takes the next free default name as with the prompt off.
-  tCreateEntityDialog* dialog =
+  tCreateEntityPrompt* dialog =
       main_view() != nullptr && main_view()->GetPromptEntity() ? edit_dialogs().createEntity : nullptr;
   const bool prompt = dialog != nullptr;
   int32_t counter = model_->PeekId(ID_ENT);
@@ -124,7 +124,7 @@ tEntityDescr* tModelAgent::CreateEntity(const tStr& caption, int32_t option1, in
   const tString modelDbms(model_->GetSetting("DBMS").Str());
   for (;;) {
     if (prompt) {
-      if (!dialog->Run(caption, option1, option2, values)) return nullptr;
+      if (!dialog->Run(model_, caption, option1, option2, values)) return nullptr;
       values.name = tString(values.name.Trim());
     } else if (entities != nullptr) {
       // Mended: a default name that an entity or a view already has was refused without a word,
@@ -202,8 +202,8 @@ tRelationDescr* tModelAgent::CreateRelation(tErd* diagram, tErdObj* parentEnd, t
     candidates_of(childEnd, children);
     if (parents.Count() == 0 || children.Count() == 0) return nullptr;
     if (parents.Count() > 1 || children.Count() > 1) {
-      tRelEntitiesDialog* dialog = edit_dialogs().relEntities;
-      if (dialog == nullptr || !dialog->Run(parents, children, parentId, childId)) return nullptr;
+      tRelEntitiesPrompt* dialog = edit_dialogs().relEntities;
+      if (dialog == nullptr || !dialog->Run(model_, parents, children, parentId, childId)) return nullptr;
     } else {
       parentId = static_cast<int32_t>(parents.Get(0));
       childId = static_cast<int32_t>(children.Get(0));
