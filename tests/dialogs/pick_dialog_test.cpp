@@ -21,15 +21,24 @@
 #include "gui/key_stroke.h"
 #include "gui/rich_edit.h"
 #include "gui/sortable_list_box.h"
-#include "tests/dialogs/picker_dialogs_fixture.h"
 #include "tests/diagram/test_agent.h"
-#include "tests/support/key_input.h"
+#include "tests/dialogs/picker_dialogs_fixture.h"
 
 namespace {
 
 using namespace picker_test;
 
 using tValues = std::vector<tNumList::tValue>;
+
+// A key pressed, and a character typed, in a window as the keyboard sends them.
+void press(HWND window, WPARAM key) {
+  SendMessageA(window, WM_KEYDOWN, key, 1);
+  pump();
+}
+void typed(HWND window, WPARAM character) {
+  SendMessageA(window, WM_CHAR, character, 1);
+  pump();
+}
 
 std::vector<std::string> texts(tStringList* list) {
   std::vector<std::string> all;
@@ -66,8 +75,8 @@ class PickDialogTest : public tPickerDialogsTest {
   }
   tPickDialog* Make() {
     return new tPickDialog(nullptr, tStr("Browser Columns"), tStr("Columns"), selectedNames.Get(),
-                           availableNames.Get(), selectedNumbers.Get(), availableNumbers.Get(), selectedKeys.Get(),
-                           availableKeys.Get());
+                           availableNames.Get(), selectedNumbers.Get(), availableNumbers.Get(),
+                           selectedKeys.Get(), availableKeys.Get());
   }
   tPickDialog& Open() {
     dialog.Reset(Make());
@@ -95,7 +104,8 @@ TEST_F(PickDialogTest, TheWindowShowsBothSidesUnderTheirLabelsWithTheFirstItemsS
   tPickDialog& shown = Open();
   const std::vector<std::string> captions = check_dialog_window(shown, 283, 120, "&OK", "pick_dialog");
   EXPECT_EQ(text_of(shown.GetHandle()), "Browser Columns");
-  for (const char* text : {">", "<", ">>", "<<", "Cancel", "&Help"}) EXPECT_TRUE(has_text(captions, text)) << text;
+  for (const char* text : {">", "<", ">>", "<<", "Cancel", "&Help"})
+    EXPECT_TRUE(has_text(captions, text)) << text;
   EXPECT_EQ(text_of(shown.GetAvailableLabel()->GetHandle()), "Available Columns");
   EXPECT_EQ(text_of(shown.GetSelectedLabel()->GetHandle()), "Selected  Columns") << "two blanks";
   EXPECT_EQ(items_of(shown.GetAvailableList()), (std::vector<std::string>{"NAME", "CITY", "ZIP"}));
@@ -219,7 +229,8 @@ TEST_F(PickDialogTest, MovesKeepTheNumbersInStepAndLeaveTheirSelections) {
     if (dialog) dialog->Kill();
     dialog.Reset(nullptr);
     for (tStringList* list : {selectedNames.Get(), availableNames.Get()}) list->RemoveAll();
-    for (tNumList* list : {selectedNumbers.Get(), availableNumbers.Get(), selectedKeys.Get(), availableKeys.Get()})
+    for (tNumList* list :
+         {selectedNumbers.Get(), availableNumbers.Get(), selectedKeys.Get(), availableKeys.Get()})
       list->Clear();
     Give(test.selected, test.available);
     Open();
@@ -259,7 +270,7 @@ TEST_F(PickDialogTest, DraggingASelectedItemMovesItsNumbersWithIt) {
   EXPECT_EQ(values(selectedKeys.Get()), (tValues{3, 1, 2}));
   // Ctrl+Down moves the selected item one place, its numbers with it.
   select_item(dialog.Get(), dialog->GetSelectedList(), 1);
-  type_key(dialog->GetSelectedList()->GetHandle(), VK_DOWN, true);
+  dialog->GetSelectedList()->OnKeyDown(tKeyStroke::FromCode(tSortableListBox::kMoveDownKey), nullptr);
   EXPECT_EQ(items_of(dialog->GetSelectedList()), (std::vector<std::string>{"A", "C", "B"}));
   EXPECT_EQ(values(selectedNumbers.Get()), (tValues{10, 30, 20}));
   dialog->OnOk();
@@ -274,13 +285,14 @@ TEST_F(PickDialogTest, EndingWithoutOkLeavesTheMovedStateWithResultZero) {
   };
   const tCase cases[] = {
       {"Cancel", [](tPickDialog& shown) { click_button(shown, "Cancel"); }},
-      {"Escape", [](tPickDialog& shown) { type_key(shown.GetAvailableList()->GetHandle(), VK_ESCAPE, false); }},
+      {"Escape", [](tPickDialog& shown) { press(shown.GetAvailableList()->GetHandle(), VK_ESCAPE); }},
       {"close box", [](tPickDialog& shown) { shown.SendClose(); }},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.name);
     for (tStringList* list : {selectedNames.Get(), availableNames.Get()}) list->RemoveAll();
-    for (tNumList* list : {selectedNumbers.Get(), availableNumbers.Get(), selectedKeys.Get(), availableKeys.Get()})
+    for (tNumList* list :
+         {selectedNumbers.Get(), availableNumbers.Get(), selectedKeys.Get(), availableKeys.Get()})
       list->Clear();
     Give({}, {{"A", "B"}, {10, 20}, {1, 2}});
     tRef<tPickDialog> run(Make());
@@ -306,19 +318,19 @@ TEST_F(PickDialogTest, TheKeyboardFindsMovesAndAccepts) {
     auto& picker = dynamic_cast<tPickDialog&>(shown);
     HWND available = picker.GetAvailableList()->GetHandle();
     SetFocus(available);
-    for (WPARAM key : {'C', 'O'}) type_key(available, key, false);
+    for (WPARAM key : {'c', 'o'}) typed(available, key);
     seen.push_back(selected_text(picker.GetAvailableList()));
-    type_key(available, VK_SPACE, false);
+    typed(available, ' ');
     seen.push_back(selected_text(picker.GetSelectedList()));
     // Space in the Selected list moves its item back.
     HWND selected = picker.GetSelectedList()->GetHandle();
     SetFocus(selected);
-    type_key(selected, VK_SPACE, false);
+    typed(selected, ' ');
     seen.push_back(std::to_string(picker.GetSelectedList()->GetCount()));
     SetFocus(available);
-    type_key(available, 'Z', false);
-    type_key(available, VK_SPACE, false);
-    type_key(available, VK_RETURN, false);
+    typed(available, 'z');
+    typed(available, ' ');
+    press(available, VK_RETURN);
   }});
   EXPECT_EQ(run->Execute(false), 1);
   run->Kill();
@@ -339,7 +351,7 @@ TEST_F(PickDialogTest, TheAgentsPickerSeamRunsIt) {
   uint16_t topic = 0;
   tModalScripts scripts({[&](tDialog& shown) {
     auto& picker = dynamic_cast<tPickDialog&>(shown);
-    topic = picker.GetHelpTopic();
+    topic = picker.GetHelpContext();
     select_item(&picker, picker.GetAvailableList(), 2);
     picker.OnAdd();
     picker.OnOk();
@@ -410,10 +422,8 @@ TEST_F(PickFieldDialogTest, TheInitialTextSelectsTheObjectAndTheColumnByTheirFir
     const char* column;
   };
   const tCase cases[] = {
-      {"cu.ci", "CUSTOMER", "city"},
-      {"CUSTOMER", "CUSTOMER", "<No Column>"},
-      {"Or.AM", "ORDERS", "amount"},
-      {"v_.t", "V_CUST (V)", "TOTAL"},
+      {"cu.ci", "CUSTOMER", "city"},         {"CUSTOMER", "CUSTOMER", "<No Column>"},
+      {"Or.AM", "ORDERS", "amount"},         {"v_.t", "V_CUST (V)", "TOTAL"},
       {"zz.name", "ARTICLE", "<No Column>"},  // no such object: the first stays
       {"cu.zz", "CUSTOMER", "<No Column>"},   // no such column: the first stays
       {".ORDER", "ARTICLE", "<No Column>"},   // no object part
@@ -497,7 +507,8 @@ TEST_F(PickFieldDialogTest, F3InAPickerWindowCompletesTheWordWithTheChosenName) 
     EXPECT_EQ(std::string(window->GetText().Str()), test.after);
     window->Kill();
   }
-  EXPECT_EQ(make_pick_field_dialog(nullptr, nullptr, tStr("X")), nullptr) << "no agent: no model to pick from";
+  EXPECT_EQ(make_pick_field_dialog(nullptr, nullptr, tStr("X")), nullptr)
+      << "no agent: no model to pick from";
   set_pick_field_dialog_factory(previous);
 }
 

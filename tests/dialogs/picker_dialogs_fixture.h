@@ -45,7 +45,8 @@ inline void double_click_item(tWindow* dialog, tListBox* list, int32_t position)
 
 // Clicks the dialog's push button of that text.
 inline void click_button(tDialog& dialog, const char* text) {
-  for (HWND child = GetWindow(dialog.GetHandle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+  for (HWND child = GetWindow(dialog.GetHandle(), GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT))
     if (text_of(child) == text) {
       SendMessageA(child, BM_CLICK, 0, 0);
       pump();
@@ -73,13 +74,11 @@ class tPickerDialogsTest : public template_test::tTemplateTest {
   // A fresh model of the system, the open one from now on.
   void MakeModel(const char* name, const char* dbms) {
     CreateModel(name, dbms);
-    nextEntity = 1;
-    nextField = 1;
     fieldCounts.clear();
   }
   // An entity made as the entity tool makes it, its title set as the user sets it; its identifier.
   int32_t Entity(const std::string& name, const std::string& title = "") {
-    const int32_t id = nextEntity++;
+    const int32_t id = model->PeekId(ID_ENT);
     AddEntity(id, name);
     if (!title.empty()) {
       tRef<tDescriptor> entity(model->GetEntityById(id));
@@ -90,7 +89,7 @@ class tPickerDialogsTest : public template_test::tTemplateTest {
   }
   // A character field appended to the entity's fields.
   void Field(int32_t entity, const char* name) {
-    const int32_t id = nextField++;
+    const int32_t id = model->PeekId(ID_FLD);
     AddField(entity, ++fieldCounts[entity], template_test::tFieldRow{id, name, ""});
   }
   // A view of the entity appended as the view command appends one, with its columns.
@@ -104,8 +103,6 @@ class tPickerDialogsTest : public template_test::tTemplateTest {
     return view;
   }
 
-  int32_t nextEntity = 1;
-  int32_t nextField = 1;
   std::map<int32_t, int32_t> fieldCounts;  // entity: its fields
 };
 
