@@ -42,9 +42,11 @@ tCreateEntityDialog::tCreateEntityDialog(tWindow* parent, tDataModel* model, con
   const bool xbase = globals != nullptr && globals->IsXbaseModel();
   const bool vfp = globals != nullptr && globals->IsVfp();
 
+  // The labels take the room up to the next control: this toolkit's font runs wider than the
+  // classic layout's, and a label too narrow wraps its text out of sight.
   tDialogControls make(this);
   if (xbase) {
-    make.Label(7, 7, 21, 8, tStr("DBMS:"));
+    make.Label(7, 7, 80, 8, tStr("DBMS:"));
     // "DEFAULT" heads the list; the xBase systems follow in their sorted order.
     dbmsList_ = new tComboBox(make.Area(7, 16, 77, 10 + 8 * 8), this, false);
     std::vector<std::string> names;
@@ -56,14 +58,14 @@ tCreateEntityDialog::tCreateEntityDialog(tWindow* parent, tDataModel* model, con
     for (const std::string& name : names) dbmsList_->AddString(tStr(name.c_str()));
     dbmsList_->SetSelection(1);
     dbmsList_->SetHandlers(this, make_handler(&tCreateEntityDialog::OnDbmsSelect), nullptr, 0);
-    make.Label(91, 7, 21, 8, tStr("Name:"));
+    make.Label(91, 7, 102, 8, tStr("Name:"));
     nameEdit_ = new tEditLine(make.Area(91, 16, 102, 13), this);
   } else {
-    make.Label(7, 7, 21, 8, tStr("Name:"));
+    make.Label(7, 7, 186, 8, tStr("Name:"));
     nameEdit_ = new tEditLine(make.Area(7, 16, 186, 13), this);
   }
   nameEdit_->SetChangeHandler(this, make_handler(&tCreateEntityDialog::OnNameChange), 0);
-  make.Label(7, 37, 40, 9, vfp ? tStr("Long Name:") : tStr(tResStr(tResID(kTitleLabel))));
+  make.Label(7, 37, 186, 9, vfp ? tStr("Long Name:") : tStr(tResStr(tResID(kTitleLabel))));
   longNameEdit_ = new tEditLine(make.Area(7, 46, 186, 13), this);
   longNameEdit_->SetLimit(kLongNameLimit);
   longNameEdit_->SetChangeHandler(this, make_handler(&tCreateEntityDialog::OnLongNameChange), 0);

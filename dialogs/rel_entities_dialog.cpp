@@ -45,7 +45,7 @@ tRelEntitiesDialog::tRelEntitiesDialog(tWindow* parent, tDataModel* model, const
   if (model_ != nullptr) model_->AddRef();
   SetText(tStr("Select the Parent and Child Entities to Link"));
   tDialogControls make(this);
-  make.Label(7, 7, 77, 8, tStr("Set Relationship FROM"));
+  make.Label(7, 7, 103, 8, tStr("Set Relationship FROM"));  // to the next label: the font runs wider
   parentList_ = new tListBox(make.Area(7, 16, 103, 51), this);
   parentList_->SetHandlers(this, make_handler(&tRelEntitiesDialog::OnParentSelect), nullptr, 0);
   make.Label(117, 7, 75, 8, tStr("TO"));

@@ -103,6 +103,7 @@ TEST_F(PickDialogTest, TheWindowShowsBothSidesUnderTheirLabelsWithTheFirstItemsS
   Give({{"ID"}, {11}, {1}}, {{"NAME", "CITY", "ZIP"}, {12, 13, 14}, {2, 3, 4}});
   tPickDialog& shown = Open();
   const std::vector<std::string> captions = check_dialog_window(shown, 283, 120, "&OK", "pick_dialog");
+  check_labels_fit(shown);
   EXPECT_EQ(text_of(shown.GetHandle()), "Browser Columns");
   for (const char* text : {">", "<", ">>", "<<", "Cancel", "&Help"})
     EXPECT_TRUE(has_text(captions, text)) << text;
@@ -399,6 +400,7 @@ class PickFieldDialogTest : public tPickerDialogsTest {
 TEST_F(PickFieldDialogTest, TheWindowListsEntitiesByNameThenViewsAndTheColumnsOfTheSelectedOne) {
   tPickFieldDialog& shown = Open("");
   const std::vector<std::string> captions = check_dialog_window(shown, 283, 120, "&OK", "pick_field_dialog");
+  check_labels_fit(shown);
   EXPECT_EQ(text_of(shown.GetHandle()), "Select Dictionary Object");
   for (const char* text : {"Entities and Views", "Columns", "Cancel", "&Help"})
     EXPECT_TRUE(has_text(captions, text)) << text;

@@ -43,6 +43,40 @@ inline void double_click_item(tWindow* dialog, tListBox* list, int32_t position)
   pump();
 }
 
+// The GUI object started offscreen, once for the run.
+inline void start_offscreen_gui() {
+  use_offscreen_platform();
+  static const bool started = [] {
+    tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
+    return true;
+  }();
+  (void)started;
+}
+
+// Every label of the dialog shows its text on one line: none is narrower than its text.
+inline void check_labels_fit(tDialog& dialog) {
+  for (HWND child = GetWindow(dialog.GetHandle(), GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    char kind[32] = {};
+    GetClassNameA(child, kind, sizeof kind);
+    if (std::string(kind) != "Static") continue;
+    RECT area{};
+    GetClientRect(child, &area);
+    const std::string text = text_of(child);
+    // Measured in the label's own font, as it draws.
+    HDC dc = GetDC(child);
+    auto* font = reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0));
+    HGDIOBJ before = font != nullptr ? SelectObject(dc, font) : nullptr;
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (before != nullptr) SelectObject(dc, before);
+    ReleaseDC(child, dc);
+    EXPECT_GT(size.cx, 0) << text;
+    // A text exactly as wide as its label already wraps its last word away.
+    EXPECT_LT(size.cx, area.right - area.left) << "\"" << text << "\" is cut";
+  }
+}
+
 // Clicks the dialog's push button of that text.
 inline void click_button(tDialog& dialog, const char* text) {
   for (HWND child = GetWindow(dialog.GetHandle(), GW_CHILD); child != nullptr;
@@ -57,14 +91,7 @@ inline void click_button(tDialog& dialog, const char* text) {
 
 class tPickerDialogsTest : public template_test::tTemplateTest {
  protected:
-  static void SetUpTestSuite() {
-    use_offscreen_platform();
-    static const bool started = [] {
-      tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
-      return true;
-    }();
-    (void)started;
-  }
+  static void SetUpTestSuite() { start_offscreen_gui(); }
   void SetUp() override {
     tTemplateTest::SetUp();
     if (HasFatalFailure()) return;
