@@ -159,16 +159,36 @@ place_entity() {
   sleep 0.5
   import -window root -crop 240x120+480+340 "$work/place_before.png" 2>/dev/null || true
   # A loaded machine may lose the tool's keys or the click: the steps are taken again, once, when
-  # no box showed at the place within 15 s.
+  # neither the New Entity dialog nor a box showed at the place within 15 s.
   local attempt
   for attempt in 1 2; do
     entity_tool_click
-    area_changed "$work/place_before.png" 15 && break
+    answer_new_entity "${1:-}" && area_changed "$work/place_before.png" 15 && break
+    area_changed "$work/place_before.png" 1 && break
   done
   xdotool mousemove 122 39 click 1
   sleep 0.3
 }
-# Edit > Add > Entity by keys, then the click into the drawing at (600, 400).
+# With the entity prompt on (a new user's setting) the click asks "New Entity": the name given
+# is typed over the offered one (none: the offered one stays) and Enter is OK. False when the
+# dialog did not show within 10 s; fails when it did not go after Enter.
+answer_new_entity() {
+  local dialog
+  dialog="$(find_window '^New Entity$' 10)"
+  [ -n "$dialog" ] || return 1
+  sleep 0.5
+  grab new_entity_dialog
+  if [ -n "$1" ]; then
+    xdotool type --delay 40 "$1"
+    sleep 0.3
+  fi
+  xdotool key Return
+  for _ in $(seq 40); do
+    [ -z "$(xdotool search --onlyvisible --name '^New Entity$' 2>/dev/null | head -n1 || true)" ] && return 0
+    sleep 0.25
+  done
+  fail "the New Entity dialog stayed open after Enter"
+}
 entity_tool_click() {
   local shown
   shown="$(shown_windows)"
