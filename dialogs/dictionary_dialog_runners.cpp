@@ -22,7 +22,12 @@ class tCreateEntityWindow : public tCreateEntityPrompt {
     dialog->SetSurrogate(values.numerator);
     dialog->SetName(values.name);
     dialog->SetLongName(values.title);
-    if (values.dbms.Trim().Length() > 0) dialog->SelectDbms(tString(values.dbms.Trim()));
+    if (values.dbms.Trim().Length() > 0) {
+      dialog->SelectDbms(tString(values.dbms.Trim()));
+      // Mended: reopened after a refusal with a system chosen, the name kept the model's
+      // length, so a name too long for the chosen system could be typed and stored.
+      dialog->ApplyNameLimit();
+    }
     const bool accepted = dialog->Execute(false) == 1;
     if (accepted) {
       values.name = dialog->GetName();

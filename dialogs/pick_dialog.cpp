@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "agents/notices/erd_agent.h"
 #include "diagram/dialogs/dialog_controls.h"

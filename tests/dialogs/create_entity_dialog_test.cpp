@@ -298,4 +298,38 @@ TEST_F(NewEntityCommandTest, ATakenNameReopensTheDialogAndATooLongOneIsCut) {
   EXPECT_EQ(scripts.Runs().size(), 4u);
 }
 
+// Reopened after a refusal with a system chosen, the dialog shows that system and holds the name
+// to its length.
+TEST_F(NewEntityCommandTest, AReopenedDialogKeepsTheChosenSystemsLength) {
+  MakeAgentModel("Stock", "VFP");
+  tRef<tEntityDescr> taken(
+      new tEntityDescr(model.Get(), tString("ORDERS"), tString("ORDERS"), tString(), false, false));
+  ASSERT_TRUE(model->InsertObject(taken.Get()));
+  std::string dbmsShown;
+  int32_t limitShown = 0;
+  tModalScripts scripts;
+  scripts.Add([&](tDialog& shown) {
+    auto& dialog = dynamic_cast<tCreateEntityDialog&>(shown);
+    const int32_t foxpro = dialog.GetDbmsList()->FindString(tStr("FOXPRO"), 0, false);
+    select_item(&dialog, dialog.GetDbmsList(), foxpro);
+    dialog.SetName(tStr("ORDERS"));
+    dialog.OnOk();
+  });
+  scripts.Add([&](tDialog& shown) {
+    auto& dialog = dynamic_cast<tCreateEntityDialog&>(shown);
+    dbmsShown = dialog.GetDbms().Str();
+    limitShown = dialog.GetNameLimit();
+    type_over(dialog.GetNameEdit(), "ORDERLINES");
+    dialog.OnOk();
+  });
+  tScriptedMessageBoxes shownBoxes;
+  const tRef<tEntityDescr> made = NewEntity();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(dbmsShown, "FOXPRO");
+  EXPECT_EQ(limitShown, 8);
+  EXPECT_EQ(std::string(made->GetName().Str()), "ORDERLIN");
+  EXPECT_EQ(box_texts(shownBoxes),
+            std::vector<std::string>{"Entity named 'ORDERS' already exists in the Model"});
+}
+
 }  // namespace
