@@ -168,6 +168,10 @@ place_entity() {
   done
   xdotool mousemove 122 39 click 1
   sleep 0.3
+  # Without a window manager nothing activates the main window again when the dialog goes: a
+  # click on a free spot of the drawing gives it back the keyboard, as after the other dialogs.
+  xdotool mousemove 900 700 click 1
+  sleep 0.3
 }
 # With the entity prompt on (a new user's setting) the click asks "New Entity": the name given
 # is typed over the offered one (none: the offered one stays) and Enter is OK. False when the
@@ -184,7 +188,11 @@ answer_new_entity() {
   fi
   xdotool key Return
   for _ in $(seq 40); do
-    [ -z "$(xdotool search --onlyvisible --name '^New Entity$' 2>/dev/null | head -n1 || true)" ] && return 0
+    if [ -z "$(xdotool search --onlyvisible --name '^New Entity$' 2>/dev/null | head -n1 || true)" ]; then
+      # The keyboard goes back to the main window, as the window manager would give it.
+      xdotool windowfocus --sync "$window"
+      return 0
+    fi
     sleep 0.25
   done
   fail "the New Entity dialog stayed open after Enter"
