@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/dialogs/dialog_controls.h"
 #include "diagram/dialogs/members_dialog.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/erd_agent.h"
 #include "dictionary/objects/vfield_descr.h"
 #include "foundation/collect.h"
 #include "foundation/num_list.h"
