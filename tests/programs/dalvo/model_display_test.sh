@@ -26,7 +26,7 @@ sleep 0.5
 new_model Shop
 grab new_diagram
 rm -f "$out/${grabs}_new_entity_dialog.png"
-place_entity Orders
+place_entity 600 400 Orders
 [ -f "$out/${grabs}_new_entity_dialog.png" ] || fail "the entity tool's click showed no New Entity dialog"
 xdotool key --clearmodifiers ctrl+s
 # The save has reached the model folder when its entity table holds the entity (up to 30 s).
