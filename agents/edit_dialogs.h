@@ -22,18 +22,21 @@ struct tNewEntityValues {
   bool numerator = false;
 };
 
-class tCreateEntityDialog {
+class tCreateEntityPrompt {
  public:
-  virtual ~tCreateEntityDialog() = default;
-  // True on OK with the values entered; shown with the caption, the two options and the values.
-  virtual bool Run(const tStr& caption, int32_t option1, int32_t option2, tNewEntityValues& values) = 0;
+  virtual ~tCreateEntityPrompt() = default;
+  // True on OK with the values entered; shown for the model with the caption, the two options
+  // and the values.
+  virtual bool Run(tDataModel* model, const tStr& caption, int32_t option1, int32_t option2,
+                   tNewEntityValues& values) = 0;
 };
 
-// "Select the Parent and Child Entities to Link": one entity of each candidate list.
-class tRelEntitiesDialog {
+// "Select the Parent and Child Entities to Link": one entity of each candidate list of the model.
+class tRelEntitiesPrompt {
  public:
-  virtual ~tRelEntitiesDialog() = default;
-  virtual bool Run(const tNumList& parents, const tNumList& children, int32_t& parent, int32_t& child) = 0;
+  virtual ~tRelEntitiesPrompt() = default;
+  virtual bool Run(tDataModel* model, const tNumList& parents, const tNumList& children, int32_t& parent,
+                   int32_t& child) = 0;
 };
 
 // The "Model Settings" dialog's values: the two DBMS facts and the folder it shows, and the
@@ -96,8 +99,8 @@ class tCopyFieldsPrompt {
 
 // The installed dialogs (none: null). Not owned.
 struct tEditDialogs {
-  tCreateEntityDialog* createEntity = nullptr;
-  tRelEntitiesDialog* relEntities = nullptr;
+  tCreateEntityPrompt* createEntity = nullptr;
+  tRelEntitiesPrompt* relEntities = nullptr;
   tModelSettingsPrompt* modelSettings = nullptr;
   tModelCompare* modelCompare = nullptr;
   tCodeDialogs* codeDialogs = nullptr;

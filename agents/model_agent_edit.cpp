@@ -35,6 +35,7 @@
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "platform/text/utf8.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -47,6 +48,17 @@ tString default_entity_name(int32_t counter) {
   const std::string word = "Entity";
   const size_t room = digits.size() >= kDefaultNameLength ? 0 : kDefaultNameLength - digits.size();
   return tString((word.substr(0, std::min(room, word.size())) + digits).c_str());
+}
+
+// The first characters of a name, whole: a character of several bytes is never split.
+std::string first_characters(const std::string& text, size_t count) {
+  size_t end = 0;
+  for (size_t taken = 0; taken < count && end < text.size(); ++taken) {
+    char32_t codePoint = 0;
+    const size_t length = utf8_decode(text, end, codePoint);
+    end += length > 0 ? length : 1;  // a stray byte counts as one character
+  }
+  return text.substr(0, end);
 }
 
 void warn(uint32_t textId) {
@@ -112,7 +124,7 @@ tEntityDescr* tModelAgent::CreateEntity(const tStr& caption, int32_t option1, in
   SetFieldMatchPrompt(1);
   // Mended: with the prompt on and no New Entity dialog installed the command made nothing; the
   // entity then takes the next free default name as with the prompt off.
-  tCreateEntityDialog* dialog =
+  tCreateEntityPrompt* dialog =
       main_view() != nullptr && main_view()->GetPromptEntity() ? edit_dialogs().createEntity : nullptr;
   const bool prompt = dialog != nullptr;
   int32_t counter = model_->PeekId(ID_ENT);
@@ -124,7 +136,7 @@ tEntityDescr* tModelAgent::CreateEntity(const tStr& caption, int32_t option1, in
   const tString modelDbms(model_->GetSetting("DBMS").Str());
   for (;;) {
     if (prompt) {
-      if (!dialog->Run(caption, option1, option2, values)) return nullptr;
+      if (!dialog->Run(model_, caption, option1, option2, values)) return nullptr;
       values.name = tString(values.name.Trim());
     } else if (entities != nullptr) {
       // Mended: a default name that an entity or a view already has was refused without a word,
@@ -140,7 +152,7 @@ tEntityDescr* tModelAgent::CreateEntity(const tStr& caption, int32_t option1, in
     if (values.name.Length() == 0) {
       // an empty name is refused without a message
     } else if (entities != nullptr && entities->FindName(values.name) > 0) {
-      warn_with(32101, std::string(values.name.Str()).substr(0, kDefaultNameLength).c_str());
+      warn_with(32101, first_characters(values.name.Str(), kDefaultNameLength).c_str());
     } else if (vfp && values.title.Length() > 0 && entities != nullptr &&
                entities->FindTitle(values.title) > 0) {
       warn_with(32101, values.name.Str());
@@ -202,8 +214,8 @@ tRelationDescr* tModelAgent::CreateRelation(tErd* diagram, tErdObj* parentEnd, t
     candidates_of(childEnd, children);
     if (parents.Count() == 0 || children.Count() == 0) return nullptr;
     if (parents.Count() > 1 || children.Count() > 1) {
-      tRelEntitiesDialog* dialog = edit_dialogs().relEntities;
-      if (dialog == nullptr || !dialog->Run(parents, children, parentId, childId)) return nullptr;
+      tRelEntitiesPrompt* dialog = edit_dialogs().relEntities;
+      if (dialog == nullptr || !dialog->Run(model_, parents, children, parentId, childId)) return nullptr;
     } else {
       parentId = static_cast<int32_t>(parents.Get(0));
       childId = static_cast<int32_t>(children.Get(0));

@@ -608,6 +608,7 @@ inline constexpr uint32_t IDS_METAFILE_EXISTS = 32470;      // "Meta file %s alr
 inline constexpr uint32_t IDS_GOTO_NONE_FOUND = 30351;      // "No Entities found in Diagram : %s"
 // Editing diagrams and the shell's menus and bands.
 inline constexpr uint32_t IDS_NEW_ENTITY_CAPTION = 32211;      // "New Entity"
+inline constexpr uint32_t IDS_NAME_CUT_TO_BYTES = 38710;       // "'%s' was cut to '%s': ..."
 inline constexpr uint32_t IDS_ADD_TEXT_CAPTION = 30323;        // "Add Text"
 inline constexpr uint32_t IDS_ADD_TO_EMBEDDED_ASK = 32464;     // "Add the selected objects to the Embedded Diagram ?"
 inline constexpr uint32_t IDS_HIDE_FROM_CURRENT = 32465;       // "Hide the selected objects from the current Diagram"

@@ -57,11 +57,11 @@ class tPromptMainView : public tRecordingMainView {
 
 // The new-entity dialog answered in turn: each answer is OK with those values, or Cancel when
 // it is empty; every run notes the values it was shown.
-class tScriptedEntityDialog : public tCreateEntityDialog {
+class tScriptedEntityDialog : public tCreateEntityPrompt {
  public:
   tScriptedEntityDialog() { edit_dialogs().createEntity = this; }
   ~tScriptedEntityDialog() override { edit_dialogs().createEntity = nullptr; }
-  bool Run(const tStr& caption, int32_t, int32_t, tNewEntityValues& values) override {
+  bool Run(tDataModel*, const tStr& caption, int32_t, int32_t, tNewEntityValues& values) override {
     shownNames.emplace_back(values.name.Str());
     captions.emplace_back(caption.Str());
     if (answers.empty() || answers.front().empty()) return false;
@@ -75,11 +75,12 @@ class tScriptedEntityDialog : public tCreateEntityDialog {
 };
 
 // The parent-and-child choice, answered with the entries at the positions (from 1) given.
-class tScriptedEndsDialog : public tRelEntitiesDialog {
+class tScriptedEndsDialog : public tRelEntitiesPrompt {
  public:
   tScriptedEndsDialog() { edit_dialogs().relEntities = this; }
   ~tScriptedEndsDialog() override { edit_dialogs().relEntities = nullptr; }
-  bool Run(const tNumList& parents, const tNumList& children, int32_t& parent, int32_t& child) override {
+  bool Run(tDataModel*, const tNumList& parents, const tNumList& children, int32_t& parent,
+           int32_t& child) override {
     ++runs;
     if (parentAt == 0) return false;
     parent = static_cast<int32_t>(parents.Get(parentAt - 1));

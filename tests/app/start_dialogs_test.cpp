@@ -1,6 +1,6 @@
 // The dialogs the start installs behind the agents' and diagrams' seams, reached by their
 // commands on a model of the running program: each opens (recorded by the modal-run seam) and is
-// cancelled. And New Entity with the settings' default prompt, whose dialog is not built.
+// cancelled. And New Entity with the settings' default prompt, which asks through its dialog.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/edit_dialogs.h"
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/model_list_shell.h"
 #include "agents/model_agent.h"
@@ -22,6 +23,8 @@
 #include "diagram/document/erd.h"
 #include "diagram/document/object_diagrams.h"
 #include "diagram/elements/erd_diagram.h"
+#include "dialogs/create_entity_dialog.h"
+#include "dialogs/pick_dialog.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "gui/dialog.h"
@@ -65,12 +68,16 @@ class StartDialogsTest : public model_rows::tModelRowsTest {
     set_goto_chooser(nullptr);
     set_pick_answerer(nullptr);
     set_diagram_elements_dialog(nullptr);
+    edit_dialogs().createEntity = nullptr;
+    edit_dialogs().relEntities = nullptr;
     if (frame) frame->Kill();
     frame.Reset(nullptr);
     tModelRowsTest::TearDown();
   }
-  // A new entity under the settings' prompt, as the entity tool makes it.
+  // A new entity under the settings' prompt, as the entity tool makes it: the dialog is
+  // answered with OK on the name it offers.
   tRef<tEntityDescr> NewEntity() {
+    tModalScripts accept({[](tDialog& shown) { shown.Accept(); }});
     tRef<tEntityDescr> entity(shop->CreateEntity(tStr("New Entity"), 0, 0));
     if (entity) entity->Release();  // the caller's reference, now held
     return entity;
@@ -92,15 +99,31 @@ class StartDialogsTest : public model_rows::tModelRowsTest {
   tErdAgent* shop = nullptr;
 };
 
-TEST_F(StartDialogsTest, NewEntityUnderTheDefaultPromptMakesTheEntityWithTheNextFreeName) {
+TEST_F(StartDialogsTest, NewEntityUnderTheDefaultPromptAsksThroughItsDialog) {
   ASSERT_TRUE(frame->GetPromptEntity()) << "the settings' default asks";
+  std::vector<std::string> offered;
   tModalScripts scripts;
-  const tRef<tEntityDescr> first = NewEntity();
-  const tRef<tEntityDescr> second = NewEntity();
-  ASSERT_TRUE(first);
-  ASSERT_TRUE(second);
-  EXPECT_NE(std::string(first->GetName().Str()), std::string(second->GetName().Str()));
-  EXPECT_TRUE(scripts.Runs().empty()) << "no dialog is shown for it";
+  for (const char* typed : {"", "CUSTOMER"})
+    scripts.Add([&offered, typed](tDialog& shown) {
+      auto& dialog = dynamic_cast<tCreateEntityDialog&>(shown);
+      offered.emplace_back(dialog.GetName().Str());
+      if (*typed != 0) dialog.SetName(tStr(typed));
+      dialog.OnOk();
+    });
+  tRef<tEntityDescr> first(shop->CreateEntity(tStr("New Entity"), 0, 0));
+  tRef<tEntityDescr> second(shop->CreateEntity(tStr("New Entity"), 0, 0));
+  ASSERT_TRUE(first && second);
+  first->Release();  // the callers' references, now held
+  second->Release();
+  ASSERT_EQ(scripts.Runs().size(), 2u);
+  EXPECT_EQ(scripts.Runs()[0].caption, "New Entity");
+  EXPECT_EQ(offered[0], std::string(first->GetName().Str())) << "OK on the offered default name";
+  EXPECT_EQ(std::string(second->GetName().Str()), "CUSTOMER") << "the typed name";
+  EXPECT_NE(offered[1], offered[0]) << "the next default name is offered";
+  {
+    tModalScripts cancel({Cancel()});
+    EXPECT_EQ(shop->CreateEntity(tStr("New Entity"), 0, 0), nullptr) << "Cancel makes no entity";
+  }
 }
 
 TEST_F(StartDialogsTest, GoToAndDiagramElementsOpenTheirDialogs) {
@@ -147,7 +170,7 @@ TEST_F(StartDialogsTest, ThePickerKeepsEachEntrysKindAcrossTheMove) {
   choice.itemWord = "Elements";
   choice.available = {{"Orders", "Orders (V)"}, {5, 5}, {kErdEntity, kErdLogicalView}, {0, 1}};
   tModalScripts scripts({[](tDialog& shown) {
-    auto& dialog = dynamic_cast<tMembersDialog&>(shown);
+    auto& dialog = dynamic_cast<tPickDialog&>(shown);
     // As the user's click selects the item: the dialog hears of the change.
     tListBox* list = dialog.GetAvailableList();
     list->SetSelection(2);
@@ -225,7 +248,7 @@ TEST_F(StartDialogsTest, DiagramElementsPlacesWhatThePickerSelects) {
   std::vector<std::string> offered;
   int32_t darkPixels = 0;
   tModalScripts scripts({[&](tDialog& shown) {
-    auto& dialog = dynamic_cast<tMembersDialog&>(shown);
+    auto& dialog = dynamic_cast<tPickDialog&>(shown);
     tListBox* list = dialog.GetAvailableList();
     for (int32_t item = 1; item <= list->GetCount(); ++item)
       offered.emplace_back(list->GetItemText(item).Str());
@@ -273,7 +296,7 @@ TEST_F(StartDialogsTest, HideDisplayRelationshipsHidesTheLineMovedAcross) {
   ASSERT_NE(line, nullptr);
   ASSERT_FALSE(line->IsHidden());
   tModalScripts scripts({[&](tDialog& shown) {
-    auto& dialog = dynamic_cast<tMembersDialog&>(shown);
+    auto& dialog = dynamic_cast<tPickDialog&>(shown);
     const std::string png = std::string(DALVO_TEST_GRABS) + "/hide_display_relationships.png";
     EXPECT_TRUE(win32_grab_window(dialog.GetHandle(), png.c_str()));
     EXPECT_GT(dark_pixels(png), 100) << "the dialog's texts are drawn";

@@ -40,6 +40,7 @@
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
+#include "dialogs/create_entity_dialog.h"
 #include "dictionary/notices/erd_agent.h"
 #include "dictionary/notices/obj_key.h"
 #include "graphics/cad_view.h"
@@ -497,8 +498,8 @@ std::vector<tCommand> tree_commands() {
 // ---- Setting up the contexts ----
 
 // The model made as the user makes it: File > New, its name typed and its system chosen in the New
-// Model dialog, OK; then two entities placed with the entity tool, a relationship drawn from the
-// first to the second, and File > Save.
+// Model dialog, OK; then two entities placed with the entity tool under the names New Entity
+// offers, a relationship drawn from the first to the second, and File > Save.
 void make_model(const char* name) {
   tModalScripts dialogs({[name](tDialog& shown) {
     auto* dialog = dynamic_cast<tCreateModelDialog*>(&shown);
@@ -512,6 +513,11 @@ void make_model(const char* name) {
       }
     dialog->GetOkButton()->Click();
   }});
+  // Each entity tool's click asks "New Entity" (a new user's prompt): OK on the name offered.
+  for (int32_t entity = 0; entity < 2; ++entity)
+    dialogs.Add([](tDialog& shown) {
+      if (auto* dialog = dynamic_cast<tCreateEntityDialog*>(&shown)) dialog->OnOk();
+    });
   win32_install_script({tScriptedAnswer{"MenuBar", 1, "", {"File", "New..."}, {}}});
   open_menu_bar();
   tDalvoView* view = frame();

@@ -169,24 +169,53 @@ new_model() {
 # Edit > Add > Entity by keys, then a click into the drawing at (600, 400), or at the point given
 # (x y): the frame sits at (0, 0), the diagram window's drawing spans the right of it. A first
 # click into the drawing gives the diagram window the keyboard. The prompt is on as for a new
-# user: the entity takes its default name. The entity tool stays on after the entity is placed;
-# the arrow of the tool band at (122, 39) turns it off, so that a later click into a drawing
-# places nothing.
+# user: New Entity asks the name, answered with the name given third (none: the offered one).
+# The entity tool stays on after the entity is placed; the arrow of the tool band at (122, 39)
+# turns it off, so that a later click into a drawing places nothing.
 place_entity() {
-  local x="${1:-600}" y="${2:-400}"
+  local x="${1:-600}" y="${2:-400}" name="${3:-}"
   xdotool windowfocus --sync "$window"
   xdotool mousemove "$x" "$y" click 1
   sleep 0.5
   import -window root -crop "240x120+$((x - 120))+$((y - 60))" "$work/place_before.png" 2>/dev/null || true
   # A loaded machine may lose the tool's keys or the click: the steps are taken again, once, when
-  # no box showed at the place within 15 s.
+  # neither the New Entity dialog nor a box showed at the place within 15 s.
   local attempt
   for attempt in 1 2; do
     tool_click e "$x" "$y"
-    area_changed "$work/place_before.png" 15 "$x" "$y" && break
+    answer_new_entity "$name" && area_changed "$work/place_before.png" 15 "$x" "$y" && break
+    area_changed "$work/place_before.png" 1 "$x" "$y" && break
   done
   xdotool mousemove 122 39 click 1
   sleep 0.3
+  # Without a window manager nothing activates the main window again when the dialog goes: a
+  # click on a free spot of the drawing gives it back the keyboard, as after the other dialogs.
+  xdotool mousemove 900 700 click 1
+  sleep 0.3
+}
+# With the entity prompt on (a new user's setting) the click asks "New Entity": the name given
+# is typed over the offered one (none: the offered one stays) and Enter is OK. False when the
+# dialog did not show within 10 s; fails when it did not go after Enter.
+answer_new_entity() {
+  local dialog
+  dialog="$(find_window '^New Entity$' 10)"
+  [ -n "$dialog" ] || return 1
+  sleep 0.5
+  grab new_entity_dialog
+  if [ -n "$1" ]; then
+    xdotool type --delay 40 "$1"
+    sleep 0.3
+  fi
+  xdotool key Return
+  for _ in $(seq 40); do
+    if [ -z "$(xdotool search --onlyvisible --name '^New Entity$' 2>/dev/null | head -n1 || true)" ]; then
+      # The keyboard goes back to the main window, as the window manager would give it.
+      xdotool windowfocus --sync "$window"
+      return 0
+    fi
+    sleep 0.25
+  done
+  fail "the New Entity dialog stayed open after Enter"
 }
 # Edit > Add > the tool of the mnemonic (e the entity, n the non-identifying relationship) by
 # keys, then a click into the drawing at the point.

@@ -2,8 +2,8 @@
 # dalvo under Xvfb, as a new user makes a model: File > Open shows the model list (grabbed) and is
 # cancelled; File > New makes the model "Shop", whose diagram window opens; Edit > Add > Entity by
 # keys and a click into the drawing place an entity (with the entity prompt on, as a new user has
-# it, and no New Entity dialog, the entity takes its default name); Ctrl+S saves, a grab shows the
-# entity, Ctrl+Q ends the program with 0. The model's DDENT table holds the entity and the catalog
+# it, the New Entity dialog asks its name: "Orders" is typed, Enter is OK); Ctrl+S saves, a grab
+# shows the entity, Ctrl+Q ends the program with 0. The model's DDENT table holds the entity and the catalog
 # the model (read with dbfread), the settings file was written at exit (read with configparser),
 # and a restart with "Shop" on the command line shows the entity again.
 set -euo pipefail
@@ -25,7 +25,9 @@ sleep 0.5
 
 new_model Shop
 grab new_diagram
-place_entity
+rm -f "$out/${grabs}_new_entity_dialog.png"
+place_entity 600 400 Orders
+[ -f "$out/${grabs}_new_entity_dialog.png" ] || fail "the entity tool's click showed no New Entity dialog"
 xdotool key --clearmodifiers ctrl+s
 # The save has reached the model folder when its entity table holds the entity (up to 30 s).
 saved=""
@@ -53,7 +55,7 @@ quit
 
 # The model's files as outside readers see them.
 "$py" - "$home" "$(dirname "$0")" <<'PY' || fail "the model's tables or the settings file are not as expected"
-import configparser, os, re, sys
+import configparser, os, sys
 sys.path.insert(0, sys.argv[2])
 from model_tables import model_entities
 home = sys.argv[1]
@@ -63,9 +65,9 @@ if entities is None:
 if len(entities) != 1:
     raise SystemExit("DDENT holds %d entities" % len(entities))
 name = str(entities[0].get("NAME", "")).strip()
-# The default name: "Entity" shortened to leave room for the counter's digits.
-if not re.fullmatch(r"Entit?y?[0-9]+", name):
-    raise SystemExit("the entity is named %r, not by the default" % name)
+# The name typed into the New Entity dialog.
+if name != "Orders":
+    raise SystemExit("the entity is named %r, not as typed into New Entity" % name)
 settings = configparser.RawConfigParser(strict=False)
 settings.optionxform = str
 settings.read(os.path.join(home, "dalvo.INI"))
