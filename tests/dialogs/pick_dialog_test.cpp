@@ -477,8 +477,8 @@ TEST_F(PickFieldDialogTest, AModelWithoutObjectsGivesAnEmptyText) {
 // and the chosen text completes the word.
 TEST_F(PickFieldDialogTest, F3InAPickerWindowCompletesTheWordWithTheChosenName) {
   const tPickFieldDialogFactory previous = set_pick_field_dialog_factory(make_pick_field_dialog);
-  tRef<tTestErdAgent> agent(new tTestErdAgent("Shop"));
-  agent->model = model.Get();
+  tRef<tTestErdAgent> erdAgent(new tTestErdAgent("Shop"));
+  erdAgent->model = model.Get();
   struct tCase {
     const char* text;
     const char* after;
@@ -490,7 +490,7 @@ TEST_F(PickFieldDialogTest, F3InAPickerWindowCompletesTheWordWithTheChosenName) 
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.text);
     tRef<tPickerWindow> window(
-        new tPickerWindow(nullptr, "Notes", tRect{40, 40, 400, 260}, agent.Get(), false));
+        new tPickerWindow(nullptr, "Notes", tRect{40, 40, 400, 260}, erdAgent.Get(), false));
     window->AppendText(test.text);
     window->Show();
     window->GetEditText()->GetRichEdit()->SetCaret(static_cast<int32_t>(std::string(test.text).size()));
