@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kAttributesLabel = 32081;  // "Attributes"
 constexpr uint32_t kChosenLabel = 32082;      // "Selected Attributes"
-constexpr uint32_t kCaption = 32083;          // "%s Attributes for Primary Field %s"
+constexpr uint32_t kCaptionText = 32083;      // "%s Attributes for Primary Field %s"
 
 enum { kAdd = 0, kRemove = 1, kAddAll = 2, kRemoveAll = 3 };
 
@@ -87,7 +87,7 @@ tDotPrimaryDialog::tDotPrimaryDialog(tWindow* parent, tDataModel* model, tFieldD
   tRef<tDataObjectTypeDescr> type(field_type(model_, field_));
   const tString typeName = type ? tString(type->GetName()) : tString();
   tString caption;
-  format_res_string(caption, kCaption, typeName.Str(), tString(object_text(field_, "NAME")).Str());
+  format_res_string(caption, kCaptionText, typeName.Str(), tString(object_text(field_, "NAME")).Str());
   SetText(caption);
 
   tRef<tDataObjectsTypeElDescr> allElements(new tDataObjectsTypeElDescr(model_, 0));

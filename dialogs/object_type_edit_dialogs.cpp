@@ -107,8 +107,9 @@ tDotEditDialog::tDotEditDialog(tWindow* parent, tDataModel* model, tDataObjectTy
   categories_[1] = make.Radio(51, 61, 35, 10, "Varray", changed);
   categories_[2] = make.Radio(88, 61, 58, 10, "Nested Table", changed);
   make.EndGroup();
-  make.Label(155, 61, 53, 8, "Varray Max Size:");
-  size_ = new tEditLine(make.Area(209, 59, 25, 13), this);
+  // The label takes the room up to a narrower size field: this toolkit's font runs wider.
+  make.Label(153, 61, 60, 8, "Varray Max Size:");
+  size_ = new tEditLine(make.Area(214, 59, 20, 13), this);
   ok_ = make.Push(76, 86, 50, 14, "O&K", make_handler(&tDotEditDialog::OnOk));
   ok_->SetDefault(true);
   tPushButton* cancel = make.Push(130, 86, 50, 14, "Cancel", nullptr);
