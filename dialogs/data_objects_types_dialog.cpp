@@ -1,5 +1,6 @@
 #include "dialogs/data_objects_types_dialog.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "agents/edit_dialogs.h"
@@ -81,14 +82,64 @@ const char* flag_text(bool on) {
   return on ? "T" : "F";
 }
 
-// A header list over a movable list inside a group box, at the group's dialog units.
-tSortableListBox* make_movable_list(tDialog* dialog, tWindow* group, int32_t x, int32_t y, int32_t width,
-                                    int32_t height, tHeaderList*& header) {
+// One column of a list's header: its title and width in average characters.
+struct tColumn {
+  const char* title;
+  int32_t width;
+};
+
+// A header list over a movable list inside a group box, at the group's dialog units, its handlers
+// bound to the dialog.
+tSortableListBox* make_movable_list(tDataObjectsTypesDialog* dialog, tWindow* group, const tRect& units,
+                                    std::initializer_list<tColumn> columns, tHandler selected,
+                                    tHandler doubleClicked, tMoveHandler moved, tHeaderList*& header) {
   auto* list = new tSortableListBox(tRect{0, 0, 10, 10}, dialog, false, true, false, true);
   list->AddRef();
-  header = new tHeaderList(dialog->DialogUnitsToArea(x, y, width, height), group, list, nullptr);
+  header = new tHeaderList(dialog->DialogUnitsRectToArea(units), group, list, nullptr);
   if (header->GetCharWidthUnit() <= 0) header->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
+  for (const tColumn& column : columns) header->AddColumn(column.title, column.width);
+  header->SyncColumns(false);
+  header->Show();
+  list->SetHandlers(dialog, selected, doubleClicked, 0);
+  list->SetCompareHandler(dialog, moved);
   return list;
+}
+
+// What the element dialog gives back after O&K.
+struct tElementValues {
+  int32_t category = kElemAttribute;
+  tString name;
+  int32_t typeRef = 0;
+  int32_t length = 0;
+  int32_t decimals = 0;
+  bool ref = false;
+  tString spec;
+  bool member = false;
+};
+
+// What the type dialog gives back after O&K.
+struct tTypeValues {
+  tString name;
+  int32_t category = kObjTypeObject;
+  int32_t arraySize = 0;
+  tString owner;
+};
+
+// Runs the type dialog on the type (null: a new one); false when it was cancelled.
+bool run_type_dialog(tDataObjectsTypesDialog* owner, tDataModel* model, tDataObjectTypeDescr* type,
+                     tTypeValues& values) {
+  tRef<tDotEditDialog> dialog(new tDotEditDialog(owner, model, type));
+  const bool accepted = dialog->Execute(false) == 1;
+  if (accepted) values.name = dialog->GetValues(values.category, values.arraySize, values.owner);
+  dialog->Kill();
+  return accepted;
+}
+
+tElementValues element_values(tDotElementEditDialog& dialog) {
+  tElementValues values;
+  values.category = dialog.GetValues(values.name, values.typeRef, values.length, values.decimals, values.ref,
+                                     values.spec, values.member);
+  return values;
 }
 
 }  // namespace
@@ -193,43 +244,27 @@ tDataObjectsTypesDialog::tDataObjectsTypesDialog(tWindow* parent, tDataModel* mo
   SetHelpTopic(kHelpTopic);
 
   tDialogControls make(this);
+  using D = tDataObjectsTypesDialog;
   tGroupBox* types = make.Group(7, 7, 399, 97, tResStr(IDS_TYPE_UDT));
-  typeList_ = make_movable_list(this, types, 7, 11, 328, 79, typeHeader_);
-  typeHeader_->AddColumn("Name", 32);
-  typeHeader_->AddColumn("Category", 35);
-  typeHeader_->AddColumn("Varray Size", 20);
-  typeHeader_->SyncColumns(false);
-  typeHeader_->Show();
-  typeList_->SetHandlers(this, make_handler(&tDataObjectsTypesDialog::OnTypeSelected),
-                         make_handler(&tDataObjectsTypesDialog::OnEditType), 0);
-  typeList_->SetCompareHandler(this, make_move_handler(&tDataObjectsTypesDialog::OnTypeMoved));
-  typeButtons_[kNew] =
-      make.Push(349, 18, 50, 14, "New...", make_handler(&tDataObjectsTypesDialog::OnNewType));
-  typeButtons_[kDelete] =
-      make.Push(349, 39, 50, 14, "Delete", make_handler(&tDataObjectsTypesDialog::OnDeleteType));
-  typeButtons_[kEdit] =
-      make.Push(349, 60, 50, 14, "Edit...", make_handler(&tDataObjectsTypesDialog::OnEditType));
-  typeButtons_[kBody] = make.Push(349, 83, 50, 14, "Body...", make_handler(&tDataObjectsTypesDialog::OnBody));
+  typeList_ = make_movable_list(this, types, tRect{7, 11, 328, 79},
+                                {{"Name", 32}, {"Category", 35}, {"Varray Size", 20}},
+                                make_handler(&D::OnTypeSelected), make_handler(&D::OnEditType),
+                                make_move_handler(&D::OnTypeMoved), typeHeader_);
+  typeButtons_[kNew] = make.Push(349, 18, 50, 14, "New...", make_handler(&D::OnNewType));
+  typeButtons_[kDelete] = make.Push(349, 39, 50, 14, "Delete", make_handler(&D::OnDeleteType));
+  typeButtons_[kEdit] = make.Push(349, 60, 50, 14, "Edit...", make_handler(&D::OnEditType));
+  typeButtons_[kBody] = make.Push(349, 83, 50, 14, "Body...", make_handler(&D::OnBody));
   make.EndGroup();
 
   tGroupBox* elements = make.Group(7, 108, 399, 73, "Elements");
-  elementList_ = make_movable_list(this, elements, 7, 11, 328, 55, elementHeader_);
-  elementHeader_->AddColumn("Name", 32);
-  elementHeader_->AddColumn("Category", 17);
-  elementHeader_->AddColumn("Static", 7);
-  elementHeader_->AddColumn("Ref", 6);
-  elementHeader_->AddColumn("Data Type", 20);
-  elementHeader_->SyncColumns(false);
-  elementHeader_->Show();
-  elementList_->SetHandlers(this, make_handler(&tDataObjectsTypesDialog::OnElementSelected),
-                            make_handler(&tDataObjectsTypesDialog::OnEditElement), 0);
-  elementList_->SetCompareHandler(this, make_move_handler(&tDataObjectsTypesDialog::OnElementMoved));
-  elementButtons_[kNew] =
-      make.Push(349, 119, 50, 14, "New...", make_handler(&tDataObjectsTypesDialog::OnNewElement));
-  elementButtons_[kDelete] =
-      make.Push(349, 140, 50, 14, "Delete", make_handler(&tDataObjectsTypesDialog::OnDeleteElement));
-  elementButtons_[kEdit] =
-      make.Push(349, 160, 50, 14, "Edit...", make_handler(&tDataObjectsTypesDialog::OnEditElement));
+  elementList_ =
+      make_movable_list(this, elements, tRect{7, 11, 328, 55},
+                        {{"Name", 32}, {"Category", 17}, {"Static", 7}, {"Ref", 6}, {"Data Type", 20}},
+                        make_handler(&D::OnElementSelected), make_handler(&D::OnEditElement),
+                        make_move_handler(&D::OnElementMoved), elementHeader_);
+  elementButtons_[kNew] = make.Push(349, 119, 50, 14, "New...", make_handler(&D::OnNewElement));
+  elementButtons_[kDelete] = make.Push(349, 140, 50, 14, "Delete", make_handler(&D::OnDeleteElement));
+  elementButtons_[kEdit] = make.Push(349, 160, 50, 14, "Edit...", make_handler(&D::OnEditElement));
   make.EndGroup();
 
   close_ = make.Push(302, 188, 50, 14, "&Close", make_handler(&tDataObjectsTypesDialog::OnClose));
@@ -382,21 +417,13 @@ void tDataObjectsTypesDialog::StoreType(tDataObjectTypeDescr* type, const tStr& 
 }
 
 bool tDataObjectsTypesDialog::OnNewType(tClassX*, int32_t) {
-  tRef<tDotEditDialog> dialog(new tDotEditDialog(this, model_, nullptr));
-  if (dialog->Execute(false) != 1) {
-    dialog->Kill();
-    return true;
-  }
-  int32_t category = 0;
-  int32_t arraySize = 0;
-  tString owner;
-  const tString name = dialog->GetValues(category, arraySize, owner);
-  dialog->Kill();
+  tTypeValues values;
+  if (!run_type_dialog(this, model_, nullptr, values)) return true;
   tDataObjectsTypeDescr* types = model_->GetDataObjectsTypeDescr();
   const int32_t record = types != nullptr ? types->Append() : -1;
   if (record <= 0) return true;
   tRef<tDataObjectTypeDescr> type(new tDataObjectTypeDescr(model_, record));
-  StoreType(type.Get(), name, category, arraySize, owner);
+  StoreType(type.Get(), values.name, values.category, values.arraySize, values.owner);
   typeList_->AddString(GetTypeRowText(type.Get()));
   typeIds_.Push(type->GetIdentifier());
   typeList_->SetSelection(typeList_->GetCount());
@@ -407,19 +434,11 @@ bool tDataObjectsTypesDialog::OnNewType(tClassX*, int32_t) {
 bool tDataObjectsTypesDialog::OnEditType(tClassX*, int32_t) {
   tRef<tDataObjectTypeDescr> type(SelectedType());
   if (!type) return true;
-  tRef<tDotEditDialog> dialog(new tDotEditDialog(this, model_, type.Get()));
-  if (dialog->Execute(false) != 1) {
-    dialog->Kill();
-    return true;
-  }
-  int32_t category = 0;
-  int32_t arraySize = 0;
-  tString owner;
-  const tString name = dialog->GetValues(category, arraySize, owner);
-  dialog->Kill();
+  tTypeValues values;
+  if (!run_type_dialog(this, model_, type.Get(), values)) return true;
   const tString oldName = type->GetName();
   const int32_t oldSize = type->GetArraySize();
-  StoreType(type.Get(), name, category, arraySize, owner);
+  StoreType(type.Get(), values.name, values.category, values.arraySize, values.owner);
   const bool renamed = !(tString(type->GetName()) == oldName);
   if (renamed || type->GetArraySize() != oldSize) {
     const int32_t position = typeList_->GetSelection();
@@ -537,19 +556,13 @@ bool tDataObjectsTypesDialog::OnNewElement(tClassX*, int32_t) {
   if (type && type->GetObjType() == kObjTypeObject) {
     tRef<tDotElementEditDialog> dialog(new tDotElementEditDialog(this, model_, type.Get(), this, nullptr));
     if (dialog->Execute(false) == 1) {
-      tString name;
-      tString spec;
-      int32_t typeRef = 0;
-      int32_t length = 0;
-      int32_t decimals = 0;
-      bool ref = false;
-      bool member = false;
-      const int32_t category = dialog->GetValues(name, typeRef, length, decimals, ref, spec, member);
+      const tElementValues v = element_values(*dialog);
       tRef<tDataObjectsTypeElDescr> elements(model_->NewObjectTypeElsDescr(type->GetIdentifier()));
       const int32_t record = elements ? elements->Append() : -1;
       if (record > 0) {
         tRef<tDataObjectTypeElDescr> element(new tDataObjectTypeElDescr(model_, record));
-        StoreElement(element.Get(), name, category, typeRef, length, decimals, spec, member, ref);
+        StoreElement(element.Get(), v.name, v.category, v.typeRef, v.length, v.decimals, v.spec, v.member,
+                     v.ref);
         elementList_->AddString(GetElementRowText(element.Get()));
         elementIds_.Push(element->GetIdentifier());
         elementList_->SetSelection(elementList_->GetCount());
@@ -574,28 +587,21 @@ bool tDataObjectsTypesDialog::OnEditElement(tClassX*, int32_t) {
     dialog->Kill();
     return true;
   }
-  tString name;
-  tString spec;
-  int32_t typeRef = 0;
-  int32_t length = 0;
-  int32_t decimals = 0;
-  bool ref = false;
-  bool member = false;
-  const int32_t category = dialog->GetValues(name, typeRef, length, decimals, ref, spec, member);
+  const tElementValues v = element_values(*dialog);
   dialog->Kill();
   tString row;
   if (element) {
-    StoreElement(element.Get(), name, category, typeRef, length, decimals, spec, member, ref);
+    StoreElement(element.Get(), v.name, v.category, v.typeRef, v.length, v.decimals, v.spec, v.member, v.ref);
     row = GetElementRowText(element.Get());
   } else {
-    const bool isObject = is_object_type_ref(typeRef);
-    const int32_t typeId = isObject ? object_type_ref_to_id(typeRef) : typeRef;
+    const bool isObject = is_object_type_ref(v.typeRef);
+    const int32_t typeId = isObject ? object_type_ref_to_id(v.typeRef) : v.typeRef;
     if (isObject != type->IsObject() || typeId != type->GetTypeId()) {
       put_field_text(type.Get(), "IS_OBJECT", flag_text(isObject));
       put_field_long(type.Get(), "I_TYPE", typeId);
     }
-    put_if_changed(type.Get(), "LEN", length);
-    put_if_changed(type.Get(), "DEC", decimals);
+    put_if_changed(type.Get(), "LEN", v.length);
+    put_if_changed(type.Get(), "DEC", v.decimals);
     type->Flush();
     row = GetCollectionRowText(type.Get());
   }

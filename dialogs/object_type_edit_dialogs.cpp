@@ -66,6 +66,17 @@ void add_entries(const tStr& list, std::vector<int32_t>& references, std::vector
   }
 }
 
+// The row "O&K" (the default button, bound to ok), "Cancel" and "&Help" at y, from x on.
+tPushButton* ok_cancel_help(tDialogControls& make, int32_t x, int32_t y, tHandler ok) {
+  tPushButton* okButton = make.Push(x, y, 50, 14, "O&K", ok);
+  okButton->SetDefault(true);
+  tPushButton* cancel = make.Push(x + 54, y, 50, 14, "Cancel", nullptr);
+  tRef<tDialogButtons> shared(new tDialogButtons());
+  cancel->SetHandler(shared.Get(), make_handler(&tDialogButtons::OnCancel), 0);
+  make.Help(x + 108, y, 50, 14);
+  return okButton;
+}
+
 tTmpStr number_text(int32_t value) {
   return tTmpStr(tString(static_cast<long>(value)));
 }
@@ -110,12 +121,7 @@ tDotEditDialog::tDotEditDialog(tWindow* parent, tDataModel* model, tDataObjectTy
   // The label takes the room up to a narrower size field: this toolkit's font runs wider.
   make.Label(153, 61, 60, 8, "Varray Max Size:");
   size_ = new tEditLine(make.Area(214, 59, 20, 13), this);
-  ok_ = make.Push(76, 86, 50, 14, "O&K", make_handler(&tDotEditDialog::OnOk));
-  ok_->SetDefault(true);
-  tPushButton* cancel = make.Push(130, 86, 50, 14, "Cancel", nullptr);
-  tRef<tDialogButtons> shared(new tDialogButtons());
-  cancel->SetHandler(shared.Get(), make_handler(&tDialogButtons::OnCancel), 0);
-  make.Help(184, 86, 50, 14);
+  ok_ = ok_cancel_help(make, 76, 86, make_handler(&tDotEditDialog::OnOk));
 
   if (type_ != nullptr) {
     name_->SetText(type_->GetName());
@@ -225,12 +231,7 @@ tDotElementEditDialog::tDotElementEditDialog(tWindow* parent, tDataModel* model,
   static_ = make.Check(263, 95, 32, 10, "Static", nullptr);
   make.EndGroup();
 
-  ok_ = make.Push(142, 120, 50, 14, "O&K", make_handler(&tDotElementEditDialog::OnOk));
-  ok_->SetDefault(true);
-  tPushButton* cancel = make.Push(196, 120, 50, 14, "Cancel", nullptr);
-  tRef<tDialogButtons> shared(new tDialogButtons());
-  cancel->SetHandler(shared.Get(), make_handler(&tDialogButtons::OnCancel), 0);
-  make.Help(250, 120, 50, 14);
+  ok_ = ok_cancel_help(make, 142, 120, make_handler(&tDotElementEditDialog::OnOk));
 
   const tString dbms = model_->GetSetting("DBMS");
   add_entries(tBaseDomainsDescr::GetActiveTypeList(dbms), references_, names_);
@@ -442,7 +443,9 @@ bool tDotElementEditDialog::OnOk(tClassX*, int32_t) {
       return true;
     }
   }
-  if (!model_->ConfirmKeyword(name)) return true;
+  // The element line of a varray or nested table carries the type's name, which cannot change
+  // here: it was confirmed when the type was named.
+  if (name_->IsEnabled() && !model_->ConfirmKeyword(name)) return true;
   if (!CheckTypeChange()) return true;
   Accept();
   return true;

@@ -252,7 +252,8 @@ TEST_F(ElementEditDialogTest, CategoryAndTypeChoicesOfANewElement) {
 }
 
 // Names: empty ones are refused, an attribute shares its name with no element, a method may
-// share it with another method.
+// share it with another method; a keyword of the system needs the designer's Yes (No is the
+// default answer).
 TEST_F(ElementEditDialogTest, ElementNamesAreCheckedWithinTheType) {
   struct tCase {
     const char* name;
@@ -269,6 +270,7 @@ TEST_F(ElementEditDialogTest, ElementNamesAreCheckedWithinTheType) {
       {"PRINT", kElemProcedure, 0, ""},
       {"CITY", kElemAttribute, city, ""},
       {"ZIP", kElemAttribute, city, "An element named ZIP already exists in this type"},
+      {"ACCESS", kElemAttribute, 0, "'ACCESS' is an ORACLE Key Word.\nUse it anyway ?"},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.category));
@@ -362,6 +364,16 @@ TEST_F(ElementEditDialogTest, InheritedAttributesGuardTheirTypeAndPassChangesOn)
     EXPECT_EQ(IsWindowVisible(shown.GetHandle()) == 0, c.accepted) << "accepted dialogs end";
     EXPECT_EQ(FieldText(shipCity, "LEN"), c.shipLength);
   }
+}
+
+// The element line of a varray carries the type's name, which is not asked about again.
+TEST_F(ElementEditDialogTest, AVarrayNamedLikeAKeywordIsNotAskedAboutAgain) {
+  const int32_t access = MakeType("ACCESS", kObjTypeArray, 2);
+  tDotElementEditDialog& shown = OpenElement(access, 0);
+  tScriptedMessageBoxes answered;
+  click(shown.GetOk());
+  EXPECT_TRUE(texts_of(answered).empty());
+  EXPECT_FALSE(IsWindowVisible(shown.GetHandle()));
 }
 
 // An attribute inside a foreign key's path (a nested type's attribute reached through it) cannot
