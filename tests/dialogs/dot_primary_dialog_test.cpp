@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/data_objects_types_dialog.h"
+#include "dialogs/object_type_edit_dialogs.h"
+#include "dictionary/core/fk_link.h"
+#include "dictionary/core/relation_descr.h"
 #include "foundation/collect.h"
 #include "gui/sortable_list_box.h"
+#include "gui/text/message_box.h"
 #include "tests/dialogs/object_types_support.h"
 
 namespace object_types_test {
@@ -165,6 +170,65 @@ TEST_F(KeyAttributesTest, OkWritesTheKeyAttributesAndCancelLeavesThem) {
   EXPECT_EQ(FieldText(field, "PK_O_ATTR"),
             path_of({home, zip}) + "/" + path_of({name}) + "/" + path_of({home, geo, y}) + "/");
   EXPECT_EQ(std::string(shown.Str()), "OWNER.HOME.ZIP,OWNER.NAME,OWNER.HOME.GEO.Y");
+}
+
+// The whole way of a nested key: the key attributes chosen, a relationship made as the diagram
+// makes it migrates one foreign-key field per chosen path, and from then on the types dialog
+// guards the attributes those paths hold and carries a new length into the migrated field.
+TEST_F(KeyAttributesTest, ChosenKeyAttributesMigrateAndGuardTheirAttributes) {
+  tString shown;
+  {
+    tModalScripts scripts({[](tDialog& run) {
+      auto& keysDialog = dynamic_cast<tDotPrimaryDialog&>(run);
+      select_line(keysDialog.GetRemainingList(), 2);  // HOME.CITY
+      click(keysDialog.GetMoveButton(kAdd));
+      select_line(keysDialog.GetRemainingList(), 1);  // NAME
+      click(keysDialog.GetMoveButton(kAdd));
+      click(keysDialog.GetOk());
+    }});
+    ASSERT_TRUE(edit_key_attributes(nullptr, model.Get(), tRef<tFieldDescr>(Field(field)).Get(), shown));
+  }
+  EXPECT_EQ(std::string(shown.Str()), "OWNER.HOME.CITY,OWNER.NAME");
+  const int32_t customer = static_cast<int32_t>(std::stol(FieldText(field, "I_ENTITY")));
+  const int32_t orders = MakeEntity("ORDERS");
+  tRef<tRelationDescr> relation(new tRelationDescr(model.Get(), customer, orders, '1'));
+  ASSERT_TRUE(model->InsertObject(relation.Get()));
+  relation->Flush();
+  std::vector<std::string> paths;
+  int32_t cityField = 0;
+  tRef<tUniFieldsDescr> links(new tUniFieldsDescr(model.Get(), field, tUniFieldsDescr::kByParent));
+  for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) {
+    tRef<tUniFieldDescr> link(new tUniFieldDescr(model.Get(), record));
+    paths.emplace_back(link->GetObjAttr().Str());
+    if (paths.back() == path_of({home, city})) cityField = link->GetFieldId();
+  }
+  EXPECT_EQ(paths, (std::vector<std::string>{path_of({home, city}), path_of({name})}));
+  ASSERT_GT(cityField, 0);
+  EXPECT_EQ(FieldText(cityField, "LEN"), "30") << "the migrated field takes the attribute's type";
+
+  Open(address);
+  {
+    tScriptedMessageBoxes answered({IDYES});
+    click(dialog->GetElementButton(1));  // Delete CITY
+    ASSERT_EQ(answered.Shown().size(), 2u);
+    EXPECT_EQ(answered.Shown()[1].text, "Cannot delete attribute CITY because it is a part of a PK or FK");
+  }
+  {
+    tScriptedMessageBoxes answered({IDYES});
+    tModalScripts scripts({[](tDialog& run) {
+      auto& element = dynamic_cast<tDotElementEditDialog&>(run);
+      type_into(element.GetLenField(), "50");
+      click(element.GetOk());
+    }});
+    click(dialog->GetElementButton(2));  // Edit CITY
+    ASSERT_EQ(answered.Shown().size(), 1u);
+    EXPECT_EQ(answered.Shown()[0].text.rfind("The type, length or scale  of attribute CITY has changed.", 0),
+              0u);
+  }
+  EXPECT_EQ(ElementText(city, "LEN"), "50");
+  EXPECT_EQ(FieldText(cityField, "LEN"), "50");
+  EXPECT_TRUE(dialog->AreEntitiesChanged());
+  EXPECT_TRUE(typesAgent->Saw("EntityChanged " + std::to_string(orders)));
 }
 
 }  // namespace
