@@ -44,18 +44,6 @@ constexpr uint32_t kAttributesInKey = 32088;  // "Cannot delete User Defined Typ
 
 enum { kNew = 0, kDelete = 1, kEdit = 2, kBody = 3 };
 
-bool ask_yes(uint32_t textId, const tStr& name) {
-  tString text;
-  format_res_string(text, textId, name.Str());
-  return show_message_box(nullptr, MB_YESNO, 1, MB_ICONQUESTION, "Dalvo", "%s", text.Str()) == IDYES;
-}
-
-void inform(uint32_t textId, const tStr& name) {
-  tString text;
-  format_res_string(text, textId, name.Str());
-  show_info_box(text);
-}
-
 void move_id(tNumList& ids, int32_t from, int32_t to) {
   const tNumList::tValue value = ids.RemoveAt(from - 1);
   ids.InsertAt(value, to - 1);
@@ -463,7 +451,7 @@ bool tDataObjectsTypesDialog::OnDeleteType(tClassX*, int32_t) {
   tRef<tDataObjectTypeDescr> type(SelectedType());
   if (!type) return true;
   const tString name = type->GetName();
-  if (!ask_yes(kDeleteType, name)) return true;
+  if (!ask_with_name(kDeleteType, name)) return true;
   tNumList attributes(true);
   if (type->GetObjType() == kObjTypeObject) {
     tRef<tDataObjectsTypeElDescr> elements(model_->NewObjectTypeElsDescr(type->GetIdentifier()));
@@ -473,7 +461,7 @@ bool tDataObjectsTypesDialog::OnDeleteType(tClassX*, int32_t) {
       if (element->GetElemType() == kElemAttribute) attributes.Push(element->GetIdentifier());
     }
     if (attributes.Count() > 0 && GetElementsUse(attributes, true, false) == 1) {
-      inform(kAttributesInKey, name);
+      inform_with_name(kAttributesInKey, name);
       return true;
     }
   }
@@ -619,9 +607,9 @@ bool tDataObjectsTypesDialog::OnDeleteElement(tClassX*, int32_t) {
   tRef<tDataObjectTypeElDescr> element(id != 0 ? element_by_id(model_, id) : nullptr);
   if (!element) return true;
   const tString name = element->GetName();
-  if (!ask_yes(kDeleteElement, name)) return true;
+  if (!ask_with_name(kDeleteElement, name)) return true;
   if (GetElementUse(id, true, false) == 1) {
-    inform(kElementInKey, name);
+    inform_with_name(kElementInKey, name);
     return true;
   }
   RemoveElementFromIndexes(id);

@@ -29,18 +29,6 @@ constexpr uint32_t kCannotRetype = 32086;      // "Cannot change data type of at
 constexpr uint32_t kPropagateToKeys = 32087;   // "The type, length or scale  of attribute %s has changed ..."
 constexpr uint32_t kKeyNeedsIndexable = 32089;  // "At least one Primary Key Field uses the %s Attribute ..."
 
-void inform(uint32_t textId, const tStr& name = "") {
-  tString text;
-  format_res_string(text, textId, name.Str());
-  show_info_box(text);
-}
-
-bool ask_yes(uint32_t textId, const tStr& name) {
-  tString text;
-  format_res_string(text, textId, name.Str());
-  return show_message_box(nullptr, MB_YESNO, 1, MB_ICONQUESTION, "Dalvo", "%s", text.Str()) == IDYES;
-}
-
 bool is_blank(const tStr& text) {
   return tString(tString(text).Trim()).IsEmpty();
 }
@@ -87,6 +75,18 @@ int32_t stored_reference(bool isObject, int32_t typeId) {
 }
 
 }  // namespace
+
+void inform_with_name(uint32_t textId, const tStr& name) {
+  tString text;
+  format_res_string(text, textId, name.Str());
+  show_info_box(text);
+}
+
+bool ask_with_name(uint32_t textId, const tStr& name) {
+  tString text;
+  format_res_string(text, textId, name.Str());
+  return show_message_box(nullptr, MB_YESNO, 1, MB_ICONQUESTION, "Dalvo", "%s", text.Str()) == IDYES;
+}
 
 int32_t leading_number(const tStr& text) {
   const char* start = text.Str();
@@ -165,7 +165,7 @@ bool tDotEditDialog::OnCategoryChanged(tClassX*, int32_t) {
 bool tDotEditDialog::OnOk(tClassX*, int32_t) {
   const tString name = name_->GetText();
   if (is_blank(name)) {
-    inform(kTypeNameEmpty);
+    inform_with_name(kTypeNameEmpty);
     return true;
   }
   if (tDataObjectsTypeDescr* types = model_->GetDataObjectsTypeDescr()) {
@@ -173,14 +173,14 @@ bool tDotEditDialog::OnOk(tClassX*, int32_t) {
     if (record > 0) {
       tRef<tDataObjectTypeDescr> found(new tDataObjectTypeDescr(model_, record));
       if (type_ == nullptr || found->GetIdentifier() != type_->GetIdentifier()) {
-        inform(kTypeExists, name);
+        inform_with_name(kTypeExists, name);
         return true;
       }
     }
   }
   if (!model_->ConfirmKeyword(name)) return true;
   if (Category() == kObjTypeArray && leading_number(size_->GetText()) == 0) {
-    inform(kArraySizeZero);
+    inform_with_name(kArraySizeZero);
     return true;
   }
   Accept();
@@ -400,7 +400,7 @@ bool tDotElementEditDialog::CheckTypeChange() {
   const tString name = element_->GetName();
   const int32_t id = element_->GetIdentifier();
   const auto propagate = [&] {
-    if (!ask_yes(kPropagateToKeys, name)) return;
+    if (!ask_with_name(kPropagateToKeys, name)) return;
     if (owner_ != nullptr)
       owner_->PropagateToForeignKeys(element_, reference, length, decimals);
     else
@@ -414,21 +414,21 @@ bool tDotElementEditDialog::CheckTypeChange() {
   const int32_t use = element_use(model_, id, true, true);
   if (use == 0) return true;
   if (use == 1) {
-    inform(kCannotRetype, name);
+    inform_with_name(kCannotRetype, name);
     return false;
   }
   if ((use & 4) == 0 || (!is_object_type_ref(reference) && tBaseDomainsDescr::IsTypeIndexable(reference))) {
     propagate();
     return true;
   }
-  inform(kKeyNeedsIndexable, name);
+  inform_with_name(kKeyNeedsIndexable, name);
   return false;
 }
 
 bool tDotElementEditDialog::OnOk(tClassX*, int32_t) {
   const tString name = name_->GetText();
   if (is_blank(name)) {
-    inform(kElementNameEmpty);
+    inform_with_name(kElementNameEmpty);
     return true;
   }
   const int32_t category = Category();
@@ -439,7 +439,7 @@ bool tDotElementEditDialog::OnOk(tClassX*, int32_t) {
     const bool self = element_ != nullptr && found->GetIdentifier() == element_->GetIdentifier();
     const bool methods = category != kElemAttribute && found->GetElemType() != kElemAttribute;
     if (!self && !methods) {
-      inform(kElementExists, name);
+      inform_with_name(kElementExists, name);
       return true;
     }
   }

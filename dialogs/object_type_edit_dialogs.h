@@ -21,6 +21,11 @@ class tEditLine;
 class tPushButton;
 class tRadioButton;
 
+// The catalog text filled with the name, shown in an information box, or asked as a Yes/No
+// question with Yes the default (true on Yes): the boxes of the user-defined types dialogs.
+void inform_with_name(uint32_t textId, const tStr& name = "");
+bool ask_with_name(uint32_t textId, const tStr& name);
+
 // A number as the dialogs read it from a field: a leading, optionally signed decimal number;
 // anything else counts as 0.
 int32_t leading_number(const tStr& text);
