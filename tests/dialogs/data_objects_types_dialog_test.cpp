@@ -418,12 +418,17 @@ TEST_F(TypesDialogTest, TheElementTypeOfAVarrayIsEditedOnItsOneLine) {
   EXPECT_EQ(lines_of(dialog->GetElementList()), std::vector<std::string>{"PHONES\tArray\t\t\tCHAR(20)"});
 }
 
+// The body code in the source editor, or in a plain edit with highlighting off; written unless the
+// window was left with Escape.
 TEST_F(TypesDialogTest, BodyCodeIsWrittenUnlessTheWindowWasLeftWithEscape) {
   const int32_t shape = MakeType("SHAPE");
   Open(shape);
   for (const bool escape : {true, false}) {
     SCOPED_TRACE(escape ? "escape" : "closed");
+    // The second run has highlighting switched off.
+    if (!escape) view->WriteIniString("SYNTAX_HIGHLIGHT", "0");
     tTextWindowScripts windows({[escape](tTextWindow& window) {
+      EXPECT_EQ(window.IsPlain(), !escape);
       window.ClearText();
       window.AppendText("MEMBER FUNCTION AREA RETURN NUMBER IS BEGIN RETURN 0; END;");
       if (escape) window.SetResult(false);
