@@ -344,6 +344,38 @@ TEST_F(TypesDialogTest, DeletingATypeAsksForTheReplacementBeforeAnythingGoes) {
   EXPECT_TRUE(dialog->AreEntitiesChanged());
 }
 
+// An unused varray goes after its question alone; a type that went behind the dialog's back is
+// skipped by Edit and Body.
+TEST_F(TypesDialogTest, UnusedAndVanishedTypes) {
+  MakeType("PHONES", kObjTypeArray, 3);
+  const int32_t gone = MakeType("GONE");
+  Open();
+  bool chooserAsked = false;
+  set_alternate_type_chooser([&](tStringList&) {
+    chooserAsked = true;
+    return -1;
+  });
+  {
+    tScriptedMessageBoxes answered({IDYES});
+    click(dialog->GetTypeButton(kDelete));
+    EXPECT_EQ(BoxTexts(answered), std::vector<std::string>{"Delete User Defined Type PHONES ?"});
+  }
+  EXPECT_FALSE(chooserAsked);
+  EXPECT_EQ(lines_of(dialog->GetTypeList()), std::vector<std::string>{"GONE\tObject\t"});
+  EXPECT_EQ(dialog->GetTypeList()->GetSelection(), 1);
+
+  tRef<tDataObjectTypeDescr> record(Type(gone));
+  const int32_t number = record->Record();
+  record.Reset(nullptr);
+  ASSERT_TRUE(model->GetDataObjectsTypeDescr()->DeleteAt(number));
+  tModalScripts scripts;
+  tTextWindowScripts windows;
+  click(dialog->GetTypeButton(kEdit));
+  click(dialog->GetTypeButton(kBody));
+  EXPECT_TRUE(scripts.Runs().empty());
+  EXPECT_TRUE(windows.Runs().empty());
+}
+
 // Deleting an attribute: refused while a foreign-key path holds it; otherwise its index members
 // go with it. Renaming an attribute takes it out of the indexes too.
 TEST_F(TypesDialogTest, AttributesInForeignKeysStayAndRenamesLeaveTheIndexes) {
