@@ -29,8 +29,7 @@ void release(tClassX*& object) {
 
 void rebuild_column_cache() {
   tGlobals* globals = program_globals();
-  if (tMetaDictAgent* meta = globals != nullptr ? globals->GetMetaDictAgent() : nullptr)
-    meta->BuildColumnCache();
+  if (tMetaDictAgent* meta = meta_dict_agent_of(globals)) meta->BuildColumnCache();
 }
 
 void set_heading(const tStr& text) {

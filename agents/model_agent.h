@@ -21,15 +21,15 @@
 
 #include "agents/edit_dialogs.h"
 #include "agents/model/browser_windows.h"
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/collect.h"
 #include "foundation/id_queue.h"
 #include "foundation/num_list.h"
 #include "foundation/string.h"
 
-class tDalvoTreeView;
+class tTreePane;
 class tFldData;
 class tOdbcObj;
 class tTableDescr;
@@ -418,7 +418,7 @@ class tModelAgent : public tErdAgent {
   // The open document of the name (compared exactly) that shows in a window, or null.
   tErd* FindWindowedDiagram(const tStr& name);
   // The tree-pane notices' loop and its three forms (model_agent_notices.cpp).
-  void ForEachTreePane(const std::function<void(tDalvoTreeView*)>& visit);
+  void ForEachTreePane(const std::function<void(tTreePane*)>& visit);
   void PutInGroup(int32_t groupKind, int32_t id, const tStr& name);
   void PutInBranch(int32_t branchKind, int32_t entityId, int32_t id, const tStr& name);
   void RemoveFromTree(int32_t folderKind, int32_t entityId, int32_t id);

@@ -9,7 +9,6 @@
 
 #include "agents/model_agent.h"
 #include "agents/model_paste.h"
-#include "app/startup/copy_clipboard.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_entity.h"
 #include "diagram/elements/erd_obj.h"
@@ -20,6 +19,7 @@
 #include "dictionary/core/relation_support.h"
 #include "foundation/collect.h"
 #include "foundation/num_list.h"
+#include "gui/copy_clipboard.h"
 #include "gui/select_dialog.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"

@@ -53,7 +53,7 @@ constexpr uint32_t kRelationshipsWord = 30792;   // "Relationships"
 
 tDataModelListAgent* models_list_agent() {
   tGlobals* globals = program_globals();
-  return globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  return models_list_agent_of(globals);
 }
 
 tString trimmed(const tStr& text) {

@@ -24,7 +24,7 @@ namespace {
 
 tDataModelListAgent* models_list_agent() {
   tGlobals* globals = program_globals();
-  return globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  return models_list_agent_of(globals);
 }
 
 const char* flag(bool on) {

@@ -4,16 +4,16 @@
 #include <functional>
 
 #include "agents/model_agent.h"
-#include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/index_descr.h"
+#include "gui/tree_pane.h"
 #include "model/data_model.h"
 
 namespace {
 
-using tPane = tDalvoTreeView;
+using tPane = tTreePane;
 
 constexpr int32_t kMaxRecentDiagrams = 9;
 
@@ -28,10 +28,10 @@ bool has_text(const tStr& text) {
 
 // Every notice runs this loop: the tree pane of each diagram's first window, in collection order;
 // a diagram without a window, or a window without a tree pane, is passed over.
-void tModelAgent::ForEachTreePane(const std::function<void(tDalvoTreeView*)>& visit) {
+void tModelAgent::ForEachTreePane(const std::function<void(tTreePane*)>& visit) {
   ForEachDiagram([&](tErd* diagram) {
     tErdView* window = diagram->GetView();
-    if (tDalvoTreeView* pane = window != nullptr ? window->GetTreeView() : nullptr) visit(pane);
+    if (tTreePane* pane = window != nullptr ? window->GetTreeView() : nullptr) visit(pane);
   });
 }
 

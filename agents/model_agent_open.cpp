@@ -65,7 +65,7 @@ tString setting(const char* key) {
 
 tDataModelList* catalog() {
   tGlobals* globals = program_globals();
-  tDataModelListAgent* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelListAgent* list = models_list_agent_of(globals);
   return list != nullptr ? list->GetModelList() : nullptr;
 }
 
@@ -270,7 +270,7 @@ bool tModelAgent::Create(const tStr& name, const tStr& folder, bool numberedKeys
     if (tErd* diagram = NewDiagram(tResStr(tResID(kMainDiagram)))) {
       ShowDiagramWindow(diagram);
       tGlobals* globals = program_globals();
-      tDataModelListAgent* models = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+      tDataModelListAgent* models = models_list_agent_of(globals);
       ArrangeMainDiagramWindow(diagram, models == nullptr || models->Agents().Count() <= 1, false);
       return true;
     }
@@ -520,8 +520,7 @@ bool tModelAgent::Close() {
   if (!closed) Warn(kErrorClosingModel, name);
   if (main_view() != nullptr) main_view()->ClearMessages();
   tGlobals* globals = program_globals();
-  if (tDataModelListAgent* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr)
-    list->RemoveAgent(this);
+  if (tDataModelListAgent* list = models_list_agent_of(globals)) list->RemoveAgent(this);
   return closed;
 }
 

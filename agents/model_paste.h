@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "agents/notices/paste_numbers.h"
+#include "dictionary/notices/paste_numbers.h"
 
 class tDataModel;
 

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "agents/model_agent.h"
-#include "agents/notices/obj_key.h"
 #include "app/tree/dalvo_tree_view.h"
 #include "bench/bench_main.h"
 #include "bench/box_bench_support.h"
@@ -28,6 +27,7 @@
 #include "bench/size_runs.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_obj.h"
+#include "dictionary/notices/obj_key.h"
 #include "gui/gui.h"
 #include "gui/window.h"
 #include "platform/win32/win32.h"

@@ -153,3 +153,12 @@ function(dalvo_test_paths target)
     "DALVOR32_LIBRARY=\"$<TARGET_FILE:dalvor32>\";DALVO_TABLES_DIR=\"${CMAKE_BINARY_DIR}/share/dalvo\"")
   add_dependencies(${target} dalvor32 dalvo_tables)
 endfunction()
+
+# dalvo_test_tree_pane(<target>)
+# Gives the target tests/support/tree_pane_maker.cpp, which installs the shell's model tree pane
+# before the tests run as the program's start-up does, so that the diagram windows the target
+# makes have their pane, and links the pane's library.
+function(dalvo_test_tree_pane target)
+  target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/tree_pane_maker.cpp")
+  target_link_libraries(${target} PRIVATE dalvo_app_tree)
+endfunction()

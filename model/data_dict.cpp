@@ -1,8 +1,8 @@
 #include "model/data_dict.h"
 
-#include "agents/model/data_model_list_agent.h"
-#include "agents/model/meta_dict_agent.h"
-#include "agents/notices/data_model_agent.h"
+#include "dictionary/notices/data_model_agent.h"
+#include "dictionary/notices/meta_dict_tables.h"
+#include "dictionary/notices/open_models.h"
 #include "foundation/code_base.h"
 #include "foundation/file_name.h"
 #include "foundation/num_list.h"
@@ -55,14 +55,14 @@ tTmpStr shared_table_path(const tStr& name) {
   return tString(data_folder()).WithBackslash().Concat(name);
 }
 
-tMetaDictAgent* meta_dict_agent() {
+tMetaDictTables* meta_dict_agent() {
   tGlobals* globals = program_globals();
   return globals != nullptr ? globals->GetMetaDictAgent() : nullptr;
 }
 
 bool any_model_open() {
   tGlobals* globals = program_globals();
-  tDataModelListAgent* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tOpenModels* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
   return list != nullptr && list->HasOpenModel();
 }
 
@@ -120,7 +120,7 @@ bool tDataDict::OpenTables(tDataModelAgent* agent, bool forceLayoutCheck) {
 
 bool tDataDict::BuildTables(tDataModelAgent* agent, bool open, bool forceLayoutCheck) {
   tGlobals* globals = program_globals();
-  tMetaDictAgent* metaAgent = meta_dict_agent();
+  tMetaDictTables* metaAgent = meta_dict_agent();
   if (globals == nullptr || metaAgent == nullptr) return false;
   workFolder_ = globals->MakeWorkFolder(&workFolderLock_, modelFolder_);
   if (workFolder_.IsEmpty()) return false;
@@ -166,7 +166,7 @@ bool tDataDict::OpenSharedTables() {
       warn_cannot_open("DDDEFDOM");
       return false;
     }
-    if (tMetaDictAgent* metaAgent = meta_dict_agent())
+    if (tMetaDictTables* metaAgent = meta_dict_agent())
       metaAgent->CheckTableLayout(kDdDom, handle.Get(), modelFolder_, true);
     handle->CloseDescr();
     sharedTables[kSharedDefDom] = new_open_table(shared_table_path("DDDEFDOM"), true);
@@ -233,7 +233,7 @@ void tDataDict::PackAll() {
   }
   last_error().Take();
   tGlobals* globals = program_globals();
-  tDataModelListAgent* listAgent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tOpenModels* listAgent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
   if (listAgent != nullptr && listAgent->GetModelList() != nullptr &&
       listAgent->GetModelList()->Catalog() != nullptr) {
     listAgent->GetModelList()->Catalog()->Pack();

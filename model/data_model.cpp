@@ -1,6 +1,5 @@
 #include "model/data_model.h"
 
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/fk_link.h"
@@ -9,6 +8,7 @@
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_cat.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/check_descr.h"

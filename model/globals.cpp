@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "agents/model/data_model_list_agent.h"
-#include "agents/model/meta_dict_agent.h"
+#include "dictionary/notices/meta_dict_tables.h"
+#include "dictionary/notices/open_models.h"
 #include "foundation/file.h"
 #include "foundation/file_name.h"
 #include "foundation/file_search.h"
@@ -100,7 +100,7 @@ void tGlobals::ReleaseAgents() {
   metaDictAgent_ = nullptr;
 }
 
-void tGlobals::SetAgents(tMetaDictAgent* metaDictAgent, tDataModelListAgent* modelsListAgent) {
+void tGlobals::SetAgents(tMetaDictTables* metaDictAgent, tOpenModels* modelsListAgent) {
   if (metaDictAgent != nullptr) metaDictAgent->AddRef();
   if (modelsListAgent != nullptr) modelsListAgent->AddRef();
   ReleaseAgents();

@@ -9,8 +9,8 @@
 #include "foundation/string.h"
 
 class tFileLock;
-class tMetaDictAgent;
-class tDataModelListAgent;
+class tMetaDictTables;
+class tOpenModels;
 
 // One per program, made at start-up and published through set_program_globals. Knows the data
 // folder (catalog, meta dictionary, program-wide tables, default home of models) and the
@@ -37,14 +37,11 @@ class tGlobals : public tClassX {
   ~tGlobals() override;
   int32_t ClassId() const override { return kClassId; }
 
-  // Makes the meta-dictionary agent (over the data folder's meta dictionary) and the models-list
-  // agent, and renumbers the meta dictionary's layouts when its tables are open. Called once by
-  // the application start; defined with the agents (agents/create_agents.cpp).
-  void CreateAgents();
-  // Hands the two agents over (the application start makes them); either may be null.
-  void SetAgents(tMetaDictAgent* metaDictAgent, tDataModelListAgent* modelsListAgent);
-  tMetaDictAgent* GetMetaDictAgent() const { return metaDictAgent_; }
-  tDataModelListAgent* GetModelsListAgent() const { return modelsListAgent_; }
+  // Hands the two agents over, as the model calls them (dictionary/notices/); either may be null.
+  // The application start makes them (create_program_agents, agents/model/meta_dict_agent.h).
+  void SetAgents(tMetaDictTables* metaDictAgent, tOpenModels* modelsListAgent);
+  tMetaDictTables* GetMetaDictAgent() const { return metaDictAgent_; }
+  tOpenModels* GetModelsListAgent() const { return modelsListAgent_; }
 
   // A new numbered work folder, "" when none of the 100 could be made. With a holder given, the
   // folder's lock file is created and locked through it before the name is returned, so no
@@ -81,8 +78,8 @@ class tGlobals : public tClassX {
  private:
   void ReleaseAgents();
 
-  tMetaDictAgent* metaDictAgent_ = nullptr;         // counted reference
-  tDataModelListAgent* modelsListAgent_ = nullptr;  // counted reference
+  tMetaDictTables* metaDictAgent_ = nullptr;  // counted reference
+  tOpenModels* modelsListAgent_ = nullptr;    // counted reference
   tString dataFolder_;
   tString tempFolder_;  // may be ""
 };

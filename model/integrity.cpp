@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "foundation/one_to_many_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/text/res_str.h"

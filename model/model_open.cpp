@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "agents/model/data_model_list_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/open_models.h"
 #include "dictionary/objects/dbc_descr.h"
 #include "dictionary/objects/procedure_descr.h"
 #include "foundation/descriptor.h"
@@ -300,7 +300,7 @@ bool convert_interbase_model(tDataModel& model) {
   if (model.GetSetting("DBMS") != tStr(kInterbaseOld)) return false;
   put_dbms_name(model, kInterbaseNew);
   tGlobals* globals = program_globals();
-  tDataModelListAgent* listAgent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tOpenModels* listAgent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
   tDataModelList* list = listAgent != nullptr ? listAgent->GetModelList() : nullptr;
   if (list != nullptr && list->Catalog() != nullptr && model.IsWritable()) {
     const int32_t record = list->FindModel(model.GetName());

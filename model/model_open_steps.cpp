@@ -2,9 +2,9 @@
 // program-wide data the model draws from, the FIXED pass, the version upgrade and the DBMS
 // conversions, then the commit of what the open changed.
 
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/dbc_descr.h"
 #include "dictionary/objects/meta_default_descr.h"
 #include "gui/text/message_box.h"

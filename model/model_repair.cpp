@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "agents/model/data_model_list_agent.h"
+#include "dictionary/notices/open_models.h"
 #include "foundation/code_base.h"
 #include "foundation/file_name.h"
 #include "foundation/num_list.h"
@@ -93,13 +93,13 @@ const tDuplicateRow kDuplicates[] = {
 
 tDataModelList* model_list() {
   tGlobals* globals = program_globals();
-  tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tOpenModels* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
   return agent != nullptr ? agent->GetModelList() : nullptr;
 }
 
 bool model_open_here(const tStr& name) {
   tGlobals* globals = program_globals();
-  tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tOpenModels* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
   return agent != nullptr && agent->FindAgent(name) != nullptr;
 }
 

@@ -1,13 +1,13 @@
 // tDataModel::UpdateIndexes: the foreign and primary indexes of a model brought in line with its
 // settings, and every index queued with the agent for rebuilding.
 
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/object_table.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"

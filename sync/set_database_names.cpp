@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "foundation/descriptor.h"
 #include "foundation/num_list.h"
 #include "foundation/table_descr.h"

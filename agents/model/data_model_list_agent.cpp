@@ -5,8 +5,8 @@
 
 #include "agents/model/model_files.h"
 #include "agents/model/model_list_shell.h"
-#include "agents/notices/erd_agent.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/file.h"
 #include "foundation/table_descr.h"
 #include "gui/text/message_box.h"

@@ -6,7 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "agents/notices/data_model_agent.h"
+#include "dictionary/notices/data_model_agent.h"
+#include "dictionary/notices/open_models.h"
 #include "foundation/collect.h"
 #include "model/data_model_list.h"
 
@@ -16,25 +17,26 @@ tTmpStr with_trailing_backslash(const tStr& folder);
 using pDataModelAgent_tCollect = tCollectOf<tDataModelAgent>;
 
 class tErdAgent;
+class tGlobals;
 
-// Makes the agent of one open model (the agents library installs the maker that makes the
-// program's agent; the model library cannot name it). New, not yet counted.
+// Makes the agent of one open model (the program's agent installs the maker that makes it,
+// install_model_agent_maker in agents/model_agent.h). New, not yet counted.
 using tModelAgentMaker = std::function<tErdAgent*()>;
 tModelAgentMaker set_model_agent_maker(tModelAgentMaker maker);
 
 // Holds one agent per open model (empty when no model is open) and, once it is given one, the
 // catalog. Owner: the program folders object (tGlobals), by counted reference. The commands that
 // open and close models through the catalog come with the agents of the application.
-class tDataModelListAgent : public tClassX {
+class tDataModelListAgent : public tOpenModels {
  public:
   static constexpr int32_t kClassId = 200050002;
   int32_t ClassId() const override { return kClassId; }
 
   pDataModelAgent_tCollect& Agents() { return agents_; }
-  bool HasOpenModel() const { return agents_.Count() > 0; }
+  bool HasOpenModel() const override { return agents_.Count() > 0; }
 
   // The agent of the open model of that name (compared without regard to case), or null.
-  tDataModelAgent* FindAgent(const tStr& modelName) {
+  tDataModelAgent* FindAgent(const tStr& modelName) override {
     const tString wanted = tString(modelName).Upper();
     for (int32_t position = 1; position <= agents_.Count(); ++position) {
       tDataModelAgent* agent = agents_.At(position);
@@ -43,7 +45,7 @@ class tDataModelListAgent : public tClassX {
     return nullptr;
   }
 
-  tDataModelList* GetModelList() const { return modelList_.Get(); }
+  tDataModelList* GetModelList() const override { return modelList_.Get(); }
   void SetModelList(tDataModelList* list) { modelList_.Reset(list); }
 
   bool OpenCatalog() { return modelList_ && modelList_->OpenCatalog(); }
@@ -126,3 +128,7 @@ class tDataModelListAgent : public tClassX {
   pDataModelAgent_tCollect agents_;
   tRef<tDataModelList> modelList_;
 };
+
+// The models-list agent of the program folders object, null without one (or before the start-up
+// made it).
+tDataModelListAgent* models_list_agent_of(tGlobals* globals);

@@ -12,7 +12,7 @@
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/model_files.h"
 #include "agents/model/new_model_dialogs.h"
-#include "agents/notices/erd_agent.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/archive.h"
 #include "foundation/file_name.h"
 #include "foundation/record_descr.h"

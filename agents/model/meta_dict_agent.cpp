@@ -137,7 +137,7 @@ void tMetaDictAgent::ShowBrowser(bool indexLayout) {
   made->AddRef();
   window = made;
   tGlobals* globals = program_globals();
-  tDataModelListAgent* models = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelListAgent* models = models_list_agent_of(globals);
   readOnlyMark_ = models != nullptr && models->HasOpenModel() ? kReadOnlyMark : 0;
   const int32_t first = indexLayout ? kMetaLayoutTabs : 0;
   for (int32_t row = first; row < first + kMetaLayoutTabs; ++row) {

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/class_x.h"
+#include "dictionary/notices/meta_dict_tables.h"
 #include "foundation/string.h"
 
 class tDictTable;
+class tGlobals;
 class tMetaDict;
 
 // One row of the meta tab table: the tab identifier is the row number.
@@ -32,14 +33,9 @@ extern const tMetaTabRow kMetaTabTable[kMetaTabRows];
 // Invariants: the inheritance arrays are indexed from 1 and hold one entry per column the last
 // BuildColumnCache found; each meta window reference is held (counted) exactly while its window
 // is open; readOnlyMark is fixed when a window is made.
-class tMetaDictAgent : public tClassX {
+class tMetaDictAgent : public tMetaDictTables {
  public:
   static constexpr int32_t kClassId = 200050003;
-
-  // Inheritance modes of a column by foreign-key fields.
-  static constexpr int32_t kInheritNever = 0;
-  static constexpr int32_t kInheritAlways = 1;
-  static constexpr int32_t kInheritDefault = 2;  // as the key propagation of the fields decides
 
   // The DDFLD columns whose numbers the cache keeps, in this order.
   enum FieldColumn : int32_t {
@@ -73,24 +69,15 @@ class tMetaDictAgent : public tClassX {
 
   tMetaDict* GetMetaDict() const { return metaDict_; }
 
-  // Rebuilds the column cache from the meta dictionary's rows of DDFLD and DDVEL. Runs before
-  // every model open and create.
-  virtual void BuildColumnCache();
-  // Creates dictionary table `index` (0..29) empty in the folder with the fields and tags of its
-  // layout; DDGLB gets its first record with the current layout version. Null on an engine error.
-  virtual tDictTable* CreateDictTable(int32_t index, const tStr& folder);
-  // Opens dictionary table `index` of the model folder into the work folder (copy, then layout
-  // check); a missing table is reported in the messages window and created empty. Null on
-  // failure, with `refused` set when the layout check refused the table (it has reported).
-  virtual tDictTable* OpenDictTable(int32_t index, const tStr& modelFolder, const tStr& workFolder,
-                                    bool& refused, bool force);
-  // The layout check and upgrade of one open table against the layout of dictionary table
-  // `layoutIndex` (the program-wide default domains are checked against DDDOM's layout).
-  virtual bool CheckTableLayout(int32_t layoutIndex, tDictTable* table, const tStr& modelFolder, bool force);
-
-  // Inheritance mode of a DDFLD / DDVEL column (1-based); kInheritNever outside the cache.
-  int32_t GetInheritMode(int32_t column) const;
-  int32_t GetViewFieldInheritMode(int32_t column) const;
+  // The table operations and the inheritance modes (tMetaDictTables); the table operations stay
+  // overridable for the tests' doubles.
+  void BuildColumnCache() override;
+  tDictTable* CreateDictTable(int32_t index, const tStr& folder) override;
+  tDictTable* OpenDictTable(int32_t index, const tStr& modelFolder, const tStr& workFolder, bool& refused,
+                            bool force) override;
+  bool CheckTableLayout(int32_t layoutIndex, tDictTable* table, const tStr& modelFolder, bool force) override;
+  int32_t GetInheritMode(int32_t column) const override;
+  int32_t GetViewFieldInheritMode(int32_t column) const override;
   // The 1-based DDFLD column number of one of the cached columns; 0 when the layout has none.
   int32_t GetFieldColumn(FieldColumn which) const;
   int32_t GetFieldColumnCount() const { return static_cast<int32_t>(fieldInherit_.size()) - 1; }
@@ -134,3 +121,12 @@ class tMetaDictAgent : public tClassX {
 
   void ShowBrowser(bool indexLayout);
 };
+
+// The meta-dictionary agent of the program folders object, null without one (or before the
+// start-up made it).
+tMetaDictAgent* meta_dict_agent_of(tGlobals* globals);
+
+// Makes the two program-wide agents, the meta-dictionary agent (over the data folder's meta
+// dictionary) and the models-list agent, hands them to the program folders object and renumbers
+// the meta dictionary's layouts when its tables are open. Called once by the application start.
+void create_program_agents(tGlobals& globals);

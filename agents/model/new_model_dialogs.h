@@ -1,8 +1,8 @@
 #pragma once
 // The dialogs the new-model command of the models-list agent opens, as narrow installable
 // functions: "New Model", "Reverse Engineer Visual FoxPro" and the file chooser. The models list
-// sits in the headless model library, so the shell installs the real windows and a test its
-// scripted answers. Nothing installed: the dialog counts as cancelled.
+// sits below the shell, so the shell installs the real windows and a test its scripted answers.
+// Nothing installed: the dialog counts as cancelled.
 
 #include <cstdint>
 #include <functional>

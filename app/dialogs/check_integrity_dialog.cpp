@@ -1,7 +1,7 @@
 #include "app/dialogs/check_integrity_dialog.h"
 
-#include "agents/notices/erd_agent.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/notices/erd_agent.h"
 #include "gui/button.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"

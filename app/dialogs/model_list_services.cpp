@@ -1,7 +1,7 @@
 #include "app/dialogs/model_list_services.h"
 
 #include "agents/model/data_model_list_agent.h"
-#include "agents/notices/erd_agent.h"
+#include "dictionary/notices/erd_agent.h"
 #include "model/data_model_list.h"
 #include "model/globals.h"
 
@@ -13,7 +13,7 @@ tModelListServices* installed = nullptr;
 
 tDataModelList* tModelListServices::GetModelList() {
   tGlobals* globals = program_globals();
-  tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelListAgent* agent = models_list_agent_of(globals);
   return agent != nullptr ? agent->GetModelList() : nullptr;
 }
 
@@ -34,13 +34,12 @@ bool tModelListServices::AddToCatalog(const tStr& name, const tStr& folder) {
 
 void tModelListServices::CheckModelIntegrity(const tStr& name, bool lock) {
   tGlobals* globals = program_globals();
-  if (tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr)
-    agent->CheckModelIntegrity(name, lock);
+  if (tDataModelListAgent* agent = models_list_agent_of(globals)) agent->CheckModelIntegrity(name, lock);
 }
 
 tDataModel* tModelListServices::FindOpenModel(const tStr& name) {
   tGlobals* globals = program_globals();
-  tDataModelListAgent* agents = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelListAgent* agents = models_list_agent_of(globals);
   auto* agent = agents != nullptr ? dynamic_cast<tErdAgent*>(agents->FindAgent(name)) : nullptr;
   return agent != nullptr ? agent->GetModel() : nullptr;
 }

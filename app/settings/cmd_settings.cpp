@@ -1,16 +1,16 @@
 // The Settings sheet of the main frame: its pages in tab order, made anew for every opening.
 
-#include "agents/notices/erd_agent.h"
 #include "app/settings/preferences_action_color_dialog.h"
 #include "app/settings/preferences_display_dialog.h"
 #include "app/settings/preferences_editors_dialog.h"
 #include "app/settings/preferences_general_dialog.h"
 #include "app/settings/preferences_numerators_dialog.h"
 #include "app/settings/preferences_path_dialog.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/messages_pane.h"
 #include "diagram/document/erd_view.h"
+#include "dictionary/notices/erd_agent.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/text/res_str.h"
 #include "resources/res_ids.h"
 

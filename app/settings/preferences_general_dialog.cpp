@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/document/erd_view.h"
@@ -10,6 +9,7 @@
 #include "graphics/cad_view.h"
 #include "gui/button.h"
 #include "gui/combo_box.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/edit.h"
 #include "gui/group_box.h"
 #include "gui/mdi.h"

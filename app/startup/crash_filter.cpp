@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "agents/model/data_model_list_agent.h"
-#include "agents/notices/erd_agent.h"
+#include "dictionary/notices/erd_agent.h"
 #include "gui/text/res_str.h"
 #include "platform/os/path.h"
 #include "resources/res_ids.h"

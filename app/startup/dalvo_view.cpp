@@ -3,19 +3,19 @@
 #include <string>
 
 #include "agents/model/data_model_list_agent.h"
-#include "agents/notices/erd_agent.h"
 #include "app/settings/frame_dbms_settings.h"
-#include "app/startup/copy_clipboard.h"
 #include "app/startup/crash_filter.h"
 #include "app/startup/frame_model_list_shell.h"
 #include "app/startup/messages_pane.h"
 #include "app/startup/recent_models.h"
 #include "codegen/engine/tcl_obj.h"
 #include "diagram/document/erd_cad.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/file_name.h"
 #include "graphics/default_styles.h"
 #include "graphics/resource_manager.h"
 #include "graphics/vert_colors.h"
+#include "gui/copy_clipboard.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/menu.h"
@@ -156,8 +156,8 @@ void tDalvoView::Cleanup() {
   SaveConnectionSettings();
   SaveSettingsOrWarn();
   // Every open model closes; the main window's close asked each whether it may.
-  if (tGlobals* globals = program_globals(); globals != nullptr && globals->GetModelsListAgent() != nullptr) {
-    pDataModelAgent_tCollect& agents = globals->GetModelsListAgent()->Agents();
+  if (tGlobals* globals = program_globals(); globals != nullptr && models_list_agent_of(globals) != nullptr) {
+    pDataModelAgent_tCollect& agents = models_list_agent_of(globals)->Agents();
     while (agents.Count() > 0) {
       tRef<tDataModelAgent> first(agents.At(1));
       if (auto* agent = dynamic_cast<tErdAgent*>(first.Get())) agent->Close();

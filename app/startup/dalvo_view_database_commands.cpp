@@ -1,10 +1,10 @@
 // The main frame's handlers of the DataBase and Code menus: connections, reverse engineering,
 // synchronisation, scripts and code templates.
 
-#include "agents/notices/erd_agent.h"
 #include "app/startup/dalvo_view.h"
 #include "diagram/document/erd.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/notices/erd_agent.h"
 #include "gui/menu.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"

@@ -4,8 +4,6 @@
 // Diagram and the window options of the View menu.
 
 #include "agents/model_agent.h"
-#include "agents/notices/erd_agent.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/display_bands.h"
 #include "diagram/dialogs/display_settings_dialog.h"
@@ -14,8 +12,10 @@
 #include "diagram/document/erd_view.h"
 #include "diagram/document/erd_view_info.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
 #include "graphics/cad_view.h"
 #include "gui/combo_box.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/menu.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "agents/notices/erd_agent.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/display_bands.h"
 #include "diagram/dialogs/align_dialog.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
+#include "dictionary/notices/erd_agent.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/menu.h"
 #include "gui/text/res_str.h"
 

@@ -10,11 +10,11 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/missing_windows.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "diagram/document/erd_view.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/missing_windows.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/menu.h"
 #include "gui/printer.h"
 #include "gui/text/res_str.h"
@@ -26,7 +26,7 @@ constexpr uint32_t kFailedToSave = 30201;  // "Failed to save Model '%s'. ..."
 
 tDataModelListAgent* models_list() {
   tGlobals* globals = program_globals();
-  return globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  return models_list_agent_of(globals);
 }
 
 bool has_open_model() {
@@ -171,7 +171,7 @@ bool tDalvoView::OnFileMenuOpen(tClassX*, int32_t) {
   const bool active = GetActiveAgent() != nullptr;
   const bool anyOpen = has_open_model();
   tGlobals* globals = program_globals();
-  tMetaDictAgent* meta = globals != nullptr ? globals->GetMetaDictAgent() : nullptr;
+  tMetaDictAgent* meta = meta_dict_agent_of(globals);
   // 1. to 3.
   menu->EnableCommand(meta == nullptr || !meta->IsEditing(), cmd(&tDalvoView::CmdOpen), 0, this);
   menu->EnableCommand(active, cmd(&tDalvoView::CmdSave), 0, this);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "agents/model/data_model_list_agent.h"
-#include "agents/notices/erd_agent.h"
 #include "app/startup/dalvo_view.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/notices/erd_agent.h"
 #include "gui/key_stroke.h"
 #include "gui/menu.h"
 #include "gui/text/res_str.h"
@@ -264,7 +264,7 @@ tMenu* tDalvoView::GetMenuBarMenu() const {
 
 bool tDalvoView::HasModelContext() {
   tGlobals* globals = program_globals();
-  tDataModelListAgent* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelListAgent* list = models_list_agent_of(globals);
   return list != nullptr && list->HasOpenModel() && GetClient() != nullptr &&
          GetClient()->GetChildCount() > 0;
 }

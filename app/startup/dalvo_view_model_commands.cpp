@@ -2,10 +2,10 @@
 // manager.
 
 #include "agents/model/meta_dict_agent.h"
-#include "agents/notices/erd_agent.h"
 #include "app/dialogs/install_model_dialogs.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/missing_window_commands.h"
+#include "dictionary/notices/erd_agent.h"
 #include "gui/event.h"
 #include "gui/menu.h"
 #include "gui/text/res_str.h"
@@ -67,8 +67,7 @@ bool tDalvoView::CmdDbcsAndFreeTables(tClassX*, int32_t) {
 
 bool tDalvoView::CmdManager(tClassX*, int32_t) {
   tGlobals* globals = program_globals();
-  if (tMetaDictAgent* meta = globals != nullptr ? globals->GetMetaDictAgent() : nullptr)
-    meta->ShowLayoutBrowser();
+  if (tMetaDictAgent* meta = meta_dict_agent_of(globals)) meta->ShowLayoutBrowser();
   return true;
 }
 

@@ -5,17 +5,17 @@
 #include <string>
 
 #include "agents/model/data_model_list_agent.h"
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/missing_windows.h"
 #include "app/dialogs/install_model_dialogs.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "codegen/engine/tcl_obj.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/missing_windows.h"
 #include "graphics/cad_view.h"
 #include "gui/bitmap.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/gui.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"
@@ -59,8 +59,8 @@ tAppWait::~tAppWait() {
 
 bool tDalvoView::CanClose(tEvent* event) {
   tGlobals* globals = program_globals();
-  if (globals != nullptr && globals->GetModelsListAgent() != nullptr) {
-    pDataModelAgent_tCollect& agents = globals->GetModelsListAgent()->Agents();
+  if (globals != nullptr && models_list_agent_of(globals) != nullptr) {
+    pDataModelAgent_tCollect& agents = models_list_agent_of(globals)->Agents();
     for (int32_t position = 1; position <= agents.Count(); ++position) {
       auto* agent = dynamic_cast<tErdAgent*>(agents.At(position));
       if (agent != nullptr && !agent->PrepareClose()) return false;
@@ -71,8 +71,8 @@ bool tDalvoView::CanClose(tEvent* event) {
 
 void tDalvoView::ReleaseDbmsDefinitions() {
   tGlobals* globals = program_globals();
-  if (globals == nullptr || globals->GetModelsListAgent() == nullptr) return;
-  pDataModelAgent_tCollect& agents = globals->GetModelsListAgent()->Agents();
+  if (globals == nullptr || models_list_agent_of(globals) == nullptr) return;
+  pDataModelAgent_tCollect& agents = models_list_agent_of(globals)->Agents();
   for (int32_t position = 1; position <= agents.Count(); ++position) {
     auto* agent = dynamic_cast<tErdAgent*>(agents.At(position));
     if (tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr) model->ReleaseDbmsesDescr();

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "agents/notices/erd_agent.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/display_bands.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
+#include "dictionary/notices/erd_agent.h"
 #include "graphics/cad_view.h"
 #include "gui/combo_box.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/menu.h"
 #include "gui/rebar.h"
 #include "gui/tool_bar.h"

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "app/startup/about_dialog.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "diagram/dialogs/hotkeys_dialog.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/document/erd_view.h"
 #include "graphics/resource_manager.h"
 #include "gui/brush.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/gui.h"
 #include "gui/menu.h"
 #include "gui/options_dialog.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "agents/notices/erd_agent.h"
 #include "agents/pick_dialog_seam.h"
 #include "diagram/dialogs/goto_dialog.h"
 #include "diagram/dialogs/members_dialog.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/object_diagrams.h"
 #include "diagram/elements/erd_diagram.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/num_list.h"
 #include "gui/app_view.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 // The main frame's commands whose window this build lacks, each mapped onto its kind of window
-// (agents/notices/missing_windows.h). The frame greys them in every menu and tool band whenever
+// (dictionary/notices/missing_windows.h). The frame greys them in every menu and tool band whenever
 // a menu opens and whenever the menus or bands are refilled, so that neither a click, a shortcut
 // nor a hot key reaches them; each handler stays as it is for the build that has the window.
 
 #include <cstdint>
 #include <vector>
 
-#include "agents/notices/missing_windows.h"
+#include "dictionary/notices/missing_windows.h"
 #include "gui/handler.h"
 
 class tMenu;

@@ -24,6 +24,7 @@
 #include "app/startup/diagram_dialog_runners.h"
 #include "app/startup/messages_window.h"
 #include "app/temp_folder.h"
+#include "app/tree/dalvo_tree_view.h"
 #include "codegen/ddl/dialog/create_drop_command.h"
 #include "diagram/dialogs/align_dialog.h"
 #include "diagram/dialogs/model_box_dialog.h"
@@ -71,7 +72,7 @@ tSingleInstance* runningCopy = nullptr;
 // A model named on the command line opens through the models list, as File > Open does.
 void open_catalog_model(const std::string& modelName) {
   tGlobals* globals = program_globals();
-  tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelListAgent* agent = models_list_agent_of(globals);
   if (agent != nullptr) agent->OpenModel(tString(modelName.c_str()));
 }
 
@@ -193,10 +194,11 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   }
   tRef<tGlobals> globals(new tGlobals(settings.data_directory, settings.temp_directory));
   set_program_globals(globals.Get());
-  globals->CreateAgents();
+  create_program_agents(*globals);
   install_model_agent_maker();
+  install_tree_pane_maker();
   bool failed = false;
-  tMetaDictAgent* metaAgent = globals->GetMetaDictAgent();
+  tMetaDictAgent* metaAgent = meta_dict_agent_of(globals.Get());
   if (metaAgent == nullptr || metaAgent->GetMetaDict() == nullptr || !metaAgent->GetMetaDict()->IsOpen()) {
     fatal_box("FATAL: Unable to open DDM files.");
     failed = true;
@@ -205,8 +207,8 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
     if (catalog->Catalog() == nullptr || !catalog->Catalog()->IsOpen()) {
       fatal_box(tResStr(tResID(kCatalogFatalText)).Str());
       failed = true;
-    } else if (globals->GetModelsListAgent() != nullptr) {
-      globals->GetModelsListAgent()->SetModelList(catalog.Get());
+    } else if (models_list_agent_of(globals.Get()) != nullptr) {
+      models_list_agent_of(globals.Get())->SetModelList(catalog.Get());
     }
   }
   // Mended: the folder tested is the one work folders go under, never the current folder.
@@ -278,7 +280,7 @@ void open_command_line_model(const std::string& commandLine) {
   if (first == std::string::npos) return;
   const std::string name = commandLine.substr(first, commandLine.find_last_not_of(" \t") - first + 1);
   tGlobals* globals = program_globals();
-  tDataModelListAgent* agent = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelListAgent* agent = models_list_agent_of(globals);
   tDataModelList* catalog = agent != nullptr ? agent->GetModelList() : nullptr;
   if (catalog == nullptr || catalog->FindModel(tString(name.c_str())) == -1) return;
   if (catalogModelOpener != nullptr) catalogModelOpener(name);

@@ -7,8 +7,6 @@
 #include <functional>
 #include <numeric>
 
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/obj_key.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
@@ -22,6 +20,8 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/obj_key.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/connection_descr.h"
@@ -111,7 +111,7 @@ bool has_first(tDescriptor* table) {
 // ---- Window ----
 
 tDalvoTreeView::tDalvoTreeView(tErd* document, const tRect& area, tWindow* parent, int32_t options)
-    : tTreeView(parent, area, false, static_cast<DWORD>(options)), document_(document) {
+    : tTreePane(parent, area, false, static_cast<DWORD>(options)), document_(document) {
   if (document_ != nullptr) document_->AddRef();
   tErdAgent* agent = GetAgent();
   model_ = agent != nullptr ? agent->GetDataModel() : nullptr;
@@ -873,4 +873,10 @@ HTREEITEM tDalvoTreeView::FindNodeByValue(const tNodeValue& value, int32_t level
     return nullptr;
   };
   return search(nullptr, 1);
+}
+
+void install_tree_pane_maker() {
+  set_tree_pane_maker([](tErd* diagram, const tRect& area, tWindow* parent) -> tTreePane* {
+    return new tDalvoTreeView(diagram, area, parent);
+  });
 }

@@ -10,22 +10,22 @@
 // tree_commands.cpp (open dispatch, context menus, delete), tree_drag.cpp (drag and drop),
 // tree_notices.cpp (the add, rename and remove operations).
 //
-// It shares its library with the diagram documents and windows: the window builds the pane and
-// the pane reads the window's diagram, boxes and canvas.
+// It sits above the diagram documents and windows: the window asks for the pane through the GUI
+// library's tree-pane interface (tTreePane, gui/tree_pane.h), whose maker install_tree_pane_maker
+// installs, and the pane reads the window's diagram, boxes and canvas.
 
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
-#include "agents/notices/missing_windows.h"
+#include "dictionary/notices/missing_windows.h"
 #include "foundation/string.h"
-#include "gui/tree.h"
+#include "gui/tree_pane.h"
 
 class tDataModel;
 class tDescriptor;
 class tErd;
-class tErdCad;
 class tErdAgent;
 class tFile;
 class tMouseCursor;
@@ -38,52 +38,11 @@ class tTreeNodeRecord;
 // parent; a folder has children only while it is expanded; the two roots exist from BuildRoots to
 // Cleanup; every live item the pane made is listed in nodes_ under its parent and number (an item
 // leaves it when the control reports its deletion).
-class tDalvoTreeView : public tTreeView {
+class tDalvoTreeView : public tTreePane {
  public:
   static constexpr int32_t kClassId = 200030063;
 
-  // Node kinds (the kind half of a node value).
-  enum : int32_t {
-    kModelAttributes = 0,  // also the Dictionary root
-    kEntity = 1,
-    kEntities = 2,
-    kField = 3,
-    kFields = 4,
-    kDomains = 5,
-    kDomain = 6,
-    kIndex = 7,
-    kIndexes = 8,
-    kIncomingRelations = 9,
-    kOutgoingRelations = 10,
-    kIncomingRelation = 11,
-    kOutgoingRelation = 12,
-    kView = 13,
-    kViews = 14,
-    kAlternateKey = 15,
-    kAlternateKeys = 16,
-    kTrigger = 17,
-    kTriggers = 18,
-    kConstraint = 19,
-    kConstraints = 20,
-    kProcedure = 21,
-    kProcedures = 22,
-    kRule = 23,
-    kRules = 24,
-    kDefault = 25,
-    kDefaults = 26,
-    kConnection = 27,
-    kConnections = 28,
-    kStorage = 29,
-    kStorages = 30,
-    kTableSpaces = 31,
-    kTableSpace = 32,
-    kUserTypes = 33,
-    kUserType = 34,
-    kSequence = 35,
-    kSequences = 36,
-    kEmbeddedDiagram = 37,
-    kDiagramRoot = 38,
-  };
+  // The node kinds are the interface's (tTreePane).
 
   // Positions of the tree bitmaps in the main frame's image table (1-based).
   enum : int32_t {
@@ -174,14 +133,14 @@ class tDalvoTreeView : public tTreeView {
 
   // ---- Building (dalvo_tree_view.cpp)
   void ReadDbmsFlags();
-  void BuildRoots();
+  void BuildRoots() override;
   HTREEITEM GetDictionaryRoot();
   HTREEITEM GetDiagramRoot();
   // The child of the Dictionary root of the folder kind; 0 when the root has no children.
   HTREEITEM GetDictionaryFolder(int32_t kind);
   // The entity's node (among the Entities folder's children, or the Diagram root's) and its
   // child of the folder kind; 0 when a step finds nothing.
-  HTREEITEM GetEntityMemberFolder(int32_t entityId, int32_t folderKind, bool diagramBranch);
+  HTREEITEM GetEntityMemberFolder(int32_t entityId, int32_t folderKind, bool diagramBranch) override;
   // Whether the folder of the kind (an entity's folder for entityId != 0) has members.
   bool HasMembers(int32_t folderKind, int32_t entityId);
   bool DiagramHasBoxes();
@@ -210,10 +169,10 @@ class tDalvoTreeView : public tTreeView {
   // The expanded-state block of the tree-state file: a pair (node value, level) per expanded
   // node whose ancestors are expanded, in pre-order, then -1 and -1 after the top-level call
   // (parent null, level 1). False when a write failed.
-  bool SaveExpandedState(tFile& file, HTREEITEM parent, int32_t level);
+  bool SaveExpandedState(tFile& file, HTREEITEM parent, int32_t level) override;
   // Expands the node of each pair read; true when the end mark was read, false when the file
   // ended or failed first (what was read so far stays expanded).
-  bool RestoreExpandedState(tFile& file);
+  bool RestoreExpandedState(tFile& file) override;
   // Depth first from the roots, the first item with the value, descending only while the depth
   // is below the level; 0 when none.
   HTREEITEM FindNodeByValue(const tNodeValue& value, int32_t level);
@@ -270,37 +229,38 @@ class tDalvoTreeView : public tTreeView {
   int32_t RenameChildNode(HTREEITEM parent, int32_t number, const tStr& label, int32_t kind, bool anyKind);
   void RemoveChildNode(HTREEITEM parent, int32_t number, int32_t kind, bool anyKind);
   // Dictionary-level objects: put (add or rename) and remove, by folder kind.
-  void AddDictionaryObjectNode(int32_t folderKind, int32_t identifier, const tStr& caption);
-  void RemoveDictionaryObjectNode(int32_t folderKind, int32_t identifier);
+  void AddDictionaryObjectNode(int32_t folderKind, int32_t identifier, const tStr& caption) override;
+  void RemoveDictionaryObjectNode(int32_t folderKind, int32_t identifier) override;
   // Entity members in a folder found with GetEntityMemberFolder (0: nothing).
   void AddMemberNode(HTREEITEM folder, int32_t identifier, int32_t entityId, const tStr& caption);
   void RemoveMemberNode(HTREEITEM folder, int32_t identifier, int32_t entityId);
-  void AddEntityNode(int32_t entityId, const tStr& caption);
-  void RemoveEntityNode(int32_t entityId);
-  void AddViewNode(int32_t viewId, int32_t entityId, const tStr& caption);
-  void RemoveViewNode(int32_t viewId, int32_t entityId);
-  void AddProcedureNode(int32_t procedureId, int32_t entityId, const tStr& caption);
-  void RemoveProcedureNode(int32_t procedureId, int32_t entityId);
+  void AddEntityNode(int32_t entityId, const tStr& caption) override;
+  void RemoveEntityNode(int32_t entityId) override;
+  void AddViewNode(int32_t viewId, int32_t entityId, const tStr& caption) override;
+  void RemoveViewNode(int32_t viewId, int32_t entityId) override;
+  void AddProcedureNode(int32_t procedureId, int32_t entityId, const tStr& caption) override;
+  void RemoveProcedureNode(int32_t procedureId, int32_t entityId) override;
   void AddFieldNode(HTREEITEM folder, int32_t fieldId, int32_t entityId, const tStr& caption);
-  void UpdateFieldImage(HTREEITEM folder, int32_t fieldId);
+  void UpdateFieldImage(HTREEITEM folder, int32_t fieldId) override;
   // A member notice for both branches: the entity's folder of the kind under the Entities folder
   // and under the Diagram root.
-  void AddMemberInBothBranches(int32_t folderKind, int32_t identifier, int32_t entityId, const tStr& caption);
-  void RemoveMemberInBothBranches(int32_t folderKind, int32_t identifier, int32_t entityId);
+  void AddMemberInBothBranches(int32_t folderKind, int32_t identifier, int32_t entityId,
+                               const tStr& caption) override;
+  void RemoveMemberInBothBranches(int32_t folderKind, int32_t identifier, int32_t entityId) override;
   // The Diagram branch, from the diagram document.
   void AddDiagramEntityNode(int32_t entityId, const tStr& caption);
   void AddDiagramViewNode(int32_t viewId, const tStr& caption);
   void AddDiagramNode(int32_t submodelNumber, const tStr& name);
   void RemoveDiagramNode(int32_t number, int32_t kind);
   void SelectDiagramNode(int32_t number, int32_t kind);
-  void OnDisplayFlagsChanged(int32_t oldFlags, int32_t newFlags);
+  void OnDisplayFlagsChanged(int32_t oldFlags, int32_t newFlags) override;
   void RelabelEntities(HTREEITEM parent);
   void RelabelFields(HTREEITEM parent);
   // The box events of the diagram document: a box of an entity, a view or an embedded diagram
   // added, taken off or pressed; other boxes are passed over.
-  void OnBoxAdded(int32_t boxKind, int32_t keyNumber);
-  void OnBoxRemoved(int32_t boxKind, int32_t keyNumber);
-  void OnBoxPressed(int32_t boxKind, int32_t keyNumber);
+  void OnBoxAdded(int32_t boxKind, int32_t keyNumber) override;
+  void OnBoxRemoved(int32_t boxKind, int32_t keyNumber) override;
+  void OnBoxPressed(int32_t boxKind, int32_t keyNumber) override;
 
  protected:
   tTreeItemCB* NewItemRecord(int32_t closedImage, int32_t openImage) override;
@@ -379,5 +339,6 @@ class tTreeNodeRecord : public tTreeItemCB {
   HTREEITEM parent = nullptr;  // the item's parent in the pane (0 for the roots)
 };
 
-// The tree pane of the diagram's first window; null when it has no window or the window no pane.
-tDalvoTreeView* tree_pane_of(tErdCad* diagram);
+// Installs the maker of this pane behind the tree-pane interface, so that every diagram window
+// made from then on has one (the start-up calls it, and the tests of the diagram windows).
+void install_tree_pane_maker();

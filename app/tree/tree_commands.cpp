@@ -9,10 +9,6 @@
 #include <functional>
 #include <vector>
 
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/missing_windows.h"
-#include "agents/notices/obj_key.h"
-#include "app/startup/copy_clipboard.h"
 #include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
@@ -27,6 +23,9 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/missing_windows.h"
+#include "dictionary/notices/obj_key.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/connection_descr.h"
@@ -43,6 +42,7 @@
 #include "foundation/num_list.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
+#include "gui/copy_clipboard.h"
 #include "gui/event.h"
 #include "gui/main_view.h"
 #include "gui/menu.h"

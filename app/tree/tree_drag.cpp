@@ -2,13 +2,13 @@
 // window: the drag image follows the mouse over the drawing, the no-drop cursor stands in for it
 // outside, and the release places the object's box (or offers the box already there).
 
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/obj_key.h"
 #include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_entity.h"
 #include "diagram/elements/erd_logical_view.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/obj_key.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "graphics/cad_view.h"
 #include "gui/event.h"

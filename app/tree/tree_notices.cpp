@@ -3,13 +3,13 @@
 // expanded now (a collapsed folder has no children and is listed afresh when it opens), then
 // sets the expand button of the folder it touched.
 
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/obj_key.h"
 #include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/obj_key.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "model/data_model.h"
 
@@ -294,9 +294,4 @@ void tDalvoTreeView::OnBoxPressed(int32_t boxKind, int32_t keyNumber) {
                        : boxKind == kErdDiagram     ? kEmbeddedDiagram
                                                     : -1;
   if (kind >= 0) SelectDiagramNode(keyNumber, kind);
-}
-
-tDalvoTreeView* tree_pane_of(tErdCad* diagram) {
-  tErdView* window = diagram != nullptr ? diagram->GetView() : nullptr;
-  return window != nullptr ? window->GetTreeView() : nullptr;
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "agents/notices/data_model_agent.h"
 #include "codegen/commands/command_support.h"
 #include "codegen/commands/template_commands.h"
 #include "codegen/engine/tcl_obj.h"
@@ -15,6 +14,7 @@
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "foundation/record_descr.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "agents/notices/data_model_agent.h"
 #include "codegen/ddl/crdb_set.h"
 #include "codegen/ddl/ddl_script_host.h"
 #include "codegen/engine/tcl_obj.h"
@@ -13,6 +12,7 @@
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/constraint_descr.h"

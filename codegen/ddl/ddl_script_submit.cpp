@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "codegen/ddl/crdb_set.h"
 #include "codegen/ddl/ddl_script_generator.h"
 #include "codegen/ddl/ddl_script_host.h"
@@ -11,6 +10,7 @@
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/constraint_descr.h"

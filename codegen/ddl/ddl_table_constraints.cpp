@@ -1,12 +1,12 @@
 // The passes over the tables a run created: their foreign keys and check constraints, and the
 // foreign keys of other tables that point at a table the run re-created.
 
-#include "agents/notices/data_model_agent.h"
 #include "codegen/ddl/ddl_script_generator.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/fk_link.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "foundation/num_list.h"
 #include "foundation/table_descr.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "codegen/engine/tcl_obj.h"
 #include "codegen/engine/template_error.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "foundation/file.h"
 #include "foundation/file_name.h"
 #include "foundation/num_list.h"

@@ -1,9 +1,9 @@
 #include "diagram/dialogs/displays_dialog.h"
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/collect.h"
 #include "foundation/file.h"
 #include "gui/group_box.h"

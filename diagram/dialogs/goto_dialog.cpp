@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/obj_key.h"
 #include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/obj_key.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "gui/button.h"
 #include "gui/list_box.h"

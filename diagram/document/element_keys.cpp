@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "agents/notices/obj_key.h"
+#include "dictionary/notices/obj_key.h"
 #include "gui/text/message_lines.h"
 #include "gui/text/res_str.h"
 #include "resources/res_ids.h"

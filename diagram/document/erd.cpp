@@ -5,7 +5,6 @@
 #include <ctime>
 #include <vector>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/align_dialog_runner.h"
 #include "diagram/document/diagram_settings.h"
 #include "diagram/document/erd_view.h"
@@ -15,6 +14,7 @@
 #include "diagram/elements/erd_vertex.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/descriptor.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "agents/notices/obj_key.h"
 #include "diagram/document/erd_cad.h"
+#include "dictionary/notices/obj_key.h"
 #include "foundation/collect.h"
 #include "foundation/string.h"
 #include "platform/win32/base/win_types.h"

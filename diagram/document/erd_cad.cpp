@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/box_push.h"
 #include "diagram/document/diagram_settings.h"
 #include "diagram/document/erd_view.h"
@@ -29,6 +28,7 @@
 #include "gui/painter.h"
 #include "gui/pen.h"
 #include "gui/text/res_str.h"
+#include "gui/tree_pane.h"
 #include "platform/os/path.h"
 
 // ---- Undo steps ----
@@ -370,7 +370,7 @@ bool tErdCad::AddObject(tErdObj* object, bool redraw) {
     }
   }
   InsertInLayer(object, redraw);
-  if (tDalvoTreeView* pane = tree_pane_of(this)) pane->OnBoxAdded(kind, object->GetKey().GetNumber());
+  if (tTreePane* pane = tree_pane_of(this)) pane->OnBoxAdded(kind, object->GetKey().GetNumber());
   return true;
 }
 
@@ -421,7 +421,7 @@ void tErdCad::RemoveObject(tErdObj* object) {
     modelBox_ = nullptr;
   }
   if (root_.GetChildren()->IndexOf(object) != 0) RemoveGraphic(object, false, true);
-  if (tDalvoTreeView* pane = tree_pane_of(this)) pane->OnBoxRemoved(kind, object->GetKey().GetNumber());
+  if (tTreePane* pane = tree_pane_of(this)) pane->OnBoxRemoved(kind, object->GetKey().GetNumber());
   // Whoever else still holds the element (a menu command, the caller) finds it without a diagram.
   object->SetOwner(nullptr);
   modified_ = true;
@@ -635,7 +635,7 @@ void tErdCad::SetDisplayOption(int32_t kind, int32_t flags) {
     boxFlags_ = flags;
     ApplyBoxFlagsWithExpansion(flags);
     modified_ = true;
-    if (tDalvoTreeView* pane = tree_pane_of(this)) pane->OnDisplayFlagsChanged(oldFlags, flags);
+    if (tTreePane* pane = tree_pane_of(this)) pane->OnDisplayFlagsChanged(oldFlags, flags);
   }
   RestraightenLines();
 }

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/erd_vertex.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/descriptor.h"
 #include "foundation/num_list.h"
 #include "graphics/graph.h"

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/diagram_settings.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/erd_vertex.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/descriptor.h"
 #include "gui/main_view.h"
 

@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/document/erd_view_info.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_vertex.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
 #include "foundation/stored_bounds.h"

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "agents/notices/erd_agent.h"
-#include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/element_keys.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
@@ -19,6 +17,7 @@
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/sub_cat.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/num_list.h"
 #include "graphics/cad_view.h"
 #include "graphics/rect_ops.h"
@@ -28,6 +27,7 @@
 #include "gui/main_view.h"
 #include "gui/menu.h"
 #include "gui/text/res_str.h"
+#include "gui/tree_pane.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -75,7 +75,7 @@ bool tErd::OnMouseDown(tCadView* view, tLocation point, tEvent* event) {
     active->FocusNavigator();
   tErdObj* hit = HitTest(point);
   tRef<tErdObj> held(hit);
-  if (tDalvoTreeView* pane = hit != nullptr ? tree_pane_of(this) : nullptr)
+  if (tTreePane* pane = hit != nullptr ? tree_pane_of(this) : nullptr)
     pane->OnBoxPressed(hit->GetKind(), hit->GetKey().GetNumber());
   int32_t tool = GetTool();
   if (event->GetMouseButton() == 2) {

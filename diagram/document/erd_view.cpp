@@ -3,10 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/missing_windows.h"
-#include "app/startup/copy_clipboard.h"
-#include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad_view.h"
 #include "diagram/document/erd_view_info.h"
@@ -14,10 +10,13 @@
 #include "diagram/document/zoom_view.h"
 #include "diagram/elements/erd_obj.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/missing_windows.h"
 #include "foundation/file.h"
 #include "graphics/cad_perspective.h"
 #include "graphics/scroller.h"
 #include "gui/brush.h"
+#include "gui/copy_clipboard.h"
 #include "gui/event.h"
 #include "gui/icon.h"
 #include "gui/key_stroke.h"
@@ -25,6 +24,7 @@
 #include "gui/pane_window.h"
 #include "gui/printer.h"
 #include "gui/text/res_str.h"
+#include "gui/tree_pane.h"
 #include "platform/os/path.h"
 #include "resources/res_ids.h"
 
@@ -101,14 +101,17 @@ tErdView::tErdView(tCadView* canvas) : tDalvoMDIView(false) {
 tErdView::tErdView(tErd* document) : tDalvoMDIView(true) {
   // 1. The document lists its window before anything else.
   document->AddWindow(this);
-  // 2. The tree pane; without its tree control the window goes on without it.
+  // 2. The tree pane, from the maker the program installs; without a maker or without its tree
+  // control the window goes on without it.
   const tRect client = GetLocalArea();
-  treeView_ = new tDalvoTreeView(document, client, this);
-  treeView_->AddRef();
-  if (treeView_->GetTree() == nullptr) {
-    destroy(treeView_);
-  } else {
-    treeView_->BuildRoots();
+  treeView_ = make_tree_pane(document, client, this);
+  if (treeView_ != nullptr) {
+    treeView_->AddRef();
+    if (treeView_->GetTree() == nullptr) {
+      destroy(treeView_);
+    } else {
+      treeView_->BuildRoots();
+    }
   }
   // 3. and 4. The perspective, its visible rectangle centred in the extent, at the step nearest 1/1.
   const tRect extent = document->GetExtent();
@@ -254,6 +257,11 @@ tErdView* open_erd_window(tErd* diagram, tErdViewInfo* placement) {
   auto* window = new tErdView(diagram);
   window->Show();
   return window;
+}
+
+tTreePane* tree_pane_of(tErdCad* diagram) {
+  tErdView* window = diagram != nullptr ? diagram->GetView() : nullptr;
+  return window != nullptr ? window->GetTreeView() : nullptr;
 }
 
 // ---- Window operations ----

@@ -13,15 +13,15 @@
 
 #include <cstdint>
 
-#include "app/startup/dalvo_mdi_view.h"
 #include "diagram/document/display_settings_window.h"
 #include "foundation/string.h"
 #include "graphics/perspective.h"
+#include "gui/dalvo_mdi_view.h"
 
 class tBrush;
 class tCadPerspective;
 class tCadView;
-class tDalvoTreeView;
+class tErdCad;
 class tErd;
 class tErdCadView;
 class tErdObj;
@@ -31,6 +31,7 @@ class tNaviWindow;
 class tPaneWindow;
 class tPrinter;
 class tScrollerView;
+class tTreePane;
 class tZoomView;
 
 // The print scale: diagram units to printer pixels, each pair at most 32767.
@@ -181,7 +182,7 @@ class tErdView : public tDalvoMDIView, public tDisplaySettingsWindow {
   static int32_t GetZoomStepCount() { return kZoomStepCount; }
 
   // ---- Parts, for the navigator window, the agent and tests.
-  tDalvoTreeView* GetTreeView() const { return treeView_; }
+  tTreePane* GetTreeView() const { return treeView_; }
   tPaneWindow* GetOuterSplitter() const { return outerSplitter_; }
   tPaneWindow* GetInnerSplitter() const { return innerSplitter_; }
   tNaviWindow* GetNaviWindow() const { return naviWindow_; }
@@ -221,7 +222,7 @@ class tErdView : public tDalvoMDIView, public tDisplaySettingsWindow {
   tPaneWindow* innerSplitter_ = nullptr;    // counted
   tNaviWindow* naviWindow_ = nullptr;       // counted
   tString internalName_;                    // the diagram's "DIAG<n>", names the ".TRE" file
-  tDalvoTreeView* treeView_ = nullptr;      // counted
+  tTreePane* treeView_ = nullptr;           // counted
   int32_t gridWidth_ = 0;
   int32_t gridHeight_ = 0;
   int32_t snapToGrid_ = 0;
@@ -232,3 +233,6 @@ class tErdView : public tDalvoMDIView, public tDisplaySettingsWindow {
 // The program's maker of diagram windows (installed with set_erd_window_maker): a new window of
 // the diagram, placed by the record when one is given, shown.
 tErdView* open_erd_window(tErd* diagram, tErdViewInfo* placement);
+
+// The tree pane of the diagram's first window; null when it has no window or the window no pane.
+tTreePane* tree_pane_of(tErdCad* diagram);

@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "agents/model/data_model_list_agent.h"
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/obj_key.h"
-#include "app/startup/copy_clipboard.h"
 #include "diagram/document/element_keys.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
@@ -20,8 +16,12 @@
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/erd_sub_category.h"
 #include "diagram/elements/erd_vertex.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/obj_key.h"
+#include "dictionary/notices/open_models.h"
 #include "graphics/cad_view.h"
 #include "gui/app_view.h"
+#include "gui/copy_clipboard.h"
 #include "gui/font.h"
 #include "gui/main_view.h"
 #include "gui/pen.h"
@@ -45,7 +45,7 @@ tCopyClipboard* model_clipboard() {
 // The open model's agent of that name (any case), null when the model is not open here.
 tErdAgent* open_agent_named(const tStr& modelName) {
   tGlobals* globals = program_globals();
-  tDataModelListAgent* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tOpenModels* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
   return list != nullptr ? dynamic_cast<tErdAgent*>(list->FindAgent(modelName)) : nullptr;
 }
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/erd_vertex.h"
+#include "dictionary/notices/erd_agent.h"
 #include "graphics/cad_view.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"

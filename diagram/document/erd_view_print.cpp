@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
+#include "dictionary/notices/erd_agent.h"
 #include "graphics/cad_perspective.h"
 #include "graphics/cad_view.h"
 #include "gui/app_view.h"

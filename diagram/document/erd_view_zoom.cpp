@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/document/navi_window.h"
@@ -15,6 +14,7 @@
 #include "graphics/scroller.h"
 #include "gui/main_view.h"
 #include "gui/pane_window.h"
+#include "gui/tree_pane.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/style_record.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "foundation/file.h"
 #include "foundation/stored_bounds.h"

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/missing_windows.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/erd_diagram.h"
@@ -18,6 +16,8 @@
 #include "diagram/elements/erd_logical_view.h"
 #include "diagram/elements/erd_relation.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/missing_windows.h"
 #include "foundation/collect.h"
 #include "graphics/graph.h"
 #include "gui/app_view.h"

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/missing_windows.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/erd_relation.h"
 #include "diagram/elements/style_record.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/missing_windows.h"
 #include "foundation/file.h"
 #include "foundation/stored_bounds.h"
 #include "graphics/cad_view.h"

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_entity.h"
 #include "dictionary/core/entity_descr.h"
@@ -13,6 +12,7 @@
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_descr.h"
+#include "dictionary/notices/erd_agent.h"
 #include "dictionary/objects/data_object_type_el_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "model/data_model.h"

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/missing_windows.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/style_record.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/missing_windows.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "foundation/collect.h"
 #include "foundation/file.h"

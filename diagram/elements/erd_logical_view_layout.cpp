@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_logical_view.h"
 #include "diagram/elements/view_columns.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/field_descr.h"
+#include "dictionary/notices/erd_agent.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "dictionary/objects/vfield_descr.h"

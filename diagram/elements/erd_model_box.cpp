@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/document/erd_view.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/date_time.h"
 #include "foundation/file.h"
 #include "graphics/cad_view.h"

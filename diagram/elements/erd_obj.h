@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "agents/notices/obj_key.h"
+#include "dictionary/notices/obj_key.h"
 #include "foundation/string.h"
 #include "graphics/cad_obj.h"
 #include "platform/win32/base/win_types.h"

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "agents/notices/erd_agent.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/element_styles.h"
@@ -12,6 +11,7 @@
 #include "diagram/elements/erd_circle.h"
 #include "diagram/elements/erd_vertex.h"
 #include "dictionary/core/relation_descr.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/file.h"
 #include "foundation/stored_bounds.h"
 #include "graphics/polyline.h"

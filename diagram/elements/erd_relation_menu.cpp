@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/missing_windows.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/elements/element_styles.h"
@@ -13,6 +11,8 @@
 #include "diagram/elements/erd_vertex.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/obj_descr.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/missing_windows.h"
 #include "foundation/collect.h"
 #include "graphics/polyline.h"
 #include "gui/font.h"

@@ -1,8 +1,8 @@
 #include "dictionary/core/entities_descr.h"
 
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "foundation/name_template.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "agents/model/agent_of.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -13,6 +12,7 @@
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/agent_of.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "foundation/name_template.h"
 #include "foundation/num_list.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "agents/model/agent_of.h"
-#include "agents/model/meta_dict_agent.h"
 #include "dictionary/core/display_field_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/obj_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/agent_of.h"
+#include "dictionary/notices/meta_dict_tables.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/object_table.h"
@@ -174,7 +174,7 @@ tFieldDescr* tEntityFieldsDescr::AddMigratedField(tFieldDescr* parentField) {
   tRef<tDomainDescr> parentType(static_cast<tDomainDescr*>(model_->GetDomainById(parent->GetTypeId())));
   const int32_t fkType = parentType ? parentType->GetFkType() : 0;
 
-  tMetaDictAgent* meta = program_globals() != nullptr ? program_globals()->GetMetaDictAgent() : nullptr;
+  tMetaDictTables* meta = program_globals() != nullptr ? program_globals()->GetMetaDictAgent() : nullptr;
   tString newName = parent->GetName();
   int32_t rememberedLen = -1;
   int32_t rememberedDec = -1;
@@ -182,8 +182,8 @@ tFieldDescr* tEntityFieldsDescr::AddMigratedField(tFieldDescr* parentField) {
   for (int32_t column = field->First(); column > 0 && column < 1024 && !failed;
        column = field->Skip(column, 1)) {
     const tString columnName = field->ItemText(column);
-    const int32_t mode = meta != nullptr ? meta->GetInheritMode(column) : tMetaDictAgent::kInheritNever;
-    if (mode == tMetaDictAgent::kInheritNever) {
+    const int32_t mode = meta != nullptr ? meta->GetInheritMode(column) : tMetaDictTables::kInheritNever;
+    if (mode == tMetaDictTables::kInheritNever) {
       tString current;
       field->GetField(current, column);
       if (!tString(current.Trim()).IsEmpty()) continue;

@@ -3,8 +3,6 @@
 
 #include <ctime>
 
-#include "agents/model/agent_of.h"
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -13,6 +11,8 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_cat.h"
+#include "dictionary/notices/agent_of.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/delphi_descr.h"

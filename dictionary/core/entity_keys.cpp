@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -14,6 +13,7 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "gui/text/res_str.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "agents/model/agent_of.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/fk_link.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/agent_of.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "foundation/name_template.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "agents/model/agent_of.h"
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/agent_of.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 

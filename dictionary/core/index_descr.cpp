@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "agents/model/agent_of.h"
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -15,6 +13,8 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/agent_of.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/data_object_type_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"

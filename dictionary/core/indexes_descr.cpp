@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "agents/model/agent_of.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/agent_of.h"
 #include "foundation/name_template.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"

@@ -4,9 +4,6 @@
 
 #include <vector>
 
-#include "agents/model/agent_of.h"
-#include "agents/model/meta_dict_agent.h"
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -17,6 +14,9 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/agent_of.h"
+#include "dictionary/notices/data_model_agent.h"
+#include "dictionary/notices/meta_dict_tables.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/constraint_descr.h"
@@ -40,7 +40,7 @@ tNumList& propagation_path() {
   return path;
 }
 
-tMetaDictAgent* meta_agent() {
+tMetaDictTables* meta_agent() {
   tGlobals* globals = program_globals();
   return globals != nullptr ? globals->GetMetaDictAgent() : nullptr;
 }
@@ -210,7 +210,7 @@ bool tFieldDescr::PropagateStep() {
     const int32_t currentFkType = fk_type_of(model, GetTypeId());
     const bool domainIsBase = newDomain > kBaseTypeIdLimit || newDomain <= 0;
     const tString dbms = GetEntityDbms();
-    tMetaDictAgent* meta = meta_agent();
+    tMetaDictTables* meta = meta_agent();
     const std::vector<int32_t> children =
         IsPropagationOn() ? child_field_ids(model, id) : std::vector<int32_t>();
     tNumList& path = propagation_path();
@@ -226,10 +226,11 @@ bool tFieldDescr::PropagateStep() {
       bool decimalsNoted = false;
       for (int32_t column = 1; column <= columns && result; ++column) {
         if (!IsChanged(column)) continue;
-        const int32_t mode = meta != nullptr ? meta->GetInheritMode(column) : tMetaDictAgent::kInheritDefault;
-        if (mode == tMetaDictAgent::kInheritNever) continue;
+        const int32_t mode =
+            meta != nullptr ? meta->GetInheritMode(column) : tMetaDictTables::kInheritDefault;
+        if (mode == tMetaDictTables::kInheritNever) continue;
         const tString previous = previous_text(this, column);
-        if (mode == tMetaDictAgent::kInheritDefault) {
+        if (mode == tMetaDictTables::kInheritDefault) {
           if (column_text(child.Get(), column) != previous) continue;
           if (is_column(this, column, "NAME")) nameFollowed = true;
         }
@@ -325,11 +326,11 @@ bool tFieldDescr::PropagateStep() {
         const int32_t target = viewField->FindText(ItemText(column));
         if (target <= 0) continue;
         const int32_t mode =
-            meta != nullptr ? meta->GetViewFieldInheritMode(target) : tMetaDictAgent::kInheritDefault;
-        if (mode == tMetaDictAgent::kInheritNever) continue;
+            meta != nullptr ? meta->GetViewFieldInheritMode(target) : tMetaDictTables::kInheritDefault;
+        if (mode == tMetaDictTables::kInheritNever) continue;
         tString value;
         viewField->GetField(value, target);
-        if (mode == tMetaDictAgent::kInheritDefault && tString(value.Trim()) != previous_text(this, column))
+        if (mode == tMetaDictTables::kInheritDefault && tString(value.Trim()) != previous_text(this, column))
           continue;
         viewField->PutField(current[column], target);
       }

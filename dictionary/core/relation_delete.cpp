@@ -3,8 +3,6 @@
 
 #include <vector>
 
-#include "agents/model/agent_of.h"
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/fk_link.h"
 #include "dictionary/core/index_descr.h"
@@ -12,6 +10,8 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_cat.h"
+#include "dictionary/notices/agent_of.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/delphi_descr.h"
 #include "model/data_model.h"
 #include "model/path_manager.h"

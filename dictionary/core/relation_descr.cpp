@@ -2,8 +2,6 @@
 
 #include "dictionary/core/relation_descr.h"
 
-#include "agents/model/agent_of.h"
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -13,6 +11,8 @@
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/sub_cat.h"
+#include "dictionary/notices/agent_of.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/meta_record_descr.h"

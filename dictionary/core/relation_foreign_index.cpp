@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -15,6 +14,7 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"

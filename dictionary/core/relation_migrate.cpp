@@ -3,8 +3,6 @@
 #include <ctime>
 #include <vector>
 
-#include "agents/model/agent_of.h"
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -14,6 +12,8 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/agent_of.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"

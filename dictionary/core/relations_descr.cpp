@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"

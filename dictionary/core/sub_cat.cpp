@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"

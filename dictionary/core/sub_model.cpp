@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "agents/notices/erd_agent.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/file.h"
 #include "foundation/stored_bounds.h"
 #include "gui/text/message_lines.h"

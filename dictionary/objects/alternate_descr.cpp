@@ -1,7 +1,7 @@
 #include "dictionary/objects/alternate_descr.h"
 
-#include "agents/model/agent_of.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/agent_of.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "foundation/record_descr.h"

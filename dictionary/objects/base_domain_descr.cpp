@@ -1,6 +1,6 @@
 #include "dictionary/objects/base_domain_descr.h"
 
-#include "agents/notices/data_model_agent.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/domain_descr.h"
 #include "foundation/name_template.h"
 #include "gui/text/res_str.h"

@@ -1,8 +1,8 @@
 #include "dictionary/objects/check_descr.h"
 
-#include "agents/model/agent_of.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/agent_of.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "gui/text/res_str.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "agents/model/agent_of.h"
+#include "dictionary/notices/agent_of.h"
 #include "dictionary/objects/dbc_descr.h"
 #include "foundation/collect.h"
 #include "model/data_model.h"

@@ -1,8 +1,8 @@
 #include "dictionary/objects/constraint_descr.h"
 
-#include "agents/model/agent_of.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/agent_of.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "foundation/record_descr.h"

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "agents/model/agent_of.h"
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/agent_of.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/data_object_type_el_descr.h"
 #include "dictionary/objects/domain_descr.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "agents/model/agent_of.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/agent_of.h"
 #include "foundation/name_template.h"
 #include "foundation/num_list.h"
 #include "gui/text/message_box.h"

@@ -1,7 +1,7 @@
 #include "dictionary/objects/ent_trigger_descr.h"
 
-#include "agents/model/agent_of.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/agent_of.h"
 #include "gui/text/res_str.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"

@@ -1,8 +1,8 @@
 #include "dictionary/objects/entity_child_descr.h"
 
-#include "agents/model/agent_of.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/ref_descr.h"
+#include "dictionary/notices/agent_of.h"
 #include "dictionary/objects/object_table.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"

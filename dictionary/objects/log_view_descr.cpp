@@ -1,9 +1,9 @@
 #include "dictionary/objects/log_view_descr.h"
 
-#include "agents/model/agent_of.h"
-#include "agents/notices/data_model_agent.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/agent_of.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/delphi_descr.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "dictionary/objects/object_table.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "agents/model/agent_of.h"
+#include "dictionary/notices/agent_of.h"
 #include "foundation/table_descr.h"
 #include "model/data_model.h"
 

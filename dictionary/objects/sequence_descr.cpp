@@ -1,6 +1,6 @@
 #include "dictionary/objects/sequence_descr.h"
 
-#include "agents/model/agent_of.h"
+#include "dictionary/notices/agent_of.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 

@@ -1,6 +1,6 @@
 #include "dictionary/objects/table_space_descr.h"
 
-#include "agents/model/agent_of.h"
+#include "dictionary/notices/agent_of.h"
 #include "foundation/table_descr.h"
 #include "model/data_model.h"
 

@@ -17,7 +17,7 @@ TEST(AgentClassIdTest, EachAgentKindHasItsOwnId) {
   model_test::clear_errors();
   tTempFolder temp;
   tRef<tGlobals> globals(new tGlobals(temp.Path().c_str(), ""));
-  globals->CreateAgents();  // the meta-dictionary and models-list agents of a program
+  create_program_agents(*globals);  // the meta-dictionary and models-list agents of a program
   tRef<tNullAgent> erdAgent(new tNullAgent);
 
   struct tCase {
@@ -28,8 +28,8 @@ TEST(AgentClassIdTest, EachAgentKindHasItsOwnId) {
   const tCase cases[] = {
       {"tErdAgent", erdAgent->ClassId(), 200050001},
       {"tDataModelAgent", erdAgent->tDataModelAgent::ClassId(), 200050004},
-      {"tDataModelListAgent", globals->GetModelsListAgent()->ClassId(), 200050002},
-      {"tMetaDictAgent", globals->GetMetaDictAgent()->ClassId(), 200050003},
+      {"tDataModelListAgent", models_list_agent_of(globals.Get())->ClassId(), 200050002},
+      {"tMetaDictAgent", meta_dict_agent_of(globals.Get())->ClassId(), 200050003},
   };
   std::set<int32_t> seen;
   for (const tCase& c : cases) {

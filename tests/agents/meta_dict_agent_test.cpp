@@ -119,11 +119,11 @@ TEST(CreateAgentsTest, ProgramFoldersMakeBothAgentsOverTheDataFolder) {
   std::filesystem::copy(test_tables_folder(), dataFolder, std::filesystem::copy_options::recursive, error);
   ASSERT_FALSE(error);
   tRef<tGlobals> globals(new tGlobals(dataFolder.c_str(), ""));
-  globals->CreateAgents();
-  ASSERT_NE(globals->GetMetaDictAgent(), nullptr);
-  ASSERT_NE(globals->GetModelsListAgent(), nullptr);
-  ASSERT_NE(globals->GetMetaDictAgent()->GetMetaDict(), nullptr);
-  EXPECT_TRUE(globals->GetMetaDictAgent()->GetMetaDict()->IsOpen());
+  create_program_agents(*globals);
+  ASSERT_NE(meta_dict_agent_of(globals.Get()), nullptr);
+  ASSERT_NE(models_list_agent_of(globals.Get()), nullptr);
+  ASSERT_NE(meta_dict_agent_of(globals.Get())->GetMetaDict(), nullptr);
+  EXPECT_TRUE(meta_dict_agent_of(globals.Get())->GetMetaDict()->IsOpen());
   globals.Reset(nullptr);
   model_test::clear_errors();
 }
@@ -132,9 +132,9 @@ TEST(CreateAgentsTest, MissingMetaDictionaryLeavesItClosed) {
   model_test::clear_errors();
   tTempFolder temp;
   tRef<tGlobals> globals(new tGlobals(temp.Path().c_str(), ""));
-  globals->CreateAgents();
-  ASSERT_NE(globals->GetMetaDictAgent(), nullptr);
-  EXPECT_FALSE(globals->GetMetaDictAgent()->GetMetaDict()->IsOpen());
+  create_program_agents(*globals);
+  ASSERT_NE(meta_dict_agent_of(globals.Get()), nullptr);
+  EXPECT_FALSE(meta_dict_agent_of(globals.Get())->GetMetaDict()->IsOpen());
   globals.Reset(nullptr);
   model_test::clear_errors();
 }

@@ -14,7 +14,6 @@
 
 #include "agents/edit_dialogs.h"
 #include "agents/model_paste.h"
-#include "app/startup/copy_clipboard.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_entity.h"
 #include "diagram/elements/erd_relation.h"
@@ -25,6 +24,7 @@
 #include "dictionary/core/sub_model.h"
 #include "foundation/num_list.h"
 #include "gui/button.h"
+#include "gui/copy_clipboard.h"
 #include "gui/dialog.h"
 #include "gui/edit.h"
 #include "gui/edit_dialog.h"

@@ -1,7 +1,7 @@
 // The object key: packing kind and identifier into one 32-bit value, and the checked make that
 // refuses an identifier beyond 16 bits.
 
-#include "agents/notices/obj_key.h"
+#include "dictionary/notices/obj_key.h"
 
 #include <gtest/gtest.h>
 

@@ -77,7 +77,7 @@ class TreeNoticesTest : public tAgentModelTest {
       }
       auto* window = new tErdView(diagram.Get());
       window->SetArea(tRect{0, 0, 600, 400});
-      panes.push_back(window->GetTreeView());
+      panes.push_back(static_cast<tPane*>(window->GetTreeView()));
     }
     for (tPane* pane : panes) {
       ASSERT_NE(open_path(pane, {"Dictionary", "Entities", "CUSTOMER", "Fields"}), nullptr);
@@ -187,7 +187,7 @@ class IndexNodeTextTest : public tAgentModelTest {
     modelAgent->Diagrams().Add(diagram.Get());
     auto* window = new tErdView(diagram.Get());
     window->SetArea(tRect{0, 0, 600, 400});
-    tPane* pane = window->GetTreeView();
+    tPane* pane = static_cast<tPane*>(window->GetTreeView());
     EXPECT_NE(open_path(pane, {"Dictionary", "Entities", "ORDERS", "Indexes"}), nullptr);
     return pane;
   }

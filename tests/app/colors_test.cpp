@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/settings/setting_values.h"
-#include "app/startup/copy_clipboard.h"
 #include "graphics/vert_colors.h"
+#include "gui/copy_clipboard.h"
 #include "platform/win32/profile.h"
 #include "platform/win32/test_seam.h"
 #include "tests/app/shell_test_support.h"

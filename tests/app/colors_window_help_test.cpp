@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/messages_pane.h"
 #include "app/startup/messages_window.h"
 #include "diagram/document/erd_cad.h"
 #include "diagram/document/erd_view.h"
 #include "graphics/resource_manager.h"
 #include "gui/brush.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/dialog.h"
 #include "gui/list_box.h"
 #include "gui/menu.h"

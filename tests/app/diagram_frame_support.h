@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "agents/model_agent.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "dictionary/core/sub_model.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/menu.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/diagram/document_test_support.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "agents/model/data_model_list_agent.h"
-#include "app/startup/dalvo_mdi_view.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/menu.h"
 #include "gui/text/message_box.h"
 #include "model/globals.h"

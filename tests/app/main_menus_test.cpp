@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "agents/model/data_model_list_agent.h"
-#include "app/startup/dalvo_mdi_view.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/menu.h"
 #include "model/globals.h"
 #include "platform/win32/menu.h"

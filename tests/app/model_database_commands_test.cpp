@@ -11,10 +11,10 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model_agent.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/missing_window_commands.h"
 #include "dictionary/core/globals_descr.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/menu.h"
 #include "gui/text/message_box.h"
 #include "gui/tool_bar.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/settings/preferences_numerators_dialog.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "gui/combo_box.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/edit.h"
 #include "gui/group_box.h"
 #include "model/dbms_descr.h"

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "agents/model/data_model_list_agent.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/dalvo_view.h"
 #include "foundation/class_x.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/gui.h"
 #include "model/globals.h"
 #include "tests/platform/win32/win32_test_support.h"

@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "agents/model/data_model_list_agent.h"
-#include "agents/notices/missing_windows.h"
-#include "app/startup/dalvo_mdi_view.h"
 #include "app/startup/display_bands.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_entity.h"
 #include "diagram/elements/erd_shapes.h"
+#include "dictionary/notices/missing_windows.h"
 #include "graphics/cad_perspective.h"
 #include "graphics/cad_view.h"
 #include "gui/combo_box.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/dialog.h"
 #include "gui/gui.h"
 #include "gui/menu.h"

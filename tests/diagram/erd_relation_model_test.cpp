@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "agents/notices/missing_windows.h"
 #include "diagram/elements/erd_cardinal.h"
 #include "diagram/elements/erd_sub_category.h"
+#include "dictionary/notices/missing_windows.h"
 #include "graphics/polyline.h"
 #include "graphics/text.h"
 #include "gui/brush.h"

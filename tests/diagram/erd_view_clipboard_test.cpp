@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "agents/model/data_model_list_agent.h"
-#include "app/startup/copy_clipboard.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/document/paste_dialog_runner.h"
 #include "diagram/elements/erd_sub_category.h"
 #include "graphics/cad_perspective.h"
 #include "graphics/cad_view.h"
+#include "gui/copy_clipboard.h"
 #include "gui/event.h"
 #include "gui/view.h"
 #include "platform/win32/test_seam.h"

@@ -573,7 +573,7 @@ std::vector<int32_t> read_pairs(const std::string& path) {
 // The window's pane over a diagram without a model: the Dictionary root opened on its folders.
 TEST_F(ErdWindowTest, TreeStateListsExpandedBranchesAndReopensThem) {
   tErdView* window = Open();
-  tDalvoTreeView* tree = window->GetTreeView();
+  auto* tree = static_cast<tDalvoTreeView*>(window->GetTreeView());
   HTREEITEM dictionary = tree->GetDictionaryRoot();
   ASSERT_NE(dictionary, nullptr);
   ASSERT_TRUE(tree->IsExpanded(dictionary)) << "the pane opens its Dictionary root at once";

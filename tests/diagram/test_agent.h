@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "agents/notices/obj_key.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_obj.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/obj_key.h"
 #include "foundation/num_list.h"
 #include "model/data_model.h"
 #include "tests/support/recording_agent.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup/dalvo_mdi_view.h"
+#include "gui/dalvo_mdi_view.h"
 #include "gui/dialog.h"
 #include "gui/edit.h"
 #include "gui/event.h"

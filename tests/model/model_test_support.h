@@ -11,7 +11,7 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
-#include "agents/notices/data_model_agent.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "foundation/code_base.h"
 #include "foundation/file_name.h"
 #include "foundation/record_descr.h"

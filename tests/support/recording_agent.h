@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "agents/notices/erd_agent.h"
+#include "dictionary/notices/erd_agent.h"
 
 class tNullAgent : public tErdAgent {
  public:

@@ -1,9 +1,9 @@
 #include "codegen/ddl/dialog/create_drop_command.h"
 
-#include "agents/model/agent_of.h"
 #include "agents/model_agent.h"
 #include "agents/model_command_dialogs.h"
 #include "codegen/ddl/dialog/create_database_dialog.h"
+#include "dictionary/notices/agent_of.h"
 #include "gui/app_view.h"
 #include "model/data_model.h"
 #include "odbc/odbc_obj.h"

@@ -32,8 +32,6 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/new_model_dialogs.h"
-#include "agents/notices/erd_agent.h"
-#include "agents/notices/obj_key.h"
 #include "app/dialogs/create_model_dialog.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/start_application.h"
@@ -42,6 +40,8 @@
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
+#include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/obj_key.h"
 #include "graphics/cad_view.h"
 #include "gui/button.h"
 #include "gui/combo_box.h"
@@ -245,7 +245,7 @@ tSnapshot snapshot() {
 std::string context_signature() {
   std::ostringstream out;
   tGlobals* globals = program_globals();
-  tDataModelListAgent* list = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelListAgent* list = models_list_agent_of(globals);
   if (list != nullptr) {
     for (int32_t position = 1; position <= list->Agents().Count(); ++position)
       out << "model " << list->Agents().At(position)->GetModelName().Str() << '\n';
@@ -407,7 +407,7 @@ std::vector<tCommand> diagram_commands() {
 std::vector<tCommand> tree_commands() {
   std::vector<tCommand> commands;
   tErdView* window = active_diagram_window();
-  tDalvoTreeView* pane = window != nullptr ? window->GetTreeView() : nullptr;
+  tDalvoTreeView* pane = window != nullptr ? static_cast<tDalvoTreeView*>(window->GetTreeView()) : nullptr;
   tTree* tree = pane != nullptr ? pane->GetTree() : nullptr;
   if (tree == nullptr) return commands;
   HWND treeWindow = tree->GetHandle();
@@ -438,7 +438,8 @@ std::vector<tCommand> tree_commands() {
     // The node found again by its path: a command before may have rebuilt the pane.
     const auto node = [path = path, next] {
       tErdView* current = active_diagram_window();
-      tDalvoTreeView* currentPane = current != nullptr ? current->GetTreeView() : nullptr;
+      tDalvoTreeView* currentPane =
+          current != nullptr ? static_cast<tDalvoTreeView*>(current->GetTreeView()) : nullptr;
       if (currentPane == nullptr) return std::pair<HWND, HTREEITEM>{nullptr, nullptr};
       HWND currentControl = currentPane->GetTree()->GetHandle();
       const auto step = [currentControl](HTREEITEM item, WPARAM relation) {
@@ -541,7 +542,7 @@ void make_model(const char* name) {
 }
 
 void open_model(const char* name) {
-  tDataModelListAgent* list = program_globals()->GetModelsListAgent();
+  tDataModelListAgent* list = models_list_agent_of(program_globals());
   win32_install_script({});
   list->OpenModel(tString(name));
   pump();

@@ -63,7 +63,7 @@ TEST_F(TreePanePictureTest, WindowWithThePaneAndAnOpenContextMenu) {
   auto* window = new tErdView(diagram);
   window->SetArea(tRect{0, 0, 760, 560});
   window->Show();
-  tPane* pane = window->GetTreeView();
+  tPane* pane = static_cast<tPane*>(window->GetTreeView());
   ASSERT_NE(pane, nullptr);
   HTREEITEM orders = Open(pane, {"Dictionary", "Entities", "ORDERS"});
   ASSERT_NE(orders, nullptr);

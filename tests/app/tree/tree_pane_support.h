@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "agents/model_agent.h"
-#include "app/startup/copy_clipboard.h"
 #include "app/tree/dalvo_tree_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_entity.h"
 #include "diagram/elements/erd_obj.h"
+#include "gui/copy_clipboard.h"
 #include "gui/mdi.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/support/model_rows.h"
@@ -160,7 +160,7 @@ class tTreePaneTest : public model_rows::tModelRowsTest {
   tPane* OpenWindow(tErd* diagram) {
     auto* window = new tErdView(diagram);
     window->SetArea(tRect{0, 0, 700, 500});
-    return window->GetTreeView();
+    return static_cast<tPane*>(window->GetTreeView());
   }
   void AddEntityBox(tErd* diagram, int32_t entityId, tLocation at) {
     tRef<tErdObj> box(new tErdEntity(tObjKey(tObjKey::kEntity, entityId).GetValue(), at,

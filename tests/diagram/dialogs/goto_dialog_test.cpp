@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "agents/notices/obj_key.h"
+#include "dictionary/notices/obj_key.h"
 #include "gui/button.h"
 #include "gui/list_box.h"
 #include "model/data_dict.h"

@@ -1,4 +1,4 @@
-#include "app/startup/dalvo_mdi_view.h"
+#include "gui/dalvo_mdi_view.h"
 
 #include "gui/main_view.h"
 

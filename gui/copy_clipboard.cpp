@@ -1,4 +1,4 @@
-#include "app/startup/copy_clipboard.h"
+#include "gui/copy_clipboard.h"
 
 namespace {
 

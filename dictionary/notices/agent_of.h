@@ -1,8 +1,8 @@
 #pragma once
 // erd_agent_of: the agent of a model as the dictionary descriptors reach it for the tree-pane
-// notices.
+// notices. Defined with the model it reads (model/agent_of.cpp), whose library every caller links.
 
-#include "agents/notices/erd_agent.h"
+#include "dictionary/notices/erd_agent.h"
 
 class tDataModel;
 

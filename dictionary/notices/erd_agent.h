@@ -4,14 +4,14 @@
 // the embedded-diagram refresh request, the sub-model counter, the diagram file of a display,
 // the sharing of new diagram elements and the integrity check. Declarations only: the agent of
 // the running program (tModelAgent, agents/model_agent.h) implements them, the tests' recording
-// double (tests/support/recording_agent.h) records them. erd_agent_of (agents/model/agent_of.h)
+// double (tests/support/recording_agent.h) records them. erd_agent_of (dictionary/notices/agent_of.h)
 // finds a model's agent of this kind.
 
 #include <cstdint>
 
-#include "agents/notices/data_model_agent.h"
-#include "agents/notices/obj_key.h"
-#include "agents/notices/paste_numbers.h"
+#include "dictionary/notices/data_model_agent.h"
+#include "dictionary/notices/obj_key.h"
+#include "dictionary/notices/paste_numbers.h"
 #include "foundation/string.h"
 
 class tCopyClipboard;

@@ -1,4 +1,4 @@
-#include "agents/model/agent_of.h"
+#include "dictionary/notices/agent_of.h"
 
 #include "model/data_model.h"
 
