@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "agents/edit_dialogs.h"
-#include "agents/notices/data_model_agent.h"
 #include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "dialogs/object_type_edit_dialogs.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
 #include "dictionary/objects/data_object_type_el_descr.h"
