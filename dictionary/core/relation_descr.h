@@ -31,6 +31,29 @@ struct tFieldMatch {
 using tFieldMatcher = std::function<bool(tRelationDescr& relation, std::vector<tFieldMatch>& rows)>;
 tFieldMatcher set_field_matcher(tFieldMatcher matcher);  // returns the previous one
 
+// The "Match or Auto-Create" question of a relationship's key migration: shown the titles of the
+// relationship and of the child entity, it stores the answer in the model's MIGRATION and
+// RELATION_Q on OK; false when the user cancelled. Installed by the dialogs (and by tests);
+// without one the settings decide.
+using tMigrationQuestion =
+    std::function<bool(tDataModel* model, const tStr& relationTitle, const tStr& childTitle)>;
+tMigrationQuestion set_migration_question(tMigrationQuestion question);  // returns the previous one
+
+// The choice of a relationship's foreign index among several indexes of the child: the caption,
+// one line per candidate (its name and key), whether the automatic-flagging box is offered; the
+// chooser sets the 1-based position of the candidate taken and whether that box was ticked, and
+// answers false when the user cancelled. Installed by the dialogs (and by tests); without one
+// the candidate with the fewest members is taken.
+struct tForeignIndexChoice {
+  tString caption;
+  std::vector<tString> lines;
+  bool offerAutoFlag = false;
+  int32_t chosen = 1;
+  bool autoFlag = false;
+};
+using tForeignIndexChooser = std::function<bool(tForeignIndexChoice& choice)>;
+tForeignIndexChooser set_foreign_index_chooser(tForeignIndexChooser chooser);  // returns the previous one
+
 // A composite of five components: 0 the DDREL record, 1 the parent entity ("Parent->"), 2 the
 // child entity ("Child->"), 3 the foreign index ("Forgn Idx->"), 4 the sub-category
 // ("Subcat->"); components 1 to 4 are read-only through the relationship. Made by

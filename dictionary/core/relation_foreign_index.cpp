@@ -2,6 +2,7 @@
 // from the child's primary index or made; and the passes over all relationships that match
 // foreign indexes again.
 
+#include <string>
 #include <vector>
 
 #include "dictionary/core/entity_descr.h"
@@ -38,7 +39,26 @@ int32_t member_count(tIndexDescr* index) {
   return count;
 }
 
+tForeignIndexChooser& foreign_index_chooser() {
+  static tForeignIndexChooser chooser;
+  return chooser;
+}
+
+// The caption's title: the first line of a title of several lines, followed by "...".
+tTmpStr first_title_line(const tStr& title) {
+  const std::string text = title.Str();
+  const size_t end = text.find_first_of("\r\n");
+  if (end == std::string::npos) return tTmpStr(title);
+  return tTmpStr((text.substr(0, end) + "...").c_str());
+}
+
 }  // namespace
+
+tForeignIndexChooser set_foreign_index_chooser(tForeignIndexChooser chooser) {
+  tForeignIndexChooser previous = foreign_index_chooser();
+  foreign_index_chooser() = std::move(chooser);
+  return previous;
+}
 
 void tRelationDescr::ClearForeignIndex() {
   const int32_t indexId = GetForeignIndexId();
@@ -138,8 +158,21 @@ void tRelationDescr::MatchForeignIndex() {
                                question.Str()) == IDYES;
       }
       if (yes) chosen = candidates[0].record;
+    } else if (!candidates.empty() && model->askForeignIndex && foreign_index_chooser()) {
+      tForeignIndexChoice choice;
+      format_res_string(choice.caption, IDS_SELECT_FOREIGN_INDEX,
+                        tString(first_title_line(GetTitle())).Str());
+      choice.lines = texts;
+      choice.offerAutoFlag = model->offerForeignIndex;
+      if (foreign_index_chooser()(choice)) {
+        const size_t position = choice.chosen >= 1 && static_cast<size_t>(choice.chosen) <= candidates.size()
+                                    ? static_cast<size_t>(choice.chosen - 1)
+                                    : 0;
+        chosen = candidates[position].record;
+        if (choice.offerAutoFlag && choice.autoFlag) model->askForeignIndex = false;
+      }
     } else if (!candidates.empty()) {
-      // The selection list belongs to the dialogs; the smallest candidate is taken.
+      // Nobody to ask: the candidate with the fewest members is taken.
       chosen = candidates[smallest].record;
     }
     if (chosen < 0 && GetType() != '1' && child->WantsPrimaryIndex()) {

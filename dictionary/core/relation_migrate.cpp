@@ -33,6 +33,22 @@ tFieldMatcher& field_matcher() {
   return matcher;
 }
 
+tMigrationQuestion& migration_question() {
+  static tMigrationQuestion question;
+  return question;
+}
+
+// Whether the entity has a field at all, or with keyOnly a primary-key field.
+bool has_field(tDataModel* model, int32_t entityId, bool keyOnly) {
+  tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
+  for (int32_t record = fields ? fields->First() : -1; record > 0; record = fields->Skip(record, 1)) {
+    if (!keyOnly) return true;
+    tRef<tFieldDescr> field(new tFieldDescr(model, record));
+    if (field->IsKey()) return true;
+  }
+  return false;
+}
+
 // The items of a delimited list (each ended by the list's last character).
 std::vector<tString> list_items(const tStr& list) {
   std::vector<tString> items;
@@ -68,6 +84,12 @@ int32_t matched_child(const std::vector<tFieldMatch>& rows, int32_t parentFieldI
 tFieldMatcher set_field_matcher(tFieldMatcher matcher) {
   tFieldMatcher previous = field_matcher();
   field_matcher() = std::move(matcher);
+  return previous;
+}
+
+tMigrationQuestion set_migration_question(tMigrationQuestion question) {
+  tMigrationQuestion previous = migration_question();
+  migration_question() = std::move(question);
   return previous;
 }
 
@@ -190,8 +212,15 @@ bool tRelationDescr::AskMigrationMode(bool& cancelled) {
   tRef<tEntityDescr> child(NewChild());
   if (child && (child->IsImported() || child->IsAttached())) return true;
   if (IsParentAttached()) return true;
-  // The "Match or Auto-Create" question belongs to the dialogs; here the settings decide.
-  return false;
+  if (settings == nullptr) return false;
+  if (settings->IsRelationQ() && migration_question() && child && has_field(model, GetChildId(), false) &&
+      has_field(model, GetParentId(), true)) {
+    if (!migration_question()(model, GetTitle(), child->GetTitle())) {
+      cancelled = true;
+      return false;
+    }
+  }
+  return settings->GetMigration() == 'A';
 }
 
 bool tRelationDescr::MigrateParentKey(bool asKey) {

@@ -174,6 +174,66 @@ TEST_F(RelationCreate, MatchedFieldsAreLinkedInsteadOfCreated) {
   EXPECT_EQ(links->GetParentFieldId(existing, relation), parentKey);
 }
 
+// The migration question is asked only when the settings leave the choice open (MIGRATION not
+// "A", RELATION_Q "T", neither entity imported or attached) and there is something to match; its
+// answer, read back from MIGRATION, decides, and its Cancel stores nothing.
+TEST_F(RelationCreate, TheMigrationQuestionDecidesWhenTheSettingsLeaveItOpen) {
+  struct tCase {
+    const char* name;
+    const char* migration;
+    const char* ask;
+    bool parentKey;
+    const char* answer;  // MIGRATION the question stores; nullptr: Cancel
+    bool asked;
+    bool matched;
+    bool made;
+  };
+  const tCase cases[] = {
+      {"answered with matching", "M", "T", true, "A", true, true, true},
+      {"answered with creation", "M", "T", true, "M", true, false, true},
+      {"cancelled", "M", "T", true, nullptr, true, false, false},
+      {"matching set: no question", "A", "T", true, "M", false, true, true},
+      {"not to be asked", "M", "F", true, "A", false, false, true},
+      {"a parent without keys", "M", "T", false, "A", false, false, true},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    CreateKeyModel();
+    const int32_t customer = AddKeyedEntity(
+        "CUSTOMER", test.parentKey ? std::vector<std::string>{"CUST_ID"} : std::vector<std::string>{});
+    if (!test.parentKey) AddField(customer, "NOTE", false);
+    const int32_t orders = AddKeyedEntity("ORDERS", {"ORDER_NO"});
+    model->PutSetting("MIGRATION", test.migration);
+    model->PutSetting("RELATION_Q", test.ask);
+    model->fieldMatchingAllowed = true;
+    std::vector<std::string> questions;
+    const tMigrationQuestion previousQuestion =
+        set_migration_question([&](tDataModel* asked, const tStr& relationTitle, const tStr& childTitle) {
+          questions.push_back(std::string(relationTitle.Str()) + "|" + childTitle.Str());
+          if (test.answer == nullptr) return false;
+          asked->PutSetting("MIGRATION", test.answer);
+          return true;
+        });
+    int32_t matched = 0;
+    const tFieldMatcher previousMatcher = set_field_matcher([&](tRelationDescr&, std::vector<tFieldMatch>&) {
+      ++matched;
+      return true;
+    });
+    const int32_t relation = Relate(customer, orders, '1');
+    set_migration_question(previousQuestion);
+    set_field_matcher(previousMatcher);
+    EXPECT_EQ(questions.size(), test.asked ? 1u : 0u);
+    if (test.asked && !questions.empty()) {
+      EXPECT_EQ(questions[0].substr(questions[0].find('|')), "|ORDERS") << "the child's title";
+    }
+    EXPECT_EQ(matched > 0, test.matched);
+    EXPECT_EQ(relation > 0, test.made);
+    if (!test.made) {
+      EXPECT_EQ(FieldsOf(orders), (std::vector<std::string>{"ORDER_NO*"}));
+    }
+  }
+}
+
 TEST_F(RelationCreate, CancelledMatchingStoresNothing) {
   const int32_t customer = AddKeyedEntity("CUSTOMER", {"CUST_ID"});
   const int32_t orders = AddKeyedEntity("ORDERS", {"ORDER_NO"});

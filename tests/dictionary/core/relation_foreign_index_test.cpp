@@ -130,3 +130,88 @@ TEST_F(ForeignIndex, ANonIdentifyingRelationshipWithoutCandidatesGetsANewIndex) 
 
 }  // namespace
 }  // namespace relation_test
+
+namespace relation_test {
+namespace {
+
+// Several candidates with the question on go to the chooser: the caption with the title's first
+// line, a line per candidate, the box when automatic flagging is offered; its choice is taken, a
+// ticked box stops the question, Cancel takes none of the candidates.
+TEST_F(ForeignIndex, SeveralCandidatesGoToTheChooserWithTheQuestionOn) {
+  struct tCase {
+    const char* name;
+    bool offer;
+    bool answer;
+    int32_t chosen;
+    bool tick;
+    int32_t taken;  // 1-based among the candidates, 0: none of them
+    bool askAfter;
+  };
+  const tCase cases[] = {
+      {"the second", false, true, 2, false, 2, true},
+      {"the third, flagging from now on", true, true, 3, true, 3, false},
+      {"a box not offered is not read", false, true, 1, true, 1, true},
+      {"cancelled", true, false, 1, false, 0, true},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    Build();
+    const std::vector<int32_t> candidates{AddIndex("BY_CUST", {custField}),
+                                          AddIndex("BY_CUST_DATE", {custField, dateField}),
+                                          AddIndex("BY_CUST_NO", {custField, AddField(orders, "NO", false)})};
+    model->askForeignIndex = true;
+    model->offerForeignIndex = test.offer;
+    std::vector<tForeignIndexChoice> asked;
+    const tForeignIndexChooser previous = set_foreign_index_chooser([&](tForeignIndexChoice& choice) {
+      asked.push_back(choice);
+      choice.chosen = test.chosen;
+      choice.autoFlag = test.tick;
+      return test.answer;
+    });
+    const int32_t relation = RelateMatched('1');
+    set_foreign_index_chooser(previous);
+    ASSERT_GT(relation, 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(std::string(asked[0].caption.Str()),
+              "Select Foreign Index for Relationship " + Text(kSlotRelations, relation, "TITLE"));
+    ASSERT_EQ(asked[0].lines.size(), 3u);
+    EXPECT_EQ(std::string(asked[0].lines[1].Str()).rfind("BY_CUST_DATE (", 0), 0u);
+    EXPECT_EQ(asked[0].offerAutoFlag, test.offer);
+    const int32_t foreign = Number(kSlotRelations, relation, "I_F_INDEX");
+    if (test.taken > 0) {
+      EXPECT_EQ(foreign, candidates[static_cast<size_t>(test.taken - 1)]);
+    } else {
+      for (int32_t candidate : candidates) EXPECT_NE(foreign, candidate);
+    }
+    EXPECT_EQ(model->askForeignIndex, test.askAfter);
+  }
+}
+
+TEST_F(ForeignIndex, ATitleOfSeveralLinesShowsItsFirstLineInTheCaption) {
+  AddIndex("BY_CUST", {custField});
+  AddIndex("BY_CUST_DATE", {custField, dateField});
+  const int32_t relation = RelateMatched('1');
+  ASSERT_GT(relation, 0);
+  Put(kSlotRelations, relation, "TITLE", "places\r\nand pays");
+  // The index taken goes with the link (and the deletion clears the relationship's flag, set
+  // again); another makes two candidates again.
+  {
+    tRef<tRelationDescr> linked(new_relation_by_id(model.Get(), relation));
+    linked->ClearForeignIndex();
+  }
+  Put(kSlotRelations, relation, "FRGN_INDEX", "Y");
+  AddIndex("BY_CUST_AGAIN", {custField});
+  tRef<tRelationDescr> made(new_relation_by_id(model.Get(), relation));
+  model->askForeignIndex = true;
+  std::string caption;
+  const tForeignIndexChooser previous = set_foreign_index_chooser([&](tForeignIndexChoice& choice) {
+    caption = choice.caption.Str();
+    return true;
+  });
+  made->MatchForeignIndex();
+  set_foreign_index_chooser(previous);
+  EXPECT_EQ(caption, "Select Foreign Index for Relationship places...");
+}
+
+}  // namespace
+}  // namespace relation_test

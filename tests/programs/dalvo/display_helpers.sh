@@ -131,14 +131,32 @@ wait_no_diagram() {
 }
 
 # File > New by its keys: the model under the name, OK (the settings that follow keep their
-# defaults); waits for its diagram window.
+# defaults); with a function's name as second argument, "Model Settings..." of the New Model
+# dialog opens the settings first, which that function sets (it gets the Model Settings window's
+# id) before their OK. Waits for its diagram window.
 new_model() {
+  local dialog settings
   open_file_menu
   xdotool key n
-  [ -n "$(wait_window 'New Model')" ] || fail "File > New showed no New Model dialog"
+  dialog="$(wait_window 'New Model')"
+  [ -n "$dialog" ] || fail "File > New showed no New Model dialog"
   sleep 0.3
   xdotool type --delay 50 "$1"
-  xdotool key Return
+  if [ -n "${2:-}" ]; then
+    # "Model Settings..." (7, 83, 62 x 14 of 211 x 104 dialog units).
+    click_units "$dialog" 211 104 38 90
+    settings="$(wait_window 'Model Settings')"
+    [ -n "$settings" ] || fail "Model Settings... showed no Model Settings dialog"
+    sleep 0.3
+    "$2" "$settings"
+    xdotool key Return
+    sleep 1
+    # The focus stays on "Model Settings...", which Return would press again: "&OK" (76, 83,
+    # 40 x 14) is clicked instead.
+    click_units "$dialog" 211 104 96 90
+  else
+    xdotool key Return
+  fi
   sleep 1
   if [ -n "$(xdotool search --onlyvisible --name 'Model Settings' 2>/dev/null | head -n1 || true)" ]; then
     xdotool key Return
@@ -148,47 +166,64 @@ new_model() {
   sleep 1
 }
 
-# Edit > Add > Entity by keys, then a click into the drawing at (600, 400): the frame sits at
-# (0, 0), the diagram window's drawing spans the right of it. A first click into the drawing gives
-# the diagram window the keyboard. The prompt is on as for a new user: the entity takes its
-# default name. The entity tool stays on after the entity is placed; the arrow of the tool band
-# at (122, 39) turns it off, so that a later click into a drawing places nothing.
+# Edit > Add > Entity by keys, then a click into the drawing at (600, 400), or at the point given
+# (x y): the frame sits at (0, 0), the diagram window's drawing spans the right of it. A first
+# click into the drawing gives the diagram window the keyboard. The prompt is on as for a new
+# user: the entity takes its default name. The entity tool stays on after the entity is placed;
+# the arrow of the tool band at (122, 39) turns it off, so that a later click into a drawing
+# places nothing.
 place_entity() {
+  local x="${1:-600}" y="${2:-400}"
   xdotool windowfocus --sync "$window"
-  xdotool mousemove 600 400 click 1
+  xdotool mousemove "$x" "$y" click 1
   sleep 0.5
-  import -window root -crop 240x120+480+340 "$work/place_before.png" 2>/dev/null || true
+  import -window root -crop "240x120+$((x - 120))+$((y - 60))" "$work/place_before.png" 2>/dev/null || true
   # A loaded machine may lose the tool's keys or the click: the steps are taken again, once, when
   # no box showed at the place within 15 s.
   local attempt
   for attempt in 1 2; do
-    entity_tool_click
-    area_changed "$work/place_before.png" 15 && break
+    tool_click e "$x" "$y"
+    area_changed "$work/place_before.png" 15 "$x" "$y" && break
   done
   xdotool mousemove 122 39 click 1
   sleep 0.3
 }
-# Edit > Add > Entity by keys, then the click into the drawing at (600, 400).
-entity_tool_click() {
+# Edit > Add > the tool of the mnemonic (e the entity, n the non-identifying relationship) by
+# keys, then a click into the drawing at the point.
+tool_click() {
   local shown
   shown="$(shown_windows)"
   open_menu alt+e
   menu_key a
   # The item closes the menus: the tool is on once only the windows before them show.
-  xdotool key e
+  xdotool key "$1"
   wait_shown_windows -le "$shown"
-  xdotool mousemove 600 400 click 1
+  xdotool mousemove "$2" "$3" click 1
 }
-# Waits up to the seconds until the screen around (600, 400) differs from the picture.
+# Waits up to the seconds until the screen around (600, 400), or the point given, differs from
+# the picture.
 area_changed() {
-  local deadline=$((SECONDS + $2)) diff
+  local deadline=$((SECONDS + $2)) diff x="${3:-600}" y="${4:-400}"
   while [ "$SECONDS" -lt "$deadline" ]; do
-    import -window root -crop 240x120+480+340 "$work/place_after.png" 2>/dev/null || true
+    import -window root -crop "240x120+$((x - 120))+$((y - 60))" "$work/place_after.png" 2>/dev/null || true
     diff="$(compare -metric AE "$1" "$work/place_after.png" null: 2>&1 || true)"
     [ -n "$diff" ] && [ "${diff%% *}" != "0" ] && return 0
     sleep 0.25
   done
   return 1
+}
+
+# A click at a point of a dialog given in its dialog units (x y), by the window's id and its
+# size in dialog units (width height): the units are measured on the window as shown.
+click_units() {
+  local geometry wx wy ww wh
+  geometry="$(xdotool getwindowgeometry --shell "$1")"
+  wx="$(echo "$geometry" | sed -n 's/^X=//p')"
+  wy="$(echo "$geometry" | sed -n 's/^Y=//p')"
+  ww="$(echo "$geometry" | sed -n 's/^WIDTH=//p')"
+  wh="$(echo "$geometry" | sed -n 's/^HEIGHT=//p')"
+  xdotool mousemove $((wx + $4 * ww / $2)) $((wy + $5 * wh / $3)) click 1
+  sleep 0.3
 }
 
 # A File menu item by Alt+F and its mnemonic.

@@ -14,8 +14,9 @@ def table(folder, name):
     raise SystemExit("no %s in %s" % (name, folder))
 
 
-def model_entities(home, model):
-    """The DDENT rows of the catalogued model, or None when the catalog does not hold it."""
+def model_table(home, model, name):
+    """The rows of the catalogued model's table (DDENT, DDFLD, ...), or None when the catalog does
+    not hold the model."""
     catalog = list(table(home, "CATALOG.DBF"))
     rows = [r for r in catalog if str(r.get("NAME", "")).strip().upper() == model.upper()]
     if not rows:
@@ -23,4 +24,9 @@ def model_entities(home, model):
     folder = str(rows[0].get("DIRECTORY", "")).strip().replace("\\", "/") or os.path.join(home, model)
     if not os.path.isabs(folder):
         folder = os.path.join(home, folder)
-    return list(table(folder, "DDENT.DBF"))
+    return list(table(folder, name + ".DBF"))
+
+
+def model_entities(home, model):
+    """The DDENT rows of the catalogued model, or None when the catalog does not hold it."""
+    return model_table(home, model, "DDENT")
