@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "agents/edit_dialogs.h"
-#include "dialogs/install_dictionary_dialogs.h"
 #include "dialogs/object_type_edit_dialogs.h"
 #include "dictionary/core/fk_link.h"
 #include "foundation/collect.h"
@@ -474,12 +473,12 @@ TEST_F(TypesDialogTest, BodyCodeIsWrittenUnlessTheWindowWasLeftWithEscape) {
   }
 }
 
-// The installed runner is what the agent's command opens: the dialog over the main frame, the type
-// given selected.
+// The runner the start-up installs is what the agent's command opens: the dialog over the main frame, the
+// type given selected.
 TEST_F(TypesDialogTest, TheInstalledRunnerOpensTheDialogOnTheGivenType) {
   MakeNestedTypes();
-  install_dictionary_dialogs();
-  ASSERT_NE(edit_dialogs().objectTypes, nullptr);
+  // The start-up installs this runner (the other seams it installs stay out of this test).
+  edit_dialogs().objectTypes = data_objects_types_runner();
   int32_t selected = 0;
   tModalScripts scripts({[&](tDialog& shown) {
     selected = dynamic_cast<tDataObjectsTypesDialog&>(shown).GetTypeList()->GetSelection();
