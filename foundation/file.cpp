@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -109,6 +110,7 @@ bool tFile::OpenWith(uint32_t mode) {
     return false;
   }
   fd_ = fd;
+  readAhead_ = !write;
   lastError_ = 0;
   return true;
 }
@@ -166,6 +168,9 @@ bool tFile::Close() {
   const bool ok = close(fd_) == 0 || errno == EINTR;
   if (!ok) SetSystemError();
   fd_ = -1;
+  readAhead_ = false;
+  ahead_.clear();
+  aheadAt_ = 0;
   lock_.Unlock();
   return ok;
 }
@@ -258,6 +263,7 @@ int64_t tFile::Seek(int64_t distance, uint32_t method) {
     lastError_ = kErrorInvalidParameter;
     return -1;
   }
+  if (!DropReadAhead()) return -1;
   const int whence = method == kBegin ? SEEK_SET : (method == kCurrent ? SEEK_CUR : SEEK_END);
   off_t position = lseek(fd_, static_cast<off_t>(distance), whence);
   if (position < 0) {
@@ -268,11 +274,40 @@ int64_t tFile::Seek(int64_t distance, uint32_t method) {
   return static_cast<int64_t>(position);
 }
 
+bool tFile::DropReadAhead() {
+  const std::size_t unread = ahead_.size() - aheadAt_;
+  ahead_.clear();
+  aheadAt_ = 0;
+  if (unread == 0) return true;
+  if (lseek(fd_, -static_cast<off_t>(unread), SEEK_CUR) >= 0) return true;
+  SetSystemError();
+  return false;
+}
+
 uint32_t tFile::Read(void* buffer, uint32_t n) {
   if (fd_ < 0) return 0;
   uint32_t total = 0;
   auto* bytes = static_cast<uint8_t*>(buffer);
   lastError_ = 0;
+  while (readAhead_ && total < n) {
+    if (aheadAt_ == ahead_.size()) {
+      if (n - total >= kReadAheadBytes) break;  // a large read goes to the file directly
+      ahead_.resize(kReadAheadBytes);
+      aheadAt_ = 0;
+      const ssize_t got = read(fd_, ahead_.data(), ahead_.size());
+      ahead_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        SetSystemError();
+        return total;
+      }
+      if (got == 0) return total;
+    }
+    const uint32_t taken = static_cast<uint32_t>(std::min<std::size_t>(n - total, ahead_.size() - aheadAt_));
+    std::memcpy(bytes + total, ahead_.data() + aheadAt_, taken);
+    aheadAt_ += taken;
+    total += taken;
+  }
   while (total < n) {
     ssize_t got = read(fd_, bytes + total, n - total);
     if (got < 0) {
@@ -291,6 +326,7 @@ bool tFile::Write(const void* buffer, uint32_t n) {
     lastError_ = kErrorInvalidHandle;
     return false;
   }
+  if (!DropReadAhead()) return false;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   uint32_t done = 0;
   while (done < n) {

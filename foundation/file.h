@@ -8,8 +8,10 @@
 // = unsigned 16-bit length n, the n bytes, one NUL. Strings are written in UTF-8; a string read
 // that is not valid UTF-8 is taken as Windows-1252 (files of older installations).
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "foundation/class_x.h"
 #include "foundation/date_time.h"
@@ -40,6 +42,9 @@ class tFile : public tClassX {
   static constexpr uint32_t kBegin = 0;
   static constexpr uint32_t kCurrent = 1;
   static constexpr uint32_t kEnd = 2;
+  // A file opened only for reading is read ahead in blocks of this size: the typed reads of the
+  // program's own files ask for one to a few bytes at a time.
+  static constexpr uint32_t kReadAheadBytes = 16 * 1024;
 
   tFile();
   explicit tFile(const tStr& name);
@@ -122,10 +127,15 @@ class tFile : public tClassX {
   bool ReadTyped(uint8_t* bytes, uint32_t size);
   bool WriteTyped(const uint8_t* bytes, uint32_t size);
   void SetSystemError();  // last error from errno
+  // Moves the descriptor back over the read-ahead bytes not yet handed out and drops them.
+  bool DropReadAhead();
 
   tFileName name_;
-  int fd_ = -1;             // the open descriptor
-  uint32_t lastError_ = 0;  // Windows error code, kTypedError, or 0
-  uint32_t mode_ = 0;       // mode of the last Open, for reopening
-  tFileLock lock_;          // held while open without sharing
+  int fd_ = -1;                 // the open descriptor
+  uint32_t lastError_ = 0;      // Windows error code, kTypedError, or 0
+  uint32_t mode_ = 0;           // mode of the last Open, for reopening
+  tFileLock lock_;              // held while open without sharing
+  bool readAhead_ = false;      // open for reading only
+  std::vector<uint8_t> ahead_;  // read ahead; the descriptor stands after it
+  std::size_t aheadAt_ = 0;     // the next byte of ahead_ to hand out
 };

@@ -144,10 +144,36 @@ tXbField* tRecordDescr::GetFieldHandle(int32_t field) {
 bool tRecordDescr::GetField(tString& out, int32_t field) {
   tXbField* handle = GetFieldHandle(field);
   if (handle == nullptr) return false;
+  if (!handle->HasMemo()) {
+    // The common case, a plain field of a table whose text needs no conversion: read in place.
+    const std::string_view stored = handle->View();
+    if (!conversion_on || (table_code_page(handle->Table()) == 0 && utf8_valid(stored))) {
+      out = tString(stored.data(), static_cast<int32_t>(stored.size()));
+      return true;
+    }
+  }
   const std::string stored = handle->HasMemo() ? handle->MemoText() : handle->Text();
   const std::string text =
       conversion_on ? stored_to_program_text(table_code_page(handle->Table()), stored) : stored;
   out = tString(text.c_str(), static_cast<int32_t>(text.size()));
+  return true;
+}
+
+bool tRecordDescr::GetFieldTrimmedRight(tString& out, int32_t field) {
+  tXbField* handle = GetFieldHandle(field);
+  if (handle == nullptr) return false;
+  if (!handle->HasMemo()) {
+    std::string_view stored = handle->View();
+    if (!conversion_on || (table_code_page(handle->Table()) == 0 && utf8_valid(stored))) {
+      stored = stored.substr(0, stored.find('\0'));  // the text ends at a NUL, as GetField's does
+      while (!stored.empty() && (stored.back() == ' ' || stored.back() == '\t')) stored.remove_suffix(1);
+      out = tString(stored.data(), static_cast<int32_t>(stored.size()));
+      return true;
+    }
+  }
+  tString whole;
+  if (!tRecordDescr::GetField(whole, field)) return false;
+  out = tString(tSubStr(whole).TrimRight());
   return true;
 }
 

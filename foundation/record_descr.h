@@ -33,6 +33,9 @@ class tRecordDescr : public tLinearDescr {
   bool Flush() override;
   // The whole stored text (a memo's text for a memo field), not trimmed, in UTF-8.
   bool GetField(tString& out, int32_t field) override;
+  // GetField's text without its trailing blanks and tabs; the padding of a plain field is never
+  // copied.
+  bool GetFieldTrimmedRight(tString& out, int32_t field);
   bool GetFieldLong(int32_t& out, int32_t field) override;
   // Numeric fields take the text as a number; others store it in the table's code page (a text the
   // code page cannot hold is refused with 1120036).

@@ -119,6 +119,12 @@ tSubStr tSubStr::Trim() const {
   return tSubStr(first, static_cast<int32_t>(last - first));
 }
 
+tSubStr tSubStr::TrimRight() const {
+  int32_t length = length_;
+  while (length > 0 && is_blank(Ptr()[length - 1])) --length;
+  return tSubStr(Ptr(), length);
+}
+
 int tSubStr::Compare(const tSubStr& other) const {
   if (other.IsEmpty()) return IsEmpty() ? 0 : 1;
   if (IsEmpty()) return -1;

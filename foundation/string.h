@@ -48,7 +48,8 @@ class tSubStr {
   tTmpStr Upper() const;
   tTmpStr Lower() const;
   tTmpStr Replaced(char from, char to) const;
-  tSubStr Trim() const;  // without leading and trailing blanks and tabs
+  tSubStr Trim() const;       // without leading and trailing blanks and tabs
+  tSubStr TrimRight() const;  // without trailing blanks and tabs
   // -1/0/1; strncmp over the greater of the two lengths (see tString::CompareSub).
   int Compare(const tSubStr& other) const;
 

@@ -19,6 +19,14 @@ tXbContext* engine() {
   return tCodeBase::Instance()->Context();
 }
 
+// The table's files are named in capitals; the folders keep the spelling they were given. A
+// folder written in capitals would be looked up case-insensitively, level by level, every time
+// one of the table's files is asked for: a listing of every folder above the table per look-up.
+tTmpStr table_file_name(const tStr& fileName) {
+  const tFileName name(fileName);
+  return tString(name.GetPath()).Concat(tString(name.GetFileName()).Upper());
+}
+
 }  // namespace
 
 // ---- errors
@@ -42,13 +50,13 @@ void tTableDescr::NotOpen() {
 // ---- construction
 
 tTableDescr::tTableDescr(const tStr& fileName, bool openNow, bool withProductionIndex) {
-  fileName_ = tString(fileName).Upper();
+  fileName_ = table_file_name(fileName);
   Init();
   if (openNow) Open(withProductionIndex);
 }
 
 tTableDescr::tTableDescr(const tStr& fileName, tDescriptor* fields, tDescriptor* tags) {
-  fileName_ = tString(fileName).Upper();
+  fileName_ = table_file_name(fileName);
   Init();
   Create(fields, tags);
 }

@@ -149,7 +149,7 @@ class tTableDescr : public tDescriptor {
   static int32_t hide_deleted_filter(void* data);
 
   bool hideDeleted_ = false;
-  tString fileName_;               // as given, upper-cased
+  tString fileName_;               // as given, the file's own name upper-cased
   tTableDescr* parent_ = nullptr;  // counted reference; null for a root
   bool changed_ = false;
   tXbTable* handle_ = nullptr;        // the root's open table (roots only)

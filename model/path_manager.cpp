@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <unordered_set>
 
 #include "dictionary/core/relation_support.h"
 #include "foundation/name_template.h"
@@ -188,11 +189,15 @@ int32_t tPathManager::record_id(tDescriptor* record) {
 bool tPathManager::LoadPaths() {
   DestroyAll();
   removedIds_.Clear();
-  source().ForEachRelation(model_, [this](tDescriptor* row) {
-    if (FindRelItem(record_id(row)) == nullptr) relations_.Add(new tRelItem(row));
+  // The lists start empty: the first record of an identifier is the one kept, found by a set
+  // of the identifiers taken instead of a search of the list per record.
+  std::unordered_set<int32_t> taken;
+  source().ForEachRelation(model_, [this, &taken](tDescriptor* row) {
+    if (taken.insert(record_id(row)).second) relations_.Add(new tRelItem(row));
   });
-  source().ForEachEntity(model_, [this](tDescriptor* row) {
-    if (entities_.FindById(record_id(row)) == nullptr) entities_.Add(new tPathEnt(row));
+  taken.clear();
+  source().ForEachEntity(model_, [this, &taken](tDescriptor* row) {
+    if (taken.insert(record_id(row)).second) entities_.Add(new tPathEnt(row));
   });
   tTableDescr* table = path_table(model_);
   std::vector<int32_t> rows;

@@ -25,8 +25,8 @@ constexpr int32_t kNoLimitLength = 99999;
 
 // A value as the cache keeps it: right-trimmed, one blank for an empty one.
 tTmpStr cache_form(const tStr& value) {
-  tString text = tString(tString(value).TrimRight());
-  return text.IsEmpty() ? tTmpStr(" ") : tTmpStr(text);
+  const tSubStr kept = tSubStr(value).TrimRight();
+  return kept.IsEmpty() ? tTmpStr(" ") : tTmpStr(kept);
 }
 
 }  // namespace
@@ -90,23 +90,38 @@ bool tFieldDescr::FillCache(int32_t column) {
   return true;
 }
 
+const tString* tFieldDescr::Value(int32_t column, tString& scratch, bool trimmedEnough) {
+  if (!InRange(column)) return &scratch;
+  const size_t index = static_cast<size_t>(column - 1);
+  if (changed_[index] == 0 && !cache_[index].IsEmpty()) return &cache_[index];
+  if (trimmedEnough && changed_[index] == 0) {
+    if (!tRecordDescr::GetFieldTrimmedRight(scratch, column)) return nullptr;
+    cache_[index] = scratch.IsEmpty() ? tString(" ") : std::move(scratch);
+    return &cache_[index];
+  }
+  if (!tRecordDescr::GetField(scratch, column)) return nullptr;
+  if (cache_[index].IsEmpty()) cache_[index] = cache_form(scratch);
+  return &scratch;
+}
+
 bool tFieldDescr::GetField(tString& out, int32_t column) {
   if (!InRange(column)) return true;
-  const size_t index = static_cast<size_t>(column - 1);
-  if (changed_[index] == 0 && !cache_[index].IsEmpty()) {
-    out = cache_[index];
-    return true;
-  }
-  if (!tRecordDescr::GetField(out, column)) return false;
-  if (cache_[index].IsEmpty()) cache_[index] = cache_form(out);
+  tString scratch;
+  const tString* value = Value(column, scratch, false);
+  if (value == nullptr) return false;
+  if (value == &scratch)
+    out = std::move(scratch);
+  else
+    out = *value;
   return true;
 }
 
 bool tFieldDescr::GetFieldLong(int32_t& out, int32_t column) {
   if (!InRange(column)) return true;
-  tString text;
-  if (!GetField(text, column)) return false;
-  out = tSubStr(tString(text.Trim())).ToLong();
+  tString scratch;
+  const tString* value = Value(column, scratch, true);
+  if (value == nullptr) return false;
+  out = value->Trim().ToLong();
   return true;
 }
 
@@ -241,20 +256,25 @@ void tFieldDescr::MarkAdded() {
 // Accessors
 
 tTmpStr tFieldDescr::Text(const char* name) {
-  tString value;
-  if (!GetField(value, FindText(name))) return tTmpStr();
-  return tString(value.Trim());
+  tString scratch;
+  const tString* value = Value(FindText(name), scratch, true);
+  return value != nullptr ? tTmpStr(value->Trim()) : tTmpStr();
 }
 
 int32_t tFieldDescr::Number(const char* name) {
-  int32_t value = 0;
   const int32_t column = FindText(name);
-  if (!InRange(column) || !GetFieldLong(value, column)) return 0;
-  return value;
+  if (!InRange(column)) return 0;
+  tString scratch;
+  const tString* value = Value(column, scratch, true);
+  return value != nullptr ? value->Trim().ToLong() : 0;
 }
 
 bool tFieldDescr::Flag(const char* name) {
-  return Text(name).Str()[0] == 'T';
+  tString scratch;
+  const tString* value = Value(FindText(name), scratch, true);
+  if (value == nullptr) return false;
+  const tSubStr kept = value->Trim();
+  return !kept.IsEmpty() && kept.Ptr()[0] == 'T';
 }
 
 int32_t tFieldDescr::GetId() {

@@ -140,6 +140,11 @@ class tFieldDescr : public tRecordDescr {
   bool InRange(int32_t column) const { return column >= 1 && column <= columnCount_; }
   // Reads the column into an empty cache entry; false when the read fails.
   bool FillCache(int32_t column);
+  // The column's text as GetField gives it, read through the cache without a copy where the
+  // cache holds it: the cache entry, else scratch filled from the record. Null when the read
+  // fails; the empty scratch for a column out of range. With trimmedEnough the caller trims the
+  // text: an unchanged column is then read into the cache without its padding.
+  const tString* Value(int32_t column, tString& scratch, bool trimmedEnough);
   tTmpStr Text(const char* name);
   int32_t Number(const char* name);
   bool Flag(const char* name);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -23,10 +24,13 @@ std::string join(const std::string& folder, std::string_view name) {
   return folder + "/" + std::string(name);
 }
 
+std::atomic<uint64_t> listings{0};
+
 // The first entry of folder (byte order) that equals name case-insensitively; empty when none.
 std::string find_nocase(const std::string& folder, std::string_view name) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return {};
+  ++listings;
   std::string best;
   while (dirent* entry = readdir(dir)) {
     std::string_view candidate(entry->d_name);
@@ -101,6 +105,10 @@ std::string resolve_path(std::string_view path) {
   return current;
 }
 
+uint64_t folder_listings_made() {
+  return listings;
+}
+
 std::string absolute_path(std::string_view path) {
   if (path.empty()) return {};
   std::string resolved = resolve_path(path);
@@ -152,6 +160,7 @@ int compare_names_nocase(std::string_view a, std::string_view b) {
 tFolderNames::tFolderNames(const std::string& folder) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
+  ++listings;
   listed_ = true;
   while (dirent* entry = readdir(dir)) {
     const std::string name(entry->d_name);

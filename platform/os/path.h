@@ -4,6 +4,7 @@
 // case-insensitively in its folder. Names that do not exist at all keep the form they were
 // written in, so new files and folders take the caller's spelling.
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +27,11 @@ std::string native_path(std::string_view path);
 // names) that equals it case-insensitively, else as written together with all that follows.
 // A trailing separator is kept.
 std::string resolve_path(std::string_view path);
+
+// How many folder listings the case-insensitive look-ups (resolve_path, tFolderNames) have made
+// in this process: for tests that check a batch of look-ups lists a folder a bounded number of
+// times.
+uint64_t folder_listings_made();
 
 // The resolved path made absolute against the current folder, with "." and ".." folded
 // lexically. An empty path gives an empty result.

@@ -31,6 +31,9 @@ class tXbField {
 
   // The whole stored bytes, blank-padded to the width (for a memo field: its block reference).
   std::string Text() const;
+  // The same bytes in the record buffer, without a copy: valid until the table's current record
+  // changes or is assigned to.
+  std::string_view View() const { return Stored(); }
   // For a memo field its memo text, for any other field the whole stored bytes.
   std::string MemoText() const;
   // The first stored byte (of the memo text for a memo field); 0 when there is none.

@@ -12,14 +12,24 @@ constexpr uint32_t kMaxTags = 1024;
 constexpr uint32_t kMaxNameLength = 64;
 constexpr uint32_t kMaxExpressionLength = 65535;
 
-std::array<uint32_t, 256> make_crc_table() {
-  std::array<uint32_t, 256> table{};
+// The byte-wise CRC-32 table and the seven derived from it that let the sum take eight bytes a
+// step (slicing by eight): row k gives a byte's effect k bytes further on.
+using tCrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+tCrcTables make_crc_tables() {
+  tCrcTables tables{};
   for (uint32_t value = 0; value < 256; ++value) {
     uint32_t crc = value;
     for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    table[value] = crc;
+    tables[0][value] = crc;
   }
-  return table;
+  for (uint32_t value = 0; value < 256; ++value) {
+    for (std::size_t row = 1; row < tables.size(); ++row) {
+      const uint32_t before = tables[row - 1][value];
+      tables[row][value] = (before >> 8) ^ tables[0][before & 0xFF];
+    }
+  }
+  return tables;
 }
 
 void put16(std::string& out, uint16_t value) {
@@ -158,9 +168,17 @@ bool parse_tag(tReader& reader, tXbTagImage& tag) {
 }  // namespace
 
 uint32_t xb_crc32(std::string_view bytes, uint32_t crc) {
-  static const std::array<uint32_t, 256> table = make_crc_table();
+  static const tCrcTables tables = make_crc_tables();
+  const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+  std::size_t left = bytes.size();
   crc = ~crc;
-  for (const char byte : bytes) crc = table[(crc ^ static_cast<uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
+  for (; left >= 8; left -= 8, at += 8) {
+    const uint32_t low =
+        crc ^ (uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24);
+    crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^
+          tables[4][low >> 24] ^ tables[3][at[4]] ^ tables[2][at[5]] ^ tables[1][at[6]] ^ tables[0][at[7]];
+  }
+  for (; left > 0; --left, ++at) crc = tables[0][(crc ^ *at) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 

@@ -31,15 +31,17 @@ bool same_name(std::string_view a, std::string_view b) {
 
 // A field name as the table's name map keys it: without trailing blanks, letters folded as
 // same_name compares them.
-std::string field_key(std::string_view name) {
+std::string_view without_trailing_blanks(std::string_view name) {
   while (!name.empty() && name.back() == ' ') {
     name.remove_suffix(1);
   }
-  std::string key(name);
-  for (char& ch : key) {
-    ch = static_cast<char>(::tolower(static_cast<unsigned char>(ch)));
-  }
-  return key;
+  return name;
+}
+
+// Field names are ASCII: A to Z taken as a to z, every other byte as it is.
+unsigned char folded(char ch) {
+  const auto byte = static_cast<unsigned char>(ch);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
 }
 
 // What identifies a file's content on disk: device, inode, size and modification time.
@@ -141,7 +143,7 @@ void tXbTable::BuildFields() {
   for (std::size_t index = 0; index < layout.size(); ++index) {
     fields_.push_back(std::make_unique<tXbField>(*this, static_cast<int32_t>(index), layout[index]));
     // The first of two fields of one name is the one found.
-    fieldNumbers_.emplace(field_key(fields_.back()->Name()), static_cast<int32_t>(index + 1));
+    fieldNumbers_.emplace(fields_.back()->Name(), static_cast<int32_t>(index + 1));
   }
   ResetRecordState();
 }
@@ -429,8 +431,30 @@ int32_t tXbTable::FieldNumber(std::string_view name) const {
   while (!name.empty() && name.front() == ' ') {
     name.remove_prefix(1);
   }
-  const auto found = fieldNumbers_.find(field_key(name));
+  const auto found = fieldNumbers_.find(name);
   return found != fieldNumbers_.end() ? found->second : 0;
+}
+
+std::size_t tXbTable::tFieldNameHash::operator()(std::string_view name) const {
+  std::size_t hash = 14695981039346656037ull;  // FNV-1a over the folded letters
+  for (char ch : without_trailing_blanks(name)) {
+    hash = (hash ^ folded(ch)) * 1099511628211ull;
+  }
+  return hash;
+}
+
+bool tXbTable::tFieldNameEqual::operator()(std::string_view a, std::string_view b) const {
+  a = without_trailing_blanks(a);
+  b = without_trailing_blanks(b);
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t at = 0; at < a.size(); ++at) {
+    if (folded(a[at]) != folded(b[at])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 int32_t tXbTable::ReadMemo(int32_t fieldIndex, const char* image, std::string& text) const {

@@ -236,7 +236,17 @@ class tXbTable {
   std::vector<std::unique_ptr<tXbIndexFile>> indexFiles_;
   std::vector<std::string> indexStamps_;  // per index file: what the file on disk was when last seen
   std::vector<std::unique_ptr<tXbField>> fields_;
-  std::unordered_map<std::string, int32_t> fieldNumbers_;  // folded name (field_key) -> number
+  // Field names compared the way FieldNumber takes them: letters case aside, trailing blanks
+  // ignored. Transparent, so that a look-up by a caller's text folds nothing into a new string.
+  struct tFieldNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct tFieldNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  std::unordered_map<std::string, int32_t, tFieldNameHash, tFieldNameEqual> fieldNumbers_;  // name -> number
   tXbTableLock lock_;
 
   std::vector<char> buffer_;                     // the current record as it is now

@@ -301,6 +301,59 @@ TEST_F(FileTest, OpenCreateAndRawAccess) {
   EXPECT_FALSE(unnamed.Move("x"));
 }
 
+// A file opened only for reading hands out its bytes in order however the reads and seeks are
+// cut: a few bytes at a time across the blocks it reads ahead, seeks from the current position
+// (which counts only the bytes handed out), from the start and from the end, reads larger than a
+// block, and reads at and past the end.
+TEST_F(FileTest, ReadsAndSeeksOfAReadOnlyFileSeeTheBytesInOrder) {
+  std::string bytes(40000, '\0');
+  for (std::size_t at = 0; at < bytes.size(); ++at) bytes[at] = static_cast<char>(at * 7 + at / 251);
+  const auto expect_at = [&](tFile& file, std::size_t at, uint32_t count, const char* step) {
+    std::string got(count, '\0');
+    const uint32_t read = file.Read(got.data(), count);
+    const std::size_t available = at < bytes.size() ? bytes.size() - at : 0;
+    ASSERT_EQ(read, std::min<std::size_t>(count, available)) << step;
+    EXPECT_EQ(got.substr(0, read), bytes.substr(at, read)) << step;
+  };
+  tFile file;
+  OpenBytes(file, bytes);
+  std::size_t at = 0;
+  for (uint32_t count : {1u, 2u, 4u, 3u}) {  // typed reads from the start
+    expect_at(file, at, count, "small read");
+    at += count;
+  }
+  EXPECT_EQ(file.Seek(0, tFile::kCurrent), static_cast<int64_t>(at));
+  EXPECT_EQ(file.Seek(100, tFile::kCurrent), static_cast<int64_t>(at + 100));
+  at += 100;
+  expect_at(file, at, 5, "after a seek from the current position");
+  at += 5;
+  EXPECT_EQ(file.Seek(-50, tFile::kCurrent), static_cast<int64_t>(at - 50));
+  at -= 50;
+  expect_at(file, at, 8, "after a seek back");
+  at += 8;
+  // Small reads across the end of a block read ahead.
+  at = tFile::kReadAheadBytes - 3;
+  EXPECT_EQ(file.Seek(static_cast<int64_t>(at), tFile::kBegin), static_cast<int64_t>(at));
+  for (int step = 0; step < 4; ++step, at += 2) expect_at(file, at, 2, "across a block end");
+  expect_at(file, at, tFile::kReadAheadBytes + 10, "a read larger than a block");
+  at += tFile::kReadAheadBytes + 10;
+  EXPECT_EQ(file.GetSize(), static_cast<int64_t>(bytes.size()));
+  expect_at(file, at, 1, "after a large read");
+  EXPECT_EQ(file.Seek(-6, tFile::kEnd), static_cast<int64_t>(bytes.size() - 6));
+  expect_at(file, bytes.size() - 6, 10, "a read past the end");
+  expect_at(file, bytes.size(), 4, "a read at the end");
+  // A reopen reads from the start again.
+  ASSERT_TRUE(file.Open(tFile::kRead | tFile::kShareRead));
+  expect_at(file, 0, 3, "after a reopen");
+  file.Close();
+  // A file opened for writing as well writes where the reads stopped.
+  ASSERT_TRUE(file.Open(tFile::kRead | tFile::kWrite));
+  expect_at(file, 0, 3, "a read before a write");
+  ASSERT_TRUE(file.Write("xyz", 3));
+  file.Close();
+  EXPECT_EQ(read_file(Path("bytes.bin")).substr(0, 7), bytes.substr(0, 3) + "xyz" + bytes.substr(6, 1));
+}
+
 TEST_F(FileTest, MoveAndDelete) {
   temp_.Write("a", "1");
   temp_.Write("b", "2");

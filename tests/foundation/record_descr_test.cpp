@@ -122,6 +122,57 @@ TEST_F(RecordDescrTest, BytesThatAreNotUtf8ReadAsCodePage437) {
   EXPECT_STREQ(text.Str(), "Müller    ");  // 0x81 is ü in code page 437 too
 }
 
+// The trimmed read gives the whole read without its trailing blanks and tabs, whatever path the
+// text takes: plain UTF-8, bytes of an older program read as code page 437, a memo, a number
+// right-aligned in its width, a table in code page 850, and the bytes as stored with the
+// conversion off.
+TEST_F(RecordDescrTest, TheTrimmedReadIsTheWholeReadWithoutItsPadding) {
+  struct tCase {
+    const char* stored;  // written with the conversion off, as the bytes of the file
+    int32_t field;
+    const char* trimmed;  // read back with the conversion on
+  };
+  const tCase cases[] = {
+      {"Anna", 1, "Anna"},
+      {"", 1, ""},
+      {"a\t", 1, "a"},
+      {" lead", 1, " lead"},
+      {"Zo\xc3\xab", 1, "Zoë"},
+      {"M\x81ller", 1, "Müller"},
+      {"a note\t ", 4, "a note"},
+      {"7", 2, "     7"},
+  };
+  tRef<tTableDescr> table(MakePeople({{"x", 1, 1, ""}}));
+  tRef<tDescriptor> item(table->GetItem(table->First()));
+  auto* record = static_cast<tRecordDescr*>(item.Get());
+  for (const tCase& entry : cases) {
+    set_oem_conversion(false);
+    ASSERT_TRUE(record->PutField(entry.stored, entry.field)) << entry.stored;
+    for (const bool conversion : {true, false}) {
+      set_oem_conversion(conversion);
+      tString whole;
+      tString trimmed;
+      ASSERT_TRUE(record->GetField(whole, entry.field)) << entry.stored;
+      ASSERT_TRUE(record->GetFieldTrimmedRight(trimmed, entry.field)) << entry.stored;
+      EXPECT_EQ(std::string(trimmed.Str()), std::string(tString(whole.TrimRight()).Str())) << entry.stored;
+      if (conversion) {
+        EXPECT_STREQ(trimmed.Str(), entry.trimmed) << entry.stored;
+      }
+    }
+  }
+  set_oem_conversion(true);
+  ASSERT_TRUE(table->Close());
+  DeclareCodePage(Path("PEOPLE.DBF"), 850);
+  tTableDescr declared(Path("people").c_str(), true, true);
+  tRef<tDescriptor> row(declared.GetItem(declared.First()));
+  ASSERT_TRUE(row->PutField("Müller", 1));
+  tString trimmed;
+  ASSERT_TRUE(static_cast<tRecordDescr*>(row.Get())->GetFieldTrimmedRight(trimmed, 1));
+  EXPECT_STREQ(trimmed.Str(), "Müller");
+  EXPECT_FALSE(static_cast<tRecordDescr*>(row.Get())->GetFieldTrimmedRight(trimmed, 9));
+  last_error().Take();
+}
+
 TEST_F(RecordDescrTest, InterleavedRecordsReadTheirOwnValues) {
   tRef<tTableDescr> table(MakePeople({{"Anna", 1, 1, "first"}, {"Bert", 2, 1, "second"}}));
   tRef<tDescriptor> one(table->GetItem(1));

@@ -2,8 +2,10 @@
 
 #include "foundation/table_descr.h"
 
+#include <filesystem>
 #include <functional>
 
+#include "platform/os/path.h"
 #include "tests/foundation/table_test_fixture.h"
 
 namespace {
@@ -112,6 +114,38 @@ TEST_F(TableDescrTest, OpensWithoutTheProductionIndexWhenItIsMissing) {
   ASSERT_TRUE(table.IsOpen());
   EXPECT_EQ(table.Count(), 4);
   EXPECT_FALSE(table.SelectTag("NAME"));
+}
+
+// A table's files are named in capitals and its folders keep their spelling, so that finding
+// its files lists no folder above the table's own: a table six folders deep is opened, named and
+// checked with as many listings as one a folder deep.
+TEST_F(TableDescrTest, FindingATablesFilesListsNoFolderAboveItsOwn) {
+  const auto listings_to_use = [&](const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    const std::string name = folder + "/people";
+    {
+      tRef<tFieldsDescr> fields(PeopleFields());
+      tRef<tIndexesDescr> tags(PeopleTags());
+      tRef<tTableDescr> made(new tTableDescr(name.c_str(), fields.Get(), tags.Get()));
+      EXPECT_TRUE(made->IsOpen());
+      AddPerson(*made.Get(), {"Anna", 10, 1, "notes"});
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "/PEOPLE.DBF"));
+    const uint64_t before = folder_listings_made();
+    tTableDescr table(name.c_str(), true, true);
+    EXPECT_TRUE(table.IsOpen());
+    EXPECT_EQ(std::string(table.DbfName().Str()), folder + "/PEOPLE.DBF");
+    tStringList files;
+    EXPECT_TRUE(table.GetFileNames(files, false));
+    EXPECT_TRUE(table.VerifyFiles());
+    EXPECT_TRUE(table.Close());
+    EXPECT_TRUE(table.Open(true));
+    EXPECT_EQ(table.Count(), 1);
+    return folder_listings_made() - before;
+  };
+  const uint64_t shallow = listings_to_use(Path("Models"));
+  const uint64_t deep = listings_to_use(Path("Models/Mixed Case/one/Two/three/Four"));
+  EXPECT_EQ(deep, shallow);
 }
 
 TEST_F(TableDescrTest, DataPersistsAcrossCloseAndReopen) {

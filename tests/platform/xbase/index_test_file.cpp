@@ -279,3 +279,34 @@ TEST(XbIndexPersist, FuzzCorpusRegressions) {
 }
 
 }  // namespace
+
+// The index files' checksum is the standard CRC-32 (the one zip files carry), whatever the
+// length and alignment of the bytes and however a sum is carried on across pieces.
+TEST(XbIndexChecksum, IsTheStandardSumForEveryLengthAndPieceSplit) {
+  EXPECT_EQ(xb_crc32(""), 0u);
+  EXPECT_EQ(xb_crc32("123456789"), 0xCBF43926u);
+  EXPECT_EQ(xb_crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+  const auto bitwise = [](std::string_view bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+      crc ^= static_cast<uint8_t>(byte);
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+  };
+  std::string bytes;
+  uint32_t seed = 12345;
+  for (int count = 0; count < 70; ++count) {
+    seed = seed * 1103515245u + 12345u;
+    bytes.push_back(static_cast<char>(seed >> 16));
+  }
+  for (std::size_t start = 0; start < 8; ++start) {
+    for (std::size_t length = 0; start + length <= bytes.size(); ++length) {
+      const std::string_view piece = std::string_view(bytes).substr(start, length);
+      ASSERT_EQ(xb_crc32(piece), bitwise(piece)) << "start " << start << ", length " << length;
+      const std::size_t split = length / 3;
+      EXPECT_EQ(xb_crc32(piece.substr(split), xb_crc32(piece.substr(0, split))), bitwise(piece))
+          << "start " << start << ", length " << length;
+    }
+  }
+}
