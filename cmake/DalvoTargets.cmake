@@ -155,10 +155,16 @@ function(dalvo_test_paths target)
 endfunction()
 
 # dalvo_test_tree_pane(<target>)
-# Gives the target tests/support/tree_pane_maker.cpp, which installs the shell's model tree pane
-# before the tests run as the program's start-up does, so that the diagram windows the target
-# makes have their pane, and links the pane's library.
+# Gives the target the object of tests/support/tree_pane_maker.cpp (compiled once for every target
+# that asks), which installs the shell's model tree pane before the tests run as the program's
+# start-up does, so that the diagram windows the target makes have their pane, and links the
+# pane's library.
 function(dalvo_test_tree_pane target)
-  target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/tree_pane_maker.cpp")
+  if(NOT TARGET dalvo_test_tree_pane)
+    add_library(dalvo_test_tree_pane OBJECT "${PROJECT_SOURCE_DIR}/tests/support/tree_pane_maker.cpp")
+    target_link_libraries(dalvo_test_tree_pane PRIVATE dalvo_app_tree)
+    dalvo_warnings(dalvo_test_tree_pane)
+  endif()
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:dalvo_test_tree_pane>)
   target_link_libraries(${target} PRIVATE dalvo_app_tree)
 endfunction()

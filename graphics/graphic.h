@@ -3,6 +3,7 @@
 // answer their bounds and hit tests and draw themselves through a painter in their own style.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "foundation/class_x.h"
 #include "gui/geometry.h"
@@ -76,3 +77,11 @@ class tGraphic : public tClassX {
  private:
   tPicture* parent_ = nullptr;  // not counted
 };
+
+// The graphic as the final class T, or null: the class id says it, without the run-time type
+// search a cast costs over the many children of a large diagram's boxes.
+template <class T>
+T* graphic_as(tGraphic* graphic) {
+  static_assert(std::is_final_v<T>, "only a final class is told by its id alone");
+  return graphic != nullptr && graphic->ClassId() == T::kClassId ? static_cast<T*>(graphic) : nullptr;
+}

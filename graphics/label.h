@@ -10,7 +10,7 @@
 // Owner: its picture (a text, or a diagram element's picture). Invariant: the offset of the state
 // carries the alignment: Align sets it from the codes and the measured size. The tag word has
 // kLabelTag set, so that FitLabels finds the label again.
-class tLabel : public tGraphic {
+class tLabel final : public tGraphic {
  public:
   static constexpr int32_t kClassId = 1050013;
   // Device pixels of height below which the text is drawn as a line (and measured as at full

@@ -14,7 +14,7 @@ class tFont;
 // Owner: its diagram element. Invariants: the children are tLabel lines; area_ is never null
 // (an explicit area, or the natural area of the text); lines end at "\n", a "\r" before it is not
 // shown. The tag word has kTextTag set. Texts are UTF-8: cutting never splits a character.
-class tText : public tPicture {
+class tText final : public tPicture {
  public:
   static constexpr int32_t kClassId = 1050014;
   static constexpr int32_t kMaxWrappedLines = 2000;  // an area of height 0 with wrap on

@@ -53,6 +53,8 @@ int stock_solid_brush(COLORREF colour) {
 
 void tBrush::CreateHandle() {
   if (handle_ != nullptr) return;
+  handleKind_ = kind_;
+  handleColour_ = colour_;
   int stockIndex = -1;
   stock_ = false;
   switch (kind_) {
@@ -96,6 +98,18 @@ void tBrush::DeleteHandle() {
   if (handle_ == nullptr) return;
   if (!stock_) DeleteObject(handle_);
   handle_ = nullptr;
+}
+
+bool tBrush::TakeHandleOf(tBrush& other) {
+  if (handle_ != nullptr || other.handle_ == nullptr || &other == this) return false;
+  if (kind_ == kPattern || other.handleKind_ != kind_ || other.handleColour_ != colour_) return false;
+  handle_ = other.handle_;
+  stock_ = other.stock_;
+  handleKind_ = kind_;
+  handleColour_ = colour_;
+  other.handle_ = nullptr;
+  other.stock_ = false;
+  return true;
 }
 
 bool tBrush::Write(tFile& file) const {

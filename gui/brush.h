@@ -51,6 +51,10 @@ class tBrush : public tClassX {
   // colour. An unknown kind gives no handle.
   void CreateHandle();
   void DeleteHandle();
+  // Takes over the other brush's handle when this brush has none and the handle was made for
+  // this brush's kind and colour (never a pattern brush's); the other brush is left without
+  // one. False, and nothing changes, otherwise.
+  bool TakeHandleOf(tBrush& other);
 
   HBRUSH GetHandle() const { return handle_; }
   bool IsStock() const { return stock_; }
@@ -67,6 +71,9 @@ class tBrush : public tClassX {
   tBitMap* pattern_ = nullptr;
   HBRUSH handle_ = nullptr;
   bool stock_ = false;
+  // The kind and colour handle_ was made for (SetColor may change the colour after).
+  uint32_t handleKind_ = kSolid;
+  COLORREF handleColour_ = 0;
 };
 
 // The two program-wide brushes: distinct objects, both solid in the window colour, made on first

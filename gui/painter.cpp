@@ -67,6 +67,7 @@ tPainter::~tPainter() {
   if (originalBrush_ != nullptr) SelectObject(dc_, originalBrush_);
   if (originalPen_ != nullptr) SelectObject(dc_, originalPen_);
   if (originalFont_ != nullptr) SelectObject(dc_, originalFont_);
+  DropAside();
   if (current_.GetPen() != nullptr) current_.GetPen()->DeleteHandle();
   if (current_.GetBrush() != nullptr) current_.GetBrush()->DeleteHandle();
   if (current_.GetFont() != nullptr) current_.GetFont()->DeleteHandle();
@@ -127,9 +128,12 @@ void tPainter::SetPen(tPen* pen) {
   if (wanted == old) return;
   // Boxes and labels mostly bring pens equal to the one selected: that GDI pen stays selected.
   if (old == nullptr || !wanted->TakeHandleOf(*old)) {
+    // A box's outline, marks and text rows take turns: a pen finds the GDI pen an equal one had.
+    for (tPen* kept : pensAside_)
+      if (kept != nullptr && wanted->TakeHandleOf(*kept)) break;
     wanted->CreateHandle();
     SelectObject(dc_, wanted->GetHandle());
-    if (old != nullptr) old->DeleteHandle();
+    if (old != nullptr) PutAside(*old);
   }
   current_.SetPen(wanted);
   SetTextColor(dc_, wanted->GetColor());
@@ -139,10 +143,59 @@ void tPainter::SetBrush(tBrush* brush) {
   tBrush* wanted = brush != nullptr ? brush : default_fill_brush();
   tBrush* old = current_.GetBrush();
   if (wanted == old) return;
-  wanted->CreateHandle();
-  SelectObject(dc_, wanted->GetHandle());
-  if (old != nullptr) old->DeleteHandle();
+  if (old == nullptr || !wanted->TakeHandleOf(*old)) {
+    for (tBrush* kept : brushesAside_)
+      if (kept != nullptr && wanted->TakeHandleOf(*kept)) break;
+    wanted->CreateHandle();
+    SelectObject(dc_, wanted->GetHandle());
+    if (old != nullptr) PutAside(*old);
+  }
   current_.SetBrush(wanted);
+}
+
+void tPainter::PutAside(tPen& pen) {
+  if (pen.GetHandle() == nullptr) return;
+  tPen*& slot = pensAside_[nextPenAside_];
+  nextPenAside_ = (nextPenAside_ + 1) % kAside;
+  if (slot == nullptr) {
+    slot = new tPen(pen);
+    slot->AddRef();
+  } else {
+    slot->DeleteHandle();
+    slot->SetWidth(pen.GetWidth());
+    slot->SetStyle(pen.GetStyle());
+    slot->SetColor(pen.GetColor());
+  }
+  // A pen whose description changed since its GDI pen was made cannot pass it on.
+  if (!slot->TakeHandleOf(pen)) pen.DeleteHandle();
+}
+
+void tPainter::PutAside(tBrush& brush) {
+  if (brush.GetHandle() == nullptr) return;
+  tBrush*& slot = brushesAside_[nextBrushAside_];
+  nextBrushAside_ = (nextBrushAside_ + 1) % kAside;
+  if (slot == nullptr) {
+    slot = new tBrush(brush.GetColor(), brush.GetKind());
+    slot->AddRef();
+  } else {
+    slot->Init(brush.GetColor(), brush.GetKind());
+  }
+  if (!slot->TakeHandleOf(brush)) brush.DeleteHandle();
+}
+
+void tPainter::DropAside() {
+  for (tPen*& kept : pensAside_) {
+    if (kept == nullptr) continue;
+    kept->DeleteHandle();
+    kept->Release();
+    kept = nullptr;
+  }
+  for (tBrush*& kept : brushesAside_) {
+    if (kept == nullptr) continue;
+    kept->DeleteHandle();
+    kept->Release();
+    kept = nullptr;
+  }
 }
 
 void tPainter::SetFont(tFont* font) {

@@ -31,7 +31,10 @@ class tRectX : public tClassX {
 // Owner: the canvas that made it (tCanvas::GetPainter / ReleasePainter), or the code drawing one
 // owner-drawn item on a device context it was lent. Invariants: current_ names exactly the pen,
 // brush and font selected into the device context (the defaults when nothing else was asked
-// for), and only their handles exist among the objects the painter selected; the clip stack
+// for), and only their handles exist among the objects the painter selected, besides the GDI
+// pens and brushes the painter's own pens and brushes aside keep of the last ones deselected,
+// for a drawing that goes back and forth between a few (a box's outline, fills and text rows);
+// the clip stack
 // holds the intersection of everything pushed, innermost last; clip flag bit 0 is set while a
 // region of the stack is selected.
 class tPainter : public tClassX {
@@ -65,7 +68,9 @@ class tPainter : public tClassX {
   void SelectOriginalObjects();
 
   // Null selects the default. Selecting the current object costs nothing; otherwise the new
-  // object's handle is made and selected and the old one's deleted. The pen sets the text colour.
+  // object's handle is made and selected and the old one's deleted. A pen or brush equal to the
+  // selected one takes its GDI object over; the GDI objects of the last few deselected are kept
+  // aside, so that one equal to them selected again makes none. The pen sets the text colour.
   void SetPen(tPen* pen);
   void SetBrush(tBrush* brush);
   void SetFont(tFont* font);
@@ -127,6 +132,10 @@ class tPainter : public tClassX {
   void DrawImage(tLocation point, HIMAGELIST imageList, int32_t index);
 
  private:
+  // The deselected pen's or brush's GDI object goes aside in place of the oldest kept there.
+  void PutAside(tPen& pen);
+  void PutAside(tBrush& brush);
+  void DropAside();
   // Draws one wide dashed or dotted horizontal or vertical line as parallel one-pixel strokes.
   void DrawWideStraightLine(tLocation start, tLocation end, int32_t thicknessX, int32_t thicknessY);
 
@@ -135,7 +144,14 @@ class tPainter : public tClassX {
   tGState current_;
   tGState saved_;
   tBrush* background_ = nullptr;  // counted
-  uint16_t flags_ = 0;            // bit 0: a clip region of the stack is selected
+  // The painter's own pens and brushes (counted, never selected, never shared) that keep the
+  // GDI objects of those deselected last; the next slot to take one.
+  static constexpr int32_t kAside = 4;
+  tPen* pensAside_[kAside] = {};
+  tBrush* brushesAside_[kAside] = {};
+  int32_t nextPenAside_ = 0;
+  int32_t nextBrushAside_ = 0;
+  uint16_t flags_ = 0;  // bit 0: a clip region of the stack is selected
   int32_t drawMode_ = 0;
   HDC dc_ = nullptr;
   HGDIOBJ originalPen_ = nullptr;  // what the device context held before the defaults

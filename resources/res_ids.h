@@ -671,6 +671,11 @@ inline constexpr uint32_t IDS_NO_SUPPORT_MAIL = 38602;
 // A model's working copy kept by an abnormal end, offered back when the model opens.
 inline constexpr uint32_t IDS_RESCUED_WORK_QUESTION = 38696;
 inline constexpr uint32_t IDS_RESCUED_WORK_NOT_RESTORED = 38697;
+// The index constructor: its two confirmations and the keys it refuses.
+inline constexpr uint32_t IDS_INDEX_CLEAR_PRIMARY = 30401;     // "Clearing the 'Primary' flag ..."
+inline constexpr uint32_t IDS_INDEX_CLEAR_FOREIGN = 30402;     // "Clearing the 'Foreign' flag ..."
+inline constexpr uint32_t IDS_INDEX_KEY_TOO_LONG = 38770;      // "The index key is %d characters long ..."
+inline constexpr uint32_t IDS_INDEX_KEY_NOT_READABLE = 38771;  // "The index key %s cannot be read back ..."
 // The model tree pane: labels, context menus, deletion questions and refusals, drops.
 inline constexpr uint32_t IDS_TREE_DICTIONARY = 32480;          // "Dictionary"
 inline constexpr uint32_t IDS_TREE_DIAGRAM = 32481;             // "Diagram"

@@ -766,9 +766,15 @@ void tErdCad::RebuildPictures(tCadView* view, tPainter* painter) {
     tCollIterOf<tVertex> vertices(graph_.GetVertices());
     while (tVertex* vertex = vertices.Next()) {
       auto* box = dynamic_cast<tErdObj*>(vertex->GetObject());
-      if (box != nullptr && is_big_box_kind(box->GetKind())) box->BuildPicture(*used);
+      if (box != nullptr && is_big_box_kind(box->GetKind())) {
+        box->BuildPicture(*used);
+        ++pictureBuilds_;
+      }
     }
-    if (modelBox_ != nullptr) modelBox_->BuildPicture(*used);
+    if (modelBox_ != nullptr) {
+      modelBox_->BuildPicture(*used);
+      ++pictureBuilds_;
+    }
   }
   if (own != nullptr) view->ReleaseDiagramPainter(own);
   tCollIterOf<tEdge> edges(graph_.GetEdges());

@@ -128,6 +128,9 @@ class tErdCad : public tCadBase {
   // Walks over every member of the root picture made by the lookups and the layered inserts
   // since the program started (each one visits the diagram once); for tests of their cost.
   static int64_t RootWalks() { return rootWalks_; }
+  // Box pictures built by RebuildPictures since the program started; for tests of how often a
+  // zoom or a fit rebuilds them.
+  static int64_t PictureBuilds() { return pictureBuilds_; }
   void PaintRect(tCadView* view, tPainter& painter, const tRect& clip) override;
   // A hidden relationship line or sub-category symbol is not selected.
   void SelectObject(tCadObj* object, bool mark, bool clear) override;
@@ -342,4 +345,5 @@ class tErdCad : public tCadBase {
   std::unordered_multimap<int32_t, tErdObj*> byKey_;  // the root holds each
   tErdObj* laidOut_ = nullptr;  // the box PlaceNewBox laid out and is adding, not counted
   static inline int64_t rootWalks_ = 0;
+  static inline int64_t pictureBuilds_ = 0;
 };

@@ -200,9 +200,11 @@ class tErdView : public tDalvoMDIView, public tDisplaySettingsWindow {
   tArea PageGridStep();
 
  private:
-  // The steps every zoom change ends with: pictures rebuilt, lines straightened, the navigator
-  // repainted and the zoom box told.
-  void AfterZoom(bool straighten);
+  // The steps every zoom change ends with: pictures rebuilt (unless they were built for this
+  // scale already), lines straightened, the navigator repainted and the zoom box told.
+  void AfterZoom(bool straighten, bool rebuild = true);
+  // ZoomCenter's steps; without rebuild where the pictures were just built for the scale.
+  void CenterOnDiagram(bool rebuild);
   bool TreeHasFocus();
   // The print commands' shared steps: the print dialog's copies and the used area (false, with
   // the warning for an empty diagram, when nothing is to print); the pictures rebuilt for the

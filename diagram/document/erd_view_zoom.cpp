@@ -45,10 +45,10 @@ bool tErdView::TreeHasFocus() {
   return tree != nullptr && tree->HasFocus();
 }
 
-void tErdView::AfterZoom(bool straighten) {
+void tErdView::AfterZoom(bool straighten, bool rebuild) {
   tErd* document = GetErd();
   if (document != nullptr && canvas_ != nullptr) {
-    RebuildPicturesAt(nullptr);
+    if (rebuild) RebuildPicturesAt(nullptr);
     if (straighten) document->RestraightenLines();
   }
   UpdateNavigator();
@@ -113,9 +113,13 @@ void tErdView::ZoomOut() {
 }
 
 void tErdView::ZoomCenter() {
+  CenterOnDiagram(true);
+}
+
+void tErdView::CenterOnDiagram(bool rebuild) {
   if (TreeHasFocus() || navigatorView_ == nullptr) return;
   navigatorView_->GetScroller()->CenterOnDiagram();
-  AfterZoom(false);
+  AfterZoom(false, rebuild);
 }
 
 void tErdView::FitToWindow() {
@@ -157,7 +161,9 @@ void tErdView::FitToWindow() {
       return {smallest.xNumerator, smallest.xDenominator};
     return {static_cast<int32_t>(numerator), static_cast<int32_t>(denominator)};
   };
-  // 4. Text sizes change with the zoom, so the fit is taken again after each rebuild.
+  // 4. Text sizes change with the zoom, so the fit is taken again after each rebuild. Centring
+  // moves the view only: pictures this fit built for the scale serve it as they are.
+  bool builtForScale = false;
   for (int32_t round = 0; round < kFitRounds; ++round) {
     const tRect t = target();
     if (t.width == 0 || t.height == 0) break;
@@ -169,7 +175,7 @@ void tErdView::FitToWindow() {
     const int32_t dy = window.height - t.height * numerator / denominator;
     if (static_cast<int64_t>(dx) * dy >= 0 &&
         ((dx >= 0 && dx <= kFitSlack) || (dy >= 0 && dy <= kFitSlack))) {
-      if (usedArea) ZoomCenter();
+      if (usedArea) CenterOnDiagram(!builtForScale);
       break;
     }
     const std::pair<int32_t, int32_t> scale =
@@ -183,6 +189,7 @@ void tErdView::FitToWindow() {
     perspective_->MoveTo(
         {again.x - (visible.width - again.width) / 2, again.y - (visible.height - again.height) / 2});
     RebuildPicturesAt(nullptr);
+    builtForScale = true;
     if (atBound) break;  // held at a zoom bound: another round changes nothing
   }
   // 5.

@@ -486,9 +486,9 @@ void tErdEntity::BuildPicture(tPainter& painter) {
   tLabel* title = nullptr;
   for (int32_t index = 1; index <= children->Count(); ++index) {
     tGraphic* child = child_at(children, index);
-    if (auto* label = dynamic_cast<tLabel*>(child))
+    if (auto* label = graphic_as<tLabel>(child))
       label->MeasureWith(painter);
-    else if (auto* text = dynamic_cast<tText*>(child))  // never a label as well
+    else if (auto* text = graphic_as<tText>(child))  // never a label as well
       text->FitLabels(painter);
     if ((child->flags & kTitleTag) != 0) title = static_cast<tLabel*>(child);
     if ((child->flags & ~(tGraphic::kLabelTag | tGraphic::kTextTag)) == 0) {

@@ -125,6 +125,47 @@ TEST_F(LargeDiagramTest, OptionsAndZoomsPaintTheNavigatorAFewTimesNotOncePerLine
   EXPECT_GT(dark, 2000) << "box outlines and lines in view";
 }
 
+// A zoom step and a fit build each box's picture once: a fit that finds its scale in one round
+// centres the diagram with the pictures it built for that scale, and a fit of a window already
+// fitted builds them once for its centring.
+TEST_F(LargeDiagramTest, AZoomOrAFitBuildsEachBoxPictureOnce) {
+  Fill(*document_);
+  tErdView* window = Open();
+  SetFocus(window->GetCanvas()->GetHandle());  // the zoom keys belong to the tree while it has the focus
+  window->SetZoom(100);
+  pump();
+  struct tCase {
+    const char* name;
+    void (*act)(tErdView&);
+    bool fitted;
+  };
+  const tCase cases[] = {
+      {"a zoom step out", [](tErdView& shown) { shown.ZoomOut(); }, false},
+      {"a fit from 95 %", [](tErdView& shown) { shown.FitToWindow(); }, true},
+      {"a fit of the fitted window", [](tErdView& shown) { shown.FitToWindow(); }, true},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZoomLevel before = window->GetPerspective()->GetScale();
+    const int64_t builds = tErdCad::PictureBuilds();
+    c.act(*window);
+    pump();
+    EXPECT_EQ(tErdCad::PictureBuilds() - builds, kBoxes);
+    if (!c.fitted) {
+      EXPECT_NE(window->GetPerspective()->GetScale().xNumerator, before.xNumerator);
+      continue;
+    }
+    // Fitted: the used area fits the window, filling it on one axis.
+    tRect used;
+    ASSERT_TRUE(document_->GetUsedArea(used));
+    const tRect visible = window->GetPerspective()->GetShownRect();
+    EXPECT_LE(used.width, visible.width);
+    EXPECT_LE(used.height, visible.height);
+    EXPECT_TRUE(visible.width - used.width <= visible.width / 10 ||
+                visible.height - used.height <= visible.height / 10);
+  }
+}
+
 TEST_F(LargeDiagramTest, PlacingWritingAndReadingFindPlacesAndEndsWithoutWalkingPerObject) {
   tRef<tLinedDocument> source(new tLinedDocument(nullptr, "DIAG900"));
   const int64_t beforeFill = tErdCad::RootWalks();

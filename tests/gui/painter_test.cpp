@@ -229,6 +229,96 @@ TEST_F(PainterTest, AnEqualPenTakesOverTheSelectedGdiPen) {
   EXPECT_EQ(blue->GetHandle(), nullptr);
 }
 
+// A box's outline and its text rows take turns, box after box, each box with a text pen of its
+// own in the same colour: the two GDI pens are made once (handles are never reused), each line
+// comes out in its pen's colour, a pen changed while it was not selected gets a GDI pen of its
+// new description, and the painter's end deletes the GDI pens it kept.
+TEST_F(PainterTest, PensTakingTurnsMakeTheirGdiPensOnce) {
+  const COLORREF green = RGB(0, 160, 0);
+  tSurface surface(20, 30);
+  std::vector<HPEN> made;
+  {
+    tPainter painter(surface.dc());
+    tRef<tPen> outline(new tPen(kBlue, PS_SOLID, 0));
+    painter.SetPen(outline.Get());
+    const HPEN outlineHandle = outline->GetHandle();
+    ASSERT_NE(outlineHandle, nullptr);
+    HPEN textHandle = nullptr;
+    tRef<tPen> last;
+    for (int32_t box = 0; box < 3; ++box) {
+      SCOPED_TRACE(box);
+      const int32_t y = 2 + box * 6;
+      tRef<tPen> text(new tPen(kRed, PS_SOLID, 0));
+      painter.SetPen(text.Get());
+      if (box == 0) textHandle = text->GetHandle();
+      ASSERT_NE(textHandle, nullptr);
+      EXPECT_EQ(text->GetHandle(), textHandle);
+      EXPECT_EQ(GetCurrentObject(surface.dc(), OBJ_PEN), textHandle);
+      EXPECT_EQ(GetTextColor(surface.dc()), kRed);
+      painter.DrawLine({2, y}, {18, y});
+      EXPECT_EQ(surface.At(10, y), kRed);
+      painter.SetPen(outline.Get());
+      EXPECT_EQ(outline->GetHandle(), outlineHandle);
+      EXPECT_EQ(GetCurrentObject(surface.dc(), OBJ_PEN), outlineHandle);
+      EXPECT_EQ(text->GetHandle(), nullptr) << "a pen not selected holds no GDI pen";
+      EXPECT_EQ(GetTextColor(surface.dc()), kBlue);
+      painter.DrawLine({2, y + 2}, {18, y + 2});
+      EXPECT_EQ(surface.At(10, y + 2), kBlue);
+      last = text;
+    }
+    // The last text pen turns green while the outline is selected: it does not draw red.
+    last->SetColor(green);
+    painter.SetPen(last.Get());
+    EXPECT_NE(last->GetHandle(), textHandle);
+    painter.DrawLine({2, 26}, {18, 26});
+    EXPECT_EQ(surface.At(10, 26), green);
+    made = {outlineHandle, textHandle, last->GetHandle()};
+  }
+  for (HPEN handle : made) {
+    LOGPEN description{};
+    EXPECT_EQ(GetObjectA(handle, sizeof description, &description), 0) << "the painter's end deletes it";
+  }
+}
+
+// Brushes taking turns keep their GDI brushes in the same way; a pattern brush never passes its
+// own on, and a brush whose colour changed fills in the new colour.
+TEST_F(PainterTest, BrushesTakingTurnsMakeTheirGdiBrushesOnce) {
+  tSurface surface(30, 10);
+  tPainter painter(surface.dc());
+  tRef<tPen> none(new tPen(0, PS_NULL, 0));
+  painter.SetPen(none.Get());
+  tRef<tBrush> body(new tBrush(kBlue, tBrush::kSolid));
+  painter.SetBrush(body.Get());
+  const HBRUSH bodyHandle = body->GetHandle();
+  HBRUSH fillHandle = nullptr;
+  tRef<tBrush> last;
+  for (int32_t box = 0; box < 3; ++box) {
+    SCOPED_TRACE(box);
+    tRef<tBrush> fill(new tBrush(kRed, tBrush::kSolid));
+    painter.SetBrush(fill.Get());
+    if (box == 0) fillHandle = fill->GetHandle();
+    EXPECT_EQ(fill->GetHandle(), fillHandle);
+    painter.FillRect({box * 10, 0, 10, 5});
+    EXPECT_EQ(surface.At(box * 10 + 5, 2), kRed);
+    painter.SetBrush(body.Get());
+    EXPECT_EQ(body->GetHandle(), bodyHandle);
+    EXPECT_EQ(fill->GetHandle(), nullptr);
+    painter.FillRect({box * 10, 5, 10, 5});
+    EXPECT_EQ(surface.At(box * 10 + 5, 7), kBlue);
+    last = fill;
+  }
+  last->SetColor(kBlack);
+  painter.SetBrush(last.Get());
+  EXPECT_NE(last->GetHandle(), fillHandle);
+  painter.FillRect({0, 0, 10, 5});
+  EXPECT_EQ(surface.At(5, 2), kBlack);
+  tRef<tBrush> pattern(new tBrush(kRed, tBrush::kPattern));
+  pattern->CreateHandle();
+  tRef<tBrush> other(new tBrush(kRed, tBrush::kPattern));
+  EXPECT_FALSE(other->TakeHandleOf(*pattern));
+  pattern->DeleteHandle();
+}
+
 TEST_F(PainterTest, PainterEndSelectsBackWhatTheContextHeld) {
   tSurface surface(10, 10);
   HGDIOBJ pen = GetCurrentObject(surface.dc(), OBJ_PEN);
