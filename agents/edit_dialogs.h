@@ -88,9 +88,9 @@ class tCodeDialogs {
 };
 
 // "Copy Fields": fields of other entities copied into the entity; true when it copied any.
-class tCopyFieldDialog {
+class tCopyFieldsPrompt {
  public:
-  virtual ~tCopyFieldDialog() = default;
+  virtual ~tCopyFieldsPrompt() = default;
   virtual bool Run(tDataModel* model, int32_t entityId) = 0;
 };
 
@@ -109,7 +109,7 @@ struct tEditDialogs {
   tModelSettingsPrompt* modelSettings = nullptr;
   tModelCompare* modelCompare = nullptr;
   tCodeDialogs* codeDialogs = nullptr;
-  tCopyFieldDialog* copyFields = nullptr;
+  tCopyFieldsPrompt* copyFields = nullptr;
   tObjectTypesDialog* objectTypes = nullptr;
 };
 tEditDialogs& edit_dialogs();

@@ -517,7 +517,7 @@ int32_t tModelAgent::EditDataObjectTypes(tErd* diagram, int32_t selection) {
 }
 
 bool tModelAgent::CopyFields(tErd*, tObjKey entityKey) {
-  tCopyFieldDialog* dialog = edit_dialogs().copyFields;
+  tCopyFieldsPrompt* dialog = edit_dialogs().copyFields;
   if (model_ != nullptr && dialog != nullptr && dialog->Run(model_, entityKey.GetNumber())) ApplyChanges();
   return true;
 }

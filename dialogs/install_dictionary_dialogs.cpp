@@ -1,6 +1,7 @@
 #include "dialogs/install_dictionary_dialogs.h"
 
 #include "agents/edit_dialogs.h"
+#include "dialogs/copy_field_dialog.h"
 #include "dialogs/data_objects_types_dialog.h"
 #include "dialogs/import_field_dialog.h"
 #include "dialogs/migration_questions.h"
@@ -16,4 +17,5 @@ void install_dictionary_dialogs() {
   set_alternate_domain_chooser(run_alternate_domain);
   set_alternate_type_chooser(run_alternate_type);
   edit_dialogs().objectTypes = data_objects_types_runner();
+  edit_dialogs().copyFields = &copy_fields_window();
 }

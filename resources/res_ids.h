@@ -50,6 +50,16 @@ inline constexpr uint32_t IDS_META_VALUES = 37353;           // "META_VALUES", D
 inline constexpr uint32_t IDS_META_DEFAULT = 37354;          // "META_DEFAULT", DDL template type of attribute defaults
 inline constexpr uint32_t IDS_KEYWORD_USE_ANYWAY = 32216;    // "'%s' is an %s Key Word.\nUse it anyway ?"
 inline constexpr uint32_t IDS_KEYWORD_STOP_WARNING = 32218;  // "Stop warning about '%s' Key Word ?"
+// Copy Fields and the change of a domain carried into its fields.
+inline constexpr uint32_t IDS_SELECT_FIELDS_TO_COPY = 32217;     // "You must select fields to be copied and target entities"
+inline constexpr uint32_t IDS_FIELD_NOT_COPIED = 38861;          // "Field %s of entity %s could not be copied into entity %s"
+inline constexpr uint32_t IDS_FIELD_KEPT_AFTER_COPY = 38862;     // "Field %s of entity %s was not deleted: ..."
+inline constexpr uint32_t IDS_DOMAIN_INSTANCES = 31514;          // "Instances of the Domain"
+inline constexpr uint32_t IDS_SELECT_DOMAIN_INSTANCES = 31515;   // "Select Instances of the Domain"
+inline constexpr uint32_t IDS_MODIFY_DOMAIN_ATTRIBUTE = 31516;   // "Modify Domain Attribute"
+inline constexpr uint32_t IDS_MODIFY_DOMAIN_TYPE = 31517;        // "Modify Domain Type"
+inline constexpr uint32_t IDS_YES = 30285;                       // "Yes"
+inline constexpr uint32_t IDS_NO = 30286;                        // "No"
 inline constexpr uint32_t IDS_PATHS_EXPLORED = 30814;        // "%d Possibilities have been explored.\n..."
 inline constexpr uint32_t IDS_STOP_PATH_SEARCH = 30825;      // "Stop Path Search ?"
 inline constexpr uint32_t IDS_TEMPLATE_ERROR = 33004;        // "An error has occurred when running Template..."

@@ -63,13 +63,18 @@ tPushButton* tDialogControls::Help(int32_t x, int32_t y, int32_t width, int32_t 
   return button;
 }
 
+tPushButton* tDialogControls::Cancel(int32_t x, int32_t y, int32_t width, int32_t height) {
+  tPushButton* cancel = Push(x, y, width, height, tStr("Cancel"), nullptr);
+  tRef<tDialogButtons> shared(new tDialogButtons());
+  cancel->SetHandler(shared.Get(), make_handler(&tDialogButtons::OnCancel), 0);
+  return cancel;
+}
+
 tPushButton* tDialogControls::OkCancelHelp(int32_t x, int32_t y, int32_t width, int32_t step, tHandler ok,
                                            const tStr& helpText) {
   tPushButton* okButton = Push(x, y, width, 14, tStr("&OK"), ok);
   okButton->SetDefault(true);
-  tPushButton* cancel = Push(x + step, y, width, 14, tStr("Cancel"), nullptr);
-  tRef<tDialogButtons> shared(new tDialogButtons());
-  cancel->SetHandler(shared.Get(), make_handler(&tDialogButtons::OnCancel), 0);
+  Cancel(x + step, y, width, 14);
   Help(x + 2 * step, y, width, 14, helpText);
   return okButton;
 }

@@ -29,6 +29,8 @@ class tDialogControls {
                    int32_t value = 0);
   tRadioButton* Radio(int32_t x, int32_t y, int32_t width, int32_t height, const tStr& text,
                       tHandler handler = nullptr, int32_t value = 0);
+  // A "Cancel" button: it closes the dialog without accepting it.
+  tPushButton* Cancel(int32_t x, int32_t y, int32_t width, int32_t height);
   // The "&Help" button with the dialog library's help handler.
   tPushButton* Help(int32_t x, int32_t y, int32_t width, int32_t height, const tStr& text = tStr("&Help"));
   // The row "&OK" (the default button, bound to ok), "Cancel" (closes the dialog without

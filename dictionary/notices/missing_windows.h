@@ -40,8 +40,8 @@ constexpr bool is_window_built(tWindowKind kind) {
       tWindowKind::kVersionControl,     tWindowKind::kModelCompare,         tWindowKind::kDatabaseSync,
       tWindowKind::kContainerDialog,    tWindowKind::kDataCheckDialog,      tWindowKind::kCopyDataDialog,
       tWindowKind::kSetNamesDialog,     tWindowKind::kIntegrityRulesDialog, tWindowKind::kCustomScriptsDialog,
-      tWindowKind::kCopyFieldsDialog,   tWindowKind::kLogicalViewBrowser,   tWindowKind::kViewSqlWindow,
-      tWindowKind::kDiagramDescription, tWindowKind::kViewSqlRebuild};
+      tWindowKind::kLogicalViewBrowser, tWindowKind::kViewSqlWindow,        tWindowKind::kDiagramDescription,
+      tWindowKind::kViewSqlRebuild};
   for (tWindowKind absent : missing)
     if (absent == kind) return false;
   return true;

@@ -418,7 +418,7 @@ TEST_F(ModelAgentEditTest, DisplayNamesAreCheckedWithinTheirDiagram) {
 
 TEST_F(ModelAgentEditTest, CopyFieldsAppliesChangesOnlyWhenSomethingWasCopied) {
   const int32_t orders = MakeEntity("ORDERS");
-  struct tScriptedCopy : tCopyFieldDialog {
+  struct tScriptedCopy : tCopyFieldsPrompt {
     bool Run(tDataModel*, int32_t entityId) override {
       runs.push_back(entityId);
       return copied;

@@ -327,7 +327,7 @@ TEST_F(TreePaneTest, ContextMenusByKindGreyWhatThisBuildCannotOpen) {
   const std::vector<tCase> cases = {
       {"entity",
        apple,
-       {"&Edit-", "&Copy", "&Delete", "Description...-", "Cop&y Fields...-", "&Physical Data...-"}},
+       {"&Edit-", "&Copy", "&Delete", "Description...-", "Cop&y Fields...", "&Physical Data...-"}},
       {"folder", entities, {"&Edit-", "&Delete-"}},
       {"Diagram root", pane->GetDiagramRoot(), {"&Edit", "&Delete-"}},
   };
@@ -344,6 +344,11 @@ TEST_F(TreePaneTest, ContextMenusByKindGreyWhatThisBuildCannotOpen) {
     }
     EXPECT_EQ(items, test.items);
   }
+  // Copy Fields, offered for an entity, hands it to the agent's dialog.
+  agent->calls.clear();
+  pane->SetContextNode(apple);
+  pane->MenuCopyFields(nullptr, 0);
+  EXPECT_EQ(agent->calls, (std::vector<std::string>{"CopyFields 1:3"}));
 }
 
 TEST_F(TreePaneTest, CopyOfAnEntityOffTheDiagramTakesItAndItsOutgoingRelationships) {
