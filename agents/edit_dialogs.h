@@ -97,6 +97,14 @@ class tCopyFieldsPrompt {
   virtual bool Run(tDataModel* model, int32_t entityId) = 0;
 };
 
+// "User Defined Types": the model's data object types edited, the type given selected first (0:
+// the first one); the dialog's result.
+class tObjectTypesDialog {
+ public:
+  virtual ~tObjectTypesDialog() = default;
+  virtual int32_t Run(tDataModel* model, tErd* diagram, int32_t typeId) = 0;
+};
+
 // The installed dialogs (none: null). Not owned.
 struct tEditDialogs {
   tCreateEntityPrompt* createEntity = nullptr;
@@ -105,5 +113,6 @@ struct tEditDialogs {
   tModelCompare* modelCompare = nullptr;
   tCodeDialogs* codeDialogs = nullptr;
   tCopyFieldsPrompt* copyFields = nullptr;
+  tObjectTypesDialog* objectTypes = nullptr;
 };
 tEditDialogs& edit_dialogs();

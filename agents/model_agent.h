@@ -222,6 +222,7 @@ class tModelAgent : public tErdAgent {
   tDescriptor* CreateLogicalView() override;
   void NewDiagramCommand(tErd* current) override;
   bool CopyFields(tErd* diagram, tObjKey entityKey) override;
+  int32_t EditDataObjectTypes(tErd* diagram, int32_t selection) override;
   bool AskViewName(tWindow* parent, uint32_t titleId, tString& name) override;
   bool AskDisplayName(const tStr& title, const tStr& diagramName, tString& name) override;
   bool CopyEntitiesFromDictionary(tCopyClipboard* buffer) override;

@@ -523,6 +523,11 @@ bool tModelAgent::AskDisplayName(const tStr& title, const tStr& diagramName, tSt
   }
 }
 
+int32_t tModelAgent::EditDataObjectTypes(tErd* diagram, int32_t selection) {
+  tObjectTypesDialog* dialog = edit_dialogs().objectTypes;
+  return model_ != nullptr && dialog != nullptr ? dialog->Run(model_, diagram, selection) : 0;
+}
+
 bool tModelAgent::CopyFields(tErd*, tObjKey entityKey) {
   tCopyFieldsPrompt* dialog = edit_dialogs().copyFields;
   if (model_ != nullptr && dialog != nullptr && dialog->Run(model_, entityKey.GetNumber())) ApplyChanges();

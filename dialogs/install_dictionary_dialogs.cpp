@@ -4,6 +4,7 @@
 #include "agents/pick_dialog_seam.h"
 #include "app/text_windows.h"
 #include "dialogs/copy_field_dialog.h"
+#include "dialogs/data_objects_types_dialog.h"
 #include "dialogs/dictionary_dialog_runners.h"
 #include "dialogs/import_field_dialog.h"
 #include "dialogs/migration_questions.h"
@@ -19,6 +20,7 @@ void install_dictionary_dialogs() {
   set_foreign_index_chooser(run_foreign_index_choice);
   set_alternate_domain_chooser(run_alternate_domain);
   set_alternate_type_chooser(run_alternate_type);
+  edit_dialogs().objectTypes = data_objects_types_runner();
   edit_dialogs().copyFields = &copy_fields_window();
   set_pick_answerer(run_pick_dialog_window);
   set_pick_field_dialog_factory(make_pick_field_dialog);

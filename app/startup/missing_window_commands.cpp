@@ -30,7 +30,6 @@ const std::vector<tFrameCommandWindow>& frame_command_windows() {
       entry(&V::CmdProcedureTemplates, any, K::kTemplateDialog, "&Procedure Templates..."),
       entry(&V::CmdDelphi, any, K::kDataModuleDialog, "D&elphi..."),
       entry(&V::CmdMergeModel, any, K::kModelCompare, "&Merge Model..."),
-      entry(&V::CmdUserDefinedTypes, any, K::kUserTypesDialog, "&User Defined Types..."),
       entry(&V::CmdDbcsAndFreeTables, any, K::kContainerDialog, "D&BCs and Free Tables..."),
       entry(&V::CmdUpdateViewsSql, any, K::kViewSqlRebuild, "Update &Views Sql Statements", "non-SQL models"),
       entry(&V::CmdReverseEngineerVfp, any, K::kContainerDialog, "&Reverse Engineer...", "VFP models"),

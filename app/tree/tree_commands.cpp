@@ -227,12 +227,10 @@ bool is_object_kind(int32_t kind) {
 
 bool tDalvoTreeView::OpenNeedsMissingWindow(int32_t kind) {
   // The entity itself, its members and relationships open the object browser; a logical view its
-  // definition's browser; the user types their editor; the other Dictionary nodes the tabbed
-  // dictionary browser.
+  // definition's browser; the other Dictionary nodes the tabbed dictionary browser.
   if (kind == kEntity || member_code(kind) != 0 || kind == kIncomingRelation || kind == kOutgoingRelation)
     return !is_window_built(tWindowKind::kObjectBrowser);
   if (kind == kView) return !is_window_built(tWindowKind::kLogicalViewBrowser);
-  if (kind == kUserType || kind == kUserTypes) return !is_window_built(tWindowKind::kUserTypesDialog);
   if (dictionary_tab(kind) != nullptr) return !is_window_built(tWindowKind::kDictionaryBrowser);
   return false;
 }
@@ -242,7 +240,6 @@ const std::vector<tMissingCommand>& tDalvoTreeView::MissingCommands() {
   static const std::vector<tMissingCommand> commands = {
       {"&Edit", "tree pane: entities, their members and relationships", K::kObjectBrowser},
       {"&Edit", "tree pane: logical views", K::kLogicalViewBrowser},
-      {"&Edit", "tree pane: user types", K::kUserTypesDialog},
       {"&Edit", "tree pane: the other dictionary objects and folders", K::kDictionaryBrowser},
       {"Description...", "tree pane: entities", K::kObjectBrowser},
       {"&Physical Data...", "tree pane: entities", K::kObjectBrowser},

@@ -24,7 +24,6 @@ enum class tWindowKind : int32_t {
   kCopyDataDialog,        // the choice of the sources Import Data copies between
   kSetNamesDialog,        // the choice of database object names
   kIntegrityRulesDialog,  // the referential-integrity rules of one relationship
-  kUserTypesDialog,       // the editor of the user-defined types
   kCustomScriptsDialog,   // the custom scripts and reports
   kCopyFieldsDialog,      // the choice of the fields Copy Fields copies
   kLogicalViewBrowser,    // the browser of a logical view's definition
@@ -36,13 +35,13 @@ enum class tWindowKind : int32_t {
 // Whether this build has windows of a kind.
 constexpr bool is_window_built(tWindowKind kind) {
   constexpr std::array missing = {
-      tWindowKind::kDictionaryBrowser,   tWindowKind::kObjectBrowser,        tWindowKind::kTemplateDialog,
-      tWindowKind::kScriptDialog,        tWindowKind::kDataModuleDialog,     tWindowKind::kReport,
-      tWindowKind::kVersionControl,      tWindowKind::kModelCompare,         tWindowKind::kDatabaseSync,
-      tWindowKind::kContainerDialog,     tWindowKind::kDataCheckDialog,      tWindowKind::kCopyDataDialog,
-      tWindowKind::kSetNamesDialog,      tWindowKind::kIntegrityRulesDialog, tWindowKind::kUserTypesDialog,
-      tWindowKind::kCustomScriptsDialog, tWindowKind::kLogicalViewBrowser,   tWindowKind::kViewSqlWindow,
-      tWindowKind::kDiagramDescription,  tWindowKind::kViewSqlRebuild};
+      tWindowKind::kDictionaryBrowser,  tWindowKind::kObjectBrowser,        tWindowKind::kTemplateDialog,
+      tWindowKind::kScriptDialog,       tWindowKind::kDataModuleDialog,     tWindowKind::kReport,
+      tWindowKind::kVersionControl,     tWindowKind::kModelCompare,         tWindowKind::kDatabaseSync,
+      tWindowKind::kContainerDialog,    tWindowKind::kDataCheckDialog,      tWindowKind::kCopyDataDialog,
+      tWindowKind::kSetNamesDialog,     tWindowKind::kIntegrityRulesDialog, tWindowKind::kCustomScriptsDialog,
+      tWindowKind::kLogicalViewBrowser, tWindowKind::kViewSqlWindow,        tWindowKind::kDiagramDescription,
+      tWindowKind::kViewSqlRebuild};
   for (tWindowKind absent : missing)
     if (absent == kind) return false;
   return true;

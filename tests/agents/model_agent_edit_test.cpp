@@ -439,6 +439,25 @@ TEST_F(ModelAgentEditTest, CopyFieldsAppliesChangesOnlyWhenSomethingWasCopied) {
   edit_dialogs().copyFields = nullptr;
 }
 
+TEST_F(ModelAgentEditTest, EditDataObjectTypesRunsTheInstalledDialogOnTheModel) {
+  struct tScriptedTypes : tObjectTypesDialog {
+    int32_t Run(tDataModel* runModel, tErd*, int32_t typeId) override {
+      models.push_back(runModel);
+      types.push_back(typeId);
+      return 1;
+    }
+    std::vector<tDataModel*> models;
+    std::vector<int32_t> types;
+  } dialog;
+  EXPECT_EQ(modelAgent->EditDataObjectTypes(nullptr, 7), 0) << "none installed";
+  edit_dialogs().objectTypes = &dialog;
+  EXPECT_EQ(modelAgent->EditDataObjectTypes(nullptr, 7), 1);
+  EXPECT_EQ(modelAgent->EditDataObjectTypes(nullptr, 0), 1);
+  edit_dialogs().objectTypes = nullptr;
+  EXPECT_EQ(dialog.types, (std::vector<int32_t>{7, 0}));
+  EXPECT_EQ(dialog.models, (std::vector<tDataModel*>{modelAgent->GetModel(), modelAgent->GetModel()}));
+}
+
 // ---- The model clipboard: an entity box copied with its place and styles, the relationships its
 // entity is parent of (with the styles of their lines where the diagram shows them) and their
 // sub-category symbols; entities chosen from the dictionary; pastes handed to the model's paste.

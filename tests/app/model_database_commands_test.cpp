@@ -491,12 +491,12 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
   // Data Dictionary, Model Defaults, Version Control, Merge, the Manager, the two reports, Custom
-  // Scripts, Check Data Integrity, Import Data; then the system's own: ORACLE's User Defined
-  // Types, Synchronize and Set Names with the Code menu's seven; VFP's containers, Reverse
-  // Engineer and Synchronize with three Code items; JET (an SQL system) Synchronize and Set Names
-  // with four Code items, Submit Script among them.
+  // Scripts, Check Data Integrity, Import Data; then the system's own: ORACLE's Synchronize and
+  // Set Names with the Code menu's seven; VFP's containers, Reverse Engineer and Synchronize with
+  // three Code items; JET (an SQL system) Synchronize and Set Names with four Code items, Submit
+  // Script among them.
   for (const tCase& test :
-       {tCase{"ORACLE", 10 + 3 + 7}, tCase{"VFP", 10 + 3 + 3}, tCase{"JET", 10 + 2 + 4}}) {
+       {tCase{"ORACLE", 10 + 2 + 7}, tCase{"VFP", 10 + 3 + 3}, tCase{"JET", 10 + 2 + 4}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }

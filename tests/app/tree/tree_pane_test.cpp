@@ -289,6 +289,29 @@ TEST_F(TreePaneTest, OpenDispatchByKind) {
   }
 }
 
+// The user types open their editor: the folder with no type chosen, a type's node on its type; both
+// offer "&Edit".
+TEST_F(TreePaneTest, UserTypesOpenTheirEditor) {
+  AddRow(model_rows::kOtp, {{"IDENTIFIER", "61"}, {"NAME", "ADDRESS"}, {"NUMBER", "1"}, {"OBJ_TYPE", "O"}});
+  tPane* pane = OpenWindow(AddDiagram("Main"));
+  HTREEITEM folder = Open(pane, {"Dictionary", "User Type"});
+  ASSERT_NE(folder, nullptr);
+  HTREEITEM type = ChildNamed(pane, folder, "ADDRESS");
+  ASSERT_NE(type, nullptr);
+  for (const auto& [item, call] : std::vector<std::pair<HTREEITEM, std::string>>{
+           {folder, "EditDataObjectTypes 0"}, {type, "EditDataObjectTypes 61"}}) {
+    SCOPED_TRACE(call);
+    agent->calls.clear();
+    pane->OpenUserTypes(item, 0, nullptr);
+    EXPECT_EQ(agent->calls, std::vector<std::string>{call});
+    pane->SetContextNode(item);
+    tPopUpMenu* menu = pane->PrepareContextMenu(pane->GetNodeValue(item).kind);
+    ASSERT_GT(menu->GetItemCount(), 0);
+    EXPECT_EQ(std::string(menu->GetItemText(1, true).Str()), "&Edit");
+    EXPECT_TRUE(menu->IsEnabledAt(1));
+  }
+}
+
 // ---- Menus ----
 
 TEST_F(TreePaneTest, ContextMenusByKindGreyWhatThisBuildCannotOpen) {
