@@ -276,7 +276,9 @@ bool win32::forward_key(tControl& control, WPARAM virtualKey) {
   if (control.view == nullptr || qtKey == 0) return false;
   QKeyEvent press(QEvent::KeyPress, qtKey, control.modifiers);
   control.forwarding = true;
+  ++win32_state().forwardedKeys;
   QCoreApplication::sendEvent(control.view, &press);
+  --win32_state().forwardedKeys;
   if (tControl* still = find_control(control.handle)) still->forwarding = false;
   return true;
 }

@@ -251,6 +251,9 @@ struct tWin32State {
   };
   std::array<tKeyText, 256> keyTexts;  // texts of queued key presses, by the serial in lParam
   BYTE nextKeySerial = 1;
+  // Depth of the key events a control's procedure forwards to its view: one its view ignores
+  // travels up to the window widgets, which must not queue it again as a new key.
+  int forwardedKeys = 0;
   // GDI
   std::unordered_map<uintptr_t, tGdiRef> objects;
   uintptr_t nextObject = 0x20010;

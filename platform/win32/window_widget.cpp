@@ -250,6 +250,7 @@ void tWindowWidget::moveEvent(QMoveEvent*) {
 void tWindowWidget::keyPressEvent(QKeyEvent* event) {
   if (window_ == nullptr) return;
   auto& state = win32_state();
+  if (state.forwardedKeys > 0) return;  // a control's own key that its view left: already handled
   const int key = virtual_key(event->key(), event->modifiers());
   if (key == 0) {
     QWidget::keyPressEvent(event);

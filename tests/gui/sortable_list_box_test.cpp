@@ -160,9 +160,8 @@ TEST_F(SortableListBoxTest, CtrlArrowTypedByTheUserMovesTheItem) {
   EXPECT_EQ(texts_of(list), (std::vector<std::string>{"Item 2", "Item 1", "Item 3", "Item 4"}));
   EXPECT_EQ(list->GetSelection(), 2);
   EXPECT_EQ(owner_->items, texts_of(list));
-  // Control released once more, so that no later test sees it held.
-  win32_post_input(view_->GetHandle(), WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
-  pump_gui();
+  // The keys the list's view left went to no window again as new presses: Control is up.
+  EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
   list->Kill();
 }
 
