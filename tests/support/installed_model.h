@@ -13,8 +13,10 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
+#include "dictionary/objects/base_domain_descr.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
+#include "model/dbms_descr.h"
 #include "model/globals.h"
 #include "model/meta_report.h"
 #include "tests/model/model_test_support.h"
@@ -38,6 +40,9 @@ class tInstalledModelEnvironment : public ::testing::Test {
     std::error_code noFolder;
     previousFolder = std::filesystem::current_path(noFolder);
     model_test::clear_errors();
+    // The systems and base types are read once per program from its shared tables; a test
+    // before this one may have read them from tables of its own.
+    ReleaseProgramData();
     tResModule::Get().SetLibrary(test_resource_library());
     dataFolder = temp / "data";
     std::error_code error;
@@ -57,6 +62,7 @@ class tInstalledModelEnvironment : public ::testing::Test {
   void TearDown() override {
     CloseModel();
     tDataDict::ReleaseSharedTables();
+    ReleaseProgramData();
     set_program_globals(nullptr);
     globals.Reset(nullptr);
     metaAgent.Reset(nullptr);
@@ -68,6 +74,11 @@ class tInstalledModelEnvironment : public ::testing::Test {
     // fixture, and a later test must not start in a deleted folder.
     std::error_code ignored;
     if (!previousFolder.empty()) std::filesystem::current_path(previousFolder, ignored);
+  }
+
+  static void ReleaseProgramData() {
+    tDbmsesDescr::ReleaseProgramData();
+    tBaseDomainsDescr::ReleaseProgramData();
   }
 
   // A model folder under the data folder (made).
