@@ -264,8 +264,10 @@ TEST_F(StartDialogsTest, DiagramElementsPlacesWhatThePickerSelects) {
   frame->CmdDiagramElements(frame.Get(), 0);
   ASSERT_EQ(scripts.Runs().size(), 1u);
   EXPECT_EQ(scripts.Runs()[0].caption, "Diagram Elements");
-  EXPECT_EQ(offered, std::vector<std::string>{entity->GetDbmsTitle().Str()})
-      << "the entity not on the diagram";
+  // Marked "+" when the entity was made in a later second than the diagram's file was written.
+  const std::string title = entity->GetDbmsTitle().Str();
+  ASSERT_EQ(offered.size(), 1u) << "the entity not on the diagram";
+  EXPECT_TRUE(offered[0] == title || offered[0] == "+" + title) << offered[0];
   EXPECT_GT(darkPixels, 100) << "the dialog's texts are drawn";
   EXPECT_NE(diagram->FindObject(key.GetValue()), nullptr) << "its box is placed";
 }
