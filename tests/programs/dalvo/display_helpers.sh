@@ -180,12 +180,19 @@ place_entity() {
   import -window root -crop "240x120+$((x - 120))+$((y - 60))" "$work/place_before.png" 2>/dev/null || true
   # A loaded machine may lose the tool's keys or the click: the steps are taken again, once, when
   # neither the New Entity dialog nor a box showed at the place within 15 s.
-  local attempt
+  local attempt placed=0
   for attempt in 1 2; do
     tool_click e "$x" "$y"
-    answer_new_entity "$name" && area_changed "$work/place_before.png" 15 "$x" "$y" && break
-    area_changed "$work/place_before.png" 1 "$x" "$y" && break
+    if answer_new_entity "$name" && area_changed "$work/place_before.png" 15 "$x" "$y"; then
+      placed=1
+      break
+    fi
+    if area_changed "$work/place_before.png" 1 "$x" "$y"; then
+      placed=1
+      break
+    fi
   done
+  [ "$placed" -eq 1 ] || fail "no entity box showed at $x,$y after two tries of the entity tool"
   xdotool mousemove 122 39 click 1
   sleep 0.3
   # Without a window manager nothing activates the main window again when the dialog goes: a
