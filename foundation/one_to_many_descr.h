@@ -31,6 +31,7 @@ class t1toManyDescr : public tTableDescr {
   void UseKeyFilter();
   bool InKeyMode() const { return ActiveFilter() == &keyFilter_; }
   const std::string& KeyText() const { return key_; }
+  int32_t KeyField() const { return keyField_; }  // 1-based, -1 when none
 
   int32_t First() override;
   int32_t Last() override;

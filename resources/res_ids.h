@@ -674,6 +674,14 @@ inline constexpr uint32_t IDS_NEW_VIEW_TITLE = 32202;           // "New  View"
 inline constexpr uint32_t IDS_SELECT_MAIN_TABLE = 32219;        // "Select Main Table"
 inline constexpr uint32_t IDS_CREATE_VIEW_FAILED = 30299;       // "Create View Failed"
 inline constexpr uint32_t IDS_INVALID_VIEW_NAME = 32208;        // "Invalid View Name"
+
+// The entities and alternate keys grids.
+inline constexpr uint32_t IDS_ENTITIES_INVALID_NAME = 30240;       // "Invalid Entity Name"
+inline constexpr uint32_t IDS_ENTITIES_INVALID_LONG_NAME = 30255;  // "Invalid Entity Long Name"
+inline constexpr uint32_t IDS_ENTITIES_LONG_NAME_TITLE = 30335;    // "Long name", TITLE in a VFP model
+inline constexpr uint32_t IDS_ENTITIES_CHANGE_DBMS = 32403;        // "Change the DBMS of this Entity ?"
+inline constexpr uint32_t IDS_AK_KEYS_BUTTON = 30366;              // "&Keys", picks the key's fields
+inline constexpr uint32_t IDS_AK_PICK_CAPTION = 31667;             // "Alternate Keys", the picker's caption
 // clang-format on
 // The crash handler's line; the web page and support mail settings.
 inline constexpr uint32_t IDS_CRASH_LINE = 38600;
@@ -735,3 +743,56 @@ inline constexpr uint32_t IDS_TREE_SEQUENCE_USED =
 inline constexpr uint32_t IDS_TREE_DELETE_SEQUENCE = 30347;    // "Delete Sequence '%s' ?"
 inline constexpr uint32_t IDS_TREE_ENTITY_ON_DIAGRAM = 32483;  // "Entity %s alredy exists in diagram %s. ..."
 inline constexpr uint32_t IDS_TREE_VIEW_ON_DIAGRAM = 32484;    // "View %s alredy exists in diagram %s. ..."
+
+// The indexes and relationships grids.
+inline constexpr uint32_t IDS_INDEXES_IDX_BUTTON = 30367;    // "&Idx", opens the index constructor
+inline constexpr uint32_t IDS_INDEXES_KEYS_BUTTON = 30366;   // "&Keys", picks the included fields
+inline constexpr uint32_t IDS_INDEXES_FI_TITLE = 31876;      // "FI", the foreign-index column
+inline constexpr uint32_t IDS_INDEXES_INVALID_NAME = 30254;  // "Invalid Index Name"
+inline constexpr uint32_t IDS_INDEXES_DELETE_FOREIGN =
+    30406;  // "This will clear the Relationship's flag ..."
+inline constexpr uint32_t IDS_INDEXES_INCLUDED_FIELDS = 32144;  // "Included Fields", the picker's caption
+inline constexpr uint32_t IDS_INDEXES_KEY_NOT_RECOGNIZED =
+    38960;                                                   // "The expression is not recognized by ..."
+inline constexpr uint32_t IDS_INDEXES_KEY_ADJUSTED = 38961;  // "Index expression will be adjusted ..."
+inline constexpr uint32_t IDS_RELATIONS_INHERITED = 30315;   // "Cannot Delete an Inherited Relationship !"
+inline constexpr uint32_t IDS_RELATIONS_FK_TITLE = 31877;    // "Fk Description", the foreign-key column
+// The fields client.
+inline constexpr uint32_t IDS_FIELDS_INVALID_NAME = 30253;    // "Invalid Field Name"
+inline constexpr uint32_t IDS_FIELDS_INVALID_LENGTH = 30316;  // "Invalid Length for this Type"
+inline constexpr uint32_t IDS_FIELDS_ANCESTOR_TYPE = 32122;   // "The Type of the Ancestor of this Field ..."
+inline constexpr uint32_t IDS_FIELDS_LOGICAL_KEY = 32354;  // "This will flag the Field as not being part ..."
+inline constexpr uint32_t IDS_FIELDS_RELATIONS_TITLE = 31872;  // "Relationship(s)"
+inline constexpr uint32_t IDS_FIELDS_FK_TITLE = 31873;         // "FK"
+inline constexpr uint32_t IDS_FIELDS_FK_DESCRIPTION = 31874;   // "Foreign Key"
+inline constexpr uint32_t IDS_FIELDS_SPLIT_TITLE = 31875;      // "Split Unification"
+inline constexpr uint32_t IDS_FIELDS_KEYS_BUTTON = 32084;      // "Keys"
+inline constexpr uint32_t IDS_FILTER_ALL_FILES = 31767;        // "All Files|*.*|"
+inline constexpr uint32_t IDS_FILTER_VCX_FILES = 31768;        // "Vcx Files|*.vcx|"
+inline constexpr uint32_t IDS_FIELDS_NAME_EXISTS = 38920;  // "Field named '%s' already exists in the Entity"
+inline constexpr uint32_t IDS_FIELDS_NAME_TOO_LONG = 38921;  // "A field name holds at most %d characters ..."
+inline constexpr uint32_t IDS_FIELDS_SPLIT_ONE_PARENT =
+    38922;  // "Split unification of '%s' from its parent ..."
+inline constexpr uint32_t IDS_FIELDS_SPLIT_TWO_PARENTS = 38923;  // "... from its parents '%s' and '%s' ?"
+inline constexpr uint32_t IDS_FIELDS_SPLIT_PICK_PARENT = 38924;  // "Split unification of '%s' parent:"
+inline constexpr uint32_t IDS_FIELDS_TYPE_NOT_OFFERED = 38925;   // "'%s' is not one of the types offered ..."
+inline constexpr uint32_t IDS_FIELDS_SELF_LINK = 38926;          // "self", a field unified with itself
+// The browser windows, their composites and layout files.
+inline constexpr uint32_t IDS_BROWSER_LAYOUT_FOLDER = 37000;  // "BROWSER.BRW", the layout files' folder
+inline constexpr uint32_t IDS_BROWSER_NEWER_FOLDER = 37030;  // "BROWSER.NEW", an installation's newer layouts
+inline constexpr uint32_t IDS_BROWSER_ATTRIBUTES = 30273;    // "Attributes", the column picker
+inline constexpr uint32_t IDS_BROWSER_CANNOT_DELETE = 30310;   // "Cannot delete this Row !"
+inline constexpr uint32_t IDS_BROWSER_SORT_CAPTION = 30387;    // "Multiple Column Sort"
+inline constexpr uint32_t IDS_BROWSER_INSPECTOR = 32880;       // "Attribute Inspector", the mode button
+inline constexpr uint32_t IDS_BROWSER_GRID = 32881;            // "Browser", the mode button
+inline constexpr uint32_t IDS_BROWSER_INSERT = 32900;          // "Insert (F7)"
+inline constexpr uint32_t IDS_BROWSER_DELETE = 32901;          // "Delete (F8)"
+inline constexpr uint32_t IDS_BROWSER_EDIT = 32902;            // "Edit (F9)"
+inline constexpr uint32_t IDS_BROWSER_SET_ORDER = 32903;       // "Set Order"
+inline constexpr uint32_t IDS_BROWSER_CUT = 32905;             // "Cut (Ctrl+X)"
+inline constexpr uint32_t IDS_BROWSER_COPY = 32906;            // "Copy (Ctrl+C)"
+inline constexpr uint32_t IDS_BROWSER_PASTE = 32907;           // "Paste (Ctrl+V)"
+inline constexpr uint32_t IDS_BROWSER_SELECT_COLUMNS = 32908;  // "Select Attributes"
+inline constexpr uint32_t IDS_BROWSER_HELP = 32910;            // "Help"
+inline constexpr uint32_t IDS_BROWSER_SELECT_TABS = 32950;     // "Select Tabs"
+inline constexpr uint32_t IDS_BROWSER_ESCAPE = 32951;          // "Escape"

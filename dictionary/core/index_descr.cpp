@@ -308,6 +308,36 @@ void tIndexDescr::ClearKey() {
   DeleteAllMembers();
 }
 
+bool tIndexDescr::IsEntityPrimary() {
+  tRef<tDescriptor> entity(new_row_by_id(model_, kSlotEntities, GetEntityId()));
+  return entity && GetId() > 0 && field_long(entity.Get(), "I_INDEX") == GetId();
+}
+
+bool tIndexDescr::MakeEntityPrimary() {
+  const int32_t id = GetId();
+  tRef<tEntityDescr> entity(new_entity_by_id(model_, GetEntityId()));
+  if (!entity || entity->GetRecord() == nullptr || id <= 0) return false;
+  bool ok = true;
+  tDbmsesDescr* dbmses = model_->GetDbmsesDescr();
+  if (dbmses != nullptr) {
+    const tString piType = tString(dbmses->GetPiType(entity->GetDbms())).Trim();
+    if (!piType.IsEmpty()) ok &= put_field_text(Row(), "TYPE", piType);
+  }
+  const int32_t previous = entity->GetPrimaryIndexId();
+  if (previous != 0 && previous != id) ok &= entity->DropPrimaryIndex();
+  ok &= put_field_text(entity->GetRecord(), "PRIM_INDEX", "N");
+  ok &= put_field_long(entity->GetRecord(), "I_INDEX", id);
+  ok &= put_field_text(Row(), "P_INDEX", "T");
+  ok &= entity->GetRecord()->Flush();
+  return ok && Flush();
+}
+
+bool tIndexDescr::ReleaseEntityPrimary() {
+  if (!IsEntityPrimary()) return true;
+  tRef<tDescriptor> entity(new_row_by_id(model_, kSlotEntities, GetEntityId()));
+  return put_field_long(entity.Get(), "I_INDEX", 0) && entity->Flush();
+}
+
 bool tIndexDescr::CanDelete() {
   tRef<tDescriptor> entity(new_row_by_id(model_, kSlotEntities, GetEntityId()));
   if (!entity || field_long(entity.Get(), "I_INDEX") != GetId()) return true;

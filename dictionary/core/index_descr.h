@@ -65,6 +65,17 @@ class tIndexDescr : public tRefDescr, public tIndexSite {
   tTmpStr GetMemberNames();
   tIndexFieldsDescr* NewMembersDescr();  // the caller owns it
 
+  // The entity's primary index: the one its I_INDEX names (P_INDEX may say otherwise).
+  bool IsEntityPrimary();
+  // Makes this index its entity's primary index, as setting P_INDEX does: TYPE becomes the
+  // primary-index type of its database system; another primary index of the entity is dropped
+  // first (demoted when it serves a relationship or was imported, else deleted); the entity's
+  // automatic primary index is switched off and its I_INDEX names this index. False when the
+  // entity is missing or a write failed.
+  bool MakeEntityPrimary();
+  // The entity no longer names this index as its primary index (nothing when it names another).
+  bool ReleaseEntityPrimary();
+
   // References and checks.
   bool ClearReferences();
   void ClearKey();

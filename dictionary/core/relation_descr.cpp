@@ -77,8 +77,12 @@ tDescriptor* tRelationDescr::NewComponent(int32_t n) {
   tDataModel* model = GetModel();
   if (model == nullptr) return nullptr;
   if (n == 0) {
+    // The object over record 0 reads the table's layout (the fields a grid lists); a new
+    // relationship has no row until Insert.
     tTableDescr* table = model->GetRelationsDescr();
-    return table != nullptr && record_ > 0 ? new tRecordDescr(table, record_) : nullptr;
+    if (table == nullptr) return nullptr;
+    if (record_ > 0) return new tRecordDescr(table, record_);
+    return identifier_ == -1 ? new tRecordDescr(table, 0) : nullptr;
   }
   tDescriptor* made = nullptr;
   if (record_ <= 0) {
@@ -345,6 +349,36 @@ tTmpStr tRelationDescr::GetKeyPairsText() {
   text += childName;
   text += " (";
   text += childFields;
+  text += ")";
+  return tTmpStr(text);
+}
+
+tTmpStr tRelationDescr::GetFkDescription() {
+  tDataModel* model = GetModel();
+  tRef<tEntityDescr> parent(NewParent());
+  if (!parent || model == nullptr) return tTmpStr();
+  tNumList linked(true);
+  {
+    tRef<tUniFieldsDescr> links(new tUniFieldsDescr(identifier_, model));
+    for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) {
+      tRef<tUniFieldDescr> link(new tUniFieldDescr(model, record));
+      linked.Push(link->GetParentFieldId());
+    }
+  }
+  tString fields;
+  tRef<tEntityFieldsDescr> parentFields(model->NewEntityFieldsDescr(parent->GetId()));
+  for (int32_t record = parentFields ? parentFields->First() : -1; record > 0;
+       record = parentFields->Skip(record, 1)) {
+    tRef<tDescriptor> field(new tRecordDescr(parentFields.Get(), record));
+    const bool listed = linked.Count() > 0 ? linked.Contains(field_long(field.Get(), "IDENTIFIER"))
+                                           : field_is_true(field.Get(), "P_KEY");
+    if (!listed) continue;
+    if (!fields.IsEmpty()) fields += ",";
+    fields += field_text(field.Get(), "NAME");
+  }
+  tString text = parent->GetName();
+  text += " (";
+  text += fields;
   text += ")";
   return tTmpStr(text);
 }

@@ -111,6 +111,11 @@ class tRelationDescr : public tObjDescr {
   tTmpStr GetRiRulesText() { return GetRulesText(); }
   int32_t GetCardinality();  // CARDINAL, 0 when empty
   tTmpStr GetKeyPairsText();
+  // The foreign key as a reader names it: the parent entity's NAME and, in parentheses and
+  // joined by ",", the parent fields the relationship migrated (in the parent's field order,
+  // each once); a relationship that migrated none (a described join) shows the parent's key
+  // fields. Empty when the parent entity is missing.
+  tTmpStr GetFkDescription();
   void SetNewSubCatId(int32_t subCatId) { newSubCatId_ = subCatId; }
 
   // Creation and key migration.

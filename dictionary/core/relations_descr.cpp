@@ -1,6 +1,8 @@
 #include "dictionary/core/relations_descr.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relation_descr.h"
@@ -24,7 +26,57 @@ int32_t decimal_digits(int32_t value) {
   return digits;
 }
 
+// The end of the quoted run that opens at start: just after its closing quote, or the end of the
+// text when it is not closed. A doubled quote stays inside the run.
+std::size_t quoted_run_end(std::string_view text, std::size_t start) {
+  const char quote = text[start];
+  std::size_t at = start + 1;
+  while (at < text.size()) {
+    if (text[at] != quote) {
+      ++at;
+    } else if (at + 1 < text.size() && text[at + 1] == quote) {
+      at += 2;
+    } else {
+      return at + 1;
+    }
+  }
+  return text.size();
+}
+
 }  // namespace
+
+bool replace_sql_identifier(tDataModel* model, const tStr& text, const tStr& oldName, const tStr& newName,
+                            tString& result, int32_t mode) {
+  result = "";
+  const std::string_view source(text.Str(), static_cast<std::size_t>(text.Length()));
+  std::string built;
+  bool replaced = false;
+  std::size_t at = 0;
+  while (at < source.size()) {
+    // A quote is one byte in UTF-8, so the parts split between whole characters; the character
+    // next to a part is a quote, no name character, just as the whole text's boundary test sees it.
+    const std::size_t quote = source.find_first_of("'\"`", at);
+    const std::size_t codeEnd = quote == std::string_view::npos ? source.size() : quote;
+    if (codeEnd > at) {
+      const std::string_view code = source.substr(at, codeEnd - at);
+      const tString part(std::string(code).c_str(), static_cast<int32_t>(code.size()));
+      tString renamed;
+      if (replace_identifier(model, part, oldName, newName, renamed, mode)) {
+        built.append(renamed.Str(), static_cast<std::size_t>(renamed.Length()));
+        replaced = true;
+      } else {
+        built.append(code);
+      }
+    }
+    if (quote == std::string_view::npos) break;
+    const std::size_t runEnd = quoted_run_end(source, quote);
+    built.append(source.substr(quote, runEnd - quote));
+    at = runEnd;
+  }
+  if (!replaced) return false;
+  result = tString(built.c_str(), static_cast<int32_t>(built.size()));
+  return true;
+}
 
 tRelationsDescr::tRelationsDescr(tDataModel* model, int32_t parentEntityId)
     : tDalvoTableDescr(model_table(model, kDdRel), parentEntityId == 0 ? "DDRELID" : "DDRELPID", "I_PARENT",
@@ -129,7 +181,7 @@ void tRelationsDescr::RenameEntityInJoins(const tStr& oldName, const tStr& newNa
     if (field_text(row.Get(), "NORMAL") != tStr("F")) continue;
     const tString join = field_text(row.Get(), "SQL_JOIN");
     tString replaced;
-    if (replace_identifier(model_, join, oldQualifier, newQualifier, replaced, 1))
+    if (replace_sql_identifier(model_, join, oldQualifier, newQualifier, replaced, 1))
       put_field_text(row.Get(), "SQL_JOIN", replaced);
   }
 }

@@ -8,6 +8,14 @@
 
 class tDataModel;
 
+// replace_identifier (model/naming.h) over the parts of an SQL text that lie outside its quoted
+// runs: string literals ('...') and quoted identifiers ("...", `...`), a doubled quote standing
+// for itself inside its run, an unclosed run reaching to the end. A rename carried into join
+// conditions, WHERE and HAVING clauses and column expressions so never rewrites a literal that
+// happens to hold the old name. Same answer and result contract as replace_identifier.
+bool replace_sql_identifier(tDataModel* model, const tStr& text, const tStr& oldName, const tStr& newName,
+                            tString& result, int32_t mode);
+
 // A set over DDREL. The parent form with entity 0 holds every relationship in identifier order
 // (the form the model caches). The tag chosen by the constructor stays for the object's life
 // (the tag lock); FindName lifts the lock only around its own seek. Holds its model by counted
@@ -28,6 +36,8 @@ class tRelationsDescr : public tDalvoTableDescr {
   int32_t FindName(const tStr& name) override;    // the record of the exact name, or -1
 
   tTmpStr UniqueDbmsName(const tStr& name, const tStr& dbms);
+  // Rewrites the entity's name where it qualifies a field ("NAME.", bracketed in a Jet model) in
+  // the join conditions (SQL_JOIN) of the set's unnormalized relationships; literals stay.
   void RenameEntityInJoins(const tStr& oldName, const tStr& newName);
   void QueueKeyIndexes();
   void UpgradeForeignIndexes();

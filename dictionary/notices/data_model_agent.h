@@ -22,6 +22,11 @@ class tDataModelAgent : public tClassX {
   int32_t ClassId() const override { return kClassId; }
 
   virtual tTmpStr GetModelName() = 0;
+  // The open model the agent holds (null from an agent without one).
+  virtual tDataModel* GetDataModel() { return nullptr; }
+  // Marks the open model changed for the next save question: the grids call it after every cell
+  // edit, whose write the change notices do not report. Nothing in an agent without that question.
+  virtual void SetModified(bool /*modified*/) {}
 
   // Objects stored, changed or removed.
   virtual void OnEntityCreated(int32_t entityId) = 0;

@@ -142,8 +142,6 @@ class tErdAgent : public tDataModelAgent {
   virtual tTmpStr GetModelFolder() { return tTmpStr(""); }
   virtual tTmpStr GetWorkFolder() { return tTmpStr(""); }
   virtual tViewsDescr* GetViewsDescr() { return nullptr; }
-  // The open model the agent holds (null from an agent without one).
-  virtual tDataModel* GetDataModel() { return nullptr; }
   virtual tErd* FindDiagram(const tStr& /*diagramName*/) { return nullptr; }
   virtual tErd* NewDiagram(const tStr& /*diagramName*/) { return nullptr; }
   virtual tErd* OpenDiagram(const tStr& /*diagramName*/, const tStr& /*displayName*/) { return nullptr; }

@@ -4,6 +4,7 @@
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/delphi_descr.h"
 #include "dictionary/objects/entity_child_descr.h"
 #include "dictionary/objects/log_view_descr.h"
@@ -14,7 +15,6 @@
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/meta_record_descr.h"
-#include "model/naming.h"
 #include "model/path.h"
 #include "model/path_manager.h"
 #include "resources/res_ids.h"
@@ -62,7 +62,8 @@ void replace_in_field(tDataModel* model, tDescriptor* record, const char* name, 
   tString text;
   if (handle < 0 || !record->GetField(text, handle)) return;
   tString replaced;
-  if (replace_identifier(model, text, oldName, newName, replaced, mode)) record->PutField(replaced, handle);
+  if (replace_sql_identifier(model, text, oldName, newName, replaced, mode))
+    record->PutField(replaced, handle);
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ class tVFieldsDescr : public tDalvoTableDescr {
   int32_t SeekActiveName(const tStr& name, const tStr& fieldName);
   tTmpStr UniqueDbmsName(const tStr& name, const tStr& dbms);
   // Carries a rename into the HAVING and WHERE texts of the columns' views and the expressions
-  // that use the columns; qualified: the name stands before a ".", else after one.
+  // that use the columns; qualified: the name stands before a ".", else after one. Whole names
+  // only, never inside a quoted run (replace_sql_identifier).
   void ReplaceName(const tStr& oldName, const tStr& newName, bool qualified);
 
   tDataModel* GetModel() const { return model_; }
