@@ -28,6 +28,7 @@
 #include "model/db_error.h"
 #include "model/meta_record_descr.h"
 #include "platform/os/file_ops.h"
+#include "platform/text/utf8.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -297,7 +298,20 @@ bool tDalvoBrowserClient::StoreName(int32_t record, int32_t field, const tStr& t
   }
   if (!StoreText(record, field, text)) return false;
   if (follows) {
-    SetCellValue(record, titleField, text);
+    // A title column narrower than the name takes as much of the name as it holds, cut between
+    // whole characters, rather than refusing it after the name was stored.
+    tString followed(text);
+    tXbaseBrowserField* titleColumn = GetFieldDescription(titleField);
+    tTableDescr* table = GetDescriptor();
+    if (titleColumn != nullptr && table != nullptr &&
+        titleColumn->fieldNumber < tXbaseBrowserField::kComputedFields) {
+      const int32_t width = table->FieldLen(titleColumn->fieldNumber);
+      const std::string_view whole(text.Str(), static_cast<std::size_t>(text.Length()));
+      if (width > 0 && text.Length() > width)
+        followed =
+            tString(text.Str(), static_cast<int32_t>(utf8_cut(whole, static_cast<std::size_t>(width))));
+    }
+    SetCellValue(record, titleField, followed);
     RedrawRecordInBrowsers(record);
   }
   return true;

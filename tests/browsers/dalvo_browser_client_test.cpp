@@ -174,6 +174,25 @@ TEST_F(DalvoBrowserClientTest, TitleFollowsNameWhileEmptyOrEqual) {
   }
 }
 
+// A name longer than the title column is stored whole; the title that follows it takes as much
+// as it holds, cut between whole characters, and nothing is refused.
+TEST_F(DalvoBrowserClientTest, ATitleFollowingALongerNameHoldsWhatFits) {
+  MakeCustomer(1);
+  tRef<tPlainClient> client = PlainFields();
+  tTableBrowser* grid = Attach(client.Get());
+  const int32_t record = RecordOf(client.Get(), "A");
+  tTableDescr* table = client->GetDescriptor();
+  const int32_t nameWidth = table->FieldLen(table->FieldNumber("NAME"));
+  const int32_t titleWidth = table->FieldLen(table->FieldNumber("TITLE"));
+  ASSERT_GT(nameWidth, titleWidth + 2) << "the test needs a name column wider than the title";
+  // "É" takes two bytes and straddles the title's last byte.
+  const std::string name = std::string(static_cast<std::size_t>(titleWidth - 1), 'N') + "\xC3\x89" + "XY";
+  ASSERT_TRUE(EditCell(grid, record, "NAME", name));
+  EXPECT_EQ(Cell(client.Get(), record, "NAME"), name);
+  EXPECT_EQ(Cell(client.Get(), record, "TITLE"), std::string(static_cast<std::size_t>(titleWidth - 1), 'N'));
+  EXPECT_TRUE(Asked().empty()) << testing::PrintToString(Asked());
+}
+
 // ---- value checks
 
 TEST_F(DalvoBrowserClientTest, TypedValuesAreChecked) {
