@@ -199,12 +199,15 @@ int32_t tModelAgent::BrowseObject(tObjKey entityKey, const tStr& name, bool byNu
     }
   }
   if (tabBrowser_ == nullptr) {
-    tClassX* made = windows->MakeTabBrowser("");
+    tClassX* made = windows->MakeTabBrowser("", this);
     if (made == nullptr) return 1;
     made->AddRef();
     tabBrowser_ = made;
     BindBrowser(made, &tabBrowser_);
-    AddEntityTabs(made, entity, name);
+    // Mended: a diagram opens its box without the name; the captions then named no entity.
+    const tString shownName =
+        tString(tString(name).Trim()).IsEmpty() ? tString(entity->GetName()) : tString(name);
+    AddEntityTabs(made, entity, shownName);
   }
   browsedKey_ = entityKey;
   windows->SelectTab(tabBrowser_, tab);
@@ -306,7 +309,7 @@ int32_t tModelAgent::BrowseRecord(tObjKey key, int32_t kind) {
     contents.helpTopic = kind == kRelationSlot ? 102 : 103;
     contents.layoutFile = browser_layout_file(kind == kRelationSlot ? "brel" : "bsub");
     contents.rows = record.Get();
-    tClassX* made = windows->MakeSingleBrowser(tSingleBrowser::kAttributeRecord, contents);
+    tClassX* made = windows->MakeSingleBrowser(tSingleBrowser::kAttributeRecord, contents, this);
     if (made == nullptr) return 1;
     made->AddRef();
     slot = made;

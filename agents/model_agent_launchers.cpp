@@ -214,7 +214,7 @@ bool tModelAgent::ShowDictionaryBrowser(int32_t tabKind, int32_t record) {
   tBrowserWindows* windows = browser_windows();
   if (windows == nullptr) return true;
   if (dictionaryBrowser_ == nullptr) {
-    tClassX* made = windows->MakeTabBrowser("");
+    tClassX* made = windows->MakeTabBrowser("", this);
     if (made == nullptr) return true;
     made->AddRef();
     dictionaryBrowser_ = made;
@@ -277,7 +277,7 @@ bool tModelAgent::ShowModelDefaults(int32_t record) {
     tDescriptor* rows = NewDictionaryDescr(kModelDefaultsKind);
     const tRef<tDescriptor> held(rows);
     const tModelTab contents = NewDictionaryTab(kModelDefaultsKind, rows);
-    tClassX* made = windows->MakeSingleBrowser(tSingleBrowser::kTableAndForm, contents);
+    tClassX* made = windows->MakeSingleBrowser(tSingleBrowser::kTableAndForm, contents, this);
     if (made == nullptr) return true;
     made->AddRef();
     modelDefaults_ = made;

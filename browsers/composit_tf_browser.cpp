@@ -59,6 +59,7 @@ enum : uint16_t {
   kCtrlV = 0x256,
   kCtrlX = 0x258,
   kEnter = 13,
+  kEscape = 27,
 };
 
 template <class T>
@@ -95,8 +96,15 @@ bool tDalvoTableBrowser::OnDoubleClick(tEvent* event) {
 }
 
 bool tDalvoTableBrowser::OnKeyDown(const tKeyStroke& key, tEvent* event) {
-  if (pickMode_ && key.GetCode() == kEnter) return tWindow::OnKeyDown(key, event);
-  return tTableBrowser::OnKeyDown(key, event);
+  // Enter typed by the user comes as its character: the press code reads both forms.
+  if (pickMode_ && key.GetPressCode() == kEnter) return tWindow::OnKeyDown(key, event);
+  // Esc in a cell's editor ends edit mode while the editor, and with it the focus, goes: the
+  // edit button cannot follow from BeginEdit then (no browser holds the focus), so it follows
+  // here, once the grid has taken the focus back.
+  const bool dropping = key.GetPressCode() == kEscape && client_ && client_->IsEditing(this);
+  const bool handled = tTableBrowser::OnKeyDown(key, event);
+  if (dropping && owner_) owner_->SyncEditButton();
+  return handled;
 }
 
 void tDalvoTableBrowser::BeginEdit() {
@@ -501,7 +509,7 @@ int32_t tDalvoCompositTFBrowser::OnKeyDown(const tKeyStroke& key, tEvent*) {
 
 // ---- the layout file
 
-void tDalvoCompositTFBrowser::ShowDefaultLayout(bool place) {
+void tDalvoCompositTFBrowser::ShowDefaultLayout(bool place, bool withForm) {
   if (grid_) grid_->ReloadFields();
   if (form_ && form_->GetTabCount() > 0) {
     const tNumList none(false);
@@ -511,6 +519,19 @@ void tDalvoCompositTFBrowser::ShowDefaultLayout(bool place) {
     place_default_layout(GetParentWindow());
     FitToGrid();
   }
+  // After placing: the form's share is taken from the height the window has now.
+  if (withForm) ShowDefaultForm();
+}
+
+void tDalvoCompositTFBrowser::ShowDefaultForm() {
+  if (!grid_ || !form_ || !pane_) return;
+  tNumList columns(false);
+  grid_->GetFieldOrder(columns);
+  form_->SetFieldOrder(columns);
+  const int32_t paneHeight = pane_->GetLocalArea().height;
+  const int32_t share =
+      std::min(paneHeight / kDefaultFormShare, std::max(paneHeight - kSmallestGridHeight, 0));
+  pane_->SetPane(std::max(share, 0), canvas_, form_, kSplitMode);
 }
 
 void tDalvoCompositTFBrowser::FitToGrid() {
@@ -544,6 +565,9 @@ bool tDalvoCompositTFBrowser::LoadLayout(const tStr& fileName, bool perSystem, b
       layout_file_names(fileName, perSystem && agent != nullptr, agent ? agent->GetDataModel() : nullptr);
   layoutFile_ = names.layout;
   const bool placing = place && GetParentWindow() != nullptr;
+  // No file at all is a window the user has not laid out yet; a file that is there but refused
+  // keeps the plain default.
+  const bool firstTime = !names.layout.FileExists();
   tLayoutReader file(names.layout);
   tString header;
   tString version;
@@ -553,7 +577,7 @@ bool tDalvoCompositTFBrowser::LoadLayout(const tStr& fileName, bool perSystem, b
       !file.ReadString(version) || !is_readable_version(version) ||
       !ReadLayoutRecord(file, version, names.newer, placing)) {
     file.Close();
-    ShowDefaultLayout(placing);
+    ShowDefaultLayout(placing, firstTime);
     if (grid_) grid_->UpdateScrollBars();
     return false;
   }

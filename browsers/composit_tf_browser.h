@@ -67,6 +67,7 @@ class tDalvoCompositTFBrowser : public tDalvoCompositBrowser {
   static constexpr int32_t kMinimumHeight = 150;
   static constexpr int32_t kSplitMode = 2;            // the split counts the form's height from the bottom
   static constexpr int32_t kSmallestGridHeight = 60;  // what a stored split leaves the grid
+  static constexpr int32_t kDefaultFormShare = 3;     // without a layout file: 1/3 of the height
   static constexpr int32_t kCaptionLimit = 511;
 
   // Builds the grid, the form and the splitter in host (null: the view; the tabbed view gives its
@@ -141,9 +142,14 @@ class tDalvoCompositTFBrowser : public tDalvoCompositBrowser {
 
  private:
   void Build(tWindow* host);
-  // Every column of the source, no tabs, and with place the default window size: what a window
-  // shows when its layout file is missing, foreign or damaged.
-  void ShowDefaultLayout(bool place);
+  // Every column of the source and with place the default window size: what a window shows
+  // when its layout file is missing, foreign or damaged. Only a window without a layout file
+  // (withForm: a first-time user) also shows the form below the grid, a third of the height,
+  // with a tab for each of the grid's columns in their order; a refused file leaves the form
+  // without tabs, collapsed, as before.
+  void ShowDefaultLayout(bool place, bool withForm);
+  // The form a third of the pane's height below the grid, its tabs the grid's columns.
+  void ShowDefaultForm();
   // The window made narrower when its grid's columns need less than the window is wide.
   void FitToGrid();
   // The current record for the record commands: the grid's, else the form's.

@@ -379,11 +379,7 @@ bool tTabBrowser::OnNotify(tWindow* sender, UINT_PTR id, int32_t code, tEvent* e
 bool tTabBrowser::OnKeyDown(const tKeyStroke& key, tEvent* event) {
   // Tab, Enter and Esc come as the key or as its character (the key's message is then left to
   // the character's); both read as the key with its modifiers.
-  const uint32_t character = key.GetChar();
-  const bool keyCharacter = character == 0x09 || character == 0x0D || character == 0x1B;
-  if ((character == 0 || keyCharacter) && client_) {
-    const uint16_t code =
-        keyCharacter ? static_cast<uint16_t>((key.GetCode() & 0xFF00) + character) : key.GetCode();
+  if (const uint16_t code = key.GetPressCode(); code != 0 && client_) {
     const int32_t count = tabFields_.Count();
     switch (code) {
       case 0x09:     // Tab: the next tab, the first after the last

@@ -187,8 +187,10 @@ int tGUI::Run() {
 
 void tGUI::DispatchMessage(MSG& message) {
   tAppView* frame = app_view();
-  if (mdiClient_ && frame && IsWindowEnabled(frame->GetHandle()) &&
-      TranslateMDISysAccel(mdiClient_, &message))
+  // Ctrl+F4 and Ctrl+F6 act on the frame's MDI children only when typed into the frame: a key
+  // typed into a top-level window of its own (an entity's browser) belongs to that window.
+  if (mdiClient_ && frame && IsWindowEnabled(frame->GetHandle()) && message.hwnd != nullptr &&
+      GetAncestor(message.hwnd, GA_ROOT) == frame->GetHandle() && TranslateMDISysAccel(mdiClient_, &message))
     return;
   if (modelessDialog_ && IsDialogMessageA(modelessDialog_, &message)) return;
   TranslateMessage(&message);

@@ -27,6 +27,19 @@ class tKeyStroke {
   uint16_t GetCode() const { return static_cast<uint16_t>(value_ & 0xFFFF); }
   uint16_t GetKey() const { return static_cast<uint16_t>(GetCode() & 0xF8FF); }
   uint32_t GetChar() const { return value_ >> 16; }
+  // The key as a press. Tab, Enter and Esc that the user types reach a window as their
+  // character (the message loop translates the press, and the press is left to the character),
+  // keys sent to a window straight as presses; both read here as the key with its modifiers
+  // (Shift+Tab is 0x109), so a handler acts on either form, and on each key once. Any other
+  // typed character reads 0: it is no key press.
+  uint16_t GetPressCode() const {
+    const uint32_t character = GetChar();
+    if (character == 0) return GetCode();
+    const bool keyCharacter = character == 0x09 || character == 0x0D || character == 0x1B;
+    // A control letter (Ctrl+I types a Tab character) keeps its letter in the code.
+    if (!keyCharacter || (GetCode() & 0xFF) != 0) return 0;
+    return static_cast<uint16_t>(GetCode() | character);
+  }
   bool IsEmpty() const { return value_ == 0; }
   // "Ctrl+Shift+Alt+" as set, then the key's name ("F1", "Enter", "A" ...).
   tString GetName() const;

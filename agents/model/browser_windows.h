@@ -9,6 +9,7 @@
 #include "foundation/class_x.h"
 #include "foundation/string.h"
 
+class tDataModelAgent;
 class tDescriptor;
 class tTableDescr;
 
@@ -73,8 +74,9 @@ using tBrowserChanged = std::function<void(bool keep)>;
 class tBrowserWindows {
  public:
   virtual ~tBrowserWindows() = default;
-  // A new tabbed browser window (not yet shown), or null when none can be made.
-  virtual tClassX* MakeTabBrowser(const tStr& title) = 0;
+  // A new tabbed browser window (not yet shown), or null when none can be made. agent is the
+  // model's agent the window's clients report their changes to (null for windows of no model).
+  virtual tClassX* MakeTabBrowser(const tStr& title, tDataModelAgent* agent) = 0;
   virtual void AddMetaTab(tClassX* browser, const tMetaTab& tab) = 0;
   virtual void SelectTab(tClassX* browser, int32_t tabId) = 0;
   // The identifier of the selected tab, 0 when none is selected.
@@ -89,7 +91,8 @@ class tBrowserWindows {
   virtual void AddModelTab(tClassX* /*browser*/, const tModelTab& /*tab*/) {}
   virtual void AddModelTool(tClassX* /*browser*/, const tModelTool& /*tool*/) {}
   // A single browser over the contents (not yet shown), or null when none can be made.
-  virtual tClassX* MakeSingleBrowser(tSingleBrowser /*kind*/, const tModelTab& /*contents*/) {
+  virtual tClassX* MakeSingleBrowser(tSingleBrowser /*kind*/, const tModelTab& /*contents*/,
+                                     tDataModelAgent* /*agent*/) {
     return nullptr;
   }
   // New rows for a single browser that shows another object now (counted while shown).

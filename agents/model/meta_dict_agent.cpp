@@ -132,7 +132,7 @@ void tMetaDictAgent::ShowBrowser(bool indexLayout) {
     windows->SelectTab(window, rememberedTab);
     return;
   }
-  tClassX* made = windows->MakeTabBrowser("");
+  tClassX* made = windows->MakeTabBrowser("", nullptr);
   if (made == nullptr) return;
   made->AddRef();
   window = made;

@@ -25,6 +25,7 @@
 #include "app/startup/messages_window.h"
 #include "app/temp_folder.h"
 #include "app/tree/dalvo_tree_view.h"
+#include "browsers/model_browser_windows.h"
 #include "codegen/ddl/dialog/create_drop_command.h"
 #include "diagram/dialogs/align_dialog.h"
 #include "diagram/dialogs/model_box_dialog.h"
@@ -267,6 +268,7 @@ void install_frame_services() {
   install_diagram_dialogs();
   install_dictionary_dialogs();
   install_create_drop_command();
+  install_model_browser_windows();
 }
 
 tCatalogModelOpener set_catalog_model_opener(tCatalogModelOpener opener) {

@@ -79,6 +79,12 @@ const tDictionaryTab* dictionary_tab(int32_t kind) {
   return nullptr;
 }
 
+// Whether the dictionary browser shows the tab of the kind: the tables whose browsers are built
+// (entities, indexes, fields, relationships, alternate keys).
+bool is_dictionary_browser_tab(int32_t tab) {
+  return tab == 2 || tab == 3 || tab == 4 || tab == 5 || tab == 15;
+}
+
 // The entity browser's code of an entity member or folder kind; 0 for other kinds.
 char member_code(int32_t kind) {
   switch (kind) {
@@ -226,23 +232,43 @@ bool is_object_kind(int32_t kind) {
 }  // namespace
 
 bool tDalvoTreeView::OpenNeedsMissingWindow(int32_t kind) {
-  // The entity itself, its members and relationships open the object browser; a logical view its
-  // definition's browser; the other Dictionary nodes the tabbed dictionary browser.
-  if (kind == kEntity || member_code(kind) != 0 || kind == kIncomingRelation || kind == kOutgoingRelation)
-    return !is_window_built(tWindowKind::kObjectBrowser);
+  // The entity itself and its members open the object browser on their tab (an entity's views
+  // their definitions' browser); a relationship its attribute inspector; a logical view its
+  // definition's browser; the other Dictionary nodes the dictionary browser on their table's tab.
+  switch (member_code(kind)) {
+    case 0:
+      break;
+    case '5':
+      return !is_window_built(tWindowKind::kLogicalViewBrowser);
+    case ';':
+    case '<':
+    case '>':
+      return !is_window_built(tWindowKind::kTableBrowser);
+    default:
+      return !is_window_built(tWindowKind::kObjectBrowser);
+  }
+  if (kind == kEntity) return !is_window_built(tWindowKind::kObjectBrowser);
+  if (kind == kIncomingRelation || kind == kOutgoingRelation)
+    return !is_window_built(tWindowKind::kAttributeInspector);
   if (kind == kView) return !is_window_built(tWindowKind::kLogicalViewBrowser);
-  if (dictionary_tab(kind) != nullptr) return !is_window_built(tWindowKind::kDictionaryBrowser);
+  if (const tDictionaryTab* tab = dictionary_tab(kind))
+    return !is_window_built(is_dictionary_browser_tab(tab->tab) ? tWindowKind::kDictionaryBrowser
+                                                                : tWindowKind::kTableBrowser);
   return false;
 }
 
 const std::vector<tMissingCommand>& tDalvoTreeView::MissingCommands() {
   using K = tWindowKind;
   static const std::vector<tMissingCommand> commands = {
-      {"&Edit", "tree pane: entities, their members and relationships", K::kObjectBrowser},
-      {"&Edit", "tree pane: logical views", K::kLogicalViewBrowser},
-      {"&Edit", "tree pane: the other dictionary objects and folders", K::kDictionaryBrowser},
+      {"&Edit", "tree pane: entities, their fields, indexes, relationships and alternate keys",
+       K::kObjectBrowser},
+      {"&Edit", "tree pane: relationships", K::kAttributeInspector},
+      {"&Edit", "tree pane: logical views and entities' views", K::kLogicalViewBrowser},
+      {"&Edit", "tree pane: entities' triggers, constraints and procedures", K::kTableBrowser},
+      {"&Edit", "tree pane: the Entities folder", K::kDictionaryBrowser},
+      {"&Edit", "tree pane: the other dictionary objects and folders", K::kTableBrowser},
       {"Description...", "tree pane: entities", K::kObjectBrowser},
-      {"&Physical Data...", "tree pane: entities", K::kObjectBrowser},
+      {"&Physical Data...", "tree pane: entities", K::kDataBrowser},
       {"&Physical Data...", "tree pane: logical views", K::kViewSqlWindow},
       {"Cop&y Fields...", "tree pane: entities", K::kCopyFieldsDialog},
       {"De&scription...", "tree pane: embedded diagrams", K::kDiagramDescription},
@@ -470,9 +496,8 @@ tPopUpMenu* tDalvoTreeView::PrepareContextMenu(int32_t kind) {
   enable(&tPane::MenuOpen, !OpenNeedsMissingWindow(value.kind));
   enable(&tPane::MenuDelete, is_object_kind(value.kind));
   if (kind == kEntity) {
-    const bool browser = is_window_built(tWindowKind::kObjectBrowser);
-    enable(&tPane::MenuEntityDescription, browser);
-    enable(&tPane::MenuEntityPhysicalData, browser);
+    enable(&tPane::MenuEntityDescription, is_window_built(tWindowKind::kObjectBrowser));
+    enable(&tPane::MenuEntityPhysicalData, is_window_built(tWindowKind::kDataBrowser));
     enable(&tPane::MenuCopyFields, is_window_built(tWindowKind::kCopyFieldsDialog));
   } else if (kind == kView) {
     enable(&tPane::MenuViewPhysicalData, is_window_built(tWindowKind::kViewSqlWindow));
@@ -572,7 +597,7 @@ bool tDalvoTreeView::MenuEntityDescription(tClassX*, int32_t) {
 }
 
 bool tDalvoTreeView::MenuEntityPhysicalData(tClassX*, int32_t) {
-  if (is_window_built(tWindowKind::kObjectBrowser)) browse_entity_with_code(*this, '=');
+  if (is_window_built(tWindowKind::kDataBrowser)) browse_entity_with_code(*this, '=');
   return true;
 }
 

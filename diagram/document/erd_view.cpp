@@ -409,9 +409,11 @@ bool tErdView::CanEdit() {
   tCadObj* current = document != nullptr ? document->GetSelectedObject() : nullptr;
   if (current == nullptr) return false;
   const int32_t kind = current->GetKind();
-  // Entities, sub-categories and relationships open in the object browser, texts in their editor.
-  if (kind == kErdEntity || kind == kErdSubCategory || kind == kErdRelation)
-    return is_window_built(tWindowKind::kObjectBrowser);
+  // Entities open in the object browser, sub-categories and relationships in the attribute
+  // inspector, texts in their editor.
+  if (kind == kErdEntity) return is_window_built(tWindowKind::kObjectBrowser);
+  if (kind == kErdSubCategory || kind == kErdRelation)
+    return is_window_built(tWindowKind::kAttributeInspector);
   return kind == kErdText;
 }
 

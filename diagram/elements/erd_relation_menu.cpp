@@ -132,14 +132,14 @@ tPopUpMenu* tErdRelation::GetContextMenu() {
     menu->RemoveItem(present);
   }
   menu->EnableCommand(GetStraightenEnd() > 0, handler_of(&tErdObj::OnMenuStraightenLines), 0, target);
-  menu->EnableCommand(is_window_built(tWindowKind::kObjectBrowser), handler_of(&tErdRelation::OnMenuEdit), 0,
-                      target);
+  menu->EnableCommand(is_window_built(tWindowKind::kAttributeInspector),
+                      handler_of(&tErdRelation::OnMenuEdit), 0, target);
   return menu;
 }
 
 bool tErdRelation::OnMenuEdit(tClassX*, int32_t) {
   tErdObj* line = MenuObject();
-  if (line == nullptr || line->GetOwner() == nullptr || !is_window_built(tWindowKind::kObjectBrowser))
+  if (line == nullptr || line->GetOwner() == nullptr || !is_window_built(tWindowKind::kAttributeInspector))
     return false;
   tRef<tErdObj> held(line);
   line->GetOwner()->EditRelationship(line);

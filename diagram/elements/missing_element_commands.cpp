@@ -3,7 +3,8 @@
 const std::vector<tMissingCommand>& diagram_missing_commands() {
   using K = tWindowKind;
   static const std::vector<tMissingCommand> commands = {
-      {"&Edit...", "diagrams: entities and relationships", K::kObjectBrowser},
+      {"&Edit...", "diagrams: entities", K::kObjectBrowser},
+      {"&Edit...", "diagrams: relationships", K::kAttributeInspector},
       {"Referential &Integrity...", "diagrams: relationships", K::kIntegrityRulesDialog},
       {"Cop&y Fields...", "diagrams: entities", K::kCopyFieldsDialog},
       {"&Views...", "diagrams: entities", K::kLogicalViewBrowser},

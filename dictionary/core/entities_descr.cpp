@@ -146,3 +146,44 @@ void tEntitiesDescr::FillVfpTitles() {
   }
   last_error().Take();
 }
+
+// ---- tEntityRowDescr
+
+tEntityRowDescr::tEntityRowDescr(tDataModel* model, int32_t entityId)
+    : tEntitiesDescr(model), entityId_(entityId) {}
+
+int32_t tEntityRowDescr::Row() {
+  if (entityId_ <= 0) return -1;
+  const int32_t record = tTableDescr::SeekNumber(static_cast<double>(entityId_));
+  last_error().Take();
+  return record > 0 ? record : -1;
+}
+
+int32_t tEntityRowDescr::Count() {
+  return Row() > 0 ? 1 : 0;
+}
+
+int32_t tEntityRowDescr::First() {
+  return Row();
+}
+
+int32_t tEntityRowDescr::Last() {
+  return Row();
+}
+
+int32_t tEntityRowDescr::Skip(int32_t record, int32_t count) {
+  const int32_t row = Row();
+  return count == 0 && record > 0 && record == row ? row : -1;
+}
+
+int32_t tEntityRowDescr::SkipBack(int32_t record, int32_t count) {
+  return Skip(record, count);
+}
+
+int32_t tEntityRowDescr::PosFromRatio(float) {
+  return Row();
+}
+
+float tEntityRowDescr::RatioFromPos(int32_t) {
+  return 0.0f;
+}

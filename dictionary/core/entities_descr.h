@@ -49,3 +49,29 @@ class tEntitiesDescr : public tDalvoTableDescr {
   tString idNameList_;
   bool ownTagLock_ = false;
 };
+
+// The one DDENT row of an entity as a table: what the browser of that entity's own record shows.
+// The row is found by its identifier in DDENTID order, so it stays the same row through a rename;
+// First and Last give it (-1 once the entity is gone), every step away from it ends the set, and
+// Count is 1 or 0. No row is added or deleted here: entities are made and removed by the model.
+class tEntityRowDescr : public tEntitiesDescr {
+ public:
+  tEntityRowDescr(tDataModel* model, int32_t entityId);
+  int32_t Count() override;
+  int32_t First() override;
+  int32_t Last() override;
+  int32_t Skip(int32_t record, int32_t count) override;
+  int32_t SkipBack(int32_t record, int32_t count) override;
+  int32_t PosFromRatio(float ratio) override;
+  float RatioFromPos(int32_t record) override;
+  int32_t Append() override { return -1; }
+  bool DeleteAt(int32_t /*record*/) override { return false; }
+
+  int32_t GetEntityId() const { return entityId_; }
+
+ private:
+  // The entity's record, -1 when it has none.
+  int32_t Row();
+
+  int32_t entityId_;
+};

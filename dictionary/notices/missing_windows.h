@@ -9,9 +9,15 @@
 #include <cstdint>
 
 enum class tWindowKind : int32_t {
-  kDictionaryBrowser,     // the tabbed browsers of the dictionary's tables, the model defaults and
-                          // the meta dictionary's layouts (Manager)
-  kObjectBrowser,         // the browser of one entity, relationship, sub-category or view
+  kDictionaryBrowser,     // the tabbed browser of the model's entities, fields, indexes,
+                          // relationships and alternate keys
+  kObjectBrowser,         // the tabbed browser of one entity and its fields, indexes,
+                          // relationships and alternate keys
+  kTableBrowser,          // the browsers of the other dictionary tables (model settings, domains,
+                          // views, triggers, constraints, procedures, checks, connections, storage,
+                          // sequences), the model defaults and the meta dictionary's layouts (Manager)
+  kAttributeInspector,    // the one-record browser of a relationship or a sub-category
+  kDataBrowser,           // the window of a table's physical data
   kTemplateDialog,        // the trigger, procedure and DDL template editors
   kScriptDialog,          // the script dialogs (trigger elements, submit script)
   kDataModuleDialog,      // the data-module generator
@@ -34,14 +40,26 @@ enum class tWindowKind : int32_t {
 
 // Whether this build has windows of a kind.
 constexpr bool is_window_built(tWindowKind kind) {
-  constexpr std::array missing = {
-      tWindowKind::kDictionaryBrowser,  tWindowKind::kObjectBrowser,        tWindowKind::kTemplateDialog,
-      tWindowKind::kScriptDialog,       tWindowKind::kDataModuleDialog,     tWindowKind::kReport,
-      tWindowKind::kVersionControl,     tWindowKind::kModelCompare,         tWindowKind::kDatabaseSync,
-      tWindowKind::kContainerDialog,    tWindowKind::kDataCheckDialog,      tWindowKind::kCopyDataDialog,
-      tWindowKind::kSetNamesDialog,     tWindowKind::kIntegrityRulesDialog, tWindowKind::kCustomScriptsDialog,
-      tWindowKind::kLogicalViewBrowser, tWindowKind::kViewSqlWindow,        tWindowKind::kDiagramDescription,
-      tWindowKind::kViewSqlRebuild};
+  constexpr std::array missing = {tWindowKind::kTableBrowser,
+                                  tWindowKind::kAttributeInspector,
+                                  tWindowKind::kDataBrowser,
+                                  tWindowKind::kTemplateDialog,
+                                  tWindowKind::kScriptDialog,
+                                  tWindowKind::kDataModuleDialog,
+                                  tWindowKind::kReport,
+                                  tWindowKind::kVersionControl,
+                                  tWindowKind::kModelCompare,
+                                  tWindowKind::kDatabaseSync,
+                                  tWindowKind::kContainerDialog,
+                                  tWindowKind::kDataCheckDialog,
+                                  tWindowKind::kCopyDataDialog,
+                                  tWindowKind::kSetNamesDialog,
+                                  tWindowKind::kIntegrityRulesDialog,
+                                  tWindowKind::kCustomScriptsDialog,
+                                  tWindowKind::kLogicalViewBrowser,
+                                  tWindowKind::kViewSqlWindow,
+                                  tWindowKind::kDiagramDescription,
+                                  tWindowKind::kViewSqlRebuild};
   for (tWindowKind absent : missing)
     if (absent == kind) return false;
   return true;

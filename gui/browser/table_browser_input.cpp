@@ -212,80 +212,80 @@ bool tTableBrowser::OnKeyDown(const tKeyStroke& key, tEvent* event) {
   if (moving_ || resizing_) return true;
   const bool editing = client_ && client_->IsEditing(this);
   bool handled = true;
-  if (key.GetChar() == 0) {
-    switch (key.GetCode()) {
-      case 0x09:
-      case 0x27:
-        if (currentColumn_ >= GetColumnCount()) {
-          if (CommitEdit(false)) {
-            GoToColumn(1);
-            ShowCellEditor();
-          }
-        } else {
-          ColumnRight();
+  // Tab, Enter and Esc typed by the user come as their characters, sent keys as presses: the
+  // table reads both, and each key acts once (a press followed by its character never reaches
+  // here twice: the window leaves the press to the character). Other characters are no keys of
+  // the table; they go on to the type-ahead search.
+  switch (key.GetPressCode()) {
+    case 0x09:
+    case 0x27:
+      if (currentColumn_ >= GetColumnCount()) {
+        if (CommitEdit(false)) {
+          GoToColumn(1);
+          ShowCellEditor();
         }
-        break;
-      case 0x109:
-      case 0x25:
-        if (currentColumn_ <= 1) {
-          if (CommitEdit(false)) {
-            GoToColumn(GetColumnCount());
-            ShowCellEditor();
-          }
-        } else {
-          ColumnLeft();
+      } else {
+        ColumnRight();
+      }
+      break;
+    case 0x109:
+    case 0x25:
+      if (currentColumn_ <= 1) {
+        if (CommitEdit(false)) {
+          GoToColumn(GetColumnCount());
+          ShowCellEditor();
         }
-        break;
-      case 0x0D:
-        if (editing)
-          ColumnRight();
-        else
-          BeginEdit();
-        break;
-      case 0x1B:
-        if (editing) {
-          CancelEdit();
-          SetFocus();
-          return true;
-        }
-        return tBrowser::OnKeyDown(key, event);
-      case 0x21:
-        PageUp();
-        break;
-      case 0x22:
-        PageDown();
-        break;
-      case 0x24:
-        FirstColumn();
-        break;
-      case 0x23:
-        LastColumn();
-        break;
-      case 0x26:
-        LineUp();
-        break;
-      case 0x28:
-        LineDown();
-        break;
-      case 0x224:
-        FirstRecord();
-        break;
-      case 0x223:
-        LastRecord();
-        break;
-      case 0x225:
-      case 0x425:
-        PageLeft();
-        break;
-      case 0x227:
-      case 0x427:
-        PageRight();
-        break;
-      default:
-        handled = false;
-    }
-  } else {
-    handled = false;
+      } else {
+        ColumnLeft();
+      }
+      break;
+    case 0x0D:
+      if (editing)
+        ColumnRight();
+      else
+        BeginEdit();
+      break;
+    case 0x1B:
+      if (editing) {
+        CancelEdit();
+        SetFocus();
+        return true;
+      }
+      return tBrowser::OnKeyDown(key, event);
+    case 0x21:
+      PageUp();
+      break;
+    case 0x22:
+      PageDown();
+      break;
+    case 0x24:
+      FirstColumn();
+      break;
+    case 0x23:
+      LastColumn();
+      break;
+    case 0x26:
+      LineUp();
+      break;
+    case 0x28:
+      LineDown();
+      break;
+    case 0x224:
+      FirstRecord();
+      break;
+    case 0x223:
+      LastRecord();
+      break;
+    case 0x225:
+    case 0x425:
+      PageLeft();
+      break;
+    case 0x227:
+    case 0x427:
+      PageRight();
+      break;
+    default:
+      handled = false;
   }
   if (IsSearchKey(key.GetChar()) && client_ && !client_->IsEditing(this)) {
     client_->SearchByTyping(key.GetChar(), GetCurrentRecord(), GetCurrentField(), this);

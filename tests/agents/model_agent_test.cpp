@@ -79,8 +79,8 @@ TEST_F(ModelAgentTest, BrowsersCloseAndTheTabbedBrowserLeavesItsTab) {
   };
   for (const tCase& test : {tCase{"a tab selected", 7}, tCase{"none selected", 0}}) {
     SCOPED_TRACE(test.what);
-    tClassX* tabBrowser = windows.MakeTabBrowser("Orders");
-    tClassX* fieldsBrowser = windows.MakeTabBrowser("Fields");
+    tClassX* tabBrowser = windows.MakeTabBrowser("Orders", nullptr);
+    tClassX* fieldsBrowser = windows.MakeTabBrowser("Fields", nullptr);
     // What the shell does when it opens them: the agent holds each, the window calls it back.
     for (auto [window, slot] :
          {std::pair{tabBrowser, &agent->TabBrowser()}, std::pair{fieldsBrowser, &agent->Browser(3)}}) {

@@ -28,7 +28,8 @@ class tRecordingBrowser : public tClassX {
   std::string title;
   std::vector<int32_t> records;
   tBrowserChanged onChange;
-  bool refuseClose = false;  // the window keeps itself open on a close request
+  bool refuseClose = false;          // the window keeps itself open on a close request
+  tDataModelAgent* agent = nullptr;  // the agent the window was made for (not counted)
 };
 
 class tRecordingBrowserWindows : public tBrowserWindows {
@@ -36,9 +37,11 @@ class tRecordingBrowserWindows : public tBrowserWindows {
   tRecordingBrowserWindows() { previous_ = set_browser_windows(this); }
   ~tRecordingBrowserWindows() override { set_browser_windows(previous_); }
 
-  tClassX* MakeTabBrowser(const tStr& title) override {
+  tClassX* MakeTabBrowser(const tStr& title, tDataModelAgent* agent) override {
     titles.emplace_back(title.Str());
-    return new tRecordingBrowser;
+    auto* made = new tRecordingBrowser;
+    made->agent = agent;
+    return made;
   }
   void AddMetaTab(tClassX* browser, const tMetaTab& tab) override {
     As(browser)->tabs.push_back(tab);
@@ -66,8 +69,10 @@ class tRecordingBrowserWindows : public tBrowserWindows {
     As(browser)->modelRows.emplace_back(tab.rows);
   }
   void AddModelTool(tClassX* browser, const tModelTool& tool) override { As(browser)->tools.push_back(tool); }
-  tClassX* MakeSingleBrowser(tSingleBrowser kind, const tModelTab& contents) override {
+  tClassX* MakeSingleBrowser(tSingleBrowser kind, const tModelTab& contents,
+                             tDataModelAgent* agent) override {
     auto* made = new tRecordingBrowser;
+    made->agent = agent;
     made->single = true;
     made->singleKind = kind;
     made->modelTabs.push_back(contents);

@@ -319,6 +319,7 @@ TEST_F(TreePaneTest, ContextMenusByKindGreyWhatThisBuildCannotOpen) {
   tPane* pane = OpenWindow(AddDiagram("Main"));
   HTREEITEM entities = Open(pane, {"Dictionary", "Entities"});
   HTREEITEM apple = ChildNamed(pane, entities, "APPLE");
+  HTREEITEM domains = Open(pane, {"Dictionary", "Domains"});
   struct tCase {
     const char* what;
     HTREEITEM item;
@@ -327,8 +328,10 @@ TEST_F(TreePaneTest, ContextMenusByKindGreyWhatThisBuildCannotOpen) {
   const std::vector<tCase> cases = {
       {"entity",
        apple,
-       {"&Edit-", "&Copy", "&Delete", "Description...-", "Cop&y Fields...", "&Physical Data...-"}},
-      {"folder", entities, {"&Edit-", "&Delete-"}},
+       {"&Edit", "&Copy", "&Delete", "Description...", "Cop&y Fields...", "&Physical Data...-"}},
+      {"folder", entities, {"&Edit", "&Delete-"}},
+      // The domains' browser is not built.
+      {"Domains folder", domains, {"&Edit-", "&Delete-"}},
       {"Diagram root", pane->GetDiagramRoot(), {"&Edit", "&Delete-"}},
   };
   for (const tCase& test : cases) {

@@ -39,6 +39,10 @@ display_cleanup() {
 display_setup() {
   display_check_tools
   work="$(mktemp -d)"
+  # The working copies of open models (and their rescue copies) go to a temporary folder of this
+  # run, never to one that another run of the program shares.
+  export TMPDIR="$work/tmp"
+  mkdir -p "$TMPDIR"
   xvfb=""
   dalvo=""
   trap display_cleanup EXIT

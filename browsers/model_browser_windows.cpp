@@ -1,0 +1,281 @@
+#include "browsers/model_browser_windows.h"
+
+#include <cstring>
+#include <map>
+#include <typeinfo>
+
+#include "browsers/browser_client_factory.h"
+#include "browsers/composit_browser.h"
+#include "browsers/dalvo_browser_client.h"
+#include "browsers/data_dict_browser_client.h"
+#include "browsers/tab_browser_view.h"
+#include "browsers/tf_browser_view.h"
+#include "dictionary/core/entities_descr.h"
+#include "dictionary/core/entity_descr.h"
+#include "dictionary/notices/data_model_agent.h"
+#include "foundation/table_descr.h"
+#include "gui/event.h"
+#include "gui/handler.h"
+#include "platform/win32/message.h"
+
+namespace {
+
+constexpr const char* kPlainClient = "tDataDictBrowserClient";
+
+// The deactivation and close handlers of one window, as the agent's callbacks. Owner: the
+// window's two handler bindings (counted). Invariant: exactly one entry of the callbacks map
+// names it, from its making to its destruction.
+class tBrowserWindowCallbacks : public tClassX {
+ public:
+  explicit tBrowserWindowCallbacks(tClassX* window);
+  ~tBrowserWindowCallbacks() override;
+
+  // Value 1: the window was deactivated (the browse goes on); 0: it is closing.
+  bool OnDeactivate(tClassX* sender, int32_t value);
+  // The window closes: its owner lets it go, then the window is killed.
+  bool OnClose(tClassX* sender, int32_t value);
+
+  tBrowserChanged onChange;
+  tBrowserClosed onClose;
+
+ private:
+  tClassX* window_;  // not counted: the window counts this object
+};
+
+// The callbacks of every window made here, by window.
+std::map<tClassX*, tBrowserWindowCallbacks*>& callbacks_map() {
+  static std::map<tClassX*, tBrowserWindowCallbacks*> map;
+  return map;
+}
+
+tBrowserWindowCallbacks::tBrowserWindowCallbacks(tClassX* window) : window_(window) {
+  callbacks_map()[window_] = this;
+}
+
+tBrowserWindowCallbacks::~tBrowserWindowCallbacks() {
+  auto& map = callbacks_map();
+  if (auto found = map.find(window_); found != map.end() && found->second == this) map.erase(found);
+}
+
+bool tBrowserWindowCallbacks::OnDeactivate(tClassX*, int32_t value) {
+  if (onChange) {
+    const tBrowserChanged change = onChange;  // the callback may end this object's binding
+    change(value == 1);
+  }
+  return true;
+}
+
+bool tBrowserWindowCallbacks::OnClose(tClassX* sender, int32_t) {
+  tRef<tBrowserWindowCallbacks> self(this);  // the window's clean-up lets go of this object
+  tRef<tClassX> held(sender);
+  if (onClose) {
+    const tBrowserClosed close = onClose;
+    close(sender);
+  }
+  if (auto* window = dynamic_cast<tWindow*>(sender); window != nullptr && !window->IsDead()) window->Kill();
+  return true;
+}
+
+tBrowserWindowCallbacks* callbacks_of(tClassX* browser) {
+  auto& map = callbacks_map();
+  const auto found = map.find(browser);
+  return found != map.end() ? found->second : nullptr;
+}
+
+// Binds a new window's deactivation and close to callbacks of its own.
+void bind_callbacks(tDalvoBrowserView* view) {
+  auto* callbacks = new tBrowserWindowCallbacks(view);
+  view->SetDeactivateHandler(callbacks, make_handler(&tBrowserWindowCallbacks::OnDeactivate), 1);
+  view->SetCloseHandler(callbacks, make_handler(&tBrowserWindowCallbacks::OnClose), 0);
+}
+
+tDalvoBrowserView* view_of(tClassX* browser) {
+  return dynamic_cast<tDalvoBrowserView*>(browser);
+}
+
+tDalvoTabBrowserView* tab_view_of(tClassX* browser) {
+  return dynamic_cast<tDalvoTabBrowserView*>(browser);
+}
+
+// The table a client browses for the rows the agent gives: a table descriptor as it is, an
+// entity's own record as the one-row table of that entity; null for other rows (a settings
+// record), which no grid shows.
+tTableDescr* table_for(tDescriptor* rows, tDataModelAgent* agent) {
+  if (rows == nullptr) return nullptr;
+  if (auto* entity = dynamic_cast<tEntityDescr*>(rows)) {
+    tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
+    return model != nullptr ? new tEntityRowDescr(model, entity->GetId()) : nullptr;
+  }
+  return dynamic_cast<tTableDescr*>(rows);
+}
+
+// The client of the rows by its class, numbered as the agent asks, over the agent's model; null
+// when the rows give no table or the class is one this build has no client of (the factory then
+// gives the plain dictionary client, without the kind's rules).
+tRef<tDalvoBrowserClient> make_client(const tModelTab& tab, tDataModelAgent* agent) {
+  tRef<tTableDescr> table(table_for(tab.rows, agent));
+  if (!table) return tRef<tDalvoBrowserClient>(nullptr);
+  tRef<tDalvoBrowserClient> client(create_browser_client(agent, tab.client, table.Get()));
+  if (!client) return client;
+  const tDalvoBrowserClient& made = *client.Get();
+  if (typeid(made) == typeid(tDataDictBrowserClient) && std::strcmp(tab.client.Str(), kPlainClient) != 0)
+    return tRef<tDalvoBrowserClient>(nullptr);
+  if (!tab.orderTag.IsEmpty()) client->SetNumberingScope(tab.orderTag, tab.orderKeyField);
+  if (agent != nullptr) client->SetModel(agent->GetDataModel());
+  return client;
+}
+
+// The composite's operation a tool button of the agent runs, null for one it does not name.
+tHandler tool_handler(const tStr& operation) {
+  const tStr name = operation;
+  if (name == tStr("preview")) return make_handler(&tDalvoCompositBrowser::OnPreviewCode);
+  if (name == tStr("default")) return make_handler(&tDalvoCompositBrowser::OnResetTemplate);
+  if (name == tStr("execute view")) return make_handler(&tDalvoCompositBrowser::OnShowSql);
+  if (name == tStr("edit view")) return make_handler(&tDalvoCompositBrowser::OnEditDefinition);
+  return nullptr;
+}
+
+// A tabbed window shows a tab once shown: the first one when the agent's tab is not among its
+// tabs (its kind has no client in this build).
+void ensure_tab_shown(tDalvoTabBrowserView* view) {
+  if (view == nullptr || view->GetComposite() != nullptr || view->GetTabCount() == 0) return;
+  view->SelectTabByKey(view->GetTab(0)->GetKey());
+}
+
+}  // namespace
+
+// ---- tabbed windows
+
+tClassX* tModelBrowserWindows::MakeTabBrowser(const tStr& title, tDataModelAgent* agent) {
+  if (agent == nullptr) return nullptr;
+  auto* view = new tDalvoTabBrowserView(title, agent, false);
+  bind_callbacks(view);
+  return view;
+}
+
+void tModelBrowserWindows::AddMetaTab(tClassX*, const tMetaTab&) {
+  // No window is made for the meta dictionary (see MakeTabBrowser): nothing to add a tab to.
+}
+
+void tModelBrowserWindows::AddModelTab(tClassX* browser, const tModelTab& tab) {
+  tDalvoTabBrowserView* view = tab_view_of(browser);
+  if (view == nullptr) return;
+  const tRef<tDalvoBrowserClient> client = make_client(tab, view->GetAgent());
+  if (!client) return;
+  view->AddTab(client.Get(), tab.label,
+               tab.singleRecord ? tTabBrowserInfo::kInspectorOnly : tTabBrowserInfo::kTableAndForm,
+               tab.layoutFile, tab.caption, static_cast<uint16_t>(tab.helpTopic),
+               static_cast<uint16_t>(tab.number), static_cast<int16_t>(tab.kind),
+               static_cast<uint32_t>(tab.options), static_cast<uint8_t>(tab.clientFlag));
+}
+
+void tModelBrowserWindows::AddModelTool(tClassX* browser, const tModelTool& tool) {
+  if (tDalvoTabBrowserView* tabs = tab_view_of(browser)) {
+    const auto key = static_cast<int16_t>(tool.tabKind);
+    if (tool.number == -1) {
+      tabs->AddTabToolSeparator(key);
+    } else if (const tHandler handler = tool_handler(tool.operation)) {
+      tabs->AddTabToolButton(tool.number, handler, tool.label, key);
+    }
+    return;
+  }
+  tDalvoBrowserView* view = view_of(browser);
+  if (view == nullptr) return;
+  if (tool.number == -1) {
+    view->AddToolSeparator();
+  } else if (const tHandler handler = tool_handler(tool.operation)) {
+    view->AddToolButton(tool.number, handler, tool.label);
+  }
+}
+
+void tModelBrowserWindows::SelectTab(tClassX* browser, int32_t tabId) {
+  tDalvoTabBrowserView* view = tab_view_of(browser);
+  if (view == nullptr) return;
+  view->SelectTabByKey(static_cast<int16_t>(tabId));
+  ensure_tab_shown(view);
+}
+
+int32_t tModelBrowserWindows::GetSelectedTab(tClassX* browser) {
+  tDalvoTabBrowserView* view = tab_view_of(browser);
+  return view != nullptr ? view->GetCurrentTabKey() : 0;
+}
+
+// ---- single browsers
+
+tClassX* tModelBrowserWindows::MakeSingleBrowser(tSingleBrowser kind, const tModelTab& contents,
+                                                 tDataModelAgent* agent) {
+  // The attribute inspector is not part of this build.
+  if (kind != tSingleBrowser::kTableAndForm || agent == nullptr) return nullptr;
+  const tRef<tDalvoBrowserClient> client = make_client(contents, agent);
+  if (!client) return nullptr;
+  auto* view =
+      new tDalvoTFBrowserView(contents.caption, client.Get(), agent, static_cast<uint32_t>(contents.options),
+                              true, static_cast<uint8_t>(contents.clientFlag));
+  bind_callbacks(view);
+  view->SetSortEnabled(true);
+  view->SetHelpTopic(contents.helpTopic);
+  view->LoadLayout(contents.layoutFile, true);
+  return view;
+}
+
+void tModelBrowserWindows::SetRows(tClassX* browser, tDescriptor* rows) {
+  tDalvoBrowserView* view = view_of(browser);
+  if (view == nullptr) return;
+  tRef<tTableDescr> table(table_for(rows, view->GetAgent()));
+  if (table) view->SetDescriptor(table.Get());
+}
+
+void tModelBrowserWindows::SetTitle(tClassX* browser, const tStr& title) {
+  if (tDalvoBrowserView* view = view_of(browser)) view->SetText(title);
+}
+
+void tModelBrowserWindows::GoToRecord(tClassX* browser, int32_t record) {
+  if (tDalvoBrowserView* view = view_of(browser)) view->GoToRecord(record);
+}
+
+void tModelBrowserWindows::Refresh(tClassX* browser) {
+  tDalvoBrowserView* view = view_of(browser);
+  if (view == nullptr) return;
+  view->RepositionBrowsers();
+  view->RedrawBrowsers();
+}
+
+// ---- every window
+
+void tModelBrowserWindows::SetCloseCallback(tClassX* browser, tBrowserClosed callback) {
+  if (tBrowserWindowCallbacks* callbacks = callbacks_of(browser)) callbacks->onClose = std::move(callback);
+}
+
+void tModelBrowserWindows::SetChangeCallback(tClassX* browser, tBrowserChanged callback) {
+  if (tBrowserWindowCallbacks* callbacks = callbacks_of(browser)) callbacks->onChange = std::move(callback);
+}
+
+void tModelBrowserWindows::Show(tClassX* browser) {
+  tDalvoBrowserView* view = view_of(browser);
+  if (view == nullptr) return;
+  ensure_tab_shown(tab_view_of(browser));
+  view->Show();
+}
+
+void tModelBrowserWindows::BringToTop(tClassX* browser) {
+  tDalvoBrowserView* view = view_of(browser);
+  if (view == nullptr) return;
+  view->Show();
+  view->BringToTop();
+}
+
+void tModelBrowserWindows::SendClose(tClassX* browser) {
+  tDalvoBrowserView* view = view_of(browser);
+  if (view == nullptr || view->IsDead()) return;
+  tRef<tDalvoBrowserView> held(view);
+  tEvent close(WM_CLOSE, 0, 0, view);
+  view->OnClose(&close);
+}
+
+void install_model_browser_windows() {
+  static tModelBrowserWindows windows;
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  set_browser_windows(&windows);
+}

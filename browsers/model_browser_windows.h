@@ -1,0 +1,40 @@
+#pragma once
+// tModelBrowserWindows: the browser windows of the running program as the agents reach them
+// (tBrowserWindows). A model's tabbed browsers are tDalvoTabBrowserView pop-ups owned by the main
+// window, its single table-and-form browsers tDalvoTFBrowserView children of the main window;
+// every tab and single browser gets its client from the client factory. A tab whose kind has no
+// client of its own in this build is left out, and a single browser of such a kind (or an
+// attribute inspector, which this build lacks) is not made: a grid without its kind's rules
+// would let the user store what the model does not allow. The meta dictionary's windows belong
+// to no model and have no clients yet: none is made.
+//
+// The windows tell their owner of deactivation and closing through bound handlers; each window
+// made here has one tBrowserWindowCallbacks for both, which turns them into the agent's change
+// and close callbacks and kills the window once its owner has let it go.
+
+#include "agents/model/browser_windows.h"
+
+class tModelBrowserWindows : public tBrowserWindows {
+ public:
+  tClassX* MakeTabBrowser(const tStr& title, tDataModelAgent* agent) override;
+  void AddMetaTab(tClassX* browser, const tMetaTab& tab) override;
+  void SelectTab(tClassX* browser, int32_t tabId) override;
+  int32_t GetSelectedTab(tClassX* browser) override;
+  void SetCloseCallback(tClassX* browser, tBrowserClosed callback) override;
+  void Show(tClassX* browser) override;
+  void BringToTop(tClassX* browser) override;
+  void SendClose(tClassX* browser) override;
+
+  void AddModelTab(tClassX* browser, const tModelTab& tab) override;
+  void AddModelTool(tClassX* browser, const tModelTool& tool) override;
+  tClassX* MakeSingleBrowser(tSingleBrowser kind, const tModelTab& contents, tDataModelAgent* agent) override;
+  void SetRows(tClassX* browser, tDescriptor* rows) override;
+  void SetTitle(tClassX* browser, const tStr& title) override;
+  void GoToRecord(tClassX* browser, int32_t record) override;
+  void Refresh(tClassX* browser) override;
+  void SetChangeCallback(tClassX* browser, tBrowserChanged callback) override;
+};
+
+// Installs the program's browser windows for the rest of the run (once; a second call changes
+// nothing).
+void install_model_browser_windows();

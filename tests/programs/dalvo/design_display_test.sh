@@ -1,0 +1,322 @@
+#!/usr/bin/env bash
+# dalvo under Xvfb through a whole design, as a new user makes it: File > New makes the model
+# "Inventory" for MYSQL 5; the entity tool's click asks "New Entity", answered WAREHOUSE; a double
+# click on its box opens its tabbed browser on the Fields tab, where WAREHOUSE_ID (marked as key)
+# and CITY are typed into the grid; a second entity STOCK gets its key STOCK_ID the same way; the
+# identifying relationship tool from WAREHOUSE to STOCK migrates WAREHOUSE_ID into STOCK's key.
+# DataBase > Create / Drop Objects generates the script, which runs on a throwaway MariaDB whose
+# information_schema then shows both tables, their keys and the foreign key. Ctrl+S saves (the
+# model's tables read with dbfread), Ctrl+Q ends, and a restart with "Inventory" on the command
+# line shows both entities with their fields again. Every step is grabbed.
+set -euo pipefail
+program="$1"
+out="$2"
+grabs="dalvo_design"
+source "$(dirname "$0")/display_helpers.sh"
+display_setup
+
+# ---- The throwaway MariaDB server: a folder of its own, a unix socket, no networking. Under root
+# the server runs as "nobody", which must reach and own its folder. It starts in the background
+# while the program is driven and is waited for only when the script runs.
+db_tools() {
+  local tool
+  for tool in mariadb-install-db mariadbd mariadb; do
+    if ! command -v "$tool" >/dev/null && [ ! -x "/usr/sbin/$tool" ]; then
+      echo "SKIP: $tool is not installed (packages mariadb-server and mariadb-client)"
+      exit 77
+    fi
+  done
+}
+db_start() {
+  local user_option=()
+  mkdir -p "$db_folder/tmp"
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$db_folder"
+    chown nobody "$db_folder" "$db_folder/tmp"
+    user_option=(--user=nobody)
+  fi
+  mariadb-install-db --no-defaults --datadir="$db_folder/data" --tmpdir="$db_folder/tmp" \
+    --auth-root-authentication-method=normal --skip-test-db "${user_option[@]}" \
+    >"$db_folder/install.log" 2>&1 || return 1
+  # A throwaway server needs no durability: no flushes.
+  PATH="$PATH:/usr/sbin" exec mariadbd --no-defaults --datadir="$db_folder/data" \
+    --tmpdir="$db_folder/tmp" --socket="$db_socket" --skip-networking \
+    --pid-file="$db_folder/server.pid" --log-error="$db_folder/server.log" \
+    --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
+    --innodb-flush-method=nosync --skip-log-bin "${user_option[@]}" >/dev/null 2>&1
+}
+sql() {
+  mariadb --no-defaults --socket="$db_socket" --user=root --batch --skip-column-names "$@"
+}
+# Waits up to 60 s until the server answers; fails with its log when it does not.
+db_wait() {
+  for _ in $(seq 600); do
+    sql -e "SELECT 1" >/dev/null 2>&1 && return 0
+    kill -0 "$db_server" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$db_folder/install.log" "$db_folder/server.log" 2>/dev/null || true
+  fail "the throwaway MariaDB server did not start"
+}
+design_cleanup() {
+  if [ -n "${db_server:-}" ]; then
+    kill "$db_server" 2>/dev/null || true
+    wait "$db_server" 2>/dev/null || true
+  fi
+  if [ -n "${db_folder:-}" ]; then rm -rf "$db_folder"; fi
+  # A program ended by a failure is waited for, so that its folder goes with it.
+  if [ -n "${dalvo:-}" ]; then
+    kill "$dalvo" 2>/dev/null || true
+    wait "$dalvo" 2>/dev/null || true
+  fi
+  display_cleanup
+}
+db_tools
+db_server=""
+# Outside the program's folder, which only its owner may enter.
+db_folder="$(mktemp -d /tmp/dalvo-design-db.XXXXXX)"
+db_socket="$db_folder/server.sock"
+trap design_cleanup EXIT
+db_start &
+db_server=$!
+
+# File > New by its keys with the model's name typed and its DBMS chosen in the DBMS list (the
+# list opened by a click, the name typed into it, Enter); OK is clicked. Waits for the diagram.
+new_model_for() {
+  local dialog
+  open_file_menu
+  xdotool key n
+  dialog="$(wait_window 'New Model')"
+  [ -n "$dialog" ] || fail "File > New showed no New Model dialog"
+  sleep 0.3
+  xdotool type --delay 50 "$1"
+  # "Model DBMS:" list (56, 63, 148 x 10 of 211 x 104 dialog units).
+  click_units "$dialog" 211 104 130 68
+  sleep 0.7
+  xdotool type --delay 30 "$2"
+  sleep 0.3
+  xdotool key Return
+  sleep 0.5
+  grab new_model_dialog
+  # "&OK" (76, 83, 40 x 14).
+  click_units "$dialog" 211 104 96 90
+  sleep 1
+  if [ -n "$(xdotool search --onlyvisible --name 'Model Settings' 2>/dev/null | head -n1 || true)" ]; then
+    xdotool key Return
+    sleep 1
+  fi
+  wait_diagram "no diagram window of $1 opened"
+  sleep 1
+}
+
+# The browser window of an entity: a double click at the point of its box (its field area opens
+# the Fields tab); sets browser to the window's id and bx, by to its place. Fails unless the window
+# is captioned with the model, the entity and the tab.
+open_browser() {
+  local caption geometry
+  xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
+  browser="$(find_window "^Inventory: Entity '.*' Fields\$" 10)"
+  [ -n "$browser" ] || fail "a double click on the box of $3 opened no browser of its fields"
+  sleep 1
+  caption="$(xdotool getwindowname "$browser")"
+  geometry="$(xdotool getwindowgeometry --shell "$browser")"
+  bx="$(echo "$geometry" | sed -n 's/^X=//p')"
+  by="$(echo "$geometry" | sed -n 's/^Y=//p')"
+  grab "browser_$3"
+  [ "$caption" = "Inventory: Entity '$3' Fields" ] ||
+    fail "the browser of $3 is captioned \"$caption\""
+}
+# A new field typed into the open browser's grid: the tool band's "+" (23, 19 in the window) adds
+# a row whose editor starts in its first column; Enter moves to the next column: three to the
+# name, four more to "Key", where T marks it. The last Enter leaves the editor in the next column.
+add_field() {
+  xdotool mousemove $((bx + 23)) $((by + 19)) click 1
+  sleep 0.8
+  for _ in 1 2 3; do xdotool key Return; sleep 0.3; done
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+  sleep 0.3
+  if [ "${2:-}" = key ]; then
+    for _ in 1 2 3; do xdotool key Return; sleep 0.3; done
+    xdotool key t
+    sleep 0.3
+    xdotool key Return
+    sleep 0.3
+  fi
+}
+# Leaves the browser: a click on free drawing ends the grid's editing and writes the row; Ctrl+F4
+# in the browser closes it. Fails when the window stays or a question shows instead.
+close_browser() {
+  xdotool mousemove 1100 600 click 1
+  sleep 0.8
+  grab "typed_$1"
+  xdotool windowfocus --sync "$browser"
+  xdotool key --clearmodifiers ctrl+F4
+  for _ in $(seq 40); do
+    [ -z "$(xdotool search --onlyvisible --name "^Inventory: Entity " 2>/dev/null | head -n1 || true)" ] && break
+    sleep 0.25
+  done
+  [ -z "$(xdotool search --onlyvisible --name "^Inventory: Entity " 2>/dev/null | head -n1 || true)" ] ||
+    fail "Ctrl+F4 left the browser of $1 open"
+  [ -z "$(xdotool search --onlyvisible --name '^Dalvo$' 2>/dev/null | head -n1 || true)" ] ||
+    fail "Ctrl+F4 in the browser of $1 asked a question"
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove 1100 600 click 1
+  sleep 0.3
+}
+
+start
+new_model_for Inventory "MYSQL 5"
+grab new_diagram
+
+# WAREHOUSE and its fields, typed into its browser.
+rm -f "$out/${grabs}_new_entity_dialog.png"
+place_entity 300 120 WAREHOUSE
+[ -f "$out/${grabs}_new_entity_dialog.png" ] || fail "the entity tool's click showed no New Entity dialog"
+open_browser 330 150 WAREHOUSE
+add_field WAREHOUSE_ID key
+add_field CITY
+close_browser WAREHOUSE
+
+# STOCK with a key of its own.
+place_entity 800 120 STOCK
+open_browser 830 150 STOCK
+add_field STOCK_ID key
+close_browser STOCK
+grab entities
+
+# The identifying relationship: its tool, a click on the parent, one on the child. The child's box
+# shows the line's end and grows by the migrated key.
+import -window root -crop "240x120+760+110" "$work/child_before.png"
+tool_click i 330 135
+sleep 0.5
+xdotool mousemove 830 135 click 1
+area_changed "$work/child_before.png" 10 880 170 ||
+  fail "the identifying relationship from WAREHOUSE to STOCK changed nothing at STOCK's box"
+still_runs "dalvo ended after the relationship"
+xdotool mousemove 122 39 click 1
+sleep 0.3
+xdotool mousemove 1100 600 click 1
+sleep 0.5
+grab related
+
+# DataBase > Create / Drop Objects: the script's name typed into its line, "Generate..." writes it;
+# the message that tells so is closed, and so is the dialog.
+open_menu alt+b
+xdotool key b
+crdb="$(wait_window '^Create / Drop Objects From DataBase$')"
+[ -n "$crdb" ] || fail "DataBase > Create / Drop Objects showed no dialog"
+sleep 0.5
+grab create_drop_dialog
+script="$work/inventory.sql"
+# The script's line (14, 121, 133 x 13 of 236 x 187 dialog units) and "Generate..." (169, 138).
+click_units "$crdb" 236 187 80 127
+xdotool type --delay 20 "$script"
+click_units "$crdb" 236 187 194 145
+generated="$(find_window '^Dalvo$' 30)"
+[ -n "$generated" ] || fail "Generate... showed no message"
+sleep 0.5
+grab generated
+[ -s "$script" ] || fail "Generate... wrote no script to $script"
+xdotool windowfocus --sync "$generated"
+xdotool key Escape
+for _ in $(seq 40); do
+  [ -z "$(xdotool search --onlyvisible --name '^Dalvo$' 2>/dev/null | head -n1 || true)" ] && break
+  sleep 0.25
+done
+# "&Close" (93, 166, 50 x 14).
+click_units "$crdb" 236 187 118 173
+for _ in $(seq 40); do
+  [ -z "$(xdotool search --onlyvisible --name '^Create / Drop Objects' 2>/dev/null | head -n1 || true)" ] && break
+  sleep 0.25
+done
+[ -z "$(xdotool search --onlyvisible --name '^Create / Drop Objects' 2>/dev/null | head -n1 || true)" ] ||
+  fail "Close left the Create / Drop Objects dialog open"
+cp "$script" "$out/${grabs}_script.sql"
+
+# The script on the throwaway server, and what its information_schema holds afterwards.
+db_wait
+sql -e "CREATE DATABASE inventory" || fail "the throwaway server made no database"
+sql inventory <"$script" >"$work/script.out" 2>&1 ||
+  fail "the generated script failed on MariaDB: $(cat "$work/script.out")"
+schema() {
+  sql -e "$1" | tr '\t' ' ' | tr '\n' ';'
+}
+tables="$(schema "SELECT UPPER(TABLE_NAME) FROM information_schema.TABLES
+  WHERE TABLE_SCHEMA = 'inventory' ORDER BY 1")"
+[ "$tables" = "STOCK;WAREHOUSE;" ] || fail "the database holds the tables $tables"
+columns="$(schema "SELECT UPPER(TABLE_NAME), UPPER(COLUMN_NAME), COLUMN_KEY FROM information_schema.COLUMNS
+  WHERE TABLE_SCHEMA = 'inventory' ORDER BY 1, 2")"
+[ "$columns" = "STOCK STOCK_ID PRI;STOCK WAREHOUSE_ID PRI;WAREHOUSE CITY ;WAREHOUSE WAREHOUSE_ID PRI;" ] ||
+  fail "the tables hold the columns (table, column, key) $columns"
+foreign="$(schema "SELECT UPPER(TABLE_NAME), UPPER(COLUMN_NAME), UPPER(REFERENCED_TABLE_NAME),
+  UPPER(REFERENCED_COLUMN_NAME) FROM information_schema.KEY_COLUMN_USAGE
+  WHERE TABLE_SCHEMA = 'inventory' AND REFERENCED_TABLE_NAME IS NOT NULL ORDER BY 1, 2")"
+[ "$foreign" = "STOCK WAREHOUSE_ID WAREHOUSE WAREHOUSE_ID;" ] ||
+  fail "the foreign keys (table, column, referenced table, column) are $foreign"
+echo "MariaDB holds WAREHOUSE and STOCK with their keys and STOCK's foreign key to WAREHOUSE"
+
+# Ctrl+S; the save has reached the model folder when its tables hold the design (up to 30 s).
+xdotool windowfocus --sync "$window"
+xdotool mousemove 1100 600 click 1
+sleep 0.3
+xdotool key --clearmodifiers ctrl+s
+check="$work/check.py"
+cat >"$check" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+from model_tables import model_table
+home = sys.argv[1]
+entities = model_table(home, "Inventory", "DDENT")
+if entities is None or len(entities) != 2:
+    raise SystemExit("DDENT holds %s entities" % (None if entities is None else len(entities)))
+ids = {str(e["NAME"]).strip(): int(e["IDENTIFIER"]) for e in entities}
+if sorted(ids) != ["STOCK", "WAREHOUSE"]:
+    raise SystemExit("DDENT holds %s" % sorted(ids))
+fields = model_table(home, "Inventory", "DDFLD")
+def of(entity):
+    return sorted((str(f["NAME"]).strip(), bool(f["P_KEY"])) for f in fields
+                  if int(f["I_ENTITY"]) == ids[entity])
+if of("WAREHOUSE") != [("CITY", False), ("WAREHOUSE_ID", True)]:
+    raise SystemExit("WAREHOUSE holds (field, key) %s" % of("WAREHOUSE"))
+if of("STOCK") != [("STOCK_ID", True), ("WAREHOUSE_ID", True)]:
+    raise SystemExit("STOCK holds (field, key) %s" % of("STOCK"))
+def field_id(entity, name):
+    return [int(f["IDENTIFIER"]) for f in fields
+            if int(f["I_ENTITY"]) == ids[entity] and str(f["NAME"]).strip() == name][0]
+links = [l for l in model_table(home, "Inventory", "DDFK")
+         if int(l["I_FIELD"]) == field_id("STOCK", "WAREHOUSE_ID")
+         and int(l["I_PARENT"]) == field_id("WAREHOUSE", "WAREHOUSE_ID")]
+if len(links) != 1:
+    raise SystemExit("DDFK links STOCK.WAREHOUSE_ID to WAREHOUSE.WAREHOUSE_ID %d times" % len(links))
+print("DDENT holds WAREHOUSE and STOCK; STOCK's key WAREHOUSE_ID is linked to WAREHOUSE's")
+PY
+saved=""
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  if "$py" "$check" "$home" "$(dirname "$0")" >"$work/check.out" 2>&1; then saved=1; break; fi
+  sleep 0.25
+done
+[ -n "$saved" ] || fail "after Ctrl+S the model's tables are not as expected: $(cat "$work/check.out")"
+cat "$work/check.out"
+grab saved
+quit
+
+# A restart with the model on the command line shows the diagram as it was saved: the part of the
+# drawing that holds the boxes and the line looks as before the exit.
+start Inventory
+wait_diagram "the restart with Inventory opened no diagram window"
+sleep 1.5
+grab reopened
+area="900x200+280+100"
+convert "$out/${grabs}_saved.png" -crop "$area" +repage "$work/saved_area.png"
+convert "$out/${grabs}_reopened.png" -crop "$area" +repage "$work/reopened_area.png"
+convert "$out/${grabs}_new_diagram.png" -crop "$area" +repage "$work/empty_area.png"
+changed="$(compare -metric AE -fuzz 5% "$work/saved_area.png" "$work/reopened_area.png" null: 2>&1 || true)"
+drawn="$(compare -metric AE -fuzz 5% "$work/empty_area.png" "$work/reopened_area.png" null: 2>&1 || true)"
+echo "the reopened boxes differ from the saved ones in ${changed%% *} pixels, from empty drawing in ${drawn%% *}"
+[ "${drawn%% *}" -gt 5000 ] 2>/dev/null || fail "the reopened diagram shows no boxes (${drawn%% *} pixels drawn)"
+[ "${changed%% *}" -lt 500 ] 2>/dev/null ||
+  fail "the reopened diagram differs from the saved one in ${changed%% *} pixels"
+quit
+echo "dalvo made the design Inventory, its database and reopened it"
