@@ -796,3 +796,8 @@ inline constexpr uint32_t IDS_BROWSER_SELECT_COLUMNS = 32908;  // "Select Attrib
 inline constexpr uint32_t IDS_BROWSER_HELP = 32910;            // "Help"
 inline constexpr uint32_t IDS_BROWSER_SELECT_TABS = 32950;     // "Select Tabs"
 inline constexpr uint32_t IDS_BROWSER_ESCAPE = 32951;          // "Escape"
+// The property inspector and its tabs management dialog.
+inline constexpr uint32_t IDS_INSPECTOR_DEFAULT_TAB = 30329;  // "Default"
+inline constexpr uint32_t IDS_TAB_NAME = 30330;               // "Tab Name"
+inline constexpr uint32_t IDS_TAB_NAME_EMPTY = 30331;         // "Tab Name cannot be empty"
+inline constexpr uint32_t IDS_TAB_NAME_EXISTS = 30332;        // "Tab named '%s' already exist"
