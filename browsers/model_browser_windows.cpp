@@ -8,10 +8,14 @@
 #include "browsers/composit_browser.h"
 #include "browsers/dalvo_browser_client.h"
 #include "browsers/data_dict_browser_client.h"
+#include "browsers/pi_browser_view.h"
 #include "browsers/tab_browser_view.h"
 #include "browsers/tf_browser_view.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
+#include "dictionary/core/relation_descr.h"
+#include "dictionary/core/relations_descr.h"
+#include "dictionary/core/sub_cat.h"
 #include "dictionary/notices/data_model_agent.h"
 #include "foundation/table_descr.h"
 #include "gui/event.h"
@@ -97,15 +101,51 @@ tDalvoTabBrowserView* tab_view_of(tClassX* browser) {
   return dynamic_cast<tDalvoTabBrowserView*>(browser);
 }
 
+// The one row of a relationship or a sub-category as a table of all of them (in identifier
+// order): what the attribute inspector of that one record shows. The row is found by its
+// identifier, so it stays the same row through a rename; First and Last give it (-1 once it is
+// gone), every step away from it ends the set, and Count is 1 or 0. No row is added or deleted
+// here: the inspector of one record neither inserts nor deletes.
+template <class tAll>
+class tOneRowOf : public tAll {
+ public:
+  tOneRowOf(tDataModel* model, int32_t identifier) : tAll(model, 0), identifier_(identifier) {}
+  int32_t Count() override { return Row() > 0 ? 1 : 0; }
+  int32_t First() override { return Row(); }
+  int32_t Last() override { return Row(); }
+  int32_t Skip(int32_t record, int32_t count) override {
+    const int32_t row = Row();
+    return count == 0 && record > 0 && record == row ? row : -1;
+  }
+  int32_t SkipBack(int32_t record, int32_t count) override { return Skip(record, count); }
+  int32_t PosFromRatio(float) override { return Row(); }
+  float RatioFromPos(int32_t) override { return 0.0f; }
+  int32_t Append() override { return -1; }
+  bool DeleteAt(int32_t) override { return false; }
+
+ private:
+  int32_t Row() {
+    if (identifier_ <= 0) return -1;
+    const int32_t record = tTableDescr::SeekNumber(static_cast<double>(identifier_));
+    last_error().Take();
+    return record > 0 ? record : -1;
+  }
+
+  int32_t identifier_;
+};
+
 // The table a client browses for the rows the agent gives: a table descriptor as it is, an
-// entity's own record as the one-row table of that entity; null for other rows (a settings
-// record), which no grid shows.
+// entity's, a relationship's or a sub-category's own record as the one-row table of it; null for
+// other rows (a settings record), which no grid shows.
 tTableDescr* table_for(tDescriptor* rows, tDataModelAgent* agent) {
   if (rows == nullptr) return nullptr;
-  if (auto* entity = dynamic_cast<tEntityDescr*>(rows)) {
-    tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
+  tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
+  if (auto* entity = dynamic_cast<tEntityDescr*>(rows))
     return model != nullptr ? new tEntityRowDescr(model, entity->GetId()) : nullptr;
-  }
+  if (auto* relation = dynamic_cast<tRelationDescr*>(rows))
+    return model != nullptr ? new tOneRowOf<tRelationsDescr>(model, relation->GetId()) : nullptr;
+  if (auto* subCat = dynamic_cast<tSubCatDescr*>(rows))
+    return model != nullptr ? new tOneRowOf<tSubCatsDescr>(model, subCat->GetId()) : nullptr;
   return dynamic_cast<tTableDescr*>(rows);
 }
 
@@ -204,10 +244,19 @@ int32_t tModelBrowserWindows::GetSelectedTab(tClassX* browser) {
 
 tClassX* tModelBrowserWindows::MakeSingleBrowser(tSingleBrowser kind, const tModelTab& contents,
                                                  tDataModelAgent* agent) {
-  // The attribute inspector is not part of this build.
-  if (kind != tSingleBrowser::kTableAndForm || agent == nullptr) return nullptr;
+  if (agent == nullptr) return nullptr;
   const tRef<tDalvoBrowserClient> client = make_client(contents, agent);
   if (!client) return nullptr;
+  if (kind == tSingleBrowser::kAttributeRecord) {
+    auto* inspector = new tDalvoPIBrowserView(contents.caption, client.Get(), agent,
+                                              static_cast<uint32_t>(contents.options), true, 0);
+    bind_callbacks(inspector);
+    inspector->SetHelpTopic(contents.helpTopic);
+    if (!inspector->LoadLayout(contents.layoutFile, true))
+      show_all_attributes(inspector->GetInspectorBrowser());
+    return inspector;
+  }
+  if (kind != tSingleBrowser::kTableAndForm) return nullptr;
   auto* view =
       new tDalvoTFBrowserView(contents.caption, client.Get(), agent, static_cast<uint32_t>(contents.options),
                               true, static_cast<uint8_t>(contents.clientFlag));

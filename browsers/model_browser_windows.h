@@ -2,10 +2,11 @@
 // tModelBrowserWindows: the browser windows of the running program as the agents reach them
 // (tBrowserWindows). A model's tabbed browsers are tDalvoTabBrowserView pop-ups owned by the main
 // window, its single table-and-form browsers tDalvoTFBrowserView children of the main window;
-// every tab and single browser gets its client from the client factory. A tab whose kind has no
-// client of its own in this build is left out, and a single browser of such a kind (or an
-// attribute inspector, which this build lacks) is not made: a grid without its kind's rules
-// would let the user store what the model does not allow. The meta dictionary's windows belong
+// every tab and single browser gets its client from the client factory; the single-record
+// windows of a relationship or a sub-category are tDalvoPIBrowserView inspectors over the one
+// row of that record. A tab whose kind has no client of its own in this build is left out, and a
+// single browser of such a kind is not made: a grid without its kind's rules would let the user
+// store what the model does not allow. The meta dictionary's windows belong
 // to no model and have no clients yet: none is made.
 //
 // The windows tell their owner of deactivation and closing through bound handlers; each window

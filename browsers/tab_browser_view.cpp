@@ -4,8 +4,10 @@
 #include <string>
 
 #include "browsers/composit_browser.h"
+#include "browsers/composit_pi_browser.h"
 #include "browsers/composit_tf_browser.h"
 #include "browsers/dalvo_browser_client.h"
+#include "browsers/property_inspector.h"
 #include "browsers/tf_browser_view.h"
 #include "dictionary/notices/data_model_agent.h"
 #include "foundation/file_name.h"
@@ -171,13 +173,19 @@ bool tDalvoTabBrowserView::TabChanging() {
 }
 
 bool tDalvoTabBrowserView::ShowsInspector(tTabBrowserInfo* tab) const {
-  // Where the program has no attribute inspector, every tab shows the table and form.
   if (!tDalvoTFBrowserView::HasInspector()) return false;
   return tab->GetKind() == tTabBrowserInfo::kInspectorOnly || inspectorMode_ == 1;
 }
 
 tDalvoCompositBrowser* tDalvoTabBrowserView::MakeComposite(tTabBrowserInfo* tab, bool inspector) {
   if (pageCanvas_) pageCanvas_->SetBackgroundColor(inspector || !themed_pages() ? button_face() : kWhitePage);
+  if (inspector) {
+    auto* composite =
+        new tDalvoCompositPIBrowser(this, GetName(), tab->GetClient(), agent_, tab->GetOptions(), 0);
+    // The inspector lives in the page like the grid and form of the other tabs.
+    if (pageCanvas_ && composite->GetInspector()) composite->GetInspector()->SetParent(pageCanvas_);
+    return composite;
+  }
   return new tDalvoCompositTFBrowser(this, pageCanvas_, GetName(), tab->GetClient(), agent_,
                                      tab->GetOptions(), tab->GetFlag());
 }
@@ -254,7 +262,8 @@ bool tDalvoTabBrowserView::TabSelected() {
   AddTabButtons(tab, inspector);
   if (!firstBuild) SetViewArea(area);
   PlacePage();
-  composite->LoadLayout(LayoutFileFor(tab, inspector), true, firstBuild);
+  if (!composite->LoadLayout(LayoutFileFor(tab, inspector), true, firstBuild) && inspector)
+    show_all_attributes(dynamic_cast<tDalvoCompositPIBrowser*>(composite));
   SetText(tab->GetCaption());
   SetHelpTopic(tab->GetHelpContext());
   if (!firstBuild) composite->Activate();
@@ -287,7 +296,8 @@ bool tDalvoTabBrowserView::ToggleInspector(tClassX*, int32_t) {
   currentOptions_ = tab->GetOptions();
   AttachComposite(composite);
   AddTabButtons(tab, inspector);
-  composite->LoadLayout(LayoutFileFor(tab, inspector), true, false);
+  if (!composite->LoadLayout(LayoutFileFor(tab, inspector), true, false) && inspector)
+    show_all_attributes(dynamic_cast<tDalvoCompositPIBrowser*>(composite));
   SetHelpTopic(tab->GetHelpContext());
   SetViewArea(area);
   PlacePage();

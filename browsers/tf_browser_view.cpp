@@ -1,9 +1,12 @@
 #include "browsers/tf_browser_view.h"
 
+#include "browsers/composit_pi_browser.h"
 #include "browsers/composit_tf_browser.h"
 #include "browsers/dalvo_browser_client.h"
+#include "browsers/property_inspector.h"
 #include "dictionary/notices/data_model_agent.h"
 #include "foundation/file_name.h"
+#include "foundation/num_list.h"
 #include "gui/browser/browser.h"
 #include "gui/tool_bar.h"
 #include "gui/wait_cursor.h"
@@ -41,12 +44,11 @@ void tDalvoTFBrowserView::Cleanup() {
 }
 
 bool tDalvoTFBrowserView::HasInspector() {
-  // The attribute inspector's composite is not part of this build; the mode button stays greyed.
-  return false;
+  return true;
 }
 
 tDalvoCompositBrowser* tDalvoTFBrowserView::MakeComposite(int32_t mode) {
-  if (mode != 0) return nullptr;
+  if (mode == 1) return new tDalvoCompositPIBrowser(this, GetName(), client_, agent_, options_, 0);
   return new tDalvoCompositTFBrowser(this, nullptr, GetName(), client_, agent_, options_, flag_);
 }
 
@@ -82,7 +84,8 @@ bool tDalvoTFBrowserView::ToggleInspector(tClassX*, int32_t) {
   if (next) {
     tFileName file;
     file.MakePath(layout.GetPath(), layout.GetName(), mode_ == 1 ? "INP" : "BRW");
-    next->LoadLayout(file, true, false);
+    if (!next->LoadLayout(file, true, false) && mode_ == 1)
+      show_all_attributes(dynamic_cast<tDalvoCompositPIBrowser*>(next));
   }
   const tRect now = GetAreaInParent();
   if (now.width != area.width || now.height != area.height) SetArea(area);
@@ -92,4 +95,13 @@ bool tDalvoTFBrowserView::ToggleInspector(tClassX*, int32_t) {
     next->Activate();
   }
   return true;
+}
+
+void show_all_attributes(tDalvoCompositPIBrowser* composite) {
+  tPropertyInspector* inspector = composite != nullptr ? composite->GetInspector() : nullptr;
+  tBrowserClient* client = inspector != nullptr ? inspector->GetClient() : nullptr;
+  if (client == nullptr) return;
+  tNumList positions(false);
+  for (int32_t position = 1; position <= client->GetFieldCount(); ++position) positions.Push(position);
+  inspector->ShowFields(positions);
 }

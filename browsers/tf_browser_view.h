@@ -10,6 +10,7 @@
 
 class tDalvoBrowserClient;
 class tDalvoCompositBrowser;
+class tDalvoCompositPIBrowser;
 class tDataModelAgent;
 
 // Owner: the model agent (or the shell) that made it. Invariants: client_ and the agent are
@@ -45,3 +46,8 @@ class tDalvoTFBrowserView : public tDalvoBrowserView {
   uint8_t flag_ = 0;
   tDataModelAgent* agent_ = nullptr;  // counted
 };
+
+// The attribute inspector of a window whose layout file could not be read shows every attribute
+// of its source on its "Default" tab, as a grid without a layout shows every column; otherwise a
+// window opened for the first time would show no rows until the user picks them.
+void show_all_attributes(tDalvoCompositPIBrowser* composite);

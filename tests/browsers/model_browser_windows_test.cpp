@@ -3,7 +3,8 @@
 // through an identifying relationship), and the entity's tabbed browser opened by a double click
 // on its box. Each tab is grabbed and checked; a name typed into the entity tab, a field added in
 // the Fields tab and a key set there reach the boxes when the user leaves the browser, the key
-// migrating to the child.
+// migrating to the child. The relationship between them opens in its attribute inspector; a
+// cascade set there reaches DDREL and the model's MYSQL 5 script.
 
 #include "browsers/model_browser_windows.h"
 
@@ -17,8 +18,11 @@
 #include <vector>
 
 #include "agents/model_agent.h"
+#include "browsers/composit_pi_browser.h"
 #include "browsers/composit_tf_browser.h"
 #include "browsers/dalvo_browser_client.h"
+#include "browsers/pi_browser_view.h"
+#include "browsers/property_inspector.h"
 #include "browsers/tab_browser_view.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
@@ -40,7 +44,9 @@
 #include "platform/win32/message.h"
 #include "platform/win32/test_seam.h"
 #include "tests/browsers/tab_browser_fixture.h"
+#include "tests/codegen/ddl_generator_fixture.h"
 #include "tests/diagram/styled_main_view.h"
+#include "tests/support/mariadb_server.h"
 #include "tests/support/model_rows.h"
 #include "tests/support/test_paths.h"
 
@@ -94,6 +100,7 @@ class ModelBrowserWindowsTest : public model_rows::tModelRowsTest {
     tRef<tRelationDescr> relation(new tRelationDescr(model.Get(), customer, orders, '2'));
     ASSERT_TRUE(model->InsertObject(relation.Get()));
     relation->Flush();
+    relationId = relation->GetId();
     ShowDiagram();
   }
   void TearDown() override {
@@ -196,6 +203,13 @@ class ModelBrowserWindowsTest : public model_rows::tModelRowsTest {
   static tDalvoCompositTFBrowser* Composite(tDalvoTabBrowserView* browser) {
     return browser != nullptr ? dynamic_cast<tDalvoCompositTFBrowser*>(browser->GetComposite()) : nullptr;
   }
+  // The entity tab's attribute inspector.
+  tPropertyInspector* Inspector() {
+    tDalvoTabBrowserView* browser = Browser();
+    auto* composite =
+        browser != nullptr ? dynamic_cast<tDalvoCompositPIBrowser*>(browser->GetComposite()) : nullptr;
+    return composite != nullptr ? composite->GetInspector() : nullptr;
+  }
   // The user leaves the browser for the diagram: the browser's deactivation.
   void LeaveBrowser() {
     tDalvoTabBrowserView* browser = Browser();
@@ -204,9 +218,10 @@ class ModelBrowserWindowsTest : public model_rows::tModelRowsTest {
     pump();
   }
 
-  // The grid's edit of a cell: the cursor to the record's cell, edit mode on, the editor opened,
-  // the text given to it and the edit stored through the grid's commit.
-  static bool EditCell(tTableBrowser* grid, int32_t record, const char* fieldName, const std::string& text) {
+  // The browser's (a grid's, an inspector's) edit of a cell: the cursor to the record's cell,
+  // edit mode on, the editor opened, the text given to it and the edit stored through the
+  // browser's commit.
+  static bool EditCell(tBrowser* grid, int32_t record, const char* fieldName, const std::string& text) {
     auto* client = dynamic_cast<tXbaseBrowserClient*>(grid->GetClient());
     if (client == nullptr) return false;
     const int32_t field = client->FindField(fieldName);
@@ -251,6 +266,7 @@ class ModelBrowserWindowsTest : public model_rows::tModelRowsTest {
   tErdView* diagramWindow = nullptr;
   int32_t customer = 0;
   int32_t orders = 0;
+  int32_t relationId = 0;
 };
 
 // The entity's tabs as the browser shows them for a MYSQL 5 model: key, label and caption.
@@ -260,8 +276,9 @@ struct tShownTab {
   const char* caption;
 };
 
-// A double click on CUSTOMER's box opens its tabbed browser on the Fields tab; every tab shows
-// its rows in a grid with the form below, under its own caption; the grabs are kept.
+// A double click on CUSTOMER's box opens its tabbed browser on the Fields tab; the Entity tab
+// shows the entity's record in the attribute inspector, every other tab its rows in a grid with
+// the form below, each under its own caption; the grabs are kept.
 TEST_F(ModelBrowserWindowsTest, ADoubleClickOpensTheEntityBrowserWithItsTabs) {
   DoubleClickBox(customer);
   tDalvoTabBrowserView* browser = Browser();
@@ -286,23 +303,35 @@ TEST_F(ModelBrowserWindowsTest, ADoubleClickOpensTheEntityBrowserWithItsTabs) {
     click(strip->GetHandle(), centre(strip->GetTabArea(static_cast<int32_t>(position))));
     EXPECT_EQ(browser->GetCurrentTabKey(), tab.key);
     EXPECT_EQ(std::string(browser->GetText().Str()), tab.caption);
+    const QImage image = grab(browser->GetHandle(), std::string("entity_browser_tab_") + tab.key);
+    ASSERT_FALSE(image.isNull());
+    const tRect windowArea = browser->GetArea();
+    if (tab.key == '4') {
+      // The entity's own record in the attribute inspector, one row per attribute.
+      tPropertyInspector* inspector = Inspector();
+      ASSERT_NE(inspector, nullptr) << "the entity tab shows the inspector";
+      EXPECT_EQ(RowCount(inspector->GetClient()), 1) << "the entity's record";
+      const tRect listArea = inspector->GetPropertyList()->GetWindowArea();
+      const QRect list(listArea.x - windowArea.x, listArea.y - windowArea.y, listArea.width, listArea.height);
+      EXPECT_GT(list.width(), 400);
+      EXPECT_GT(list.height(), 100);
+      EXPECT_GT(count_dark(image, list.adjusted(4, 4, -4, -4)), 100) << "the list shows its rows";
+      continue;
+    }
     tDalvoCompositTFBrowser* composite = Composite();
     ASSERT_NE(composite, nullptr);
     ASSERT_NE(composite->GetGrid(), nullptr);
     tBrowserClient* client = composite->GetGrid()->GetClient();
     const int32_t rows = RowCount(client);
-    const int32_t expected = tab.key == '4' ? 1 : tab.key == '2' ? 5 : tab.key == '8' ? 1 : -1;
+    const int32_t expected = tab.key == '2' ? 5 : tab.key == '8' ? 1 : -1;
     if (expected >= 0) {
-      EXPECT_EQ(rows, expected) << "the entity's record, its fields, its relationship to ORDERS";
+      EXPECT_EQ(rows, expected) << "the entity's fields, its relationship to ORDERS";
     }
-    const QImage image = grab(browser->GetHandle(), std::string("entity_browser_tab_") + tab.key);
-    ASSERT_FALSE(image.isNull());
     const tRect gridArea = composite->GetCanvas()->GetWindowArea();
-    const tRect windowArea = browser->GetArea();
     const QRect grid(gridArea.x - windowArea.x, gridArea.y - windowArea.y, gridArea.width, gridArea.height);
     EXPECT_GT(grid.width(), 400);
     EXPECT_GT(grid.height(), 100);
-    if (tab.key == '4' || tab.key == '2') {
+    if (tab.key == '2') {
       EXPECT_GT(count_dark(image, grid.adjusted(6, 24, -6, -6)), 20 * rows) << "the grid shows its rows";
     }
   }
@@ -319,12 +348,11 @@ TEST_F(ModelBrowserWindowsTest, ANameTypedIntoTheEntityTabRenamesTheBox) {
   tDalvoTabBrowserView* browser = Browser();
   ASSERT_NE(browser, nullptr);
   browser->SelectTabByKey('4');
-  tDalvoCompositTFBrowser* composite = Composite();
-  ASSERT_NE(composite, nullptr);
-  tTableBrowser* grid = composite->GetGrid();
-  const int32_t record = grid->GetClient()->GetFirstRecord();
+  tPropertyInspector* inspector = Inspector();
+  ASSERT_NE(inspector, nullptr);
+  const int32_t record = inspector->GetClient()->GetFirstRecord();
   ASSERT_GT(record, 0);
-  ASSERT_TRUE(EditCell(grid, record, "NAME", "CLIENT"));
+  ASSERT_TRUE(EditCell(inspector, record, "NAME", "CLIENT"));
   grab(browser->GetHandle(), "entity_browser_renamed");
   LeaveBrowser();
   tRef<tDescriptor> stored(model->GetEntityById(customer));
@@ -387,8 +415,9 @@ TEST_F(ModelBrowserWindowsTest, ClosingStoresTheChangesAndAnotherEntityGetsAWind
   tRef<tDalvoTabBrowserView> first(Browser());
   ASSERT_TRUE(first);
   first->SelectTabByKey('4');
-  tTableBrowser* grid = Composite()->GetGrid();
-  ASSERT_TRUE(EditCell(grid, grid->GetClient()->GetFirstRecord(), "NAME", "PATRON"));
+  tPropertyInspector* inspector = Inspector();
+  ASSERT_NE(inspector, nullptr);
+  ASSERT_TRUE(EditCell(inspector, inspector->GetClient()->GetFirstRecord(), "NAME", "PATRON"));
   // The close box, as the user closes the window without leaving it first.
   SendMessageA(first->GetHandle(), WM_CLOSE, 0, 0);
   pump();
@@ -415,8 +444,8 @@ TEST_F(ModelBrowserWindowsTest, ClosingStoresTheChangesAndAnotherEntityGetsAWind
 
 // The Data Dictionary browser shows the tabs whose clients are built, in the dictionary's order;
 // a tab asked for that it lacks shows its first tab. The windows this build has no clients for
-// are not made: the model defaults, the attribute inspector of a relationship, the meta
-// dictionary's layouts.
+// are not made: the model defaults, the meta dictionary's layouts; nor is an inspector given no
+// record to show.
 TEST_F(ModelBrowserWindowsTest, TheDictionaryBrowserHoldsTheBuiltTabsAndTheOthersAreNotMade) {
   ASSERT_TRUE(agent->ShowDictionaryBrowser(4, 0));
   auto* browser = dynamic_cast<tDalvoTabBrowserView*>(agent->GetDictionaryBrowser());
@@ -443,8 +472,170 @@ TEST_F(ModelBrowserWindowsTest, TheDictionaryBrowserHoldsTheBuiltTabsAndTheOther
   EXPECT_EQ(agent->GetModelDefaultsBrowser(), nullptr);
   tModelTab relation;
   relation.client = "tRelationsBrowserClient";
-  EXPECT_EQ(windows.MakeSingleBrowser(tSingleBrowser::kAttributeRecord, relation, agent.Get()), nullptr);
+  EXPECT_EQ(windows.MakeSingleBrowser(tSingleBrowser::kAttributeRecord, relation, agent.Get()), nullptr)
+      << "no rows";
   EXPECT_EQ(windows.MakeTabBrowser("", nullptr), nullptr) << "the meta dictionary's windows";
+}
+
+// The relationship's attribute inspector as the agent opens it (a double click on the line, the
+// diagram's Edit, the tree pane), and the MYSQL 5 script of the model it was edited in.
+class RelationInspectorTest : public ModelBrowserWindowsTest {
+ protected:
+  void SetUp() override {
+    ModelBrowserWindowsTest::SetUp();
+    if (HasFatalFailure()) return;
+    templateHost.activeModel = model.Get();
+    previousTemplateHost = set_template_host(&templateHost);
+    previousScriptHost = set_script_host(&scriptHost);
+  }
+  void TearDown() override {
+    if (tClassX* open = Window()) windows.SendClose(open);
+    pump();
+    engine.Reset(nullptr);
+    set_script_host(previousScriptHost);
+    set_template_host(previousTemplateHost);
+    ModelBrowserWindowsTest::TearDown();
+  }
+
+  tDalvoPIBrowserView* Window() {
+    return agent ? dynamic_cast<tDalvoPIBrowserView*>(agent->Browser(tObjKey::kRelation)) : nullptr;
+  }
+  tPropertyInspector* RelationInspector() {
+    tDalvoPIBrowserView* window = Window();
+    tDalvoCompositPIBrowser* composite = window != nullptr ? window->GetInspectorBrowser() : nullptr;
+    return composite != nullptr ? composite->GetInspector() : nullptr;
+  }
+  // The text of a relationship's column as the inspector's source gives it.
+  static std::string Shown(tBrowserClient* client, int32_t record, const char* name) {
+    auto* rows = dynamic_cast<tXbaseBrowserClient*>(client);
+    tString text;
+    if (rows == nullptr || !rows->GetCellValueByName(record, name, text)) return "?";
+    return tString(text.Trim()).Str();
+  }
+  // The stored column of the relationship, read afresh from the model's DDREL.
+  std::string Stored(const char* name) {
+    tRef<tDescriptor> stored(model->GetRelationById(relationId));
+    auto* row = dynamic_cast<tRelationDescr*>(stored.Get());
+    if (row == nullptr) return "?";
+    const int32_t handle = row->FindText(name);
+    if (handle < 0) return "?";
+    tString text;
+    row->GetField(text, handle);
+    return tString(text.Trim()).Str();
+  }
+  // The script of "Create / Drop Objects From DataBase" with every kind created.
+  std::string GenerateCreateScript(const std::string& name) {
+    const std::string file = temp / name;
+    tCrDBSet* set = model_crdb_set(model.Get());
+    for (int32_t position = 1; position <= set->Count(); ++position) set->SetActionAt(position, kCrDBCreate);
+    tRef<tNumList> created(new tNumList(true));
+    if (!engine) engine.Reset(new tTclObj);
+    tDdlScriptGenerator generator(model.Get(), set, created.Get(), &ddlHost, engine.Get(), nullptr);
+    generator.GenerateScript(file.c_str(), false);
+    return file;
+  }
+
+  template_test::tRecordingHost templateHost;
+  tTemplateHost* previousTemplateHost = nullptr;
+  ddl_test::tHostDouble ddlHost{templateHost.calls};
+  ddl_test::tScriptHostDouble scriptHost;
+  tScriptHost* previousScriptHost = nullptr;
+  tRef<tTclObj> engine;
+};
+
+// The agent's browse of the relationship opens one inspector window over that one record: its
+// picker names it, every attribute is a row (no layout is stored yet), the rules and the
+// cardinality among them; a second browse brings the same window back. Grabbed and looked at.
+TEST_F(RelationInspectorTest, TheRelationshipOpensInItsInspectorWithRulesAndCardinality) {
+  ASSERT_GT(relationId, 0);
+  agent->BrowseRelation(tObjKey(tObjKey::kRelation, relationId));
+  pump();
+  tDalvoPIBrowserView* window = Window();
+  ASSERT_NE(window, nullptr) << "the browse opened no inspector";
+  EXPECT_TRUE(IsWindowVisible(window->GetHandle()));
+  tPropertyInspector* inspector = RelationInspector();
+  ASSERT_NE(inspector, nullptr);
+  tBrowserClient* client = inspector->GetClient();
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(RowCount(client), 1) << "the one relationship";
+  const int32_t record = inspector->GetCurrentRecord();
+  ASSERT_GT(record, 0);
+  EXPECT_EQ(inspector->GetPropertyList()->GetCount(), client->GetFieldCount()) << "every attribute a row";
+  for (const char* name : {"E_DEL_RULE", "E_UPD_RULE", "CARDINAL", "TYPE"}) {
+    auto* rows = dynamic_cast<tXbaseBrowserClient*>(client);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GE(inspector->RowOfField(rows->FindField(name)), 0) << name;
+  }
+  EXPECT_EQ(Shown(client, record, "TYPE"), Stored("TYPE"));
+  EXPECT_EQ(Shown(client, record, "CARDINAL"), Stored("CARDINAL"));
+  EXPECT_EQ(Shown(client, record, "E_DEL_RULE"), Stored("E_DEL_RULE"));
+  const QImage picture = grab(window->GetHandle(), "relation_inspector");
+  ASSERT_FALSE(picture.isNull());
+  const tRect windowArea = window->GetArea();
+  const tRect listArea = inspector->GetPropertyList()->GetWindowArea();
+  EXPECT_GT(count_dark(picture, QRect(listArea.x - windowArea.x + 4, listArea.y - windowArea.y + 4,
+                                      listArea.width - 8, listArea.height - 8)),
+            100)
+      << "the list shows its rows";
+  // Down to the rules and the cardinality, as the user scrolls to them.
+  auto* rows = dynamic_cast<tXbaseBrowserClient*>(client);
+  inspector->GoToField(rows->FindField("CARDINAL"));
+  inspector->GoToField(rows->FindField("E_DEL_RULE"));
+  pump();
+  const QImage rules = grab(window->GetHandle(), "relation_inspector_rules");
+  ASSERT_FALSE(rules.isNull());
+
+  agent->BrowseRelation(tObjKey(tObjKey::kRelation, relationId));
+  pump();
+  EXPECT_EQ(Window(), window) << "the same window, brought to the top";
+}
+
+// The delete rule set to cascade in the inspector (the foreign key declared and the integrity
+// enforced first, as the rule cells ask) is in DDREL once the window closes, and the model's
+// MYSQL 5 script declares the foreign key ON DELETE CASCADE; the script runs on MariaDB.
+TEST_F(RelationInspectorTest, ACascadeSetInTheInspectorReachesDdrelAndTheScript) {
+  agent->BrowseRelation(tObjKey(tObjKey::kRelation, relationId));
+  pump();
+  tPropertyInspector* inspector = RelationInspector();
+  ASSERT_NE(inspector, nullptr);
+  const int32_t record = inspector->GetCurrentRecord();
+  ASSERT_GT(record, 0);
+  ASSERT_TRUE(EditCell(inspector, record, "DECLARE_FK", "Yes"));
+  ASSERT_TRUE(EditCell(inspector, record, "ENFORCE_RI", TrueText));
+  ASSERT_TRUE(EditCell(inspector, record, "E_DEL_RULE", "Cascade"));
+  EXPECT_EQ(Shown(inspector->GetClient(), record, "E_DEL_RULE"), "C");
+  grab(Window()->GetHandle(), "relation_inspector_cascade");
+
+  // The close box, as the user closes the window.
+  tRef<tDalvoPIBrowserView> window(Window());
+  SendMessageA(window->GetHandle(), WM_CLOSE, 0, 0);
+  pump();
+  EXPECT_EQ(Window(), nullptr) << "the agent let go of the window";
+  EXPECT_TRUE(window->IsDead());
+  EXPECT_EQ(Stored("E_DEL_RULE"), "C");
+  EXPECT_EQ(Stored("DECLARE_FK"), "Y");
+  EXPECT_EQ(Stored("ENFORCE_RI"), "T");
+
+  const std::string file = GenerateCreateScript("cascade.sql");
+  const std::string script = read_file(file);
+  ASSERT_FALSE(script.empty());
+  EXPECT_NE(script.find("ON DELETE CASCADE"), std::string::npos) << script;
+
+  mariadb_test::tMariaDbServer& server = mariadb_test::tMariaDbServer::Shared();
+  if (!server.Available()) {
+    if (!server.IsMissingPackage()) FAIL() << server.SkipReason();
+    GTEST_SKIP() << "MariaDB tests skipped: " << server.SkipReason();
+  }
+  std::string output;
+  ASSERT_TRUE(server.CreateDatabase("cascade_model", output)) << output;
+  ASSERT_TRUE(server.RunScript("cascade_model", file, output)) << output << "\n" << script;
+  ASSERT_TRUE(
+      server.Query("cascade_model",
+                   "SELECT TABLE_NAME, REFERENCED_TABLE_NAME, DELETE_RULE FROM "
+                   "information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = 'cascade_model'",
+                   output))
+      << output;
+  EXPECT_EQ(output, "ORDERS\tCUSTOMER\tCASCADE\n") << script;
 }
 
 }  // namespace

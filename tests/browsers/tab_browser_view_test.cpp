@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "browsers/browser_layout.h"
+#include "browsers/composit_pi_browser.h"
 #include "browsers/composit_tf_browser.h"
 #include "browsers/entities_browser_client.h"
 #include "browsers/fields_browser_client.h"
 #include "browsers/indexes_browser_client.h"
+#include "browsers/property_inspector.h"
 #include "browsers/relations_browser_client.h"
 #include "browsers/tab_browser.h"
 #include "dictionary/core/entity_descr.h"
@@ -138,11 +140,23 @@ class TabBrowserViewTest : public tBrowserClientTest {
   tDalvoCompositTFBrowser* Composite() {
     return dynamic_cast<tDalvoCompositTFBrowser*>(window->GetComposite());
   }
-  // The composite's area in the window's pixels.
+  // The attribute inspector's composite, shown for the inspector-only tab.
+  tDalvoCompositPIBrowser* InspectorComposite() {
+    return dynamic_cast<tDalvoCompositPIBrowser*>(window->GetComposite());
+  }
+  // The source of the shown composite, either kind.
+  tDalvoBrowserClient* ShownClient() {
+    if (tDalvoCompositTFBrowser* composite = Composite()) return composite->GetClient();
+    if (tDalvoCompositPIBrowser* composite = InspectorComposite()) return composite->GetSource();
+    return nullptr;
+  }
+  // The composite's area (the grid and form's pane, the inspector) in the window's pixels.
   tRect PaneArea() {
-    tDalvoCompositTFBrowser* composite = Composite();
-    if (!composite || !composite->GetPane()) return {};
-    const tRect pane = composite->GetPane()->GetWindowArea();
+    tWindow* shown = nullptr;
+    if (tDalvoCompositTFBrowser* composite = Composite()) shown = composite->GetPane();
+    if (tDalvoCompositPIBrowser* composite = InspectorComposite()) shown = composite->GetInspector();
+    if (shown == nullptr) return {};
+    const tRect pane = shown->GetWindowArea();
     const tRect windowArea = window->GetArea();
     return {pane.x - windowArea.x, pane.y - windowArea.y, pane.width, pane.height};
   }
@@ -171,9 +185,10 @@ TEST_F(TabBrowserViewTest, TabsSwitchedByClicks) {
     EXPECT_EQ(window->GetCurrentTabKey(), row.code);
     EXPECT_EQ(std::string(window->GetText().Str()), row.caption);
     EXPECT_EQ(window->GetHelpContext(), row.help);
-    tDalvoCompositTFBrowser* composite = Composite();
-    ASSERT_NE(composite, nullptr);
-    EXPECT_EQ(composite->GetClient(), window->GetTab(position)->GetClient());
+    ASSERT_NE(ShownClient(), nullptr);
+    EXPECT_EQ(ShownClient(), window->GetTab(position)->GetClient());
+    // The inspector-only tab in the attribute inspector, the others in a grid with the form.
+    EXPECT_EQ(InspectorComposite() != nullptr, row.kind == tTabBrowserInfo::kInspectorOnly);
     EXPECT_EQ(window->GetCurrentOptions(), window->GetTab(position)->GetOptions());
     EXPECT_EQ(window->GetAreaInParent(), placed) << "the window keeps its size and place";
     // The composite's windows in the page, inside the strip, below the tabs.
@@ -188,6 +203,20 @@ TEST_F(TabBrowserViewTest, TabsSwitchedByClicks) {
     // The picture: the rows of the tab's table in the grid, the white page around the pane.
     const QImage image = grab(window->GetHandle(), std::string("tab_browser_view_") + row.code);
     ASSERT_FALSE(image.isNull());
+    if (tDalvoCompositPIBrowser* inspector = InspectorComposite()) {
+      // Without a layout every attribute of the entity is a row of the inspector's list.
+      tPropertyListBox* list = inspector->GetInspector()->GetPropertyList();
+      EXPECT_EQ(list->GetCount(), ShownClient()->GetFieldCount());
+      const tRect listArea = list->GetWindowArea();
+      const tRect viewArea = window->GetArea();
+      EXPECT_GT(count_dark(image, QRect(listArea.x - viewArea.x + 4, listArea.y - viewArea.y + 4,
+                                        listArea.width - 8, listArea.height - 8)),
+                100)
+          << "the list shows its rows";
+      continue;
+    }
+    tDalvoCompositTFBrowser* composite = Composite();
+    ASSERT_NE(composite, nullptr);
     const tRect gridArea = composite->GetCanvas()->GetWindowArea();
     const tRect viewArea = window->GetArea();
     const QRect grid(gridArea.x - viewArea.x, gridArea.y - viewArea.y, gridArea.width, gridArea.height);
@@ -215,8 +244,8 @@ TEST_F(TabBrowserViewTest, ArrowKeysOnTheStrip) {
     SCOPED_TRACE(expected);
     press_key(key);
     EXPECT_EQ(window->GetCurrentTabKey(), expected);
-    ASSERT_NE(Composite(), nullptr);
-    EXPECT_EQ(Composite()->GetClient(), window->GetTab(window->GetSelectedTab())->GetClient());
+    ASSERT_NE(ShownClient(), nullptr);
+    EXPECT_EQ(ShownClient(), window->GetTab(window->GetSelectedTab())->GetClient());
     EXPECT_EQ(tGUI::Get().GetFocusWindow(), window->GetTabControl());
   }
 }

@@ -205,9 +205,9 @@ TEST_F(TFBrowserViewTest, ToolBarAndTheOwnersButtons) {
   window->AddToolButton(19, make_handler(&tDalvoCompositBrowser::OnPreviewCode), "Preview");
   expected.insert(expected.end() - 2, {{-1, ""}, {19, "Preview"}});
   EXPECT_TRUE(same(Bar(), expected));
-  // The inspector is not part of this build: its button is greyed, the others follow the grid.
+  // The mode button switches to the attribute inspector: enabled.
   tToolBar* bar = window->GetToolBar();
-  EXPECT_FALSE(bar->IsButtonEnabledFor(make_handler(&tDalvoTFBrowserView::ToggleInspector), 0));
+  EXPECT_TRUE(bar->IsButtonEnabledFor(make_handler(&tDalvoTFBrowserView::ToggleInspector), 0));
   grab(window->GetHandle(), "tf_browser_tool_bar");
 }
 

@@ -3,7 +3,8 @@
 # its Model Settings set through the sheet to automatic primary keys and to matching existing
 # foreign keys; two entities placed by keys and clicks get keys of their own names; the
 # non-identifying relationship tool, a click on the first and one on the second entity show the
-# field matching dialog (grabbed); "Auto-Create FK" accepts it; Ctrl+S saves. The model's tables
+# field matching dialog (grabbed); "Auto-Create FK" accepts it; a double click on the line opens
+# the relationship's inspector (grabbed); Ctrl+S saves. The model's tables
 # read with dbfread: the child holds a new field migrated from the parent's key (DDFLD) and linked
 # to it (DDFK).
 set -euo pipefail
@@ -52,6 +53,25 @@ still_runs "dalvo ended after the matching dialog"
 xdotool mousemove 122 39 click 1
 sleep 0.3
 grab related
+# A double click on the relationship's line opens its attribute inspector, a window of the main
+# window's work area (no window of its own to search for): it covers the empty drawing below the
+# boxes; grabbed, then closed by its close box, which gives the drawing back.
+import -window root -crop "240x120+480+500" "$work/inspector_before.png"
+xdotool mousemove 680 335 click --repeat 2 --delay 80 1
+area_changed "$work/inspector_before.png" 10 600 560 ||
+  fail "the double click on the relationship's line opened no inspector"
+sleep 0.5
+grab inspector
+xdotool mousemove 945 265 click 1
+closed=""
+for _ in $(seq 40); do
+  import -window root -crop "240x120+480+500" "$work/inspector_after.png" 2>/dev/null || true
+  diff="$(compare -metric AE "$work/inspector_before.png" "$work/inspector_after.png" null: 2>&1 || true)"
+  [ "${diff%% *}" = "0" ] && closed=1 && break
+  sleep 0.25
+done
+[ -n "$closed" ] || fail "the inspector's close box left it open"
+still_runs "dalvo ended after the relationship's inspector"
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+s
 
