@@ -4,9 +4,10 @@
 # foreign keys; two entities placed by keys and clicks get keys of their own names; the
 # non-identifying relationship tool, a click on the first and one on the second entity show the
 # field matching dialog (grabbed); "Auto-Create FK" accepts it; a double click on the line opens
-# the relationship's inspector (grabbed); Ctrl+S saves. The model's tables
-# read with dbfread: the child holds a new field migrated from the parent's key (DDFLD) and linked
-# to it (DDFK).
+# the relationship's inspector (grabbed), where "Enforce RI" is set on and the delete rule set to
+# Cascade by clicks and keys; Ctrl+S saves. The model's tables read with dbfread: the child holds
+# a new field migrated from the parent's key (DDFLD) and linked to it (DDFK); the relationship's
+# delete rule is Cascade (DDREL).
 set -euo pipefail
 program="$1"
 out="$2"
@@ -62,6 +63,43 @@ area_changed "$work/inspector_before.png" 10 600 560 ||
   fail "the double click on the relationship's line opened no inspector"
 sleep 0.5
 grab inspector
+# The inspector maximised by its maximise box shows its rows from "Identifier" to "Fk Description",
+# 21 pixels apart. The rule rows are editable only while "Enforce RI" is on: a double click on its
+# value opens its editor, Y sets it, Enter takes it; Down moves the selection to the next row,
+# which ends the edit, and Escape closes the editor that the move opened there. Its check mark
+# (black pixels in its value cell) tells it is on. A double click on the value of "Delete Rule"
+# then opens its combo editor, the key C picks "Cascade", the same keys end the edit.
+xdotool mousemove 924 265 click 1
+sleep 1
+grab inspector_maximised
+xdotool mousemove 313 536 click --repeat 2 --delay 80 1
+sleep 0.5
+xdotool key y
+sleep 0.3
+xdotool key Return
+sleep 0.3
+xdotool key Down
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+import -window root "$work/enforce.png"
+enforce="$(convert "$work/enforce.png" -crop "40x16+150+529" -format '%[fx:minima.r]' info: 2>/dev/null || true)"
+[ "${enforce%%.*}" = "0" ] || fail "Enforce RI is off in the relationship's inspector"
+xdotool mousemove 313 452 click --repeat 2 --delay 80 1
+sleep 0.5
+xdotool key c
+sleep 0.3
+xdotool key Return
+sleep 0.3
+xdotool key Down
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+grab delete_rule
+# The restore box gives the inspector its place back, then its close box closes it.
+xdotool mousemove 1164 70 click 1
+sleep 1
+grab inspector_restored
 xdotool mousemove 945 265 click 1
 closed=""
 for _ in $(seq 40); do
@@ -101,6 +139,9 @@ links = [l for l in model_table(home, "Keys", "DDFK")
 if len(links) != 1:
     raise SystemExit("DDFK links the child's field %s to the parent's key %d times"
                      % (str(migrated[0]["NAME"]).strip(), len(links)))
+relations = model_table(home, "Keys", "DDREL")
+if len(relations) != 1 or str(relations[0]["E_DEL_RULE"]).strip() != "C":
+    raise SystemExit("DDREL holds the delete rules %s" % [str(r["E_DEL_RULE"]) for r in relations])
 print("the child holds %s, migrated from the parent's key %s"
       % (str(migrated[0]["NAME"]).strip(), str(parent_keys[0]["NAME"]).strip()))
 PY
