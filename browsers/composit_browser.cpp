@@ -445,3 +445,38 @@ bool tDalvoCompositBrowser::OnPositionChanged(tClassX*, int32_t) {
   UpdateToolButtons();
   return true;
 }
+
+bool tDalvoCompositBrowser::RunCommandKey(uint16_t code) {
+  // The virtual key, 0x200 for Ctrl.
+  constexpr uint16_t kDeleteKey = 46, kF1 = 112, kF7 = 118, kF8 = 119, kF9 = 120;
+  constexpr uint16_t kCtrlC = 0x243, kCtrlV = 0x256, kCtrlX = 0x258;
+  switch (code) {
+    case kDeleteKey:
+      if (IsEditing()) return false;
+      Clear();
+      return true;
+    case kF1:
+      ShowDescription();
+      return true;
+    case kF7:
+      if (CanInsert()) InsertRecord();
+      return true;
+    case kF8:
+      if (CanDelete()) DeleteRecord();
+      return true;
+    case kF9:
+      ToggleEdit();
+      return true;
+    case kCtrlC:
+      Copy();
+      return true;
+    case kCtrlV:
+      Paste();
+      return true;
+    case kCtrlX:
+      Cut();
+      return true;
+    default:
+      return false;
+  }
+}

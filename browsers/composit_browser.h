@@ -110,6 +110,9 @@ class tDalvoCompositBrowser : public tClassX {
   // 0: not handled.
   virtual int32_t OnChildSetFocus(tEvent* /*event*/) { return 0; }
   virtual int32_t OnKeyDown(const tKeyStroke& /*key*/, tEvent* /*event*/) { return 0; }
+  // The record and Edit-menu keys every composite answers alike (Delete outside edit mode, F1,
+  // F7, F8, F9, Ctrl+C, Ctrl+V, Ctrl+X; codes as tKeyStroke gives them); false for any other key.
+  bool RunCommandKey(uint16_t code);
   virtual int32_t HandleEvent(tEvent* /*event*/) { return 0; }
   // (-1, -1): no limit.
   virtual tArea GetMinimumSize() { return {-1, -1}; }

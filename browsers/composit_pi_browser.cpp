@@ -34,16 +34,6 @@ constexpr int64_t kSmallestTab = 3 + 4;
 constexpr int64_t kSmallestName = 3;
 
 // Key strokes: the virtual key, 0x200 for Ctrl.
-enum : uint16_t {
-  kDeleteKey = 46,
-  kF1 = 112,
-  kF7 = 118,
-  kF8 = 119,
-  kF9 = 120,
-  kCtrlC = 0x243,
-  kCtrlV = 0x256,
-  kCtrlX = 0x258,
-};
 
 template <class T>
 void release_counted(T*& slot) {
@@ -270,35 +260,7 @@ void tDalvoCompositPIBrowser::Clear() {
 }
 
 int32_t tDalvoCompositPIBrowser::OnKeyDown(const tKeyStroke& key, tEvent*) {
-  switch (key.GetCode()) {
-    case kDeleteKey:
-      if (IsEditing()) return 0;
-      Clear();
-      break;
-    case kF1:
-      ShowDescription();
-      break;
-    case kF7:
-      if (CanInsert()) InsertRecord();
-      break;
-    case kF8:
-      if (CanDelete()) DeleteRecord();
-      break;
-    case kF9:
-      ToggleEdit();
-      break;
-    case kCtrlC:
-      Copy();
-      break;
-    case kCtrlV:
-      Paste();
-      break;
-    case kCtrlX:
-      Cut();
-      break;
-    default:
-      return 0;
-  }
+  if (!RunCommandKey(key.GetCode())) return 0;
   UpdateToolButtons();
   return 1;
 }

@@ -47,17 +47,11 @@ enum : uint16_t {
   kPageDown = 34,
   kUp = 38,
   kDown = 40,
-  kDeleteKey = 46,
-  kF1 = 112,
   kF6 = 117,
   kF7 = 118,
   kF8 = 119,
-  kF9 = 120,
   kCtrlEnd = 0x223,
   kCtrlHome = 0x224,
-  kCtrlC = 0x243,
-  kCtrlV = 0x256,
-  kCtrlX = 0x258,
   kEnter = 13,
   kEscape = 27,
 };
@@ -468,41 +462,11 @@ int32_t tDalvoCompositTFBrowser::OnKeyDown(const tKeyStroke& key, tEvent*) {
         break;
     }
   }
-  switch (code) {
-    case kF7:
-      if (!grid_) return 0;
-      if (CanInsert()) InsertRecord();
-      break;
-    case kF8:
-      if (!grid_) return 0;
-      if (CanDelete()) DeleteRecord();
-      break;
-    case kDeleteKey:
-      if (IsEditing()) return 0;
-      Clear();
-      break;
-    case kF1:
-      ShowDescription();
-      break;
-    case kF6:
-      SwitchBrowser();
-      break;
-    case kF9:
-      ToggleEdit();
-      break;
-    case kCtrlC:
-      Copy();
-      break;
-    case kCtrlV:
-      Paste();
-      break;
-    case kCtrlX:
-      Cut();
-      break;
-    default:
-      handled = 0;
-      break;
-  }
+  if ((code == kF7 || code == kF8) && !grid_) return 0;
+  if (code == kF6)
+    SwitchBrowser();
+  else if (!RunCommandKey(code))
+    handled = 0;
   if (handled) UpdateToolButtons();
   return handled;
 }

@@ -122,6 +122,10 @@ tPropertyListBox::tPropertyListBox(const tRect& area, tWindow* parent, tProperty
 }
 
 tPropertyListBox::~tPropertyListBox() {
+  ReleaseDrawingTools();
+}
+
+void tPropertyListBox::ReleaseDrawingTools() {
   release_counted(nameBrush_);
   release_counted(valueBrush_);
   release_counted(selectedNameBrush_);
@@ -137,15 +141,7 @@ void tPropertyListBox::Cleanup() {
   inspector_ = nullptr;
   if (dragging_) SetCapture(false, false);
   dragging_ = false;
-  release_counted(nameBrush_);
-  release_counted(valueBrush_);
-  release_counted(selectedNameBrush_);
-  release_counted(selectedValueBrush_);
-  release_counted(selectedNamePen_);
-  release_counted(valuePen_);
-  release_counted(namePen_);
-  release_counted(measureFont_);
-  release_counted(sidesCursor_);
+  ReleaseDrawingTools();
   tListBox::Cleanup();
 }
 

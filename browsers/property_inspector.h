@@ -115,6 +115,8 @@ class tPropertyListBox : public tListBox {
   int32_t VisibleRowsLessOne();
 
  private:
+  // Releases the brushes, pens, font and cursor it draws with (each slot becomes null).
+  void ReleaseDrawingTools();
   void DrawDividerLine(int32_t x);
 
   tBrush* nameBrush_ = nullptr;  // counted, each of the brushes and pens
