@@ -51,6 +51,7 @@ tSubCatDescr::tSubCatDescr(int32_t record, tDataModel* model) : tObjDescr(2, mod
   } else {
     record_ = 0;
     entityId_ = 0;
+    layoutOnly_ = true;
   }
 }
 
@@ -94,8 +95,12 @@ tDescriptor* tSubCatDescr::NewComponent(int32_t n) {
   tDataModel* model = GetModel();
   if (model == nullptr) return nullptr;
   if (n == 0) {
+    // The object over record 0 reads the table's layout (the fields a grid or an inspector
+    // lists); a new sub-category has no row until Insert.
     tTableDescr* table = model->GetSubCatsDescr();
-    return table != nullptr && record_ > 0 ? new tRecordDescr(table, record_) : nullptr;
+    if (table == nullptr) return nullptr;
+    if (record_ > 0) return new tRecordDescr(table, record_);
+    return layoutOnly_ ? new tRecordDescr(table, 0) : nullptr;
   }
   if (n != 1) return nullptr;
   tDescriptor* entity = nullptr;

@@ -73,4 +73,5 @@ class tSubCatDescr : public tObjDescr {
   int32_t record_ = 0;
   int32_t entityId_ = -1;  // -1 until read
   bool changed_ = false;
+  bool layoutOnly_ = false;  // made over record 0: the table's layout, never a row
 };

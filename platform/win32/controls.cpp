@@ -333,7 +333,9 @@ LRESULT win32::control_default(HWND handle, UINT message, WPARAM wParam, LPARAM 
       }
       return 0;
     case WM_SETFOCUS:
-      if (tControl* control = find_control(handle); control && control->view)
+      // A procedure that handed the focus on while the control took it (a list to its open cell
+      // editor) keeps it where it went: Qt's focus follows only a focus that stayed here.
+      if (tControl* control = find_control(handle); control && control->view && GetFocus() == handle)
         control->view->setFocus(Qt::OtherFocusReason);
       return 0;
     case WM_SETFONT:

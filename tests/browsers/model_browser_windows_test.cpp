@@ -638,5 +638,51 @@ TEST_F(RelationInspectorTest, ACascadeSetInTheInspectorReachesDdrelAndTheScript)
   EXPECT_EQ(output, "ORDERS\tCUSTOMER\tCASCADE\n") << script;
 }
 
+// A sub-category opens in an inspector window of its own: its one record with every attribute a
+// row; the discriminator typed there is in the model once the window closes. Browsing the
+// relationship then closes nothing of it twice and opens the relationship's window instead.
+TEST_F(RelationInspectorTest, TheSubCategoryOpensInItsInspectorAndKeepsItsEdit) {
+  tRef<tDescriptor> created(
+      agent->CreateSubCategory(tObjKey(tObjKey::kEntity, customer), tObjKey(tObjKey::kEntity, orders)));
+  auto* subCategory = dynamic_cast<tSubCatDescr*>(created.Get());
+  ASSERT_NE(subCategory, nullptr);
+  const int32_t subCategoryId = subCategory->GetId();
+  agent->BrowseSubCategory(tObjKey(tObjKey::kSubCategory, subCategoryId));
+  pump();
+  auto* window = dynamic_cast<tDalvoPIBrowserView*>(agent->Browser(tObjKey::kSubCategory));
+  ASSERT_NE(window, nullptr) << "the browse opened no inspector";
+  tDalvoCompositPIBrowser* composite = window->GetInspectorBrowser();
+  ASSERT_NE(composite, nullptr);
+  tPropertyInspector* inspector = composite->GetInspector();
+  ASSERT_NE(inspector, nullptr);
+  tBrowserClient* client = inspector->GetClient();
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(RowCount(client), 1) << "the one sub-category";
+  EXPECT_EQ(inspector->GetPropertyList()->GetCount(), client->GetFieldCount());
+  const int32_t record = inspector->GetCurrentRecord();
+  ASSERT_GT(record, 0);
+  EXPECT_EQ(Shown(client, record, "I_ENTITY"), std::to_string(customer));
+  ASSERT_TRUE(EditCell(inspector, record, "DISCRIMIN", "KIND"));
+  const QImage picture = grab(window->GetHandle(), "subcategory_inspector");
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_GT(count_dark(picture, QRect(0, 0, picture.width(), picture.height())), 100);
+
+  tRef<tDalvoPIBrowserView> held(window);
+  SendMessageA(window->GetHandle(), WM_CLOSE, 0, 0);
+  pump();
+  EXPECT_EQ(agent->Browser(tObjKey::kSubCategory), nullptr) << "the agent let go of the window";
+  tRef<tDescriptor> stored(model->GetSubCatById(subCategoryId));
+  auto* row = dynamic_cast<tSubCatDescr*>(stored.Get());
+  ASSERT_NE(row, nullptr);
+  tString discriminator;
+  row->GetField(discriminator, row->FindText("DISCRIMIN"));
+  EXPECT_EQ(std::string(tString(discriminator.Trim()).Str()), "KIND");
+
+  agent->BrowseRelation(tObjKey(tObjKey::kRelation, relationId));
+  pump();
+  EXPECT_NE(Window(), nullptr);
+  EXPECT_EQ(agent->Browser(tObjKey::kSubCategory), nullptr);
+}
+
 }  // namespace
 }  // namespace browsers_test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -341,3 +342,36 @@ TEST_F(ListBoxTest, OwnerDrawnItemsArePaintedByTheParent) {
 }
 
 }  // namespace
+
+// A subclass that hands the focus on to another control when the list gets it, then lets the
+// list's own procedure run, as a grid hands it to its open cell editor.
+WNDPROC hand_on_original = nullptr;
+HWND hand_on_target = nullptr;
+int hand_on_calls = 0;
+LRESULT hand_on_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFOCUS) {
+    if (++hand_on_calls > 50) return 0;  // a loop ends here instead of in a stack overflow
+    SetFocus(hand_on_target);
+  }
+  return CallWindowProcA(hand_on_original, window, message, wParam, lParam);
+}
+
+TEST_F(ListBoxTest, FocusHandedOnWhileTakenStaysWhereItWent) {
+  ShowWindow(parent_, SW_SHOW);
+  SetActiveWindow(parent_);
+  QCoreApplication::processEvents();
+  const HWND list = make_list(LBS_NOTIFY);
+  const HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 5, 150, 150, 20, parent_, nullptr,
+                                    nullptr, nullptr);
+  ASSERT_NE(edit, nullptr);
+  hand_on_target = edit;
+  hand_on_calls = 0;
+  hand_on_original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hand_on_procedure)));
+  // The list's widget gets the keyboard from Qt (a click, a window restored).
+  control_view(list)->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(hand_on_calls, 1);
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(QApplication::focusWidget(), control_view(edit));
+  SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hand_on_original));
+}

@@ -80,35 +80,6 @@ trap design_cleanup EXIT
 db_start &
 db_server=$!
 
-# File > New by its keys with the model's name typed and its DBMS chosen in the DBMS list (the
-# list opened by a click, the name typed into it, Enter); OK is clicked. Waits for the diagram.
-new_model_for() {
-  local dialog
-  open_file_menu
-  xdotool key n
-  dialog="$(wait_window 'New Model')"
-  [ -n "$dialog" ] || fail "File > New showed no New Model dialog"
-  sleep 0.3
-  xdotool type --delay 50 "$1"
-  # "Model DBMS:" list (56, 63, 148 x 10 of 211 x 104 dialog units).
-  click_units "$dialog" 211 104 130 68
-  sleep 0.7
-  xdotool type --delay 30 "$2"
-  sleep 0.3
-  xdotool key Return
-  sleep 0.5
-  grab new_model_dialog
-  # "&OK" (76, 83, 40 x 14).
-  click_units "$dialog" 211 104 96 90
-  sleep 1
-  if [ -n "$(xdotool search --onlyvisible --name 'Model Settings' 2>/dev/null | head -n1 || true)" ]; then
-    xdotool key Return
-    sleep 1
-  fi
-  wait_diagram "no diagram window of $1 opened"
-  sleep 1
-}
-
 # The browser window of an entity: a double click at the point of its box (its field area opens
 # the Fields tab); sets browser to the window's id and bx, by to its place. Fails unless the window
 # is captioned with the model, the entity and the tab.
@@ -152,12 +123,7 @@ close_browser() {
   grab "typed_$1"
   xdotool windowfocus --sync "$browser"
   xdotool key --clearmodifiers ctrl+F4
-  for _ in $(seq 40); do
-    [ -z "$(xdotool search --onlyvisible --name "^Inventory: Entity " 2>/dev/null | head -n1 || true)" ] && break
-    sleep 0.25
-  done
-  [ -z "$(xdotool search --onlyvisible --name "^Inventory: Entity " 2>/dev/null | head -n1 || true)" ] ||
-    fail "Ctrl+F4 left the browser of $1 open"
+  wait_gone "^Inventory: Entity " "Ctrl+F4 left the browser of $1 open"
   [ -z "$(xdotool search --onlyvisible --name '^Dalvo$' 2>/dev/null | head -n1 || true)" ] ||
     fail "Ctrl+F4 in the browser of $1 asked a question"
   xdotool windowfocus --sync "$window"
@@ -166,7 +132,7 @@ close_browser() {
 }
 
 start
-new_model_for Inventory "MYSQL 5"
+new_model Inventory "" "MYSQL 5"
 grab new_diagram
 
 # WAREHOUSE and its fields, typed into its browser.
@@ -200,38 +166,9 @@ xdotool mousemove 1100 600 click 1
 sleep 0.5
 grab related
 
-# DataBase > Create / Drop Objects: the script's name typed into its line, "Generate..." writes it;
-# the message that tells so is closed, and so is the dialog.
-open_menu alt+b
-xdotool key b
-crdb="$(wait_window '^Create / Drop Objects From DataBase$')"
-[ -n "$crdb" ] || fail "DataBase > Create / Drop Objects showed no dialog"
-sleep 0.5
-grab create_drop_dialog
+# DataBase > Create / Drop Objects writes the script.
 script="$work/inventory.sql"
-# The script's line (14, 121, 133 x 13 of 236 x 187 dialog units) and "Generate..." (169, 138).
-click_units "$crdb" 236 187 80 127
-xdotool type --delay 20 "$script"
-click_units "$crdb" 236 187 194 145
-generated="$(find_window '^Dalvo$' 30)"
-[ -n "$generated" ] || fail "Generate... showed no message"
-sleep 0.5
-grab generated
-[ -s "$script" ] || fail "Generate... wrote no script to $script"
-xdotool windowfocus --sync "$generated"
-xdotool key Escape
-for _ in $(seq 40); do
-  [ -z "$(xdotool search --onlyvisible --name '^Dalvo$' 2>/dev/null | head -n1 || true)" ] && break
-  sleep 0.25
-done
-# "&Close" (93, 166, 50 x 14).
-click_units "$crdb" 236 187 118 173
-for _ in $(seq 40); do
-  [ -z "$(xdotool search --onlyvisible --name '^Create / Drop Objects' 2>/dev/null | head -n1 || true)" ] && break
-  sleep 0.25
-done
-[ -z "$(xdotool search --onlyvisible --name '^Create / Drop Objects' 2>/dev/null | head -n1 || true)" ] ||
-  fail "Close left the Create / Drop Objects dialog open"
+generate_script "$script"
 cp "$script" "$out/${grabs}_script.sql"
 
 # The script on the throwaway server, and what its information_schema holds afterwards.

@@ -86,6 +86,16 @@ find_window() {
 wait_window() {
   find_window "$1" 10
 }
+# Waits up to 30 s until no window whose caption matches is shown; then fails with the message
+# given second, or without one returns 1.
+wait_gone() {
+  for _ in $(seq 120); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)" ] && return 0
+    sleep 0.25
+  done
+  [ -z "${2:-}" ] || fail "$2"
+  return 1
+}
 # Starts dalvo with the arguments; sets window to its main window, placed at (0, 0) in 1200x900.
 start() {
   DALVO_HOME="$home" "$program" "$@" >"$work/dalvo.out" 2>"$work/dalvo.err" &
@@ -135,9 +145,10 @@ wait_no_diagram() {
 }
 
 # File > New by its keys: the model under the name, OK (the settings that follow keep their
-# defaults); with a function's name as second argument, "Model Settings..." of the New Model
-# dialog opens the settings first, which that function sets (it gets the Model Settings window's
-# id) before their OK. Waits for its diagram window.
+# defaults). A DBMS's name as third argument is chosen in the "Model DBMS:" list (the list opened
+# by a click, the name typed into it, Enter). With a function's name as second argument, "Model
+# Settings..." of the New Model dialog opens the settings first, which that function sets (it gets
+# the Model Settings window's id) before their OK. Waits for its diagram window.
 new_model() {
   local dialog settings
   open_file_menu
@@ -146,6 +157,16 @@ new_model() {
   [ -n "$dialog" ] || fail "File > New showed no New Model dialog"
   sleep 0.3
   xdotool type --delay 50 "$1"
+  if [ -n "${3:-}" ]; then
+    # "Model DBMS:" list (56, 63, 148 x 10 of 211 x 104 dialog units).
+    click_units "$dialog" 211 104 130 68
+    sleep 0.7
+    xdotool type --delay 30 "$3"
+    sleep 0.3
+    xdotool key Return
+    sleep 0.5
+    grab new_model_dialog
+  fi
   if [ -n "${2:-}" ]; then
     # "Model Settings..." (7, 83, 62 x 14 of 211 x 104 dialog units).
     click_units "$dialog" 211 104 38 90
@@ -155,7 +176,9 @@ new_model() {
     "$2" "$settings"
     xdotool key Return
     sleep 1
-    # The focus stays on "Model Settings...", which Return would press again: "&OK" (76, 83,
+  fi
+  if [ -n "${2:-}${3:-}" ]; then
+    # The focus stays on the control last used, which Return would act on again: "&OK" (76, 83,
     # 40 x 14) is clicked instead.
     click_units "$dialog" 211 104 96 90
   else
@@ -168,6 +191,34 @@ new_model() {
   fi
   wait_diagram "no diagram window of $1 opened"
   sleep 1
+}
+
+# DataBase > Create / Drop Objects of the model in the active diagram: the script's path (the
+# argument) typed into its line, "Generate..." writes it; the message that tells so is closed, and
+# so is the dialog. Fails unless the script was written and the dialog closed.
+generate_script() {
+  local crdb generated
+  open_menu alt+b
+  xdotool key b
+  crdb="$(wait_window '^Create / Drop Objects From DataBase$')"
+  [ -n "$crdb" ] || fail "DataBase > Create / Drop Objects showed no dialog"
+  sleep 0.5
+  grab create_drop_dialog
+  # The script's line (14, 121, 133 x 13 of 236 x 187 dialog units) and "Generate..." (169, 138).
+  click_units "$crdb" 236 187 80 127
+  xdotool type --delay 20 "$1"
+  click_units "$crdb" 236 187 194 145
+  generated="$(find_window '^Dalvo$' 30)"
+  [ -n "$generated" ] || fail "Generate... showed no message"
+  sleep 0.5
+  grab generated
+  [ -s "$1" ] || fail "Generate... wrote no script to $1"
+  xdotool windowfocus --sync "$generated"
+  xdotool key Escape
+  wait_gone '^Dalvo$' "Escape left the message of Generate... open"
+  # "&Close" (93, 166, 50 x 14).
+  click_units "$crdb" 236 187 118 173
+  wait_gone '^Create / Drop Objects' "Close left the Create / Drop Objects dialog open"
 }
 
 # Edit > Add > Entity by keys, then a click into the drawing at (600, 400), or at the point given

@@ -7,7 +7,8 @@
 # the relationship's inspector (grabbed), where "Enforce RI" is set on and the delete rule set to
 # Cascade by clicks and keys; Ctrl+S saves. The model's tables read with dbfread: the child holds
 # a new field migrated from the parent's key (DDFLD) and linked to it (DDFK); the relationship's
-# delete rule is Cascade (DDREL).
+# delete rule is Cascade (DDREL). The model is one of MYSQL 5, whose generated script then carries
+# ON DELETE CASCADE.
 set -euo pipefail
 program="$1"
 out="$2"
@@ -24,7 +25,7 @@ keys_and_matching() {
 }
 
 start
-new_model Keys keys_and_matching
+new_model Keys keys_and_matching "MYSQL 5"
 place_entity 500 300
 place_entity 850 300
 # A click on empty drawing leaves nothing selected for the relationship tool's first click.
@@ -44,12 +45,7 @@ esac
 grab matching
 # "Auto-Create FK" (7, 75, 60 x 14 of 350 x 96 dialog units).
 click_units "$matching" 350 96 37 82
-for _ in $(seq 100); do
-  [ -z "$(xdotool search --onlyvisible --name 'relation: ' 2>/dev/null | head -n1 || true)" ] && break
-  sleep 0.1
-done
-[ -z "$(xdotool search --onlyvisible --name 'relation: ' 2>/dev/null | head -n1 || true)" ] ||
-  fail "Auto-Create FK left the matching dialog open"
+wait_gone 'relation: ' "Auto-Create FK left the matching dialog open"
 still_runs "dalvo ended after the matching dialog"
 xdotool mousemove 122 39 click 1
 sleep 0.3
@@ -68,11 +64,12 @@ grab inspector
 # value opens its editor, Y sets it, Enter takes it; Down moves the selection to the next row,
 # which ends the edit, and Escape closes the editor that the move opened there. Its check mark
 # (black pixels in its value cell) tells it is on. A double click on the value of "Delete Rule"
-# then opens its combo editor, the key C picks "Cascade", the same keys end the edit.
+# then opens its combo editor, the key C picks "Cascade", Enter and Down end the edit; the editor
+# that the move opened on the next row stays open while the window is restored and closed.
 xdotool mousemove 924 265 click 1
 sleep 1
 grab inspector_maximised
-xdotool mousemove 313 536 click --repeat 2 --delay 80 1
+xdotool mousemove 313 557 click --repeat 2 --delay 80 1
 sleep 0.5
 xdotool key y
 sleep 0.3
@@ -83,17 +80,15 @@ sleep 0.5
 xdotool key Escape
 sleep 0.5
 import -window root "$work/enforce.png"
-enforce="$(convert "$work/enforce.png" -crop "40x16+150+529" -format '%[fx:minima.r]' info: 2>/dev/null || true)"
+enforce="$(convert "$work/enforce.png" -crop "40x16+150+550" -format '%[fx:minima.r]' info: 2>/dev/null || true)"
 [ "${enforce%%.*}" = "0" ] || fail "Enforce RI is off in the relationship's inspector"
-xdotool mousemove 313 452 click --repeat 2 --delay 80 1
+xdotool mousemove 313 473 click --repeat 2 --delay 80 1
 sleep 0.5
 xdotool key c
 sleep 0.3
 xdotool key Return
 sleep 0.3
 xdotool key Down
-sleep 0.5
-xdotool key Escape
 sleep 0.5
 grab delete_rule
 # The restore box gives the inspector its place back, then its close box closes it.
@@ -110,6 +105,13 @@ for _ in $(seq 40); do
 done
 [ -n "$closed" ] || fail "the inspector's close box left it open"
 still_runs "dalvo ended after the relationship's inspector"
+# DataBase > Create / Drop Objects: the MYSQL 5 script declares the child's foreign key with the
+# delete rule set in the inspector (the dialog keeps its settings in the model, saved next).
+script="$work/keys.sql"
+generate_script "$script"
+cp "$script" "$out/${grabs}_script.sql"
+grep -Eq 'FOREIGN KEY .* ON DELETE CASCADE|^ *ON DELETE CASCADE' "$script" ||
+  fail "the generated script declares no ON DELETE CASCADE: $(grep -i 'foreign\|references\|on delete' "$script" | head -n 5)"
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+s
 
@@ -153,5 +155,6 @@ while [ "$SECONDS" -lt "$deadline" ]; do
 done
 [ -n "$saved" ] || fail "after Ctrl+S the model's tables are not as expected: $(cat "$work/check.out")"
 cat "$work/check.out"
+
 quit
 echo "dalvo drew the relationship through the field matching dialog"

@@ -45,14 +45,6 @@ click_main_window_beside() {
     sleep 0.1
   done
 }
-# Waits up to 30 s until no window captioned so is shown.
-wait_gone() {
-  for _ in $(seq 120); do
-    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)" ] && return 0
-    sleep 0.25
-  done
-  fail "$2"
-}
 
 start
 # The main window is framed: the window manager manages it.
