@@ -525,6 +525,7 @@ class tModelAgent : public tErdAgent {
   int32_t BrowseSubCategory(tObjKey key) override;
   int32_t EditEntityDescription(tObjKey entityKey) override;
   int32_t EditViewDescription(tObjKey viewKey) override;
+  void EditDiagramDescription(tErdObj* embeddedBox) override;
   // Sends a close request to the entity, relationship and sub-category browsers.
   bool CloseObjectBrowsers() override;
   // The descriptor of an entity browser's tab (new, count 0; the entity itself for '4').
@@ -539,6 +540,10 @@ class tModelAgent : public tErdAgent {
   int32_t BrowseRecord(tObjKey key, int32_t kind);
   // A modal text window on the record's DESCRIPT; 1 when accepted and written, else 0.
   int32_t EditDescription(tDescriptor* record, const tStr& title, int32_t helpTopic);
+  // The modal text window of a description: true when it ended with the text accepted, which is
+  // then in text. Opens at the main view's place of such editors (diagram descriptions have one
+  // of their own) and keeps the window's place there whatever the end.
+  bool EditDescriptionText(const tStr& title, tString& text, bool diagram);
   tClassX* dictionaryBrowser_ = nullptr;  // counted while open
   int32_t dictionaryTab_ = 0;             // the kind of its tab when it last closed (0: the first)
   tClassX* modelDefaults_ = nullptr;      // counted while open

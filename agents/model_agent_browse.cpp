@@ -11,6 +11,8 @@
 
 #include "agents/model/browser_windows.h"
 #include "agents/model_agent.h"
+#include "diagram/document/erd.h"
+#include "diagram/elements/erd_obj.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/globals_descr.h"
@@ -60,10 +62,11 @@ constexpr std::array<tEntityTab, 9> kEntityTabs = {{
 
 constexpr int32_t kRelationSlot = tObjKey::kRelation;
 constexpr int32_t kSubCategorySlot = tObjKey::kSubCategory;
-constexpr uint32_t kRelationTitle = 30805;           // "%s: Relationship '%s'"
-constexpr uint32_t kSubCategoryTitle = 30806;        // "%s: Sub-category"
-constexpr uint32_t kEntityDescriptionTitle = 30826;  // "%s: Entity '%s' Description"
-constexpr uint32_t kViewDescriptionTitle = 30827;    // "%s: View '%s' Description"
+constexpr uint32_t kRelationTitle = 30805;            // "%s: Relationship '%s'"
+constexpr uint32_t kSubCategoryTitle = 30806;         // "%s: Sub-category"
+constexpr uint32_t kEntityDescriptionTitle = 30826;   // "%s: Entity '%s' Description"
+constexpr uint32_t kViewDescriptionTitle = 30827;     // "%s: View '%s' Description"
+constexpr uint32_t kDiagramDescriptionTitle = 30828;  // "Diagram '%s' Description"
 constexpr int32_t kDescriptionHelp = 2180;
 constexpr tRect kDefaultEditorArea{340, 280, 300, 200};
 constexpr int32_t kViewDescriptionHelp = 2190;
@@ -320,22 +323,32 @@ int32_t tModelAgent::BrowseRecord(tObjKey key, int32_t kind) {
   return 1;
 }
 
-int32_t tModelAgent::EditDescription(tDescriptor* record, const tStr& title, int32_t helpTopic) {
+bool tModelAgent::EditDescriptionText(const tStr& title, tString& text, bool diagram) {
   tMainView* view = main_view();
   tWindow* frame = view != nullptr ? view->AsView() : nullptr;
   // An area never saved (or saved empty) gives the window its default size, not none.
-  tRect area = view != nullptr ? view->GetEditWindowArea() : tRect{};
+  tRect area = view == nullptr ? tRect{} : diagram ? view->GetNotesWindowArea() : view->GetEditWindowArea();
   if (area.width <= 0 || area.height <= 0) area = kDefaultEditorArea;
-  const tString before = field_text(record, "DESCRIPT");
   tRef<tTextWindow> window(new tTextWindow(frame, title, area, false, false, true, true));
-  window->AppendText(before);
-  (void)helpTopic;  // the text window has no help button of its own
+  window->AppendText(text);
   const bool accepted = window->ExecuteModal(false);
   const tString after = window->GetText();
-  if (view != nullptr) view->SetEditWindowArea(window->GetOuterArea());
+  if (view != nullptr) {
+    if (diagram)
+      view->SetNotesWindowArea(window->GetOuterArea());
+    else
+      view->SetEditWindowArea(window->GetOuterArea());
+  }
   window->Kill();
-  if (!accepted) return 0;
-  record->PutField(after, record->FindText("DESCRIPT"));
+  if (accepted) text = after;
+  return accepted;
+}
+
+int32_t tModelAgent::EditDescription(tDescriptor* record, const tStr& title, int32_t helpTopic) {
+  tString text = field_text(record, "DESCRIPT");
+  (void)helpTopic;  // the text window has no help button of its own
+  if (!EditDescriptionText(title, text, false)) return 0;
+  record->PutField(text, record->FindText("DESCRIPT"));
   return 1;
 }
 
@@ -367,4 +380,26 @@ int32_t tModelAgent::EditViewDescription(tObjKey viewKey) {
     ApplyChanges();
   }
   return 1;
+}
+
+void tModelAgent::EditDiagramDescription(tErdObj* embeddedBox) {
+  if (embeddedBox == nullptr || model_ == nullptr) return;
+  const tString name = embeddedBox->GetDiagramName();
+  // The document of that name as it is open, else opened without a window for the edit and
+  // saved and let go afterwards; one that cannot be opened is left alone.
+  tErd* diagram = FindDiagram(name);
+  const bool opened = diagram == nullptr;
+  if (opened) diagram = OpenDiagram(name, tString());
+  if (diagram == nullptr) return;
+  tRef<tErd> held(diagram);
+  tString title;
+  format_res_string(title, kDiagramDescriptionTitle, name);
+  tString text = diagram->GetDescription();
+  if (EditDescriptionText(title, text, true)) {
+    diagram->SetDescription(text);
+    diagram->SetModified(true);
+    modified_ = true;
+    UpdateEmbeddedDiagrams(tString(), false, true);
+  }
+  if (opened) SaveDiagram(diagram);
 }

@@ -156,6 +156,9 @@ class tMainView {
   virtual const tRect& GetDiagramExtent() const = 0;  // (0, 0, 8000, 8000)
   virtual const tRect& GetEditWindowArea() const = 0;
   virtual void SetEditWindowArea(const tRect& area) = 0;
+  // The place of the description editors of diagrams ("notes_window").
+  virtual const tRect& GetNotesWindowArea() const = 0;
+  virtual void SetNotesWindowArea(const tRect& area) = 0;
   virtual int32_t GetBrowseCode() const = 0;
   virtual void SetBrowseCode(int32_t code) = 0;
   virtual int32_t GetCurrentTool() const = 0;

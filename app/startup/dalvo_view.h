@@ -273,6 +273,8 @@ class tDalvoView : public tMDIAppView, public tMainView {
   const tRect& GetDiagramExtent() const override { return diagramExtent_; }
   const tRect& GetEditWindowArea() const override { return settings_.edit_window; }
   void SetEditWindowArea(const tRect& area) override { settings_.edit_window = area; }
+  const tRect& GetNotesWindowArea() const override { return settings_.notes_window; }
+  void SetNotesWindowArea(const tRect& area) override { settings_.notes_window = area; }
   int32_t GetBrowseCode() const override { return browseCode_; }
   void SetBrowseCode(int32_t code) override { browseCode_ = code; }
   int32_t GetCurrentTool() const override { return currentTool_; }

@@ -46,8 +46,7 @@ constexpr bool is_window_built(tWindowKind kind) {
       tWindowKind::kVersionControl,     tWindowKind::kModelCompare,         tWindowKind::kDatabaseSync,
       tWindowKind::kContainerDialog,    tWindowKind::kDataCheckDialog,      tWindowKind::kCopyDataDialog,
       tWindowKind::kSetNamesDialog,     tWindowKind::kIntegrityRulesDialog, tWindowKind::kCustomScriptsDialog,
-      tWindowKind::kLogicalViewBrowser, tWindowKind::kViewSqlWindow,        tWindowKind::kDiagramDescription,
-      tWindowKind::kViewSqlRebuild,
+      tWindowKind::kLogicalViewBrowser, tWindowKind::kViewSqlWindow,        tWindowKind::kViewSqlRebuild,
   };
   for (tWindowKind absent : missing)
     if (absent == kind) return false;

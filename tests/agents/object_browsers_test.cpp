@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "agents/model_agent.h"
+#include "diagram/elements/erd_obj.h"
 #include "gui/edit_text.h"
 #include "gui/gui.h"
 #include "gui/rebar.h"
@@ -257,6 +258,70 @@ TEST_F(ObjectBrowsersTest, TheDescriptionEditorWritesAnAcceptedTextAndReportsThe
     }
   }
   EXPECT_EQ(modelAgent->TabBrowser(), nullptr) << "the description opens no browser";
+}
+
+// The box of an embedded diagram as the diagrams show it: only its diagram's name matters here.
+class tEmbeddedBox : public tTestElement {
+ public:
+  explicit tEmbeddedBox(const char* diagramName)
+      : tTestElement(kErdDiagram, tObjKey(tObjKey::kDiagram, 1)), name_(diagramName) {}
+  tTmpStr GetDiagramName() override { return tTmpStr(name_.c_str()); }
+
+ private:
+  std::string name_;
+};
+
+// The description of the diagram behind an embedded box is edited in the diagrams' own place of
+// editors: an accepted text is the document's description, marks it modified and refreshes every
+// embedded box; Escape keeps the old text; a diagram that cannot be opened shows no editor.
+TEST_F(ObjectBrowsersTest, TheDiagramDescriptionEditorWritesTheDocumentsDescription) {
+  tRecordingErd* shown = AddDiagram("Main");
+  tRecordingErd* embedded = AddDiagram("Stock");
+  embedded->SetName("Stock");
+  embedded->SetDescription("Where goods wait");
+  main->SetNotesWindowArea(tRect{50, 60, 320, 210});
+  struct tCase {
+    const char* what;
+    bool accept;
+    const char* expected;
+  };
+  const tCase cases[] = {
+      {"escaped", false, "Where goods wait"},
+      {"accepted", true, "Goods on the shelves"},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    shown->calls.clear();
+    embedded->SetModified(false);
+    std::string before;
+    tRect opened{};
+    tTextWindowScripts scripts({[&](tTextWindow& window) {
+      before = window.GetText().Str();
+      opened = window.GetOuterArea();
+      window.ClearText();
+      window.AppendText(test.accept ? "Goods on the shelves" : "Thrown away");
+      if (!test.accept) window.SetResult(false);
+      window.SendClose();
+    }});
+    tRef<tEmbeddedBox> box(new tEmbeddedBox("Stock"));
+    modelAgent->EditDiagramDescription(box.Get());
+    ASSERT_EQ(scripts.Runs().size(), 1u);
+    EXPECT_EQ(scripts.Runs()[0].caption, "Diagram 'Stock' Description");
+    EXPECT_EQ(before, "Where goods wait");
+    EXPECT_EQ(opened.x, 50);
+    EXPECT_EQ(opened.y, 60);
+    EXPECT_EQ(std::string(embedded->GetDescription().Str()), test.expected);
+    EXPECT_EQ(embedded->IsModified(), test.accept);
+    if (test.accept) {
+      EXPECT_EQ(shown->calls, std::vector<std::string>{"RefreshEmbeddedDiagrams '' update"});
+    } else {
+      EXPECT_TRUE(shown->calls.empty());
+    }
+  }
+  tTextWindowScripts none;
+  tRef<tEmbeddedBox> unknown(new tEmbeddedBox("Nowhere"));
+  modelAgent->EditDiagramDescription(unknown.Get());
+  EXPECT_TRUE(none.Runs().empty()) << "no editor for a diagram that cannot be opened";
 }
 
 }  // namespace

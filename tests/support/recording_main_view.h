@@ -116,6 +116,8 @@ class tRecordingMainView : public tMainView {
   const tRect& GetDiagramExtent() const override { return extent_; }
   const tRect& GetEditWindowArea() const override { return editArea_; }
   void SetEditWindowArea(const tRect& area) override { editArea_ = area; }
+  const tRect& GetNotesWindowArea() const override { return notesArea_; }
+  void SetNotesWindowArea(const tRect& area) override { notesArea_ = area; }
   int32_t GetBrowseCode() const override { return browseCode_; }
   void SetBrowseCode(int32_t code) override { browseCode_ = code; }
   int32_t GetCurrentTool() const override { return -1; }
@@ -144,5 +146,6 @@ class tRecordingMainView : public tMainView {
   tRect margins_{500, 500, 500, 500};
   tRect extent_{0, 0, 8000, 8000};
   tRect editArea_;
+  tRect notesArea_;
   int32_t browseCode_ = '2';
 };

@@ -68,7 +68,7 @@ namespace {
 
 // ---- What a run is told and what it reports ----
 
-enum class tContext { kSetUp, kNoModel, kOneModel, kTwoModels, kTreeNodes };
+enum class tContext { kSetUp, kNoModel, kOneModel, kTwoModels, kTreeNodes, kBrowser };
 
 constexpr const char* kFirstModel = "Crawl";
 constexpr const char* kSecondModel = "Other";
@@ -555,6 +555,14 @@ void open_model(const char* name) {
   win32_remove_script();
 }
 
+// The model's dictionary browser opened by Model > Data Dictionary, the active window.
+void open_dictionary_browser() {
+  win32_install_script({tScriptedAnswer{"MenuBar", 1, "", {"Model", "Data Dictionary..."}, {}}});
+  open_menu_bar();
+  pump();
+  win32_remove_script();
+}
+
 // ---- The run ----
 
 std::vector<tCommand> commands_of_context() {
@@ -584,6 +592,7 @@ constexpr tQuietCommand kQuietCommands[] = {
     {"menu Diagram > --Main--", "the diagram chosen is the one shown"},
     {"menu Model > Data Dictionary Administration > Maintenance > Update Paths",
      "the path table holds the model's paths already"},
+    {"menu Model > Data Dictionary...", "the dictionary browser is the active window already"},
     {"menu Window > Re-draw", "the drawing is drawn again as it was"},
     {"menu Window > Tile", "the one window tiled fills the client as it did"},
     {"menu Window > Fit-to Program Window", "the diagram window fills the program window already"},
@@ -651,6 +660,7 @@ void running() {
   }
   if (run.context != tContext::kNoModel) open_model(kFirstModel);
   if (run.context == tContext::kTwoModels) open_model(kSecondModel);
+  if (run.context == tContext::kBrowser) open_dictionary_browser();
   pump();
   const std::string context = context_signature();
   const std::vector<tCommand> commands = commands_of_context();
@@ -882,6 +892,12 @@ TEST_F(MenuCrawlTest, AModelWithItsDiagramWindow) {
 
 TEST_F(MenuCrawlTest, TwoModelsTwoWindows) {
   const std::vector<std::string> failures = Crawl(tContext::kTwoModels);
+  EXPECT_GT(commandCount, 50u);
+  EXPECT_TRUE(failures.empty()) << Joined(failures);
+}
+
+TEST_F(MenuCrawlTest, AModelWithItsDictionaryBrowserActive) {
+  const std::vector<std::string> failures = Crawl(tContext::kBrowser);
   EXPECT_GT(commandCount, 50u);
   EXPECT_TRUE(failures.empty()) << Joined(failures);
 }
