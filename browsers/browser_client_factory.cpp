@@ -4,11 +4,23 @@
 #include <cstring>
 
 #include "browsers/ak_browser_client.h"
+#include "browsers/checks_browser_client.h"
+#include "browsers/connection_browser_client.h"
+#include "browsers/constraints_browser_client.h"
 #include "browsers/data_dict_browser_client.h"
+#include "browsers/domains_browser_client.h"
 #include "browsers/entities_browser_client.h"
 #include "browsers/fields_browser_client.h"
+#include "browsers/globals_browser_client.h"
 #include "browsers/indexes_browser_client.h"
+#include "browsers/meta_defaults_browser_client.h"
+#include "browsers/procedures_browser_client.h"
 #include "browsers/relations_browser_client.h"
+#include "browsers/sequences_browser_client.h"
+#include "browsers/subcats_browser_client.h"
+#include "browsers/triggers_browser_client.h"
+#include "browsers/tsps_browser_client.h"
+#include "browsers/view_header_browser_client.h"
 
 namespace {
 
@@ -40,12 +52,45 @@ constexpr std::array<tNumbering, 2> kNumberings = {{
     {"tFieldsBrowserClient", "DDFLDENN", "I_ENTITY"},
 }};
 
-tDalvoBrowserClient* make_client(tDataModelAgent* agent, const char* name, tTableDescr* table) {
-  if (std::strcmp(name, "tEntitiesBrowserClient") == 0) return new tEntitiesBrowserClient(table, agent);
-  if (std::strcmp(name, "tIndexesBrowserClient") == 0) return new tIndexesBrowserClient(table, agent);
-  if (std::strcmp(name, "tFieldsBrowserClient") == 0) return new tFieldsBrowserClient(table, agent);
-  if (std::strcmp(name, "tRelationsBrowserClient") == 0) return new tRelationsBrowserClient(table, agent);
-  if (std::strcmp(name, "tAKBrowserClient") == 0) return new tAKBrowserClient(table, agent);
+// The constructor of each client class the factory makes; other names make the plain client.
+struct tClientMaker {
+  const char* className;
+  tDalvoBrowserClient* (*make)(tTableDescr* table, tDataModelAgent* agent, int32_t flag);
+};
+
+template <class tClient>
+tDalvoBrowserClient* make(tTableDescr* table, tDataModelAgent* agent, int32_t) {
+  return new tClient(table, agent);
+}
+
+tDalvoBrowserClient* make_procedures(tTableDescr* table, tDataModelAgent* agent, int32_t flag) {
+  return new tProceduresBrowserClient(table, agent, flag);
+}
+
+constexpr std::array<tClientMaker, 18> kClientMakers = {{
+    {"tGlobalsBrowserClient", make<tGlobalsBrowserClient>},
+    {"tEntitiesBrowserClient", make<tEntitiesBrowserClient>},
+    {"tIndexesBrowserClient", make<tIndexesBrowserClient>},
+    {"tFieldsBrowserClient", make<tFieldsBrowserClient>},
+    {"tRelationsBrowserClient", make<tRelationsBrowserClient>},
+    {"tSubCatsBrowserClient", make<tSubCatsBrowserClient>},
+    {"tViewHeaderBrowserClient", make<tViewHeaderBrowserClient>},
+    {"tDomainsBrowserClient", make<tDomainsBrowserClient>},
+    {"tConnectionBrowserClient", make<tConnectionBrowserClient>},
+    {"tAKBrowserClient", make<tAKBrowserClient>},
+    {"tTriggersBrowserClient", make<tTriggersBrowserClient>},
+    {"tProceduresBrowserClient", make_procedures},
+    {"tTspsBrowserClient", make<tTspsBrowserClient>},
+    {"tChecksBrowserClient", make<tChecksBrowserClient>},
+    {"tConstraintsBrowserClient", make<tConstraintsBrowserClient>},
+    {"tMetaDefaultsBrowserClient", make<tMetaDefaultsBrowserClient>},
+    {"tSequencesBrowserClient", make<tSequencesBrowserClient>},
+    {"tDataDictBrowserClient", make<tDataDictBrowserClient>},
+}};
+
+tDalvoBrowserClient* make_client(tDataModelAgent* agent, const char* name, tTableDescr* table, int32_t flag) {
+  for (const tClientMaker& maker : kClientMakers)
+    if (std::strcmp(name, maker.className) == 0) return maker.make(table, agent, flag);
   return new tDataDictBrowserClient(table, agent);
 }
 
@@ -57,10 +102,10 @@ const char* browser_client_class(int32_t kind) {
   return "tDataDictBrowserClient";
 }
 
-tDalvoBrowserClient* create_browser_client(tDataModelAgent* agent, const tStr& className,
-                                           tTableDescr* table) {
+tDalvoBrowserClient* create_browser_client(tDataModelAgent* agent, const tStr& className, tTableDescr* table,
+                                           int32_t clientFlag) {
   if (table == nullptr) return nullptr;
-  tDalvoBrowserClient* client = make_client(agent, className.Str(), table);
+  tDalvoBrowserClient* client = make_client(agent, className.Str(), table, clientFlag);
   client->BuildFields();
   for (const tNumbering& numbering : kNumberings)
     if (std::strcmp(className.Str(), numbering.className) == 0)
@@ -68,6 +113,7 @@ tDalvoBrowserClient* create_browser_client(tDataModelAgent* agent, const tStr& c
   return client;
 }
 
-tDalvoBrowserClient* create_browser_client(tDataModelAgent* agent, int32_t kind, tTableDescr* table) {
-  return create_browser_client(agent, tStr(browser_client_class(kind)), table);
+tDalvoBrowserClient* create_browser_client(tDataModelAgent* agent, int32_t kind, tTableDescr* table,
+                                           int32_t clientFlag) {
+  return create_browser_client(agent, tStr(browser_client_class(kind)), table, clientFlag);
 }

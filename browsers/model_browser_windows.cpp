@@ -8,11 +8,14 @@
 #include "browsers/composit_browser.h"
 #include "browsers/dalvo_browser_client.h"
 #include "browsers/data_dict_browser_client.h"
+#include "browsers/globals_browser_client.h"
+#include "browsers/meta_browser_client.h"
 #include "browsers/pi_browser_view.h"
 #include "browsers/tab_browser_view.h"
 #include "browsers/tf_browser_view.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
+#include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_cat.h"
@@ -135,8 +138,8 @@ class tOneRowOf : public tAll {
 };
 
 // The table a client browses for the rows the agent gives: a table descriptor as it is, an
-// entity's, a relationship's or a sub-category's own record as the one-row table of it; null for
-// other rows (a settings record), which no grid shows.
+// entity's, a relationship's or a sub-category's own record and the model's settings record as
+// the one-row table of it; null for other rows.
 tTableDescr* table_for(tDescriptor* rows, tDataModelAgent* agent) {
   if (rows == nullptr) return nullptr;
   tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
@@ -146,6 +149,8 @@ tTableDescr* table_for(tDescriptor* rows, tDataModelAgent* agent) {
     return model != nullptr ? new tOneRowOf<tRelationsDescr>(model, relation->GetId()) : nullptr;
   if (auto* subCat = dynamic_cast<tSubCatDescr*>(rows))
     return model != nullptr ? new tOneRowOf<tSubCatsDescr>(model, subCat->GetId()) : nullptr;
+  if (dynamic_cast<tGlobalsDescr*>(rows) != nullptr)
+    return model != nullptr ? new tGlobalsTableDescr(model) : nullptr;
   return dynamic_cast<tTableDescr*>(rows);
 }
 
@@ -155,7 +160,7 @@ tTableDescr* table_for(tDescriptor* rows, tDataModelAgent* agent) {
 tRef<tDalvoBrowserClient> make_client(const tModelTab& tab, tDataModelAgent* agent) {
   tRef<tTableDescr> table(table_for(tab.rows, agent));
   if (!table) return tRef<tDalvoBrowserClient>(nullptr);
-  tRef<tDalvoBrowserClient> client(create_browser_client(agent, tab.client, table.Get()));
+  tRef<tDalvoBrowserClient> client(create_browser_client(agent, tab.client, table.Get(), tab.clientFlag));
   if (!client) return client;
   const tDalvoBrowserClient& made = *client.Get();
   if (typeid(made) == typeid(tDataDictBrowserClient) && std::strcmp(tab.client.Str(), kPlainClient) != 0)
@@ -187,14 +192,24 @@ void ensure_tab_shown(tDalvoTabBrowserView* view) {
 // ---- tabbed windows
 
 tClassX* tModelBrowserWindows::MakeTabBrowser(const tStr& title, tDataModelAgent* agent) {
-  if (agent == nullptr) return nullptr;
+  // Without an agent the window is one of the meta dictionary's, whose clients belong to no model.
   auto* view = new tDalvoTabBrowserView(title, agent, false);
   bind_callbacks(view);
   return view;
 }
 
-void tModelBrowserWindows::AddMetaTab(tClassX*, const tMetaTab&) {
-  // No window is made for the meta dictionary (see MakeTabBrowser): nothing to add a tab to.
+void tModelBrowserWindows::AddMetaTab(tClassX* browser, const tMetaTab& tab) {
+  tDalvoTabBrowserView* view = tab_view_of(browser);
+  if (view == nullptr || tab.rows == nullptr) return;
+  const tRef<tMetaBrowserClient> client(new tMetaBrowserClient(tab.rows, tab.indexLayout));
+  // The columns that foreign keys inherit are marked before the columns are built; while a model
+  // is open the layouts are read-only, and the client then never takes the write lock.
+  client->SetInheritMode(tab.fieldLayout);
+  client->SetReadOnly(tab.readOnly);
+  client->BuildFields();
+  view->AddTab(client.Get(), tab.caption, tTabBrowserInfo::kTableAndForm, tab.layoutFile, tab.title,
+               static_cast<uint16_t>(tab.number2), static_cast<uint16_t>(tab.number1),
+               static_cast<int16_t>(tab.id), static_cast<uint32_t>(tab.readOnly ? tab.readOnlyMark : 0), 0);
 }
 
 void tModelBrowserWindows::AddModelTab(tClassX* browser, const tModelTab& tab) {

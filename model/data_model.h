@@ -461,6 +461,10 @@ class tDataModel : public tClassX {
   // Whether an automatic trigger has code to generate; riCode tells whether RI code is part of it.
   bool TriggerNeedsCode(int32_t triggerId, bool& riCode);
   bool GenerateTriggerCode(tTclObj* engine, tDescriptor* trigger);
+  // The trigger's code into OutputText, as a preview shows it: the output goes to "##^##", the
+  // engine's start script runs, the output is emptied and the code generated; the clear script
+  // runs whenever the start script was tried. True when both the start and the code succeeded.
+  bool GenerateTriggerPreview(tTclObj* engine, tDescriptor* trigger);
   // Physical names brought in line with the connected database (defined in sync/), for the
   // records of one kind (only those whose IDENTIFIER the list holds; every one for null): PH_NAME
   // becomes the name the database knows the object by, and is cleared when the database

@@ -134,12 +134,12 @@ tMetaTable::~tMetaTable() = default;
 
 tTableDescr* tMetaTable::GetDdmTable() {
   tMetaDict* dict = tMetaDict::Current();
-  return dict != nullptr ? dict->GetDdmTable() : nullptr;
+  return dict != nullptr && dict->IsOpen() ? dict->GetDdmTable() : nullptr;
 }
 
 tTableDescr* tMetaTable::GetDdmIdxTable() {
   tMetaDict* dict = tMetaDict::Current();
-  return dict != nullptr ? dict->GetIdxTable() : nullptr;
+  return dict != nullptr && dict->IsOpen() ? dict->GetIdxTable() : nullptr;
 }
 
 void tMetaTable::Renumber() {
@@ -511,7 +511,77 @@ tMetaTable* tMetaDict::GetTableAt(int32_t index) const {
   return index >= 0 && index < kMetaTableCount ? tables_[index] : nullptr;
 }
 
+bool tMetaDict::IsOpen() const {
+  return ddm_ != nullptr && ddmIdx_ != nullptr && ddm_->IsOpen() && ddmIdx_->IsOpen();
+}
+
 void tMetaDict::Renumber() {
   if (!IsOpen()) return;
+  // The rows are written: never while another copy of the program edits them.
+  if (!AcquireWriteLock(ddm_)) {
+    clear_db_error();
+    return;
+  }
   for (tMetaTable* table : tables_) table->Renumber();
+  ReleaseWriteLock(ddm_);
+}
+
+// ---- the write locks
+
+int32_t* tMetaDict::LockCountOf(tTableDescr* table) {
+  tTableDescr* root = table;
+  while (root != nullptr && root->Parent() != nullptr) root = root->Parent();
+  if (root == nullptr) return nullptr;
+  if (root == ddm_) return &ddmLocks_;
+  if (root == ddmIdx_) return &idxLocks_;
+  return nullptr;
+}
+
+int32_t tMetaDict::WriteLockCount(tTableDescr* table) const {
+  int32_t* count = const_cast<tMetaDict*>(this)->LockCountOf(table);
+  return count != nullptr ? *count : 0;
+}
+
+bool tMetaDict::AcquireWriteLock(tTableDescr* table) {
+  int32_t* count = LockCountOf(table);
+  if (count == nullptr) return false;
+  if (*count > 0) {
+    ++*count;
+    return true;
+  }
+  tTableDescr* root = count == &ddmLocks_ ? ddm_ : ddmIdx_;
+  if (!root->Lock()) return false;
+  *count = 1;
+  return true;
+}
+
+bool tMetaDict::ReleaseWriteLock(tTableDescr* table) {
+  int32_t* count = LockCountOf(table);
+  if (count == nullptr || *count <= 0) return true;
+  if (--*count > 0) return true;
+  tTableDescr* root = count == &ddmLocks_ ? ddm_ : ddmIdx_;
+  root->Flush();
+  root->Unlock();
+  if (count == &ddmLocks_ && reopenWaiting_) return DoReopenDdm();
+  return true;
+}
+
+bool tMetaDict::ReopenDdm() {
+  if (ddm_ == nullptr) return false;
+  if (ddmLocks_ > 0) {
+    reopenWaiting_ = true;
+    return true;
+  }
+  return DoReopenDdm();
+}
+
+bool tMetaDict::DoReopenDdm() {
+  reopenWaiting_ = false;
+  // The descriptors over DDM keep their own tags by name and bind them again once the table is
+  // open anew; a failed open leaves DDM closed, so every later read or write fails plainly.
+  ddm_->Flush();
+  ddm_->Close();
+  if (ddm_->Open(true) && ddm_->SelectTag("DDM")) return true;
+  ddm_->Close();
+  return false;
 }

@@ -75,7 +75,10 @@ class tMetaTable : public tClassX {
 // The program's meta dictionary: DDM and DDMIDX of the data folder, each open with its production
 // index, and the 30 tMetaTable objects. Owner: the meta-dictionary agent (one per program); the
 // newest instance is the program's current one, reached by the meta descriptors.
-// Invariant: either both tables are open and the 30 tables made, or neither table is held.
+// Invariant: either both tables are open and the 30 tables made, or neither table is held; a
+// table that could not be opened again after a change stays held but closed, and the dictionary
+// then counts as not open (nothing reads a layout from it). The write lock of each table is held
+// exactly while its count is above 0.
 class tMetaDict : public tClassX {
  public:
   static constexpr int32_t kClassId = 200040005;
@@ -89,19 +92,42 @@ class tMetaDict : public tClassX {
 
   static tMetaDict* Current();
 
-  bool IsOpen() const { return ddm_ != nullptr && ddmIdx_ != nullptr; }
+  bool IsOpen() const;
   tTableDescr* GetDdmTable() const { return ddm_; }
   tTableDescr* GetIdxTable() const { return ddmIdx_; }
   // The tMetaTable of a dictionary table by its name (padded or not, any case), or by index.
   tMetaTable* GetTable(const tStr& name) const;
   tMetaTable* GetTableAt(int32_t index) const;
+  // Renumbers every table's rows under DDM's write lock; does nothing while another copy of the
+  // program holds that lock (it is editing the rows).
   void Renumber();
+
+  // The write lock of DDM or DDMIDX (the table, or any descriptor over it), counted. The engine
+  // holds one lock per open file, shared by every descriptor over the table, so each holder
+  // takes a count and the lock goes with the last count. False when another copy of the program
+  // holds it, or the table is neither of the two.
+  bool AcquireWriteLock(tTableDescr* table);
+  // Gives back one count. The last one releases the lock and carries out a reopen of DDM that
+  // waited for it: false only when that reopen failed.
+  bool ReleaseWriteLock(tTableDescr* table);
+  int32_t WriteLockCount(tTableDescr* table) const;
+  // Closes and reopens DDM with its tag "DDM" after its rows changed. While a count of its write
+  // lock is held the reopen waits for the last release (closing the file would drop the lock).
+  // False when DDM could not be opened again: it then stays closed, and the dictionary counts
+  // as not open.
+  bool ReopenDdm();
 
  private:
   tTableDescr* OpenMetaTable(const tStr& dataFolder, const char* name, tIndexesDescr* tags);
+  // The lock count of the table's root, null when it is neither DDM nor DDMIDX.
+  int32_t* LockCountOf(tTableDescr* table);
+  bool DoReopenDdm();
 
   tTableDescr* ddm_ = nullptr;                // counted reference; null when it could not be opened
   tTableDescr* ddmIdx_ = nullptr;             // counted reference
   tMetaTable* tables_[kMetaTableCount] = {};  // counted references
   tMetaDict* previous_ = nullptr;             // the current instance before this one
+  int32_t ddmLocks_ = 0;                      // counts of DDM's write lock
+  int32_t idxLocks_ = 0;                      // counts of DDMIDX's write lock
+  bool reopenWaiting_ = false;                // a reopen of DDM waits for the last lock count
 };

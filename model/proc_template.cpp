@@ -27,7 +27,26 @@ int32_t tProcTemplatesDescr::Append() {
 
 bool tProcTemplatesDescr::DeleteAt(int32_t record) {
   ClearNameList();
-  return tDalvoTableDescr::DeleteAt(record);
+  int32_t id = 0;
+  tString code;
+  if (record > 0) {
+    tRef<tDescriptor> gone(GetItem(record));
+    id = field_long(gone.Get(), "IDENTIFIER");
+    // The code as stored, untrimmed: it is the procedures' text from now on.
+    if (gone && !gone->GetField(code, gone->FindText("CODE"))) code = "";
+  }
+  if (!tDalvoTableDescr::DeleteAt(record)) return false;
+  // The open model's procedures that used the template keep its code as their own text, so
+  // nothing they generated is lost and the later upkeep has no reference left to clear.
+  tTableDescr* procedures = model_ != nullptr && id > 0 ? model_->GetProceduresDescr() : nullptr;
+  for (int32_t at = procedures != nullptr ? procedures->First() : -1; at > 0; at = procedures->Skip(at, 1)) {
+    tRef<tDescriptor> procedure(new tRecordDescr(procedures, at));
+    if (field_long(procedure.Get(), "I_TEMPLATE") != id) continue;
+    if (put_field_text(procedure.Get(), "TEMPLATE", code) && put_field_long(procedure.Get(), "I_TEMPLATE", 0))
+      procedure->Flush();
+  }
+  last_error().Take();
+  return true;
 }
 
 const tString& tProcTemplatesDescr::GetIdNameList() {

@@ -33,7 +33,14 @@ struct tSqlUpdItem {
 inline constexpr uint32_t kViewSqlCreate = 0;   // the form of the view's creation (type key "VIEW")
 inline constexpr uint32_t kViewSqlCompare = 1;  // the form that is compared with a database
 
-// Reference counted; its holder releases it.
+// The lists of a view whose columns a column editor works on, each numbered in its own column
+// of the view's fields (0 there: not in that list) and ordered by its own tag.
+inline constexpr int32_t kViewSelectList = 0;
+inline constexpr int32_t kViewGroupList = 1;
+inline constexpr int32_t kViewOrderList = 2;
+
+// Reference counted; its holder releases it. Holds the list its column editor currently works
+// on (kViewSelectList until set).
 class tLogView : public tClassX {
  public:
   // Fills the view from its definition: the view's identifier, the model, the entities to take
@@ -44,6 +51,16 @@ class tLogView : public tClassX {
   virtual tTmpStr BuildSqlStatement(uint32_t options) = 0;
   // One item per table the view's own fields reach, in the order of first use.
   virtual std::vector<tSqlUpdItem> BuildUpdateItems() = 0;
+
+  int32_t GetListKind() const { return listKind_; }
+  void SetListKind(int32_t listKind) { listKind_ = listKind; }
+  // The number column (NUMBER, GROUP, ORDER) and the index tag of a list; those of the select
+  // list for a kind that is none of the three.
+  static const char* GetNumberField(int32_t listKind);
+  static const char* GetNumberTag(int32_t listKind);
+
+ private:
+  int32_t listKind_ = kViewSelectList;
 };
 
 // The maker of logical views; null while the logical-view machinery is not installed.

@@ -15,8 +15,6 @@ const std::vector<tFrameCommandWindow>& frame_command_windows() {
   using K = tWindowKind;
   using V = tDalvoView;
   static const std::vector<tFrameCommandWindow> commands = {
-      entry(&V::CmdDataDictionary, 23, K::kTableBrowser, "Model De&faults..."),
-      entry(&V::CmdManager, any, K::kTableBrowser, "Mana&ger..."),
       entry(&V::CmdVersionControl, any, K::kVersionControl, "&Version Control..."),
       entry(&V::CmdModelReport, any, K::kReport, "&Model Report..."),
       entry(&V::CmdManagerReport, any, K::kReport, "Manager &Report%s..."),

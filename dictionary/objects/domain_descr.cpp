@@ -18,9 +18,12 @@
 #include "model/dbms_descr.h"
 #include "model/dict_table.h"
 #include "model/meta_record_descr.h"
+#include "platform/os/path.h"
 #include "resources/res_ids.h"
 
 namespace {
+
+constexpr uint32_t kGlobalDomainsLocked = 39060;
 
 tAlternateDomainChooser& alternate_domain_chooser() {
   static tAlternateDomainChooser chooser;
@@ -53,6 +56,18 @@ tAlternateDomainChooser set_alternate_domain_chooser(tAlternateDomainChooser cho
   tAlternateDomainChooser previous = std::move(alternate_domain_chooser());
   alternate_domain_chooser() = std::move(chooser);
   return previous;
+}
+
+bool lock_global_domains(tTableDescr* global) {
+  if (global == nullptr) return false;
+  if (global->LockWait(kGlobalDomainsLockPause, kGlobalDomainsLockTries)) return true;
+  last_error().Take();
+  // Mended: a lock that cannot be had is said, with the table it waits for, instead of the
+  // change silently not happening.
+  tString message;
+  show_warning_box(format_res_string(message, kGlobalDomainsLocked, "DDDEFDOM",
+                                     resolve_path(global->DbfName().Str()).c_str()));
+  return false;
 }
 
 tTmpStr format_type_pattern(const tStr& pattern, int32_t length, int32_t decimals) {
@@ -291,7 +306,7 @@ bool tDomainDescr::DeleteFromGlobalDomains() {
   if (record <= 0) return true;
   if (!dictionary_ask(tResStr(IDS_DELETE_GLOBAL_DOMAIN), 1)) return true;
   tRef<tTableDescr> global(new tTableDescr(root));
-  if (!global->LockWait(0.25f, 15)) return false;
+  if (!lock_global_domains(global.Get())) return false;
   const bool deleted = global->DeleteAt(record);
   global->Unlock();
   last_error().Take();

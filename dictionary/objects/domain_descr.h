@@ -13,6 +13,7 @@
 
 class tDataModel;
 class tStringList;
+class tTableDescr;
 
 // Domain identifiers above this belong to the base types of the program-wide table.
 inline constexpr int32_t BASE_TYPE_ID_LIMIT = 89999;
@@ -26,6 +27,14 @@ inline bool is_base_type_id(int32_t id) {
 // false (Cancel). Installed by the dialogs layer, or by a test; none installed answers Cancel.
 using tAlternateDomainChooser = std::function<bool(const tStringList& names, int32_t& chosen)>;
 tAlternateDomainChooser set_alternate_domain_chooser(tAlternateDomainChooser chooser);
+
+// The write lock of the program-wide domain table (DDDEFDOM) as every writer of the global
+// domains takes it: up to kGlobalDomainsLockTries tries, kGlobalDomainsLockPause seconds apart,
+// on a descriptor over that table. A lock that another copy of the program keeps is said with a
+// warning that names the table; false then. The caller unlocks after its write.
+inline constexpr float kGlobalDomainsLockPause = 0.25f;
+inline constexpr int32_t kGlobalDomainsLockTries = 15;
+bool lock_global_domains(tTableDescr* global);
 
 // DISP_TYPE-style pattern with its successive "%d" replaced by the length and then the
 // decimals; any other "%" stays as written (the pattern is data, never a printf format).

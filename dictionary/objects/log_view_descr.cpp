@@ -260,8 +260,8 @@ int32_t tEntityLogViewsDescr::FindName(const tStr& name) {
   return find_object_name_unkeyed(this, "DDLVWNAM", name, "V_NAME");
 }
 
-void tEntityLogViewsDescr::DeleteView(int32_t viewId) {
-  if (model_ == nullptr) return;
+bool tEntityLogViewsDescr::DeleteView(int32_t viewId) {
+  if (model_ == nullptr) return false;
   tRef<tDataModel> hold(model_);
   tDataModelAgent* agent = model_->GetAgent();
   tTableDescr* views = model_->GetLogViewsDescr();
@@ -296,6 +296,7 @@ void tEntityLogViewsDescr::DeleteView(int32_t viewId) {
   if (deleted) {
     if (tErdAgent* erd = erd_agent_of(model_)) erd->OnViewDeleted(viewId, entityId);
   }
+  return deleted;
 }
 
 void tEntityLogViewsDescr::ReplaceNameInJoins(const tStr& oldName, const tStr& newName) {

@@ -90,8 +90,9 @@ class tEntityLogViewsDescr : public tDalvoTableDescr {
   // The view whose trimmed, upper-cased name equals the sought name so; -1 when none.
   int32_t FindName(const tStr& name) override;
 
-  // Deletes the view's row, fields and Delphi queries and tells the agent; see the source.
-  void DeleteView(int32_t viewId);
+  // Deletes the view's row, fields and Delphi queries and tells the agent; see the source. True
+  // when the view's row was deleted.
+  bool DeleteView(int32_t viewId);
   // Renames an entity's items in the views' JOINS_TYPE lists.
   void ReplaceNameInJoins(const tStr& oldName, const tStr& newName);
 

@@ -1,5 +1,9 @@
 #include "dictionary/objects/vfield_descr.h"
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/globals_descr.h"
@@ -25,6 +29,8 @@ namespace {
 constexpr int32_t kDelphiQuery = 1;
 // Handles beyond component 4.
 constexpr int32_t kLastHandle = 5119;
+// The width of I_VIEW at the head of every DDVEL tag key (STR(I_VIEW,5)).
+constexpr std::size_t kViewKeyWidth = 5;
 
 const char* key_field(tVFieldsDescr::tKey key) {
   switch (key) {
@@ -291,6 +297,13 @@ tVFieldsDescr::tVFieldsDescr(tDataModel* model, tClassX* logView, const tStr& ta
       logView_(logView) {
   if (model_ != nullptr) model_->AddRef();
   if (logView_ != nullptr) logView_->AddRef();
+  // Every tag of the range begins with STR(I_VIEW,5): bounds that share those characters keep
+  // to one view, which then receives the columns appended through the range.
+  const std::string lower = from.Str();
+  const std::string upper = to.Str();
+  if (lower.size() >= kViewKeyWidth && upper.size() >= kViewKeyWidth &&
+      lower.compare(0, kViewKeyWidth, upper, 0, kViewKeyWidth) == 0)
+    rangeViewId_ = static_cast<int32_t>(std::strtol(lower.substr(0, kViewKeyWidth).c_str(), nullptr, 10));
 }
 
 tVFieldsDescr::~tVFieldsDescr() {
@@ -308,9 +321,11 @@ tTableDescr* tVFieldsDescr::GetSiblings(int32_t record) {
 }
 
 int32_t tVFieldsDescr::Append() {
-  const int32_t record = tDalvoTableDescr::Append();
+  // A range's bound is a tag key, not a value of I_VIEW: the view is written here instead.
+  const int32_t record = rangeViewId_ > 0 ? tTableDescr::Append() : tDalvoTableDescr::Append();
   if (record <= 0 || model_ == nullptr) return record;
   tRef<tRecordDescr> row(new tRecordDescr(this, record));
+  if (rangeViewId_ > 0) put_field_long(row.Get(), "I_VIEW", rangeViewId_);
   const int32_t identifier = model_->NewId(ID_VFLD);
   put_field_long(row.Get(), "IDENTIFIER", identifier);
   for (const char* place : {"NUMBER", "ORDER", "GROUP"}) put_field_long(row.Get(), place, 0);
@@ -446,4 +461,38 @@ void tVFieldsDescr::ReplaceName(const tStr& oldName, const tStr& newName, bool q
       replace_in_field(model_, user.Get(), "EXPR", oldText, newText, mode);
     }
   }
+}
+
+int32_t tVFieldsDescr::RemoveExpressionReferences(int32_t columnId) {
+  if (model_ == nullptr || columnId <= 0) return 0;
+  std::vector<int32_t> unused;  // records, deleted once the walk is over
+  for (int32_t record = First(); record > 0; record = Skip(record, 1)) {
+    tRef<tVFieldDescr> column(new tVFieldDescr(model_, nullptr, record));
+    const tStrStr users(column->GetFieldExpr());
+    const int32_t entries = users.Count();
+    if (entries == 0) continue;
+    const char separator = users.Str()[users.Length() - 1];
+    tString kept;
+    bool found = false;
+    for (int32_t entry = 1; entry <= entries; ++entry) {
+      const tString user(users.Field(entry));
+      if (tString(user).Trim().ToLong() == columnId) {
+        found = true;
+        continue;
+      }
+      kept += user;
+      kept += tString(std::string(1, separator).c_str());
+    }
+    if (!found) continue;
+    put_field_text(column->GetComponent(0), "FIELD_EXPR", kept);
+    column->Flush();
+    if (column->IsUnused()) unused.push_back(record);
+  }
+  const bool renumberSiblings = renumbering;
+  renumbering = false;
+  int32_t deleted = 0;
+  for (int32_t record : unused)
+    if (DeleteAt(record)) ++deleted;
+  renumbering = renumberSiblings;
+  return deleted;
 }

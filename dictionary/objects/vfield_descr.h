@@ -71,6 +71,8 @@ class tVFieldsDescr : public tDalvoTableDescr {
 
   tVFieldsDescr(tDataModel* model, tClassX* logView, int32_t viewId);
   tVFieldsDescr(tDataModel* model, tKey key, int32_t id);
+  // A key range on a tag (each DDVEL tag begins with STR(I_VIEW,5)); a range within one view
+  // appends its new columns to that view.
   tVFieldsDescr(tDataModel* model, tClassX* logView, const tStr& tagName, const tStr& from, const tStr& to);
   ~tVFieldsDescr() override;
   tVFieldsDescr(const tVFieldsDescr&) = delete;
@@ -94,12 +96,17 @@ class tVFieldsDescr : public tDalvoTableDescr {
   // that use the columns; qualified: the name stands before a ".", else after one. Whole names
   // only, never inside a quoted run (replace_sql_identifier).
   void ReplaceName(const tStr& oldName, const tStr& newName, bool qualified);
+  // A deleted expression column leaves the FIELD_EXPR lists of the set's columns (its identifier
+  // and the list's separator); a column that then plays no part in its view (IsUnused) is
+  // deleted, without closing the places of the others. The number of columns deleted.
+  int32_t RemoveExpressionReferences(int32_t columnId);
 
   tDataModel* GetModel() const { return model_; }
   int32_t GetViewId() const { return viewId_; }
 
  private:
-  tDataModel* model_;   // counted reference
-  tClassX* logView_;    // counted reference, or null
-  int32_t viewId_ = 0;  // the view of a view's set; 0 for every other set
+  tDataModel* model_;        // counted reference
+  tClassX* logView_;         // counted reference, or null
+  int32_t viewId_ = 0;       // the view of a view's set; 0 for every other set
+  int32_t rangeViewId_ = 0;  // the one view a key range keeps to; 0 for every other set
 };

@@ -578,7 +578,7 @@ TEST_F(ReverseEngineerTest, PostgresOptionalKindsChecksAndViewsAreReadInOrderAnd
   for (const std::string& folder :
        {std::string(modelAgent->GetModelFolder().Str()), std::string(modelAgent->GetWorkFolder().Str())}) {
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(odbc_test::folder_bytes(native_path(folder)).find(pg.password), std::string::npos)
+    EXPECT_EQ(folder_bytes(native_path(folder)).find(pg.password), std::string::npos)
         << "the password is in " << folder;
   }
 }

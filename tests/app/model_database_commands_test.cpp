@@ -484,18 +484,17 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     }
     return missingSeen;
   };
-  // Without a model: the Manager, the manager report and the model report.
-  EXPECT_EQ(check_menus("no model"), 3);
+  // Without a model: the manager report and the model report.
+  EXPECT_EQ(check_menus("no model"), 2);
   struct tCase {
     const char* dbms;
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
-  // Model Defaults, Version Control, Merge, the Manager, the two reports, Custom Scripts, Check
-  // Data Integrity, Import Data; then the system's own: ORACLE's Synchronize and
-  // Set Names with the Code menu's seven; VFP's containers, Reverse Engineer and Synchronize with
-  // three Code items; JET (an SQL system) Synchronize and Set Names with four Code items, Submit
-  // Script among them.
-  for (const tCase& test : {tCase{"ORACLE", 9 + 2 + 7}, tCase{"VFP", 9 + 3 + 3}, tCase{"JET", 9 + 2 + 4}}) {
+  // Version Control, Merge, the two reports, Custom Scripts, Check Data Integrity, Import Data;
+  // then the system's own: ORACLE's Synchronize and Set Names with the Code menu's seven; VFP's
+  // containers, Reverse Engineer and Synchronize with three Code items; JET (an SQL system)
+  // Synchronize and Set Names with four Code items, Submit Script among them.
+  for (const tCase& test : {tCase{"ORACLE", 7 + 2 + 7}, tCase{"VFP", 7 + 3 + 3}, tCase{"JET", 7 + 2 + 4}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }
@@ -503,9 +502,10 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
   for (const tFrameCommandWindow& command : frame_command_windows())
     EXPECT_FALSE(is_window_built(command.kind));
   EXPECT_FALSE(is_frame_command_missing(make_handler(&tDalvoView::CmdModelSettings), 0));
-  EXPECT_TRUE(is_frame_command_missing(make_handler(&tDalvoView::CmdDataDictionary), 23));
-  // The Data Dictionary browser is built: only Model Defaults of the same command is greyed.
+  // The Data Dictionary browser and the model defaults' window are built.
+  EXPECT_FALSE(is_frame_command_missing(make_handler(&tDalvoView::CmdDataDictionary), 23));
   EXPECT_FALSE(is_frame_command_missing(make_handler(&tDalvoView::CmdDataDictionary), 0));
+  EXPECT_FALSE(is_frame_command_missing(make_handler(&tDalvoView::CmdManager), 0));
 }
 
 // The tool bands' buttons of missing operations are greyed with a model open, the system's own

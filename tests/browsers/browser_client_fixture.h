@@ -173,6 +173,16 @@ class tBrowserClientTest : public template_test::tTemplateTest {
     tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
     return MakeClient(fields.Get(), "DDFLDENN", "I_ENTITY");
   }
+  // The identifier of the entity's field of that name, 0 when there is none.
+  int32_t FieldId(int32_t entityId, const std::string& name) {
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
+    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
+      tRef<tDescriptor> row(new tRecordDescr(fields.Get(), record));
+      if (std::string(field_text(row.Get(), "NAME").Str()) == name)
+        return field_long(row.Get(), "IDENTIFIER");
+    }
+    return 0;
+  }
 
   // A grid attached to the client; the fixture kills it at the end.
   tTableBrowser* Attach(tBrowserClient* client) {

@@ -21,6 +21,7 @@
 #include "browsers/composit_pi_browser.h"
 #include "browsers/composit_tf_browser.h"
 #include "browsers/dalvo_browser_client.h"
+#include "browsers/meta_browser_client.h"
 #include "browsers/pi_browser_view.h"
 #include "browsers/property_inspector.h"
 #include "browsers/tab_browser_view.h"
@@ -41,6 +42,7 @@
 #include "gui/tab_control.h"
 #include "gui/text/res_module.h"
 #include "model/data_model.h"
+#include "model/meta_record_descr.h"
 #include "platform/win32/message.h"
 #include "platform/win32/test_seam.h"
 #include "tests/browsers/tab_browser_fixture.h"
@@ -442,39 +444,101 @@ TEST_F(ModelBrowserWindowsTest, ClosingStoresTheChangesAndAnotherEntityGetsAWind
   ASSERT_FALSE(image.isNull());
 }
 
-// The Data Dictionary browser shows the tabs whose clients are built, in the dictionary's order;
-// a tab asked for that it lacks shows its first tab. The windows this build has no clients for
-// are not made: the model defaults, the meta dictionary's layouts; nor is an inspector given no
-// record to show.
-TEST_F(ModelBrowserWindowsTest, TheDictionaryBrowserHoldsTheBuiltTabsAndTheOthersAreNotMade) {
+// The Data Dictionary browser holds a tab of every dictionary table the model's system has, in
+// the dictionary's order, each showing its rows (grabbed and looked at); a tab asked for is the
+// one shown. The model defaults open in a table-and-form window; the meta dictionary's layouts in
+// a tabbed window of no model; an inspector given no record to show is not made.
+TEST_F(ModelBrowserWindowsTest, TheDictionaryBrowserHoldsATabOfEveryTableOfTheSystem) {
   ASSERT_TRUE(agent->ShowDictionaryBrowser(4, 0));
   auto* browser = dynamic_cast<tDalvoTabBrowserView*>(agent->GetDictionaryBrowser());
   ASSERT_NE(browser, nullptr);
   std::vector<int32_t> keys;
   for (int32_t position = 0; position < browser->GetTabCount(); ++position)
     keys.push_back(browser->GetTab(position)->GetKey());
-  EXPECT_EQ(keys, (std::vector<int32_t>{2, 4, 3, 5, 15})) << "entities, fields, indexes, relationships, AKs";
+  // MYSQL 5: settings, domains, entities, fields, indexes, relationships, sub-categories, views,
+  // alternate keys, triggers, procedures and the rest its system flags give.
+  ASSERT_GE(keys.size(), 11u);
+  EXPECT_EQ(std::vector<int32_t>(keys.begin(), keys.begin() + 8),
+            (std::vector<int32_t>{1, 10, 2, 4, 3, 5, 6, 7}));
+  for (const int32_t kind : {15, 16, 17})
+    EXPECT_NE(std::find(keys.begin(), keys.end(), kind), keys.end()) << "tab " << kind;
   EXPECT_EQ(browser->GetCurrentTabKey(), 4);
   EXPECT_EQ(std::string(browser->GetText().Str()), "Shop: Fields");
   tBrowserClient* fields = Composite(browser)->GetGrid()->GetClient();
   EXPECT_EQ(RowCount(fields), 7) << "CUSTOMER's five, ORDERS' own and the migrated one";
-  const QImage image = grab(browser->GetHandle(), "dictionary_browser_fields");
-  ASSERT_FALSE(image.isNull());
-  // Domains have no tab here: the browser stays on a tab it has.
-  ASSERT_TRUE(agent->ShowDictionaryBrowser(10, 0));
-  EXPECT_EQ(agent->GetDictionaryBrowser(), browser);
-  EXPECT_NE(Composite(browser), nullptr);
+  for (const int32_t kind : keys) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(agent->ShowDictionaryBrowser(kind, 0));
+    pump();
+    EXPECT_EQ(browser->GetCurrentTabKey(), kind);
+    ASSERT_NE(browser->GetComposite(), nullptr) << "the settings in an inspector, the others in a grid";
+    const QImage image = grab(browser->GetHandle(), "dictionary_browser_tab_" + std::to_string(kind));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(count_dark(image, QRect(0, 0, image.width(), image.height())), 200) << "the tab draws its grid";
+  }
   windows.SendClose(browser);
   pump();
   EXPECT_EQ(agent->GetDictionaryBrowser(), nullptr);
 
   ASSERT_TRUE(agent->ShowModelDefaults(0));
-  EXPECT_EQ(agent->GetModelDefaultsBrowser(), nullptr);
+  auto* defaults = dynamic_cast<tDalvoBrowserView*>(agent->GetModelDefaultsBrowser());
+  ASSERT_NE(defaults, nullptr);
+  pump();
+  const QImage picture = grab(defaults->GetHandle(), "model_defaults");
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_GT(count_dark(picture, QRect(0, 0, picture.width(), picture.height())), 200);
+  windows.SendClose(defaults);
+  pump();
+
   tModelTab relation;
   relation.client = "tRelationsBrowserClient";
   EXPECT_EQ(windows.MakeSingleBrowser(tSingleBrowser::kAttributeRecord, relation, agent.Get()), nullptr)
       << "no rows";
-  EXPECT_EQ(windows.MakeTabBrowser("", nullptr), nullptr) << "the meta dictionary's windows";
+}
+
+// The meta dictionary's layout window: a tab per dictionary table over its attribute rows, the
+// caption of the tab shown as the window's title, read-only tabs (a model is open) as such.
+TEST_F(ModelBrowserWindowsTest, TheMetaDictionaryOpensInATabbedWindowOfNoModel) {
+  tRef<tClassX> made(windows.MakeTabBrowser("", nullptr));
+  auto* window = dynamic_cast<tDalvoTabBrowserView*>(made.Get());
+  ASSERT_NE(window, nullptr);
+  for (const auto& [id, table] : std::vector<std::pair<int32_t, const char*>>{{1, "DDENT"}, {2, "DDFLD"}}) {
+    tRef<tMetaTableDescr> rows(new tMetaTableDescr(table));
+    tMetaTab tab;
+    tab.id = id;
+    tab.number1 = 1620;
+    tab.number2 = 240;
+    tab.title = tString("Meta ").Concat(table);
+    tab.caption = tString(table);
+    tab.rows = rows.Get();
+    tab.fieldLayout = std::string(table) == "DDFLD";
+    // With a model open the layouts are read-only.
+    tab.readOnly = id == 1;
+    tab.readOnlyMark = tab.readOnly ? 7 : 0;
+    windows.AddMetaTab(window, tab);
+  }
+  ASSERT_EQ(window->GetTabCount(), 2);
+  auto* entities = dynamic_cast<tMetaBrowserClient*>(window->GetTab(0)->GetClient());
+  auto* fields = dynamic_cast<tMetaBrowserClient*>(window->GetTab(1)->GetClient());
+  ASSERT_NE(entities, nullptr);
+  ASSERT_NE(fields, nullptr);
+  EXPECT_TRUE(entities->IsReadOnly());
+  EXPECT_FALSE(fields->IsReadOnly());
+  EXPECT_TRUE(fields->IsInheritMode()) << "the field layout marks what foreign keys inherit";
+  EXPECT_FALSE(entities->IsInheritMode());
+  windows.SelectTab(window, 2);
+  windows.Show(window);
+  pump();
+  EXPECT_EQ(window->GetCurrentTabKey(), 2);
+  EXPECT_EQ(std::string(window->GetText().Str()), "Meta DDFLD");
+  tDalvoCompositTFBrowser* composite = Composite(window);
+  ASSERT_NE(composite, nullptr);
+  EXPECT_GT(RowCount(composite->GetGrid()->GetClient()), 10) << "the attributes of DDFLD";
+  const QImage image = grab(window->GetHandle(), "meta_dictionary_fields");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(count_dark(image, QRect(0, 0, image.width(), image.height())), 500);
+  windows.SendClose(window);
+  pump();
 }
 
 // The relationship's attribute inspector as the agent opens it (a double click on the line, the

@@ -20,6 +20,7 @@
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_obj.h"
 #include "tests/model/model_test_support.h"
+#include "tests/support/folder_bytes.h"
 #include "tests/support/installed_model.h"
 #include "tests/support/odbc_servers.h"
 
@@ -130,19 +131,6 @@ inline void append_ddl_rows(const std::string& dataFolder, const std::vector<tDd
                                                  {"ACTION", std::to_string(row.action)},
                                                  {"TO_DBMS", row.toDbms}});
   }
-}
-
-// The bytes of every file below the folder, joined: where a password must not turn up.
-inline std::string folder_bytes(const std::string& folder) {
-  std::string all;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    all += text.str();
-  }
-  return all;
 }
 
 // A model of the DBMS on the installed tables with the DDL rows added first, the host and the

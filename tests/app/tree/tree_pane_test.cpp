@@ -330,8 +330,7 @@ TEST_F(TreePaneTest, ContextMenusByKindGreyWhatThisBuildCannotOpen) {
        apple,
        {"&Edit", "&Copy", "&Delete", "Description...", "Cop&y Fields...", "&Physical Data...-"}},
       {"folder", entities, {"&Edit", "&Delete-"}},
-      // The domains' browser is not built.
-      {"Domains folder", domains, {"&Edit-", "&Delete-"}},
+      {"Domains folder", domains, {"&Edit", "&Delete-"}},
       {"Diagram root", pane->GetDiagramRoot(), {"&Edit", "&Delete-"}},
   };
   for (const tCase& test : cases) {

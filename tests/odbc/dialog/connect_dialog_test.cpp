@@ -203,7 +203,7 @@ TEST_F(ConnectDialogTest, PasswordsAreKeptForThisRunOnlyAndNeverStored) {
     EXPECT_EQ(Text(again, tOdbcConnectDialog::kPassword), one.expectedDefault);
   }
   ASSERT_TRUE(model->Commit());
-  const std::string stored = odbc_test::folder_bytes(model->GetFolder().Str());
+  const std::string stored = folder_bytes(model->GetFolder().Str());
   for (const char* secret : {plain, "typed-once", "typed-kept"})
     EXPECT_EQ(stored.find(secret), std::string::npos) << secret << " is in the model's files";
   for (const auto& [key, value] : settings.values) EXPECT_EQ(value.find("typed"), std::string::npos) << key;
@@ -361,7 +361,7 @@ TEST_F(ConnectDialogTest, ARunAcceptedByScriptConnectsToTheTestServers) {
     win32_remove_script();
   }
   ASSERT_TRUE(model->Commit());
-  EXPECT_EQ(odbc_test::folder_bytes(model->GetFolder().Str()).find(Servers().Postgres().password),
+  EXPECT_EQ(folder_bytes(model->GetFolder().Str()).find(Servers().Postgres().password),
             std::string::npos);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// tChecksBrowserClient: the client of the grid of a model's check rules (TYPE "C") and defaults
+// (any other TYPE), both kept in DDCHK. A NAME is unique among the rules or among the defaults
+// (a rule and a default may share one), and a rule or default that fields use is deleted only
+// when the user says so to the question that names it as used.
+
+#include <cstdint>
+
+#include "browsers/data_dict_browser_client.h"
+#include "foundation/string.h"
+
+class tDataModelAgent;
+class tTableDescr;
+
+// Owner: as its base; it adds no state.
+class tChecksBrowserClient : public tDataDictBrowserClient {
+ public:
+  static constexpr int32_t kClassId = 200030037;
+
+  tChecksBrowserClient(tTableDescr* table, tDataModelAgent* agent);
+  int32_t ClassId() const override { return kClassId; }
+
+  // tBrowserClient
+  bool RemoveRecord(int32_t record) override;
+  // tXbaseBrowserClient
+  bool SetCellValue(int32_t record, int32_t field, const tStr& text) override;
+  // tDalvoBrowserClient
+  tDalvoBrowserClient* Clone() override;
+  void GetRemoveQuestion(int32_t record, tString& text) override;
+};
