@@ -361,8 +361,7 @@ TEST_F(ConnectDialogTest, ARunAcceptedByScriptConnectsToTheTestServers) {
     win32_remove_script();
   }
   ASSERT_TRUE(model->Commit());
-  EXPECT_EQ(folder_bytes(model->GetFolder().Str()).find(Servers().Postgres().password),
-            std::string::npos);
+  EXPECT_EQ(folder_bytes(model->GetFolder().Str()).find(Servers().Postgres().password), std::string::npos);
 }
 
 }  // namespace
