@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/model_bench_support.h"
+#include "bench/odbc_bench_host.h"
 #include "odbc/odbc_catalog_batch.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
@@ -26,26 +27,7 @@ namespace {
 
 constexpr const char* kSystem = "DB2";  // no GET templates
 
-// The active model and nothing else of a main window.
-class tBenchHost : public tOdbcHost {
- public:
-  explicit tBenchHost(tDataModel* model) : model_(model) {}
-  tDataModel* GetActiveModel() override { return model_; }
-  void* GetMainWindowHandle() override { return nullptr; }
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
-  void AddMessage(const tStr&) override {}
-  bool CheckBreak(tOdbcEchoWindow*) override { return false; }
-  void RequestStop() override {}
-  void ClearStop() override {}
-  bool AskYesNo(const tStr&, bool yesIsDefault) override { return yesIsDefault; }
-  int32_t AskTextCheck(tOdbcEchoWindow*, const tStr&, const tStr&, const tStr&, const tStr&, bool&) override {
-    return 1;
-  }
-
- private:
-  tDataModel* model_;
-};
+using odbc_bench::tBenchHost;
 
 // The catalog of that many tables, made by the server itself.
 std::string catalog_script(int tables) {

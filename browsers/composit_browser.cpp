@@ -71,6 +71,27 @@ void tDalvoCompositBrowser::AttachToolBar(tToolBar* toolBar) {
   toolBar_ = toolBar;
 }
 
+void tDalvoCompositBrowser::AddRecordButtons(tToolBar* toolBar) {
+  const auto add = [&](int32_t image, bool (tDalvoCompositBrowser::*handler)(tClassX*, int32_t), uint32_t tip,
+                       int32_t checkStyle) {
+    toolBar->AddButton(image, make_handler(handler), this, 0, tResStr(tResID(tip)), checkStyle, "");
+  };
+  add(0, &tDalvoCompositBrowser::OnInsertRecord, IDS_BROWSER_INSERT, 0);
+  add(1, &tDalvoCompositBrowser::OnDeleteRecord, IDS_BROWSER_DELETE, 0);
+  add(2, &tDalvoCompositBrowser::OnToggleEdit, IDS_BROWSER_EDIT, 1);
+  add(3, &tDalvoCompositBrowser::OnDropEdit, IDS_BROWSER_ESCAPE, 0);
+}
+
+void tDalvoCompositBrowser::AddClipboardButtons(tToolBar* toolBar) {
+  const auto add = [&](int32_t image, bool (tDalvoCompositBrowser::*handler)(tClassX*, int32_t),
+                       uint32_t tip) {
+    toolBar->AddButton(image, make_handler(handler), this, 0, tResStr(tResID(tip)), 0, "");
+  };
+  add(5, &tDalvoCompositBrowser::OnCut, IDS_BROWSER_CUT);
+  add(6, &tDalvoCompositBrowser::OnCopy, IDS_BROWSER_COPY);
+  add(7, &tDalvoCompositBrowser::OnPaste, IDS_BROWSER_PASTE);
+}
+
 tDalvoBrowserClient* tDalvoCompositBrowser::ActiveClient() {
   return dalvo_client(GetActiveBrowser());
 }

@@ -53,6 +53,10 @@ class tDalvoCompositBrowser : public tClassX {
 
   // The virtual operations, with the base's defaults.
   virtual void AttachToolBar(tToolBar* toolBar);
+  // The record buttons every composite's tool bar starts with (insert, delete, edit, escape),
+  // and the clipboard buttons (cut, copy, paste), each group as one run of buttons.
+  void AddRecordButtons(tToolBar* toolBar);
+  void AddClipboardButtons(tToolBar* toolBar);
   virtual void SetStatusBar(tHelpBar* bar) { statusBar_ = bar; }
   virtual void Activate() {}
   virtual void SetDialogsOwnedByView(bool owned) { dialogsOwnedByView_ = owned; }

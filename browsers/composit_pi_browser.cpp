@@ -104,14 +104,9 @@ void tDalvoCompositPIBrowser::AttachToolBar(tToolBar* toolBar) {
   auto add = [&](int32_t image, tHandler handler, uint32_t tip, int32_t checkStyle = 0) {
     toolBar->AddButton(image, handler, this, 0, tResStr(tResID(tip)), checkStyle, "");
   };
-  add(0, make_handler(&tDalvoCompositBrowser::OnInsertRecord), IDS_BROWSER_INSERT);
-  add(1, make_handler(&tDalvoCompositBrowser::OnDeleteRecord), IDS_BROWSER_DELETE);
-  add(2, make_handler(&tDalvoCompositBrowser::OnToggleEdit), IDS_BROWSER_EDIT, 1);
-  add(3, make_handler(&tDalvoCompositBrowser::OnDropEdit), IDS_BROWSER_ESCAPE);
+  AddRecordButtons(toolBar);
   toolBar->AddSeparator();
-  add(5, make_handler(&tDalvoCompositBrowser::OnCut), IDS_BROWSER_CUT);
-  add(6, make_handler(&tDalvoCompositBrowser::OnCopy), IDS_BROWSER_COPY);
-  add(7, make_handler(&tDalvoCompositBrowser::OnPaste), IDS_BROWSER_PASTE);
+  AddClipboardButtons(toolBar);
   toolBar->AddSeparator();
   add(8, make_handler(&tDalvoCompositPIBrowser::OnChooseFields), IDS_BROWSER_SELECT_COLUMNS);
   add(16, make_handler(&tDalvoCompositPIBrowser::OnManageTabs), IDS_BROWSER_SELECT_TABS);

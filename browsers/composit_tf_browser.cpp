@@ -217,16 +217,11 @@ void tDalvoCompositTFBrowser::AttachToolBar(tToolBar* toolBar) {
                  int32_t checkStyle = 0) {
     toolBar->AddButton(image, make_handler(handler), this, 0, tResStr(tResID(tip)), checkStyle, "");
   };
-  add(0, &tDalvoCompositBrowser::OnInsertRecord, IDS_BROWSER_INSERT);
-  add(1, &tDalvoCompositBrowser::OnDeleteRecord, IDS_BROWSER_DELETE);
-  add(2, &tDalvoCompositBrowser::OnToggleEdit, IDS_BROWSER_EDIT, 1);
-  add(3, &tDalvoCompositBrowser::OnDropEdit, IDS_BROWSER_ESCAPE);
+  AddRecordButtons(toolBar);
   toolBar->AddSeparator();
   add(4, &tDalvoCompositBrowser::OnChooseSortOrder, IDS_BROWSER_SET_ORDER);
   toolBar->AddSeparator();
-  add(5, &tDalvoCompositBrowser::OnCut, IDS_BROWSER_CUT);
-  add(6, &tDalvoCompositBrowser::OnCopy, IDS_BROWSER_COPY);
-  add(7, &tDalvoCompositBrowser::OnPaste, IDS_BROWSER_PASTE);
+  AddClipboardButtons(toolBar);
   toolBar->AddSeparator();
   toolBar->AddButton(8, make_handler(&tDalvoCompositTFBrowser::OnChooseGridColumns), this, 0,
                      tResStr(tResID(IDS_BROWSER_SELECT_COLUMNS)), 0, "");
