@@ -4,13 +4,17 @@
 #include <map>
 #include <typeinfo>
 
+#include "agents/model_command_dialogs.h"
 #include "browsers/browser_client_factory.h"
 #include "browsers/composit_browser.h"
 #include "browsers/dalvo_browser_client.h"
 #include "browsers/data_dict_browser_client.h"
+#include "browsers/data_file_browser_client.h"
+#include "browsers/double_browser_window.h"
 #include "browsers/globals_browser_client.h"
 #include "browsers/meta_browser_client.h"
 #include "browsers/pi_browser_view.h"
+#include "browsers/sql_browser_client.h"
 #include "browsers/tab_browser_view.h"
 #include "browsers/tf_browser_view.h"
 #include "dictionary/core/entities_descr.h"
@@ -20,9 +24,13 @@
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_cat.h"
 #include "dictionary/notices/data_model_agent.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/table_descr.h"
 #include "gui/event.h"
 #include "gui/handler.h"
+#include "gui/main_view.h"
+#include "odbc/odbc_obj.h"
+#include "odbc/sql_table_descr.h"
 #include "platform/win32/message.h"
 
 namespace {
@@ -336,10 +344,62 @@ void tModelBrowserWindows::SendClose(tClassX* browser) {
   view->OnClose(&close);
 }
 
+// ---- the rows of a table
+
+tClassX* open_data_browser(tErdAgent* agent, const tDataBrowserRequest& request) {
+  tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
+  if (model == nullptr || request.modal) return nullptr;
+  if (request.table != nullptr) {
+    const tRef<tDataFileBrowserClient> client(
+        new tDataFileBrowserClient(request.table, agent, const_cast<pFldData_tCollect*>(request.columns)));
+    client->BuildFields();
+    auto* view = new tDalvoTFBrowserView(request.caption, client.Get(), agent,
+                                         static_cast<uint32_t>(request.options), false, 0);
+    bind_callbacks(view);
+    view->SetHelpTopic(request.helpTopic);
+    view->LoadLayout(request.layoutFile, false);
+    if (!request.title.IsEmpty()) view->SetText(request.title);
+    return view;
+  }
+  tOdbcObj* odbc = odbc_object();
+  const tRef<tSqlTableDescr> masterRows(new tSqlTableDescr(model, odbc, request.connection, tStr(""),
+                                                           request.tableName, tStr(""), request.entityName,
+                                                           false, false));
+  if (!masterRows->Requery(request.statement, request.tableName, request.entityName)) {
+    if (tMainView* view = main_view()) view->ShowWarning(odbc->LastError);
+    return nullptr;
+  }
+  // The detail: the entity's relationships as the parent, each a tab; none without any.
+  tRef<tSqlBrowserClient> detail;
+  if (!request.entityName.IsEmpty()) {
+    const tRef<tSqlTableDescr> detailRows(new tSqlTableDescr(model, odbc, request.connection, tStr(""),
+                                                             tStr(""), tStr(""), tStr(""), false, false));
+    detail.Reset(new tSqlBrowserClient(detailRows.Get(), agent, request.entityName, nullptr, nullptr));
+    detail->BuildFields();
+    if (detail->GetRelationCount() > 0 && detail->SelectRelation(1, nullptr)) {
+      detail->BuildFields();
+    } else {
+      detail->Cleanup();
+      detail.Reset(nullptr);
+    }
+  }
+  const tRef<tSqlBrowserClient> master(
+      new tSqlBrowserClient(masterRows.Get(), agent, tStr(""), detail.Get(), nullptr));
+  master->BuildFields();
+  auto* view = new tDalvoDoubleBrowserView(request.caption, master.Get(), agent, detail.Get(),
+                                           static_cast<uint32_t>(request.options), false, 0);
+  bind_callbacks(view);
+  view->SetHelpTopic(request.helpTopic);
+  // A table without a stored layout shows every column.
+  if (!view->LoadLayout(request.layoutFile, false)) view->ShowAllFields();
+  return view;
+}
+
 void install_model_browser_windows() {
   static tModelBrowserWindows windows;
   static bool installed = false;
   if (installed) return;
   installed = true;
   set_browser_windows(&windows);
+  model_command_dialogs().openDataBrowser = open_data_browser;
 }

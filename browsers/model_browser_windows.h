@@ -4,16 +4,20 @@
 // window, its single table-and-form browsers tDalvoTFBrowserView children of the main window;
 // every tab and single browser gets its client from the client factory; the single-record
 // windows of a relationship or a sub-category are tDalvoPIBrowserView inspectors over the one
-// row of that record. A tab whose kind has no client of its own in this build is left out, and a
-// single browser of such a kind is not made: a grid without its kind's rules would let the user
-// store what the model does not allow. The meta dictionary's windows belong
-// to no model and have no clients yet: none is made.
+// row of that record. A tab whose kind has no client of its own is left out, and a single
+// browser of such a kind is not made: a grid without its kind's rules would let the user store
+// what the model does not allow. The meta dictionary's windows belong to no model. The rows of a
+// database table open in a master-detail window over live tables, an xBase data file in a
+// read-only table-and-form window.
 //
 // The windows tell their owner of deactivation and closing through bound handlers; each window
 // made here has one tBrowserWindowCallbacks for both, which turns them into the agent's change
 // and close callbacks and kills the window once its owner has let it go.
 
 #include "agents/model/browser_windows.h"
+
+class tErdAgent;
+struct tDataBrowserRequest;
 
 class tModelBrowserWindows : public tBrowserWindows {
  public:
@@ -36,6 +40,12 @@ class tModelBrowserWindows : public tBrowserWindows {
   void SetChangeCallback(tClassX* browser, tBrowserChanged callback) override;
 };
 
-// Installs the program's browser windows for the rest of the run (once; a second call changes
-// nothing).
+// The window of a table's rows the agent asks for (not yet shown), or null when none can be
+// made: the request's data file in a read-only table-and-form window, else the statement it ran
+// over its connection as the master of a master-detail window, the entity's relationships as
+// its detail tabs. A modal request (a view's rows) opens nothing: its window is not built.
+tClassX* open_data_browser(tErdAgent* agent, const tDataBrowserRequest& request);
+
+// Installs the program's browser windows and the data browsers for the rest of the run (once; a
+// second call changes nothing).
 void install_model_browser_windows();

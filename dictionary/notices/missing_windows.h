@@ -41,23 +41,14 @@ enum class tWindowKind : int32_t {
 // Whether this build has windows of a kind.
 constexpr bool is_window_built(tWindowKind kind) {
   constexpr std::array missing = {
-      tWindowKind::kDataBrowser,
-      tWindowKind::kTemplateDialog,
-      tWindowKind::kScriptDialog,
-      tWindowKind::kDataModuleDialog,
-      tWindowKind::kReport,
-      tWindowKind::kVersionControl,
-      tWindowKind::kModelCompare,
-      tWindowKind::kDatabaseSync,
-      tWindowKind::kContainerDialog,
-      tWindowKind::kDataCheckDialog,
-      tWindowKind::kCopyDataDialog,
-      tWindowKind::kSetNamesDialog,
-      tWindowKind::kIntegrityRulesDialog,
-      tWindowKind::kCustomScriptsDialog,
-      tWindowKind::kLogicalViewBrowser,
-      tWindowKind::kViewSqlWindow,
-      tWindowKind::kViewSqlRebuild,
+      tWindowKind::kTemplateDialog,      tWindowKind::kScriptDialog,
+      tWindowKind::kDataModuleDialog,    tWindowKind::kReport,
+      tWindowKind::kVersionControl,      tWindowKind::kModelCompare,
+      tWindowKind::kDatabaseSync,        tWindowKind::kContainerDialog,
+      tWindowKind::kDataCheckDialog,     tWindowKind::kCopyDataDialog,
+      tWindowKind::kSetNamesDialog,      tWindowKind::kIntegrityRulesDialog,
+      tWindowKind::kCustomScriptsDialog, tWindowKind::kLogicalViewBrowser,
+      tWindowKind::kViewSqlWindow,       tWindowKind::kViewSqlRebuild,
   };
   for (tWindowKind absent : missing)
     if (absent == kind) return false;

@@ -16,9 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "agents/model_command_dialogs.h"
 #include "browsers/data_check_browser_client.h"
 #include "browsers/data_file_browser_client.h"
+#include "browsers/double_browser_window.h"
 #include "browsers/lookup_browser.h"
+#include "browsers/model_browser_windows.h"
 #include "gui/browser/browser_field.h"
 #include "gui/button.h"
 #include "gui/font.h"
@@ -728,6 +731,52 @@ TEST_P(SqliteBrowserClientTest, SortOrdersFromTheIndexes) {
   EXPECT_EQ(ColumnTexts(client.Get(), "CUST_ID"), (std::vector<std::string>{"1", "2", "0", "3"}));
   EXPECT_EQ(Text(client.Get(), grid->GetCurrentRecord(), "CUST_ID"), "3") << "the grid stays on its row";
   EXPECT_EQ(std::string(client->GetSortOrder().Str()), "BY_NAME_ID");
+}
+
+}  // namespace
+}  // namespace browsers_test
+
+namespace browsers_test {
+namespace {
+
+// The window the agent's physical-data request opens: the table's rows as the master, the
+// entity's relationships as detail tabs below, the detail following the master's row; a
+// statement that fails opens nothing and says why. Grabbed and looked at.
+TEST_P(SqliteBrowserClientTest, ThePhysicalDataRequestOpensTheMasterDetailWindow) {
+  tDataBrowserRequest request;
+  request.caption = "Physical Data (CUSTOMER)";
+  request.connection = kConnection;
+  request.statement = tString(("SELECT * FROM " + Q("CUSTOMER")).c_str());
+  request.tableName = "CUSTOMER";
+  request.entityName = "CUSTOMER";
+  request.layoutFile = tString((std::string(model->GetFolder().Str()) + "/CUSTOMER.brw").c_str());
+  request.helpTopic = 123;
+  tRef<tClassX> made(open_data_browser(agent.Get(), request));
+  auto* window = dynamic_cast<tDalvoDoubleBrowserView*>(made.Get());
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  pump();
+  tDalvoCompositDoubleBrowser* composite = window->GetDouble();
+  ASSERT_NE(composite, nullptr);
+  ASSERT_NE(composite->GetMasterGrid(), nullptr);
+  EXPECT_EQ(composite->GetMasterGrid()->GetClient()->GetRecordCount(), 3) << "Ann, Bob and Cy";
+  auto* detail = dynamic_cast<tSqlBrowserClient*>(composite->GetDetailSource());
+  ASSERT_NE(detail, nullptr) << "ORDERS below CUSTOMER";
+  ASSERT_NE(composite->GetDetailTabs(), nullptr);
+  EXPECT_EQ(composite->GetDetailTabs()->GetTabCount(), 1);
+  composite->GetMasterGrid()->GoToRecord(composite->GetMasterGrid()->GetClient()->GetFirstRecord());
+  pump();
+  EXPECT_EQ(detail->GetRecordCount(), 2) << "Ann's two orders";
+  const QImage picture = grab(window->GetHandle(), "physical_data_window");
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_GE(count_text_lines(picture, QRect(0, 0, picture.width(), picture.height())), 6);
+  SendMessageA(window->GetHandle(), WM_CLOSE, 0, 0);
+  pump();
+
+  request.statement = tString(("SELECT * FROM " + Q("NOWHERE")).c_str());
+  view->boxes.clear();
+  EXPECT_EQ(open_data_browser(agent.Get(), request), nullptr);
+  EXPECT_FALSE(view->boxes.empty()) << "the failure is said";
 }
 
 }  // namespace

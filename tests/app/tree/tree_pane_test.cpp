@@ -328,7 +328,7 @@ TEST_F(TreePaneTest, ContextMenusByKindGreyWhatThisBuildCannotOpen) {
   const std::vector<tCase> cases = {
       {"entity",
        apple,
-       {"&Edit", "&Copy", "&Delete", "Description...", "Cop&y Fields...", "&Physical Data...-"}},
+       {"&Edit", "&Copy", "&Delete", "Description...", "Cop&y Fields...", "&Physical Data..."}},
       {"folder", entities, {"&Edit", "&Delete-"}},
       {"Domains folder", domains, {"&Edit", "&Delete-"}},
       {"Diagram root", pane->GetDiagramRoot(), {"&Edit", "&Delete-"}},
