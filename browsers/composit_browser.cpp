@@ -82,6 +82,13 @@ void tDalvoCompositBrowser::AddRecordButtons(tToolBar* toolBar) {
   add(3, &tDalvoCompositBrowser::OnDropEdit, IDS_BROWSER_ESCAPE, 0);
 }
 
+void tDalvoCompositBrowser::ShowRemoveRefusal(tDalvoBrowserClient* client, int32_t record) {
+  tString refusal;
+  client->GetRemoveRefusal(record, refusal);
+  if (!tString(refusal.Trim()).IsEmpty())
+    if (tMainView* main = main_view()) main->ShowWarning(refusal);
+}
+
 void tDalvoCompositBrowser::AddClipboardButtons(tToolBar* toolBar) {
   const auto add = [&](int32_t image, bool (tDalvoCompositBrowser::*handler)(tClassX*, int32_t),
                        uint32_t tip) {

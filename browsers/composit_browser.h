@@ -57,6 +57,8 @@ class tDalvoCompositBrowser : public tClassX {
   // and the clipboard buttons (cut, copy, paste), each group as one run of buttons.
   void AddRecordButtons(tToolBar* toolBar);
   void AddClipboardButtons(tToolBar* toolBar);
+  // Says why the client refuses to delete the record, when it gives a reason.
+  static void ShowRemoveRefusal(tDalvoBrowserClient* client, int32_t record);
   virtual void SetStatusBar(tHelpBar* bar) { statusBar_ = bar; }
   virtual void Activate() {}
   virtual void SetDialogsOwnedByView(bool owned) { dialogsOwnedByView_ = owned; }

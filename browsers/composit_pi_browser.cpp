@@ -181,10 +181,7 @@ void tDalvoCompositPIBrowser::DeleteRecord() {
     SyncEditButton();
     return;
   }
-  tString refusal;
-  source_->GetRemoveRefusal(record, refusal);
-  if (!tString(refusal.Trim()).IsEmpty())
-    if (tMainView* main = main_view()) main->ShowWarning(refusal);
+  ShowRemoveRefusal(source_, record);
 }
 
 void tDalvoCompositPIBrowser::InsertRecord() {

@@ -297,10 +297,7 @@ void tDalvoCompositTFBrowser::DeleteRecord() {
     SyncEditButton();
     return;
   }
-  tString refusal;
-  client_->GetRemoveRefusal(record, refusal);
-  if (!tString(refusal.Trim()).IsEmpty())
-    if (tMainView* main = main_view()) main->ShowWarning(refusal);
+  ShowRemoveRefusal(client_, record);
 }
 
 void tDalvoCompositTFBrowser::SwitchBrowser() {

@@ -307,10 +307,7 @@ void tDalvoCompositDoubleBrowser::DeleteRecord() {
     SyncEditButton();
     return;
   }
-  tString refusal;
-  source->GetRemoveRefusal(record, refusal);
-  if (!tString(refusal.Trim()).IsEmpty())
-    if (tMainView* main = main_view()) main->ShowWarning(refusal);
+  ShowRemoveRefusal(source, record);
 }
 
 void tDalvoCompositDoubleBrowser::InsertRecord() {

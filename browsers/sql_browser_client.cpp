@@ -34,6 +34,7 @@
 #include "gui/gui.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"
+#include "gui/wait_cursor.h"
 #include "model/data_model.h"
 #include "odbc/odbc_obj.h"
 
@@ -100,22 +101,6 @@ std::string joined(const std::vector<std::string>& parts) {
   for (const std::string& part : parts) text += (text.empty() ? "" : ",") + part;
   return text;
 }
-
-// Waits for the wait cursor of the main window for a block.
-class tBusy {
- public:
-  tBusy() : view_(app_view()) {
-    if (view_) view_->BeginWaitCursor(1);
-  }
-  ~tBusy() {
-    if (view_) view_->EndWaitCursor(false);
-  }
-  tBusy(const tBusy&) = delete;
-  tBusy& operator=(const tBusy&) = delete;
-
- private:
-  tAppView* view_;
-};
 
 }  // namespace
 
@@ -647,7 +632,7 @@ bool tSqlBrowserClient::IsEditingAnywhere() {
 }
 
 bool tSqlBrowserClient::Rerun(const tStr& orderBy) {
-  tBusy busy;
+  tWaitCursor busy;
   if (!table_->RequeryWithParameters(table_->GetStatement(), orderBy)) {
     show_warning(odbc_object()->LastError);
     return false;

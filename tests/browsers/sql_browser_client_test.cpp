@@ -762,6 +762,9 @@ TEST_P(SqliteBrowserClientTest, ThePhysicalDataRequestOpensTheMasterDetailWindow
   EXPECT_EQ(composite->GetMasterGrid()->GetClient()->GetRecordCount(), 3) << "Ann, Bob and Cy";
   auto* detail = dynamic_cast<tSqlBrowserClient*>(composite->GetDetailSource());
   ASSERT_NE(detail, nullptr) << "ORDERS below CUSTOMER";
+  // Cleaned up with the fixture's own clients, as the agent's close callback would.
+  sqlClients.emplace_back(detail);
+  sqlClients.emplace_back(dynamic_cast<tSqlBrowserClient*>(composite->GetMasterGrid()->GetClient()));
   ASSERT_NE(composite->GetDetailTabs(), nullptr);
   EXPECT_EQ(composite->GetDetailTabs()->GetTabCount(), 1);
   composite->GetMasterGrid()->GoToRecord(composite->GetMasterGrid()->GetClient()->GetFirstRecord());
@@ -770,7 +773,11 @@ TEST_P(SqliteBrowserClientTest, ThePhysicalDataRequestOpensTheMasterDetailWindow
   const QImage picture = grab(window->GetHandle(), "physical_data_window");
   ASSERT_FALSE(picture.isNull());
   EXPECT_GE(count_text_lines(picture, QRect(0, 0, picture.width(), picture.height())), 6);
+  // Closed as the user closes it; without an agent's close callback the test lets it go.
   SendMessageA(window->GetHandle(), WM_CLOSE, 0, 0);
+  pump();
+  if (!window->IsDead()) window->Kill();
+  made.Reset(nullptr);
   pump();
 
   request.statement = tString(("SELECT * FROM " + Q("NOWHERE")).c_str());
