@@ -381,6 +381,7 @@ void tModelAgent::ShowViewData(const tStr& dbms, const tStr& sql, const tStr& vi
   request.helpTopic = kTableDataHelp;
   request.options = 7;
   request.modal = true;
+  // The modal window has run and gone when this returns.
   tRef<tClassX> window(dialogs.openDataBrowser(this, request));
-  if (window) FinishUpdate(false);
+  FinishUpdate(false);
 }

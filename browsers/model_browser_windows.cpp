@@ -348,8 +348,8 @@ void tModelBrowserWindows::SendClose(tClassX* browser) {
 
 tClassX* open_data_browser(tErdAgent* agent, const tDataBrowserRequest& request) {
   tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
-  if (model == nullptr || request.modal) return nullptr;
-  if (request.table != nullptr) {
+  if (model == nullptr) return nullptr;
+  if (request.table != nullptr && !request.modal) {
     const tRef<tDataFileBrowserClient> client(
         new tDataFileBrowserClient(request.table, agent, const_cast<pFldData_tCollect*>(request.columns)));
     client->BuildFields();
@@ -369,9 +369,10 @@ tClassX* open_data_browser(tErdAgent* agent, const tDataBrowserRequest& request)
     if (tMainView* view = main_view()) view->ShowWarning(odbc->LastError);
     return nullptr;
   }
-  // The detail: the entity's relationships as the parent, each a tab; none without any.
+  // The detail: the entity's relationships as the parent, each a tab; none without any (nor for
+  // a view's rows, shown modally).
   tRef<tSqlBrowserClient> detail;
-  if (!request.entityName.IsEmpty()) {
+  if (!request.entityName.IsEmpty() && !request.modal) {
     const tRef<tSqlTableDescr> detailRows(new tSqlTableDescr(model, odbc, request.connection, tStr(""),
                                                              tStr(""), tStr(""), tStr(""), false, false));
     detail.Reset(new tSqlBrowserClient(detailRows.Get(), agent, request.entityName, nullptr, nullptr));
@@ -392,6 +393,12 @@ tClassX* open_data_browser(tErdAgent* agent, const tDataBrowserRequest& request)
   view->SetHelpTopic(request.helpTopic);
   // A table without a stored layout shows every column.
   if (!view->LoadLayout(request.layoutFile, false)) view->ShowAllFields();
+  if (request.modal) {
+    // Runs over the main window until the user closes it, and goes with its run.
+    const tRef<tDalvoDoubleBrowserView> held(view);
+    view->RunModalWithOwner(view->GetParent());
+    return nullptr;
+  }
   return view;
 }
 

@@ -43,7 +43,8 @@ class tModelBrowserWindows : public tBrowserWindows {
 // The window of a table's rows the agent asks for (not yet shown), or null when none can be
 // made: the request's data file in a read-only table-and-form window, else the statement it ran
 // over its connection as the master of a master-detail window, the entity's relationships as
-// its detail tabs. A modal request (a view's rows) opens nothing: its window is not built.
+// its detail tabs. A modal request (a view's rows) runs its window, without detail, until the
+// user closes it, and answers null.
 tClassX* open_data_browser(tErdAgent* agent, const tDataBrowserRequest& request);
 
 // Installs the program's browser windows and the data browsers for the rest of the run (once; a

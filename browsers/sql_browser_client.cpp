@@ -286,6 +286,8 @@ tXbaseBrowserField* tSqlBrowserClient::MakeField(int32_t fieldNumber, tDescripto
       field->width = static_cast<int32_t>(size);
     }
   }
+  // A column the driver cannot write (an expression, say) is not offered for editing.
+  field->readOnly = table_->IsColumnReadOnly(fieldNumber);
   field->name = tString(upper(title).c_str());
   field->title = tString(title.c_str());
   field->description = field->title;

@@ -4,6 +4,7 @@
 #include "odbc/sql_table_descr.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <new>
 
@@ -123,9 +124,20 @@ void tSqlTableDescr::CollectErrors(SQLHSTMT statement) {
   Odbc->CollectErrors(ConnectionName, statement, hDbc);
 }
 
+tString tSqlTableDescr::StatementBody(const tStr& statement) {
+  // Only what ends the statement goes: blanks and terminating semicolons at its very end. The
+  // PostgreSQL driver's server cursor reads a terminated statement wrongly, and neither an ORDER BY
+  // nor a derived table can follow a terminator.
+  std::string text(statement.Str());
+  while (!text.empty() && (text.back() == ';' || std::isspace(static_cast<unsigned char>(text.back()))))
+    text.pop_back();
+  return tString(text.c_str());
+}
+
 tString tSqlTableDescr::RunText(const tStr& statement, const tStr& orderBy) const {
-  tString text(statement);
-  if (!orderBy.IsEmpty()) text = text.Concat(" ORDER BY ").Concat(orderBy);
+  tString text = StatementBody(statement);
+  // On a line of its own: a statement may end in a line comment.
+  if (!orderBy.IsEmpty()) text = text.Concat("\nORDER BY ").Concat(orderBy);
   return text;
 }
 
@@ -293,6 +305,11 @@ bool tSqlTableDescr::DescribeColumn(int32_t column, SQLSMALLINT& sqlType, SQLULE
   return Odbc->DescribeColumn(hStmt, column, sqlType, precision, scale);
 }
 
+bool tSqlTableDescr::IsColumnReadOnly(int32_t column) {
+  if (hStmt == nullptr || column < 1 || column > BoundColumnCount) return false;
+  return Odbc->IsColumnReadOnly(hStmt, column);
+}
+
 std::string tSqlTableDescr::QuoteChar() {
   if (!quoteKnown_ && hDbc != nullptr) {
     char answer[8] = {};
@@ -346,7 +363,7 @@ const tSqlBindColumn* tSqlTableDescr::KeyColumn(int32_t index) const {
 
 tTmpStr tSqlTableDescr::CountStatement(const tStr& statement) {
   if (tString(tSubStr(statement).Trim()).IsEmpty()) return tTmpStr("");
-  return tTmpStr(tString("SELECT COUNT(*) FROM (").Concat(statement).Concat(") t").Str());
+  return tTmpStr(tString("SELECT COUNT(*) FROM (").Concat(StatementBody(statement)).Concat("\n) t").Str());
 }
 
 // ---------------------------------------------------------------------------------------------

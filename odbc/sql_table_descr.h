@@ -150,6 +150,9 @@ class tSqlTableDescr : public tDescriptor {
   tTmpStr GetColumnName(int32_t column);  // verbatim, as the driver reports it
   int32_t FindColumn(const tStr& name);   // exact name first, then upper-cased; -1 when none
   bool DescribeColumn(int32_t column, SQLSMALLINT& sqlType, SQLULEN& precision, SQLSMALLINT& scale);
+  // Whether the driver reports the column as one that cannot be written (an expression, say);
+  // false when it does not know.
+  bool IsColumnReadOnly(int32_t column);
   // The names of the result columns joined by "," (each quoted, ready for a statement).
   tTmpStr ColumnList();
 
@@ -210,6 +213,8 @@ class tSqlTableDescr : public tDescriptor {
   tTmpStr QuotedTableName();
   // The count statement of a base SELECT.
   static tTmpStr CountStatement(const tStr& statement);
+  // The statement without the blanks and semicolons that end it: what runs, sorted or counted.
+  static tString StatementBody(const tStr& statement);
 
   // Rows whose values were read from the database so far, and rows held in memory now.
   int64_t RowsRead() const { return rowsRead_; }

@@ -16,6 +16,9 @@ void tBrowser::Cleanup() {
 
 bool tBrowser::HandleEvent(tEvent* event) {
   if (event->message == WM_CTLCOLOREDIT && client_ && client_->GetEditorColors(event)) return true;
+  // A grid whose window went with its parent's lets its source go: the source lists the grid,
+  // so neither would ever be freed, and a live source holds open statements.
+  if (event->message == WM_NCDESTROY && client_) client_->DetachBrowser(this);
   return tWindow::HandleEvent(event);
 }
 

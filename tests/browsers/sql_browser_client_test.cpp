@@ -220,6 +220,22 @@ TEST_P(SqlBrowserClientTest, ColumnsAndFirstPage) {
   EXPECT_EQ(grid->GetCurrentRecord(), 1);
 }
 
+// A column the driver reports as not writable (an expression) is not offered for editing; the
+// SQLite driver reports none.
+TEST_P(SqlBrowserClientTest, ExpressionColumnsAreNotEditable) {
+  tRef<tSqlTableDescr> rows(
+      new tSqlTableDescr(model.Get(), odbc_object(), kConnection, "", "", "", "", false, false));
+  ASSERT_TRUE(rows->Requery(("SELECT " + Q("CUST_ID") + ", " + Q("NAME") + ", UPPER(" + Q("NAME") +
+                             ") AS SHOUT FROM " + Q("CUSTOMER"))
+                                .c_str(),
+                            "CUSTOMER", "CUSTOMER", "1"))
+      << odbc_object()->LastError.Str();
+  tRef<tSqlBrowserClient> client = Client(rows.Get());
+  const int32_t record = client->GetFirstRecord();
+  EXPECT_TRUE(client->CanEditCell(record, client->FindField("NAME")));
+  EXPECT_EQ(client->CanEditCell(record, client->FindField("SHOUT")), GetParam().kind == tServerKind::kSqlite);
+}
+
 // Typing in two cells of a row and leaving it sends one UPDATE with both; an emptied cell is
 // NULL; trailing blanks of a VARCHAR value are kept.
 TEST_P(SqlBrowserClientTest, EditedRowReachesTheDatabase) {
@@ -762,9 +778,10 @@ TEST_P(SqliteBrowserClientTest, ThePhysicalDataRequestOpensTheMasterDetailWindow
   EXPECT_EQ(composite->GetMasterGrid()->GetClient()->GetRecordCount(), 3) << "Ann, Bob and Cy";
   auto* detail = dynamic_cast<tSqlBrowserClient*>(composite->GetDetailSource());
   ASSERT_NE(detail, nullptr) << "ORDERS below CUSTOMER";
-  // Cleaned up with the fixture's own clients, as the agent's close callback would.
-  sqlClients.emplace_back(detail);
-  sqlClients.emplace_back(dynamic_cast<tSqlBrowserClient*>(composite->GetMasterGrid()->GetClient()));
+  // Held here only to see that the closed window lets both go, with their open statements.
+  const tRef<tSqlBrowserClient> heldDetail(detail);
+  const tRef<tSqlBrowserClient> heldMaster(
+      dynamic_cast<tSqlBrowserClient*>(composite->GetMasterGrid()->GetClient()));
   ASSERT_NE(composite->GetDetailTabs(), nullptr);
   EXPECT_EQ(composite->GetDetailTabs()->GetTabCount(), 1);
   composite->GetMasterGrid()->GoToRecord(composite->GetMasterGrid()->GetClient()->GetFirstRecord());
@@ -779,11 +796,64 @@ TEST_P(SqliteBrowserClientTest, ThePhysicalDataRequestOpensTheMasterDetailWindow
   if (!window->IsDead()) window->Kill();
   made.Reset(nullptr);
   pump();
+  EXPECT_EQ(heldMaster->RefCount(), 1) << "the closed window still holds the master's rows";
+  EXPECT_EQ(heldDetail->RefCount(), 1) << "the closed window still holds the detail's rows";
 
   request.statement = tString(("SELECT * FROM " + Q("NOWHERE")).c_str());
   view->boxes.clear();
   EXPECT_EQ(open_data_browser(agent.Get(), request), nullptr);
   EXPECT_FALSE(view->boxes.empty()) << "the failure is said";
+}
+
+}  // namespace
+}  // namespace browsers_test
+
+namespace browsers_test {
+namespace {
+
+// What the modal run showed, taken by a timer inside its loop, which then closes the window as
+// the user would.
+struct tModalLook {
+  std::string caption;
+  int32_t rows = -1;
+  bool hasDetail = true;
+  QImage picture;
+};
+tModalLook modalLook;
+
+void CALLBACK look_and_close(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  auto* window = dynamic_cast<tDalvoDoubleBrowserView*>(tGUI::Get().GetTopModal());
+  if (window == nullptr) return;
+  modalLook.caption = window->GetText().Str();
+  if (tDalvoCompositDoubleBrowser* composite = window->GetDouble()) {
+    modalLook.rows = composite->GetMasterGrid()->GetClient()->GetRecordCount();
+    modalLook.hasDetail = composite->GetDetailSource() != nullptr;
+  }
+  modalLook.picture = grab(window->GetHandle(), "view_data_window");
+  PostMessageA(window->GetHandle(), WM_CLOSE, 0, 0);
+}
+
+TEST_P(SqliteBrowserClientTest, AViewsRowsRunModallyUntilClosed) {
+  tDataBrowserRequest request;
+  request.caption = "Physical Data of View (ORDER_LIST)";
+  request.connection = kConnection;
+  request.statement = tString(("SELECT * FROM " + Q("ORDERS")).c_str());
+  request.tableName = "ORDER_LIST";
+  request.layoutFile = tString((std::string(model->GetFolder().Str()) + "/ORDER_LIST.brw").c_str());
+  request.options = 7;
+  request.modal = true;
+  modalLook = {};
+  ASSERT_NE(SetTimer(nullptr, 0, 10, look_and_close), 0U);
+  EXPECT_EQ(open_data_browser(agent.Get(), request), nullptr) << "the window has run and gone";
+  EXPECT_EQ(modalLook.caption, "Physical Data of View (ORDER_LIST)");
+  EXPECT_EQ(modalLook.rows, 3) << "every order";
+  EXPECT_FALSE(modalLook.hasDetail) << "a view's rows have no detail tabs";
+  ASSERT_FALSE(modalLook.picture.isNull());
+  EXPECT_GE(
+      count_text_lines(modalLook.picture, QRect(0, 0, modalLook.picture.width(), modalLook.picture.height())),
+      4);
+  EXPECT_EQ(tGUI::Get().GetTopModal(), nullptr) << "no modal run left";
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ struct tServerCase {
   const char* textType;
   const char* counterKey;  // a key column the server numbers itself
   const char* lastValue;   // the statement that tells the number it gave last
+  // big's rows with id <= 7000 by a statement that runs alone but not as a derived table; ""
+  // where the server takes every SELECT as one.
+  const char* notDerivable;
 };
 
 const tServer& sqlite_server() {
@@ -49,14 +52,19 @@ constexpr const char* kSqliteFill =
 constexpr const char* kPgFill = "INSERT INTO big SELECT g, 'name ' || g FROM generate_series(1, 100000) g";
 constexpr const char* kMariaFill = "INSERT INTO big SELECT seq, CONCAT('name ', seq) FROM seq_1_to_100000";
 
+// A derived table may not repeat a column name. (SQLite and PostgreSQL take every SELECT that
+// the browse can run as a derived table.)
+constexpr const char* kMariaNotDerivable = "SELECT id, name, id FROM big WHERE id <= 7000";
+
 const tServerCase kCases[] = {
     {"Sqlite", sqlite_server, "DB2", "", '"', false, kSqliteFill, "TEXT", "INTEGER PRIMARY KEY",
-     "SELECT last_insert_rowid()"},
-    {"Postgres", pg_server, "DB2", "", '"', false, kPgFill, "TEXT", "SERIAL PRIMARY KEY", "SELECT lastval()"},
+     "SELECT last_insert_rowid()", ""},
+    {"Postgres", pg_server, "DB2", "", '"', false, kPgFill, "TEXT", "SERIAL PRIMARY KEY", "SELECT lastval()",
+     ""},
     {"PostgresForward", pg_server, "DB2", "", '"', true, kPgFill, "TEXT", "SERIAL PRIMARY KEY",
-     "SELECT lastval()"},
+     "SELECT lastval()", ""},
     {"Maria", maria_server, "MYSQL 5", "", '`', false, kMariaFill, "LONGTEXT",
-     "INT AUTO_INCREMENT PRIMARY KEY", "SELECT LAST_INSERT_ID()"},
+     "INT AUTO_INCREMENT PRIMARY KEY", "SELECT LAST_INSERT_ID()", kMariaNotDerivable},
 };
 
 // Answers the progress window: records what it was shown and presses Stop when told to.
@@ -234,10 +242,24 @@ TEST_P(SqlTableDescrTest, CountsByTheStatementAsADerivedTable) {
   EXPECT_EQ(progress.opens, 0);
 }
 
-TEST_P(SqlTableDescrTest, CountsByWalkingWhenTheCountStatementFails) {
+// A statement may end in blanks, semicolons and a line comment: it still counts as a derived
+// table, reads every row (the PostgreSQL driver's server cursor read a terminated statement
+// short) and sorts.
+TEST_P(SqlTableDescrTest, ATerminatedStatementCountsReadsAndSorts) {
   MakeBig();
-  // A statement ending in ";" runs, but not as a derived table.
-  Open("SELECT id, name FROM big WHERE id <= 7000;", "big", "");
+  Open("SELECT id, name FROM big WHERE id <= 7000 ; \n", "big", "");
+  EXPECT_EQ(table->Count(), 7000);
+  EXPECT_EQ(progress.opens, 0) << "counted by the server, not by a walk";
+  EXPECT_EQ(Value(7000, "id"), "7000");
+  Open("SELECT id, name FROM big WHERE id <= 7000 -- the first ones", "big", "id DESC");
+  EXPECT_EQ(table->Count(), 7000);
+  EXPECT_EQ(Value(table->First(), "id"), "7000") << "the ORDER BY is not part of the comment";
+}
+
+TEST_P(SqlTableDescrTest, CountsByWalkingWhenTheCountStatementFails) {
+  if (*GetParam().notDerivable == '\0') GTEST_SKIP() << "this server takes every SELECT as a derived table";
+  MakeBig();
+  Open(GetParam().notDerivable, "big", "");
   EXPECT_EQ(table->Count(), 7000);
   EXPECT_EQ(Value(7000, "id"), "7000");
   // A scrollable cursor tells its own count; only a walk shows progress.
@@ -584,3 +606,16 @@ INSTANTIATE_TEST_SUITE_P(Servers, SqlTableDescrTest, ::testing::ValuesIn(kCases)
                          });
 
 }  // namespace
+
+TEST_P(SqlTableDescrTest, ExpressionColumnsAreReadOnlyWhereTheDriverSaysSo) {
+  MakeShop();
+  Open("SELECT id, tag, id + 1 AS plus, UPPER(tag) AS up FROM shop", "shop", "id");
+  // The SQLite driver does not know: it reports every column as maybe writable.
+  const bool knows = std::string(GetParam().label) != "Sqlite";
+  const std::vector<std::pair<const char*, bool>> columns = {
+      {"id", false}, {"tag", false}, {"plus", knows}, {"up", knows}};
+  for (const auto& [name, readOnly] : columns)
+    EXPECT_EQ(table->IsColumnReadOnly(table->FindColumn(name)), readOnly) << name;
+  EXPECT_FALSE(table->IsColumnReadOnly(0)) << "no such column";
+  EXPECT_FALSE(table->IsColumnReadOnly(table->GetColumnCount() + 1)) << "no such column";
+}
