@@ -198,6 +198,9 @@ bool tEditView::HandleEvent(tEvent* event) {
 }
 
 bool tEditView::OnKeyDown(const tKeyStroke& key, tEvent* event) {
+  // Esc as the character it types (its key message gave way to it) is the window's, as the key is.
+  if (event->message == WM_CHAR && key.GetCode() == 0 && key.GetChar() == 27)
+    return tWindow::OnKeyDown(key, event);
   switch (key.GetCode()) {
     case kCtrl + 'A':
       SelectAll();

@@ -452,6 +452,9 @@ class tDataModel : public tClassX {
   // DECLARATIV. Events as CanDeclareRule's: 0 delete parent, 1 insert child, 2 update parent,
   // 3 update child.
   bool IsDeclarativeRule(int32_t event, char rule, bool ignoreCounts);
+  // The display text of a rule letter: "Cascade" (C), "Restrict" (R), "Set Null" (N), "Set
+  // Default" (D), "No Change" (G), and "Ignore" for any other letter, a blank included.
+  static tTmpStr GetRiRuleText(char rule);
 
   // Trigger and referential-integrity code (defined in codegen/triggers/, which links the
   // template engine). Each runs templates through the engine for this model and reports a

@@ -114,9 +114,19 @@ tTmpStr tDdlsDescr::RunScript(tDataModel* model, const tStr& script, const tStr&
   return tTmpStr(output);
 }
 
+tTmpStr tDdlDescr::StoredText(const char* field) {
+  tString text;
+  const int32_t handle = FindText(field);
+  if (handle <= 0 || !GetField(text, handle)) last_error().Take();
+  return tTmpStr(text);
+}
+
 tTmpStr tDdlDescr::GetEffectiveCode() {
   const bool useUser = GetAction() == tDdlsDescr::kActionUserCode && IsUserCode();
-  return useUser ? GetUserCode() : GetCode();
+  // A row switched to the user's code before any was written runs the delivered code, the text
+  // the DDL Elements dialog shows as its user code; an empty fragment would drop the statement.
+  const tString user = useUser ? tString(GetUserCode()) : tString();
+  return user.IsEmpty() ? GetCode() : tTmpStr(user);
 }
 
 // ---------------------------------------------------------------------------------------------

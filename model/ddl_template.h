@@ -59,7 +59,7 @@ class tDdlDescr : public tRecordDescr {
 
   tTmpStr GetCode() { return field_text(this, "CODE"); }
   tTmpStr GetUserCode() { return field_text(this, "USER_CODE"); }
-  // USER_CODE when ACTION is 0 and USER "T", else CODE.
+  // USER_CODE when ACTION is 0 and USER "T" and USER_CODE is not empty, else CODE.
   tTmpStr GetEffectiveCode();
   tTmpStr GetObject() { return field_text(this, "OBJECT"); }
   tTmpStr GetType() { return field_text(this, "TYPE"); }
@@ -68,4 +68,16 @@ class tDdlDescr : public tRecordDescr {
   int32_t GetXAction() { return field_long(this, "X_ACTION"); }
   bool IsUserCode() { return *tString(field_text(this, "USER")).Str() == 'T'; }
   bool IsBuildFk() { return *tString(field_text(this, "BUILD_FK")).Str() == 'T'; }
+
+  // The code fields as stored, blanks and line ends kept: what the user typed is shown and kept
+  // exactly.
+  tTmpStr GetStoredCode() { return StoredText("CODE"); }
+  tTmpStr GetStoredUserCode() { return StoredText("USER_CODE"); }
+  // The user's choices; the caller flushes the row.
+  bool SetAction(int32_t action) { return put_field_long(this, "ACTION", action); }
+  bool SetUserCode(bool on) { return put_field_text(this, "USER", on ? "T" : "F"); }
+  bool PutUserCode(const tStr& code) { return put_field_text(this, "USER_CODE", code); }
+
+ private:
+  tTmpStr StoredText(const char* field);
 };

@@ -184,6 +184,17 @@ bool tDataModel::CanDeclareRule(int32_t event, char rule) {
   return IsDeclarativeRule(event, rule, true) || rule == 'R';
 }
 
+tTmpStr tDataModel::GetRiRuleText(char rule) {
+  constexpr struct {
+    char letter;
+    uint32_t text;
+  } kRuleTexts[] = {{'C', 34359}, {'R', 34360}, {'N', 34361}, {'D', 34362}, {'G', 34363}};
+  constexpr uint32_t kIgnore = 34364;
+  for (const auto& entry : kRuleTexts)
+    if (entry.letter == rule) return tResStr(tResID(entry.text));
+  return tResStr(tResID(kIgnore));
+}
+
 int32_t tDataModel::CheckEntityFields(int32_t entityId) {
   tFindings findings(this);
   const tEntityFacts entity = entity_facts(this, entityId);

@@ -19,6 +19,7 @@
 #include "app/progress_window.h"
 #include "app/script_host.h"
 #include "app/startup/about_dialog.h"
+#include "app/startup/code_dialogs.h"
 #include "app/startup/crash_filter.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/diagram_dialog_runners.h"
@@ -27,6 +28,7 @@
 #include "app/tree/dalvo_tree_view.h"
 #include "browsers/model_browser_windows.h"
 #include "codegen/ddl/dialog/create_drop_command.h"
+#include "codegen/triggers/dialog/ri_dialog.h"
 #include "diagram/dialogs/align_dialog.h"
 #include "diagram/dialogs/model_box_dialog.h"
 #include "diagram/dialogs/paste_dialog.h"
@@ -268,6 +270,8 @@ void install_frame_services() {
   install_diagram_dialogs();
   install_dictionary_dialogs();
   install_create_drop_command();
+  install_code_dialogs();
+  install_ri_dialog();
   install_model_browser_windows();
 }
 

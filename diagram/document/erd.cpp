@@ -15,6 +15,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/sub_model.h"
 #include "dictionary/notices/erd_agent.h"
+#include "dictionary/notices/ri_dialog_seam.h"
 #include "foundation/descriptor.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
@@ -513,7 +514,13 @@ void tErd::EditViewsOf(tErdObj* object) {
 void tErd::EditRelationship(tErdObj* line) {
   if (line != nullptr && !line->IsHidden()) OpenObject(line);
 }
-void tErd::EditIntegrityRules(tErdObj*) {}
+void tErd::EditIntegrityRules(tErdObj* line) {
+  tDataModel* model = agent_ != nullptr ? agent_->GetModel() : nullptr;
+  if (line == nullptr || model == nullptr || ri_dialog_runner() == nullptr) return;
+  if (line->GetKey().GetKind() != tObjKey::kRelation) return;
+  ri_dialog_runner()(main_view() != nullptr ? main_view()->AsView() : nullptr, model,
+                     line->GetKey().GetNumber());
+}
 void tErd::EditSubCategory(tErdObj* symbol) {
   if (symbol != nullptr && !symbol->IsHidden()) OpenObject(symbol);
 }

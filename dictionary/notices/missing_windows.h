@@ -18,8 +18,8 @@ enum class tWindowKind : int32_t {
                           // sequences), the model defaults and the meta dictionary's layouts (Manager)
   kAttributeInspector,    // the one-record browser of a relationship or a sub-category
   kDataBrowser,           // the window of a table's physical data
-  kTemplateDialog,        // the trigger, procedure and DDL template editors
-  kScriptDialog,          // the script dialogs (trigger elements, submit script)
+  kTemplateDialog,        // the trigger elements, trigger, procedure and DDL template editors
+  kScriptDialog,          // the submit-script dialog
   kDataModuleDialog,      // the data-module generator
   kReport,                // the model and manager reports
   kVersionControl,        // the version-control dialog
@@ -41,14 +41,11 @@ enum class tWindowKind : int32_t {
 // Whether this build has windows of a kind.
 constexpr bool is_window_built(tWindowKind kind) {
   constexpr std::array missing = {
-      tWindowKind::kTemplateDialog,      tWindowKind::kScriptDialog,
-      tWindowKind::kDataModuleDialog,    tWindowKind::kReport,
-      tWindowKind::kVersionControl,      tWindowKind::kModelCompare,
-      tWindowKind::kDatabaseSync,        tWindowKind::kContainerDialog,
-      tWindowKind::kDataCheckDialog,     tWindowKind::kCopyDataDialog,
-      tWindowKind::kSetNamesDialog,      tWindowKind::kIntegrityRulesDialog,
-      tWindowKind::kCustomScriptsDialog, tWindowKind::kLogicalViewBrowser,
-      tWindowKind::kViewSqlWindow,       tWindowKind::kViewSqlRebuild,
+      tWindowKind::kScriptDialog,    tWindowKind::kDataModuleDialog,    tWindowKind::kReport,
+      tWindowKind::kVersionControl,  tWindowKind::kModelCompare,        tWindowKind::kDatabaseSync,
+      tWindowKind::kContainerDialog, tWindowKind::kDataCheckDialog,     tWindowKind::kCopyDataDialog,
+      tWindowKind::kSetNamesDialog,  tWindowKind::kCustomScriptsDialog, tWindowKind::kLogicalViewBrowser,
+      tWindowKind::kViewSqlWindow,   tWindowKind::kViewSqlRebuild,
   };
   for (tWindowKind absent : missing)
     if (absent == kind) return false;

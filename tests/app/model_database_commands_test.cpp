@@ -491,10 +491,10 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
   // Version Control, Merge, the two reports, Custom Scripts, Check Data Integrity, Import Data;
-  // then the system's own: ORACLE's Synchronize and Set Names with the Code menu's seven; VFP's
-  // containers, Reverse Engineer and Synchronize with three Code items; JET (an SQL system)
-  // Synchronize and Set Names with four Code items, Submit Script among them.
-  for (const tCase& test : {tCase{"ORACLE", 7 + 2 + 7}, tCase{"VFP", 7 + 3 + 3}, tCase{"JET", 7 + 2 + 4}}) {
+  // then the system's own: ORACLE's Synchronize and Set Names with the Code menu's Submit Script
+  // and Delphi; VFP's containers, Reverse Engineer and Synchronize with Delphi; JET (an SQL
+  // system) Synchronize and Set Names with Submit Script and Delphi.
+  for (const tCase& test : {tCase{"ORACLE", 7 + 2 + 2}, tCase{"VFP", 7 + 3 + 1}, tCase{"JET", 7 + 2 + 2}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }

@@ -1,0 +1,46 @@
+#pragma once
+// Driving the template dialogs as a user does: the queued messages delivered, a button clicked,
+// whether a control takes input, a line of a list selected with the notice the list sends; and a
+// file's bytes, to see that a dialog left a shared table as it was.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "gui/gui.h"
+#include "gui/list_box.h"
+#include "gui/window.h"
+#include "platform/win32/win32.h"
+
+namespace template_dialog_test {
+
+inline void pump() {
+  MSG message{};
+  for (int count = 0; count < 2000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
+    tGUI::Get().DispatchMessage(message);
+}
+
+inline void click(tWindow* control) {
+  SendMessageA(control->GetHandle(), BM_CLICK, 0, 0);
+  pump();
+}
+
+inline bool enabled(tWindow* control) {
+  return IsWindowEnabled(control->GetHandle()) != 0;
+}
+
+inline void select_line(tListBox* list, int32_t line) {
+  list->SetSelection(line);
+  SendMessageA(GetParent(list->GetHandle()), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(list->GetHandle()), LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list->GetHandle()));
+  pump();
+}
+
+// The whole file ("" when it cannot be read).
+inline std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace template_dialog_test
