@@ -36,13 +36,6 @@ constexpr uint32_t kEntitiesText = 31651;           // "Entities"
 constexpr int32_t kEntityKind = 1;                  // the picker's kind of an entity entry
 constexpr const char* kCodeWindowArea = "text_window";
 
-// A memo as stored: template code is data, kept exactly as typed (no trimming).
-tString raw_field(tDescriptor* record, const char* name) {
-  tString text;
-  if (record == nullptr || !record->GetField(text, record->FindText(name))) return tString();
-  return text;
-}
-
 // The key of an entity's procedure of a template on the tag DDPRCENT.
 tString procedure_key(int32_t entityId, int32_t templateId) {
   tString key(id_key(entityId));
@@ -247,7 +240,7 @@ void tProcTemplatesDialog::StorePattern() {
 bool tProcTemplatesDialog::OnNew(tClassX*, int32_t) {
   if (!writable_ || !templates_) return true;
   tRef<tProcTemplateDescr> selected(TemplateOfLine(SelectedLine()));
-  const tString code = raw_field(selected.Get(), "CODE");
+  const tString code(stored_field_text(selected.Get(), "CODE"));
   tString name;
   tProcTemplatesDescr* names = templates_.Get();
   if (prompt_template_name(this, tResStr(tResID(kNewTemplateCaption)), name,
@@ -275,7 +268,7 @@ bool tProcTemplatesDialog::OnRename(tClassX*, int32_t) {
   const int32_t line = SelectedLine();
   tRef<tProcTemplateDescr> procTemplate(TemplateOfLine(line));
   if (!writable_ || !procTemplate || !templates_) return true;
-  const tString current(raw_field(procTemplate.Get(), "NAME").TrimRight());
+  const tString current(tString(stored_field_text(procTemplate.Get(), "NAME")).TrimRight());
   tString name(procTemplate->GetName());
   tProcTemplatesDescr* names = templates_.Get();
   if (!prompt_template_name(this, tResStr(tResID(kRenameTemplateCaption)), name,
@@ -338,7 +331,7 @@ bool tProcTemplatesDialog::OnCode(tClassX*, int32_t) {
   tTemplateCodeRequest request;
   request.model = model_.Get();
   request.templateName = procTemplate->GetName();
-  request.code = raw_field(procTemplate.Get(), "CODE");
+  request.code = stored_field_text(procTemplate.Get(), "CODE");
   request.contextObject = usedBy;
   request.areaSetting = kCodeWindowArea;
   request.readOnly = readOnly;

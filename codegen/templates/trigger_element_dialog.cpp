@@ -269,7 +269,7 @@ bool tTriggerElementDialog::OnNew(tClassX*, int32_t) {
   tString code;
   if (sourceId != kNoTemplate) {
     tRef<tDescriptor> source(model_->GetTrigTemplateById(sourceId));
-    if (source) code = field_text(source.Get(), "TEMPLATE");
+    if (source) code = stored_field_text(source.Get(), "TEMPLATE");
   }
   tString name;
   if (prompt_template_name(this, tResStr(tResID(kNewCaption)), name,
@@ -377,7 +377,7 @@ bool tTriggerElementDialog::OnCode(tClassX*, int32_t) {
     tRef<tDescriptor> shown(model_->GetTrigTemplateById(id));
     if (shown) {
       exists = true;
-      request.code = field_text(shown.Get(), "TEMPLATE");
+      request.code = stored_field_text(shown.Get(), "TEMPLATE");
       request.templateName = trimmed(field_text(shown.Get(), "NAME"));
     }
   }

@@ -24,12 +24,6 @@ tTmpStr line_text(tDescriptor* row) {
 }
 
 // A field as stored, untrimmed: template code is data and goes back exactly as it was.
-tTmpStr raw_text(tDescriptor* row, const char* field) {
-  tString value;
-  if (row == nullptr || !row->GetField(value, row->FindText(field))) return tTmpStr();
-  return tTmpStr(value);
-}
-
 template <class T>
 void release(T*& counted) {
   if (counted != nullptr) counted->Release();
@@ -161,7 +155,7 @@ bool tTriggerTemplatesDialog::OnRename(tClassX*, int32_t) {
   tRef<tDescriptor> row(SelectedTemplate());
   if (!row) return true;
   const int32_t line = list_->GetSelection();
-  const tString current = raw_text(row.Get(), "NAME");
+  const tString current = stored_field_text(row.Get(), "NAME");
   tString name(line_text(row.Get()));
   tTrigTemplatesDescr* set = templates_;
   if (!prompt_template_name(this, tResStr(tResID(kRenameCaption)), name,
@@ -221,7 +215,7 @@ bool tTriggerTemplatesDialog::OnCode(tClassX*, int32_t) {
   tTemplateCodeRequest request;
   request.model = model_;
   request.templateName = line_text(row.Get());
-  request.code = raw_text(row.Get(), "TEMPLATE");
+  request.code = stored_field_text(row.Get(), "TEMPLATE");
   request.contextObject = context;
   request.areaSetting = "text_window";
   request.readOnly = !IsWritable();

@@ -21,6 +21,13 @@ tTmpStr field_text(tDescriptor* record, const char* name) {
   return record != nullptr ? object_text(record, name) : tTmpStr();
 }
 
+tTmpStr stored_field_text(tDescriptor* record, const char* name) {
+  tString text;
+  const int32_t handle = record != nullptr ? record->FindText(name) : -1;
+  if (handle <= 0 || !record->GetField(text, handle)) return tTmpStr();
+  return tTmpStr(text);
+}
+
 int32_t field_long(tDescriptor* record, const char* name) {
   return record != nullptr ? object_long(record, name) : 0;
 }

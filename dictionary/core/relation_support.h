@@ -19,6 +19,9 @@ tTableDescr* model_table(tDataModel* model, int32_t index);
 // The named field's text trimmed of blanks and tabs; "" when the record is null or has no such
 // field.
 tTmpStr field_text(tDescriptor* record, const char* name);
+// The named field's text as stored, blanks and line ends kept (template code, say); "" when the
+// record is null or has no such field.
+tTmpStr stored_field_text(tDescriptor* record, const char* name);
 // The named field read as a number; 0 when it cannot be read.
 int32_t field_long(tDescriptor* record, const char* name);
 // The first character of the trimmed text; a blank for an empty or missing field.

@@ -50,13 +50,6 @@ bool is_parent_event(int32_t kind) {
 }
 
 // A stored text exactly as it stands: template code is data, kept with its blanks and line ends.
-tTmpStr stored_text(tDescriptor* record, const char* name) {
-  tString text;
-  const int32_t handle = record != nullptr ? record->FindText(name) : -1;
-  if (handle <= 0 || !record->GetField(text, handle)) last_error().Take();
-  return tTmpStr(text);
-}
-
 tTmpStr letter_text(char letter) {
   const char text[2] = {letter, '\0'};
   return tTmpStr(text);
@@ -589,7 +582,7 @@ bool tRiDialog::OnNewTemplate(tClassX*, int32_t) {
   tString code;
   if (startFrom > 0) {
     tRef<tDescriptor> source(model_->GetTrigTemplateById(startFrom));
-    code = stored_text(source.Get(), "TEMPLATE");
+    code = stored_field_text(source.Get(), "TEMPLATE");
   }
   last_error().Take();
   tString name;
@@ -679,7 +672,7 @@ bool tRiDialog::OnTemplateCode(tClassX*, int32_t) {
   tTemplateCodeRequest request;
   request.model = model_.Get();
   request.templateName = row->GetName();
-  request.code = stored_text(row.Get(), "TEMPLATE");
+  request.code = stored_field_text(row.Get(), "TEMPLATE");
   request.contextObject = relationId_;
   request.areaSetting = kCodeWindowArea;
   request.readOnly = !(writable_ && IsUserTemplate(id));
