@@ -81,6 +81,7 @@ enum class tCodeDialog : int32_t {
   kProcedureTemplates,  // procedure templates
   kTriggerTemplates,    // trigger templates
   kDelphiModules,       // Delphi data modules
+  kScriptJobs,          // the script jobs ("Custom Scripts and Reports")
 };
 class tCodeDialogs {
  public:

@@ -188,7 +188,7 @@ void tModelAgent::OpenIndexPrompt() {
   CloseIndexPrompt();
   tMainView* view = main_view();
   tWindow* frame = view != nullptr ? view->AsView() : nullptr;
-  prompt_ = new tPromptDialog(tRect{17, 19, 165, 59}, frame, false, "DALVO");
+  prompt_ = new tPromptDialog(tRect{17, 19, 165, 59}, frame, false, "");
   prompt_->AddRef();
   if (prompt_->GetHandle() == nullptr) {
     // No window could be made (no dialog template): the rebuild goes on without its prompt.
@@ -197,11 +197,12 @@ void tModelAgent::OpenIndexPrompt() {
     failed->Release();
     return;
   }
+  prompt_->SetText("DALVO");
   prompt_->Show();
 }
 
 void tModelAgent::ShowIndexPrompt(const tStr& text) {
-  if (prompt_ != nullptr) prompt_->SetMessage(text, 0);
+  if (prompt_ != nullptr) prompt_->SetMessage(text, 150);
 }
 
 void tModelAgent::CloseIndexPrompt() {

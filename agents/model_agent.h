@@ -513,6 +513,7 @@ class tModelAgent : public tErdAgent {
   int32_t EditDdlElements(int32_t mode) override;
   int32_t EditProcedureTemplates() override;
   int32_t EditTriggerTemplates() override;
+  int32_t EditScripts() override;
   int32_t EditDelphiModules() override;
   tClassX* GetDictionaryBrowser() const { return dictionaryBrowser_; }
   tClassX* GetModelDefaultsBrowser() const { return modelDefaults_; }

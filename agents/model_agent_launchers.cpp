@@ -326,6 +326,13 @@ int32_t tModelAgent::EditTriggerTemplates() {
   return RunCodeDialog(tCodeDialog::kTriggerTemplates, 0, unused);
 }
 
+int32_t tModelAgent::EditScripts() {
+  // A model the automatic check finds faulty runs no job until the user lets work go on.
+  if (model_ == nullptr || !AutoCheckIntegrity(false)) return 0;
+  tString unused;
+  return RunCodeDialog(tCodeDialog::kScriptJobs, 0, unused);
+}
+
 int32_t tModelAgent::EditDelphiModules() {
   tString unused;
   return RunCodeDialog(tCodeDialog::kDelphiModules, 0, unused);

@@ -1,39 +1,72 @@
 #include "agents/prompt_dialog.h"
 
-#include "platform/win32/controls.h"
+#include <algorithm>
+#include <string>
+
+#include "gui/button.h"
+#include "gui/font.h"
+#include "gui/gui.h"
+#include "gui/handler.h"
+#include "gui/main_view.h"
+#include "gui/text/res_str.h"
+#include "gui/text_check_dialog.h"
 #include "platform/win32/win32.h"
 
 namespace {
-constexpr int32_t kMargin = 6;  // dialog units around the message line
-constexpr int kMessageId = 101;
+
+constexpr uint32_t kStopCaption = 32370;  // "Stop"
+constexpr int32_t kStopBottom = 21;       // dialog units from the button's top to the window's bottom
+constexpr int32_t kMessageTopWithStop = 14;
+
 }  // namespace
 
-tPromptDialog::tPromptDialog(const tRect& area, tWindow* parent, bool /*stopButton*/, const tStr& caption)
-    : tDialog(area, parent, true) {
-  SetText(caption);
-  const tRect line = DialogUnitsToArea(kMargin, kMargin, area.width - 2 * kMargin, 10);
-  // No static-text control class in the GUI library yet: the Win32 layer's own.
-  message_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT, line.x, line.y, line.width,
-                             line.height, GetHandle(),
-                             reinterpret_cast<HMENU>(static_cast<intptr_t>(kMessageId)), nullptr, nullptr);
+tPromptDialog::tPromptDialog(const tRect& area, tWindow* parent, bool hasStop, const tStr& stopCaption)
+    : tDialog(area, parent, true), area_(area), hasStop_(hasStop) {
+  if (GetHandle() == nullptr) return;
+  CenterInParent();
+  if (!hasStop_) return;
+  stopButton_ = new tPushButton(
+      DialogUnitsToArea((area.width - kStopWidth) / 2, area.height - kStopBottom, kStopWidth, kStopHeight),
+      this);
+  stopButton_->SetText(stopCaption.IsEmpty() ? tStr(tResStr(kStopCaption)) : stopCaption);
+  stopButton_->SetDefault(true);
+  stopButton_->SetHandler(this, make_handler(&tPromptDialog::OnStop), 0);
+  stopButton_->SetFocus();
 }
 
-void tPromptDialog::SetMessage(const tStr& text, int32_t width) {
-  if (message_ == nullptr) return;
-  if (width > 0) {
-    RECT bounds{};
-    GetWindowRect(message_, &bounds);
-    const tRect wanted = DialogUnitsToArea(kMargin, kMargin, width, 10);
-    SetWindowPos(message_, nullptr, 0, 0, wanted.width, bounds.bottom - bounds.top,
-                 SWP_NOMOVE | SWP_NOZORDER);
+void tPromptDialog::SetMessage(const tStr& text, int32_t lineLength) {
+  if (GetHandle() == nullptr) return;
+  tFont* font = default_gui_font();
+  tFont stock(false);
+  tFont* measure = font != nullptr ? font : &stock;
+
+  const tWrappedText wrapped = wrap_dialog_text(text.Str(), lineLength);
+  int32_t widest = 0;
+  for (const std::string& line : wrapped.lines) {
+    std::string shown = line;
+    while (!shown.empty() && (shown.back() == '\r' || shown.back() == '\n')) shown.pop_back();
+    widest = std::max(widest, measure->GetTextExtent(shown.c_str()).width);
   }
-  SetWindowTextA(message_, text.Str());
+  const int32_t height = static_cast<int32_t>(wrapped.lines.size()) * measure->GetTextExtent("A").height;
+
+  const tRect client = GetLocalArea();
+  const int32_t top = hasStop_ ? DialogUnitsToPixelsY(kMessageTopWithStop) : (client.height - height) / 2;
+  // One pixel over the measure: extents are rounded to whole pixels while the label lays its words
+  // out at their exact advances, and a box a fraction too narrow wraps its widest line away.
+  const tRect box{(client.width - widest) / 2, top, widest + 1, height};
+  if (textBox_ == nullptr)
+    textBox_ = new tTextBox(box, this);
+  else
+    textBox_->SetArea(box);
+  textBox_->SetText(text);
   UpdateWindow(GetHandle());
 }
 
-tTmpStr tPromptDialog::GetMessage() const {
-  if (message_ == nullptr) return tTmpStr("");
-  char text[512] = {};
-  GetWindowTextA(message_, text, static_cast<int>(sizeof(text)));
-  return tTmpStr(text);
+tTmpStr tPromptDialog::GetMessage() {
+  return textBox_ != nullptr ? tTmpStr(textBox_->GetText()) : tTmpStr("");
+}
+
+bool tPromptDialog::OnStop(tClassX*, int32_t) {
+  if (tMainView* view = main_view()) view->RequestStop();
+  return true;
 }

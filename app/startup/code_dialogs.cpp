@@ -1,17 +1,21 @@
 #include "app/startup/code_dialogs.h"
 
 #include "agents/edit_dialogs.h"
+#include "codegen/ddl/dialog/create_database_dialog.h"
+#include "codegen/jobs/code_dialog.h"
+#include "codegen/jobs/run_script_dialog.h"
 #include "codegen/templates/ddl_dialog.h"
 #include "codegen/templates/proc_templates_dialog.h"
 #include "codegen/templates/trigger_element_dialog.h"
 #include "codegen/templates/trigger_templates_dialog.h"
 #include "gui/app_view.h"
+#include "model/data_model.h"
 
 namespace {
 
 class tShellCodeDialogs : public tCodeDialogs {
  public:
-  int32_t Run(tCodeDialog dialog, tDataModel* model, int32_t mode, tString&) override {
+  int32_t Run(tCodeDialog dialog, tDataModel* model, int32_t mode, tString& scriptFile) override {
     tWindow* parent = app_view();
     switch (dialog) {
       case tCodeDialog::kTriggerElements:
@@ -23,6 +27,9 @@ class tShellCodeDialogs : public tCodeDialogs {
       case tCodeDialog::kTriggerTemplates:
         return run_trigger_templates_dialog(parent, model);
       case tCodeDialog::kSubmitScript:
+        return run_submit_script_dialog(parent, model, scriptFile);
+      case tCodeDialog::kScriptJobs:
+        return run_script_jobs_dialog(parent, model, model->GetAgent());
       case tCodeDialog::kDelphiModules:
         return 0;
     }
@@ -35,4 +42,10 @@ class tShellCodeDialogs : public tCodeDialogs {
 void install_code_dialogs() {
   static tShellCodeDialogs dialogs;
   edit_dialogs().codeDialogs = &dialogs;
+  // The create/drop dialog's submits echo in the same "Executing Script" window as Submit
+  // Script's, which also writes their log.
+  tCreateDatabaseServices services = set_create_database_services({});
+  services.openScriptWindow = open_executing_script_window;
+  services.closeScriptWindow = close_executing_script_window;
+  set_create_database_services(services);
 }

@@ -161,16 +161,21 @@ tTclObj* tDalvoView::GetTclObj() {
 }
 
 tOdbcObj* tDalvoView::GetOdbcObj() {
+  // The program's one ODBC object: the connection the agents open is the one the generators'
+  // submits and the table-data windows run on (a frame's own object left those unconnected).
   if (odbcObj_ == nullptr) {
-    odbcObj_ = new tOdbcObj();
+    odbcObj_ = odbc_object();
     odbcObj_->AddRef();
   }
   return odbcObj_;
 }
 
 void tDalvoView::ReleaseOdbcObj() {
-  if (odbcObj_ != nullptr) odbcObj_->Release();
+  if (odbcObj_ == nullptr) return;
+  odbcObj_->Release();
   odbcObj_ = nullptr;
+  // The frame is the program: its connections close with it.
+  release_odbc_object();
 }
 
 // Mended: the file goes to the launcher as one argument, so a name with blanks stays whole; the

@@ -18,7 +18,6 @@ const std::vector<tFrameCommandWindow>& frame_command_windows() {
       entry(&V::CmdVersionControl, any, K::kVersionControl, "&Version Control..."),
       entry(&V::CmdModelReport, any, K::kReport, "&Model Report..."),
       entry(&V::CmdManagerReport, any, K::kReport, "Manager &Report%s..."),
-      entry(&V::CmdSubmitScript, any, K::kScriptDialog, "Submit &Script..."),
       entry(&V::CmdDelphi, any, K::kDataModuleDialog, "D&elphi..."),
       entry(&V::CmdMergeModel, any, K::kModelCompare, "&Merge Model..."),
       entry(&V::CmdDbcsAndFreeTables, any, K::kContainerDialog, "D&BCs and Free Tables..."),
@@ -32,7 +31,6 @@ const std::vector<tFrameCommandWindow>& frame_command_windows() {
             "Set DataBase Objects &Names in Model..."),
       entry(&V::CmdCheckDataIntegrity, any, K::kDataCheckDialog, "&Check Data Integrity..."),
       entry(&V::CmdImportData, any, K::kCopyDataDialog, "&Import Data..."),
-      entry(&V::CmdCustomScriptsAndReports, any, K::kCustomScriptsDialog, "&Custom Scripts and Reports..."),
   };
   return commands;
 }

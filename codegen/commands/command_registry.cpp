@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "codegen/commands/command_support.h"
+#include "codegen/commands/object_list_commands.h"
 #include "codegen/commands/template_commands.h"
 #include "gui/text/res_str.h"
 #include "resources/res_ids.h"
@@ -141,6 +142,8 @@ constexpr tCommandRegistration kRegistrations[] = {
     {IDS_TCL_SQL_GET_ERROR, odbc_error},
     {IDS_TCL_ODBC_PARAM, odbc_connect_param},
     {IDS_TCL_OWNER_PREDICATE, predicate_owner},
+    {IDS_TCL_OBJ_LIST, obj_list},
+    {IDS_TCL_OBJ_TYPE, obj_type},
 };
 
 }  // namespace

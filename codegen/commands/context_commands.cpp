@@ -7,6 +7,7 @@
 #include "codegen/commands/command_support.h"
 #include "codegen/commands/template_commands.h"
 #include "codegen/engine/tcl_obj.h"
+#include "codegen/jobs/run/job_run.h"
 #include "dictionary/core/relation_support.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
@@ -72,10 +73,11 @@ int output_file(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
   }
   const char mode = field_letter(job.Get(), "MODE");
   if (mode == 'R' || mode == 'A') {
-    // A job that replaces its marked block or appends writes into the temporary file first.
-    set_text_result(interp, tTclObj::SystemFolder().Concat("\\").Concat(tResStr(IDS_TCL_TEMP_FILE)));
+    // A job that replaces its marked block or appends writes into the temporary file first: this
+    // process's own, so that two copies of the program never write into each other's.
+    set_text_result(interp, job_temp_file(model));
   } else {
-    set_text_result(interp, field_text(job.Get(), "SCRIPT"));
+    set_text_result(interp, job_file_path(model, field_text(job.Get(), "SCRIPT")));
   }
   return TCL_OK;
 }

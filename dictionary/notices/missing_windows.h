@@ -41,11 +41,10 @@ enum class tWindowKind : int32_t {
 // Whether this build has windows of a kind.
 constexpr bool is_window_built(tWindowKind kind) {
   constexpr std::array missing = {
-      tWindowKind::kScriptDialog,    tWindowKind::kDataModuleDialog,    tWindowKind::kReport,
-      tWindowKind::kVersionControl,  tWindowKind::kModelCompare,        tWindowKind::kDatabaseSync,
-      tWindowKind::kContainerDialog, tWindowKind::kDataCheckDialog,     tWindowKind::kCopyDataDialog,
-      tWindowKind::kSetNamesDialog,  tWindowKind::kCustomScriptsDialog, tWindowKind::kLogicalViewBrowser,
-      tWindowKind::kViewSqlWindow,   tWindowKind::kViewSqlRebuild,
+      tWindowKind::kDataModuleDialog,   tWindowKind::kReport,         tWindowKind::kVersionControl,
+      tWindowKind::kModelCompare,       tWindowKind::kDatabaseSync,   tWindowKind::kContainerDialog,
+      tWindowKind::kDataCheckDialog,    tWindowKind::kCopyDataDialog, tWindowKind::kSetNamesDialog,
+      tWindowKind::kLogicalViewBrowser, tWindowKind::kViewSqlWindow,  tWindowKind::kViewSqlRebuild,
   };
   for (tWindowKind absent : missing)
     if (absent == kind) return false;

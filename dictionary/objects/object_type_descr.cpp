@@ -1,8 +1,10 @@
 #include "dictionary/objects/object_type_descr.h"
 
+#include "dictionary/core/globals_descr.h"
 #include "dictionary/objects/table_space_descr.h"
 #include "foundation/table_descr.h"
 #include "model/data_model.h"
+#include "model/dbms_descr.h"
 
 tObjectTypeDescr::tObjectTypeDescr(tDataModel* model, int32_t record)
     : tObjectRecordDescr(model, kDdObj, record) {}
@@ -112,4 +114,40 @@ tTmpStr tObjectsTypeDescr::GetTypeLabel(int32_t kind) {
     if (values.Field(entry).Trim().ToLong() == kind) return tTmpStr(tString(values.Field(entry + 1)));
   }
   return tTmpStr();
+}
+
+bool object_list_kind_available(tDataModel* model, int32_t kind) {
+  tGlobalsDescr* settings = model != nullptr ? model->GetGlobalsDescr() : nullptr;
+  if (kind == kObjKindConnections) return settings != nullptr && settings->IsVfp();
+  switch (kind) {
+    case kObjKindAlternateKeys:
+    case kObjKindTriggers:
+    case kObjKindProcedures:
+    case kObjKindDefaults:
+    case kObjKindConstraints:
+    case kObjKindRules:
+    case kObjKindStorages:
+    case kObjKindTableSpaces:
+      break;
+    default:
+      return true;
+  }
+  if (settings == nullptr || !settings->IsSqlModel()) return false;
+  if (kind == kObjKindAlternateKeys || kind == kObjKindTriggers || kind == kObjKindProcedures ||
+      kind == kObjKindDefaults)
+    return true;
+  tDbmsesDescr* systems = model->GetDbmsesDescr();
+  if (systems == nullptr) return false;
+  tRef<tDbmsDescr> system(systems->GetDbmsDescr(settings->GetDbms()));
+  if (!system) return false;
+  switch (kind) {
+    case kObjKindConstraints:
+      return system->HasMCheck();
+    case kObjKindRules:
+      return !system->HasMCheck() || system->SupportsRules();
+    case kObjKindStorages:
+      return system->Flag("S_STORAGE");
+    default:  // table spaces
+      return system->Flag("S_TABLESPA");
+  }
 }

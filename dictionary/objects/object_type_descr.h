@@ -26,7 +26,14 @@ enum tObjectKind : int32_t {
   kObjKindConnections,
   kObjKindStorages,
   kObjKindTableSpaces,
+  kObjKindNone = 100,  // no objects: a job of such a list works on nothing
 };
+
+// Whether lists of the kind are offered for the model's database system (its settings' DBMS and
+// that system's DDDBMS flags): connections for VFP only; alternate keys, triggers, procedures,
+// defaults, constraints, rules, storages and table spaces for SQL systems, the last four as the
+// system supports them; every other kind always.
+bool object_list_kind_available(tDataModel* model, int32_t kind);
 
 // One DDOBJ row.
 class tObjectTypeDescr : public tObjectRecordDescr {

@@ -490,11 +490,11 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     const char* dbms;
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
-  // Version Control, Merge, the two reports, Custom Scripts, Check Data Integrity, Import Data;
-  // then the system's own: ORACLE's Synchronize and Set Names with the Code menu's Submit Script
-  // and Delphi; VFP's containers, Reverse Engineer and Synchronize with Delphi; JET (an SQL
-  // system) Synchronize and Set Names with Submit Script and Delphi.
-  for (const tCase& test : {tCase{"ORACLE", 7 + 2 + 2}, tCase{"VFP", 7 + 3 + 1}, tCase{"JET", 7 + 2 + 2}}) {
+  // Version Control, Merge, the two reports, Check Data Integrity, Import Data; then the
+  // system's own: ORACLE's Synchronize and Set Names with the Code menu's Delphi; VFP's
+  // containers, Reverse Engineer and Synchronize with Delphi; JET (an SQL system) Synchronize and
+  // Set Names with Delphi.
+  for (const tCase& test : {tCase{"ORACLE", 6 + 2 + 1}, tCase{"VFP", 6 + 3 + 1}, tCase{"JET", 6 + 2 + 1}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }
@@ -539,6 +539,14 @@ namespace {
 // The agent of the running program, closing a model connected through the frame's real ODBC
 // object: the connection goes with a close that goes ahead, and stays with a refused one.
 class ModelCloseConnectionTest : public ModelDatabaseCommandsTest {};
+
+// The agents connect on the frame's ODBC object; the generators' submits and the table-data
+// windows run on the program's: they are one object, so what the user connected is what they use.
+TEST_F(ModelCloseConnectionTest, TheFrameConnectsWhatTheGeneratorsAndDataWindowsUse) {
+  tRef<tModelAgent> modelAgent(new tModelAgent);
+  EXPECT_EQ(frame->GetOdbcObj(), odbc_object());
+  EXPECT_EQ(modelAgent->GetOdbcObject(), odbc_object());
+}
 
 TEST_F(ModelCloseConnectionTest, AClosingModelEndsItsConnectionAndARefusedCloseKeepsIt) {
   odbc_servers::tOdbcServers& servers = odbc_servers::tOdbcServers::Get();

@@ -235,7 +235,10 @@ TEST_F(TemplateCommandsTest, ContextAndJobCommands) {
       {"create_checks", true, "TRUE"},
       {"_odbc_param_list", true, ""},
   });
-  const std::string tempFile = std::string(dataFolder) + "/system.tcl/temp.tcl";
+  // Modes "R" and "A" write into this process's temporary file in the model's work folder; the
+  // output file of another mode is the job's SCRIPT in the model folder.
+  const std::string tempFile = native_path(std::string(tString(model->GetWorkFolder()).Str()) + "/temp.tcl");
+  const std::string modelFolder = tString(model->GetFolder()).Str();
   struct tJobCase {
     int32_t job;
     std::string output;
@@ -245,7 +248,7 @@ TEST_F(TemplateCommandsTest, ContextAndJobCommands) {
   };
   const tJobCase jobs[] = {
       {1001, "", "Appender", "a { b}", "a, b"},
-      {1002, "job.sql", "Writer", "x y", "x,y,"},
+      {1002, native_path(modelFolder + "/job.sql"), "Writer", "x y", "x,y,"},
       {1003, "", "Bare", "{}", ""},
       {4711, "/tmp/script.sql", "", "", ""},  // a job that is gone: as outside a job
   };

@@ -120,13 +120,7 @@ class DdlDialogTest : public ddl_test::tGeneratorTest {
     pump();
     return *dialog;
   }
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    tListBox* list = dialog->GetList();
-    for (int32_t position = 1; position <= list->GetCount(); ++position)
-      lines.emplace_back(list->GetItemText(position).Str());
-    return lines;
-  }
+  std::vector<std::string> Lines() { return template_dialog_test::list_lines(dialog->GetList()); }
   // Selects the line that begins with the text, as a click on it does.
   void Select(const std::string& start) {
     tListBox* list = dialog->GetList();

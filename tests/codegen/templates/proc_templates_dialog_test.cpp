@@ -154,13 +154,7 @@ class ProcTemplatesDialogTest : public template_test::tTemplateTest {
     pump();
     return *dialog;
   }
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    tListBox* list = dialog->GetTemplateList();
-    for (int32_t position = 1; position <= list->GetCount(); ++position)
-      lines.emplace_back(list->GetItemText(position).Str());
-    return lines;
-  }
+  std::vector<std::string> Lines() { return template_dialog_test::list_lines(dialog->GetTemplateList()); }
   // A click on a line: the list takes the focus, then the selection changes.
   void Select(int32_t position) {
     tListBox* list = dialog->GetTemplateList();

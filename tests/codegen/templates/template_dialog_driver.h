@@ -1,11 +1,12 @@
 #pragma once
 // Driving the template dialogs as a user does: the queued messages delivered, a button clicked,
-// whether a control takes input, a line of a list selected with the notice the list sends; and a
-// file's bytes, to see that a dialog left a shared table as it was.
+// whether a control takes input, a line of a list selected with the notice the list sends, the
+// lines of a list; and a file's bytes, to see that a dialog left a shared table as it was.
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "gui/gui.h"
 #include "gui/list_box.h"
@@ -35,6 +36,14 @@ inline void select_line(tListBox* list, int32_t line) {
                MAKEWPARAM(GetDlgCtrlID(list->GetHandle()), LBN_SELCHANGE),
                reinterpret_cast<LPARAM>(list->GetHandle()));
   pump();
+}
+
+// The texts of a list's lines, in order.
+inline std::vector<std::string> list_lines(tListBox* list) {
+  std::vector<std::string> lines;
+  for (int32_t position = 1; position <= list->GetCount(); ++position)
+    lines.emplace_back(list->GetItemText(position).Str());
+  return lines;
 }
 
 // The whole file ("" when it cannot be read).

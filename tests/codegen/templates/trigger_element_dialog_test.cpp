@@ -119,12 +119,7 @@ class TriggerElementDialogTest : public template_test::tTemplateTest {
     dialog.Reset(nullptr);
   }
 
-  static std::vector<std::string> Texts(tListBox* list) {
-    std::vector<std::string> texts;
-    for (int32_t position = 1; position <= list->GetCount(); ++position)
-      texts.emplace_back(list->GetItemText(position).Str());
-    return texts;
-  }
+  static std::vector<std::string> Texts(tListBox* list) { return template_dialog_test::list_lines(list); }
   std::vector<std::string> Lines() { return Texts(dialog->GetElementList()); }
   std::vector<std::string> Entries() { return Texts(dialog->GetTemplateBox()); }
   std::string SelectedEntry() {

@@ -184,13 +184,7 @@ class TriggerTemplatesDialogTest : public template_test::tTemplateTest {
     pump();
     return *dialog;
   }
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    tListBox* list = dialog->GetList();
-    for (int32_t position = 1; position <= list->GetCount(); ++position)
-      lines.emplace_back(list->GetItemText(position).Str());
-    return lines;
-  }
+  std::vector<std::string> Lines() { return template_dialog_test::list_lines(dialog->GetList()); }
   void Select(int32_t line) {
     tListBox* list = dialog->GetList();
     list->SetSelection(line);
