@@ -28,12 +28,6 @@ constexpr int32_t kPadding = 6;
 constexpr uint16_t kCtrlF4 = 0x273;
 constexpr uint16_t kAltF4 = 0x473;
 
-template <class T>
-void release_counted(T*& slot) {
-  if (slot) slot->Release();
-  slot = nullptr;
-}
-
 }  // namespace
 
 tDalvoBrowserView::tDalvoBrowserView(const tStr& caption, tDataModelAgent* agent, bool mdiChild)

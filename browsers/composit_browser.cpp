@@ -71,15 +71,16 @@ void tDalvoCompositBrowser::AttachToolBar(tToolBar* toolBar) {
   toolBar_ = toolBar;
 }
 
+void tDalvoCompositBrowser::AddToolButton(tToolBar* toolBar, int32_t image, tHandler handler, uint32_t tip,
+                                          int32_t checkStyle) {
+  toolBar->AddButton(image, handler, this, 0, tResStr(tResID(tip)), checkStyle, "");
+}
+
 void tDalvoCompositBrowser::AddRecordButtons(tToolBar* toolBar) {
-  const auto add = [&](int32_t image, bool (tDalvoCompositBrowser::*handler)(tClassX*, int32_t), uint32_t tip,
-                       int32_t checkStyle) {
-    toolBar->AddButton(image, make_handler(handler), this, 0, tResStr(tResID(tip)), checkStyle, "");
-  };
-  add(0, &tDalvoCompositBrowser::OnInsertRecord, IDS_BROWSER_INSERT, 0);
-  add(1, &tDalvoCompositBrowser::OnDeleteRecord, IDS_BROWSER_DELETE, 0);
-  add(2, &tDalvoCompositBrowser::OnToggleEdit, IDS_BROWSER_EDIT, 1);
-  add(3, &tDalvoCompositBrowser::OnDropEdit, IDS_BROWSER_ESCAPE, 0);
+  AddToolButton(toolBar, 0, make_handler(&tDalvoCompositBrowser::OnInsertRecord), IDS_BROWSER_INSERT);
+  AddToolButton(toolBar, 1, make_handler(&tDalvoCompositBrowser::OnDeleteRecord), IDS_BROWSER_DELETE);
+  AddToolButton(toolBar, 2, make_handler(&tDalvoCompositBrowser::OnToggleEdit), IDS_BROWSER_EDIT, 1);
+  AddToolButton(toolBar, 3, make_handler(&tDalvoCompositBrowser::OnDropEdit), IDS_BROWSER_ESCAPE);
 }
 
 void tDalvoCompositBrowser::ShowRemoveRefusal(tDalvoBrowserClient* client, int32_t record) {
@@ -90,13 +91,9 @@ void tDalvoCompositBrowser::ShowRemoveRefusal(tDalvoBrowserClient* client, int32
 }
 
 void tDalvoCompositBrowser::AddClipboardButtons(tToolBar* toolBar) {
-  const auto add = [&](int32_t image, bool (tDalvoCompositBrowser::*handler)(tClassX*, int32_t),
-                       uint32_t tip) {
-    toolBar->AddButton(image, make_handler(handler), this, 0, tResStr(tResID(tip)), 0, "");
-  };
-  add(5, &tDalvoCompositBrowser::OnCut, IDS_BROWSER_CUT);
-  add(6, &tDalvoCompositBrowser::OnCopy, IDS_BROWSER_COPY);
-  add(7, &tDalvoCompositBrowser::OnPaste, IDS_BROWSER_PASTE);
+  AddToolButton(toolBar, 5, make_handler(&tDalvoCompositBrowser::OnCut), IDS_BROWSER_CUT);
+  AddToolButton(toolBar, 6, make_handler(&tDalvoCompositBrowser::OnCopy), IDS_BROWSER_COPY);
+  AddToolButton(toolBar, 7, make_handler(&tDalvoCompositBrowser::OnPaste), IDS_BROWSER_PASTE);
 }
 
 tDalvoBrowserClient* tDalvoCompositBrowser::ActiveClient() {

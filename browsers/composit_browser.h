@@ -16,6 +16,7 @@
 #include "foundation/file_name.h"
 #include "foundation/string.h"
 #include "gui/geometry.h"
+#include "gui/handler.h"
 
 class tBrowser;
 class tDalvoBrowserClient;
@@ -57,6 +58,9 @@ class tDalvoCompositBrowser : public tClassX {
   // and the clipboard buttons (cut, copy, paste), each group as one run of buttons.
   void AddRecordButtons(tToolBar* toolBar);
   void AddClipboardButtons(tToolBar* toolBar);
+  // One button of this composite: the strip's image, the handler, the catalog text of its tip.
+  void AddToolButton(tToolBar* toolBar, int32_t image, tHandler handler, uint32_t tip,
+                     int32_t checkStyle = 0);
   // Says why the client refuses to delete the record, when it gives a reason.
   static void ShowRemoveRefusal(tDalvoBrowserClient* client, int32_t record);
   virtual void SetStatusBar(tHelpBar* bar) { statusBar_ = bar; }

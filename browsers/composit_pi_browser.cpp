@@ -35,12 +35,6 @@ constexpr int64_t kSmallestName = 3;
 
 // Key strokes: the virtual key, 0x200 for Ctrl.
 
-template <class T>
-void release_counted(T*& slot) {
-  if (slot) slot->Release();
-  slot = nullptr;
-}
-
 // At most limit bytes of the text, never cutting a UTF-8 character.
 tString cut_utf8(const tString& text, int32_t limit) {
   if (text.Length() <= limit) return text;
@@ -101,15 +95,13 @@ void tDalvoCompositPIBrowser::Cleanup() {
 void tDalvoCompositPIBrowser::AttachToolBar(tToolBar* toolBar) {
   tDalvoCompositBrowser::AttachToolBar(toolBar);
   if (!toolBar) return;
-  auto add = [&](int32_t image, tHandler handler, uint32_t tip, int32_t checkStyle = 0) {
-    toolBar->AddButton(image, handler, this, 0, tResStr(tResID(tip)), checkStyle, "");
-  };
   AddRecordButtons(toolBar);
   toolBar->AddSeparator();
   AddClipboardButtons(toolBar);
   toolBar->AddSeparator();
-  add(8, make_handler(&tDalvoCompositPIBrowser::OnChooseFields), IDS_BROWSER_SELECT_COLUMNS);
-  add(16, make_handler(&tDalvoCompositPIBrowser::OnManageTabs), IDS_BROWSER_SELECT_TABS);
+  AddToolButton(toolBar, 8, make_handler(&tDalvoCompositPIBrowser::OnChooseFields),
+                IDS_BROWSER_SELECT_COLUMNS);
+  AddToolButton(toolBar, 16, make_handler(&tDalvoCompositPIBrowser::OnManageTabs), IDS_BROWSER_SELECT_TABS);
 }
 
 void tDalvoCompositPIBrowser::UpdateToolButtons() {

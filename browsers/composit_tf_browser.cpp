@@ -56,12 +56,6 @@ enum : uint16_t {
   kEscape = 27,
 };
 
-template <class T>
-void release_counted(T*& slot) {
-  if (slot) slot->Release();
-  slot = nullptr;
-}
-
 bool is_readable_version(const tStr& version) {
   for (const char* known : kReadableVersions)
     if (tString(version) == known) return true;
@@ -213,20 +207,16 @@ tWindow* tDalvoCompositTFBrowser::Host() {
 void tDalvoCompositTFBrowser::AttachToolBar(tToolBar* toolBar) {
   tDalvoCompositBrowser::AttachToolBar(toolBar);
   if (!toolBar) return;
-  auto add = [&](int32_t image, bool (tDalvoCompositBrowser::*handler)(tClassX*, int32_t), uint32_t tip,
-                 int32_t checkStyle = 0) {
-    toolBar->AddButton(image, make_handler(handler), this, 0, tResStr(tResID(tip)), checkStyle, "");
-  };
   AddRecordButtons(toolBar);
   toolBar->AddSeparator();
-  add(4, &tDalvoCompositBrowser::OnChooseSortOrder, IDS_BROWSER_SET_ORDER);
+  AddToolButton(toolBar, 4, make_handler(&tDalvoCompositBrowser::OnChooseSortOrder), IDS_BROWSER_SET_ORDER);
   toolBar->AddSeparator();
   AddClipboardButtons(toolBar);
   toolBar->AddSeparator();
-  toolBar->AddButton(8, make_handler(&tDalvoCompositTFBrowser::OnChooseGridColumns), this, 0,
-                     tResStr(tResID(IDS_BROWSER_SELECT_COLUMNS)), 0, "");
-  toolBar->AddButton(16, make_handler(&tDalvoCompositTFBrowser::OnChooseFormColumns), this, 0,
-                     tResStr(tResID(IDS_BROWSER_SELECT_TABS)), 0, "");
+  AddToolButton(toolBar, 8, make_handler(&tDalvoCompositTFBrowser::OnChooseGridColumns),
+                IDS_BROWSER_SELECT_COLUMNS);
+  AddToolButton(toolBar, 16, make_handler(&tDalvoCompositTFBrowser::OnChooseFormColumns),
+                IDS_BROWSER_SELECT_TABS);
 }
 
 void tDalvoCompositTFBrowser::UpdateToolButtons() {

@@ -55,12 +55,6 @@ enum : uint16_t {
   kCtrlHome = 0x224,
 };
 
-template <class T>
-void release_counted(T*& slot) {
-  if (slot) slot->Release();
-  slot = nullptr;
-}
-
 COLORREF button_face() {
   return tGUI::Get().GetSysColor(COLOR_BTNFACE);
 }
@@ -228,23 +222,21 @@ void tDalvoCompositDoubleBrowser::Cleanup() {
 void tDalvoCompositDoubleBrowser::AttachToolBar(tToolBar* toolBar) {
   tDalvoCompositBrowser::AttachToolBar(toolBar);
   if (!toolBar) return;
-  auto add = [&](int32_t image, tHandler handler, uint32_t tip, int32_t checkStyle = 0) {
-    toolBar->AddButton(image, handler, this, 0, tResStr(tResID(tip)), checkStyle, "");
-  };
   AddRecordButtons(toolBar);
   toolBar->AddSeparator();
-  add(4, make_handler(&tDalvoCompositBrowser::OnChooseSortOrder), IDS_BROWSER_SET_ORDER);
+  AddToolButton(toolBar, 4, make_handler(&tDalvoCompositBrowser::OnChooseSortOrder), IDS_BROWSER_SET_ORDER);
   toolBar->AddSeparator();
   AddClipboardButtons(toolBar);
   toolBar->AddSeparator();
-  add(kSelectAttributesImage, make_handler(&tDalvoCompositDoubleBrowser::OnChooseActiveColumns),
-      IDS_BROWSER_SELECT_COLUMNS);
+  AddToolButton(toolBar, kSelectAttributesImage,
+                make_handler(&tDalvoCompositDoubleBrowser::OnChooseActiveColumns),
+                IDS_BROWSER_SELECT_COLUMNS);
   if (!detailSource_) return;
   toolBar->AddSeparator();
-  add(kGoToChildrenImage, make_handler(&tDalvoCompositDoubleBrowser::OnGoToChildren),
-      IDS_BROWSER_GO_TO_CHILDREN);
-  add(kReturnToParentImage, make_handler(&tDalvoCompositDoubleBrowser::OnReturnToParent),
-      IDS_BROWSER_RETURN_TO_PARENT);
+  AddToolButton(toolBar, kGoToChildrenImage, make_handler(&tDalvoCompositDoubleBrowser::OnGoToChildren),
+                IDS_BROWSER_GO_TO_CHILDREN);
+  AddToolButton(toolBar, kReturnToParentImage, make_handler(&tDalvoCompositDoubleBrowser::OnReturnToParent),
+                IDS_BROWSER_RETURN_TO_PARENT);
 }
 
 void tDalvoCompositDoubleBrowser::Activate() {

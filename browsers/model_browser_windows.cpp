@@ -349,7 +349,7 @@ void tModelBrowserWindows::SendClose(tClassX* browser) {
 tClassX* open_data_browser(tErdAgent* agent, const tDataBrowserRequest& request) {
   tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
   if (model == nullptr) return nullptr;
-  if (request.table != nullptr && !request.modal) {
+  if (request.table != nullptr) {
     const tRef<tDataFileBrowserClient> client(
         new tDataFileBrowserClient(request.table, agent, const_cast<pFldData_tCollect*>(request.columns)));
     client->BuildFields();

@@ -51,13 +51,6 @@ COLORREF palette(int32_t entry) {
 }
 
 template <class T>
-void release_counted(T*& slot) {
-  T* object = slot;
-  slot = nullptr;
-  if (object) object->Release();
-}
-
-template <class T>
 T* counted(T* object) {
   object->AddRef();
   return object;

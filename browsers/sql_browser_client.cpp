@@ -214,19 +214,11 @@ bool tSqlBrowserClient::IsValidRecord(int32_t record) {
 }
 
 int32_t tSqlBrowserClient::GetScrollPosition(int32_t record) {
-  int32_t minimum = 0;
-  int32_t maximum = 100;
-  GetScrollRange(minimum, maximum);
-  if (!table_) return minimum;
-  return minimum + static_cast<int32_t>(static_cast<float>(maximum - minimum) * table_->RatioFromPos(record));
+  return ScrollPositionIn(table_, record);
 }
 
 int32_t tSqlBrowserClient::GetRecordAtScroll(int32_t position) {
-  int32_t minimum = 0;
-  int32_t maximum = 100;
-  GetScrollRange(minimum, maximum);
-  if (!table_ || maximum <= minimum) return -1;
-  return table_->PosFromRatio(static_cast<float>(position - minimum) / static_cast<float>(maximum - minimum));
+  return RecordAtScrollIn(table_, position);
 }
 
 tString tSqlBrowserClient::RowValue(tDescriptor* row, const tStr& upperName) {

@@ -62,13 +62,6 @@ tFont* copy_style_font(int32_t slot) {
   return copy;
 }
 
-template <class T>
-void release_counted(T*& slot) {
-  T* object = slot;
-  slot = nullptr;
-  if (object) object->Release();
-}
-
 tXbaseBrowserClient* xbase_client(tBrowserClient* client) {
   return dynamic_cast<tXbaseBrowserClient*>(client);
 }

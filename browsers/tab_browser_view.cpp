@@ -23,13 +23,6 @@
 
 namespace {
 
-template <class T>
-void release_counted(T*& slot) {
-  T* object = slot;
-  slot = nullptr;
-  if (object) object->Release();
-}
-
 COLORREF button_face() {
   return tGUI::Get().GetSysColor(COLOR_BTNFACE);
 }

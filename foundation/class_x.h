@@ -77,6 +77,15 @@ class tRef {
   T* object_ = nullptr;
 };
 
+// Gives back the reference a counted member holds and empties the member first, so that whatever
+// the release sets off finds it empty.
+template <class T>
+void release_counted(T*& slot) {
+  T* held = slot;
+  slot = nullptr;
+  if (held) held->Release();
+}
+
 // The one program-wide last error of the table layer (codes of tCodeBase, 0 = none).
 class tError {
  public:

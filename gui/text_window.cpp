@@ -34,12 +34,6 @@ constexpr int32_t kButtonHeight = 32;
 
 tTextWindowScripts* installed_text_scripts = nullptr;
 
-template <class T>
-void release_counted(T*& slot) {
-  if (slot) slot->Release();
-  slot = nullptr;
-}
-
 // The main view's printer, else the application frame's.
 tPrinter* main_printer() {
   if (tMainView* view = main_view(); view && view->GetPrinter()) return view->GetPrinter();

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 
+#include "codegen/templates/template_code_window.h"
 #include "codegen/templates/template_table_lock.h"
 #include "dictionary/core/globals_descr.h"
 #include "foundation/table_descr.h"
@@ -12,10 +13,7 @@
 #include "gui/handler.h"
 #include "gui/header_list.h"
 #include "gui/list_box.h"
-#include "gui/main_view.h"
 #include "gui/text/res_str.h"
-#include "gui/text_window.h"
-#include "gui/view.h"
 #include "model/data_model.h"
 #include "model/ddl_template.h"
 
@@ -37,8 +35,6 @@ constexpr uint32_t kNoTableObjects[] = {37305, 37306, 37307, 37314, 37313, 37303
 // Actions at or above this one (inherited, script) are not chosen in this dialog.
 constexpr int32_t kFirstUnlistedAction = 4;
 
-// Where the code window opens when the main window remembers no area for it.
-constexpr tRect kDefaultCodeArea{340, 280, 300, 200};
 constexpr const char* kCodeArea = "text_window";
 
 bool is_one_of(const tStr& keyword, const uint32_t* ids, size_t count) {
@@ -297,22 +293,18 @@ bool tDdlDialog::OnViewCode(tClassX*, int32_t) {
   const bool editable = writable_ && user;
   if (!editable) title = tString(title).Concat("(").Concat(tResStr(kReadOnlyText)).Concat(")");
 
-  tMainView* view = main_view();
-  tRect area = view != nullptr ? view->GetPlacement(kCodeArea) : tRect{};
-  if (area.width <= 0 || area.height <= 0) area = kDefaultCodeArea;
-  const bool highlight = view != nullptr && view->ReadIniBool("SYNTAX_HIGHLIGHT", true);
-  void* source = highlight ? model_->GetSourceDoc(true) : nullptr;
-  tRef<tTextWindow> window(new tTextWindow(view != nullptr ? view->AsView() : nullptr, title, area, false,
-                                           !editable, false, source == nullptr, source));
-  window->AppendText(text);
-  const bool accepted = window->ExecuteModal(false);
-  if (view != nullptr) view->SetPlacement(kCodeArea, window->GetOuterArea());
-  if (editable && accepted) {
-    row->PutUserCode(window->GetText());
+  tTemplateCodeRequest request;
+  request.model = model_.Get();
+  request.title = title;
+  request.code = text;
+  request.areaSetting = kCodeArea;
+  request.readOnly = !editable;
+  const tTemplateCodeResult result = run_template_code_window(request);
+  if (result.write) {
+    row->PutUserCode(result.text);
     row->Flush();
     last_error().Take();
   }
-  window->Kill();
   return true;
 }
 

@@ -47,7 +47,9 @@ tTmpStr template_code_title(const tStr& templateName, bool readOnly) {
 tTemplateCodeResult run_template_code_window(const tTemplateCodeRequest& request) {
   tMainView* view = main_view();
   tWindow* parent = view != nullptr ? view->AsView() : nullptr;
-  const tString title = template_code_title(request.templateName, request.readOnly);
+  const tString title = request.title.IsEmpty()
+                            ? tString(template_code_title(request.templateName, request.readOnly))
+                            : request.title;
   const tRect area = remembered_area(view, request.areaSetting);
   const bool highlight = view == nullptr || view->ReadIniBool("SYNTAX_HIGHLIGHT", true);
   // The source editor takes the model's template document for its colouring, or a document of

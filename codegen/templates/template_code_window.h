@@ -19,6 +19,7 @@ class tDataModel;
 struct tTemplateCodeRequest {
   tDataModel* model = nullptr;    // for Preview and the highlighting source; may be null
   tString templateName;           // shown in the title
+  tString title;                  // the whole title instead of the template's, when not empty
   tString code;                   // the template's code, put into the empty window
   int32_t contextObject = 0;      // IDENTIFIER of an object that uses the template; 0: no Preview
   tString areaSetting;            // "text_window" or "notes_window"

@@ -23,13 +23,6 @@ tTmpStr line_text(tDescriptor* row) {
   return field_text(row, "NAME");  // trimmed of blanks and tabs
 }
 
-// A field as stored, untrimmed: template code is data and goes back exactly as it was.
-template <class T>
-void release(T*& counted) {
-  if (counted != nullptr) counted->Release();
-  counted = nullptr;
-}
-
 }  // namespace
 
 tTriggerTemplatesDialog::tTriggerTemplatesDialog(tWindow* parent, tDataModel* model)
@@ -86,9 +79,9 @@ tTriggerTemplatesDialog::tTriggerTemplatesDialog(tWindow* parent, tDataModel* mo
 
 tTriggerTemplatesDialog::~tTriggerTemplatesDialog() {
   lock_.reset();
-  release(templates_);
-  release(ids_);
-  release(model_);
+  release_counted(templates_);
+  release_counted(ids_);
+  release_counted(model_);
 }
 
 bool tTriggerTemplatesDialog::IsWritable() const {

@@ -66,14 +66,6 @@ bool is_hot_key(uint16_t code) {
   }
 }
 
-template <class T>
-void release(T*& member) {
-  if (T* held = member) {
-    member = nullptr;
-    held->Release();
-  }
-}
-
 // A child window goes at once (its parent drops it) and the member's reference is given back.
 template <class T>
 void destroy(T*& member) {
@@ -209,8 +201,8 @@ tErdView::~tErdView() {
   if (tMainView* main = main_view(); main != nullptr && main->GetActiveErdView() == this) {
     main->RebuildMenus(true);
   }
-  release(icon_);
-  release(perspective_);
+  release_counted(icon_);
+  release_counted(perspective_);
   SetCanvas(nullptr);
 }
 
@@ -225,14 +217,14 @@ void tErdView::Cleanup() {
   // window is being destroyed: holding it again would destroy it a second time).
   tRef<tErdView> self(RefCount() > 0 ? this : nullptr);
   if (document != nullptr) document->RemoveWindow(this);
-  release(outerSplitter_);
-  release(innerSplitter_);
+  release_counted(outerSplitter_);
+  release_counted(innerSplitter_);
   destroy(treeView_);
   destroy(naviWindow_);
   if (canvas_ != nullptr) canvas_->Cleanup();
   SetCanvas(nullptr);
-  release(navigatorView_);
-  release(zoomView_);
+  release_counted(navigatorView_);
+  release_counted(zoomView_);
   tDalvoMDIView::Cleanup();
 }
 

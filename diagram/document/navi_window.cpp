@@ -15,14 +15,6 @@ namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-template <class T>
-void release(T*& member) {
-  if (T* held = member) {
-    member = nullptr;
-    held->Release();
-  }
-}
-
 }  // namespace
 
 tNaviWindow::tNaviWindow(const tRect& area, tWindow* parent, tScrollerView* navigatorView,
@@ -69,9 +61,9 @@ void tNaviWindow::Cleanup() {
       held->Release();
     }
   }
-  release(navigatorView_);
-  release(zoomView_);
-  release(window_);
+  release_counted(navigatorView_);
+  release_counted(zoomView_);
+  release_counted(window_);
   tView::Cleanup();
 }
 

@@ -1,5 +1,6 @@
 #include "gui/browser/browser.h"
 
+#include "foundation/descriptor.h"
 #include "gui/event.h"
 #include "gui/select_dialog.h"
 #include "platform/win32/message.h"
@@ -178,6 +179,22 @@ void tBrowserClient::Cleanup() {
     if (browser->GetClient() == this) browser->SetClient(nullptr);
     browser->Release();
   }
+}
+
+int32_t tBrowserClient::ScrollPositionIn(tDescriptor* rows, int32_t record) {
+  int32_t minimum = 0;
+  int32_t maximum = 0;
+  GetScrollRange(minimum, maximum);
+  if (rows == nullptr) return minimum;
+  return minimum + static_cast<int32_t>(static_cast<float>(maximum - minimum) * rows->RatioFromPos(record));
+}
+
+int32_t tBrowserClient::RecordAtScrollIn(tDescriptor* rows, int32_t position) {
+  int32_t minimum = 0;
+  int32_t maximum = 0;
+  GetScrollRange(minimum, maximum);
+  if (rows == nullptr || maximum <= minimum) return -1;
+  return rows->PosFromRatio(static_cast<float>(position - minimum) / static_cast<float>(maximum - minimum));
 }
 
 int32_t tBrowserClient::AttachBrowser(tBrowser* browser) {

@@ -13,6 +13,8 @@
 #include "gui/geometry.h"
 #include "gui/window.h"
 
+class tDescriptor;
+
 class tBrowserClient;
 class tFont;
 class tPainter;
@@ -150,6 +152,10 @@ class tBrowserClient : public tClassX {
   }
   virtual int32_t GetScrollPosition(int32_t) { return 50; }
   virtual int32_t GetRecordAtScroll(int32_t) { return -1; }
+  // The two above for rows that tell a record's place as a fraction of the way through them
+  // (null rows: the range's start, no record).
+  int32_t ScrollPositionIn(tDescriptor* rows, int32_t record);
+  int32_t RecordAtScrollIn(tDescriptor* rows, int32_t position);
   virtual bool IsFieldMarked(int32_t) { return false; }
   virtual bool HasFieldFont(int32_t) { return false; }
   virtual tFont* GetCellFont(int32_t, int32_t) { return nullptr; }

@@ -252,19 +252,11 @@ bool tDescriptorBrowserClient::RemoveRecord(int32_t record) {
 }
 
 int32_t tDescriptorBrowserClient::GetScrollPosition(int32_t record) {
-  int32_t minimum = 0;
-  int32_t maximum = 0;
-  GetScrollRange(minimum, maximum);
-  if (!table_) return minimum;
-  return minimum + static_cast<int32_t>(static_cast<float>(maximum - minimum) * table_->RatioFromPos(record));
+  return ScrollPositionIn(table_, record);
 }
 
 int32_t tDescriptorBrowserClient::GetRecordAtScroll(int32_t position) {
-  int32_t minimum = 0;
-  int32_t maximum = 0;
-  GetScrollRange(minimum, maximum);
-  if (!table_ || maximum <= minimum) return -1;
-  return table_->PosFromRatio(static_cast<float>(position - minimum) / static_cast<float>(maximum - minimum));
+  return RecordAtScrollIn(table_, position);
 }
 
 // ---- cells
