@@ -37,6 +37,7 @@
 #include "platform/os/path.h"
 #include "resources/res_ids.h"
 #include "views/log_view.h"
+#include "views/update_views_sql.h"
 
 namespace {
 
@@ -426,11 +427,7 @@ void tModelAgent::BuildVfpViews(tErd* /*diagram*/) {
     tRef<tDescriptor> row(model_->GetLogViewById(viewId));
     if (!row) continue;
     if (object_letter(row.Get(), "CHECK_VFP") != 'T') row->PutField("T", row->FindText("CHECK_VFP"));
-    if (object_letter(row.Get(), "AUTO_SQL") != 'F') {
-      tRef<tLogView> logical(new_log_view());
-      if (logical && logical->Build(viewId, model_, nullptr, false))
-        row->PutField(logical->BuildSqlStatement(kViewSqlCreate), row->FindText("SQL"));
-    }
+    store_view_sql(model_, row.Get(), kViewSqlCreate, false);
     row->Flush();
   }
   for (const int32_t viewId : choice.available.numbers) {

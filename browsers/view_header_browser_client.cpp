@@ -33,7 +33,6 @@ constexpr uint32_t kInvalidName = 32215;
 constexpr uint32_t kNoBarInName = 38901;
 constexpr uint32_t kViewsDialogMissing = 39121;
 constexpr uint32_t kViewSqlMissing = 39122;
-constexpr uint32_t kSqlNotGenerated = 39124;
 
 }  // namespace
 
@@ -196,12 +195,7 @@ bool tViewHeaderBrowserClient::RegenerateSql(int32_t record) {
   if (row == nullptr || model == nullptr) return false;
   const int32_t viewId = row->GetIdentifier();
   tRef<tLogView> view(new_log_view());
-  if (!view) {
-    // Without the logical-view machinery the switch is stored, but nothing is generated.
-    tell_view_editor_missing(kSqlNotGenerated);
-    return false;
-  }
-  if (!view->Build(viewId, model, nullptr, false)) return false;
+  if (!view || !view->Build(viewId, model, nullptr, false)) return false;
   const tString statement(view->BuildSqlStatement(kViewSqlCreate));
   // A statement that could not be built leaves the stored one (its failure was shown).
   if (tString(statement).Trim().IsEmpty()) return false;

@@ -1,5 +1,6 @@
 #include "model/path_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -513,7 +514,10 @@ void tPathManager::SearchStep(tSearch& search, int32_t other, int32_t relationId
   ++explored_;
 }
 
-tPathList* tPathManager::FindPaths(int32_t fromEntity, int32_t toEntity) {
+tPathList* tPathManager::FindPaths(int32_t fromEntity, int32_t toEntity, int32_t maxPaths) {
+  // A caller's own limit never touches the model's setting.
+  const int32_t pathLimit =
+      maxPaths > 0 ? std::min(maxPaths, kMaxPathCount) : SettingClamped("MAX_PATH_N", kMaxPathCount);
   tSearch search;
   search.start = fromEntity;
   search.target = toEntity;
@@ -528,9 +532,7 @@ tPathList* tPathManager::FindPaths(int32_t fromEntity, int32_t toEntity) {
   int32_t depth = 1;
   bool stop = false;
   std::vector<tPathRelation> relations;
-  const auto limit_reached = [&] {
-    return found_ >= SettingClamped("MAX_PATH_N", kMaxPathCount) || !search.goOn;
-  };
+  const auto limit_reached = [&] { return found_ >= pathLimit || !search.goOn; };
   while (!stop && level != nullptr) {
     search.lastNew = nullptr;
     tSearchNode* firstNew = nullptr;
@@ -559,7 +561,7 @@ tPathList* tPathManager::FindPaths(int32_t fromEntity, int32_t toEntity) {
         if (atTarget && relation.parent != toEntity) continue;
         SearchStep(search, relation.parent, relation.identifier, node);
         if (firstNew == nullptr) firstNew = search.lastNew;
-        if (found_ >= SettingClamped("MAX_PATH_N", kMaxPathCount)) break;
+        if (found_ >= pathLimit) break;
       }
       if (limit_reached()) stop = true;
     }

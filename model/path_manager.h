@@ -126,8 +126,9 @@ class tPathManager : public tClassX {
   void RemovePath(tPath* path);
 
   // New paths from one entity to another (IDENTIFIER 0, both aliases set), none added; the
-  // caller releases the list.
-  tPathList* FindPaths(int32_t fromEntity, int32_t toEntity);
+  // caller releases the list. At most maxPaths (up to kMaxPathCount) when given, else the
+  // model's MAX_PATH_N.
+  tPathList* FindPaths(int32_t fromEntity, int32_t toEntity, int32_t maxPaths = 0);
 
   tPathList& KnownPaths() { return paths_; }
   const tNumList& RemovedIds() const { return removedIds_; }

@@ -13,6 +13,7 @@
 #include "model/data_model.h"
 #include "model/globals.h"
 #include "model/path_manager.h"
+#include "views/update_views_sql.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ bool tDalvoView::CmdUpdateIndexDefinitions(tClassX*, int32_t) {
 }
 
 bool tDalvoView::CmdUpdateViewsSql(tClassX*, int32_t) {
-  // The views' statements are rebuilt from their elements with the logical views; until then
-  // the command leaves the model as it is.
+  if (tDataModel* model = model_of(erd_agent_of(*this))) update_views_sql(model);
   return true;
 }
 

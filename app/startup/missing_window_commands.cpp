@@ -21,7 +21,6 @@ const std::vector<tFrameCommandWindow>& frame_command_windows() {
       entry(&V::CmdDelphi, any, K::kDataModuleDialog, "D&elphi..."),
       entry(&V::CmdMergeModel, any, K::kModelCompare, "&Merge Model..."),
       entry(&V::CmdDbcsAndFreeTables, any, K::kContainerDialog, "D&BCs and Free Tables..."),
-      entry(&V::CmdUpdateViewsSql, any, K::kViewSqlRebuild, "Update &Views Sql Statements", "non-SQL models"),
       entry(&V::CmdReverseEngineerVfp, any, K::kContainerDialog, "&Reverse Engineer...", "VFP models"),
       entry(&V::CmdSynchronizeDataBase, any, K::kDatabaseSync, "&Synchronize DataBase with Model...",
             "SQL models"),

@@ -7,6 +7,7 @@
 
 #include "codegen/commands/command_support.h"
 #include "codegen/commands/template_commands.h"
+#include "codegen/commands/view_sql_seam.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "foundation/record_descr.h"
@@ -14,6 +15,9 @@
 #include "views/log_view.h"
 
 namespace {
+
+// The statements of logical views run their VIEW templates in this engine.
+[[maybe_unused]] const bool viewRunnerInstalled = install_view_template_runner();
 
 // A built view: AUTO_SQL anything but "F".
 bool is_auto_sql(tDescriptor* view) {

@@ -35,6 +35,7 @@
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
 #include "views/log_view.h"
+#include "views/update_views_sql.h"
 
 namespace {
 
@@ -407,17 +408,8 @@ bool tDdlScriptGenerator::WriteViews(tTclObj* engine, bool checkExist) {
         engine, key, action, exists, true,
         [&](bool afterDropCreate) {
           if (afterDropCreate) return true;
-          if (view->IsAutoSql()) {
-            tRef<tLogView> logical(new_log_view());
-            tString sql;
-            if (logical && logical->Build(id, model_.Get(), nullptr, false))
-              sql = logical->BuildSqlStatement(kViewSqlCreate);
-            if (!sql.IsEmpty())
-              put_field_text(view, "SQL", sql);
-            else
-              message_line(
-                  join(name, ": ", "the view's statement could not be built; its stored SQL is used"));
-          }
+          if (store_view_sql(model_.Get(), view, kViewSqlBuild, false) == tViewSqlStore::kNotBuilt)
+            message_line(join(name, ": ", "the view's statement could not be built; its stored SQL is used"));
           if (!EvalNamedSection(engine, key, tResStr(IDS_DDL_CREATE))) return false;
           const struct {
             bool on;

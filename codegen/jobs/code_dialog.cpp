@@ -28,6 +28,7 @@
 #include "model/data_model.h"
 #include "odbc/odbc_obj.h"
 #include "platform/os/path.h"
+#include "views/update_views_sql.h"
 
 namespace {
 
@@ -42,7 +43,6 @@ constexpr uint32_t kAskUpdateViews = 32210;         // "Update Views SQL Stateme
 constexpr uint32_t kGeneratedOk = 32427;            // "Script Successfully Generated !"
 constexpr uint32_t kGeneratedWithWarnings = 32428;  // "Script Generated with Warnings !"
 constexpr uint32_t kGeneratedButtons = 32361;       // "&View|&Submit|Cancel|"
-constexpr uint32_t kViewsNotGenerated = 39124;      // the views' statements are not generated here
 constexpr int32_t kNameWidth = 30;                  // the name prompt, in characters
 constexpr int32_t kFileNameLimit = 80;
 constexpr const char* kScriptExtensionKey = "script_file_extention";
@@ -342,9 +342,7 @@ bool tCodedialog::RunJob(tClassX*, int32_t) {
     tGlobalsDescr* globals = model_->GetGlobalsDescr();
     if (globals != nullptr && globals->IsVfp() && has_views(model_.Get()) && view != nullptr &&
         view->AskYesNo(tResStr(kAskUpdateViews), 1))
-      // Deviation: the views' statements are not rebuilt in this version; the user is told so
-      // rather than left to think they were.
-      show_info_box(tResStr(kViewsNotGenerated));
+      update_views_sql(model_.Get());
   }
 
   tJobRunResult result;

@@ -35,7 +35,6 @@ enum class tWindowKind : int32_t {
   kLogicalViewBrowser,    // the browser of a logical view's definition
   kViewSqlWindow,         // the window of a logical view's SQL statement
   kDiagramDescription,    // the description editor of an embedded diagram
-  kViewSqlRebuild,        // the logical views' statements built again from their elements
 };
 
 // Whether this build has windows of a kind.
@@ -44,7 +43,7 @@ constexpr bool is_window_built(tWindowKind kind) {
       tWindowKind::kDataModuleDialog,   tWindowKind::kReport,         tWindowKind::kVersionControl,
       tWindowKind::kModelCompare,       tWindowKind::kDatabaseSync,   tWindowKind::kContainerDialog,
       tWindowKind::kDataCheckDialog,    tWindowKind::kCopyDataDialog, tWindowKind::kSetNamesDialog,
-      tWindowKind::kLogicalViewBrowser, tWindowKind::kViewSqlWindow,  tWindowKind::kViewSqlRebuild,
+      tWindowKind::kLogicalViewBrowser, tWindowKind::kViewSqlWindow,
   };
   for (tWindowKind absent : missing)
     if (absent == kind) return false;

@@ -216,8 +216,10 @@ bool tVFieldDescr::IsSOption() {
   return object_flag(GetComponent(0), "S_OPTION");
 }
 
+// A column only in GROUP BY is still used: dropping it would change what the view groups by.
 bool tVFieldDescr::IsUnused() {
-  return GetNumber() + GetOrder() == 0 && !IsHaving() && !IsWhere() && GetFieldExpr().IsEmpty();
+  return GetNumber() == 0 && GetOrder() == 0 && GetGroup() == 0 && !IsHaving() && !IsWhere() &&
+         GetFieldExpr().IsEmpty();
 }
 
 tTmpStr tVFieldDescr::GetSourceText() {

@@ -645,14 +645,15 @@ TEST_F(tViewHeaderClientTest, SwitchingAutomaticSqlOnRegeneratesTheStatement) {
   EXPECT_TRUE(client->CanEditCell(ViewRecord(freeView), sql));
 }
 
-// While the program has no logical views, switching automatic SQL on says that nothing is
-// generated; the typed statement stays.
-TEST_F(tViewHeaderClientTest, WithoutLogicalViewsTheStatementStaysAndTheUserIsTold) {
+// Switching automatic SQL on for a view the real logical view cannot build a statement for (it
+// has no base entity) stores the switch and keeps the typed statement; whatever the build
+// reports is answered, never left waiting.
+TEST_F(tViewHeaderClientTest, WithoutAStatementTheTypedOneStays) {
   tViewMakerInstalled installed(nullptr);
+  tScriptedMessageBoxes answers;
   tRef<tViewHeaderBrowserClient> client = HeaderClient();
   const int32_t record = ViewRecord(freeView);
   ASSERT_TRUE(Put(client.Get(), record, "AUTO_SQL", "T"));
-  EXPECT_EQ(Asked().back(), catalog_text(39124));
   EXPECT_EQ(ViewText(freeView, "SQL"), "SELECT 1");
   EXPECT_EQ(ViewText(freeView, "AUTO_SQL"), "T");
 }

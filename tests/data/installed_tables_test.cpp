@@ -561,7 +561,8 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                                        "TRIGGER/GET",         "VIEW/GET",         "CONSTRAINT/GET",
                                        "FK/CREATE",           "TRIGGER/CREATE",   "TRIGGER/DROP",
                                        "CONSTRAINT/CREATE",   "VIEW/CREATE",      "VIEW/DROP",
-                                       "PROCEDURE/CREATE",    "PROCEDURE/DROP",   "FUNCTION/DROP"};
+                                       "PROCEDURE/CREATE",    "PROCEDURE/DROP",   "FUNCTION/DROP",
+                                       "VIEW/BUILD",          "VIEW/VIEW"};
   const std::set<std::string> firebird = {"SCRIPT/CREATE",   "TABLE/CREATE",      "TABLE/DROP",
                                           "FK/CREATE",       "CONSTRAINT/CREATE", "VIEW/CREATE",
                                           "VIEW/DROP",       "PROCEDURE/CREATE",  "PROCEDURE/DROP",
@@ -571,7 +572,8 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                                           "TABLE/EXIST",     "VIEW/EXIST",        "PROCEDURE/EXIST",
                                           "FUNCTION/EXIST",  "TRIGGER/EXIST",     "DOMAIN/EXIST",
                                           "SEQUENCE/EXIST",  "FIELD/EXIST",       "INDEX/EXIST",
-                                          "AK/EXIST",        "CONSTRAINT/EXIST",  "FK/EXIST"};
+                                          "AK/EXIST",        "CONSTRAINT/EXIST",  "FK/EXIST",
+                                          "VIEW/BUILD",      "VIEW/VIEW"};
   EXPECT_EQ(ddlKeys, (std::map<std::string, std::set<std::string>>{{"MYSQL 5", mysql},
                                                                    {"FIREBIRD (DIALECT 3)", firebird}}));
   const std::vector<tRow> counters = read_rows("globids");

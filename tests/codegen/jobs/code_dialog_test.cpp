@@ -19,6 +19,7 @@
 #include "codegen/jobs/code_properties_dialog.h"
 #include "codegen/jobs/run_script_dialog.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/objects/object_table.h"
 #include "foundation/num_list.h"
 #include "gui/button.h"
 #include "gui/edit.h"
@@ -462,7 +463,9 @@ TEST_F(CodeDialogVfpTest, TheViewsQuestionComesOncePerOpening) {
   click(shown.GetRunButton());
   EXPECT_TRUE(view->boxes.empty());  // no views yet
   EXPECT_TRUE(shown.GetViewsAsked());
-  AddObject(model->GetLogViewsDescr(), {{"V_NAME", "V_CUSTOMER"}, {"I_ENTITY", "101"}});
+  const int32_t viewId =
+      AddObject(model->GetLogViewsDescr(),
+                {{"V_NAME", "V_CUSTOMER"}, {"I_ENTITY", "101"}, {"AUTO_SQL", "T"}, {"SQL", "SELECT 2"}});
   click(shown.GetRunButton());
   EXPECT_TRUE(view->boxes.empty());  // asked at the first run only
   Open();
@@ -471,13 +474,19 @@ TEST_F(CodeDialogVfpTest, TheViewsQuestionComesOncePerOpening) {
   click(dialog->GetRunButton());
   EXPECT_EQ(view->boxes, (std::vector<std::string>{"Update Views SQL Statements ?"}));
   EXPECT_EQ(scripts.questions.size(), 4u);  // every run went on
-  // Yes is told that the statements stay as they are.
+  // Yes runs the views' refresh; no VIEW template of this system builds the view's statement,
+  // so its stored SQL stays and the messages name it.
+  agent->steps.clear();
+  agent->reports.clear();
   Open();
   view->answers = {IDYES};
   click(dialog->GetRunButton());
   ASSERT_EQ(view->boxes.size(), 2u);
-  ASSERT_FALSE(Warnings().empty());
-  EXPECT_NE(Warnings().back().find("not generated in this version"), std::string::npos) << Warnings().back();
+  ASSERT_EQ(agent->steps.size(), 1u);
+  EXPECT_EQ(agent->steps[0].first, "V_CUSTOMER");
+  EXPECT_EQ(agent->reports, (std::vector<std::string>{"39610:V_CUSTOMER:"}));
+  tRef<tDescriptor> row(model->GetLogViewById(viewId));
+  EXPECT_EQ(tString(object_text(row.Get(), "SQL").Trim()).Str(), std::string("SELECT 2"));
 }
 
 }  // namespace
