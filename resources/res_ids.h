@@ -165,6 +165,13 @@ inline constexpr uint32_t IDS_INTEGRITY_METHOD_SPEC = 30737;   // "ERROR: In Use
 inline constexpr uint32_t IDS_UPDATING_INDEXES = 30263;      // "Updating Indexes"
 inline constexpr uint32_t IDS_UPDATE_SQL_STATEMENT = 32207;  // "Update Sql Statement", the views' refresh
 inline constexpr uint32_t IDS_VIEW_SQL_NOT_BUILT = 39610;    // "The SQL statement of view %s could not be built ..."
+// The view SQL parser.
+inline constexpr uint32_t IDS_VIEW_ENTITIES_NOT_FOUND = 32130;  // "Cannot find all entities in view"
+inline constexpr uint32_t IDS_SQL_GRAMMAR_NOT_LOADED = 39611;   // "The SQL parser cannot start: the grammar file %s ..."
+inline constexpr uint32_t IDS_SQL_PARSER_MISSING = 39612;       // "The SQL parser is not installed: the grammar file %s ..."
+inline constexpr uint32_t IDS_SQL_NO_FROM_CLAUSE = 39613;       // "The SQL text has no FROM clause ..."
+inline constexpr uint32_t IDS_SQL_NOT_PARSED = 39614;           // "The SQL text could not be parsed."
+inline constexpr uint32_t IDS_SQL_VIEW_MISSING = 39615;         // "The view to parse is not in the model."
 inline constexpr uint32_t IDS_FOREIGN_INDEXES = 30264;       // "Foreign Indexes"
 inline constexpr uint32_t IDS_PRIMARY_INDEXES = 30265;       // "Primary Indexes"
 inline constexpr uint32_t IDS_OBJECT_TYPE_FIELD = 31691;     // "Field", O_TYPE of a hand-off row

@@ -65,6 +65,7 @@
 #include "platform/win32/test_seam.h"
 #include "platform/win32/window.h"
 #include "resources/res_ids.h"
+#include "views/sql_parser_control.h"
 
 namespace {
 
@@ -273,6 +274,7 @@ void install_frame_services() {
   install_code_dialogs();
   install_ri_dialog();
   install_model_browser_windows();
+  register_sql_parser_control();
 }
 
 tCatalogModelOpener set_catalog_model_opener(tCatalogModelOpener opener) {

@@ -1,6 +1,6 @@
 // The column choices and expression references of a logical view, read from and written back
-// to the view-element records, on a model of customers and their orders (the orders reach the
-// customers over a stored path).
+// to the view-element records, on the shared view model; its views are based on the orders,
+// which reach the customers over a stored path of their own.
 
 #include <gtest/gtest.h>
 
@@ -8,29 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/core/relation_support.h"
-#include "dictionary/objects/log_view_descr.h"
-#include "dictionary/objects/vfield_descr.h"
-#include "model/path_manager.h"
-#include "tests/codegen/template_fixture.h"
-#include "views/log_view.h"
+#include "tests/views/view_model_fixture.h"
 #include "views/view_elem_list.h"
 
 namespace {
 
-using template_test::tFieldRow;
-
-constexpr int32_t kCustomer = 1001;
-constexpr int32_t kOrders = 1002;
-constexpr int32_t kCustId = 2001;
-constexpr int32_t kCname = 2002;
-constexpr int32_t kOrdId = 2003;
-constexpr int32_t kOrdCust = 2004;
-constexpr int32_t kAmount = 2005;
-
-std::string id(int32_t value) {
-  return std::to_string(value);
-}
+using namespace view_model;
 
 // One stored element as the tests compare it.
 struct tRow {
@@ -48,46 +31,21 @@ std::ostream& operator<<(std::ostream& out, const tRow& row) {
              << " w'" << row.where << "' x'" << row.fieldExpr << "'";
 }
 
-class LogViewColumnsTest : public template_test::tTemplateTest {
+class LogViewColumnsTest : public tViewModelTest {
  protected:
   void SetUp() override {
-    tTemplateTest::SetUp();
+    tViewModelTest::SetUp();
     if (HasFatalFailure()) return;
-    AddEntity(kCustomer, "CUSTOMER");
-    AddField(kCustomer, 1, tFieldRow{kCustId, "CUST_ID", "INTEGER", 0, 0, true, false});
-    AddField(kCustomer, 2, tFieldRow{kCname, "CNAME", "VARCHAR(*)", 30});
-    AddEntity(kOrders, "ORDERS");
-    AddField(kOrders, 1, tFieldRow{kOrdId, "ORD_ID", "INTEGER", 0, 0, true, false});
-    AddField(kOrders, 2, tFieldRow{kOrdCust, "CUST_ID", "INTEGER"});
-    AddField(kOrders, 3, tFieldRow{kAmount, "AMOUNT", "INTEGER"});
-    AddRelation(3001, kCustomer, kOrders, '1', {{kOrdCust, kCustId}}, {{"NAME", "PLACES"}});
-    tPathManager* manager = model->GetPathManager();
-    ASSERT_NE(manager, nullptr);
-    manager->LoadPaths();
-    model->PutSetting("MAX_PATH_L", "5");
-    model->PutSetting("MAX_PATH_N", "9");
-    tRef<tPathList> found(manager->FindPaths(kOrders, kCustomer));
-    found->Release();  // FindPaths hands its reference over
-    ASSERT_TRUE(found && found->Count() >= 1);
-    toCustomer = found->At(1);
-    ASSERT_TRUE(manager->AddPath(toCustomer, 0));
+    toCustomer = StorePath(kOrders, kCustomer);
+    ASSERT_NE(toCustomer, nullptr);
     pathAlias =
         toCustomer->firstEnd == kOrders ? toCustomer->childAlias.Str() : toCustomer->parentAlias.Str();
   }
 
-  int32_t AddView(const std::string& allFields = "") {
+  int32_t AddOrdersView(const std::string& allFields = "") {
     return AddObject(model->GetLogViewsDescr(), {{"V_NAME", "V_ORDERS" + std::to_string(++views)},
                                                  {"I_ENTITY", id(kOrders)},
                                                  {"ALL_FIELDS", allFields}});
-  }
-  void AddColumn(int32_t viewId, const model_rows::tValues& values) {
-    tRef<tVFieldsDescr> set(new tVFieldsDescr(model.Get(), nullptr, viewId));
-    const int32_t record = set->Append();
-    ASSERT_GT(record, 0);
-    tRef<tDescriptor> row(set->GetItem(record));
-    for (const auto& [name, value] : values)
-      EXPECT_TRUE(put_field_text(row.Get(), name, value.c_str())) << name;
-    row->Flush();
   }
   // A column of ORDERS used directly.
   void AddOrdersColumn(int32_t viewId, int32_t field, const char* name, int32_t number, int32_t order) {
@@ -144,7 +102,7 @@ class LogViewColumnsTest : public template_test::tTemplateTest {
 
 // Each list loads its own columns in its own order; a record numbered 0 in a list stays out of it.
 TEST_F(LogViewColumnsTest, EachListLoadsItsNumberedColumnsInItsOrder) {
-  const int32_t viewId = AddView();
+  const int32_t viewId = AddOrdersView();
   AddOrdersColumn(viewId, kOrdId, "ORD_ID", 1, 0);
   AddOrdersColumn(viewId, kAmount, "AMOUNT", 2, 2);
   AddOrdersColumn(viewId, kOrdCust, "CUST_ID", 0, 1);
@@ -166,7 +124,7 @@ TEST_F(LogViewColumnsTest, EachListLoadsItsNumberedColumnsInItsOrder) {
 // Taking a column out of ORDER BY keeps a record still selected with ORDER 0 and closes the gap;
 // taking out the last use of a column deletes its record.
 TEST_F(LogViewColumnsTest, RemovedColumnsKeepOrLoseTheirRecords) {
-  const int32_t viewId = AddView();
+  const int32_t viewId = AddOrdersView();
   AddOrdersColumn(viewId, kOrdId, "ORD_ID", 1, 3);
   AddOrdersColumn(viewId, kAmount, "AMOUNT", 2, 1);
   AddOrdersColumn(viewId, kOrdCust, "CUST_ID", 0, 2);
@@ -191,7 +149,7 @@ TEST_F(LogViewColumnsTest, RemovedColumnsKeepOrLoseTheirRecords) {
 
 // A column that only leaves the select list keeps its record while GROUP BY still names it.
 TEST_F(LogViewColumnsTest, AGroupedColumnOutsideTheSelectListKeepsItsRecord) {
-  const int32_t viewId = AddView();
+  const int32_t viewId = AddOrdersView();
   AddOrdersColumn(viewId, kOrdId, "ORD_ID", 1, 0);
   AddColumn(viewId, {{"I_FIELD", id(kOrdCust)},
                      {"I_ENTITY", id(kOrders)},
@@ -213,7 +171,7 @@ TEST_F(LogViewColumnsTest, AGroupedColumnOutsideTheSelectListKeepsItsRecord) {
 // New columns get the numbers after the highest stored one, a name unique in the view, and the
 // way they are reached: through a path I_ENTITY 0.
 TEST_F(LogViewColumnsTest, NewColumnsAreStoredAfterTheLastNumber) {
-  const int32_t viewId = AddView();
+  const int32_t viewId = AddOrdersView();
   AddOrdersColumn(viewId, kOrdCust, "CUST_ID", 4, 0);
   tRef<tLogView> view(NewView(viewId));
   view->Release();
@@ -238,7 +196,7 @@ TEST_F(LogViewColumnsTest, NewColumnsAreStoredAfterTheLastNumber) {
 // back; turning ALL_FIELDS into records on a view of its own entities does the same.
 TEST_F(LogViewColumnsTest, AllFieldsBecomeRecords) {
   for (bool allEntities : {true, false}) {
-    const int32_t viewId = AddView("0|" + id(kOrders) + "|");
+    const int32_t viewId = AddOrdersView("0|" + id(kOrders) + "|");
     AddOrdersColumn(viewId, kAmount, "AMOUNT", 1, 0);
     tRef<tLogView> view(NewView(viewId, allEntities));
     view->Release();
@@ -253,7 +211,7 @@ TEST_F(LogViewColumnsTest, AllFieldsBecomeRecords) {
     EXPECT_TRUE(Item(view.Get(), kOrders, 0)->allColumns);
     EXPECT_EQ(Codes(Item(view.Get(), kOrders, 0)), (std::vector<int32_t>{kAmount, kOrdId, kOrdCust}));
   }
-  const int32_t empty = AddView();
+  const int32_t empty = AddOrdersView();
   AddOrdersColumn(empty, kAmount, "AMOUNT", 1, 0);
   tRef<tLogView> view(NewView(empty, false));
   view->Release();
@@ -262,7 +220,7 @@ TEST_F(LogViewColumnsTest, AllFieldsBecomeRecords) {
 }
 
 TEST_F(LogViewColumnsTest, ExpressionReferencesAreCollected) {
-  const int32_t viewId = AddView();
+  const int32_t viewId = AddOrdersView();
   tRef<tLogView> view(NewView(viewId));
   view->Release();
   using tPairs = std::vector<std::pair<int32_t, int32_t>>;  // (code, path)
@@ -293,7 +251,7 @@ TEST_F(LogViewColumnsTest, ExpressionReferencesAreCollected) {
 // WHERE flags follow the text: a new reference appends a record in no list, a lost one deletes
 // an otherwise unused record and only clears the flag of a selected one.
 TEST_F(LogViewColumnsTest, WhereFlagsFollowTheText) {
-  const int32_t viewId = AddView();
+  const int32_t viewId = AddOrdersView();
   AddOrdersColumn(viewId, kAmount, "AMOUNT", 1, 0);
   tRef<tLogView> view(NewView(viewId));
   view->Release();
@@ -316,7 +274,7 @@ TEST_F(LogViewColumnsTest, WhereFlagsFollowTheText) {
 // FIELD_EXPR holds each expression once, entries compared whole; removing an expression drops
 // its entries and the records that then serve nothing.
 TEST_F(LogViewColumnsTest, ExpressionListsFollowTheirExpressions) {
-  const int32_t viewId = AddView();
+  const int32_t viewId = AddOrdersView();
   AddColumn(viewId,
             {{"I_FIELD", id(kAmount)}, {"I_ENTITY", id(kOrders)}, {"NAME", "AMOUNT"}, {"FIELD_EXPR", "15|"}});
   tRef<tLogView> view(NewView(viewId));

@@ -1,0 +1,4 @@
+SELECT deptno FROM dept
+MINUS
+SELECT deptno FROM emp
+ORDER BY 1

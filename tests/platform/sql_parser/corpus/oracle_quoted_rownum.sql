@@ -1,0 +1,3 @@
+SELECT "EMP"."ENAME" "Name", "EMP"."SAL" * 12 AS "Yearly ""Pay"""
+FROM "SCOTT"."EMP"
+WHERE ROWNUM <= 10 AND "EMP"."HIREDATE" > DATE '1981-01-01'

@@ -1,0 +1,4 @@
+SELECT p.ProductName, p.UnitPrice
+FROM Products p
+ORDER BY p.UnitPrice DESC
+OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY

@@ -1,0 +1,2 @@
+SELECT k.näme, k."Straße" AS straße, k.größe
+FROM kunden k
