@@ -526,6 +526,15 @@ class tModelAgent : public tErdAgent {
   int32_t BrowseSubCategory(tObjKey key) override;
   int32_t EditEntityDescription(tObjKey entityKey) override;
   int32_t EditViewDescription(tObjKey viewKey) override;
+  // ---- The logical views' windows (model_agent_views.cpp), reached through the installed view
+  // dialogs (views/view_dialogs_seam.h); none installed: nothing opens.
+  int32_t EditViews(int32_t entityId, int32_t viewId) override;
+  int32_t EditLogicalView(tObjKey viewKey) override;
+  void BrowseViewFields(int32_t viewId, tClassX* client, const tStr& layoutBase, const tStr& title) override;
+  void BrowseViewHeader(int32_t viewId) override;
+  // The view's statement (built when automatic, else the stored text) run on the model's
+  // connection through ShowViewData.
+  void ShowViewSql(int32_t viewId, tWindow* repaint) override;
   void EditDiagramDescription(tErdObj* embeddedBox) override;
   // Sends a close request to the entity, relationship and sub-category browsers.
   bool CloseObjectBrowsers() override;

@@ -230,7 +230,7 @@ void tLogView::StoreColumn(tVFldItem* column, tPathItem* pathItem, int32_t& next
   tRef<tDescriptor> row(all->GetItem(record));
   auto* element = dynamic_cast<tVFieldDescr*>(row.Get());
   if (element == nullptr) return;
-  fill_record_defaults(element->GetComponent(0), model_, all->GetBaseHandle());
+  fill_record_defaults(element->GetComponent(0), model_, nullptr);
   const tEntityField* field = column->fieldItem;
   if (field->IsViewColumn())
     put_field_long(element, "I_VFIELD", -field->fieldId);

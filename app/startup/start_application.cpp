@@ -65,6 +65,7 @@
 #include "platform/win32/test_seam.h"
 #include "platform/win32/window.h"
 #include "resources/res_ids.h"
+#include "views/dialogs/view_dialogs_install.h"
 #include "views/sql_parser_control.h"
 
 namespace {
@@ -275,6 +276,7 @@ void install_frame_services() {
   install_ri_dialog();
   install_model_browser_windows();
   register_sql_parser_control();
+  install_view_dialogs();
 }
 
 tCatalogModelOpener set_catalog_model_opener(tCatalogModelOpener opener) {

@@ -36,7 +36,10 @@ class tTclViewTemplateRunner : public tViewTemplateRunner {
   bool Run(tDataModel* model, const tStr& code, const tViewSqlLists& lists, const tStr& label,
            tString& statement) override {
     statement = "";
+    // A view's statement may be the session's first template run, before any generator made the
+    // program's engine: then it is made here.
     auto* engine = dynamic_cast<tTclObj*>(template_engine());
+    if (engine == nullptr && template_engine() == nullptr) engine = program_tcl_obj();
     if (engine == nullptr) return false;
     Tcl_Interp* interp = engine->Interp();
     const std::pair<uint32_t, const std::vector<tViewSqlRow>*> variables[] = {{kFieldsListVar, &lists.fields},

@@ -233,6 +233,10 @@ class tErdAgent : public tDataModelAgent {
   virtual int32_t EditLogicalView(tObjKey /*viewKey*/) { return 0; }
   virtual int32_t EditViewDescription(tObjKey /*viewKey*/) { return 0; }
   virtual void EditDiagramDescription(tErdObj* /*embeddedBox*/) {}
+  // The modal browser of a view's column records with the browser client the view dialogs made
+  // (a logical view browser client), its layout file's base name and its title.
+  virtual void BrowseViewFields(int32_t /*viewId*/, tClassX* /*client*/, const tStr& /*layoutBase*/,
+                                const tStr& /*title*/) {}
   virtual void BrowseViewHeader(int32_t /*viewId*/) {}
   virtual void ShowViewSql(int32_t /*viewId*/, tWindow* /*repaint*/) {}
   virtual void AddRecentDiagram(const tStr& /*diagramName*/) {}

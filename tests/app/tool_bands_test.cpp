@@ -524,8 +524,7 @@ TEST_F(ToolBandsTest, TheBrowseServicesHandTheirCodeToTheAgentThroughTheDocument
   const tCase cases[] = {
       {"description", &tDalvoView::BrowseDescription, true, '?'},
       {"physical data", &tDalvoView::BrowsePhysicalData, true, '='},
-      {"views (no logical-view browser yet)", &tDalvoView::BrowseViews,
-       is_window_built(tWindowKind::kLogicalViewBrowser), '='},
+      {"views", &tDalvoView::BrowseViews, true, '5'},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.what);

@@ -175,16 +175,17 @@ TEST_F(LogicalViewTest, TheMenuChecksSizeAndRunsTheAgentsCommands) {
     std::string expected;
   };
   const std::string key = std::to_string(ViewKey(viewId));
-  for (const Case& test : std::vector<Case>{{&tErdLogicalView::OnEdit, "EditLogicalView " + key},
-                                            {&tErdLogicalView::OnDescription, "EditViewDescription " + key},
-                                            {&tErdLogicalView::OnShowSql, ""}}) {
+  for (const Case& test :
+       std::vector<Case>{{&tErdLogicalView::OnEdit, "EditLogicalView " + key},
+                         {&tErdLogicalView::OnDescription, "EditViewDescription " + key},
+                         {&tErdLogicalView::OnShowSql, "ShowViewSql " + std::to_string(viewId)}}) {
     SCOPED_TRACE(test.expected);
     erdAgent->commands.clear();
     box->GetContextMenu();
     (box->*test.command)(nullptr, 0);
     EXPECT_EQ(erdAgent->commands, test.expected.empty() ? Strings{} : Strings{test.expected});
   }
-  // The SQL window is not built: "Physical Data..." is greyed and reached does nothing (above).
+  // "Physical Data..." opens the view's rows through the agent (above).
   menu = box->GetContextMenu();
   bool found = false;
   for (int32_t position = 1; position <= menu->GetItemCount(); ++position) {
@@ -192,7 +193,7 @@ TEST_F(LogicalViewTest, TheMenuChecksSizeAndRunsTheAgentsCommands) {
     if (menu->IsSeparator(at, true) || std::string(menu->GetItemText(at, true).Str()) != "&Physical Data...")
       continue;
     found = true;
-    EXPECT_FALSE(menu->IsEnabledAt(at));
+    EXPECT_TRUE(menu->IsEnabledAt(at));
   }
   EXPECT_TRUE(found);
   // Hide takes the box off this diagram only.

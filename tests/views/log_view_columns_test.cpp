@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,16 @@ class LogViewColumnsTest : public tViewModelTest {
                field_text(row.Get(), "FIELD_EXPR").Str()};
     }
     return rows;
+  }
+  // The distinct IDENTIFIERs of the view's elements.
+  std::set<int32_t> Identifiers(int32_t viewId) {
+    std::set<int32_t> identifiers;
+    tRef<tVFieldsDescr> set(model->NewViewFieldsDescr(viewId, nullptr));
+    for (int32_t r = set->First(); r > 0; r = set->Skip(r, 1)) {
+      tRef<tDescriptor> row(set->GetItem(r));
+      identifiers.insert(field_long(row.Get(), "IDENTIFIER"));
+    }
+    return identifiers;
   }
   std::string AllFields(int32_t viewId) {
     tRef<tDescriptor> row(model->GetLogViewById(viewId));
@@ -206,6 +217,7 @@ TEST_F(LogViewColumnsTest, AllFieldsBecomeRecords) {
     EXPECT_EQ(rows[kOrdId].number, 2) << allEntities;
     EXPECT_EQ(rows[kOrdCust].number, 3) << allEntities;
     EXPECT_EQ(rows.size(), 3u) << allEntities;
+    EXPECT_EQ(Identifiers(viewId).size(), 3u) << "every new record has its own identifier";
     EXPECT_EQ(AllFields(viewId), "0|" + id(kOrders) + "|") << allEntities;
     view->LoadColumns("DDVELVWN", kViewSelectList);
     EXPECT_TRUE(Item(view.Get(), kOrders, 0)->allColumns);

@@ -70,24 +70,7 @@ class LogViewParserTest : public tViewModelTest {
   void SetUp() override {
     tViewModelTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(register_sql_parser_control());
-    const char* home = std::getenv("DALVO_HOME");
-    previousHome = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
-    // The program folder is the scratch data folder, with the shipped grammar in it.
-    const std::string grammar = dataFolder + "/sql.gmr";
-    if (!std::filesystem::exists(grammar)) {
-      std::error_code error;
-      std::filesystem::copy_file(std::string(VIEWS_TEST_DATA) + "/../../../data/sql.gmr", grammar, error);
-      ASSERT_FALSE(error) << error.message();
-    }
-    UseProgramFolder(dataFolder);
-  }
-  void TearDown() override {
-    if (previousHome)
-      setenv("DALVO_HOME", previousHome->c_str(), 1);
-    else
-      unsetenv("DALVO_HOME");
-    tViewModelTest::TearDown();
+    ASSERT_EQ(programFolder.Use(dataFolder), "");
   }
   static void UseProgramFolder(const std::string& folder) { setenv("DALVO_HOME", folder.c_str(), 1); }
 
@@ -168,7 +151,7 @@ class LogViewParserTest : public tViewModelTest {
     return ids;
   }
 
-  std::optional<std::string> previousHome;
+  tParserProgramFolder programFolder;
   int32_t baseEntity = 0;
 };
 

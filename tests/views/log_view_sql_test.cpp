@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/engine/tcl_obj.h"
 #include "dictionary/objects/object_table.h"
 #include "tests/views/view_model_fixture.h"
 #include "views/update_views_sql.h"
@@ -42,6 +43,19 @@ TEST_F(LogViewSqlTest, StatementsMatchTheirGoldenTexts) {
     for (const model_rows::tValues& column : one.columns) AddColumn(viewId, column);
     expect_golden(Statement(viewId), one.name);
   }
+}
+
+// A view's statement may be the first template run of a session, before any generator made the
+// program's engine: the statement is built all the same.
+TEST_F(LogViewSqlTest, BeforeAnyGeneratorRanTheStatementIsBuilt) {
+  const tViewCase plain = stored_view_cases(itemToCustomer->identifier, selfPath->identifier).front();
+  const int32_t viewId = AddView({{"V_NAME", "V_FIRST"}, {"I_ENTITY", id(plain.base)}, {"AUTO_SQL", "T"}});
+  for (const model_rows::tValues& column : plain.columns) AddColumn(viewId, column);
+  tTemplateEngine* installed = set_template_engine(nullptr);
+  const std::string statement = Statement(viewId);
+  release_program_tcl_obj();
+  set_template_engine(installed);
+  expect_golden(statement, plain.name);
 }
 
 // A view without a base entity record, or without any column, has no statement.

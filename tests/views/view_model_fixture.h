@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "dictionary/core/relation_support.h"
@@ -17,6 +21,7 @@
 #include "model/script_services.h"
 #include "tests/codegen/template_fixture.h"
 #include "views/log_view.h"
+#include "views/sql_parser_control.h"
 
 namespace view_model {
 
@@ -42,6 +47,44 @@ inline constexpr int32_t kEname = 2011;
 inline std::string id(int32_t value) {
   return std::to_string(value);
 }
+
+// The SQL parser as the program has it, for one test: the control registered and the shipped
+// grammar in the program folder, which is the given scratch folder (DALVO_HOME) until the
+// object goes, when the previous DALVO_HOME comes back.
+class tParserProgramFolder {
+ public:
+  tParserProgramFolder() = default;
+  tParserProgramFolder(const tParserProgramFolder&) = delete;
+  tParserProgramFolder& operator=(const tParserProgramFolder&) = delete;
+  ~tParserProgramFolder() {
+    if (!set_) return;
+    if (previous_)
+      setenv("DALVO_HOME", previous_->c_str(), 1);
+    else
+      unsetenv("DALVO_HOME");
+  }
+  // An empty text when the folder is ready, else why not.
+  std::string Use(const std::string& folder) {
+    if (!register_sql_parser_control()) return "the parser control could not be registered";
+    const std::string grammar = folder + "/sql.gmr";
+    if (!std::filesystem::exists(grammar)) {
+      std::error_code error;
+      std::filesystem::copy_file(std::string(VIEWS_TEST_DATA) + "/../../../data/sql.gmr", grammar, error);
+      if (error) return error.message();
+    }
+    if (!set_) {
+      const char* home = std::getenv("DALVO_HOME");
+      previous_ = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+      set_ = true;
+    }
+    setenv("DALVO_HOME", folder.c_str(), 1);
+    return "";
+  }
+
+ private:
+  bool set_ = false;
+  std::optional<std::string> previous_;
+};
 
 class tViewModelTest : public template_test::tTemplateTest {
  protected:

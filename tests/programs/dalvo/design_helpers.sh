@@ -1,0 +1,123 @@
+# The parts of the design scripts they share: a throwaway MariaDB server that takes the
+# generated scripts, and the entity browsers the fields are typed into. The caller sets
+# model_name (the model the browsers are captioned with) and, before db_launch, db_prefix.
+
+# ---- The throwaway MariaDB server: a folder of its own, a unix socket, no networking. Under root
+# the server runs as "nobody", which must reach and own its folder. It starts in the background
+# while the program is driven and is waited for only when the script runs.
+db_tools() {
+  local tool
+  for tool in mariadb-install-db mariadbd mariadb; do
+    if ! command -v "$tool" >/dev/null && [ ! -x "/usr/sbin/$tool" ]; then
+      echo "SKIP: $tool is not installed (packages mariadb-server and mariadb-client)"
+      exit 77
+    fi
+  done
+}
+db_start() {
+  local user_option=()
+  mkdir -p "$db_folder/tmp"
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$db_folder"
+    chown nobody "$db_folder" "$db_folder/tmp"
+    user_option=(--user=nobody)
+  fi
+  mariadb-install-db --no-defaults --datadir="$db_folder/data" --tmpdir="$db_folder/tmp" \
+    --auth-root-authentication-method=normal --skip-test-db "${user_option[@]}" \
+    >"$db_folder/install.log" 2>&1 || return 1
+  # A throwaway server needs no durability: no flushes.
+  PATH="$PATH:/usr/sbin" exec mariadbd --no-defaults --datadir="$db_folder/data" \
+    --tmpdir="$db_folder/tmp" --socket="$db_socket" --skip-networking \
+    --pid-file="$db_folder/server.pid" --log-error="$db_folder/server.log" \
+    --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
+    --innodb-flush-method=nosync --skip-log-bin "${user_option[@]}" >/dev/null 2>&1
+}
+sql() {
+  mariadb --no-defaults --socket="$db_socket" --user=root --batch --skip-column-names "$@"
+}
+# Waits up to 60 s until the server answers; fails with its log when it does not.
+db_wait() {
+  for _ in $(seq 600); do
+    sql -e "SELECT 1" >/dev/null 2>&1 && return 0
+    kill -0 "$db_server" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$db_folder/install.log" "$db_folder/server.log" 2>/dev/null || true
+  fail "the throwaway MariaDB server did not start"
+}
+# Ends the process and waits for it; one that still runs after 10 s is killed.
+end_process() {
+  kill "$1" 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+# Ends the server and the program (when they run) and the display; the scripts' EXIT trap.
+design_cleanup() {
+  if [ -n "${db_server:-}" ]; then end_process "$db_server"; fi
+  if [ -n "${db_folder:-}" ]; then rm -rf "$db_folder"; fi
+  # A program ended by a failure is waited for, so that its folder goes with it.
+  if [ -n "${dalvo:-}" ]; then end_process "$dalvo"; fi
+  display_cleanup
+}
+# Starts the server in the background in a folder of its own (outside the program's folder,
+# which only its owner may enter); it is waited for (db_wait) only when a script runs.
+db_launch() {
+  db_tools
+  db_server=""
+  db_folder="$(mktemp -d "/tmp/dalvo-$1-db.XXXXXX")"
+  db_socket="$db_folder/server.sock"
+  trap design_cleanup EXIT
+  db_start &
+  db_server=$!
+}
+
+# ---- The entities' browsers.
+
+# A double click on the box at the point opens its browser on the Fields tab; sets browser, bx, by.
+open_browser() {
+  local caption geometry
+  xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
+  browser="$(find_window "^$model_name: Entity '.*' Fields\$" 10)"
+  [ -n "$browser" ] || fail "a double click on the box of $3 opened no browser of its fields"
+  sleep 1
+  caption="$(xdotool getwindowname "$browser")"
+  geometry="$(xdotool getwindowgeometry --shell "$browser")"
+  bx="$(echo "$geometry" | sed -n 's/^X=//p')"
+  by="$(echo "$geometry" | sed -n 's/^Y=//p')"
+  grab "browser_$3"
+  [ "$caption" = "$model_name: Entity '$3' Fields" ] || fail "the browser of $3 is captioned \"$caption\""
+}
+# The tool band's "+" adds a row; Enter walks its columns: three to the name, four more to "Key".
+add_field() {
+  xdotool mousemove $((bx + 23)) $((by + 19)) click 1
+  sleep 0.8
+  for _ in 1 2 3; do xdotool key Return; sleep 0.3; done
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+  sleep 0.3
+  if [ "${2:-}" = key ]; then
+    for _ in 1 2 3; do xdotool key Return; sleep 0.3; done
+    xdotool key t
+    sleep 0.3
+    xdotool key Return
+    sleep 0.3
+  fi
+}
+# A click on free drawing writes the row; Ctrl+F4 closes the browser without a question.
+close_browser() {
+  xdotool mousemove 1100 600 click 1
+  sleep 0.8
+  grab "typed_$1"
+  xdotool windowfocus --sync "$browser"
+  xdotool key --clearmodifiers ctrl+F4
+  wait_gone "^$model_name: Entity " "Ctrl+F4 left the browser of $1 open"
+  [ -z "$(xdotool search --onlyvisible --name '^Dalvo$' 2>/dev/null | head -n1 || true)" ] ||
+    fail "Ctrl+F4 in the browser of $1 asked a question"
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove 1100 600 click 1
+  sleep 0.3
+}
