@@ -97,6 +97,10 @@ class tIndexParser : public tClassX {
   tIndexFieldList& ParsedElements() { return parsed_; }
   bool IsXBase() const { return xBase_ != 0; }
   char Separator() const { return separator_; }
+  // The grammar of the next Parse: xBase expressions or a column list; ResetSeparator then gives
+  // the member separator of that grammar ("+" or ",") for the key text StoreElements builds.
+  void SetXBase(bool on) { xBase_ = on ? 1 : 0; }
+  void ResetSeparator() { separator_ = xBase_ ? '+' : ','; }
 
  private:
   int32_t NextToken();

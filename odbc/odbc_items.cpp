@@ -61,8 +61,9 @@ long tOdbcTypeList::GetSqlType(const tStr& typeName) {
 
 void append_option_pair(tString& options, const tStr& name, const tStr& value) {
   const char separator[2] = {22, '\0'};
-  options += name;
+  // A separator inside a value read from a database would shift every later pair.
+  options += tString(name).ReplaceAll(separator, "");
   options += separator;
-  options += value;
+  options += tString(value).ReplaceAll(separator, "");
   options += separator;
 }

@@ -157,5 +157,6 @@ class tOdbcTypeList : public tCollect {
   long GetSqlType(const tStr& typeName);
 };
 
-// Appends one option pair (name, char 22, value, char 22) to an option text.
+// Appends one option pair (name, char 22, value, char 22) to an option text; a char 22 inside
+// the name or the value is dropped.
 void append_option_pair(tString& options, const tStr& name, const tStr& value);

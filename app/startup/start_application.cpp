@@ -12,6 +12,7 @@
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
 #include "agents/model_agent.h"
+#include "agents/model_importer_odbc.h"
 #include "app/dialogs/install_model_dialogs.h"
 #include "app/edit_text.h"
 #include "app/outside_editor.h"
@@ -201,6 +202,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   set_program_globals(globals.Get());
   create_program_agents(*globals);
   install_model_agent_maker();
+  install_model_importer();
   install_tree_pane_maker();
   bool failed = false;
   tMetaDictAgent* metaAgent = meta_dict_agent_of(globals.Get());

@@ -1,0 +1,121 @@
+#include "odbc/import/import_code_objects.h"
+
+#include <string>
+
+#include "dictionary/core/obj_descr.h"
+#include "dictionary/core/relation_support.h"
+#include "dictionary/objects/check_descr.h"
+#include "dictionary/objects/log_view_descr.h"
+#include "dictionary/objects/procedure_descr.h"
+#include "dictionary/objects/sequence_descr.h"
+#include "dictionary/objects/table_space_descr.h"
+#include "model/data_model.h"
+#include "odbc/import/import_common.h"
+#include "odbc/import/import_text.h"
+#include "odbc/odbc_items.h"
+
+namespace {
+
+// The record of the item's name in the set, appended and filled with the meta-dictionary
+// defaults when missing (then `created` is set); null when it cannot be had.
+tDescriptor* find_or_append(tDataModel* model, tDalvoTableDescr* set, const tOdbcItem& item, bool& created) {
+  created = false;
+  if (set == nullptr) return nullptr;
+  int32_t record = set->FindName(import_text::upper(item.Name).c_str());
+  if (record <= 0) {
+    record = set->Append();
+    if (record <= 0) return nullptr;
+    created = true;
+  }
+  tDescriptor* row = set->GetItem(record);
+  if (row != nullptr && created) fill_record_defaults(row, model, nullptr);
+  return row;
+}
+
+// Rules, defaults and procedures: named and titled when new; physical name, code and an owner
+// the catalog gives on every import.
+void import_code(tDataModel* model, tDalvoTableDescr* set, tOdbcCodeObject* item) {
+  if (model == nullptr || item == nullptr) return;
+  bool created = false;
+  tRef<tDescriptor> row(find_or_append(model, set, *item, created));
+  if (!row) return;
+  if (created) {
+    put_field_text(row.Get(), "NAME", item->Name);
+    put_field_text(row.Get(), "TITLE", item->Name);
+  }
+  put_field_text(row.Get(), "PH_NAME", item->Name);
+  put_field_text(row.Get(), "CODE", item->Text);
+  if (!import_text::trimmed(item->Owner).empty()) put_field_text(row.Get(), "OWNER", item->Owner);
+  apply_catalog_attributes(model, row.Get(), item->Options);
+  row->Flush();
+}
+
+// Storage entries, table spaces and sequences: the owner follows the catalog, also when empty.
+void import_named(tDataModel* model, tDalvoTableDescr* set, tOdbcItem* item) {
+  if (model == nullptr || item == nullptr) return;
+  bool created = false;
+  tRef<tDescriptor> row(find_or_append(model, set, *item, created));
+  if (!row) return;
+  if (created) put_field_text(row.Get(), "NAME", item->Name);
+  put_field_text(row.Get(), "PH_NAME", item->Name);
+  put_field_text(row.Get(), "OWNER", item->Owner);
+  apply_catalog_attributes(model, row.Get(), item->Options);
+  row->Flush();
+}
+
+}  // namespace
+
+void import_rule_default(tDataModel* model, tOdbcCodeObject* item, bool isDefault) {
+  if (model == nullptr) return;
+  import_code(model, isDefault ? model->GetDefaultsDescr() : model->GetRulesDescr(), item);
+}
+
+void import_procedure(tDataModel* model, tOdbcCodeObject* item) {
+  if (model == nullptr) return;
+  tRef<tProceduresDescr> procedures(new tProceduresDescr(model));
+  import_code(model, procedures.Get(), item);
+}
+
+int32_t import_view(tDataModel* model, tOdbcCodeObject* item, bool& created, bool createMissing) {
+  created = false;
+  if (model == nullptr || item == nullptr) return 0;
+  tEntityLogViewsDescr* views = model->GetLogViewsDescr();
+  if (views == nullptr) return 0;
+  int32_t record = views->FindName(import_text::upper(item->Name).c_str());
+  if (record <= 0) {
+    if (!createMissing) return 0;
+    record = views->Append();
+    if (record <= 0) return 0;
+    created = true;
+  }
+  tRef<tLogViewDescr> view(static_cast<tLogViewDescr*>(views->GetItem(record)));
+  if (!view) return 0;
+  if (created) {
+    fill_record_defaults(view.Get(), model, nullptr);
+    put_field_text(view.Get(), "V_NAME", item->Name);
+  }
+  // A view whose statement the model generates from its definition keeps that statement.
+  if (created || !view->IsAutoSql()) {
+    put_field_text(view.Get(), "SQL", item->Text);
+    put_field_text(view.Get(), "AUTO_SQL", "F");
+  }
+  apply_catalog_attributes(model, view.Get(), item->Options);
+  put_field_text(view.Get(), "PH_NAME", item->Name);
+  if (!import_text::trimmed(item->Owner).empty()) put_field_text(view.Get(), "OWNER", item->Owner);
+  const int32_t id = view->GetIdentifier();
+  view->Flush();
+  return id;
+}
+
+void import_storage_item(tDataModel* model, tOdbcItem* item, char kind) {
+  if (model == nullptr || (kind != 'G' && kind != 'P')) return;
+  const char type[2] = {kind, '\0'};
+  // Entries are sought among those of their own kind only.
+  tRef<tTspsDescr> entries(new tTspsDescr(model, type));
+  import_named(model, entries.Get(), item);
+}
+
+void import_sequence(tDataModel* model, tOdbcItem* item) {
+  if (model == nullptr) return;
+  import_named(model, model->GetSequencesDescr(), item);
+}

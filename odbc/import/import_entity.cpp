@@ -1,0 +1,594 @@
+#include "odbc/import/import_entity.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dictionary/core/entities_descr.h"
+#include "dictionary/core/entity_descr.h"
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/field_descr.h"
+#include "dictionary/core/obj_descr.h"
+#include "dictionary/core/relation_support.h"
+#include "dictionary/core/relations_descr.h"
+#include "dictionary/objects/base_domain_descr.h"
+#include "dictionary/objects/check_descr.h"
+#include "dictionary/objects/data_object_type_descr.h"
+#include "dictionary/objects/domain_descr.h"
+#include "foundation/class_x.h"
+#include "foundation/num_list.h"
+#include "gui/text/res_str.h"
+#include "model/data_model.h"
+#include "model/dbms_descr.h"
+#include "model/path.h"
+#include "odbc/import/import_common.h"
+#include "odbc/odbc_host.h"
+#include "odbc/odbc_items.h"
+#include "resources/res_ids.h"
+
+namespace {
+
+constexpr uint32_t kMsgFieldNotDeleted = 32127;
+constexpr uint32_t kMsgTypeNotFound = 39650;
+constexpr uint32_t kJetLongInteger = 37550;
+constexpr uint32_t kJetCounter = 37551;
+constexpr uint32_t kJetBit = 37560;
+constexpr uint32_t kJetShort = 37561;
+constexpr uint32_t kJetLong = 37562;
+constexpr uint32_t kJetSingle = 37563;
+constexpr uint32_t kJetDouble = 37564;
+constexpr uint32_t kJetDateTime = 37565;
+constexpr uint32_t kJetText = 37566;
+constexpr uint32_t kJetLongBinary = 37568;
+constexpr uint32_t kJetLongText = 37569;
+
+tString upper_trim(const tStr& text) {
+  return tString(tString(tString(text).Trim()).Upper());
+}
+
+void add_message(const tStr& text) {
+  if (tOdbcHost* host = odbc_host()) host->AddMessage(text);
+}
+
+tString dbms_name(uint32_t id) {
+  return upper_trim(tResStr(id));
+}
+
+bool dbms_flag(tDataModel* model, const tStr& dbms, const char* flag) {
+  tDbmsesDescr* dbmses = model->GetDbmsesDescr();
+  if (dbmses == nullptr) return false;
+  tRef<tDbmsDescr> row(dbmses->GetDbmsDescr(dbms));
+  return row && row->Flag(flag);
+}
+
+// The names a base type of some system is commonly given for an ODBC SQL data type, most
+// specific first.
+std::vector<const char*> names_of_sql_type(long sqlType) {
+  switch (sqlType) {
+    case 1:   // SQL_CHAR
+    case -8:  // SQL_WCHAR
+      return {"CHAR", "CHARACTER", "NCHAR", "VARCHAR"};
+    case 12:  // SQL_VARCHAR
+    case -9:  // SQL_WVARCHAR
+      return {"VARCHAR", "VARCHAR2", "CHARACTER VARYING", "NVARCHAR", "TEXT", "CHAR"};
+    case -1:   // SQL_LONGVARCHAR
+    case -10:  // SQL_WLONGVARCHAR
+      return {"LONGTEXT", "TEXT", "CLOB", "LONG VARCHAR", "MEMO", "VARCHAR"};
+    case 2:  // SQL_NUMERIC
+    case 3:  // SQL_DECIMAL
+      return {"DECIMAL", "NUMERIC", "NUMBER"};
+    case 4:
+      return {"INTEGER", "INT", "NUMBER"};
+    case 5:
+      return {"SMALLINT", "INTEGER", "INT"};
+    case -6:
+      return {"TINYINT", "SMALLINT", "INTEGER", "INT"};
+    case -5:
+      return {"BIGINT", "INTEGER", "INT"};
+    case 7:
+      return {"REAL", "FLOAT", "DOUBLE"};
+    case 6:
+    case 8:
+      return {"DOUBLE", "DOUBLE PRECISION", "FLOAT", "REAL"};
+    case -7:
+      return {"BIT", "BOOLEAN", "SMALLINT"};
+    case 9:
+    case 91:
+      return {"DATE", "DATETIME", "TIMESTAMP"};
+    case 10:
+    case 92:
+      return {"TIME", "DATETIME", "TIMESTAMP"};
+    case 11:
+    case 93:
+      return {"TIMESTAMP", "DATETIME", "DATE"};
+    case -2:
+      return {"BINARY", "VARBINARY", "BLOB"};
+    case -3:
+      return {"VARBINARY", "BINARY", "BLOB"};
+    case -4:
+      return {"LONGBLOB", "BLOB", "BYTEA", "LONG RAW", "IMAGE", "VARBINARY"};
+    case -11:  // SQL_GUID
+      return {"UUID", "CHAR", "VARCHAR"};
+    default:
+      return {};
+  }
+}
+
+// The same by words in the type's name, for types the driver does not list.
+std::vector<const char*> names_of_type_words(const std::string& name) {
+  const auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
+  if (has("BOOL")) return {"BOOLEAN", "BIT", "TINYINT", "SMALLINT"};
+  if (has("YEAR")) return {"SMALLINT", "INTEGER", "INT"};
+  if (has("BIGINT") || has("INT8")) return {"BIGINT", "INTEGER", "INT"};
+  if (has("SMALLINT") || has("INT2")) return {"SMALLINT", "INTEGER", "INT"};
+  if (has("TINYINT")) return {"TINYINT", "SMALLINT", "INTEGER", "INT"};
+  if ((has("INT") && !has("INTERVAL") && !has("POINT")) || has("SERIAL")) return {"INTEGER", "INT", "NUMBER"};
+  if (has("VARCHAR") || has("VARYING") || has("STRING") || has("UUID"))
+    return {"VARCHAR", "VARCHAR2", "CHARACTER VARYING", "TEXT", "CHAR"};
+  if (has("CHAR")) return {"CHAR", "CHARACTER", "VARCHAR"};
+  if (has("TEXT") || has("CLOB") || has("JSON") || has("XML")) return {"LONGTEXT", "TEXT", "CLOB", "VARCHAR"};
+  if (has("TIMESTAMP") || has("DATETIME")) return {"TIMESTAMP", "DATETIME", "DATE"};
+  if (has("DATE")) return {"DATE", "DATETIME", "TIMESTAMP"};
+  if (has("TIME")) return {"TIME", "DATETIME", "TIMESTAMP"};
+  if (has("BLOB") || has("BINARY") || has("BYTE") || has("RAW") || has("IMAGE"))
+    return {"BLOB", "LONGBLOB", "BYTEA", "VARBINARY", "LONG RAW", "IMAGE"};
+  if (has("DOUBLE") || has("FLOAT") || has("REAL")) return {"DOUBLE", "DOUBLE PRECISION", "FLOAT", "REAL"};
+  if (has("DEC") || has("NUM") || has("MONEY")) return {"DECIMAL", "NUMERIC", "NUMBER"};
+  if (has("BIT")) return {"BIT", "BOOLEAN", "SMALLINT"};
+  return {};
+}
+
+// A type name that carries its declared size, as some drivers give it ("VARCHAR(40)",
+// "DECIMAL(8,2)", "INT(11) UNSIGNED"): the name without the size, and the size's numbers where
+// it gives them. Other names stay as they are.
+std::string split_declared_size(const std::string& typeName, long& length, long& decimals, bool& sized) {
+  sized = false;
+  const size_t open = typeName.find('(');
+  const size_t close = open == std::string::npos ? std::string::npos : typeName.find(')', open);
+  if (close == std::string::npos) return typeName;
+  const std::string size = typeName.substr(open + 1, close - open - 1);
+  std::string name = typeName.substr(0, open) + " " + typeName.substr(close + 1);
+  std::string collapsed;
+  for (const char c : name)
+    if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += c;
+  while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+  const size_t comma = size.find(',');
+  const auto number = [](const std::string& text, long& out) {
+    const std::string digits = tString(tString(text.c_str()).Trim()).Str();
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return;
+    out = std::stol(digits);
+  };
+  long first = -1;
+  long second = -1;
+  number(size.substr(0, comma), first);
+  if (comma != std::string::npos) number(size.substr(comma + 1), second);
+  if (first >= 0) {
+    length = first;
+    sized = true;
+  }
+  if (second >= 0) decimals = second;
+  return collapsed;
+}
+
+}  // namespace
+
+tTmpStr fill_message(uint32_t messageId, std::initializer_list<const char*> texts) {
+  const std::string pattern = tString(tResStr(messageId)).Str();
+  std::string result;
+  auto next = texts.begin();
+  for (size_t position = 0; position < pattern.size(); ++position) {
+    if (pattern[position] == '%' && position + 1 < pattern.size() && pattern[position + 1] == 's') {
+      if (next != texts.end()) result += *next++;
+      ++position;
+    } else {
+      result += pattern[position];
+    }
+  }
+  return tTmpStr(result.c_str());
+}
+
+tTmpStr get_jet_type_name(long sqlType, long length, long decimals) {
+  uint32_t id = kJetText;
+  switch (sqlType) {
+    case -7:
+      id = kJetBit;
+      break;
+    case -6:
+    case 5:
+      id = kJetShort;
+      break;
+    case 4:
+      id = kJetLong;
+      break;
+    case 2:
+    case 3:
+      id = decimals == 0 && length < 5 ? kJetShort : decimals == 0 && length < 10 ? kJetLong : kJetDouble;
+      break;
+    case 7:
+      id = kJetSingle;
+      break;
+    case 6:
+    case 8:
+      id = kJetDouble;
+      break;
+    case 9:
+    case 11:
+      id = kJetDateTime;
+      break;
+    case 1:
+    case 12:
+      id = length < 256 ? kJetText : kJetLongText;
+      break;
+    case -1:
+      id = kJetLongText;
+      break;
+    case -2:
+    case -3:
+      id = length < 256 ? kJetText : kJetLongBinary;
+      break;
+    case -4:
+      id = kJetLongBinary;
+      break;
+    default:
+      id = kJetText;
+      break;
+  }
+  return tTmpStr(tResStr(id));
+}
+
+// ---- Column types
+
+tColumnTypeMapper::tColumnTypeMapper(tDataModel* model, const tEntityImportArgs& args, const tStr& tableName)
+    : model_(model), args_(args), tableName_(tableName) {
+  modelDbms_ = upper_trim(model_->GetSetting("DBMS"));
+  const tString importDbms = upper_trim(args_.importDbms);
+  const tString sourceDbms = upper_trim(args_.sourceDbms);
+  typeDbms_ = importDbms;
+  if (!sourceDbms.IsEmpty() && sourceDbms != importDbms &&
+      !model_->IsDatabaseInherited(sourceDbms, importDbms)) {
+    typeDbms_ = sourceDbms;
+    carryOver_ = true;
+  }
+  hasDomains_ = dbms_flag(model_, importDbms, "S_DOMAIN");
+  hasObjectTypes_ = dbms_flag(model_, importDbms, "S_TYPE_OBJ");
+  model_->GetBaseDomainsDescr();  // the program-wide base types are loaded with it
+}
+
+int32_t tColumnTypeMapper::FindBaseType(const tStr& dbms, const tString& typeName, long precision,
+                                        long decimals) {
+  return tBaseDomainsDescr::FindTypeBySqlNameAndSize(dbms, typeName, precision != 0, decimals != 0);
+}
+
+int32_t tColumnTypeMapper::FindClosestType(const tString& typeName) {
+  const std::string name = typeName.Str();
+  // The type's first word: "INT UNSIGNED", "TIMESTAMP WITH TIME ZONE", "NUMBER(10)".
+  const size_t cut = name.find_first_of(" (");
+  if (cut != std::string::npos && cut > 0) {
+    const int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, name.substr(0, cut).c_str());
+    if (id > 0) return id;
+  }
+  // A size prefix: the next larger type of the family keeps every value ("MEDIUMTEXT" as
+  // "LONGTEXT"), a "TINY" one the plain type ("TINYBLOB" as "BLOB").
+  for (const char* prefix : {"MEDIUM", "TINY"}) {
+    const std::string start(prefix);
+    if (name.size() <= start.size() || name.compare(0, start.size(), start) != 0) continue;
+    const std::string rest = name.substr(start.size());
+    const std::string wider = start == "TINY" ? rest : "LONG" + rest;
+    int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, wider.c_str());
+    if (id <= 0) id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, rest.c_str());
+    if (id > 0) return id;
+  }
+  // A boolean stays one even where the driver hands booleans over as characters.
+  if (name.find("BOOL") != std::string::npos) {
+    for (const char* candidate : {"BOOLEAN", "BIT", "TINYINT", "SMALLINT"}) {
+      const int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, candidate);
+      if (id > 0) return id;
+    }
+  }
+  std::vector<const char*> candidates;
+  if (args_.types != nullptr) candidates = names_of_sql_type(args_.types->GetSqlType(typeName));
+  const std::vector<const char*> byWords = names_of_type_words(name);
+  candidates.insert(candidates.end(), byWords.begin(), byWords.end());
+  for (const char* candidate : candidates) {
+    const int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, candidate);
+    if (id > 0) return id;
+  }
+  return 0;
+}
+
+bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
+  if (field == nullptr || column == nullptr) return false;
+  long length = column->Length;
+  long decimals = column->Decimals;
+  bool sized = false;
+  tString typeName(split_declared_size(upper_trim(column->TypeName).Str(), length, decimals, sized).c_str());
+  const long precision = sized ? length : column->Precision;
+  bool counter = column->Counter;
+  const tString jet = dbms_name(IDS_DBMS_JET);
+  int32_t typeId = 0;
+  bool exact = true;
+  if (modelDbms_ == jet) {
+    counter = false;
+    if (typeDbms_ == jet) {
+      if (typeName == upper_trim(tResStr(kJetCounter))) {
+        typeName = upper_trim(tResStr(kJetLongInteger));
+        counter = true;
+      }
+      typeId = FindBaseType(typeDbms_, typeName, precision, decimals);
+    } else {
+      const long sqlType = args_.types != nullptr ? args_.types->GetSqlType(typeName) : 0;
+      typeName = upper_trim(get_jet_type_name(sqlType, length, decimals));
+      typeId = tBaseDomainsDescr::FindTypeBySqlName(jet, typeName);
+    }
+  } else {
+    typeId = FindBaseType(typeDbms_, typeName, precision, decimals);
+  }
+  if (typeId <= 0 && args_.attach && args_.domains != nullptr) {
+    const int32_t position = args_.domains->FindByName(typeName);
+    if (position > 0) {
+      auto* domain = static_cast<tOdbcColumn*>(args_.domains->Item(position));
+      typeId = FindBaseType(typeDbms_, upper_trim(domain->TypeName), domain->Precision, domain->Decimals);
+    }
+  }
+  if (typeId <= 0 && !args_.attach && hasDomains_) {
+    if (tDomainsDescr* domains = model_->GetDomainsDescr()) {
+      const int32_t record = domains->FindName(typeName);
+      if (record > 0) {
+        tRef<tDescriptor> domain(domains->GetItem(record));
+        typeId = domain ? field_long(domain.Get(), "IDENTIFIER") : 0;
+      }
+    }
+  }
+  if (typeId <= 0 && hasObjectTypes_) {
+    if (tDataObjectsTypeDescr* objectTypes = model_->GetDataObjectsTypeDescr()) {
+      const int32_t record = objectTypes->FindName(typeName);
+      if (record > 0) {
+        tRef<tDataObjectTypeDescr> type(static_cast<tDataObjectTypeDescr*>(objectTypes->GetItem(record)));
+        if (type) {
+          field->PutFieldLong(field_long(type.Get(), "IDENTIFIER"), field->Column("I_DOMAIN"));
+          field->ResetToUdt();
+          const tStrStr paths(column->KeyAttributes);
+          if (column->InKey && paths.Count() > 0) {
+            std::string keyText;
+            for (int32_t path = 1; path <= paths.Count(); ++path) {
+              keyText += tString(type->ResolveAttrPath(tString(paths.Field(path)))).Str();
+              keyText += "/";
+            }
+            field->PutField(keyText.c_str(), field->Column("PK_O_ATTR"));
+          }
+          return counter;
+        }
+      }
+    }
+  }
+  if (typeId <= 0) {
+    // Never an empty type: the base type nearest to what the catalog says, else the default one.
+    typeId = FindClosestType(typeName);
+    if (typeId <= 0) {
+      typeId = tBaseDomainsDescr::GetDefaultTypeId(typeDbms_);
+      exact = false;
+    }
+    add_message(
+        fill_message(kMsgTypeNotFound, {column->Name.Str(), tableName_.Str(), typeName.Str(), typeDbms_.Str(),
+                                        tString(tBaseDomainsDescr::GetTypeName(typeId)).Str()}));
+  }
+  tRef<tDomainDescr> type(static_cast<tDomainDescr*>(model_->GetDomainById(typeId)));
+  if (carryOver_ && !args_.attach && type) {
+    int32_t mappedLength = -1;
+    int32_t mappedDecimals = -1;
+    const tString importDbms = upper_trim(args_.importDbms);
+    int32_t mapped = 0;
+    if (tBaseDomainsDescr* bases = model_->GetBaseDomainsDescr())
+      mapped = bases->MapType(typeDbms_, type->GetGenType(), importDbms, mappedLength, mappedDecimals);
+    if (mapped <= 0) {
+      mapped = tBaseDomainsDescr::GetDefaultTypeId(importDbms);
+      exact = false;
+      add_message(fill_message(kMsgTypeNotFound,
+                               {column->Name.Str(), tableName_.Str(), typeName.Str(), importDbms.Str(),
+                                tString(tBaseDomainsDescr::GetTypeName(mapped)).Str()}));
+    } else {
+      if (mappedLength != -1) length = mappedLength;
+      if (mappedDecimals != -1) decimals = mappedDecimals;
+    }
+    type = tRef<tDomainDescr>(static_cast<tDomainDescr*>(model_->GetDomainById(mapped)));
+  }
+  if (!type) return counter;
+  int32_t fieldLength = static_cast<int32_t>(length);
+  int32_t fieldDecimals = static_cast<int32_t>(decimals);
+  if (exact) {
+    if (!type->IsLenEditable())
+      fieldLength = type->GetLen();
+    else if (type->GetMaxLen() > 0)
+      fieldLength = std::min(fieldLength, type->GetMaxLen());
+    if (!type->IsDecEditable()) fieldDecimals = type->GetDec();
+  } else {
+    fieldLength = type->GetLen();
+    fieldDecimals = type->GetDec();
+  }
+  const int32_t identifier = type->GetIdentifier();
+  const int32_t baseType = type->GetTypeId();
+  field->PutField(type->GetType(), field->Column("TYPE"));
+  field->PutFieldLong(fieldLength, field->Column("LEN"));
+  field->PutFieldLong(fieldDecimals, field->Column("DEC"));
+  field->PutFieldLong(identifier, field->Column("I_DOMAIN"));
+  field->PutFieldLong(baseType != 0 ? baseType : identifier, field->Column("I_TYPE"));
+  return counter;
+}
+
+// ---- Entities
+
+int32_t import_entity(tDataModel* model, const tStr& tableName, tOdbcTable* table, tOdbcColList* columns,
+                      const tEntityImportArgs& args) {
+  if (model == nullptr) return 0;
+  tEntityImportArgs own = args;
+  own.importDbms = upper_trim(args.importDbms);
+  clear_record_defaults_cache();
+  const tString fullName(tString(tableName).Trim());
+  tString entityName(strip_owner_prefix(fullName));
+  if (entityName.IsEmpty()) entityName = fullName;
+  tEntitiesDescr* entities = model->GetEntitiesDescr();
+  if (entities == nullptr) return 0;
+  const int32_t record =
+      own.attach ? entities->FindAttached(own.connection, fullName) : entities->FindName(entityName);
+  tRef<tEntityDescr> entity;
+  if (record <= 0) {
+    entityName = entities->UniqueDbmsName(entityName, own.importDbms);
+    const tString modelDbms = upper_trim(model->GetSetting("DBMS"));
+    tString dbmsText = own.importDbms == modelDbms ? tString() : own.importDbms;
+    if (own.attach) dbmsText = upper_trim(own.sourceDbms);
+    const bool imported = own.attach || modelDbms == dbms_name(IDS_DBMS_VFP);
+    entity = tRef<tEntityDescr>(new tEntityDescr(model, entityName, entityName, dbmsText, false, imported));
+    if (!model->InsertObject(entity.Get())) return 0;
+    put_field_text(entity.Get(), "TITLE", entityName);
+    put_field_text(entity.Get(), "DBMS", dbmsText);
+  } else {
+    entity = tRef<tEntityDescr>(static_cast<tEntityDescr*>(entities->GetItem(record)));
+    if (!entity) return 0;
+    const tString current = upper_trim(entity->GetDbms());
+    if (current != own.importDbms) {
+      entity->ChangeDbms(current, own.importDbms);
+      entity->Flush();
+    }
+  }
+  put_field_text(entity.Get(), "SOURCETABL", fullName);
+  return import_entity_fields(model, entity.Get(), entityName, table, columns, own);
+}
+
+int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr& entityName,
+                             tOdbcTable* table, tOdbcColList* columns, const tEntityImportArgs& args) {
+  if (model == nullptr || entity == nullptr) return 0;
+  const int32_t entityId = entity->GetId();
+  const tString modelDbms = upper_trim(model->GetSetting("DBMS"));
+  const bool vfpOrdinary = modelDbms == dbms_name(IDS_DBMS_VFP) && !args.attach;
+
+  // The table's attributes.
+  if (!tString(args.connection.Trim()).IsEmpty()) {
+    put_field_text(entity, "CONNECT", args.connection);
+    put_field_text(entity, "CONNECT2", args.connection);
+  }
+  if (!tString(args.userId.Trim()).IsEmpty()) put_field_text(entity, "UID", args.userId);
+  put_field_text(entity, "ATTACHED", args.attach ? "T" : "F");
+  if (args.attach) put_field_text(entity, "PRIM_INDEX", "N");
+  if (table != nullptr) {
+    set_storage_reference(model, entity, table->Storage, "G");
+    set_storage_reference(model, entity, table->TableSpace, "P");
+    if (!table->Description.IsEmpty()) put_field_text(entity, "DESCRIPT", table->Description);
+  }
+  put_field_text(entity, "PH_NAME", entityName);
+  if (table != nullptr) {
+    if (!table->Owner.IsEmpty()) put_field_text(entity, "OWNER", table->Owner);
+    apply_catalog_attributes(model, entity, table->Options);
+  }
+
+  tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
+  if (!fields) return entityId;
+  // The defaults image is kept per table: a record image of another entity must never be copied.
+  clear_record_defaults_cache();
+  fields->SetNumbering(false);
+  int32_t nextNumber =
+      tSubStr(tString(fields->GetLastFieldValue("DDFLDENN", "NUMBER", true)).Trim()).ToLong() + 1;
+  // The entity's fields by upper-cased name, each with its record; what is left at the end are
+  // the fields the database no longer has.
+  std::unordered_map<std::string, int32_t> untouched;
+  std::vector<int32_t> order;
+  for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
+    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+    if (!field) continue;
+    untouched.emplace(tString(tString(field->GetName()).Upper()).Str(), record);
+    order.push_back(record);
+  }
+
+  tColumnTypeMapper mapper(model, args, entityName);
+  const int32_t count = columns != nullptr ? columns->Count() : 0;
+  for (int32_t position = 1; position <= count; ++position) {
+    auto* column = static_cast<tOdbcColumn*>(columns->Item(position));
+    if (column == nullptr) continue;
+    const tString name(column->Name.Trim());
+    if (name.IsEmpty()) continue;
+    const std::string key = tString(name.Upper()).Str();
+    tRef<tFieldDescr> field;
+    bool existed = false;
+    const auto found = untouched.find(key);
+    if (found != untouched.end()) {
+      field = tRef<tFieldDescr>(static_cast<tFieldDescr*>(fields->GetItem(found->second)));
+      untouched.erase(found);
+      existed = true;
+    } else {
+      const int32_t record = fields->Append();
+      if (record <= 0) continue;
+      field = tRef<tFieldDescr>(static_cast<tFieldDescr*>(fields->GetItem(record)));
+      if (!field) continue;
+      fill_record_defaults(field.Get(), model, fields->GetBaseHandle());
+      field->PutFieldLong(nextNumber++, field->Column("NUMBER"));
+      field->PutFieldLong(model->NewId(ID_FLD), field->Column("IDENTIFIER"));
+      field->PutField(name, field->Column("NAME"));
+      field->PutField("F", field->Column("P_KEY"));
+      field->PutField(name, field->Column("PH_NAME"));
+    }
+    if (!field) continue;
+    const bool counter = mapper.Map(field.Get(), column);
+    field->PutField(column->AllowNull ? "T" : "F", field->Column("NULL"));
+    if (!column->Remarks.IsEmpty()) field->PutField(column->Remarks, field->Column("COMMENTS"));
+    field->PutField(counter ? "T" : "F", field->Column("COUNTER"));
+    if (!vfpOrdinary) {
+      if (existed && field->IsKey() != column->InKey) {
+        field->Flush();
+        drop_parent_relations(model, entityId);
+      }
+      field->PutField(column->InKey ? "T" : "F", field->Column("P_KEY"));
+    }
+    set_rule_and_default(model, field.Get(), column->RuleName, column->Default);
+    apply_catalog_attributes(model, field.Get(), column->Options);
+    if (tString(field_text(field.Get(), "TITLE")).IsEmpty()) field->PutField(name, field->Column("TITLE"));
+    field->Flush();
+  }
+  fields->SetNumbering(true);
+
+  // The fields the database no longer has, in the entity's order.
+  bool parentsDropped = false;
+  std::vector<int32_t> leftIds;
+  for (const int32_t record : order) {
+    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+    if (!field || untouched.count(tString(tString(field->GetName()).Upper()).Str()) == 0) continue;
+    leftIds.push_back(field->GetId());
+  }
+  for (const int32_t fieldId : leftIds) {
+    const int32_t record = fields->FindId(fieldId);
+    if (record <= 0) continue;
+    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+    if (!field) continue;
+    if (args.attach) {
+      if (field->IsKey() && !parentsDropped) {
+        drop_parent_relations(model, entityId);
+        parentsDropped = true;
+      }
+      tNumList relationIds;
+      field->GetRelationIds(relationIds);
+      for (int32_t index = 0; index < relationIds.Count(); ++index) {
+        tRef<tDescriptor> relation(model->GetRelationById(static_cast<int32_t>(relationIds.Get(index))));
+        if (relation) drop_relation_as_imported(model, relation.Get());
+      }
+    } else {
+      bool isParent = false;
+      if (field->IsKey()) {
+        tRef<tRelationsDescr> parents(model->NewParentRelationsDescr(entityId));
+        isParent = parents && parents->First() > 0;
+      }
+      if ((field->IsKey() && isParent) || field->IsMigrated()) {
+        add_message(
+            fill_message(kMsgFieldNotDeleted, {tString(field->GetName()).Str(), tString(entityName).Str()}));
+        continue;
+      }
+    }
+    field.Reset(nullptr);
+    const int32_t again = fields->FindId(fieldId);
+    if (again > 0) fields->DeleteAt(again);
+  }
+
+  const tString parentFields(tString(field_text(entity, "ID_PAR_FLD")).Trim());
+  if (!parentFields.IsEmpty()) put_field_text(entity, "ID_PAR_FLD", fields->NamesToIdList(parentFields));
+  entity->Flush();
+  return entityId;
+}

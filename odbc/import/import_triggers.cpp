@@ -1,0 +1,165 @@
+#include "odbc/import/import_triggers.h"
+
+#include <string>
+
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/field_descr.h"
+#include "dictionary/core/obj_descr.h"
+#include "dictionary/core/relation_support.h"
+#include "dictionary/notices/data_model_agent.h"
+#include "dictionary/objects/constraint_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
+#include "gui/text/res_str.h"
+#include "model/data_model.h"
+#include "model/dbms_descr.h"
+#include "odbc/import/import_common.h"
+#include "odbc/import/import_text.h"
+#include "odbc/odbc_items.h"
+
+namespace {
+
+constexpr uint32_t kTriggerProgressText = 39670;  // "Reverse Engineering Trigger %s of Table %s"
+constexpr uint32_t kConstraintProgressText = 34212;
+
+// Whether the model's system keeps several triggers per table and event.
+bool allows_several_triggers(tDataModel* model) {
+  tDbmsesDescr* systems = model->GetDbmsesDescr();
+  if (systems == nullptr) return false;
+  tRef<tDbmsDescr> system(systems->GetDbmsDescr(model->GetSetting("DBMS")));
+  return system && system->SupportsMultiTriggers();
+}
+
+// The model's code of a catalog event ("BEFORE INSERT" "BI", "after update" "AU", "DELETE" "D");
+// catalogs write events as words, the model keeps letters. A text of other words stays as given.
+std::string event_code(const std::string& event) {
+  std::string code;
+  std::string word;
+  const std::string text = import_text::upper(event.c_str()) + " ";
+  for (const char character : text) {
+    if (character != ' ' && character != '\t') {
+      word += character;
+      continue;
+    }
+    if (word.empty()) continue;
+    if (word == "BEFORE" || word == "AFTER" || word == "INSERT" || word == "UPDATE" || word == "DELETE")
+      code += word[0];
+    else
+      return event;
+    word.clear();
+  }
+  const bool timed =
+      code.size() == 2 && (code[0] == 'B' || code[0] == 'A') && code[1] != 'B' && code[1] != 'A';
+  const bool plain = code.size() == 1 && code[0] != 'B' && code[0] != 'A';
+  return timed || plain ? code : event;
+}
+
+// The entity's automatic trigger of the event: of its code, else of its plain action letter (a
+// model without before-and-after triggers); null when none.
+tEntTriggerDescr* find_auto_trigger(tEntTriggersDescr* set, const std::string& code) {
+  if (tEntTriggerDescr* found = set->FindAutoTrigger(code.c_str())) return found;
+  if (code.size() == 2 && (code[0] == 'B' || code[0] == 'A'))
+    return set->FindAutoTrigger(code.substr(1).c_str());
+  return nullptr;
+}
+
+void step_progress(tDataModel* model, const tString& text, int32_t position) {
+  if (tDataModelAgent* agent = model->GetAgent()) agent->StepProgress(text, position);
+}
+
+}  // namespace
+
+bool import_triggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* triggers, int32_t position,
+                     const tStr& tableName) {
+  if (model == nullptr || triggers == nullptr) return true;
+  const bool several = allows_several_triggers(model);
+  tRef<tEntTriggersDescr> set(model->NewEntityTriggersDescr(entityId));
+  if (!set) return true;
+  for (int32_t index = 1; index <= triggers->Count(); ++index) {
+    auto* item = static_cast<tOdbcTrigger*>(triggers->Item(index));
+    const std::string name = import_text::trimmed(item->Name);
+    const std::string event = event_code(import_text::trimmed(item->Event));
+    tRef<tEntTriggerDescr> trigger;
+    bool isNew = false;
+    if (several || event.empty()) {
+      int32_t record = set->FindName(name.c_str());
+      if (record <= 0) {
+        record = set->Append();
+        if (record <= 0) continue;
+        isNew = true;
+      }
+      trigger.Reset(new tEntTriggerDescr(model, record));
+    } else {
+      // One trigger per event: the catalog's trigger is the entity's automatic one of its event.
+      trigger.Reset(find_auto_trigger(set.Get(), event));
+      if (!trigger) continue;
+    }
+    tDescriptor* row = trigger->GetComponent(0);
+    if (row == nullptr) continue;
+    if (isNew) put_field_text(row, "ACTION", "C");
+    tString progress;
+    step_progress(model, format_res_string(progress, kTriggerProgressText, item->Name, tableName), position);
+    put_field_text(row, "NAME", item->Name);
+    put_field_text(row, "PH_NAME", item->Name);
+    if (isNew || field_text(row, "TITLE").IsEmpty()) put_field_text(row, "TITLE", item->Name);
+    put_field_text(row, "CODE", item->Text);
+    if (several && !event.empty()) put_field_text(row, "EVENT", event.c_str());
+    apply_catalog_attributes(model, row, item->Options);
+    row->Flush();
+  }
+  // Taking the next record before the current one may go.
+  for (int32_t record = set->First(); record > 0;) {
+    const int32_t next = set->Skip(record, 1);
+    tRef<tEntTriggerDescr> trigger(new tEntTriggerDescr(model, record));
+    if (!trigger->IsAutoTrigger() && triggers->FindByName(trigger->GetName()) <= 0) set->DeleteAt(record);
+    record = next;
+  }
+  return true;
+}
+
+bool import_constraints(tDataModel* model, int32_t entityId, tOdbcConstraintList* checks, int32_t position,
+                        const tStr& tableName) {
+  (void)tableName;
+  if (model == nullptr || checks == nullptr) return true;
+  tRef<tConstraintsDescr> set(model->NewEntityConstraintsDescr(entityId));
+  if (!set) return true;
+  tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
+  for (int32_t index = 1; index <= checks->Count(); ++index) {
+    auto* item = static_cast<tOdbcConstraint*>(checks->Item(index));
+    tString progress;
+    step_progress(model, format_res_string(progress, kConstraintProgressText, item->Name), position);
+    int32_t record = set->FindName(item->Name);
+    tRef<tDescriptor> row;
+    if (record <= 0) {
+      record = set->Append();
+      if (record <= 0) continue;
+      row.Reset(set->GetItem(record));
+      if (!row) continue;
+      fill_record_defaults(row.Get(), model, nullptr);
+      put_field_text(row.Get(), "NAME", item->Name);
+      put_field_text(row.Get(), "TITLE", item->Name);
+      put_field_long(row.Get(), "I_ENTITY", entityId);
+    } else {
+      row.Reset(set->GetItem(record));
+      if (!row) continue;
+    }
+    put_field_text(row.Get(), "PH_NAME", item->Name);
+    put_field_text(row.Get(), "CODE", item->Text);
+    // A check on a column that is no field of the entity keeps the field it had.
+    if (fields && !import_text::trimmed(item->Column).empty()) {
+      const int32_t fieldRecord = fields->FindName(import_text::upper(item->Column).c_str());
+      if (fieldRecord > 0) {
+        tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(fieldRecord)));
+        if (field) put_field_long(row.Get(), "I_FIELD", field->GetId());
+      }
+    }
+    apply_catalog_attributes(model, row.Get(), item->Options);
+    row->Flush();
+  }
+  for (int32_t record = set->First(); record > 0;) {
+    const int32_t next = set->Skip(record, 1);
+    tRef<tDescriptor> row(set->GetItem(record));
+    if (row && checks->FindByName(field_text(row.Get(), "NAME")) <= 0) set->DeleteAt(record);
+    record = next;
+  }
+  return true;
+}

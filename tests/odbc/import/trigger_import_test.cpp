@@ -1,0 +1,186 @@
+// Triggers and check constraints of a table taken over by its entity: matched to the automatic
+// trigger of their event where the system keeps one trigger per event, by name where it keeps
+// several; the entity's set made equal to the catalog's, automatic triggers kept.
+
+#include <string>
+#include <vector>
+
+#include "dictionary/objects/constraint_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
+#include "odbc/import/import_triggers.h"
+#include "tests/odbc/import/object_import_fixture.h"
+
+namespace object_import_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+tOdbcTrigger* trigger(tOdbcTriggerList* list, const std::string& name, const std::string& event,
+                      const std::string& code) {
+  tOdbcTrigger* item = add_item<tOdbcTrigger>(list, name);
+  item->Event = event.c_str();
+  item->Text = code.c_str();
+  return item;
+}
+
+class TriggerImportTest : public tObjectImportTest {
+ protected:
+  void SetUp() override {
+    tObjectImportTest::SetUp();
+    if (HasFatalFailure()) return;
+    entity = Entity("LINE");
+  }
+  tEntTriggersDescr* Triggers() {
+    set.Reset(model->NewEntityTriggersDescr(entity));
+    return set.Get();
+  }
+  Lines TriggerRows() { return Rows(Triggers(), "NAME", {"EVENT", "ACTION", "TITLE", "CODE", "AUTO_TRIG"}); }
+  void AutoTrigger(const char* event) { Triggers()->AddAutoTrigger(event, true, false); }
+  void ManualTrigger(const char* name) {
+    const int32_t record = Triggers()->Append();
+    ASSERT_GT(record, 0);
+    tRef<tEntTriggerDescr> row(new tEntTriggerDescr(model.Get(), record));
+    ASSERT_TRUE(put_field_text(row->GetComponent(0), "NAME", name));
+    row->GetComponent(0)->Flush();
+  }
+
+  int32_t entity = 0;
+  tRef<tEntTriggersDescr> set;
+};
+
+TEST_F(TriggerImportTest, OneTriggerPerEventTakesOverTheAutomaticTriggerOfItsEvent) {
+  // MYSQL 5 keeps one trigger per event and gives a new entity its six automatic triggers: the
+  // catalog's trigger becomes the automatic one of its event; one of an event the model does not
+  // know is left out, a manual trigger the catalog lacks goes.
+  ManualTrigger("OLD_MANUAL");
+  agent->steps.clear();
+  tRef<tOdbcTriggerList> list(new tOdbcTriggerList);
+  trigger(list.Get(), "trg_line", " BEFORE INSERT ", "SET NEW.position = NEW.position + 1");
+  trigger(list.Get(), "trg_upd", "after update", "SET @x = 1");
+  trigger(list.Get(), "trg_odd", "INSTEAD OF INSERT", "SET @y = 1");
+  EXPECT_TRUE(import_triggers(model.Get(), entity, list.Get(), 40, "line"));
+  const Lines expected = {
+      "trg_line|EVENT=BI|ACTION=X|TITLE=T_BI_LINE|CODE=SET NEW.position = NEW.position + 1|AUTO_TRIG=T",
+      "trg_upd|EVENT=AU|ACTION=X|TITLE=T_AU_LINE|CODE=SET @x = 1|AUTO_TRIG=T",
+      "T_AD_LINE|EVENT=AD|ACTION=X|TITLE=T_AD_LINE|CODE=|AUTO_TRIG=T",
+      "T_AI_LINE|EVENT=AI|ACTION=X|TITLE=T_AI_LINE|CODE=|AUTO_TRIG=T",
+      "T_BD_LINE|EVENT=BD|ACTION=X|TITLE=T_BD_LINE|CODE=|AUTO_TRIG=T",
+      "T_BU_LINE|EVENT=BU|ACTION=X|TITLE=T_BU_LINE|CODE=|AUTO_TRIG=T"};
+  EXPECT_EQ(TriggerRows(), expected);
+  ASSERT_EQ(agent->steps.size(), 2u);  // the trigger left out is not announced
+  EXPECT_EQ(agent->steps[0].first, "Reverse Engineering Trigger trg_line of Table line");
+  EXPECT_EQ(agent->steps[0].second, 40);
+
+  // An empty catalog deletes nothing automatic.
+  tRef<tOdbcTriggerList> none(new tOdbcTriggerList);
+  EXPECT_TRUE(import_triggers(model.Get(), entity, none.Get(), 50, "line"));
+  EXPECT_EQ(TriggerRows(), expected);
+}
+
+TEST_F(TriggerImportTest, EventWordsFindTheAutomaticTriggerOfThePlainEvent) {
+  // A model without before-and-after triggers keeps plain events: "BEFORE UPDATE" finds "U".
+  tEntTriggersDescr* triggers = Triggers();
+  for (int32_t record = triggers->First(); record > 0;) {
+    const int32_t next = triggers->Skip(record, 1);
+    ASSERT_TRUE(triggers->DeleteAt(record));
+    record = next;
+  }
+  AutoTrigger("U");
+  AutoTrigger("I");
+  tRef<tOdbcTriggerList> list(new tOdbcTriggerList);
+  trigger(list.Get(), "upd", "before update", "A");
+  trigger(list.Get(), "ins", "INSERT", "B");
+  trigger(list.Get(), "del", "DELETE", "C");  // no automatic trigger of that event
+  import_triggers(model.Get(), entity, list.Get(), 0, "line");
+  EXPECT_EQ(Rows(Triggers(), "NAME", {"EVENT", "CODE"}), (Lines{"ins|EVENT=I|CODE=B", "upd|EVENT=U|CODE=A"}));
+}
+
+class MultiTriggerImportTest : public TriggerImportTest {
+ protected:
+  const char* Dbms() const override { return "ORACLE"; }
+};
+
+TEST_F(MultiTriggerImportTest, SeveralTriggersPerEventAreMatchedByName) {
+  ManualTrigger("GONE");
+  const size_t automatic = TriggerRows().size() - 1;
+  tRef<tOdbcTriggerList> list(new tOdbcTriggerList);
+  trigger(list.Get(), "TRG_A", "BEFORE INSERT", "code a");
+  trigger(list.Get(), "TRG_B", "", "code b");
+  import_triggers(model.Get(), entity, list.Get(), 10, "LINE");
+  // The manual trigger the catalog lacks went; the automatic ones stay, named as they were.
+  Lines rows = TriggerRows();
+  ASSERT_EQ(rows.size(), automatic + 2);
+  EXPECT_EQ(rows[0], "TRG_A|EVENT=BI|ACTION=C|TITLE=TRG_A|CODE=code a|AUTO_TRIG=");
+  EXPECT_EQ(rows[1], "TRG_B|EVENT=|ACTION=C|TITLE=TRG_B|CODE=code b|AUTO_TRIG=");
+  for (size_t n = 2; n < rows.size(); ++n) EXPECT_EQ(rows[n].rfind("T_", 0), 0u) << rows[n];
+
+  // Again with new code and a title the user gave: updated in place, the title kept.
+  tRef<tDescriptor> row(Triggers()->GetItem(Triggers()->FindName("TRG_A")));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(put_field_text(row.Get(), "TITLE", "Numbering"));
+  row->Flush();
+  static_cast<tOdbcTrigger*>(list->Item(1))->Text = "code a2";
+  import_triggers(model.Get(), entity, list.Get(), 10, "LINE");
+  rows = TriggerRows();
+  ASSERT_EQ(rows.size(), automatic + 2);
+  EXPECT_EQ(rows[0], "TRG_A|EVENT=BI|ACTION=C|TITLE=Numbering|CODE=code a2|AUTO_TRIG=");
+  EXPECT_EQ(rows[1], "TRG_B|EVENT=|ACTION=C|TITLE=TRG_B|CODE=code b|AUTO_TRIG=");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class ConstraintImportTest : public tObjectImportTest {
+ protected:
+  void SetUp() override {
+    tObjectImportTest::SetUp();
+    if (HasFatalFailure()) return;
+    entity = Entity("ORDERS");
+    total = Field(entity, "TOTAL", kMysqlInteger);
+    region = Field(entity, "REGION", kMysqlVarchar);
+  }
+  tConstraintsDescr* Checks() {
+    set.Reset(model->NewEntityConstraintsDescr(entity));
+    return set.Get();
+  }
+  tOdbcConstraint* Check(tOdbcConstraintList* list, const std::string& name, const std::string& code,
+                         const std::string& column) {
+    tOdbcConstraint* item = add_item<tOdbcConstraint>(list, name);
+    item->Text = code.c_str();
+    item->Column = column.c_str();
+    return item;
+  }
+  int32_t entity = 0;
+  int32_t total = 0;
+  int32_t region = 0;
+  tRef<tConstraintsDescr> set;
+};
+
+TEST_F(ConstraintImportTest, ChecksAreMadeUpdatedAndDeletedWithTheirColumns) {
+  agent->steps.clear();
+  tRef<tOdbcConstraintList> list(new tOdbcConstraintList);
+  Check(list.Get(), "ck_total", "`total` >= 0", "total");
+  Check(list.Get(), "ck_table", "region <> ''", "");
+  EXPECT_TRUE(import_constraints(model.Get(), entity, list.Get(), 30, "orders"));
+  const std::string totalId = std::to_string(total);
+  EXPECT_EQ(Rows(Checks(), "NAME", {"TITLE", "PH_NAME", "CODE", "I_FIELD", "I_ENTITY"}),
+            (Lines{"ck_table|TITLE=ck_table|PH_NAME=ck_table|CODE=region <> ''|I_FIELD=|I_ENTITY=" +
+                       std::to_string(entity),
+                   "ck_total|TITLE=ck_total|PH_NAME=ck_total|CODE=`total` >= 0|I_FIELD=" + totalId +
+                       "|I_ENTITY=" + std::to_string(entity)}));
+  ASSERT_EQ(agent->steps.size(), 2u);
+  EXPECT_EQ(agent->steps[0].first, "Reverse Engineering Constraint ck_total");
+
+  // Again: the check on a column that is no field keeps its field, the table check is gone.
+  tRef<tOdbcConstraintList> again(new tOdbcConstraintList);
+  Check(again.Get(), "CK_TOTAL", "`total` > 0", "no_such_column");
+  import_constraints(model.Get(), entity, again.Get(), 30, "orders");
+  EXPECT_EQ(Rows(Checks(), "NAME", {"PH_NAME", "CODE", "I_FIELD"}),
+            (Lines{"ck_total|PH_NAME=CK_TOTAL|CODE=`total` > 0|I_FIELD=" + totalId}));
+
+  tRef<tOdbcConstraintList> none(new tOdbcConstraintList);
+  import_constraints(model.Get(), entity, none.Get(), 30, "orders");
+  EXPECT_TRUE(Rows(Checks(), "NAME", {}).empty());
+}
+
+}  // namespace
+}  // namespace object_import_test
