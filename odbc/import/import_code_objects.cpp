@@ -63,6 +63,48 @@ void import_named(tDataModel* model, tDalvoTableDescr* set, tOdbcItem* item) {
   row->Flush();
 }
 
+// The view's statement without the qualifier of the view's own database: the catalog writes
+// every name of that database qualified (`shop`.`orders`), which would tie a script generated
+// from the model to the source database. Names of other databases and quoted texts stay.
+std::string without_own_qualifier(const std::string& text, const std::string& owner) {
+  if (owner.empty()) return text;
+  const std::string qualifier = "`" + owner + "`.";
+  std::string result;
+  result.reserve(text.size());
+  char quote = '\0';
+  std::size_t chainStart = std::string::npos;  // where the name after a removed qualifier starts
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char character = text[at];
+    if (quote != '\0') {
+      result += character;
+      if (character == '\\' && at + 1 < text.size()) {
+        result += text[++at];
+      } else if (character == quote) {
+        quote = '\0';
+      }
+    } else if (character == '\'' || character == '"') {
+      quote = character;
+      result += character;
+    } else if (character == '`' && at != chainStart && (at == 0 || text[at - 1] != '.') &&
+               text.compare(at, qualifier.size(), qualifier) == 0) {
+      // Only the first part of a dotted name: a table may have the database's name.
+      at += qualifier.size() - 1;
+      chainStart = at + 1;
+    } else if (character == '`') {
+      // A name of its own, copied whole: a backquote inside it is doubled.
+      std::size_t end = text.find('`', at + 1);
+      while (end != std::string::npos && end + 1 < text.size() && text[end + 1] == '`')
+        end = text.find('`', end + 2);
+      const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
+      result.append(text, at, stop - at);
+      at = stop - 1;
+    } else {
+      result += character;
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 void import_rule_default(tDataModel* model, tOdbcCodeObject* item, bool isDefault) {
@@ -96,7 +138,8 @@ int32_t import_view(tDataModel* model, tOdbcCodeObject* item, bool& created, boo
   }
   // A view whose statement the model generates from its definition keeps that statement.
   if (created || !view->IsAutoSql()) {
-    put_field_text(view.Get(), "SQL", item->Text);
+    const std::string text = without_own_qualifier(item->Text.Str(), import_text::trimmed(item->Owner));
+    put_field_text(view.Get(), "SQL", text.c_str());
     put_field_text(view.Get(), "AUTO_SQL", "F");
   }
   apply_catalog_attributes(model, view.Get(), item->Options);

@@ -30,6 +30,31 @@
 
 namespace {
 
+// The length a VARCHAR needs for the values of an ENUM (the longest) or a SET (all of them
+// joined by commas), from the value list of the column's option text; 0 without one.
+long listed_values_length(const tOdbcColumn& column, bool set) {
+  const char separator = 22;
+  const std::string options(column.Options.Str());
+  const std::string key = std::string("ENUMTYPE") + separator;
+  std::size_t at = options.compare(0, key.size(), key) == 0 ? 0 : options.find(separator + key);
+  if (at == std::string::npos) return 0;
+  at = options.find(separator, at + 1) + 1;
+  const std::size_t end = options.find(separator, at);
+  const std::string values = options.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  long longest = 0;
+  long joined = -1;
+  std::size_t start = 0;
+  while (start < values.size()) {
+    std::size_t comma = values.find(',', start);
+    if (comma == std::string::npos) comma = values.size();
+    const long size = static_cast<long>(comma - start);
+    longest = std::max(longest, size);
+    joined += size + 1;
+    start = comma + 1;
+  }
+  return set ? std::max(joined, 0L) : longest;
+}
+
 constexpr uint32_t kMsgFieldNotDeleted = 32127;
 constexpr uint32_t kMsgTypeNotFound = 39650;
 constexpr uint32_t kJetLongInteger = 37550;
@@ -304,6 +329,8 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
   long decimals = column->Decimals;
   bool sized = false;
   tString typeName(split_declared_size(upper_trim(column->TypeName).Str(), length, decimals, sized).c_str());
+  if (length <= 0 && (typeName == tStr("ENUM") || typeName == tStr("SET")))
+    length = listed_values_length(*column, typeName == tStr("SET"));
   const long precision = sized ? length : column->Precision;
   bool counter = column->Counter;
   const tString jet = dbms_name(IDS_DBMS_JET);
@@ -402,6 +429,10 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
       fieldLength = type->GetLen();
     else if (type->GetMaxLen() > 0)
       fieldLength = std::min(fieldLength, type->GetMaxLen());
+    // A sized type whose column gave no length (an ENUM or SET taken as the nearest VARCHAR) takes
+    // the column's precision, else the type's own length: a length of 0 holds no value.
+    if (type->IsLenEditable() && fieldLength <= 0)
+      fieldLength = precision > 0 ? static_cast<int32_t>(precision) : type->GetLen();
     if (!type->IsDecEditable()) fieldDecimals = type->GetDec();
   } else {
     fieldLength = type->GetLen();
