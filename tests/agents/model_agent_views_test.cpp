@@ -18,7 +18,7 @@
 #include "odbc/dialog/odbc_connect_dialog.h"
 #include "odbc/odbc_obj.h"
 #include "platform/win32/test_seam.h"
-#include "tests/agents/agent_test_environment.h"
+#include "tests/agents/odbc_agent_fixture.h"
 #include "tests/support/odbc_servers.h"
 #include "views/view_dialogs_seam.h"
 
@@ -137,32 +137,16 @@ TEST_F(ModelAgentViewsTest, TheEntityIsRefreshedOnlyWhereTheActiveDiagramListsVi
 
 // The rows of a view: the agent hands its name and its stored text (for a view typed by hand) to
 // the data browser of the model's connection; a typed view without text shows nothing.
-class ModelAgentViewSqlTest : public agent_test::tCatalogAgentTest {
+class ModelAgentViewSqlTest : public agent_test::tOdbcAgentTest {
  protected:
   void SetUp() override {
-    odbc_servers::tOdbcServers::Get();  // the odbc ini files before the first ODBC call
-    tCatalogAgentTest::SetUp();
+    tOdbcAgentTest::SetUp();
     if (HasFatalFailure()) return;
-    tRunPasswords::ForgetAll();
     model_command_dialogs().openDataBrowser = [this](tErdAgent*,
                                                      const tDataBrowserRequest& request) -> tClassX* {
       statements.emplace_back(request.statement.Str());
       return nullptr;
     };
-  }
-  void TearDown() override {
-    win32_remove_script();
-    model_command_dialogs() = tModelCommandDialogs();
-    release_odbc_object();
-    tRunPasswords::ForgetAll();
-    tCatalogAgentTest::TearDown();
-  }
-  bool Connect(const std::string& dsn) {
-    model->PutSetting("CONNECT", tString(dsn.c_str()));
-    win32_install_script({{"DialogBox", IDOK, "", {}, {}}});
-    const bool connected = modelAgent->ConnectOdbc(false, tString());
-    win32_remove_script();
-    return connected;
   }
   int32_t TypedView(const char* name, const char* sql) {
     tRef<tEntityLogViewsDescr> views(model->NewEntityLogViewsDescr(0));

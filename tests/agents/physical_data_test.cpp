@@ -23,7 +23,7 @@
 #include "odbc/odbc_obj.h"
 #include "platform/os/path.h"
 #include "platform/win32/test_seam.h"
-#include "tests/agents/agent_test_environment.h"
+#include "tests/agents/odbc_agent_fixture.h"
 #include "tests/agents/recording_browser_windows.h"
 #include "tests/support/folder_bytes.h"
 #include "tests/support/model_rows.h"
@@ -42,13 +42,11 @@ struct tRecordedBrowser {
   uint16_t help = 0;
 };
 
-class PhysicalDataTest : public agent_test::tCatalogAgentTest {
+class PhysicalDataTest : public agent_test::tOdbcAgentTest {
  protected:
   void SetUp() override {
-    odbc_servers::tOdbcServers::Get();  // the odbc ini files before the first ODBC call
-    tCatalogAgentTest::SetUp();
+    tOdbcAgentTest::SetUp();
     if (HasFatalFailure()) return;
-    tRunPasswords::ForgetAll();
     model_command_dialogs().openDataBrowser = [this](tErdAgent*,
                                                      const tDataBrowserRequest& request) -> tClassX* {
       tRecordedBrowser made;
@@ -72,21 +70,6 @@ class PhysicalDataTest : public agent_test::tCatalogAgentTest {
       browsers.push_back(made);
       return request.modal ? nullptr : new tRecordingBrowser;
     };
-  }
-  void TearDown() override {
-    win32_remove_script();
-    model_command_dialogs() = tModelCommandDialogs();
-    release_odbc_object();
-    tRunPasswords::ForgetAll();
-    tCatalogAgentTest::TearDown();
-  }
-  // Connects the model's own source through the connect command, accepted by script.
-  bool Connect(const std::string& dsn) {
-    model->PutSetting("CONNECT", tString(dsn.c_str()));
-    win32_install_script({{"DialogBox", IDOK, "", {}, {}}});
-    const bool connected = modelAgent->ConnectOdbc(false, tString());
-    win32_remove_script();
-    return connected;
   }
   void Run(const std::string& dsn, const std::vector<std::string>& statements) {
     for (const std::string& statement : statements)

@@ -10,6 +10,7 @@
 #include "gui/text/res_str.h"
 #include "gui/text_window.h"
 #include "resources/res_ids.h"
+#include "views/dialogs/view_text_areas.h"
 #include "views/log_view.h"
 
 tJoinTypeDialog::tJoinTypeDialog(tWindow* parent, tDataModel*, const std::vector<tString>& pairs,
@@ -139,12 +140,11 @@ bool tJoinTypeDialog::OnDescribe(tClassX*, int32_t) {
   const int32_t line = joinList_->GetSelection();
   if (line <= 0 || static_cast<size_t>(line) > kinds_.size()) return true;
   const tString text(Description(static_cast<size_t>(line - 1)));
-  tMainView* view = main_view();
-  const tRect area = view != nullptr ? view->GetEditWindowArea() : tRect{100, 100, 400, 150};
-  tRef<tTextWindow> window(new tTextWindow(this, tStr("Join Description"), area, false, true, true, true));
+  tRef<tTextWindow> window(
+      new tTextWindow(this, tStr("Join Description"), view_editor_area(false), false, true, true, true));
   window->AppendText(text);
   window->ExecuteModal(false);
-  if (view != nullptr) view->SetEditWindowArea(window->GetOuterArea());
+  keep_view_editor_area(false, window.Get());
   window->Kill();
   return true;
 }

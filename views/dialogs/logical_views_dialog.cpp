@@ -19,6 +19,7 @@
 #include "gui/view.h"
 #include "gui/wait_cursor.h"
 #include "model/data_model.h"
+#include "views/dialogs/view_text_areas.h"
 #include "views/log_view.h"
 #include "views/sql_text_layout.h"
 #include "views/view_elem_list.h"
@@ -40,9 +41,6 @@ constexpr uint16_t kWhereTopic = 730;
 constexpr uint16_t kUnionTopic = 740;
 constexpr uint16_t kStatementTopic = 760;
 
-// A text editor's place when the main window remembers none yet.
-constexpr tRect kDefaultEditorArea{100, 100, 520, 300};
-
 // The catalog text with the view's name in place of its "%s" (names never reach printf).
 tTmpStr view_text(uint32_t id, const tStr& name) {
   return fill_name_template(tResStr(tResID(id)), name);
@@ -51,23 +49,6 @@ tTmpStr view_text(uint32_t id, const tStr& name) {
 tWindow* frame_window() {
   tMainView* view = main_view();
   return view != nullptr ? view->AsView() : nullptr;
-}
-
-// The area the main window remembers for clause editors, or for statement windows.
-tRect editor_area(bool statement) {
-  tMainView* view = main_view();
-  tRect area = view == nullptr ? tRect{} : statement ? view->GetNotesWindowArea() : view->GetEditWindowArea();
-  if (area.width <= 0 || area.height <= 0) area = kDefaultEditorArea;
-  return area;
-}
-
-void keep_editor_area(bool statement, tTextWindow* window) {
-  tMainView* view = main_view();
-  if (view == nullptr) return;
-  if (statement)
-    view->SetNotesWindowArea(window->GetOuterArea());
-  else
-    view->SetEditWindowArea(window->GetOuterArea());
 }
 
 }  // namespace
@@ -209,14 +190,14 @@ void tLogicalViewsDialog::EditCondition(uint32_t titleId, uint32_t pickerCaption
   }
   const tString name = record->GetViewName();
   const tString stored = stored_field_text(record.Get(), field);
-  tRef<tExprWindow> window(new tExprWindow(frame_window(), view_text(titleId, name), editor_area(false),
+  tRef<tExprWindow> window(new tExprWindow(frame_window(), view_text(titleId, name), view_editor_area(false),
                                            view.Get(), agent_, view_text(pickerCaptionId, name), false, false,
                                            true, true));
   window->SetHelpTopic(topic);
   window->AppendText(stored);
   const bool accepted = window->ExecuteModal(false);
   const tString text = window->GetText();
-  keep_editor_area(false, window.Get());
+  keep_view_editor_area(false, window.Get());
   window->Kill();
   if (!accepted) return;
   const bool changed = text != stored;
@@ -251,12 +232,12 @@ bool tLogicalViewsDialog::EditUnion(tClassX*, int32_t) {
   if (!record) return true;
   const tString stored = stored_field_text(record.Get(), "UNION");
   tRef<tPickerWindow> window(new tPickerWindow(frame_window(), view_text(kUnionTitle, record->GetViewName()),
-                                               editor_area(false), agent_, false));
+                                               view_editor_area(false), agent_, false));
   window->SetHelpTopic(kUnionTopic);
   window->AppendText(stored);
   const bool accepted = window->ExecuteModal(false);
   const tString text = window->GetText();
-  if (accepted) keep_editor_area(false, window.Get());
+  if (accepted) keep_view_editor_area(false, window.Get());
   window->Kill();
   if (accepted && text != stored && put_field_text(record.Get(), "UNION", text)) record->Flush();
   return true;
@@ -277,14 +258,14 @@ bool tLogicalViewsDialog::ShowSqlStatement(tClassX*, int32_t) {
 
   // A generated statement is shown read-only; a typed one in a picker window (F3 names an object).
   tRef<tTextWindow> window(
-      automatic ? new tTextWindow(frame_window(), title, editor_area(true), false, true, true, true)
-                : new tPickerWindow(frame_window(), title, editor_area(true), agent_, false));
+      automatic ? new tTextWindow(frame_window(), title, view_editor_area(true), false, true, true, true)
+                : new tPickerWindow(frame_window(), title, view_editor_area(true), agent_, false));
   window->SetHelpTopic(kStatementTopic);
   window->AppendText(text);
   const tString shown = window->GetText();
   const bool accepted = window->ExecuteModal(false);
   const tString after = window->GetText();
-  if (accepted) keep_editor_area(true, window.Get());
+  if (accepted) keep_view_editor_area(true, window.Get());
   window->Kill();
   if (!accepted) return true;
   if (!automatic && after != shown) {

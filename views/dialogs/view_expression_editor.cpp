@@ -8,13 +8,12 @@
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "resources/res_ids.h"
+#include "views/dialogs/view_text_areas.h"
 #include "views/log_view.h"
 
 namespace {
 
 constexpr uint16_t kExpressionTopic = 750;
-// The window's place while the main window remembers none.
-constexpr tRect kDefaultArea{100, 100, 520, 300};
 
 }  // namespace
 
@@ -29,16 +28,14 @@ bool edit_view_column_expression(tLogicalViewBrowserClient* client, int32_t reco
   const int32_t columnId = field_long(row.Get(), "IDENTIFIER");
 
   tMainView* main = main_view();
-  tRect area = main != nullptr ? main->GetEditWindowArea() : tRect{};
-  if (area.width <= 0 || area.height <= 0) area = kDefaultArea;
   tRef<tExprWindow> window(new tExprWindow(main != nullptr ? main->AsView() : nullptr,
-                                           tResStr(IDS_VIEW_EXPRESSION), area, view, client->GetAgent(),
-                                           tStr(""), false, false, true, true));
+                                           tResStr(IDS_VIEW_EXPRESSION), view_editor_area(false), view,
+                                           client->GetAgent(), tStr(""), false, false, true, true));
   window->SetHelpTopic(kExpressionTopic);
   window->AppendText(stored);
   const bool accepted = window->ExecuteModal(false);
   const tString text = window->GetText();
-  if (main != nullptr) main->SetEditWindowArea(window->GetOuterArea());
+  keep_view_editor_area(false, window.Get());
   window->Kill();
   if (!accepted || text == stored) return false;
 

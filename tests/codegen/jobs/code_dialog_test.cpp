@@ -176,17 +176,8 @@ class CodeDialogTest : public template_test::tTemplateTest {
     SetWindowTextA(edit->GetHandle(), text.c_str());
     pump();
   }
-  // The name prompt's answer: the text typed, then OK (else Cancel); the text it showed is kept.
   static tModalScripts::tScript Name(const std::string& text, bool ok = true, std::string* shown = nullptr) {
-    return [text, ok, shown](tDialog& opened) {
-      auto& prompt = dynamic_cast<tEditDialog&>(opened);
-      if (shown != nullptr) *shown = prompt.GetEdit()->GetText().Str();
-      prompt.GetEdit()->SetText(text.c_str());
-      if (ok)
-        prompt.GetOkButton()->Click();
-      else
-        opened.SendClose();
-    };
+    return template_dialog_test::answer_name_prompt(text, ok, shown);
   }
   std::vector<std::string> Warnings() {
     std::vector<std::string> texts;

@@ -121,17 +121,8 @@ class ObjectListDialogsTest : public template_test::tTemplateTest {
     for (int32_t line : lines) modify->GetElementsBox()->ToggleItem(line);
     pump();
   }
-  // The name prompt's answer: the text typed, then OK (else Cancel); the text it showed is kept.
   static tModalScripts::tScript Type(const std::string& text, bool ok = true, std::string* shown = nullptr) {
-    return [text, ok, shown](tDialog& opened) {
-      auto& prompt = dynamic_cast<tEditDialog&>(opened);
-      if (shown != nullptr) *shown = prompt.GetEdit()->GetText().Str();
-      prompt.GetEdit()->SetText(text.c_str());
-      if (ok)
-        prompt.GetOkButton()->Click();
-      else
-        opened.SendClose();
-    };
+    return template_dialog_test::answer_name_prompt(text, ok, shown);
   }
   static std::string Caption(tWindow* window) {
     char caption[128] = {};

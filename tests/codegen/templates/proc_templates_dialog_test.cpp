@@ -188,17 +188,8 @@ class ProcTemplatesDialogTest : public template_test::tTemplateTest {
     return caption;
   }
 
-  // The name prompt's answer: the text typed, then OK (else Cancel).
   static tModalScripts::tScript Type(const std::string& text, bool ok = true, std::string* shown = nullptr) {
-    return [text, ok, shown](tDialog& opened) {
-      auto& prompt = dynamic_cast<tEditDialog&>(opened);
-      if (shown != nullptr) *shown = prompt.GetEdit()->GetText().Str();
-      prompt.GetEdit()->SetText(text.c_str());
-      if (ok)
-        prompt.GetOkButton()->Click();
-      else
-        opened.SendClose();
-    };
+    return template_dialog_test::answer_name_prompt(text, ok, shown);
   }
   // The picker's answer: the entities named are on the selected side, the others available;
   // false is Cancel. What it was offered is kept.

@@ -1,13 +1,18 @@
 #pragma once
 // Driving the template dialogs as a user does: the queued messages delivered, a button clicked,
 // whether a control takes input, a line of a list selected with the notice the list sends, the
-// lines of a list; and a file's bytes, to see that a dialog left a shared table as it was.
+// lines of a list; the name prompt answered; and a file's bytes, to see that a dialog left a
+// shared table as it was.
 
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "gui/button.h"
+#include "gui/dialog.h"
+#include "gui/edit.h"
+#include "gui/edit_dialog.h"
 #include "gui/gui.h"
 #include "gui/list_box.h"
 #include "gui/window.h"
@@ -50,6 +55,20 @@ inline std::vector<std::string> list_lines(tListBox* list) {
 inline std::string file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The name prompt's answer: the text typed, then OK (else Cancel); the text it showed is kept.
+inline tModalScripts::tScript answer_name_prompt(const std::string& text, bool ok = true,
+                                                 std::string* shown = nullptr) {
+  return [text, ok, shown](tDialog& opened) {
+    auto& prompt = dynamic_cast<tEditDialog&>(opened);
+    if (shown != nullptr) *shown = prompt.GetEdit()->GetText().Str();
+    prompt.GetEdit()->SetText(text.c_str());
+    if (ok)
+      prompt.GetOkButton()->Click();
+    else
+      opened.SendClose();
+  };
 }
 
 }  // namespace template_dialog_test
