@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "platform/win32/controls_private.h"
@@ -73,6 +74,21 @@ void note_routed_key(HWND handle, UINT message, WPARAM virtualKey, Qt::KeyboardM
   if (virtualKey != 0) note(message, virtualKey);
 }
 
+// A key press as the keyboard's queue delivers it: the characters the key makes wait in the
+// queue while its WM_KEYDOWN is handled, so a window that acts on the key by its character
+// leaves the WM_KEYDOWN alone (Enter then presses a button once, not twice), and they follow
+// right after it.
+void send_key_down(HWND handle, WPARAM virtualKey, const std::u32string& text) {
+  size_t posted = 0;
+  for (char32_t character : text)
+    if (character != 0 && character != 0x7F &&
+        PostMessageA(handle, WM_CHAR, static_cast<WPARAM>(character), 1))
+      ++posted;
+  if (virtualKey != 0) SendMessageA(handle, WM_KEYDOWN, virtualKey, 1);
+  for (MSG waiting{}; posted > 0 && PeekMessageA(&waiting, handle, WM_CHAR, WM_CHAR, PM_REMOVE); --posted)
+    if (IsWindow(handle)) SendMessageA(handle, WM_CHAR, waiting.wParam, waiting.lParam);
+}
+
 // Turns the view's key presses into WM_KEYDOWN / WM_CHAR / WM_KEYUP sent to the control's
 // current procedure, and keeps the layer's focus in step with Qt's.
 class tKeyRouter : public QObject {
@@ -96,10 +112,7 @@ class tKeyRouter : public QObject {
         if (event->type() == QEvent::KeyRelease) {
           if (virtualKey != 0 && !key->isAutoRepeat()) SendMessageA(handle, WM_KEYUP, virtualKey, 0);
         } else {
-          if (virtualKey != 0) SendMessageA(handle, WM_KEYDOWN, virtualKey, 1);
-          for (char32_t character : key->text().toStdU32String())
-            if (character != 0 && character != 0x7F && IsWindow(handle))
-              SendMessageA(handle, WM_CHAR, static_cast<WPARAM>(character), 1);
+          send_key_down(handle, virtualKey, key->text().toStdU32String());
         }
         if (tControl* still = find_control(handle)) still->modifiers = Qt::NoModifier;
         return true;

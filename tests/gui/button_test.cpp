@@ -1,9 +1,16 @@
 // Buttons and group boxes driven offscreen: clicks through the control, check states, radio
-// groups, the default mark following the focus, Enter, and the group box's members and arrows.
+// groups, the default mark following the focus, Enter (as the keyboard gives it, too), and the
+// group box's members and arrows.
 
 #include "gui/button.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <string>
+#include <vector>
 
 #include "gui/edit.h"
 #include "gui/event.h"
@@ -284,6 +291,51 @@ TEST_F(ButtonTest, ViewDeactivationRemembersTheDefaultButtonAndActivationRestore
   EXPECT_EQ(find_default_push_button(dialog_->GetHandle()), nullptr);
   SendMessageA(dialog_->GetHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
   EXPECT_EQ(button_kind(ok->GetHandle()), BS_DEFPUSHBUTTON);
+}
+
+// Enter as the keyboard gives it (a key press on the focused control's view, which makes a key
+// down and a character) presses one button once: the focused push button, or the default one
+// from an edit line, in a running dialog.
+TEST(ButtonKeyboardTest, EnterPressesOneButtonOnce) {
+  ensure_gui_started();
+  struct tCase {
+    const char* focused;
+    std::vector<int32_t> clicks;
+  };
+  const tCase cases[] = {{"other button", {2}}, {"edit line", {1}}, {"default button", {1}}};
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.focused);
+    tRef<tRecorder> recorder(new tRecorder());
+    tRef<tControlDialog> dialog(new tControlDialog());
+    auto* ok = new tPushButton(tRect{10, 100, 80, 24}, dialog.Get());
+    auto* other = new tPushButton(tRect{100, 100, 80, 24}, dialog.Get());
+    auto* edit = new tEditLine(tRect{10, 10, 150, 22}, dialog.Get());
+    ok->SetText("OK");
+    other->SetText("&Other");
+    ok->SetDefault(true);
+    ok->SetHandler(recorder.Get(), make_handler(&tRecorder::OnFirst), 1);
+    other->SetHandler(recorder.Get(), make_handler(&tRecorder::OnFirst), 2);
+    tWindow* focus = std::string(c.focused) == "other button" ? static_cast<tWindow*>(other)
+                     : std::string(c.focused) == "edit line"  ? static_cast<tWindow*>(edit)
+                                                              : static_cast<tWindow*>(ok);
+    tModalScripts scripts({[&](tDialog& shown) {
+      focus->SetFocus();
+      pump_gui();
+      QWidget* view = QApplication::focusWidget();
+      ASSERT_NE(view, nullptr);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QApplication::sendEvent(view, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QApplication::sendEvent(view, &release);
+      pump_gui();
+      shown.Accept();
+    }});
+    dialog->Execute(false);
+    std::vector<int32_t> clicks;
+    for (const auto& call : recorder->calls) clicks.push_back(call.value);
+    EXPECT_EQ(clicks, c.clicks);
+    dialog->Kill();
+  }
 }
 
 }  // namespace
