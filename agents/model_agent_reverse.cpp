@@ -26,6 +26,7 @@
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/globals_descr.h"
+#include "foundation/code_base.h"
 #include "foundation/collect.h"
 #include "foundation/name_template.h"
 #include "foundation/num_list.h"
@@ -255,6 +256,10 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
 
   if (selected) {
     refresh_active_child();
+    // Every imported record is flushed on its own; the dictionary's index files are written
+    // once, when the import and the index rebuild are done (on every path out), not whole at
+    // each record.
+    tIndexBatch indexBatch;
     const tReverseOptions& options = selection.options;
     const tString owner(selection.owner.c_str());
     tCatalogObjects objects;

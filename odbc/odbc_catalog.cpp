@@ -7,6 +7,7 @@
 #include "foundation/string.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "model/dbms_descr.h"
 #include "model/ddl_template.h"
 #include "model/table_name.h"
 #include "odbc/odbc_catalog_batch.h"
@@ -204,7 +205,7 @@ SQLHSTMT tOdbcObj::RunTemplateReader(const tStr& name, const tStr& dbms, uint32_
                                      const std::function<SQLRETURN(SQLHSTMT)>& catalogCall, bool* fromGet) {
   set_select_params(odbc_active_model(), arguments);
   tString statement;
-  FetchTemplates(dbms, tResStr(kindId), userKey, statement, optionList);
+  FetchTemplates(CatalogDbms(name, dbms), tResStr(kindId), userKey, statement, optionList);
   if (fromGet != nullptr) *fromGet = !statement.IsEmpty();
   if (!statement.IsEmpty()) return RunGetStatement(name, statement, arguments);
   return catalogCall ? RunCatalogCall(name, catalogCall) : nullptr;
@@ -217,7 +218,7 @@ bool tOdbcObj::RunTableReader(const tStr& name, const tStr& dbms, uint32_t kindI
                               tOdbcRows& rows) {
   set_select_params(odbc_active_model(), arguments);
   tString statement;
-  FetchTemplates(dbms, tResStr(kindId), userKey, statement, optionList);
+  FetchTemplates(CatalogDbms(name, dbms), tResStr(kindId), userKey, statement, optionList);
   if (fromGet != nullptr) *fromGet = !statement.IsEmpty();
   SQLHSTMT handle = nullptr;
   if (!statement.IsEmpty()) {
@@ -273,6 +274,11 @@ bool tOdbcObj::ReadsBackslashEscapes(const tStr& name) {
     rule = server.find("MYSQL") != std::string::npos || server.find("MARIADB") != std::string::npos ? 2 : 1;
   }
   return rule == 2;
+}
+
+tTmpStr tOdbcObj::CatalogDbms(const tStr& name, const tStr& dbms) {
+  // A closed connection has no server to ask: the readers answer as the system's own do.
+  return is_mysql(dbms) && IsConnected(name) && !ReadsBackslashEscapes(name) ? tTmpStr("") : tTmpStr(dbms);
 }
 
 bool tOdbcObj::HasOwners(const tStr& name) {

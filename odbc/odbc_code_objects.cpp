@@ -170,13 +170,13 @@ tOdbcCodeObjectList* tOdbcObj::ReadCodeObjects(const tStr& name, const tStr& sta
 
 tOdbcCodeObjectList* tOdbcObj::GetProcedures(const tStr& name, const tStr& dbms, const tStr& owner,
                                              const tStr& userKey, const tStr& pattern) {
-  if (is_mysql(dbms)) return ShowCodeObjects(name, owner, dbms);
+  if (is_mysql(CatalogDbms(name, dbms))) return ShowCodeObjects(name, owner, dbms);
   tOdbcCodeObjectList* procedures =
       ReadCodeObjectKind(name, dbms, IDS_DDL_PROCEDURE, owner, userKey, pattern);
   SetCodeObjectParams(owner, pattern);
   tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_FUNCTION), userKey, statement, optionList);
+  FetchTemplates(CatalogDbms(name, dbms), tResStr(IDS_DDL_FUNCTION), userKey, statement, optionList);
   if (statement.IsEmpty()) return procedures;
   tOdbcCodeObjectList* functionList = ReadCodeObjects(name, statement, optionList, owner, pattern);
   if (functionList == nullptr || procedures == nullptr)
@@ -208,7 +208,7 @@ tOdbcCodeObjectList* tOdbcObj::ReadCodeObjectKind(const tStr& name, const tStr& 
   SetCodeObjectParams(owner, pattern);
   tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(kindId), userKey, statement, optionList);
+  FetchTemplates(CatalogDbms(name, dbms), tResStr(kindId), userKey, statement, optionList);
   return ReadCodeObjects(name, statement, optionList, owner, pattern);
 }
 
@@ -239,7 +239,7 @@ tOdbcItemList* tOdbcObj::GetStorages(const tStr& name, const tStr& dbms, const t
   set_select_params(odbc_active_model(), {any_when_empty(owner).c_str()});
   tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_STORAGE), userKey, statement, optionList);
+  FetchTemplates(CatalogDbms(name, dbms), tResStr(IDS_DDL_STORAGE), userKey, statement, optionList);
   return ReadNamedItems(name, statement, optionList, owner);
 }
 
@@ -248,7 +248,7 @@ tOdbcItemList* tOdbcObj::GetTableSpaces(const tStr& name, const tStr& dbms, cons
   set_select_params(odbc_active_model(), {any_when_empty(owner).c_str()});
   tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_TABLE_SPACE), userKey, statement, optionList);
+  FetchTemplates(CatalogDbms(name, dbms), tResStr(IDS_DDL_TABLE_SPACE), userKey, statement, optionList);
   return ReadNamedItems(name, statement, optionList, owner);
 }
 

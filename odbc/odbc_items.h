@@ -41,6 +41,7 @@ class tOdbcColumn : public tOdbcItem {
   tString Remarks;
   long Precision = 0;
   tString KeyAttributes;  // paths inside an object-typed column that are in the key, each + "|"
+  long SqlType = 0;       // the ODBC data type the driver's catalog gives the column; 0 unknown
 };
 
 class tOdbcPK : public tOdbcItem {

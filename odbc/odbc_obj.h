@@ -204,7 +204,7 @@ class tOdbcObj : public tClassX {
     tString baseType;  // as the server writes it (lower case)
     long length = 0;
     long decimals = 0;
-    tString values;  // enum or set values, each followed by ","
+    tString values;  // enum or set values, each followed by "," (another mark when a value holds ",")
     bool binary = false;
     bool isUnsigned = false;
     bool zeroFill = false;
@@ -314,6 +314,11 @@ class tOdbcObj : public tClassX {
   // Whether the named connection's server reads a backslash in a string literal as an escape
   // (the MYSQL family), asked of its driver on first use.
   bool ReadsBackslashEscapes(const tStr& name);
+  // The system whose catalog statements the readers use on the named connection: the given one,
+  // or none (the driver's catalog functions) when it is of the MYSQL family and the server is
+  // not, whose SHOW statements and catalog queries that server would refuse (a model of the
+  // MYSQL family reading a database of another system).
+  tTmpStr CatalogDbms(const tStr& name, const tStr& dbms);
   // A name as a search pattern of the connection's driver: "_" and "%" escaped.
   std::string SearchPattern(const tStr& name, const std::string& text);
   tOdbcPK* ReadPrimaryKey(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);

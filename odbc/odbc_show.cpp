@@ -124,37 +124,84 @@ tTmpStr tOdbcObj::GetCreateOption(const tStr& createOptions, const tStr& key) {
   return tTmpStr(text.substr(at, end == std::string::npos ? std::string::npos : end - at).c_str());
 }
 
+namespace {
+
+// The value list of an ENUM or SET as SHOW COLUMNS writes it, read by tokens: each value quoted,
+// a doubled quote standing for one, so that commas and parentheses inside a value are its own.
+// Returns the position after the closing parenthesis (the text's end when it has none).
+std::size_t read_listed_values(const std::string& text, std::size_t at, std::vector<std::string>& values) {
+  while (at < text.size()) {
+    const char character = text[at];
+    if (character == ')') return at + 1;
+    if (character != '\'' && character != '"') {
+      ++at;  // the commas between values, blanks
+      continue;
+    }
+    std::string value;
+    for (++at; at < text.size(); ++at) {
+      if (text[at] != character) {
+        value += text[at];
+      } else if (at + 1 < text.size() && text[at + 1] == character) {
+        value += character;
+        ++at;
+      } else {
+        ++at;
+        break;
+      }
+    }
+    values.push_back(value);
+  }
+  return text.size();
+}
+
+// The delimiter of a value list: "," as the model writes lists, or the first of a few others when
+// a value holds a comma (the list's last character names its delimiter).
+char list_delimiter(const std::vector<std::string>& values) {
+  for (const char candidate : {',', '|', ';', '\t', '\x01'}) {
+    bool free = true;
+    for (const std::string& value : values) free = free && value.find(candidate) == std::string::npos;
+    if (free) return candidate;
+  }
+  return ',';
+}
+
+}  // namespace
+
 tOdbcObj::tShowType tOdbcObj::ParseShowType(const tStr& typeText) {
   const std::string text(typeText.Str());
   tShowType type;
   const std::size_t open = text.find('(');
+  // The words after the type's arguments ("unsigned zerofill"); never inside a listed value.
+  std::string marks;
   if (open == std::string::npos) {
-    type.baseType = text.substr(0, text.find(' ')).c_str();
+    const std::size_t blank = text.find(' ');
+    type.baseType = text.substr(0, blank).c_str();
+    if (blank != std::string::npos) marks = text.substr(blank);
   } else {
     const std::string base = text.substr(0, open);
     type.baseType = base.c_str();
-    const std::size_t close = text.find(')', open);
-    const std::string inside =
-        text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    marks = base;
     if (base == "enum" || base == "set") {
-      std::string values;
-      const std::string list = inside + ",";
-      std::size_t start = 0;
-      for (std::size_t comma = list.find(','); comma != std::string::npos; comma = list.find(',', start)) {
-        const std::string part = list.substr(start, comma - start);
-        values += (part.size() >= 2 ? part.substr(1, part.size() - 2) : std::string()) + ",";
-        start = comma + 1;
-      }
-      type.values = values.c_str();
+      std::vector<std::string> values;
+      const std::size_t after = read_listed_values(text, open + 1, values);
+      const char delimiter = list_delimiter(values);
+      std::string list;
+      for (const std::string& value : values) list += value + delimiter;
+      type.values = list.c_str();
+      marks += text.substr(after);
     } else {
+      const std::size_t close = text.find(')', open);
+      const std::string inside =
+          text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
       const std::size_t comma = inside.find(',');
       type.length = std::atol(inside.substr(0, comma).c_str());
       if (comma != std::string::npos) type.decimals = std::atol(inside.substr(comma + 1).c_str());
+      if (close != std::string::npos) marks += text.substr(close + 1);
     }
   }
-  type.binary = contains(text, "binary");
-  type.isUnsigned = contains(text, "unsigned");
-  type.zeroFill = contains(text, "zerofill");
+  type.binary = contains(marks, "binary");
+  type.isUnsigned = contains(marks, "unsigned");
+  type.zeroFill = contains(marks, "zerofill");
   return type;
 }
 
@@ -410,17 +457,22 @@ tOdbcRelList* tOdbcObj::ShowForeignKeys(const tStr& tableName, const tStr& name)
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   // The keys' columns in key order, the keys by their names; a parent of another database is
-  // named without its database.
+  // named without its database. The rules are looked up by subqueries narrowed to the table by
+  // constants: joined, the two catalog views make the server open every table of the database
+  // for each table read.
+  const char* const rule =
+      " FROM information_schema.REFERENTIAL_CONSTRAINTS r WHERE r.CONSTRAINT_SCHEMA = DATABASE()"
+      " AND r.TABLE_NAME = ? AND r.CONSTRAINT_NAME = k.CONSTRAINT_NAME)";
   SQLHSTMT statement = RunBoundQuery(
       name,
-      "SELECT k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_NAME, k.REFERENCED_COLUMN_NAME,"
-      " r.UPDATE_RULE, r.DELETE_RULE"
-      " FROM information_schema.KEY_COLUMN_USAGE k JOIN information_schema.REFERENTIAL_CONSTRAINTS r"
-      " ON r.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA AND r.TABLE_NAME = k.TABLE_NAME"
-      " AND r.CONSTRAINT_NAME = k.CONSTRAINT_NAME"
-      " WHERE k.TABLE_SCHEMA = DATABASE() AND k.TABLE_NAME = ? AND k.REFERENCED_TABLE_NAME IS NOT NULL"
-      " ORDER BY k.CONSTRAINT_NAME, k.ORDINAL_POSITION",
-      {tableName.Str()});
+      std::string(
+          "SELECT k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_NAME, k.REFERENCED_COLUMN_NAME,"
+          " (SELECT r.UPDATE_RULE") +
+          rule + ", (SELECT r.DELETE_RULE" + rule +
+          " FROM information_schema.KEY_COLUMN_USAGE k"
+          " WHERE k.TABLE_SCHEMA = DATABASE() AND k.TABLE_NAME = ? AND k.REFERENCED_TABLE_NAME IS NOT NULL"
+          " ORDER BY k.CONSTRAINT_NAME, k.ORDINAL_POSITION",
+      {tableName.Str(), tableName.Str(), tableName.Str()});
   if (statement == nullptr) return nullptr;
   auto* list = new tOdbcRelList;
   tRef<tOdbcRelation> open;

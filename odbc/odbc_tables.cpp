@@ -2,6 +2,7 @@
 // primary key, indexes and foreign keys, through the DBMS's GET templates or the driver's
 // catalog functions.
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -103,7 +104,7 @@ bool is_sqlite(SQLHDBC connection) {
 
 tOdbcTableList* tOdbcObj::GetTables(const tStr& name, const tStr& dbms, const tStr& userKey,
                                     const tStr& owner) {
-  if (is_mysql(dbms)) return ShowTables(name, owner, dbms);
+  if (is_mysql(CatalogDbms(name, dbms))) return ShowTables(name, owner, dbms);
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   const std::string ownerText = any_when_empty(owner);
@@ -144,7 +145,7 @@ tStringList* tOdbcObj::GetOwners(const tStr& name, const tStr& dbms) {
   auto* owners = new tStringList;
   tString statement;
   tString optionList;
-  FetchTemplates(dbms, tResStr(IDS_DDL_OWNER), "", statement, optionList);
+  FetchTemplates(CatalogDbms(name, dbms), tResStr(IDS_DDL_OWNER), "", statement, optionList);
   if (!statement.IsEmpty()) {
     LastError = "";
     if (!IsConnected(name)) return owners;
@@ -176,7 +177,7 @@ tTmpStr tOdbcObj::FindCatalogTableName(const tStr& name, const tStr& dbms, const
 
 tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, const tStr& dbms,
                                    const tStr& userKey) {
-  if (is_mysql(dbms)) return ShowColumns(tableName, name);
+  if (is_mysql(CatalogDbms(name, dbms))) return ShowColumns(tableName, name);
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   tDataModel* model = odbc_active_model();
@@ -227,7 +228,10 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
     // Key columns are never nullable.
     column->AllowNull = nullable == 1 && !column->InKey;
     column->Remarks = row.Text(12).c_str();
-    if (!fromGet) column->Default = catalog_default(row.Raw(13)).c_str();
+    if (!fromGet) {
+      column->Default = catalog_default(row.Raw(13)).c_str();
+      column->SqlType = row.NumberOr(5, 0);
+    }
     if (fromGet) {
       column->Counter = row.NumberOr(13, 0) == 1;
       column->RuleName = row.Text(14).c_str();
@@ -254,6 +258,12 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
       auto* column = static_cast<tOdbcColumn*>(list->Item(position));
       const auto found = declared.find(column->Name.Str());
       column->Default = found == declared.end() ? "" : found->second.c_str();
+      // The driver gives every column 10 decimals: the declared type's "(p,s)" has the true ones.
+      const std::string type = column->TypeName.Str();
+      const std::size_t comma = type.find(',', type.find('('));
+      column->Decimals = type.find('(') != std::string::npos && comma != std::string::npos
+                             ? std::atol(type.c_str() + comma + 1)
+                             : 0;
     }
   }
   return list;
@@ -299,7 +309,7 @@ tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tSt
 
 tOdbcPK* tOdbcObj::GetPrimaryKey(const tStr& tableName, const tStr& name, const tStr& dbms,
                                  const tStr& userKey) {
-  if (is_mysql(dbms)) return ShowPrimaryKey(tableName, name);
+  if (is_mysql(CatalogDbms(name, dbms))) return ShowPrimaryKey(tableName, name);
   if (tString(dbms) == tResStr(IDS_DBMS_JET)) {
     auto* key = new tOdbcPK;
     GetJetPrimaryKey(key->Columns, tableName, name);
@@ -382,7 +392,7 @@ bool tOdbcObj::GetJetPrimaryKey(tStringList& columns, const tStr& tableName, con
 
 tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, const tStr& dbms,
                                      bool markDescending, const tStr& userKey) {
-  if (is_mysql(dbms)) return ShowIndexes(tableName, name);
+  if (is_mysql(CatalogDbms(name, dbms))) return ShowIndexes(tableName, name);
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
@@ -458,7 +468,7 @@ tOdbcIndexList* tOdbcObj::GetIndexes(const tStr& tableName, const tStr& name, co
 
 tOdbcRelList* tOdbcObj::GetForeignKeys(const tStr& tableName, const tStr& name, const tStr& dbms,
                                        bool outgoing, const tStr& userKey) {
-  if (is_mysql(dbms)) return outgoing ? nullptr : ShowForeignKeys(tableName, name);
+  if (is_mysql(CatalogDbms(name, dbms))) return outgoing ? nullptr : ShowForeignKeys(tableName, name);
   LastError = "";
   if (!IsConnected(name)) return nullptr;
   tRef<tOdbcPK> ownKey(GetPrimaryKey(tableName, name, dbms, ""));

@@ -31,7 +31,8 @@
 namespace {
 
 // The length a VARCHAR needs for the values of an ENUM (the longest) or a SET (all of them
-// joined by commas), from the value list of the column's option text; 0 without one.
+// joined by commas), from the value list of the column's option text (each value followed by the
+// list's delimiter, its last character); 0 without one.
 long listed_values_length(const tOdbcColumn& column, bool set) {
   const char separator = 22;
   const std::string options(column.Options.Str());
@@ -40,17 +41,13 @@ long listed_values_length(const tOdbcColumn& column, bool set) {
   if (at == std::string::npos) return 0;
   at = options.find(separator, at + 1) + 1;
   const std::size_t end = options.find(separator, at);
-  const std::string values = options.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  const tStrStr values(options.substr(at, end == std::string::npos ? std::string::npos : end - at).c_str());
   long longest = 0;
   long joined = -1;
-  std::size_t start = 0;
-  while (start < values.size()) {
-    std::size_t comma = values.find(',', start);
-    if (comma == std::string::npos) comma = values.size();
-    const long size = static_cast<long>(comma - start);
+  for (int32_t item = 1; item <= values.Count(); ++item) {
+    const long size = values.FieldLen(item);
     longest = std::max(longest, size);
     joined += size + 1;
-    start = comma + 1;
   }
   return set ? std::max(joined, 0L) : longest;
 }
@@ -197,6 +194,13 @@ std::string split_declared_size(const std::string& typeName, long& length, long&
   return collapsed;
 }
 
+// Whether a column default is a call of nextval(...), which numbers the rows from a sequence.
+bool is_sequence_default(const tStr& text) {
+  const std::string value = tString(upper_trim(text)).Str();
+  const std::string call = "NEXTVAL(";
+  return value.compare(0, call.size(), call) == 0 && value.back() == ')';
+}
+
 }  // namespace
 
 tTmpStr fill_message(uint32_t messageId, std::initializer_list<const char*> texts) {
@@ -286,8 +290,17 @@ int32_t tColumnTypeMapper::FindBaseType(const tStr& dbms, const tString& typeNam
   return tBaseDomainsDescr::FindTypeBySqlNameAndSize(dbms, typeName, precision != 0, decimals != 0);
 }
 
-int32_t tColumnTypeMapper::FindClosestType(const tString& typeName) {
+int32_t tColumnTypeMapper::FindClosestType(const tString& typeName, long columnSqlType) {
   const std::string name = typeName.Str();
+  // An array ("INTEGER[]", or "_INT4" as PostgreSQL names its array types) holds a list of
+  // values that no single scalar type keeps, and a column declared without a type (SQLite)
+  // values of any kind and size: the longest text type.
+  if (name.empty() || (name.size() > 1 && (name[0] == '_' || name.compare(name.size() - 2, 2, "[]") == 0))) {
+    for (const char* candidate : {"LONGTEXT", "TEXT", "CLOB", "LONG VARCHAR", "VARCHAR"}) {
+      const int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, candidate);
+      if (id > 0) return id;
+    }
+  }
   // The type's first word: "INT UNSIGNED", "TIMESTAMP WITH TIME ZONE", "NUMBER(10)".
   const size_t cut = name.find_first_of(" (");
   if (cut != std::string::npos && cut > 0) {
@@ -316,6 +329,10 @@ int32_t tColumnTypeMapper::FindClosestType(const tString& typeName) {
   if (args_.types != nullptr) candidates = names_of_sql_type(args_.types->GetSqlType(typeName));
   const std::vector<const char*> byWords = names_of_type_words(name);
   candidates.insert(candidates.end(), byWords.begin(), byWords.end());
+  // Last the data type the driver gives the column itself, for types its type list lacks (a
+  // PostgreSQL enum, interval or network address is handed over as a VARCHAR of its size).
+  const std::vector<const char*> byColumn = names_of_sql_type(columnSqlType);
+  candidates.insert(candidates.end(), byColumn.begin(), byColumn.end());
   for (const char* candidate : candidates) {
     const int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, candidate);
     if (id > 0) return id;
@@ -392,7 +409,9 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
   }
   if (typeId <= 0) {
     // Never an empty type: the base type nearest to what the catalog says, else the default one.
-    typeId = FindClosestType(typeName);
+    typeId = FindClosestType(typeName, column->SqlType);
+    // Without a size from the catalog the nearest type keeps its own length and decimals.
+    if (typeId > 0 && length <= 0 && precision <= 0) exact = false;
     if (typeId <= 0) {
       typeId = tBaseDomainsDescr::GetDefaultTypeId(typeDbms_);
       exact = false;
@@ -434,6 +453,10 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
     if (type->IsLenEditable() && fieldLength <= 0)
       fieldLength = precision > 0 ? static_cast<int32_t>(precision) : type->GetLen();
     if (!type->IsDecEditable()) fieldDecimals = type->GetDec();
+    // A boolean is one bit, whatever size the driver reports for it (PostgreSQL's driver hands
+    // booleans over as characters of 5).
+    if (typeName.Str() == std::string("BOOL") || typeName.Str() == std::string("BOOLEAN"))
+      if (type->IsLenEditable()) fieldLength = 1;
   } else {
     fieldLength = type->GetLen();
     fieldDecimals = type->GetDec();
@@ -559,7 +582,14 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
       field->PutField(name, field->Column("PH_NAME"));
     }
     if (!field) continue;
-    const bool counter = mapper.Map(field.Get(), column);
+    bool counter = mapper.Map(field.Get(), column);
+    tString defaultText = column->Default;
+    // A default that draws the next value of a sequence (PostgreSQL's serial columns) makes the
+    // column count; the sequence's call is no default of the model.
+    if (is_sequence_default(column->Default)) {
+      counter = true;
+      defaultText = "";
+    }
     field->PutField(column->AllowNull ? "T" : "F", field->Column("NULL"));
     if (!column->Remarks.IsEmpty()) field->PutField(column->Remarks, field->Column("COMMENTS"));
     field->PutField(counter ? "T" : "F", field->Column("COUNTER"));
@@ -570,7 +600,7 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
       }
       field->PutField(column->InKey ? "T" : "F", field->Column("P_KEY"));
     }
-    set_rule_and_default(model, field.Get(), column->RuleName, column->Default);
+    set_rule_and_default(model, field.Get(), column->RuleName, defaultText);
     apply_catalog_attributes(model, field.Get(), column->Options);
     if (tString(field_text(field.Get(), "TITLE")).IsEmpty()) field->PutField(name, field->Column("TITLE"));
     field->Flush();

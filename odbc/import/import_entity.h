@@ -53,7 +53,7 @@ class tColumnTypeMapper {
 
  private:
   int32_t FindBaseType(const tStr& dbms, const tString& typeName, long precision, long decimals);
-  int32_t FindClosestType(const tString& typeName);
+  int32_t FindClosestType(const tString& typeName, long columnSqlType);
 
   tDataModel* model_;
   const tEntityImportArgs& args_;

@@ -62,6 +62,31 @@ tEntTriggerDescr* find_auto_trigger(tEntTriggersDescr* set, const std::string& c
   return nullptr;
 }
 
+// A MYSQL trigger body as the catalog gives it (one statement, maybe a compound BEGIN ... END)
+// made the code the model keeps: the statements the script writes between the trigger head's
+// BEGIN and the foot's END, each ended with ";". Left as the catalog gave it, a compound became
+// a BEGIN inside a BEGIN, and a single statement without its ";" a script the server refuses.
+std::string mysql_trigger_statements(const std::string& body) {
+  const auto is_blank = [](char character) {
+    return character == ' ' || character == '\t' || character == '\r' || character == '\n';
+  };
+  const auto trim = [&](std::string text) {
+    while (!text.empty() && is_blank(text.back())) text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size() && is_blank(text[start])) ++start;
+    return text.substr(start);
+  };
+  std::string code = trim(body);
+  if (code.empty()) return code;
+  const std::string upper = import_text::upper(code.c_str());
+  const bool opens = upper.size() >= 9 && upper.compare(0, 5, "BEGIN") == 0 && is_blank(upper[5]);
+  const bool closes = upper.size() >= 9 && upper.compare(upper.size() - 3, 3, "END") == 0 &&
+                      (is_blank(upper[upper.size() - 4]) || upper[upper.size() - 4] == ';');
+  if (opens && closes) return trim(code.substr(5, code.size() - 8));
+  if (code.back() != ';') code += ';';
+  return code;
+}
+
 void step_progress(tDataModel* model, const tString& text, int32_t position) {
   if (tDataModelAgent* agent = model->GetAgent()) agent->StepProgress(text, position);
 }
@@ -72,6 +97,7 @@ bool import_triggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* trig
                      const tStr& tableName) {
   if (model == nullptr || triggers == nullptr) return true;
   const bool several = allows_several_triggers(model);
+  const bool mysql = is_mysql(model->GetSetting("DBMS"));
   tRef<tEntTriggersDescr> set(model->NewEntityTriggersDescr(entityId));
   if (!set) return true;
   for (int32_t index = 1; index <= triggers->Count(); ++index) {
@@ -95,13 +121,22 @@ bool import_triggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* trig
     }
     tDescriptor* row = trigger->GetComponent(0);
     if (row == nullptr) continue;
-    if (isNew) put_field_text(row, "ACTION", "C");
+    if (isNew) {
+      put_field_text(row, "ACTION", "C");
+    } else if (!import_text::trimmed(item->Text).empty()) {
+      // An automatic trigger that takes over the database's trigger now carries that trigger's
+      // own code: left on the automatic action, the script would write the integrity code only
+      // and the database's code would be lost. A trigger the user gave another action keeps it.
+      const std::string action = import_text::trimmed(field_text(row, "ACTION").Str());
+      if (action.empty() || action[0] == 'X') put_field_text(row, "ACTION", "C");
+    }
     tString progress;
     step_progress(model, format_res_string(progress, kTriggerProgressText, item->Name, tableName), position);
     put_field_text(row, "NAME", item->Name);
     put_field_text(row, "PH_NAME", item->Name);
     if (isNew || field_text(row, "TITLE").IsEmpty()) put_field_text(row, "TITLE", item->Name);
-    put_field_text(row, "CODE", item->Text);
+    put_field_text(row, "CODE",
+                   mysql ? tString(mysql_trigger_statements(item->Text.Str()).c_str()) : tString(item->Text));
     if (several && !event.empty()) put_field_text(row, "EVENT", event.c_str());
     apply_catalog_attributes(model, row, item->Options);
     row->Flush();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <numeric>
@@ -510,6 +511,7 @@ std::unique_ptr<tXbIndexFile> tXbIndexFile::Load(const std::string& path,
     tag->keys_.Assign(as_bytes(image.entries), image.entryCount);
     index->tags_.push_back(std::move(tag));
   }
+  index->behind_ = xb_file_exists(index->BehindMarkPath());
   error = kXbOk;
   return index;
 }
@@ -677,5 +679,18 @@ int32_t tXbIndexFile::Save() {
   // Written beside and swapped in durably, so the file on disk is always one complete image.
   if (!write_file_durably(path_, image)) return kXbErrWrite;
   dirty_ = false;
+  if (behind_) {
+    // A mark left by a failed removal only costs the next open a rebuild.
+    std::remove(BehindMarkPath().c_str());
+    behind_ = false;
+  }
+  return kXbOk;
+}
+
+int32_t tXbIndexFile::MarkBehind() {
+  // Checked on disk: another user of the files may have rebuilt the index and removed the mark.
+  if (behind_ && xb_file_exists(BehindMarkPath())) return kXbOk;
+  if (!write_file_durably(BehindMarkPath(), "")) return kXbErrWrite;
+  behind_ = true;
   return kXbOk;
 }

@@ -221,8 +221,18 @@ class tXbIndexFile {
 
   bool Dirty() const { return dirty_; }
   // Writes the tags to the file when memory holds changes: 0 or kXbErrWrite (the file on disk is
-  // then the previous complete one).
+  // then the previous complete one). A behind mark of the file goes once the file is written.
   int32_t Flush();
+
+  // The behind mark: a file beside the index file (its path and ".BEHIND") that says the index
+  // file on disk may lack changes its table's data file already has. A table sets it before it
+  // lets its data file run ahead (a flush that keeps this file's changes in memory); writing the
+  // index file removes it. Opening a file with the mark reports Behind(), and the table rebuilds
+  // the file from its records rather than trust keys that may be stale. MarkBehind: 0 (also when
+  // already set), or kXbErrWrite when the mark could not be made durable.
+  int32_t MarkBehind();
+  bool Behind() const { return behind_; }
+  std::string BehindMarkPath() const { return path_ + ".BEHIND"; }
 
  private:
   friend class tXbTag;
@@ -235,6 +245,7 @@ class tXbIndexFile {
   std::string path_;
   std::vector<std::unique_ptr<tXbTag>> tags_;
   bool dirty_ = false;
+  bool behind_ = false;  // the behind mark is on disk
   // Reused by the record-level edits, one slot per tag.
   std::vector<std::string> oldKeys_, newKeys_;
   std::vector<char> oldIncluded_, newIncluded_;

@@ -324,8 +324,9 @@ int32_t tXbTable::AdoptIndexFile(std::unique_ptr<tXbIndexFile> file, bool checkC
   indexFiles_.push_back(std::move(file));
   indexStamps_.push_back(file_stamp(adopted->Path()));
   if (checkCount) {
-    // A tag that takes every record but counts other than the table was left behind by an
-    // interrupted run: rebuild the file rather than seek in stale keys.
+    // A file marked behind, or a tag that takes every record but counts other than the table,
+    // was left by an interrupted run: rebuild the file rather than seek in stale keys.
+    if (adopted->Behind() && !dbf_->IsReadOnly()) return ReindexFile(*adopted);
     for (int32_t tagIndex = 0; tagIndex < adopted->TagCount(); ++tagIndex) {
       const tXbTag* tag = adopted->TagAt(tagIndex);
       if (tag->Filter().empty() && !tag->IsUnique() &&
@@ -1095,7 +1096,13 @@ int32_t tXbTable::FlushFiles(bool withIndexFiles) {
       result = flushed;
     }
   } else {
+    // An index file kept in memory is marked behind before the flush reports success, so that a
+    // process ended inside the batch leaves files the next open repairs; one whose mark cannot
+    // be made is written now instead.
     for (const auto& file : indexFiles_) {
+      if (!file->Dirty()) continue;
+      const int32_t kept = file->MarkBehind() == kXbOk ? kXbOk : file->Flush();
+      if (kept != kXbOk && result == kXbOk) result = kept;
       indexFlushDeferred_ = indexFlushDeferred_ || file->Dirty();
     }
   }

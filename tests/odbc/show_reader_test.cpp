@@ -32,6 +32,16 @@ TEST(OdbcShowParsing, TypeTextsGiveBaseTypeNumbersValuesAndMarks) {
       {"varbinary(16)", "varbinary", 16, 0, "", true, false, false},  // "binary" inside the name
       {"char(x)", "char", 0, 0, "", false, false, false},             // no number
       {"double unsigned", "double", 0, 0, "", false, true, false},
+      // Listed values are read by tokens: commas, parentheses and doubled quotes inside a value
+      // are the value's; a list whose values hold a comma is delimited by another mark.
+      {"enum('a,b','c)')", "enum", 0, 0, "a,b|c)|", false, false, false},
+      {"enum('(',')',',')", "enum", 0, 0, "(|)|,|", false, false, false},
+      {"enum('it''s','x')", "enum", 0, 0, "it's,x,", false, false, false},
+      {"set('a|b','c,d')", "set", 0, 0, "a|b;c,d;", false, false, false},
+      {"set('unsigned','binary','zerofill')", "set", 0, 0, "unsigned,binary,zerofill,", false, false, false},
+      {"enum('a', 'b' )", "enum", 0, 0, "a,b,", false, false, false},
+      {"enum('open", "enum", 0, 0, "open,", false, false, false},  // cut short: to the end
+      {"enum()", "enum", 0, 0, "", false, false, false},
   };
   for (const tCase& one : cases) {
     const tOdbcObj::tShowType type = tOdbcObj::ParseShowType(one.text);

@@ -6,25 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "agents/model_agent.h"
-#include "agents/model_importer_odbc.h"
-#include "agents/reverse_selection_seam.h"
-#include "gui/gui.h"
-#include "gui/text/res_module.h"
-#include "odbc/dialog/odbc_connect_dialog.h"
-#include "platform/win32/test_seam.h"
-#include "platform/win32/win32.h"
-#include "resources/res_ids.h"
-#include "tests/agents/agent_test_environment.h"
-#include "tests/codegen/odbc/server_model_fixture.h"
-#include "tests/support/recording_main_view.h"
-#include "tests/support/test_paths.h"
+#include "model/data_dict.h"
+#include "tests/codegen/odbc/reverse_round_trip_support.h"
+#include "tests/support/model_rows.h"
 
 namespace {
 
@@ -65,12 +56,60 @@ const char* const kReference[] = {
     "CREATE TABLE narrowed (id INT NOT NULL PRIMARY KEY, c_year YEAR, c_binary BINARY(4),"
     " c_varbinary VARBINARY(16), c_tinyblob TINYBLOB, c_mediumblob MEDIUMBLOB, c_tinytext TINYTEXT,"
     " c_mediumtext MEDIUMTEXT, c_enum ENUM('a','bbb'), c_set SET('x','yy'))",
-    "CREATE TRIGGER trg_order_qty BEFORE INSERT ON `order` FOR EACH ROW SET NEW.qty = NEW.qty + 1",
+    // Each pair of foreign-key rules on a child of its own (the one without rules takes the
+    // server's default).
+    "CREATE TABLE rule_cascade (id INT NOT NULL PRIMARY KEY, customer_id INT,"
+    " CONSTRAINT fk_rule_cascade FOREIGN KEY (customer_id) REFERENCES `Customer` (id)"
+    " ON DELETE CASCADE ON UPDATE CASCADE)",
+    "CREATE TABLE rule_set_null (id INT NOT NULL PRIMARY KEY, customer_id INT,"
+    " CONSTRAINT fk_rule_set_null FOREIGN KEY (customer_id) REFERENCES `Customer` (id)"
+    " ON DELETE SET NULL ON UPDATE SET NULL)",
+    "CREATE TABLE rule_no_action (id INT NOT NULL PRIMARY KEY, customer_id INT,"
+    " CONSTRAINT fk_rule_no_action FOREIGN KEY (customer_id) REFERENCES `Customer` (id)"
+    " ON DELETE NO ACTION ON UPDATE NO ACTION)",
+    "CREATE TABLE rule_default (id INT NOT NULL PRIMARY KEY, customer_id INT,"
+    " CONSTRAINT fk_rule_default FOREIGN KEY (customer_id) REFERENCES `Customer` (id))",
+    // A foreign key of two columns onto a unique key that is not the primary key.
+    "CREATE TABLE ak_parent (id INT NOT NULL PRIMARY KEY, code CHAR(4) NOT NULL, region CHAR(2) NOT NULL,"
+    " UNIQUE KEY ux_code_region (code, region))",
+    "CREATE TABLE ak_child (id INT NOT NULL PRIMARY KEY, code CHAR(4), region CHAR(2),"
+    " CONSTRAINT fk_ak_child FOREIGN KEY (code, region) REFERENCES ak_parent (code, region)"
+    " ON DELETE CASCADE)",
+    // A table per column-type family, with the sizes, precisions and marks each allows.
+    "CREATE TABLE t_integers (id BIGINT NOT NULL PRIMARY KEY, c_tiny TINYINT UNSIGNED, c_small SMALLINT(4),"
+    " c_int INT UNSIGNED NOT NULL DEFAULT 0, c_zero INT(6) UNSIGNED ZEROFILL, c_big BIGINT UNSIGNED,"
+    " c_bool BOOLEAN DEFAULT 1)",
+    "CREATE TABLE t_decimals (id INT NOT NULL PRIMARY KEY, c_money DECIMAL(19,4) NOT NULL,"
+    " c_whole DECIMAL(5,0), c_rate DECIMAL(3,3), c_float FLOAT DEFAULT 1.5, c_double DOUBLE DEFAULT -2)",
+    "CREATE TABLE t_temporal (id INT NOT NULL PRIMARY KEY, c_date DATE DEFAULT '2000-01-31',"
+    " c_stamp TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,"
+    " c_when DATETIME DEFAULT '2001-02-03 04:05:06', c_time TIME DEFAULT '12:00:00')",
+    "CREATE TABLE t_strings (id INT NOT NULL PRIMARY KEY, c_one CHAR(1) NOT NULL DEFAULT '',"
+    " c_long VARCHAR(255), c_quote VARCHAR(20) DEFAULT 'it''s', c_text TEXT, c_blob BLOB)",
+    // Values holding commas, parentheses and quotes (a SET value cannot hold a comma).
+    "CREATE TABLE t_lists (id INT NOT NULL PRIMARY KEY, c_enum ENUM('a,b','c)','it''s') DEFAULT 'c)',"
+    " c_set SET('x','(y)'))",
+    // A table of a primary key only, in mixed case; one of no key at all, by a reserved word.
+    "CREATE TABLE `OnlyKey` (`KeyId` INT NOT NULL PRIMARY KEY)",
+    "CREATE TABLE `group` (a INT, b VARCHAR(10))",
+    // A table name with a quote; defaults of every kind.
+    "CREATE TABLE `Bob's` (id INT NOT NULL PRIMARY KEY, note VARCHAR(10))",
+    "CREATE TABLE defaults (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, d_string VARCHAR(10) DEFAULT 'abc',"
+    " d_number INT DEFAULT 42, d_negative INT DEFAULT -1, d_decimal DECIMAL(6,2) DEFAULT 0.50,"
+    " d_null VARCHAR(10) DEFAULT NULL, d_not_null INT NOT NULL, d_now DATETIME DEFAULT CURRENT_TIMESTAMP,"
+    " d_expression INT DEFAULT (1 + 2), d_function VARCHAR(36) DEFAULT (UUID()),"
+    " d_blank VARCHAR(5) DEFAULT ' ')",
+    "CREATE TRIGGER trg_order_qty BEFORE INSERT ON `order` FOR EACH ROW BEGIN\nSET NEW.qty = NEW.qty + "
+    "1;\nEND",
+    "CREATE TRIGGER trg_customer_gone AFTER DELETE ON `Customer` FOR EACH ROW SET @gone = OLD.id",
     "CREATE VIEW big_orders AS SELECT order_no, qty FROM `order` WHERE qty > 10",
     "CREATE PROCEDURE touch_customer() SELECT 1",
 };
 
-const char* const kTables[] = {"Customer", "order", "Line Item", "category", "types", "narrowed"};
+const char* const kTables[] = {
+    "Customer",      "order",          "Line Item",    "category",  "types",    "narrowed",   "rule_cascade",
+    "rule_set_null", "rule_no_action", "rule_default", "ak_parent", "ak_child", "t_integers", "t_decimals",
+    "t_temporal",    "t_strings",      "t_lists",      "OnlyKey",   "group",    "Bob's",      "defaults"};
 
 // The catalog views compared, each as one query over a database named by "%s"; the rows of a
 // table are keyed by their first column (the table's name) so that a difference names its table.
@@ -108,89 +147,10 @@ const tCatalogView kViews[] = {
      " WHERE ROUTINE_SCHEMA = '%s' ORDER BY ROUTINE_NAME"},
 };
 
-std::string with_database(const char* query, const std::string& database) {
-  std::string text = query;
-  for (std::size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + database.size()))
-    text.replace(at, 2, database);
-  return text;
-}
+using reverse_round_trip::with_database;
 
-// The main view the agent asks for the program's ODBC object.
-class tOdbcMainView : public tRecordingMainView {
- public:
-  using tRecordingMainView::tRecordingMainView;
-  tOdbcObj* GetOdbcObj() override { return odbc_object(); }
-};
-
-class tPlacingAgent : public agent_test::tTestAgent {
- public:
-  bool PlaceObjects(tErd*, tNumList* numbers, tNumList*, bool, bool) override {
-    placed += numbers != nullptr ? numbers->Count() : 0;
-    return true;
-  }
-  int32_t placed = 0;
-};
-
-class ReverseRoundTripTest : public server_model::tServerModelTest {
+class ReverseRoundTripTest : public reverse_round_trip::tReverseRoundTripTest {
  protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    tServerModelTest::SetUp();
-    if (HasFatalFailure()) return;
-    if (!tGUI::Get().IsStarted()) tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
-    ASSERT_TRUE(tGUI::Get().SetResourceLibrary(test_resource_library()));
-    main = std::make_unique<tOdbcMainView>(temp / "DALVO.INI");
-    frame.Reset(new tMDIAppView());
-    main->frame = frame.Get();
-    install_model_importer();
-  }
-  void TearDown() override {
-    set_reverse_selection_answerer(nullptr);
-    win32_remove_script();
-    tRunPasswords::ForgetAll();
-    if (reverseAgent) {
-      generator.reset();
-      release_odbc_object();
-      reverseAgent->GetModel()->Close();
-      model.Reset(nullptr);
-      reverseAgent.Reset(nullptr);
-    }
-    if (frame) frame->Kill();
-    frame.Reset(nullptr);
-    main.reset();
-    tServerModelTest::TearDown();
-  }
-
-  // A new MYSQL 5 model made by a model agent, with a diagram to place on.
-  void MakeAgentModel() {
-    CloseModel();
-    reverseAgent.Reset(new tPlacingAgent);
-    ASSERT_TRUE(
-        reverseAgent->CreateModel("Reverse", ModelFolder("Reverse").c_str(), false, server_model::kMysql));
-    model.Reset(reverseAgent->GetModel());
-    // Declarative referential integrity, as the new model dialog sets it when chosen.
-    model->PutSetting("FRGN_CODE", "T");
-    model->PutSetting("TRIG_CODE", "F");
-    odbcHost.model = model.Get();
-    diagram.Reset(new tRecordingErd("--Main--"));
-    reverseAgent->Diagrams().Add(diagram.Get());
-  }
-
-  // The agent's run over the chosen tables with views, triggers and procedures.
-  void ReverseEngineer(const odbc_servers::tServer& maria) {
-    model->PutSetting("CONNECT", maria.dsn.c_str());
-    model->PutSetting("USERID", maria.user.c_str());
-    tRunPasswords::Keep(tRunPasswords::ModelKey(model.Get(), maria.dsn.c_str()), maria.password);
-    win32_install_script({{"DialogBox", IDOK, "", {}, {}}});
-    set_reverse_selection_answerer([](tReverseSelection& selection) {
-      selection.chosen.assign(std::begin(kTables), std::end(kTables));
-      selection.kinds.assign(selection.chosen.size(), 0);
-      selection.options.views = selection.options.triggers = selection.options.procedures = true;
-      return 1;
-    });
-    reverseAgent->ReverseEngineer(diagram.Get(), IDS_DBMS_TYPE_SQL, "Connect to an ODBC Source", false);
-  }
-
   // The rows of every compared catalog view of the database, by view and table.
   std::map<std::string, std::map<std::string, Lines>> Catalog(const std::string& database) {
     std::map<std::string, std::map<std::string, Lines>> catalog;
@@ -202,12 +162,6 @@ class ReverseRoundTripTest : public server_model::tServerModelTest {
     }
     return catalog;
   }
-
-  std::unique_ptr<tOdbcMainView> main;
-  tRef<tMDIAppView> frame;
-  agent_test::tRecordingProgress progressWindow;
-  tRef<tPlacingAgent> reverseAgent;
-  tRef<tRecordingErd> diagram;
 };
 
 // What still differs after the round trip: the copy's rows of a catalog view's table, each
@@ -224,10 +178,27 @@ const std::map<std::string, Lines> kExpectedCopy = {
     // NO ACTION is read as the model's "no action" rule, which the MYSQL 5 script writes as RESTRICT
     // (the same behaviour on InnoDB).
     {"REFERENTIAL_CONSTRAINTS category", {"fk_category_parent|category|PRIMARY|RESTRICT|RESTRICT"}},
-    // The database's trigger takes over the entity's automatic trigger of its event and keeps its
-    // automatic action, whose script is the integrity code only: the trigger's own code is not
-    // generated.
-    {"TRIGGERS order", {}},
+    {"REFERENTIAL_CONSTRAINTS rule_no_action", {"fk_rule_no_action|Customer|PRIMARY|RESTRICT|RESTRICT"}},
+    // The model keeps no UNSIGNED or ZEROFILL mark and no display width of an integer: the copy's
+    // integers are signed, of the server's default width (BOOLEAN's tinyint(1) as well).
+    {"COLUMNS t_integers",
+     {"id|1||NO|bigint(20)|", "c_tiny|2|NULL|YES|tinyint(4)|", "c_small|3|NULL|YES|smallint(6)|",
+      "c_int|4|0|NO|int(11)|", "c_zero|5|NULL|YES|int(11)|", "c_big|6|NULL|YES|bigint(20)|",
+      "c_bool|7|1|YES|tinyint(4)|"}},
+    // ENUM and SET become VARCHARs (as in narrowed), as long as their longest value ("it's") and
+    // all values joined: values holding "," and ")" are read whole and counted whole.
+    {"COLUMNS t_lists",
+     {"id|1||NO|int(11)|", "c_enum|2|'c)'|YES|varchar(4)|", "c_set|3|NULL|YES|varchar(5)|"}},
+    // The model keeps no ON UPDATE clause of a column.
+    {"COLUMNS t_temporal",
+     {"id|1||NO|int(11)|", "c_date|2|'2000-01-31'|YES|date|", "c_stamp|3|current_timestamp()|NO|timestamp|",
+      "c_when|4|'2001-02-03 04:05:06'|YES|datetime|", "c_time|5|'12:00:00'|YES|time|"}},
+    // A foreign key onto a unique key that is not the primary key becomes no relationship.
+    {"KEY_COLUMN_USAGE ak_child", {"PRIMARY|id|1|||"}},
+    {"REFERENTIAL_CONSTRAINTS ak_child", {}},
+    // A single-statement trigger body comes back inside the BEGIN and END of the script's trigger
+    // (a compound body, as trg_order_qty's, comes back as it was).
+    {"TRIGGERS Customer", {"trg_customer_gone|DELETE|AFTER|BEGIN\nSET @gone = OLD.id;\nEND"}},
 };
 
 TEST_F(ReverseRoundTripTest, MariaDbDatabaseSurvivesReverseEngineeringAndGeneration) {
@@ -237,17 +208,29 @@ TEST_F(ReverseRoundTripTest, MariaDbDatabaseSurvivesReverseEngineeringAndGenerat
   }
   std::string reference;
   for (const char* statement : kReference) reference += std::string(statement) + "\n;\n";
-  ASSERT_TRUE(MariaRun(reference));
+  ASSERT_TRUE(MariaRun(reference)) << odbc_object()->LastError.Str();
   release_odbc_object();
 
   MakeAgentModel();
   ASSERT_FALSE(HasFatalFailure());
-  ReverseEngineer(odbc_servers::tOdbcServers::Get().Maria());
+  ReverseEngineer(odbc_servers::tOdbcServers::Get().Maria(), {std::begin(kTables), std::end(kTables)});
   EXPECT_TRUE(main->boxes.empty()) << main->boxes.front();
-  std::string messages;
-  for (const std::string& line : main->messages) messages += line + "\n";
+  const std::string messages = Messages();
   // The entities and the view.
   EXPECT_EQ(reverseAgent->placed, static_cast<int32_t>(std::size(kTables)) + 1) << messages;
+  // The listed values reach the model whole, commas, parentheses and quotes inside them included
+  // (value and text pairs; a list whose values hold a comma is delimited by "|").
+  {
+    tTableDescr* fields = model->GetDataDict()->GetTable(kDdFld)->GetDescr();
+    const Lines names = model_rows::column_texts(fields, "NAME");
+    const Lines values = model_rows::column_texts(fields, "ENUMTYPE");
+    Lines listed;
+    for (size_t row = 0; row < names.size() && row < values.size(); ++row)
+      if (!values[row].empty()) listed.push_back(names[row] + "=" + values[row]);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (Lines{"c_enum=a,b|a,b|c)|c)|it's|it's|", "c_enum=a|a|bbb|bbb|", "c_set=x|x|(y)|(y)|",
+                             "c_set=x|x|yy|yy|"}));
+  }
 
   std::string error;
   const std::string script = Script("round_trip.sql", kCrDBCreate, error);

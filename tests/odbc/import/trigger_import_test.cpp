@@ -50,8 +50,9 @@ class TriggerImportTest : public tObjectImportTest {
 
 TEST_F(TriggerImportTest, OneTriggerPerEventTakesOverTheAutomaticTriggerOfItsEvent) {
   // MYSQL 5 keeps one trigger per event and gives a new entity its six automatic triggers: the
-  // catalog's trigger becomes the automatic one of its event; one of an event the model does not
-  // know is left out, a manual trigger the catalog lacks goes.
+  // catalog's trigger becomes the automatic one of its event, with its own code to generate
+  // (action "C"); one of an event the model does not know is left out, a manual trigger the
+  // catalog lacks goes.
   ManualTrigger("OLD_MANUAL");
   agent->steps.clear();
   tRef<tOdbcTriggerList> list(new tOdbcTriggerList);
@@ -60,8 +61,8 @@ TEST_F(TriggerImportTest, OneTriggerPerEventTakesOverTheAutomaticTriggerOfItsEve
   trigger(list.Get(), "trg_odd", "INSTEAD OF INSERT", "SET @y = 1");
   EXPECT_TRUE(import_triggers(model.Get(), entity, list.Get(), 40, "line"));
   const Lines expected = {
-      "trg_line|EVENT=BI|ACTION=X|TITLE=T_BI_LINE|CODE=SET NEW.position = NEW.position + 1|AUTO_TRIG=T",
-      "trg_upd|EVENT=AU|ACTION=X|TITLE=T_AU_LINE|CODE=SET @x = 1|AUTO_TRIG=T",
+      "trg_line|EVENT=BI|ACTION=C|TITLE=T_BI_LINE|CODE=SET NEW.position = NEW.position + 1;|AUTO_TRIG=T",
+      "trg_upd|EVENT=AU|ACTION=C|TITLE=T_AU_LINE|CODE=SET @x = 1;|AUTO_TRIG=T",
       "T_AD_LINE|EVENT=AD|ACTION=X|TITLE=T_AD_LINE|CODE=|AUTO_TRIG=T",
       "T_AI_LINE|EVENT=AI|ACTION=X|TITLE=T_AI_LINE|CODE=|AUTO_TRIG=T",
       "T_BD_LINE|EVENT=BD|ACTION=X|TITLE=T_BD_LINE|CODE=|AUTO_TRIG=T",
@@ -75,6 +76,65 @@ TEST_F(TriggerImportTest, OneTriggerPerEventTakesOverTheAutomaticTriggerOfItsEve
   tRef<tOdbcTriggerList> none(new tOdbcTriggerList);
   EXPECT_TRUE(import_triggers(model.Get(), entity, none.Get(), 50, "line"));
   EXPECT_EQ(TriggerRows(), expected);
+}
+
+TEST_F(TriggerImportTest, TakenOverAutomaticTriggerGeneratesTheDatabaseCode) {
+  // The action the automatic trigger of "BI" had, the catalog trigger's code, the action after.
+  struct tCase {
+    const char* before;
+    const char* code;
+    const char* after;
+  };
+  const tCase cases[] = {
+      {"X", "SET NEW.a = 1", "C"},  // the integrity code alone would drop the database's code
+      {"", "SET NEW.a = 1", "C"},
+      {"C", "SET NEW.a = 2", "C"},
+      {"I", "SET NEW.a = 1", "I"},  // the user's choice: no code
+      {"T", "SET NEW.a = 1", "T"},  // the user's choice: a template
+      {"X", "  ", "X"},             // nothing to generate: stays automatic
+  };
+  for (const tCase& one : cases) {
+    SCOPED_TRACE(std::string("action '") + one.before + "', code '" + one.code + "'");
+    tRef<tEntTriggerDescr> automatic(Triggers()->FindAutoTrigger("BI"));
+    ASSERT_TRUE(automatic);
+    ASSERT_TRUE(put_field_text(automatic->GetComponent(0), "ACTION", one.before));
+    automatic->GetComponent(0)->Flush();
+    tRef<tOdbcTriggerList> list(new tOdbcTriggerList);
+    trigger(list.Get(), "trg_bi", "BEFORE INSERT", one.code);
+    ASSERT_TRUE(import_triggers(model.Get(), entity, list.Get(), 0, "line"));
+    tRef<tEntTriggerDescr> after(Triggers()->FindAutoTrigger("BI"));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(std::string(field_text(after->GetComponent(0), "ACTION").Str()), one.after);
+  }
+}
+
+TEST_F(TriggerImportTest, MysqlTriggerBodiesBecomeTheStatementsBetweenTheScriptsBeginAndEnd) {
+  // The script writes BEGIN and END around the code: a compound body loses its own, a single
+  // statement gets the ";" the compound needs.
+  struct tCase {
+    const char* body;
+    const char* code;
+  };
+  const tCase cases[] = {
+      {"SET NEW.a = 1", "SET NEW.a = 1;"},
+      {"SET NEW.a = 1;", "SET NEW.a = 1;"},
+      {"  SET NEW.a = 1 \n", "SET NEW.a = 1;"},
+      {"BEGIN\n  SET NEW.a = 1;\n  SET NEW.b = 2;\nEND", "SET NEW.a = 1;\n  SET NEW.b = 2;"},
+      {"begin set NEW.a = 1; end", "set NEW.a = 1;"},
+      {"BEGIN\r\nSET NEW.a = 1;\r\nEND\r\n", "SET NEW.a = 1;"},
+      {"BEGINS_WITH_BEGIN()", "BEGINS_WITH_BEGIN();"},                      // a word, not the keyword
+      {"lbl: BEGIN SET NEW.a = 1; END", "lbl: BEGIN SET NEW.a = 1; END;"},  // a labelled compound stays one
+      {"SET NEW.a = 'BEGIN'", "SET NEW.a = 'BEGIN';"},
+  };
+  for (const tCase& one : cases) {
+    SCOPED_TRACE(one.body);
+    tRef<tOdbcTriggerList> list(new tOdbcTriggerList);
+    trigger(list.Get(), "trg_bi", "BEFORE INSERT", one.body);
+    ASSERT_TRUE(import_triggers(model.Get(), entity, list.Get(), 0, "line"));
+    tRef<tEntTriggerDescr> after(Triggers()->FindAutoTrigger("BI"));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(std::string(field_text(after->GetComponent(0), "CODE").Str()), one.code);
+  }
 }
 
 TEST_F(TriggerImportTest, EventWordsFindTheAutomaticTriggerOfThePlainEvent) {
@@ -92,7 +152,8 @@ TEST_F(TriggerImportTest, EventWordsFindTheAutomaticTriggerOfThePlainEvent) {
   trigger(list.Get(), "ins", "INSERT", "B");
   trigger(list.Get(), "del", "DELETE", "C");  // no automatic trigger of that event
   import_triggers(model.Get(), entity, list.Get(), 0, "line");
-  EXPECT_EQ(Rows(Triggers(), "NAME", {"EVENT", "CODE"}), (Lines{"ins|EVENT=I|CODE=B", "upd|EVENT=U|CODE=A"}));
+  EXPECT_EQ(Rows(Triggers(), "NAME", {"EVENT", "CODE"}),
+            (Lines{"ins|EVENT=I|CODE=B;", "upd|EVENT=U|CODE=A;"}));
 }
 
 class MultiTriggerImportTest : public TriggerImportTest {

@@ -35,29 +35,6 @@ class tIndexBatchTest : public tTableTest {
     ASSERT_EQ(table->Flush(), kXbOk);
   }
 
-  // The files on disk read by a context of their own: every record in each tag, each found by
-  // its key.
-  static void ExpectWholeOnDisk(const std::string& path, int32_t records) {
-    tXbContext other;
-    tXbTable* read = other.OpenTable(path);
-    ASSERT_NE(read, nullptr) << other.ErrorCode();
-    ASSERT_EQ(read->RecordCount(), records);
-    tXbTag* name = read->TagByName("NAME");
-    tXbTag* id = read->TagByName("ID");
-    ASSERT_NE(name, nullptr);
-    ASSERT_NE(id, nullptr);
-    EXPECT_EQ(name->KeyCount(), static_cast<uint32_t>(records));
-    EXPECT_EQ(id->KeyCount(), static_cast<uint32_t>(records));
-    for (int32_t record = 1; record <= records; ++record) {
-      ASSERT_EQ(read->Go(record), kXbOk);
-      const double key = read->FieldByName("ID")->Double();
-      read->SelectTag(id);
-      EXPECT_EQ(read->SeekNumber(key), kXbOk) << record;
-      EXPECT_EQ(read->RecordNumber(), record);
-      read->SelectTag(nullptr);
-    }
-  }
-
   tXbTable* table = nullptr;
 };
 

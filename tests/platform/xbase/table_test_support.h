@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,35 @@ class tTableTest : public ::testing::Test {
       text.pop_back();
     }
     return text;
+  }
+
+  // The files on disk read by a context of their own, as the next process reads them: every
+  // record in each tag, each found by its ID key and its NAME key (keys and names are unique in
+  // the scripts).
+  static void ExpectWholeOnDisk(const std::string& path, int32_t records) {
+    tXbContext other;
+    tXbTable* read = other.OpenTable(path);
+    ASSERT_NE(read, nullptr) << other.ErrorCode();
+    ASSERT_EQ(read->RecordCount(), records);
+    tXbTag* name = read->TagByName("NAME");
+    tXbTag* id = read->TagByName("ID");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(name->KeyCount(), static_cast<uint32_t>(records));
+    EXPECT_EQ(id->KeyCount(), static_cast<uint32_t>(records));
+    for (int32_t record = 1; record <= records; ++record) {
+      ASSERT_EQ(read->Go(record), kXbOk);
+      const double key = read->FieldByName("ID")->Double();
+      std::string text = Name(read);
+      for (char& letter : text) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+      read->SelectTag(id);
+      EXPECT_EQ(read->SeekNumber(key), kXbOk) << record;
+      EXPECT_EQ(read->RecordNumber(), record);
+      read->SelectTag(name);
+      EXPECT_EQ(read->SeekText(text), kXbOk) << record << " " << text;
+      EXPECT_EQ(read->RecordNumber(), record) << text;
+      read->SelectTag(nullptr);
+    }
   }
 
   // Names in the current order from the top, through the filter when one is given.
