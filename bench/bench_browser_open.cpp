@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/bench_main.h"
+#include "bench/gui_bench_support.h"
 #include "bench/model_bench_support.h"
 #include "browsers/composit_tf_browser.h"
 #include "browsers/fields_browser_client.h"
@@ -44,12 +45,6 @@ class tBrowserBenchAgent : public tNullAgent {
   tDataModel* GetDataModel() override { return model; }
   tDataModel* model = nullptr;  // not counted: the bench's model
 };
-
-void pump() {
-  MSG message{};
-  for (int count = 0; count < 5000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
-    tGUI::Get().DispatchMessage(message);
-}
 
 // A MYSQL 5 model with one entity of 500 VARCHAR fields, made through the descriptors as the
 // Fields tab makes them (appended, base type applied, named, a length given).
@@ -97,7 +92,7 @@ struct tBrowserBench {
     window->LoadLayout(LayoutFile().c_str(), false);
     window->Show();
     UpdateWindow(window->GetHandle());
-    pump();
+    gui_bench::pump();
     return window;
   }
   // Closed as its close box closes it (the layout file is written on the way out).
@@ -106,7 +101,7 @@ struct tBrowserBench {
     tRef<tDalvoBrowserClient> client(composite ? composite->GetClient() : nullptr);
     window->Kill();
     window->Release();
-    pump();
+    gui_bench::pump();
     if (client) client->Cleanup();
   }
 
@@ -154,7 +149,7 @@ void BM_PageDown(benchmark::State& state) {
   tDalvoTableBrowser* grid = composite->GetGrid();
   tDalvoBrowserClient* client = composite->GetClient();
   grid->SetFocus();
-  pump();
+  gui_bench::pump();
   const auto released = static_cast<LPARAM>(0xC0000001u);
   int64_t pages = 0;
   for (auto _ : state) {
@@ -162,12 +157,12 @@ void BM_PageDown(benchmark::State& state) {
       state.PauseTiming();
       grid->FirstRecord();
       UpdateWindow(window->GetHandle());
-      pump();
+      gui_bench::pump();
       state.ResumeTiming();
     }
     win32_post_input(grid->GetHandle(), WM_KEYDOWN, VK_NEXT, 1);
     win32_post_input(grid->GetHandle(), WM_KEYUP, VK_NEXT, released);
-    pump();
+    gui_bench::pump();
     UpdateWindow(window->GetHandle());
     ++pages;
   }

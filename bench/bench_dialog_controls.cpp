@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/gui_bench_support.h"
 #include "gui/button.h"
 #include "gui/combo_box.h"
 #include "gui/dialog.h"
@@ -20,21 +21,6 @@
 namespace {
 
 constexpr int kControls = 200;
-
-void pump() {
-  MSG message{};
-  for (int count = 0; count < 20000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
-    tGUI::Get().DispatchMessage(message);
-}
-
-void start_gui() {
-  static const bool started = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
-    return tGUI::Get().SetResourceLibrary(test_resource_library());
-  }();
-  if (!started) std::abort();
-}
 
 // Ten columns of twenty rows, one kind of control per four columns' worth.
 tDialog* make_dialog() {
@@ -77,15 +63,15 @@ tDialog* make_dialog() {
 }
 
 void BM_DialogMadeAndPainted(benchmark::State& state) {
-  start_gui();
+  gui_bench::start_gui(test_resource_library());
   for (auto _ : state) {
     tDialog* dialog = make_dialog();
-    pump();
+    gui_bench::pump();
     win32_render_window(dialog->GetHandle());
     state.PauseTiming();
     dialog->Kill();
     dialog->Release();
-    pump();
+    gui_bench::pump();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kControls);
@@ -93,13 +79,13 @@ void BM_DialogMadeAndPainted(benchmark::State& state) {
 BENCHMARK(BM_DialogMadeAndPainted)->Unit(benchmark::kMillisecond);
 
 void BM_DialogRepainted(benchmark::State& state) {
-  start_gui();
+  gui_bench::start_gui(test_resource_library());
   tDialog* dialog = make_dialog();
-  pump();
+  gui_bench::pump();
   win32_render_window(dialog->GetHandle());
   for (auto _ : state) {
     RedrawWindow(dialog->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    pump();
+    gui_bench::pump();
     win32_render_window(dialog->GetHandle());
   }
   state.SetItemsProcessed(state.iterations() * kControls);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "bench/gui_bench_support.h"
 #include "gui/browser/table_browser.h"
 #include "gui/gui.h"
 #include "gui/view.h"
@@ -15,21 +16,6 @@
 namespace {
 
 constexpr int32_t kRecords = 100000;
-
-void start_gui() {
-  static const bool started = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
-    return true;
-  }();
-  (void)started;
-}
-
-void pump() {
-  MSG message{};
-  for (int count = 0; count < 5000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
-    tGUI::Get().DispatchMessage(message);
-}
 
 tMemoryBrowserClient* make_client() {
   std::vector<tMemoryBrowserClient::tField> fields;
@@ -44,7 +30,7 @@ tMemoryBrowserClient* make_client() {
 // One open grid for the moving benchmarks.
 struct tOpenGrid {
   tOpenGrid() {
-    start_gui();
+    gui_bench::start_gui();
     client = make_client();
     view = new tView(0, tRect{0, 0, 1000, 700}, nullptr);
     view->AddRef();
@@ -54,7 +40,7 @@ struct tOpenGrid {
     grid->ReloadFields();
     grid->SetFocus();
     UpdateWindow(grid->GetHandle());
-    pump();
+    gui_bench::pump();
   }
   ~tOpenGrid() {
     grid->Kill();
@@ -70,7 +56,7 @@ struct tOpenGrid {
 };
 
 void BM_GridOpen(benchmark::State& state) {
-  start_gui();
+  gui_bench::start_gui();
   tMemoryBrowserClient* client = make_client();
   auto* view = new tView(0, tRect{0, 0, 1000, 700}, nullptr);
   view->AddRef();
@@ -83,7 +69,7 @@ void BM_GridOpen(benchmark::State& state) {
     state.PauseTiming();
     grid->Kill();
     grid->Release();
-    pump();
+    gui_bench::pump();
     state.ResumeTiming();
   }
   view->Kill();

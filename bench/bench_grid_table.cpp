@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bench_main.h"
+#include "bench/gui_bench_support.h"
 #include "foundation/code_base.h"
 #include "foundation/record_descr.h"
 #include "foundation/structure_descr.h"
@@ -29,21 +30,6 @@ namespace {
 constexpr int32_t kRecords = 100000;
 constexpr int32_t kNameField = 1;
 constexpr int32_t kTypeAheadTarget = 50001;  // the only name starting with "Z"
-
-void start_gui() {
-  static const bool started = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
-    return true;
-  }();
-  (void)started;
-}
-
-void pump() {
-  MSG message{};
-  for (int count = 0; count < 5000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
-    tGUI::Get().DispatchMessage(message);
-}
 
 std::string name_of(int32_t record) {
   return (record == kTypeAheadTarget ? "Z" : "A") + std::to_string(1000000 + record);
@@ -97,7 +83,7 @@ tTableDescr* items_table() {
 
 struct tOpenGrid {
   tOpenGrid() {
-    start_gui();
+    gui_bench::start_gui();
     client = new tDescriptorBrowserClient(items_table());
     client->AddRef();
     client->BuildFields();
@@ -109,7 +95,7 @@ struct tOpenGrid {
     grid->ReloadFields();
     grid->SetFocus();
     UpdateWindow(grid->GetHandle());
-    pump();
+    gui_bench::pump();
   }
   ~tOpenGrid() {
     grid->Kill();
@@ -128,7 +114,7 @@ struct tOpenGrid {
 };
 
 void BM_GridTableOpen(benchmark::State& state) {
-  start_gui();
+  gui_bench::start_gui();
   tTableDescr* table = items_table();
   auto* view = new tView(0, tRect{0, 0, 1000, 700}, nullptr);
   view->AddRef();
@@ -146,7 +132,7 @@ void BM_GridTableOpen(benchmark::State& state) {
     grid->Release();
     client->Cleanup();
     client->Release();
-    pump();
+    gui_bench::pump();
     state.ResumeTiming();
   }
   view->Kill();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/gui_bench_support.h"
 #include "gui/gui.h"
 #include "gui/rich_edit.h"
 #include "gui/view.h"
@@ -26,12 +27,6 @@ const bool started = [] {
   tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
   return true;
 }();
-
-void pump() {
-  MSG message{};
-  for (int count = 0; count < 10000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
-    tGUI::Get().DispatchMessage(message);
-}
 
 const std::string& long_text() {
   static const std::string text = [] {
@@ -62,11 +57,11 @@ void BM_OpenLongText(benchmark::State& state) {
   for (auto _ : state) {
     auto* edit = new tRichEdit({0, 0, 680, 500}, host(), false, true);
     edit->SetText(long_text().c_str());
-    pump();
+    gui_bench::pump();
     win32_render_window(edit->GetHandle());
     state.PauseTiming();
     edit->Kill();
-    pump();
+    gui_bench::pump();
     state.ResumeTiming();
   }
 }
@@ -77,7 +72,7 @@ void BM_PageThroughLongText(benchmark::State& state) {
   edit->SetText(long_text().c_str());
   edit->SetSelection(0, 0);
   edit->SetFocus();
-  pump();
+  gui_bench::pump();
   win32_render_window(edit->GetHandle());
   double total = 0;
   double worst = 0;
@@ -88,7 +83,7 @@ void BM_PageThroughLongText(benchmark::State& state) {
       const auto begin = std::chrono::steady_clock::now();
       win32_post_input(edit->GetHandle(), WM_KEYDOWN, VK_NEXT, 1);
       win32_post_input(edit->GetHandle(), WM_KEYUP, VK_NEXT, 1);
-      pump();
+      gui_bench::pump();
       win32_render_window(edit->GetHandle());
       const double took =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
@@ -104,7 +99,7 @@ void BM_PageThroughLongText(benchmark::State& state) {
   state.counters["mean_ms"] = pages > 0 ? total / static_cast<double>(pages) : 0;
   state.counters["worst_ms"] = worst;
   edit->Kill();
-  pump();
+  gui_bench::pump();
 }
 BENCHMARK(BM_PageThroughLongText)->Unit(benchmark::kMillisecond)->Iterations(1);
 

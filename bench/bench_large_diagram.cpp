@@ -24,6 +24,7 @@
 #include "agents/model_agent.h"
 #include "app/startup/dalvo_view.h"
 #include "bench/bench_main.h"
+#include "bench/gui_bench_support.h"
 #include "bench/model_bench_support.h"
 #include "bench/size_runs.h"
 #include "diagram/document/erd.h"
@@ -53,12 +54,6 @@ int32_t fields_per_entity(int32_t size) {
 
 using tBenchAgent = large_model::tQuietAgent;
 
-void pump() {
-  MSG message{};
-  for (int count = 0; count < 100000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
-    tGUI::Get().DispatchMessage(message);
-}
-
 // The model of one size in the data folder, saved with its main diagram, and the main frame the
 // diagram windows open in.
 struct tSizeFixture {
@@ -69,7 +64,7 @@ struct tSizeFixture {
     frame.Reset(new tDalvoView());
     frame->SetArea(tRect{0, 0, 1400, 950});
     frame->Show();
-    pump();
+    gui_bench::pump();
     Make();
     set_erd_window_maker(tDalvoView::MakeDiagramWindow);
   }
@@ -101,7 +96,7 @@ struct tSizeFixture {
       agent->Release();
       return nullptr;
     }
-    pump();
+    gui_bench::pump();
     canvas->Update();
     return agent;
   }
@@ -114,7 +109,7 @@ struct tSizeFixture {
     agent->Close();
     agent->Cleanup();
     agent->Release();
-    pump();
+    gui_bench::pump();
   }
 
   int32_t entities;
@@ -135,7 +130,7 @@ tErdView* window() {
 }
 
 void paint() {
-  pump();
+  gui_bench::pump();
   if (tCadView* canvas = window()->GetCanvas()) canvas->Update();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bench_main.h"
+#include "bench/gui_bench_support.h"
 #include "foundation/text_compare.h"
 #include "gui/gui.h"
 #include "gui/text_diff_control.h"
@@ -19,21 +20,6 @@
 namespace {
 
 constexpr int kLines = 20000;
-
-void start_gui() {
-  static const bool started = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
-    return true;
-  }();
-  (void)started;
-}
-
-void pump() {
-  MSG message{};
-  for (int count = 0; count < 5000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++count)
-    tGUI::Get().DispatchMessage(message);
-}
 
 // Lines like a generated script; every hundredth line differs in the second text.
 const std::string& text(bool second) {
@@ -53,13 +39,13 @@ const std::string& text(bool second) {
 
 struct tOpenControl {
   tOpenControl() {
-    start_gui();
+    gui_bench::start_gui();
     view = new tView(0, tRect{0, 0, 1000, 700}, nullptr);
     view->AddRef();
     view->Show();
     control = new tTextDiffControl(view, view->GetLocalArea(), true, "Model", "Database");
     control->AddRef();
-    pump();
+    gui_bench::pump();
   }
   ~tOpenControl() {
     control->Kill();

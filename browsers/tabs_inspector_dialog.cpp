@@ -1,8 +1,8 @@
 #include "browsers/tabs_inspector_dialog.h"
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "foundation/collect.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/edit_dialog.h"
 #include "gui/main_view.h"
 #include "gui/sortable_list_box.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "agents/edit_dialogs.h"
-#include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -15,6 +14,7 @@
 #include "foundation/name_template.h"
 #include "gui/app_view.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/list_box.h"
 #include "gui/main_view.h"
 #include "gui/text/message_box.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/globals_descr.h"
 #include "foundation/collect.h"
 #include "gui/button.h"
 #include "gui/combo_box.h"
+#include "gui/dialog_controls.h"
 #include "gui/edit.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "agents/edit_dialogs.h"
-#include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "dialogs/object_type_edit_dialogs.h"
 #include "dictionary/core/entity_fields_descr.h"
@@ -16,6 +15,7 @@
 #include "dictionary/objects/data_object_type_el_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/group_box.h"
 #include "gui/gui.h"
 #include "gui/header_list.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "diagram/dialogs/members_dialog.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/relation_support.h"
@@ -10,6 +9,7 @@
 #include "dictionary/objects/data_object_type_el_descr.h"
 #include "foundation/collect.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/list_box.h"
 #include "gui/sortable_list_box.h"
 #include "gui/text/res_str.h"

@@ -1,6 +1,5 @@
 #include "dialogs/import_field_dialog.h"
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -8,6 +7,7 @@
 #include "dictionary/objects/domain_descr.h"
 #include "gui/app_view.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/list_box.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -16,6 +15,7 @@
 #include "dictionary/objects/data_object_type_descr.h"
 #include "gui/button.h"
 #include "gui/combo_box.h"
+#include "gui/dialog_controls.h"
 #include "gui/edit.h"
 #include "gui/group_box.h"
 #include "gui/list_box.h"

@@ -1,10 +1,10 @@
 #include "dialogs/migration_questions.h"
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/globals_descr.h"
 #include "foundation/collect.h"
 #include "gui/app_view.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/edit.h"
 #include "gui/list_box.h"
 #include "gui/text/res_str.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -12,6 +11,7 @@
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/check_descr.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/list_box.h"
 #include "gui/text/res_str.h"
 #include "gui/wait_cursor.h"

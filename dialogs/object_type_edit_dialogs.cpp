@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "dialogs/data_objects_types_dialog.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
@@ -12,6 +11,7 @@
 #include "dictionary/objects/domain_descr.h"
 #include "gui/button.h"
 #include "gui/combo_box.h"
+#include "gui/dialog_controls.h"
 #include "gui/edit.h"
 #include "gui/group_box.h"
 #include "gui/text/message_box.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "diagram/dialogs/members_dialog.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/relation_support.h"
@@ -16,6 +15,7 @@
 #include "foundation/table_descr.h"
 #include "gui/app_view.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/key_stroke.h"
 #include "gui/list_box.h"
 #include "gui/sortable_list_box.h"

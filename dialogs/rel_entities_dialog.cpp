@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/entity_descr.h"
 #include "foundation/num_list.h"
+#include "gui/dialog_controls.h"
 #include "gui/list_box.h"
 #include "model/data_model.h"
 

@@ -709,6 +709,10 @@ inline constexpr uint32_t IDS_ENTITIES_LONG_NAME_TITLE = 30335;    // "Long name
 inline constexpr uint32_t IDS_ENTITIES_CHANGE_DBMS = 32403;        // "Change the DBMS of this Entity ?"
 inline constexpr uint32_t IDS_AK_KEYS_BUTTON = 30366;              // "&Keys", picks the key's fields
 inline constexpr uint32_t IDS_AK_PICK_CAPTION = 31667;             // "Alternate Keys", the picker's caption
+inline constexpr uint32_t IDS_ALL_OWNERS = 30651;          // "<ALL>", every owner of a source
+inline constexpr uint32_t IDS_PICK_FILTER_LABEL = 39700;   // "&Filter:", the table pick list's filter line
+inline constexpr uint32_t IDS_PICK_CHOSEN = 39701;         // "%ld chosen"
+inline constexpr uint32_t IDS_PICK_CHOSEN_HIDDEN = 39702;  // "%ld chosen\n(%ld hidden)", chosen tables the filter hides
 // clang-format on
 // The crash handler's line; the web page and support mail settings.
 inline constexpr uint32_t IDS_CRASH_LINE = 38600;

@@ -40,7 +40,6 @@ constexpr uint32_t kConnectCaption = 34253;  // "Connect to an ODBC Source"
 constexpr uint32_t kSqlType = 37002;         // "SQL"
 constexpr uint32_t kVfpName = 37003;         // "VFP"
 constexpr uint32_t kJetName = 37008;         // "JET"
-constexpr int32_t kSqlSource = 1;            // the source kind of an ODBC reverse engineering
 
 enum class tReversePath { kNone, kOdbc, kVfp, kJet };
 
@@ -215,7 +214,11 @@ tErdAgent* tDataModelListAgent::NewModel() {
   tErd* diagram = agent->OpenDiagram(tResStr(tResID(kMainDiagram)), tString());
   switch (path) {
     case tReversePath::kOdbc:
-      agent->ReverseEngineer(diagram, kSqlSource, tResStr(tResID(kConnectCaption)), false);
+      // Mended: the source kind is the catalog text "SQL" by its id, as the menu command gives it;
+      // the 1 given here before made the run take the source for no SQL database and offer the
+      // plain pick list instead of the options dialog.
+      agent->ReverseEngineer(diagram, static_cast<int32_t>(kSqlType), tResStr(tResID(kConnectCaption)),
+                             false);
       break;
     case tReversePath::kVfp: {
       tReverseVfpChoice vfp;

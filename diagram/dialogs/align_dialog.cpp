@@ -1,8 +1,8 @@
 #include "diagram/dialogs/align_dialog.h"
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/main_view.h"
 #include "gui/view.h"
 

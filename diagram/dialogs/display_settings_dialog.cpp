@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_obj.h"
 #include "gui/brush.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/edit.h"
 #include "gui/group_box.h"
 #include "gui/main_view.h"

@@ -1,11 +1,11 @@
 #include "diagram/dialogs/displays_dialog.h"
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "dictionary/core/sub_model.h"
 #include "dictionary/notices/erd_agent.h"
 #include "foundation/collect.h"
 #include "foundation/file.h"
+#include "gui/dialog_controls.h"
 #include "gui/group_box.h"
 #include "gui/list_box.h"
 #include "gui/main_view.h"

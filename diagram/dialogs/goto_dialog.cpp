@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/sub_model.h"
@@ -10,6 +9,7 @@
 #include "dictionary/notices/obj_key.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/list_box.h"
 #include "model/data_model.h"
 #include "platform/text/text_case.h"

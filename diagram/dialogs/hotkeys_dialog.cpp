@@ -1,6 +1,6 @@
 #include "diagram/dialogs/hotkeys_dialog.h"
 
-#include "diagram/dialogs/dialog_controls.h"
+#include "gui/dialog_controls.h"
 #include "gui/key_stroke.h"
 #include "gui/main_view.h"
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "gui/app_view.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/edit.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"

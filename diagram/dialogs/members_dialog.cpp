@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "foundation/collect.h"
 #include "foundation/num_list.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/group_box.h"
 #include "gui/list_box.h"
 #include "gui/sortable_list_box.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_model_box.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/sub_model.h"
 #include "dictionary/notices/erd_agent.h"
+#include "gui/dialog_controls.h"
 #include "gui/edit.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"

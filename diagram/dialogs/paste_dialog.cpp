@@ -1,7 +1,7 @@
 #include "diagram/dialogs/paste_dialog.h"
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 
 tPasteMode paste_mode(bool dictionaryOnly, bool atCursor, bool absolute) {
   if (dictionaryOnly) return kPasteDictionaryOnly;

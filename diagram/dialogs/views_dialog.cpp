@@ -1,10 +1,10 @@
 #include "diagram/dialogs/views_dialog.h"
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_window_maker.h"
 #include "dictionary/core/sub_model.h"
 #include "dictionary/notices/erd_agent.h"
+#include "gui/dialog_controls.h"
 #include "gui/group_box.h"
 #include "gui/list_box.h"
 #include "gui/main_view.h"

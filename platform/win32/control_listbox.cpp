@@ -4,6 +4,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
@@ -56,10 +57,46 @@ void show_selection(tListBox& box) {
   if (box.list == nullptr) return;
   box.syncing = true;
   const QSignalBlocker block(box.list);
-  for (int row = 0; row < static_cast<int>(box.items.size()); ++row)
-    if (QListWidgetItem* item = box.list->item(row))
-      item->setSelected(box.items[static_cast<size_t>(row)].selected);
+  // One selection of the runs of selected items, handed over at once: item by item the
+  // widget's selection model made a list of thousands quadratic.
+  QItemSelection selection;
+  const int count = std::min(static_cast<int>(box.items.size()), box.list->count());
+  for (int row = 0; row < count;) {
+    if (!box.items[static_cast<size_t>(row)].selected) {
+      ++row;
+      continue;
+    }
+    int last = row;
+    while (last + 1 < count && box.items[static_cast<size_t>(last + 1)].selected) ++last;
+    selection.select(box.list->model()->index(row, 0), box.list->model()->index(last, 0));
+    row = last + 1;
+  }
+  box.list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
   box.list->setCurrentRow(box.caret, QItemSelectionModel::NoUpdate);
+  box.syncing = false;
+  box.list->viewport()->update();
+}
+
+// The widget's caret row from the record, without walking every item: inserting and removing
+// rows moves the widget's own selection with them, so only the caret needs telling.
+void show_caret(tListBox& box) {
+  if (box.list == nullptr) return;
+  box.syncing = true;
+  const QSignalBlocker block(box.list);
+  box.list->setCurrentRow(box.caret, QItemSelectionModel::NoUpdate);
+  box.syncing = false;
+}
+
+// One item's selection shown, with the caret.
+void show_item_selection(tListBox& box, int index) {
+  if (box.list == nullptr) return;
+  box.syncing = true;
+  {
+    const QSignalBlocker block(box.list);
+    if (QListWidgetItem* item = box.list->item(index))
+      item->setSelected(box.items[static_cast<size_t>(index)].selected);
+    box.list->setCurrentRow(box.caret, QItemSelectionModel::NoUpdate);
+  }
   box.syncing = false;
   box.list->viewport()->update();
 }
@@ -119,9 +156,13 @@ class tItemDelegate : public QStyledItemDelegate {
                       QString::fromStdString(box->items[static_cast<size_t>(index.row())].text), textOption);
   }
 
+  // An item is as wide as the horizontal extent (none without WS_HSCROLL): the view draws each
+  // item across its whole viewport anyway and needs a horizontal bar only when the extent is
+  // wider, as the classic list box does. (The option's rectangle is the widget's whole width,
+  // wider than the viewport once the vertical bar shows: every list got a horizontal bar then.)
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     tListBox* box = find_list(handle_);
-    if (box != nullptr) return {option.rect.width(), box->itemHeight};
+    if (box != nullptr) return {(style_of(handle_) & WS_HSCROLL) ? box->extent : 0, box->itemHeight};
     return QStyledItemDelegate::sizeHint(option, index);
   }
 
@@ -206,7 +247,8 @@ LRESULT insert_item(tListBox& box, int index, LPARAM value) {
     const QSignalBlocker block(box.list);
     box.list->insertItem(index, display_text(box, box.items[static_cast<size_t>(index)]));
   }
-  show_selection(box);
+  // The new item is not selected in either; walking every item here made a fill quadratic.
+  show_caret(box);
   return index;
 }
 
@@ -315,6 +357,9 @@ LRESULT win32::listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARA
         if (!valid(*box, static_cast<intptr_t>(lParam))) return LB_ERR;
         box->items[static_cast<size_t>(lParam)].selected = wParam != 0;
         box->caret = static_cast<int>(lParam);
+        // One item changed: only it is shown again, so choosing lines one by one stays linear.
+        show_item_selection(*box, static_cast<int>(lParam));
+        return 0;
       }
       show_selection(*box);
       return 0;
@@ -450,9 +495,8 @@ LRESULT win32::listbox_procedure(HWND handle, UINT message, WPARAM wParam, LPARA
     }
     case LB_SETHORIZONTALEXTENT:
       box->extent = static_cast<int>(wParam);
-      if (box->list != nullptr && (style_of(handle) & WS_HSCROLL))
-        box->list->setHorizontalScrollBarPolicy(
-            box->extent > box->list->viewport()->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+      // The items take the new width (see tItemDelegate::sizeHint); the bar follows the viewport.
+      if (box->list != nullptr && (style_of(handle) & WS_HSCROLL)) box->list->doItemsLayout();
       return 0;
     case LB_GETHORIZONTALEXTENT:
       return box->extent;

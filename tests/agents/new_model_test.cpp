@@ -23,6 +23,7 @@
 #include "foundation/archive.h"
 #include "gui/text/message_box.h"
 #include "gui/text/progress.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/data_model_list.h"
 #include "tests/agents/agent_test_environment.h"
@@ -41,8 +42,10 @@ class tReverseRecordingAgent : public tModelAgent {
     return calls;
   }
   void ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr& caption, bool attach) override {
-    Calls().push_back("ReverseEngineer " + Name(diagram) + " " + std::to_string(sourceKind) + " " +
-                      caption.Str() + (attach ? " attach" : ""));
+    // The source kind is a catalog text by its id, as the run reads it.
+    Calls().push_back("ReverseEngineer " + Name(diagram) + " " +
+                      tResStr(tResID(static_cast<uint32_t>(sourceKind))).Str() + " " + caption.Str() +
+                      (attach ? " attach" : ""));
   }
   void BuildDbc(tErd* diagram, const tStr& file) override {
     Calls().push_back("BuildDbc " + Name(diagram) + " " + file.Str());
@@ -150,7 +153,7 @@ TEST_F(NewModelTest, EachDbmsTakesItsReverseEngineeringPath) {
       {"ORACLE",
        tNewModelChoice::kReverseEngineer,
        {},
-       "ReverseEngineer --Main-- 1 Connect to an ODBC Source"},
+       "ReverseEngineer --Main-- SQL Connect to an ODBC Source"},
       {"FOXPRO", tNewModelChoice::kReverseEngineer, {}, ""},  // an xBase system: no step, still made
       {"VFP",
        tNewModelChoice::kReverseEngineer,

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "browsers/logical_view_browser_client.h"
-#include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/notices/erd_agent.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/vfield_descr.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/edit_dialog.h"
 #include "gui/group_box.h"
 #include "gui/list_box.h"

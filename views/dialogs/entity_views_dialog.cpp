@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/obj_descr.h"
 #include "dictionary/core/relation_support.h"
@@ -14,6 +13,7 @@
 #include "dictionary/objects/vfield_descr.h"
 #include "foundation/record_descr.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/list_box.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"

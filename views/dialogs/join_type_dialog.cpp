@@ -1,7 +1,7 @@
 #include "views/dialogs/join_type_dialog.h"
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/gui.h"
 #include "gui/header_list.h"
 #include "gui/list_box.h"

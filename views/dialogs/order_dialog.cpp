@@ -1,7 +1,7 @@
 #include "views/dialogs/order_dialog.h"
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/list_box.h"
 #include "gui/sortable_list_box.h"
 #include "gui/text/message_box.h"

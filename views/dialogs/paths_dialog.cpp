@@ -1,8 +1,8 @@
 #include "views/dialogs/paths_dialog.h"
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "dictionary/core/globals_descr.h"
 #include "gui/button.h"
+#include "gui/dialog_controls.h"
 #include "gui/edit.h"
 #include "gui/group_box.h"
 #include "gui/list_box.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "diagram/dialogs/dialog_controls.h"
 #include "graphics/resource_manager.h"
 #include "gui/button.h"
 #include "gui/choosers.h"
+#include "gui/dialog_controls.h"
 #include "gui/font.h"
 #include "gui/main_view.h"
 #include "gui/rich_edit.h"

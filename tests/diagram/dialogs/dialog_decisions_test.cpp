@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "diagram/dialogs/align_dialog.h"
-#include "diagram/dialogs/dialog_controls.h"
 #include "diagram/dialogs/display_settings_dialog.h"
 #include "diagram/dialogs/displays_dialog.h"
 #include "diagram/dialogs/goto_dialog.h"
@@ -18,6 +17,7 @@
 #include "diagram/dialogs/paste_dialog.h"
 #include "diagram/dialogs/views_dialog.h"
 #include "foundation/num_list.h"
+#include "gui/dialog_controls.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <string>
 #include <vector>
 
@@ -374,4 +375,31 @@ TEST_F(ListBoxTest, FocusHandedOnWhileTakenStaysWhereItWent) {
   EXPECT_EQ(GetFocus(), edit);
   EXPECT_EQ(QApplication::focusWidget(), control_view(edit));
   SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hand_on_original));
+}
+
+// The horizontal bar shows only when a list with WS_HSCROLL is given an extent wider than its
+// view; a long list of short lines (its vertical bar shown) has none.
+TEST_F(ListBoxTest, TheHorizontalBarFollowsTheExtentOnly) {
+  struct tCase {
+    const char* what;
+    DWORD style;
+    int extent;
+    bool bar;
+  };
+  const tCase cases[] = {{"no WS_HSCROLL", 0, 0, false},
+                         {"WS_HSCROLL, no extent", WS_HSCROLL, 0, false},
+                         {"WS_HSCROLL, a narrow extent", WS_HSCROLL, 100, false},
+                         {"WS_HSCROLL, a wide extent", WS_HSCROLL, 400, true}};
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HWND list = make_list(c.style);
+    for (int line = 0; line < 40; ++line) add(list, ("T_" + std::to_string(line)).c_str());
+    if (c.extent > 0) SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(c.extent), 0);
+    auto* view = qobject_cast<QListWidget*>(control_view(list));
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_EQ(view->horizontalScrollBar()->isVisible(), c.bar);
+    DestroyWindow(list);
+  }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The few ways the diagram dialogs put their controls on the empty template: labels, push, check
+// The few ways the program's dialogs put their controls on the empty template: labels, push, check
 // and radio buttons at an area in dialog units with their text and handler, and the help handler
 // that every "&Help" button shares.
 

@@ -1,4 +1,4 @@
-#include "diagram/dialogs/dialog_controls.h"
+#include "gui/dialog_controls.h"
 
 #include "gui/app_view.h"
 #include "gui/group_box.h"
