@@ -13,6 +13,7 @@
 #include "agents/model/meta_dict_agent.h"
 #include "agents/model_agent.h"
 #include "agents/model_importer_odbc.h"
+#include "agents/model_paste_records.h"
 #include "agents/reverse_dialogs_install.h"
 #include "agents/reverse_vfp_dialog_install.h"
 #include "app/dialogs/install_model_dialogs.h"
@@ -205,6 +206,7 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   create_program_agents(*globals);
   install_model_agent_maker();
   install_model_importer();
+  install_model_paste();
   install_reverse_dialogs();
   install_reverse_vfp_dialog();
   install_tree_pane_maker();

@@ -43,17 +43,7 @@ grab entities
 
 # The identifying relationship: its tool, a click on the parent, one on the child. The child's box
 # shows the line's end and grows by the migrated key.
-import -window root -crop "240x120+760+110" "$work/child_before.png"
-tool_click i 330 135
-sleep 0.5
-xdotool mousemove 830 135 click 1
-area_changed "$work/child_before.png" 10 880 170 ||
-  fail "the identifying relationship from WAREHOUSE to STOCK changed nothing at STOCK's box"
-still_runs "dalvo ended after the relationship"
-xdotool mousemove 122 39 click 1
-sleep 0.3
-xdotool mousemove 1100 600 click 1
-sleep 0.5
+draw_relationship i 330 135 830 135 "from WAREHOUSE to STOCK"
 grab related
 
 # DataBase > Create / Drop Objects writes the script.
@@ -118,14 +108,7 @@ if len(links) != 1:
     raise SystemExit("DDFK links STOCK.WAREHOUSE_ID to WAREHOUSE.WAREHOUSE_ID %d times" % len(links))
 print("DDENT holds WAREHOUSE and STOCK; STOCK's key WAREHOUSE_ID is linked to WAREHOUSE's")
 PY
-saved=""
-deadline=$((SECONDS + 30))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  if "$py" "$check" "$home" "$(dirname "$0")" >"$work/check.out" 2>&1; then saved=1; break; fi
-  sleep 0.25
-done
-[ -n "$saved" ] || fail "after Ctrl+S the model's tables are not as expected: $(cat "$work/check.out")"
-cat "$work/check.out"
+wait_saved "$check"
 grab saved
 quit
 

@@ -121,3 +121,27 @@ close_browser() {
   xdotool mousemove 1100 600 click 1
   sleep 0.3
 }
+
+# ---- Relationships.
+
+# A relationship drawn by its tool (the mnemonic: i identifying, n non-identifying), a click on
+# the parent's box at the point (x y) and one on the child's (x y): the child's box shows the
+# line's end and grows by the migrated key. The tool is turned off by the tool band's arrow and a
+# click on free drawing gives the diagram the keyboard back. The last argument names the pair in
+# the failure.
+draw_relationship() {
+  local tool="$1" px="$2" py="$3" cx="$4" cy="$5" what="$6"
+  xdotool mousemove 700 750 click 1
+  sleep 0.3
+  import -window root -crop "240x120+$((cx - 70))+$((cy - 25))" "$work/child_before.png"
+  tool_click "$tool" "$px" "$py"
+  sleep 0.5
+  xdotool mousemove "$cx" "$cy" click 1
+  area_changed "$work/child_before.png" 10 $((cx + 50)) $((cy + 35)) ||
+    fail "the relationship $what changed nothing at the child's box"
+  still_runs "dalvo ended after the relationship $what"
+  xdotool mousemove 122 39 click 1
+  sleep 0.3
+  xdotool mousemove 1100 600 click 1
+  sleep 0.5
+}

@@ -371,6 +371,37 @@ quit() {
   wait_exit "Ctrl+Q"
 }
 
+# Ctrl+S is sent before; the save has reached the model folder when the check (a Python file run
+# with the program folder and this folder) passes, polled for up to 30 s. Its output is shown;
+# a check that never passes fails with its last output.
+wait_saved() {
+  local saved="" deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if "$py" "$1" "$home" "$(dirname "${BASH_SOURCE[0]}")" >"$work/check.out" 2>&1; then
+      saved=1
+      break
+    fi
+    sleep 0.25
+  done
+  [ -n "$saved" ] || fail "after Ctrl+S the model's tables are not as expected: $(cat "$work/check.out")"
+  cat "$work/check.out"
+}
+# Ends dalvo by Ctrl+Q when one model is modified: the one question it asks (about the model
+# named first) is grabbed and answered by the key given (y or n); fails unless dalvo then ends
+# with 0.
+quit_answering() {
+  local question
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers ctrl+q
+  question="$(find_window '^Dalvo$' 20)"
+  [ -n "$question" ] || fail "Ctrl+Q asked nothing about the modified model $1"
+  sleep 0.5
+  grab quit_question
+  xdotool windowfocus --sync "$question"
+  xdotool key "$2"
+  wait_exit "Ctrl+Q and $2 for $1"
+}
+
 # Starts openbox on the display and waits up to 30 s until it manages it (the root window names
 # its check window). Exits 77 (skipped) with a message when openbox or xprop is missing.
 display_start_window_manager() {

@@ -147,14 +147,7 @@ if len(relations) != 1 or str(relations[0]["E_DEL_RULE"]).strip() != "C":
 print("the child holds %s, migrated from the parent's key %s"
       % (str(migrated[0]["NAME"]).strip(), str(parent_keys[0]["NAME"]).strip()))
 PY
-saved=""
-deadline=$((SECONDS + 30))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  if "$py" "$check" "$home" "$(dirname "$0")" >"$work/check.out" 2>&1; then saved=1; break; fi
-  sleep 0.25
-done
-[ -n "$saved" ] || fail "after Ctrl+S the model's tables are not as expected: $(cat "$work/check.out")"
-cat "$work/check.out"
+wait_saved "$check"
 
 quit
 echo "dalvo drew the relationship through the field matching dialog"

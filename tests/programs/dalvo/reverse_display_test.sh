@@ -232,30 +232,12 @@ if relations != [("CUSTOMER", "ORDERS")]:
 print("the model holds CUSTOMER, ORDERS and PRODUCT with their columns as fields, and the "
       "relationship from CUSTOMER to ORDERS")
 PY
-saved=""
-deadline=$((SECONDS + 30))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  if "$py" "$check" "$home" "$(dirname "$0")" >"$work/check.out" 2>&1; then
-    saved=1
-    break
-  fi
-  sleep 0.25
-done
-[ -n "$saved" ] || fail "after Ctrl+S the model's tables are not as expected: $(cat "$work/check.out")"
-cat "$work/check.out"
+wait_saved "$check"
 grab saved
 
 # ---- Ctrl+Q: Fox, whose container record the location filled, asks to be saved; Yes saves it,
 # and its first container (DDDBC) holds the file's name and folder.
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers ctrl+q
-question="$(find_window '^Dalvo$' 20)"
-[ -n "$question" ] || fail "Ctrl+Q asked nothing about the modified model Fox"
-sleep 0.5
-grab quit_question
-xdotool windowfocus --sync "$question"
-xdotool key y
-wait_exit "Ctrl+Q and Yes for Fox"
+quit_answering Fox y
 "$py" - "$home" "$(dirname "$0")" "$work/vfp/" >"$work/dbc.out" 2>&1 <<'PY' || fail "$(cat "$work/dbc.out")"
 import sys
 sys.path.insert(0, sys.argv[2])

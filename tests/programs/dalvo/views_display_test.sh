@@ -91,21 +91,9 @@ grab entities
 
 # The non-identifying relationship from CUSTOMER to ORDERS: the child's box grows by CUST_ID. A
 # new user's settings ask nothing.
-xdotool mousemove 700 750 click 1
-sleep 0.3
-import -window root -crop "240x120+760+110" "$work/child_before.png"
-tool_click n 330 135
-sleep 0.5
-xdotool mousemove 830 135 click 1
-area_changed "$work/child_before.png" 10 880 170 ||
-  fail "the relationship from CUSTOMER to ORDERS changed nothing at ORDERS' box"
-still_runs "dalvo ended after the relationship"
+draw_relationship n 330 135 830 135 "from CUSTOMER to ORDERS"
 [ -z "$(xdotool search --onlyvisible --name 'relation: ' 2>/dev/null | head -n1 || true)" ] ||
   fail "the relationship asked how to match the fields"
-xdotool mousemove 122 39 click 1
-sleep 0.3
-xdotool mousemove 1100 600 click 1
-sleep 0.5
 grab related
 
 # ORDERS' context menu; its "&Views..." by its mnemonic opens the views of the entity, empty.
@@ -313,14 +301,7 @@ if int(through[0]["I_PATH"]) == 0:
     raise SystemExit("CNAME is taken without a path")
 print("DDVEW holds V_ORDERS of ORDERS with AMOUNT, ORD_ID and, through a path, CNAME")
 PY
-saved=""
-deadline=$((SECONDS + 30))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  if "$py" "$check" "$home" "$(dirname "$0")" >"$work/check.out" 2>&1; then saved=1; break; fi
-  sleep 0.25
-done
-[ -n "$saved" ] || fail "after Ctrl+S the model's tables are not as expected: $(cat "$work/check.out")"
-cat "$work/check.out"
+wait_saved "$check"
 grab saved
 # Every column of the view is a record of its own, named by an IDENTIFIER of its own.
 "$py" - "$home" "$(dirname "$0")" >"$work/ids.out" 2>&1 <<'PY' || fault "$(cat "$work/ids.out")"
