@@ -257,6 +257,37 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
     return lines;
   }
 
+  // The script (written as <database>.sql into the test folder) run on a new database of the
+  // model's server: Firebird through isql, else MariaDB through ODBC. False with the reason in
+  // skip when that server is not at hand; a broken server or a failed run is a failure as well.
+  bool RunOnServer(const std::string& database, const std::string& script, std::string& skip) {
+    if (IsFirebird()) {
+      tFirebirdServer* server = Firebird();
+      if (server == nullptr) {
+        skip = "Firebird tests skipped";
+        return false;
+      }
+      std::string output;
+      EXPECT_TRUE(server->CreateDatabase(database, output)) << output;
+      EXPECT_TRUE(server->RunScript(database, temp / (database + ".sql"), output)) << output << "\n"
+                                                                                   << script;
+      return !::testing::Test::HasFailure();
+    }
+    if (!Maria(database)) {
+      skip = "MariaDB tests skipped: " + odbc_servers::tOdbcServers::Get().Maria().missing;
+      return false;
+    }
+    EXPECT_TRUE(MariaRun(script)) << odbc_object()->LastError.Str() << "\n" << script;
+    return !::testing::Test::HasFailure();
+  }
+  // The rows of a query on that database: the Firebird one or the MariaDB one, by the model's system.
+  std::vector<std::string> ServerRows(const std::string& database, const std::string& firebirdQuery,
+                                      const std::string& mariaQuery) {
+    if (!IsFirebird()) return MariaRows(mariaQuery);
+    tFirebirdServer* server = Firebird();
+    return server != nullptr ? FirebirdRows(*server, database, firebirdQuery) : std::vector<std::string>{};
+  }
+
   odbc_test::tRecordingHost odbcHost;
   tOdbcHost* previousOdbcHost = nullptr;
   std::string dbms_ = kMysql;

@@ -173,28 +173,16 @@ class PasteEntityTest : public server_model::tServerModelTest {
     const std::string script = CreateScript(database + ".sql", error);
     ASSERT_EQ(error, "");
     ASSERT_FALSE(script.empty());
-    if (dbms_ == kMysql) {
-      if (!Maria(database)) {
-        if (!HasFailure())
-          std::printf("MariaDB not at hand: %s\n", odbc_servers::tOdbcServers::Get().Maria().missing.c_str());
-        return;
-      }
-      EXPECT_TRUE(MariaRun(script)) << odbc_object()->LastError.Str() << "\n" << script;
-      EXPECT_EQ(
-          MariaRows("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '" + database + "'"),
-          std::vector<std::string>{std::to_string(model->GetEntitiesDescr()->Count())});
-    } else if (dbms_ == kFirebird) {
-      tFirebirdServer* server = Firebird();
-      if (server == nullptr) return;
-      std::string output;
-      ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
-      EXPECT_TRUE(server->RunScript(database, temp / (database + ".sql"), output)) << output << "\n"
-                                                                                   << script;
-      EXPECT_EQ(FirebirdRows(
-                    *server, database,
-                    "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL;"),
-                std::vector<std::string>{std::to_string(model->GetEntitiesDescr()->Count())});
+    std::string skip;
+    if (!RunOnServer(database, script, skip)) {
+      if (!HasFailure()) std::printf("%s\n", skip.c_str());
+      return;
     }
+    EXPECT_EQ(
+        ServerRows(database,
+                   "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL;",
+                   "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '" + database + "'"),
+        std::vector<std::string>{std::to_string(model->GetEntitiesDescr()->Count())});
   }
 
   std::unique_ptr<tRecordingMainView> main;

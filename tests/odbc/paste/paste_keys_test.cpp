@@ -165,37 +165,30 @@ TEST_P(KeyPasteTargetTest, IndexesAndKeysFollowTheEntityOntoItsNewFields) {
   std::string error;
   const std::string script = Script("keys.sql", kCrDBCreate, error);
   ASSERT_EQ(error, "");
-  if (IsFirebird()) {
-    tFirebirdServer* server = Firebird();
-    if (server == nullptr) {
-      if (HasFailure()) return;
-      GTEST_SKIP() << "Firebird tests skipped";
-    }
-    std::string output;
-    ASSERT_TRUE(server->CreateDatabase("keys", output)) << output;
-    ASSERT_TRUE(server->RunScript("keys", temp / "keys.sql", output)) << output << "\n" << script;
-    EXPECT_EQ(
-        FirebirdRows(*server, "keys",
-                     "SELECT TRIM(RDB$INDEX_NAME) || '|' || COALESCE(RDB$UNIQUE_FLAG, 0) FROM RDB$INDICES "
-                     "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1;"),
-        (std::vector<std::string>{"AK_CODE|1", "IX_NOTE|0", "IX_QTY|0", "PK_ITEM|1", "UX_CODE_NOTE|1"}))
-        << script;
-    return;
-  }
-  if (!Maria("keys")) {
+  std::string skip;
+  if (!RunOnServer("keys", script, skip)) {
     if (HasFailure()) return;
-    GTEST_SKIP() << "MariaDB tests skipped: " << odbc_servers::tOdbcServers::Get().Maria().missing;
+    GTEST_SKIP() << skip;
   }
-  ASSERT_TRUE(MariaRun(script)) << odbc_object()->LastError.Str() << "\n" << script;
-  EXPECT_EQ(MariaRows("SELECT INDEX_NAME, NON_UNIQUE, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
-                      "information_schema.STATISTICS WHERE TABLE_SCHEMA = 'keys' AND INDEX_NAME <> 'PRIMARY' "
-                      "GROUP BY INDEX_NAME, NON_UNIQUE ORDER BY 1"),
-            (std::vector<std::string>{"AK_CODE|0|CODE", "IX_NOTE|1|NOTE", "IX_QTY|1|QTY",
-                                      "UX_CODE_NOTE|0|CODE,NOTE"}))
+  const std::vector<std::string> indexes =
+      IsFirebird()
+          ? std::vector<std::string>{"AK_CODE|1", "IX_NOTE|0", "IX_QTY|0", "PK_ITEM|1", "UX_CODE_NOTE|1"}
+          : std::vector<std::string>{"AK_CODE|0|CODE", "IX_NOTE|1|NOTE", "IX_QTY|1|QTY",
+                                     "UX_CODE_NOTE|0|CODE,NOTE"};
+  EXPECT_EQ(
+      ServerRows("keys",
+                 "SELECT TRIM(RDB$INDEX_NAME) || '|' || COALESCE(RDB$UNIQUE_FLAG, 0) FROM RDB$INDICES "
+                 "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1;",
+                 "SELECT INDEX_NAME, NON_UNIQUE, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                 "information_schema.STATISTICS WHERE TABLE_SCHEMA = 'keys' AND INDEX_NAME <> 'PRIMARY' "
+                 "GROUP BY INDEX_NAME, NON_UNIQUE ORDER BY 1"),
+      indexes)
       << script;
-  EXPECT_EQ(MariaRows("SELECT CONSTRAINT_NAME FROM information_schema.CHECK_CONSTRAINTS WHERE "
-                      "CONSTRAINT_SCHEMA = 'keys'"),
-            (std::vector<std::string>{"CK_QTY"}));
+  if (!IsFirebird()) {
+    EXPECT_EQ(MariaRows("SELECT CONSTRAINT_NAME FROM information_schema.CHECK_CONSTRAINTS WHERE "
+                        "CONSTRAINT_SCHEMA = 'keys'"),
+              (std::vector<std::string>{"CK_QTY"}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, KeyPasteTargetTest, ::testing::Values(kMysql, kFirebird),

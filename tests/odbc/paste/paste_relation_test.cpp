@@ -94,31 +94,21 @@ TEST_P(RelationPasteTest, RelationshipsAmongPastedEntitiesAreCopiedWithTheirLink
   std::string error;
   const std::string script = Script("pasted.sql", kCrDBCreate, error);
   ASSERT_EQ(error, "");
-  if (IsFirebird()) {
-    tFirebirdServer* server = Firebird();
-    if (server == nullptr) {
-      if (HasFailure()) return;
-      GTEST_SKIP() << "Firebird tests skipped";
-    }
-    std::string output;
-    ASSERT_TRUE(server->CreateDatabase("pasted", output)) << output;
-    ASSERT_TRUE(server->RunScript("pasted", temp / "pasted.sql", output)) << output << "\n" << script;
-    EXPECT_EQ(FirebirdRows(*server, "pasted",
-                           "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE "
-                           "RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' ORDER BY 1;"),
-              (std::vector<std::string>{"ORDERS", "ORDER_LINE"}))
-        << script;
-    return;
-  }
-  if (!Maria("pasted")) {
+  std::string skip;
+  if (!RunOnServer("pasted", script, skip)) {
     if (HasFailure()) return;
-    GTEST_SKIP() << "MariaDB tests skipped: " << odbc_servers::tOdbcServers::Get().Maria().missing;
+    GTEST_SKIP() << skip;
   }
-  ASSERT_TRUE(MariaRun(script)) << odbc_object()->LastError.Str() << "\n" << script;
+  const std::vector<std::string> foreignKeys =
+      IsFirebird() ? std::vector<std::string>{"ORDERS", "ORDER_LINE"}
+                   : std::vector<std::string>{"ORDERS|CUSTOMER", "ORDER_LINE|ORDERS"};
   EXPECT_EQ(
-      MariaRows("SELECT TABLE_NAME, REFERENCED_TABLE_NAME FROM information_schema.REFERENTIAL_CONSTRAINTS "
-                "WHERE CONSTRAINT_SCHEMA = 'pasted' ORDER BY 1"),
-      (std::vector<std::string>{"ORDERS|CUSTOMER", "ORDER_LINE|ORDERS"}))
+      ServerRows("pasted",
+                 "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE "
+                 "RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' ORDER BY 1;",
+                 "SELECT TABLE_NAME, REFERENCED_TABLE_NAME FROM information_schema.REFERENTIAL_CONSTRAINTS "
+                 "WHERE CONSTRAINT_SCHEMA = 'pasted' ORDER BY 1"),
+      foreignKeys)
       << script;
 }
 
