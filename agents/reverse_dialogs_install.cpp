@@ -8,17 +8,15 @@
 #include "gui/app_view.h"
 #include "odbc/dialog/entity_import_dialog.h"
 #include "odbc/dialog/sql_import_dialog.h"
+#include "odbc/dialog/table_choice_list.h"
 
 namespace {
 
-void take_chosen(tStringList& names, const tNumList& marks, tReverseSelection& selection) {
+// The chosen names and their in-model marks, in the list's order.
+void take_chosen(const tTableChoiceList* list, tReverseSelection& selection) {
   selection.chosen.clear();
   selection.kinds.clear();
-  for (int32_t position = 1; position <= names.Count(); ++position) {
-    selection.chosen.emplace_back(names.At(position)->Str());
-    selection.kinds.push_back(position - 1 < marks.Count() ? static_cast<int32_t>(marks.Get(position - 1))
-                                                           : 0);
-  }
+  if (list != nullptr) list->GetChosen(selection.chosen, selection.kinds);
 }
 
 int32_t run_options_dialog(tReverseSelection& selection) {
@@ -29,7 +27,7 @@ int32_t run_options_dialog(tReverseSelection& selection) {
   tNumList marks(false);
   tString owner;
   dialog->GetTables(names, marks, owner);
-  take_chosen(names, marks, selection);
+  take_chosen(dialog->GetChoiceList(), selection);
   selection.owner = owner.Str();
   tReverseOptions& kinds = selection.options;
   dialog->GetObjectKinds(kinds.views, kinds.triggers, kinds.procedures, kinds.domains, kinds.rules,
@@ -44,10 +42,7 @@ int32_t run_pick_list(tReverseSelection& selection) {
   tRef<tEntityimportdialog> dialog(
       new tEntityimportdialog(app_view(), selection.model, offered, tStr(selection.linkConnect.c_str())));
   const int32_t result = dialog->Execute(false);
-  tStringList names;
-  tNumList marks(false);
-  dialog->GetChosen(names, marks);
-  take_chosen(names, marks, selection);
+  take_chosen(dialog->GetChoiceList(), selection);
   dialog->Kill();
   return result;
 }

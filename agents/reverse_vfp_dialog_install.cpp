@@ -7,6 +7,7 @@
 #include "gui/app_view.h"
 #include "odbc/dialog/entity_import_dialog.h"
 #include "odbc/dialog/reverse_vfp_dialog.h"
+#include "odbc/dialog/table_choice_list.h"
 
 namespace {
 
@@ -23,11 +24,8 @@ class tFreeTablePick : public tTablePickList {
         new tEntityimportdialog(app_view(), model, offered, tStr(linkConnect.c_str())));
     const bool accepted = dialog->Execute(false) != 0;
     if (accepted) {
-      tStringList picked;
-      tNumList marks(false);
-      dialog->GetChosen(picked, marks);
-      tStringIter each(&picked);
-      while (tStringX* name = each.Next()) chosen.emplace_back(name->Str());
+      std::vector<int32_t> marks;
+      dialog->GetChoiceList()->GetChosen(chosen, marks);
     }
     dialog->Kill();
     return accepted && !chosen.empty();

@@ -66,12 +66,15 @@ void close_dialog(tEntityimportdialog* dialog) {
   gui_bench::pump();
 }
 
-void BM_ImportDialogFilled(benchmark::State& state) {
+// The GUI started and the bench model open; a run without them is an error, not a figure.
+bool ready(benchmark::State& state) {
   gui_bench::start_gui(test_resource_library());
-  if (!object().model) {
-    state.SkipWithError("the bench model did not open");
-    return;
-  }
+  if (!object().model) state.SkipWithError("the bench model did not open");
+  return static_cast<bool>(object().model);
+}
+
+void BM_ImportDialogFilled(benchmark::State& state) {
+  if (!ready(state)) return;
   for (auto _ : state) {
     tEntityimportdialog* dialog = make_dialog();
     gui_bench::pump();
@@ -85,11 +88,7 @@ void BM_ImportDialogFilled(benchmark::State& state) {
 }
 
 void BM_FilterTypedAndCleared(benchmark::State& state) {
-  gui_bench::start_gui(test_resource_library());
-  if (!object().model) {
-    state.SkipWithError("the bench model did not open");
-    return;
-  }
+  if (!ready(state)) return;
   tEntityimportdialog* dialog = make_dialog();
   gui_bench::pump();
   tTableChoiceList* list = dialog->GetChoiceList();
@@ -106,11 +105,7 @@ void BM_FilterTypedAndCleared(benchmark::State& state) {
 }
 
 void BM_SelectAll(benchmark::State& state) {
-  gui_bench::start_gui(test_resource_library());
-  if (!object().model) {
-    state.SkipWithError("the bench model did not open");
-    return;
-  }
+  if (!ready(state)) return;
   tEntityimportdialog* dialog = make_dialog();
   gui_bench::pump();
   tTableChoiceList* list = dialog->GetChoiceList();

@@ -37,7 +37,6 @@ constexpr uint32_t kSelectJet = 30434;       // "Select Jet DataBase"
 constexpr uint32_t kJetFilter = 31766;       // "Mdb Files|*.mdb|"
 constexpr uint32_t kMainDiagram = 32425;     // "--Main--"
 constexpr uint32_t kConnectCaption = 34253;  // "Connect to an ODBC Source"
-constexpr uint32_t kSqlType = 37002;         // "SQL"
 constexpr uint32_t kVfpName = 37003;         // "VFP"
 constexpr uint32_t kJetName = 37008;         // "JET"
 
@@ -60,7 +59,7 @@ tReversePath reverse_path(tDataModel* model, const tStr& dbms) {
   if (table == nullptr) return tReversePath::kNone;
   const int32_t dbField = table->FieldNumber("DB");
   const int32_t typeField = table->FieldNumber("DBMS_TYPE");
-  const tString sql = tResStr(tResID(kSqlType));
+  const tString sql = tResStr(tResID(IDS_DBMS_TYPE_SQL));
   bool odbc = false;
   for_each_table_record(table, "", [&](tDescriptor* row) {
     tString db, type;
@@ -214,11 +213,10 @@ tErdAgent* tDataModelListAgent::NewModel() {
   tErd* diagram = agent->OpenDiagram(tResStr(tResID(kMainDiagram)), tString());
   switch (path) {
     case tReversePath::kOdbc:
-      // Mended: the source kind is the catalog text "SQL" by its id, as the menu command gives it;
-      // the 1 given here before made the run take the source for no SQL database and offer the
-      // plain pick list instead of the options dialog.
-      agent->ReverseEngineer(diagram, static_cast<int32_t>(kSqlType), tResStr(tResID(kConnectCaption)),
-                             false);
+      // The source kind is the id of the catalog text "SQL", as the DataBase menu's command gives it:
+      // the run then offers the options dialog.
+      agent->ReverseEngineer(diagram, static_cast<int32_t>(IDS_DBMS_TYPE_SQL),
+                             tResStr(tResID(kConnectCaption)), false);
       break;
     case tReversePath::kVfp: {
       tReverseVfpChoice vfp;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kInModel = 2;
+constexpr int32_t kInModel = tTableChoiceRows::kMarkInModel;
 
 }  // namespace
 

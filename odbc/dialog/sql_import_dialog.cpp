@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kNotLoaded = "~";
 constexpr const char* kAllOwners = "%";
-constexpr int32_t kInModel = 2;
+constexpr int32_t kInModel = tTableChoiceRows::kMarkInModel;
 
 // The box of each kind: its text, its line in the object group and the DBMS field that offers
 // the kind, in the order the boxes stand.

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kMarkInModel = 2;
+constexpr int32_t kMarkInModel = tTableChoiceRows::kMarkInModel;
 constexpr const char* kInModelTitle = "In Model";
 constexpr int32_t kInModelWidth = 21;
 

@@ -41,6 +41,9 @@ class tWindow;
 // indexes of the rows that match pattern_; every row's upper field is its name upper-cased.
 class tTableChoiceRows {
  public:
+  // The mark of a table the model already has (a line with the "In Model" star); 0 otherwise.
+  static constexpr int32_t kMarkInModel = 2;
+
   struct tRow {
     std::string name;
     std::string upper;  // the name upper-cased, for the pattern and type-ahead

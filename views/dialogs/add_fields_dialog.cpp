@@ -5,6 +5,7 @@
 
 #include "browsers/logical_view_browser_client.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/notices/erd_agent.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/vfield_descr.h"
@@ -573,10 +574,9 @@ bool tAddFieldsDialog::OnViewColumns(tClassX*, int32_t) {
     const int32_t which = kind_ >= kViewSelectList && kind_ <= kViewOrderList ? kind_ : kViewSelectList;
     tLogViewDescr* record = view_->GetViewRecord();
     const tString name(record != nullptr ? tString(tString(record->GetViewName()).Trim()) : tString());
-    const tString caption(which == kViewGroupList ? format_string("Group Columns of View '%s'", name.Str())
-                          : which == kViewOrderList
-                              ? format_string("Order Columns of View '%s'", name.Str())
-                              : format_string("Select Columns of View '%s'", name.Str()));
+    // "Select Columns of View '%s'", "Group Columns of View '%s'", "Order Columns of View '%s'".
+    const uint32_t captionId = which == kViewGroupList ? 31527 : which == kViewOrderList ? 31528 : 31526;
+    const tString caption = fill_name_template(tResStr(tResID(captionId)), name);
     if (agent_ != nullptr) agent_->BrowseViewFields(viewId_, client.Get(), tStr(kLayouts[which]), caption);
     client->Cleanup();
   }
