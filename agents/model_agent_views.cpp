@@ -3,7 +3,9 @@
 // installed, opens nothing. After a views dialog the agent applies the changes it wrote.
 
 #include "agents/model_agent.h"
+#include "diagram/dialogs/display_settings_dialog.h"
 #include "diagram/document/erd.h"
+#include "diagram/elements/erd_entity.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "gui/main_view.h"
@@ -14,9 +16,9 @@
 
 namespace {
 
-// The display level at which an entity box lists its views; the toggled display bits aside.
-constexpr int32_t kViewsDisplayLevel = 2050;
-constexpr int32_t kDisplayToggleBits = 0x160;
+// The display mode at which an entity box lists its views (its name and its views), the display
+// options aside.
+constexpr int32_t kViewsDisplayLevel = static_cast<int32_t>(tErdEntity::kShowName | tErdEntity::kShowViews);
 
 tWindow* main_window() {
   return main_view() != nullptr ? static_cast<tWindow*>(main_view()->AsView()) : nullptr;
@@ -36,7 +38,7 @@ int32_t tModelAgent::EditViews(int32_t entityId, int32_t viewId) {
   }
   if (entityId != 0 && main_view() != nullptr) {
     tErd* diagram = main_view()->GetActiveErd();
-    if (diagram != nullptr && (diagram->GetDisplayOption(1) & ~kDisplayToggleBits) == kViewsDisplayLevel)
+    if (diagram != nullptr && (diagram->GetDisplayOption(1) & ~kDisplayOptionMask) == kViewsDisplayLevel)
       OnEntityChanged(entityId);
   }
   ApplyChanges();

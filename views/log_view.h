@@ -114,6 +114,12 @@ class tLogView : public tClassX {
   void SaveColumns(int32_t listKind);
   // Turns ALL_FIELDS into explicit view-element records.
   void LoadElements();
+  // The record of a column that a list's editor takes in by its code (the field's IDENTIFIER,
+  // or a view column's negated) and path (0: direct use): the view's record of that column and
+  // path when there is one, else a new one stored as every chosen column is (StoreColumn) with
+  // number in the list's number column. Its IDENTIFIER; 0 when the view does not reach the
+  // column that way.
+  int32_t StoreListColumn(int32_t columnCode, int32_t pathId, int32_t listKind, int32_t number);
 
   // --- expressions
   // The column references (alias.column) of an expression text, into the expression elements.
@@ -165,6 +171,9 @@ class tLogView : public tClassX {
   void StoreColumn(tVFldItem* column, tPathItem* pathItem, int32_t& nextNumber, int32_t listKind,
                    int32_t entityNumber);
   void ReconcileExpressionRows(const tStr& field, const tStr& entry, bool isList);
+  // A column's name made unique among the view's element names for the DBMS its SQL is for
+  // (VFP for a remote view, else the model's); every new element record is named so.
+  tTmpStr UniqueColumnName(const tStr& name);
   void CollectJoinColumns(tStringList& prevSide, tStringList& nextSide);
   tTmpStr FindColumnName(int32_t fieldId, int32_t pathId);
   tTmpStr FindJoinedColumn(const tStr& text, tStringList& from, tStringList& to);

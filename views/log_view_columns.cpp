@@ -26,18 +26,22 @@ int32_t column_code(tDescriptor* record) {
   return field != 0 ? field : -field_long(record, "I_VFIELD");
 }
 
-// Where a record's column comes from: the field's entity, or the other view negated; -1 when
-// the field or the other view's column is missing.
-int32_t column_source(tDataModel* model, tDescriptor* record) {
-  if (const int32_t field = field_long(record, "I_FIELD"); field != 0) {
-    tRef<tDescriptor> row(model->GetFieldById(field));
+// Where a column comes from: the field's entity, or the other view negated; -1 when the field
+// or the other view's column is missing.
+int32_t code_source(tDataModel* model, int32_t code) {
+  if (code > 0) {
+    tRef<tDescriptor> row(model->GetFieldById(code));
     return row ? field_long(row.Get(), "I_ENTITY") : -1;
   }
-  if (const int32_t other = field_long(record, "I_VFIELD"); other != 0) {
-    tRef<tDescriptor> row(model->GetVFieldById(other));
+  if (code < 0) {
+    tRef<tDescriptor> row(model->GetVFieldById(-code));
     return row ? -field_long(row.Get(), "I_VIEW") : -1;
   }
   return -1;
+}
+
+int32_t column_source(tDataModel* model, tDescriptor* record) {
+  return code_source(model, column_code(record));
 }
 
 // Byte of a name: letters and digits of the system's classes (bytes of multi-byte letters
@@ -243,19 +247,21 @@ void tLogView::StoreColumn(tVFldItem* column, tPathItem* pathItem, int32_t& next
                  pathId != 0 ? 0 : (entityNumber < 0 ? -entityNumber : field->fieldEntityId));
   element->Flush();
   if (listKind == kViewSelectList) element->InheritFromField();
+  // The new record still holds its placeholder name, which no column is named.
+  put_field_text(element, "NAME", UniqueColumnName(field->fieldName));
+  column->elementId = field_long(element, "IDENTIFIER");
+  put_field_long(element, numberField, nextNumber++);
+  element->Flush();
+}
+
+tTmpStr tLogView::UniqueColumnName(const tStr& name) {
   tString dbms("VFP");
   if (viewRecord_ == nullptr || !viewRecord_->IsRemote()) {
     tGlobalsDescr* globals = model_->GetGlobalsDescr();
     dbms = globals != nullptr ? tString(globals->GetDbms()) : tString();
   }
-  {
-    // Unique among this view's element names; the new record still holds its placeholder name.
-    tRef<tVFieldsDescr> names(model_->NewViewFieldsDescr(viewId_, this));
-    if (names) put_field_text(element, "NAME", names->UniqueDbmsName(field->fieldName, dbms));
-  }
-  column->elementId = field_long(element, "IDENTIFIER");
-  put_field_long(element, numberField, nextNumber++);
-  element->Flush();
+  tRef<tVFieldsDescr> names(model_->NewViewFieldsDescr(viewId_, this));
+  return names ? names->UniqueDbmsName(name, dbms) : tTmpStr(name);
 }
 
 void tLogView::LoadElements() {
@@ -308,6 +314,29 @@ void tLogView::LoadElements() {
         StoreColumn(item->columns.At(c), item, nextNumber, kViewSelectList, entity->entityId);
     }
   }
+}
+
+int32_t tLogView::StoreListColumn(int32_t columnCode, int32_t pathId, int32_t listKind, int32_t number) {
+  if (model_ == nullptr || entities_ == nullptr || columnCode == 0) return 0;
+  tRef<tVFieldsDescr> records(model_->NewViewFieldsDescr(viewId_, this));
+  if (!records) return 0;
+  // One record per column and path: a column the view already holds takes its new place there.
+  for (int32_t r = records->First(); r > 0; r = records->Skip(r, 1)) {
+    tRef<tDescriptor> row(records->GetItem(r));
+    if (row && column_code(row.Get()) == columnCode && field_long(row.Get(), "I_PATH") == pathId)
+      return field_long(row.Get(), "IDENTIFIER");
+  }
+  const int32_t source = code_source(model_, columnCode);
+  tEntItem* entity = source != -1 ? entities_->FindEntity(source) : nullptr;
+  if (entity == nullptr) return 0;
+  entity->LoadFields(model_);
+  tEntityField* field = entity->fields.FindField(columnCode);
+  tPathItem* item = entity->pathItems.FindByPathId(pathId);
+  if (field == nullptr || item == nullptr) return 0;
+  tRef<tVFldItem> column(new tVFldItem(field, 0, false));
+  int32_t next = number;
+  StoreColumn(column.Get(), item, next, listKind, entity->entityId);
+  return column->elementId;
 }
 
 void tLogView::CollectExpressionColumns(const tStr& text) {
@@ -440,6 +469,8 @@ void tLogView::ReconcileExpressionRows(const tStr& field, const tStr& entry, boo
       columnName = field_text(source_field.Get(), "NAME");
       source = field_long(source_field.Get(), "I_ENTITY");
     }
+    // Named before it is appended: unique among the records already there.
+    columnName = UniqueColumnName(columnName);
     const int32_t record = records->Append();
     if (record <= 0) continue;
     tRef<tDescriptor> row(records->GetItem(record));

@@ -44,7 +44,6 @@ tEntityimportdialog::tEntityimportdialog(tWindow* parent, tDataModel* model, tSt
       inModel = attach_ ? entities->FindAttached(connect, name) > 0 : entities->FindName(name) > 0;
     lines.emplace_back(name.Str());
     marks.push_back(inModel ? kInModel : 0);
-    inModelMarks_.Push(inModel ? kInModel : 0);
   }
   // In the caller's order.
   choiceList_->SetLines(std::move(lines), marks, false);

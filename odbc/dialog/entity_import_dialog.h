@@ -20,8 +20,6 @@ class tStringList;
 class tTableChoiceList;
 
 // Owner: its caller (counted, like every window). It keeps neither the model nor the name list.
-// Invariant: InModelMarks holds, for every line in the caller's order, 2 for a table in the
-// model, else 0.
 class tEntityimportdialog : public tDialog {
  public:
   static constexpr uint16_t kImportHelpTopic = 360;
@@ -38,11 +36,9 @@ class tEntityimportdialog : public tDialog {
   bool OnOk(tClassX*, int32_t);
 
   tTableChoiceList* GetChoiceList() const { return choiceList_; }
-  const tNumList& GetInModelMarks() const { return inModelMarks_; }
   bool IsAttachMode() const { return attach_; }
 
  private:
   tTableChoiceList* choiceList_ = nullptr;  // counted
-  tNumList inModelMarks_{false};
   bool attach_ = false;
 };

@@ -199,9 +199,6 @@ void tSqlImportDialog::LoadTables() {
   }
   // Sorted, so that thousands of tables are found by eye and by type-ahead.
   choiceList_->SetLines(std::move(names), marks, true);
-  inModelMarks_.Clear();
-  for (int32_t index = 0; index < choiceList_->Rows().Count(); ++index)
-    inModelMarks_.Push(choiceList_->Rows().Row(index).mark);
   loadedOwner_ = pattern;
 }
 

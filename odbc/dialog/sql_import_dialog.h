@@ -23,9 +23,8 @@ class tStringList;
 class tTableChoiceList;
 
 // Owner: its caller (counted, like every window). Holds the model counted from construction to
-// destruction. Invariants: the table list shows the tables of LoadedOwner ("~" before the first
-// load, "%" for every owner); InModelMarks holds, for every line of the pick list in its order,
-// 2 for a table the model has, else 0.
+// destruction. Invariant: the table list shows the tables of LoadedOwner ("~" before the first
+// load, "%" for every owner).
 class tSqlImportDialog : public tDialog {
  public:
   static constexpr int32_t kClassId = 200070019;
@@ -54,7 +53,6 @@ class tSqlImportDialog : public tDialog {
   tCheckBox* GetKindBox(tReverseKind kind) const { return boxes_[kind]; }
   tRadioButton* GetMatchKeysButton(tMatchKeys choice) const { return matchKeys_[static_cast<int>(choice)]; }
   const tString& GetLoadedOwner() const { return loadedOwner_; }
-  const tNumList& GetInModelMarks() const { return inModelMarks_; }
   const tReverseKinds& GetDbmsHas() const { return dbmsHas_; }
   const tReverseKinds& GetChosen() const { return chosen_; }
   const tReverseKinds& GetShownKinds() const { return shown_; }
@@ -67,7 +65,6 @@ class tSqlImportDialog : public tDialog {
   tString connectionName_;
   tString loadedOwner_;
   tDataModel* model_;  // counted
-  tNumList inModelMarks_{false};
   tReverseKinds dbmsHas_{};
   tReverseKinds chosen_{};
   tReverseKinds shown_{};  // the boxes' states as shown, kept for after the window has gone

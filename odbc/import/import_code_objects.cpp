@@ -9,6 +9,7 @@
 #include "dictionary/objects/procedure_descr.h"
 #include "dictionary/objects/sequence_descr.h"
 #include "dictionary/objects/table_space_descr.h"
+#include "foundation/name_template.h"
 #include "model/data_model.h"
 #include "odbc/import/import_common.h"
 #include "odbc/import/import_text.h"
@@ -17,12 +18,15 @@
 namespace {
 
 // The record of the item's name in the set, appended and filled with the meta-dictionary
-// defaults when missing (then `created` is set); null when it cannot be had.
-tDescriptor* find_or_append(tDataModel* model, tDalvoTableDescr* set, const tOdbcItem& item, bool& created) {
+// defaults when missing and createMissing is set (then `created` is set); null when it cannot be
+// had. The record is the set's own descriptor (new; the caller owns it).
+tDescriptor* find_or_append(tDataModel* model, tDalvoTableDescr* set, const tOdbcItem& item, bool& created,
+                            bool createMissing = true) {
   created = false;
   if (set == nullptr) return nullptr;
-  int32_t record = set->FindName(import_text::upper(item.Name).c_str());
+  int32_t record = set->FindName(upper_trimmed(item.Name));
   if (record <= 0) {
+    if (!createMissing) return nullptr;
     record = set->Append();
     if (record <= 0) return nullptr;
     created = true;
@@ -121,21 +125,10 @@ void import_procedure(tDataModel* model, tOdbcCodeObject* item) {
 int32_t import_view(tDataModel* model, tOdbcCodeObject* item, bool& created, bool createMissing) {
   created = false;
   if (model == nullptr || item == nullptr) return 0;
-  tEntityLogViewsDescr* views = model->GetLogViewsDescr();
-  if (views == nullptr) return 0;
-  int32_t record = views->FindName(import_text::upper(item->Name).c_str());
-  if (record <= 0) {
-    if (!createMissing) return 0;
-    record = views->Append();
-    if (record <= 0) return 0;
-    created = true;
-  }
-  tRef<tLogViewDescr> view(static_cast<tLogViewDescr*>(views->GetItem(record)));
+  tRef<tLogViewDescr> view(static_cast<tLogViewDescr*>(
+      find_or_append(model, model->GetLogViewsDescr(), *item, created, createMissing)));
   if (!view) return 0;
-  if (created) {
-    fill_record_defaults(view.Get(), model, nullptr);
-    put_field_text(view.Get(), "V_NAME", item->Name);
-  }
+  if (created) put_field_text(view.Get(), "V_NAME", item->Name);
   // A view whose statement the model generates from its definition keeps that statement.
   if (created || !view->IsAutoSql()) {
     const std::string text = without_own_qualifier(item->Text.Str(), import_text::trimmed(item->Owner));

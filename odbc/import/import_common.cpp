@@ -12,6 +12,7 @@
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/table_space_descr.h"
 #include "foundation/class_x.h"
+#include "foundation/name_template.h"
 #include "model/data_model.h"
 #include "odbc/import/import_text.h"
 #include "odbc/odbc_obj.h"
@@ -155,7 +156,7 @@ void set_rule_and_default(tDataModel* model, tDescriptor* row, const tStr& ruleN
   if (rule.empty()) {
     put_field_long(row, "I_RULE", 0);
   } else if (tChecksDescr* rules = model->GetRulesDescr()) {
-    const int32_t record = rules->FindName(import_text::upper(rule.c_str()).c_str());
+    const int32_t record = rules->FindName(upper_trimmed(rule.c_str()));
     if (record > 0) {
       tRef<tDescriptor> found(rules->GetItem(record));
       if (found) put_field_long(row, "I_RULE", field_long(found.Get(), "IDENTIFIER"));
@@ -167,7 +168,7 @@ void set_rule_and_default(tDataModel* model, tDescriptor* row, const tStr& ruleN
     put_field_long(row, "I_DEFAULT", 0);
   } else if (text[0] == '^') {
     if (tChecksDescr* defaults = model->GetDefaultsDescr()) {
-      const int32_t record = defaults->FindName(import_text::upper(text.substr(1).c_str()).c_str());
+      const int32_t record = defaults->FindName(upper_trimmed(text.substr(1).c_str()));
       if (record > 0) {
         tRef<tDescriptor> found(defaults->GetItem(record));
         if (found) put_field_long(row, "I_DEFAULT", field_long(found.Get(), "IDENTIFIER"));

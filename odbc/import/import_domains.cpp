@@ -13,6 +13,7 @@
 #include "dictionary/objects/data_object_type_descr.h"
 #include "dictionary/objects/data_object_type_el_descr.h"
 #include "dictionary/objects/domain_descr.h"
+#include "foundation/name_template.h"
 #include "model/data_model.h"
 #include "odbc/import/import_common.h"
 #include "odbc/import/import_text.h"
@@ -86,15 +87,14 @@ void import_domain(tDataModel* model, tOdbcColumn* domain) {
   tDomainsDescr* domains = model->GetDomainsDescr();
   if (domains == nullptr) return;
   const std::string typeName = import_text::trimmed(domain->TypeName);
-  int32_t record = domains->FindName(import_text::upper(domain->Name).c_str());
+  int32_t record = domains->FindName(upper_trimmed(domain->Name));
   bool typeChanged = false;
   int32_t domainId = 0;
   if (record > 0) {
     tRef<tDomainDescr> existing(static_cast<tDomainDescr*>(domains->GetItem(record)));
     if (!existing) return;
     domainId = existing->GetIdentifier();
-    typeChanged =
-        import_text::upper(field_text(existing.Get(), "TYPE")) != import_text::upper(typeName.c_str());
+    typeChanged = upper_trimmed(field_text(existing.Get(), "TYPE")) != upper_trimmed(typeName.c_str());
     if (typeChanged && !tBaseDomainsDescr::IsTypeIndexable(baseType) &&
         domain_has_key_field(model, domainId)) {
       if (tDataModelAgent* agent = model->GetAgent())
@@ -139,7 +139,7 @@ void import_domain(tDataModel* model, tOdbcColumn* domain) {
 void declare_object_type(tDataModel* model, const tStr& typeName) {
   if (model == nullptr) return;
   tDataObjectsTypeDescr* types = model->GetDataObjectsTypeDescr();
-  if (types == nullptr || types->FindName(import_text::upper(typeName).c_str()) > 0) return;
+  if (types == nullptr || types->FindName(upper_trimmed(typeName)) > 0) return;
   const int32_t record = types->Append();
   if (record <= 0) return;
   tRef<tDescriptor> row(types->GetItem(record));
@@ -161,7 +161,7 @@ void set_imported_element_type(tDataModel* model, const tStr& typeName, long len
     return;
   }
   tDataObjectsTypeDescr* types = model->GetDataObjectsTypeDescr();
-  const int32_t found = types == nullptr ? -1 : types->FindName(import_text::upper(typeName).c_str());
+  const int32_t found = types == nullptr ? -1 : types->FindName(upper_trimmed(typeName));
   if (found <= 0) return;
   tRef<tDescriptor> type(types->GetItem(found));
   if (!type) return;
@@ -174,7 +174,7 @@ bool import_object_type(tDataModel* model, tOdbcObjectType* type, tOdbcObjectTyp
   if (model == nullptr || type == nullptr) return false;
   tDataObjectsTypeDescr* types = model->GetDataObjectsTypeDescr();
   if (types == nullptr) return false;
-  int32_t record = types->FindName(import_text::upper(type->Name).c_str());
+  int32_t record = types->FindName(upper_trimmed(type->Name));
   if (record <= 0) {
     record = types->Append();
     if (record <= 0) return false;
@@ -203,7 +203,7 @@ bool import_object_type(tDataModel* model, tOdbcObjectType* type, tOdbcObjectTyp
   const int32_t count = elements == nullptr ? 0 : elements->Count();
   for (int32_t index = 1; index <= count; ++index) {
     auto* item = static_cast<tOdbcObjectTypeElement*>(elements->Item(index));
-    int32_t element = set->FindName(import_text::upper(item->Name).c_str());
+    int32_t element = set->FindName(upper_trimmed(item->Name));
     const bool existed = element > 0;
     if (existed) {
       std::erase(untouched, element);
@@ -218,7 +218,7 @@ bool import_object_type(tDataModel* model, tOdbcObjectType* type, tOdbcObjectTyp
       if (item->Kind != 'A') keysAffected = true;
       if (field_is_true(member.Get(), "IS_OBJECT")) {
         tRef<tDescriptor> used(model->GetDataObjectTypeById(field_long(member.Get(), "I_TYPE")));
-        if (!used || import_text::upper(field_text(used.Get(), "NAME")) != import_text::upper(item->TypeName))
+        if (!used || upper_trimmed(field_text(used.Get(), "NAME")) != upper_trimmed(item->TypeName))
           keysAffected = true;
       }
     }

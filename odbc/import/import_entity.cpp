@@ -1,7 +1,6 @@
 #include "odbc/import/import_entity.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "dictionary/objects/data_object_type_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "foundation/class_x.h"
+#include "foundation/name_template.h"
 #include "foundation/num_list.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
@@ -66,16 +66,12 @@ constexpr uint32_t kJetText = 37566;
 constexpr uint32_t kJetLongBinary = 37568;
 constexpr uint32_t kJetLongText = 37569;
 
-tString upper_trim(const tStr& text) {
-  return tString(tString(tString(text).Trim()).Upper());
-}
-
 void add_message(const tStr& text) {
   if (tOdbcHost* host = odbc_host()) host->AddMessage(text);
 }
 
 tString dbms_name(uint32_t id) {
-  return upper_trim(tResStr(id));
+  return upper_trimmed(tResStr(id));
 }
 
 bool dbms_flag(tDataModel* model, const tStr& dbms, const char* flag) {
@@ -196,27 +192,12 @@ std::string split_declared_size(const std::string& typeName, long& length, long&
 
 // Whether a column default is a call of nextval(...), which numbers the rows from a sequence.
 bool is_sequence_default(const tStr& text) {
-  const std::string value = tString(upper_trim(text)).Str();
+  const std::string value = upper_trimmed(text).Str();
   const std::string call = "NEXTVAL(";
   return value.compare(0, call.size(), call) == 0 && value.back() == ')';
 }
 
 }  // namespace
-
-tTmpStr fill_message(uint32_t messageId, std::initializer_list<const char*> texts) {
-  const std::string pattern = tString(tResStr(messageId)).Str();
-  std::string result;
-  auto next = texts.begin();
-  for (size_t position = 0; position < pattern.size(); ++position) {
-    if (pattern[position] == '%' && position + 1 < pattern.size() && pattern[position + 1] == 's') {
-      if (next != texts.end()) result += *next++;
-      ++position;
-    } else {
-      result += pattern[position];
-    }
-  }
-  return tTmpStr(result.c_str());
-}
 
 tTmpStr get_jet_type_name(long sqlType, long length, long decimals) {
   uint32_t id = kJetText;
@@ -271,9 +252,9 @@ tTmpStr get_jet_type_name(long sqlType, long length, long decimals) {
 
 tColumnTypeMapper::tColumnTypeMapper(tDataModel* model, const tEntityImportArgs& args, const tStr& tableName)
     : model_(model), args_(args), tableName_(tableName) {
-  modelDbms_ = upper_trim(model_->GetSetting("DBMS"));
-  const tString importDbms = upper_trim(args_.importDbms);
-  const tString sourceDbms = upper_trim(args_.sourceDbms);
+  modelDbms_ = upper_trimmed(model_->GetSetting("DBMS"));
+  const tString importDbms = upper_trimmed(args_.importDbms);
+  const tString sourceDbms = upper_trimmed(args_.sourceDbms);
   typeDbms_ = importDbms;
   if (!sourceDbms.IsEmpty() && sourceDbms != importDbms &&
       !model_->IsDatabaseInherited(sourceDbms, importDbms)) {
@@ -345,7 +326,8 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
   long length = column->Length;
   long decimals = column->Decimals;
   bool sized = false;
-  tString typeName(split_declared_size(upper_trim(column->TypeName).Str(), length, decimals, sized).c_str());
+  tString typeName(
+      split_declared_size(upper_trimmed(column->TypeName).Str(), length, decimals, sized).c_str());
   if (length <= 0 && (typeName == tStr("ENUM") || typeName == tStr("SET")))
     length = listed_values_length(*column, typeName == tStr("SET"));
   const long precision = sized ? length : column->Precision;
@@ -356,14 +338,14 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
   if (modelDbms_ == jet) {
     counter = false;
     if (typeDbms_ == jet) {
-      if (typeName == upper_trim(tResStr(kJetCounter))) {
-        typeName = upper_trim(tResStr(kJetLongInteger));
+      if (typeName == upper_trimmed(tResStr(kJetCounter))) {
+        typeName = upper_trimmed(tResStr(kJetLongInteger));
         counter = true;
       }
       typeId = FindBaseType(typeDbms_, typeName, precision, decimals);
     } else {
       const long sqlType = args_.types != nullptr ? args_.types->GetSqlType(typeName) : 0;
-      typeName = upper_trim(get_jet_type_name(sqlType, length, decimals));
+      typeName = upper_trimmed(get_jet_type_name(sqlType, length, decimals));
       typeId = tBaseDomainsDescr::FindTypeBySqlName(jet, typeName);
     }
   } else {
@@ -373,7 +355,7 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
     const int32_t position = args_.domains->FindByName(typeName);
     if (position > 0) {
       auto* domain = static_cast<tOdbcColumn*>(args_.domains->Item(position));
-      typeId = FindBaseType(typeDbms_, upper_trim(domain->TypeName), domain->Precision, domain->Decimals);
+      typeId = FindBaseType(typeDbms_, upper_trimmed(domain->TypeName), domain->Precision, domain->Decimals);
     }
   }
   if (typeId <= 0 && !args_.attach && hasDomains_) {
@@ -416,24 +398,24 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
       typeId = tBaseDomainsDescr::GetDefaultTypeId(typeDbms_);
       exact = false;
     }
-    add_message(
-        fill_message(kMsgTypeNotFound, {column->Name.Str(), tableName_.Str(), typeName.Str(), typeDbms_.Str(),
-                                        tString(tBaseDomainsDescr::GetTypeName(typeId)).Str()}));
+    tString message;
+    add_message(format_res_string(message, kMsgTypeNotFound, column->Name, tableName_, typeName, typeDbms_,
+                                  tString(tBaseDomainsDescr::GetTypeName(typeId))));
   }
   tRef<tDomainDescr> type(static_cast<tDomainDescr*>(model_->GetDomainById(typeId)));
   if (carryOver_ && !args_.attach && type) {
     int32_t mappedLength = -1;
     int32_t mappedDecimals = -1;
-    const tString importDbms = upper_trim(args_.importDbms);
+    const tString importDbms = upper_trimmed(args_.importDbms);
     int32_t mapped = 0;
     if (tBaseDomainsDescr* bases = model_->GetBaseDomainsDescr())
       mapped = bases->MapType(typeDbms_, type->GetGenType(), importDbms, mappedLength, mappedDecimals);
     if (mapped <= 0) {
       mapped = tBaseDomainsDescr::GetDefaultTypeId(importDbms);
       exact = false;
-      add_message(fill_message(kMsgTypeNotFound,
-                               {column->Name.Str(), tableName_.Str(), typeName.Str(), importDbms.Str(),
-                                tString(tBaseDomainsDescr::GetTypeName(mapped)).Str()}));
+      tString message;
+      add_message(format_res_string(message, kMsgTypeNotFound, column->Name, tableName_, typeName, importDbms,
+                                    tString(tBaseDomainsDescr::GetTypeName(mapped))));
     } else {
       if (mappedLength != -1) length = mappedLength;
       if (mappedDecimals != -1) decimals = mappedDecimals;
@@ -477,8 +459,7 @@ int32_t import_entity(tDataModel* model, const tStr& tableName, tOdbcTable* tabl
                       const tEntityImportArgs& args) {
   if (model == nullptr) return 0;
   tEntityImportArgs own = args;
-  own.importDbms = upper_trim(args.importDbms);
-  clear_record_defaults_cache();
+  own.importDbms = upper_trimmed(args.importDbms);
   const tString fullName(tString(tableName).Trim());
   tString entityName(strip_owner_prefix(fullName));
   if (entityName.IsEmpty()) entityName = fullName;
@@ -489,9 +470,9 @@ int32_t import_entity(tDataModel* model, const tStr& tableName, tOdbcTable* tabl
   tRef<tEntityDescr> entity;
   if (record <= 0) {
     entityName = entities->UniqueDbmsName(entityName, own.importDbms);
-    const tString modelDbms = upper_trim(model->GetSetting("DBMS"));
+    const tString modelDbms = upper_trimmed(model->GetSetting("DBMS"));
     tString dbmsText = own.importDbms == modelDbms ? tString() : own.importDbms;
-    if (own.attach) dbmsText = upper_trim(own.sourceDbms);
+    if (own.attach) dbmsText = upper_trimmed(own.sourceDbms);
     const bool imported = own.attach || modelDbms == dbms_name(IDS_DBMS_VFP);
     entity = tRef<tEntityDescr>(new tEntityDescr(model, entityName, entityName, dbmsText, false, imported));
     if (!model->InsertObject(entity.Get())) return 0;
@@ -500,7 +481,7 @@ int32_t import_entity(tDataModel* model, const tStr& tableName, tOdbcTable* tabl
   } else {
     entity = tRef<tEntityDescr>(static_cast<tEntityDescr*>(entities->GetItem(record)));
     if (!entity) return 0;
-    const tString current = upper_trim(entity->GetDbms());
+    const tString current = upper_trimmed(entity->GetDbms());
     if (current != own.importDbms) {
       entity->ChangeDbms(current, own.importDbms);
       entity->Flush();
@@ -514,7 +495,7 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
                              tOdbcTable* table, tOdbcColList* columns, const tEntityImportArgs& args) {
   if (model == nullptr || entity == nullptr) return 0;
   const int32_t entityId = entity->GetId();
-  const tString modelDbms = upper_trim(model->GetSetting("DBMS"));
+  const tString modelDbms = upper_trimmed(model->GetSetting("DBMS"));
   const bool vfpOrdinary = modelDbms == dbms_name(IDS_DBMS_VFP) && !args.attach;
 
   // The table's attributes.
@@ -538,11 +519,11 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
 
   tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
   if (!fields) return entityId;
-  // The defaults image is kept per table: a record image of another entity must never be copied.
-  clear_record_defaults_cache();
-  fields->SetNumbering(false);
-  int32_t nextNumber =
-      tSubStr(tString(fields->GetLastFieldValue("DDFLDENN", "NUMBER", true)).Trim()).ToLong() + 1;
+  // New fields are appended as the dictionary appends every field: identifier and number handed
+  // out record by record (a key column may migrate a field into this same entity while the
+  // import runs), and none once the identifiers are used up (the dictionary then warns once and
+  // the remaining new columns are skipped; known columns are still matched).
+  bool identifiersLeft = true;
   // The entity's fields by upper-cased name, each with its record; what is left at the end are
   // the fields the database no longer has.
   std::unordered_map<std::string, int32_t> untouched;
@@ -570,13 +551,15 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
       untouched.erase(found);
       existed = true;
     } else {
+      if (!identifiersLeft) continue;
       const int32_t record = fields->Append();
-      if (record <= 0) continue;
+      if (record <= 0) {
+        identifiersLeft = false;
+        continue;
+      }
       field = tRef<tFieldDescr>(static_cast<tFieldDescr*>(fields->GetItem(record)));
       if (!field) continue;
-      fill_record_defaults(field.Get(), model, fields->GetBaseHandle());
-      field->PutFieldLong(nextNumber++, field->Column("NUMBER"));
-      field->PutFieldLong(model->NewId(ID_FLD), field->Column("IDENTIFIER"));
+      fill_record_defaults(field.Get(), model, nullptr);
       field->PutField(name, field->Column("NAME"));
       field->PutField("F", field->Column("P_KEY"));
       field->PutField(name, field->Column("PH_NAME"));
@@ -605,7 +588,6 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
     if (tString(field_text(field.Get(), "TITLE")).IsEmpty()) field->PutField(name, field->Column("TITLE"));
     field->Flush();
   }
-  fields->SetNumbering(true);
 
   // The fields the database no longer has, in the entity's order.
   bool parentsDropped = false;
@@ -638,8 +620,8 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
         isParent = parents && parents->First() > 0;
       }
       if ((field->IsKey() && isParent) || field->IsMigrated()) {
-        add_message(
-            fill_message(kMsgFieldNotDeleted, {tString(field->GetName()).Str(), tString(entityName).Str()}));
+        tString message;
+        add_message(format_res_string(message, kMsgFieldNotDeleted, tString(field->GetName()), entityName));
         continue;
       }
     }

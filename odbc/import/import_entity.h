@@ -5,7 +5,6 @@
 // Nothing is committed; reports go into the messages window of the ODBC host.
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "foundation/string.h"
 
@@ -67,7 +66,3 @@ class tColumnTypeMapper {
 
 // The Jet type name of an ODBC SQL data type code with the column's length and decimals.
 tTmpStr get_jet_type_name(long sqlType, long length, long decimals);
-
-// The catalog text with each "%s" replaced by the next of the texts, in order; texts are never
-// read as formats.
-tTmpStr fill_message(uint32_t messageId, std::initializer_list<const char*> texts);

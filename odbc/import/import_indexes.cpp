@@ -16,6 +16,7 @@
 #include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/data_object_type_el_descr.h"
+#include "foundation/name_template.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/index_parser.h"
@@ -26,10 +27,6 @@ namespace {
 
 constexpr uint32_t kReverseIndex = 34202;      // "Reverse Engineering Index %s of Table %s"
 constexpr uint32_t kForeignIndexKept = 32128;  // "Index %s of entity %s does not exist in the DataBase ..."
-
-std::string upper_trimmed(const tStr& text) {
-  return tString(tString(tString(text).Trim()).Upper()).Str();
-}
 
 // The item's key columns, each trimmed: the reader's whole column names when it gave them (a name
 // may hold "," or ")"), else the key text split at ",".
@@ -63,7 +60,7 @@ std::vector<std::string> key_names(tDataModel* model, tEntityFieldsDescr* fields
     const tString name(field->GetName());
     const tStrStr paths(field->GetPkObjAttr().Trim());
     if (!field->IsObject() || paths.IsEmpty()) {
-      names.push_back(upper_trimmed(name));
+      names.emplace_back(upper_trimmed(name).Str());
       continue;
     }
     tDataObjectsTypeElDescr* elements = model->GetDataObjectsTypeElDescr();
@@ -74,7 +71,7 @@ std::vector<std::string> key_names(tDataModel* model, tEntityFieldsDescr* fields
       tString qualified(name);
       qualified += ".";
       qualified += attributes;
-      names.push_back(upper_trimmed(qualified));
+      names.emplace_back(upper_trimmed(qualified).Str());
     }
   }
   return names;
@@ -106,7 +103,7 @@ int32_t primary_candidate(tOdbcIndexList* indexes, const std::vector<std::string
     if (columns.size() != keys.size()) continue;
     bool all = true;
     for (const std::string& column : columns)
-      all = all && keySet.count(upper_trimmed(tStr(column.c_str()))) > 0;
+      all = all && keySet.count(upper_trimmed(tStr(column.c_str())).Str()) > 0;
     if (all) candidate = n;
   }
   determined = candidate != 0;
@@ -269,7 +266,7 @@ void import_unique_constraint(tDataModel* model, int32_t entityId, tOdbcIndex* i
   }
   std::string columns;
   for (const std::string& column : key_columns(index)) {
-    const int32_t field = fields->FindName(tStr(upper_trimmed(tStr(column.c_str())).c_str()));
+    const int32_t field = fields->FindName(upper_trimmed(tStr(column.c_str())));
     if (field <= 0) continue;
     tRef<tDescriptor> fieldRecord(fields->GetItem(field));
     columns += std::string(field_text(fieldRecord.Get(), "IDENTIFIER").Str()) + "|";

@@ -14,6 +14,7 @@
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/data_object_type_descr.h"
+#include "foundation/name_template.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/path.h"
@@ -23,10 +24,6 @@
 namespace {
 
 constexpr uint32_t kReverseRelationship = 34204;  // "Reverse Engineering Relationship between %s to %s"
-
-tString upper_trimmed(const tStr& text) {
-  return tString(tString(tString(text).Trim()).Upper());
-}
 
 // The column part of a parent column name ("column" or "column.attribute..."), and the path.
 void split_parent_column(const tStr& column, tString& name, tString& path) {

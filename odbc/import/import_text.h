@@ -1,5 +1,6 @@
 #pragma once
-// Small text helpers of the importers: catalog names compared trimmed and upper-cased.
+// A small text helper of the importers: catalog texts compared and written trimmed. Names are
+// compared in foundation's upper_trimmed form.
 
 #include <string>
 
@@ -8,6 +9,5 @@
 namespace import_text {
 
 std::string trimmed(const tStr& text);  // without leading and trailing blanks and tabs
-std::string upper(const tStr& text);    // trimmed, then upper-cased (ASCII)
 
 }  // namespace import_text

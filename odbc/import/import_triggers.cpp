@@ -9,6 +9,7 @@
 #include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
+#include "foundation/name_template.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
@@ -34,7 +35,7 @@ bool allows_several_triggers(tDataModel* model) {
 std::string event_code(const std::string& event) {
   std::string code;
   std::string word;
-  const std::string text = import_text::upper(event.c_str()) + " ";
+  const std::string text = std::string(upper_trimmed(event.c_str()).Str()) + " ";
   for (const char character : text) {
     if (character != ' ' && character != '\t') {
       word += character;
@@ -78,7 +79,7 @@ std::string mysql_trigger_statements(const std::string& body) {
   };
   std::string code = trim(body);
   if (code.empty()) return code;
-  const std::string upper = import_text::upper(code.c_str());
+  const std::string upper = upper_trimmed(code.c_str()).Str();
   const bool opens = upper.size() >= 9 && upper.compare(0, 5, "BEGIN") == 0 && is_blank(upper[5]);
   const bool closes = upper.size() >= 9 && upper.compare(upper.size() - 3, 3, "END") == 0 &&
                       (is_blank(upper[upper.size() - 4]) || upper[upper.size() - 4] == ';');
@@ -93,13 +94,13 @@ void step_progress(tDataModel* model, const tString& text, int32_t position) {
 
 }  // namespace
 
-bool import_triggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* triggers, int32_t position,
+void import_triggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* triggers, int32_t position,
                      const tStr& tableName) {
-  if (model == nullptr || triggers == nullptr) return true;
+  if (model == nullptr || triggers == nullptr) return;
   const bool several = allows_several_triggers(model);
   const bool mysql = is_mysql(model->GetSetting("DBMS"));
   tRef<tEntTriggersDescr> set(model->NewEntityTriggersDescr(entityId));
-  if (!set) return true;
+  if (!set) return;
   for (int32_t index = 1; index <= triggers->Count(); ++index) {
     auto* item = static_cast<tOdbcTrigger*>(triggers->Item(index));
     const std::string name = import_text::trimmed(item->Name);
@@ -148,15 +149,14 @@ bool import_triggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* trig
     if (!trigger->IsAutoTrigger() && triggers->FindByName(trigger->GetName()) <= 0) set->DeleteAt(record);
     record = next;
   }
-  return true;
 }
 
-bool import_constraints(tDataModel* model, int32_t entityId, tOdbcConstraintList* checks, int32_t position,
+void import_constraints(tDataModel* model, int32_t entityId, tOdbcConstraintList* checks, int32_t position,
                         const tStr& tableName) {
   (void)tableName;
-  if (model == nullptr || checks == nullptr) return true;
+  if (model == nullptr || checks == nullptr) return;
   tRef<tConstraintsDescr> set(model->NewEntityConstraintsDescr(entityId));
-  if (!set) return true;
+  if (!set) return;
   tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
   for (int32_t index = 1; index <= checks->Count(); ++index) {
     auto* item = static_cast<tOdbcConstraint*>(checks->Item(index));
@@ -181,7 +181,7 @@ bool import_constraints(tDataModel* model, int32_t entityId, tOdbcConstraintList
     put_field_text(row.Get(), "CODE", item->Text);
     // A check on a column that is no field of the entity keeps the field it had.
     if (fields && !import_text::trimmed(item->Column).empty()) {
-      const int32_t fieldRecord = fields->FindName(import_text::upper(item->Column).c_str());
+      const int32_t fieldRecord = fields->FindName(upper_trimmed(item->Column));
       if (fieldRecord > 0) {
         tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(fieldRecord)));
         if (field) put_field_long(row.Get(), "I_FIELD", field->GetId());
@@ -196,5 +196,4 @@ bool import_constraints(tDataModel* model, int32_t entityId, tOdbcConstraintList
     if (row && checks->FindByName(field_text(row.Get(), "NAME")) <= 0) set->DeleteAt(record);
     record = next;
   }
-  return true;
 }

@@ -14,7 +14,7 @@ class tOdbcConstraintList;
 class tOdbcTriggerList;
 
 // position: the progress window's position (0 to 100) for the table; tableName names it there.
-bool import_triggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* triggers, int32_t position,
+void import_triggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* triggers, int32_t position,
                      const tStr& tableName);
-bool import_constraints(tDataModel* model, int32_t entityId, tOdbcConstraintList* checks, int32_t position,
+void import_constraints(tDataModel* model, int32_t entityId, tOdbcConstraintList* checks, int32_t position,
                         const tStr& tableName);

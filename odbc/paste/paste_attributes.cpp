@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "dictionary/core/globals_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "foundation/descriptor.h"
+#include "foundation/name_template.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
@@ -22,17 +22,6 @@ std::string trimmed(const tStr& text) {
 
 char first_letter(const std::string& text) {
   return text.empty() ? ' ' : text[0];
-}
-
-std::string upper_ascii(std::string text) {
-  for (char& character : text)
-    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-  return text;
-}
-
-tTmpStr model_dbms(tDataModel* model) {
-  tGlobalsDescr* settings = model != nullptr ? model->GetGlobalsDescr() : nullptr;
-  return settings != nullptr ? tTmpStr(tString(tString(settings->GetDbms()).Trim())) : tTmpStr();
 }
 
 // The value after the list's check: the value when the list is empty or holds it among its value
@@ -65,7 +54,7 @@ void copy_attributes(tDataModel* target, tDescriptor* source, tDescriptor* recor
                      bool copyTitle, bool comparableOnly) {
   if (target == nullptr || source == nullptr || record == nullptr) return;
   const tResStr valuesKind(IDS_META_VALUES);
-  const tString dbms = model_dbms(target);
+  const tString dbms = target->GetSetting("DBMS");
   std::string metaField;
   if (!sameDbms && target->GetDbmsesDescr() != nullptr)
     metaField = trimmed(target->GetDbmsesDescr()->GetMetaField(dbms));
@@ -74,7 +63,7 @@ void copy_attributes(tDataModel* target, tDescriptor* source, tDescriptor* recor
     const std::string name(tString(source->ItemText(handle)).Str());
     // A further component of a composite: only the object's own table is copied.
     if (name.find("->") != std::string::npos) break;
-    const std::string upper = upper_ascii(trimmed(tStr(name.c_str())));
+    const std::string upper(tString(upper_trimmed(tStr(name.c_str()))).Str());
     if (upper == "NAME" || upper == "PH_NAME") continue;
     if (upper == "TITLE" && !copyTitle) continue;
     if (upper == "DBMS" && !sameDbms) continue;
@@ -153,7 +142,7 @@ tTmpStr cut_dbms_name(const tStr& name, int32_t maxBytes) {
 tTmpStr fit_dbms_name(tDataModel* target, const tStr& name, int32_t maxBytes, bool noConversion) {
   const tString plain(tString(name).Trim());
   if (noConversion || target == nullptr) return tTmpStr(plain);
-  const tString dbms = model_dbms(target);
+  const tString dbms = target->GetSetting("DBMS");
   const tString fitted = clean_dbms_name(target, cut_dbms_name(plain, maxBytes), dbms);
   // A reserved word of the target's system would need quoting in every statement that names
   // the object: it counts as a taken name and gets the counter.
@@ -161,16 +150,37 @@ tTmpStr fit_dbms_name(tDataModel* target, const tStr& name, int32_t maxBytes, bo
                             [target](const tStr& candidate) { return target->IsKeyword(candidate, true); });
 }
 
+int32_t dbms_name_length(tDataModel* model, tDbmsNameKind kind) {
+  tDbmsesDescr* dbmses = model != nullptr ? model->GetDbmsesDescr() : nullptr;
+  if (dbmses == nullptr) return 0;
+  const tString dbms = model->GetSetting("DBMS");
+  switch (kind) {
+    case tDbmsNameKind::kField:
+      return dbmses->GetFieldNameLen(dbms);
+    case tDbmsNameKind::kIndex:
+      return dbmses->GetIndexNameLen(dbms);
+    case tDbmsNameKind::kEntity:
+      break;
+  }
+  return dbmses->GetEntNameLen(dbms);
+}
+
+tTmpStr fit_field_name(tDataModel* target, const tStr& name, bool noConversion) {
+  return fit_dbms_name(target, name, dbms_name_length(target, tDbmsNameKind::kField), noConversion);
+}
+
 bool same_dbms(tDataModel* target, tDataModel* source) {
   if (target == source) return true;
   if (target == nullptr || source == nullptr) return false;
-  return std::strcmp(model_dbms(target).Str(), model_dbms(source).Str()) == 0;
+  const tString targetDbms = target->GetSetting("DBMS");
+  const tString sourceDbms = source->GetSetting("DBMS");
+  return std::strcmp(targetDbms.Str(), sourceDbms.Str()) == 0;
 }
 
 bool target_dbms_flag(tDataModel* target, const char* column) {
   tDbmsesDescr* dbmses = target != nullptr ? target->GetDbmsesDescr() : nullptr;
   if (dbmses == nullptr) return false;
-  tRef<tDbmsDescr> row(dbmses->GetDbmsDescr(model_dbms(target)));
+  tRef<tDbmsDescr> row(dbmses->GetDbmsDescr(target->GetSetting("DBMS")));
   const bool flag = row && row->Flag(column);
   last_error().Take();
   return flag;

@@ -41,6 +41,18 @@ tTmpStr cut_dbms_name(const tStr& name, int32_t maxBytes);
 // reserved word. The caller then makes it unique with its set's UniqueDbmsName.
 tTmpStr fit_dbms_name(tDataModel* target, const tStr& name, int32_t maxBytes, bool noConversion);
 
+// The kinds of object whose names the target's system limits in length.
+enum class tDbmsNameKind { kEntity, kField, kIndex };
+
+// The longest name in bytes the model's system gives an object of the kind (fields and indexes
+// without a length of their own take the entity-name length); 0 when the system sets none or the
+// DBMS table lacks it.
+int32_t dbms_name_length(tDataModel* model, tDbmsNameKind kind);
+
+// The name a field paste fits a field's name to: fit_dbms_name with the target's field-name
+// length. The field lookups that go by the fitted name use it too, so the two never drift apart.
+tTmpStr fit_field_name(tDataModel* target, const tStr& name, bool noConversion);
+
 // True when the two models' DBMS settings, trimmed, are equal (case-sensitive), or when they are
 // one model.
 bool same_dbms(tDataModel* target, tDataModel* source);

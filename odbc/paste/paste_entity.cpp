@@ -39,11 +39,6 @@
 
 namespace {
 
-tTmpStr model_dbms(tDataModel* model) {
-  tGlobalsDescr* settings = model->GetGlobalsDescr();
-  return settings != nullptr ? tTmpStr(tString(settings->GetDbms()).Trim()) : tTmpStr();
-}
-
 bool is_sql_model(tDataModel* model) {
   tGlobalsDescr* settings = model->GetGlobalsDescr();
   return settings != nullptr && settings->IsSqlModel();
@@ -52,18 +47,6 @@ bool is_sql_model(tDataModel* model) {
 bool is_vfp_model(tDataModel* model) {
   tGlobalsDescr* settings = model->GetGlobalsDescr();
   return settings != nullptr && settings->IsVfp();
-}
-
-int32_t entity_name_length(tDataModel* model, const tStr& dbms) {
-  tDbmsesDescr* dbmses = model->GetDbmsesDescr();
-  return dbmses != nullptr ? dbmses->GetEntNameLen(dbms) : 0;
-}
-
-int32_t field_name_length(tDataModel* model, const tStr& dbms) {
-  tDbmsesDescr* dbmses = model->GetDbmsesDescr();
-  if (dbmses == nullptr) return 0;
-  const int32_t length = dbmses->GetFieldNameLen(dbms);
-  return length > 0 ? length : dbmses->GetEntNameLen(dbms);
 }
 
 // The target system's default base type written into the field: what a field gets whose type
@@ -99,22 +82,21 @@ void choose_names(tEntityDescr* sourceEntity, bool sameSystem, bool targetVfp, t
 
 }  // namespace
 
-void paste_field(tDataModel* target, tFieldDescr* sourceField, tEntityFieldsDescr* newFields,
-                 bool noConversion, tDataModel* source, int32_t newEntityId, bool rules, bool sequences) {
-  if (target == nullptr || source == nullptr || sourceField == nullptr || newFields == nullptr) return;
-  const tString targetDbms = model_dbms(target);
-  const tString sourceDbms = model_dbms(source);
+int32_t paste_field(tDataModel* target, tFieldDescr* sourceField, tEntityFieldsDescr* newFields,
+                    bool noConversion, tDataModel* source, int32_t newEntityId, bool rules, bool sequences) {
+  if (target == nullptr || source == nullptr || sourceField == nullptr || newFields == nullptr) return 0;
+  const tString targetDbms = target->GetSetting("DBMS");
+  const tString sourceDbms = source->GetSetting("DBMS");
   const tString sourceName(sourceField->GetName());
 
   const int32_t record = newFields->Append();
-  if (record <= 0) return;
+  if (record <= 0) return 0;
   tRef<tFieldDescr> field(static_cast<tFieldDescr*>(newFields->GetItem(record)));
-  if (!field) return;
+  if (!field) return 0;
   copy_attributes(target, sourceField, field.Get(), noConversion, true, false);
   field->PutFieldLong(newEntityId, field->Column("I_ENTITY"));
 
-  const tString fitted =
-      fit_dbms_name(target, sourceName, field_name_length(target, targetDbms), noConversion);
+  const tString fitted = fit_field_name(target, sourceName, noConversion);
   field->PutField(newFields->UniqueDbmsName(fitted, targetDbms), field->Column("NAME"));
   field->PutField("T", field->Column("IMPORTED"));
 
@@ -122,7 +104,7 @@ void paste_field(tDataModel* target, tFieldDescr* sourceField, tEntityFieldsDesc
     field->PutField(field_text(sourceField, "IS_OBJECT"), field->Column("IS_OBJECT"));
     field->PutField(sourceField->GetPkObjAttr(), field->Column("PK_O_ATTR"));
     field->Flush();
-    return;
+    return field->GetId();
   }
 
   // The type: a base type is mapped to the target system, a user domain carried by name; an
@@ -148,9 +130,17 @@ void paste_field(tDataModel* target, tFieldDescr* sourceField, tEntityFieldsDesc
                   rules);
   paste_sequence_ref(target, sourceField, field.Get(), source, noConversion, sequences);
   field->Flush();
+  return field->GetId();
 }
 
 int32_t paste_entity(tDataModel* target, tDataModel* source, int32_t sourceEntityId) {
+  return paste_entity(target, source, sourceEntityId, nullptr);
+}
+
+int32_t paste_entity(tDataModel* target, tDataModel* source, int32_t sourceEntityId, tPastedEntity* made) {
+  tPastedEntity parts;
+  tPastedEntity& pasted = made != nullptr ? *made : parts;
+  pasted = tPastedEntity();
   if (target == nullptr || source == nullptr) return 0;
   tRef<tEntityDescr> sourceEntity(new_entity_by_id(source, sourceEntityId));
   if (!sourceEntity) return 0;
@@ -162,12 +152,12 @@ int32_t paste_entity(tDataModel* target, tDataModel* source, int32_t sourceEntit
   const bool sameModel = target == source;
   const bool sameSystem = same_dbms(target, source);
   const bool targetVfp = is_vfp_model(target);
-  const tString targetDbms = model_dbms(target);
+  const tString targetDbms = target->GetSetting("DBMS");
 
   tString name;
   tString title;
   choose_names(sourceEntity.Get(), sameSystem, targetVfp, name, title);
-  name = fit_dbms_name(target, name, entity_name_length(target, targetDbms), sameSystem);
+  name = fit_dbms_name(target, name, dbms_name_length(target, tDbmsNameKind::kEntity), sameSystem);
   name = entities->UniqueDbmsName(name, targetDbms);
   if (targetVfp) title = entities->UniqueTitle(title);
 
@@ -205,7 +195,9 @@ int32_t paste_entity(tDataModel* target, tDataModel* source, int32_t sourceEntit
   }
   entity->Flush();
 
-  // Fields, in the source's order.
+  // Fields, in the source's order. Their keys, indexes and checks find each new field through
+  // the map of them: two source names may fit to one name here, told apart by a counter.
+  tPastedFields& pastedFields = pasted.fields;
   {
     const bool noConversion = sameSystem || sourceAttached;
     const bool numberBased = sourceEntity->IsNumberBased();
@@ -215,8 +207,9 @@ int32_t paste_entity(tDataModel* target, tDataModel* source, int32_t sourceEntit
       for (int32_t record = sourceFields->First(); record > 0; record = sourceFields->Skip(record, 1)) {
         tRef<tFieldDescr> sourceField(static_cast<tFieldDescr*>(sourceFields->GetItem(record)));
         if (!sourceField || (numberBased && sourceField->IsKey())) continue;
-        paste_field(target, sourceField.Get(), newFields.Get(), noConversion, source, newEntityId, rules,
-                    sequences);
+        const int32_t copy = paste_field(target, sourceField.Get(), newFields.Get(), noConversion, source,
+                                         newEntityId, rules, sequences);
+        if (copy > 0) pastedFields[sourceField->GetId()] = copy;
       }
     }
   }
@@ -233,8 +226,9 @@ int32_t paste_entity(tDataModel* target, tDataModel* source, int32_t sourceEntit
         if (!index || index->GetRelationId() != 0 || index->IsPrimary() ||
             tString(tString(index->GetIndexKey()).Trim()).IsEmpty())
           continue;
-        paste_index(target, index.Get(), newIndexes.Get(), noConversion, source, entity.Get(), sourceXBase,
-                    flags);
+        const int32_t newIndex = paste_index(target, index.Get(), newIndexes.Get(), noConversion, source,
+                                             entity.Get(), sourceXBase, pastedFields, flags);
+        if (newIndex > 0) pasted.indexes[index->GetId()] = newIndex;
       }
     }
   }
@@ -246,7 +240,8 @@ int32_t paste_entity(tDataModel* target, tDataModel* source, int32_t sourceEntit
       for (int32_t record = sourceKeys->First(); record > 0; record = sourceKeys->Skip(record, 1)) {
         tRef<tDescriptor> key(sourceKeys->GetItem(record));
         if (key)
-          paste_alternate_key(target, key.Get(), newKeys.Get(), sameSystem, source, newEntityId, flags);
+          paste_alternate_key(target, key.Get(), newKeys.Get(), sameSystem, source, newEntityId, pastedFields,
+                              flags);
       }
     }
     if (sameSystem) {
@@ -257,7 +252,8 @@ int32_t paste_entity(tDataModel* target, tDataModel* source, int32_t sourceEntit
         for (int32_t record = sourceChecks->First(); record > 0; record = sourceChecks->Skip(record, 1)) {
           tRef<tDescriptor> check(sourceChecks->GetItem(record));
           if (check)
-            paste_constraint(target, check.Get(), newChecks.Get(), sameSystem, source, newEntityId, flags);
+            paste_constraint(target, check.Get(), newChecks.Get(), sameSystem, source, newEntityId,
+                             pastedFields, flags);
         }
       }
       paste_triggers(target, source, sourceEntityId, newEntityId);

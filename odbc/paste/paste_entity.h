@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "odbc/paste/paste_keys.h"
+
 class tDataModel;
 class tEntityFieldsDescr;
 class tFieldDescr;
@@ -15,10 +17,15 @@ class tFieldDescr;
 // model, or the new entity could not be stored: then nothing of it exists in the target).
 int32_t paste_entity(tDataModel* target, tDataModel* source, int32_t sourceEntityId);
 
+// The same; `made` (when not null) gets what the paste made from what: the new fields and
+// indexes by their source objects (empty when nothing was pasted).
+int32_t paste_entity(tDataModel* target, tDataModel* source, int32_t sourceEntityId, tPastedEntity* made);
+
 // Appends one field made from `sourceField` (a field of `source`) to `newFields`, the fields of
 // the new entity `newEntityId` of `target`: attributes, a free name and, between models, its type
 // and its domain, default, rule and sequence carried by name. `noConversion`: same system (or
 // an attached source), names and types are kept as they are. `rules` and `sequences`: the target
-// system's S_RULE and S_SEQUENCE.
-void paste_field(tDataModel* target, tFieldDescr* sourceField, tEntityFieldsDescr* newFields,
-                 bool noConversion, tDataModel* source, int32_t newEntityId, bool rules, bool sequences);
+// system's S_RULE and S_SEQUENCE. Answers the new field's identifier, 0 when none was made: the
+// caller's one sure way from the source field to its copy, whose name may carry a counter.
+int32_t paste_field(tDataModel* target, tFieldDescr* sourceField, tEntityFieldsDescr* newFields,
+                    bool noConversion, tDataModel* source, int32_t newEntityId, bool rules, bool sequences);

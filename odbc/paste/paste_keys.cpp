@@ -20,20 +20,6 @@
 
 namespace {
 
-tTmpStr dbms_of(tDataModel* model) {
-  return model->GetSetting("DBMS");
-}
-
-int32_t index_name_length(tDataModel* target) {
-  tDbmsesDescr* systems = target->GetDbmsesDescr();
-  return systems != nullptr ? systems->GetIndexNameLen(dbms_of(target)) : 0;
-}
-
-int32_t entity_name_length(tDataModel* target) {
-  tDbmsesDescr* systems = target->GetDbmsesDescr();
-  return systems != nullptr ? systems->GetEntNameLen(dbms_of(target)) : 0;
-}
-
 // Between models, a member of the source index that is an attribute path of an object type has
 // no counterpart in the target.
 bool has_object_member(tDataModel* source, int32_t indexId) {
@@ -47,14 +33,25 @@ bool has_object_member(tDataModel* source, int32_t indexId) {
   return false;
 }
 
-// The identifier of the new entity's field pasted from the source model's field; 0 when either
-// is missing.
-int32_t namesake_field(tDataModel* target, tDataModel* source, int32_t sourceFieldId,
-                       tEntityFieldsDescr* newFields) {
-  const int32_t record = find_pasted_field(target, newFields, source, sourceFieldId);
-  if (record <= 0) return 0;
-  tRef<tDescriptor> found(newFields->GetItem(record));
-  return field_long(found.Get(), "IDENTIFIER");
+// Whether the source index's key text names the new index's fields as it named the source's:
+// every member's field has its copy in the new entity under the same name. Otherwise the text
+// would parse onto whatever new field now bears a member's old name, or onto none.
+bool key_names_hold(tDataModel* target, tDataModel* source, int32_t sourceIndexId,
+                    tEntityFieldsDescr* newFields, const tPastedFields& pasted) {
+  tRef<tIndexFieldsDescr> members(source->NewIndexFieldsDescr(sourceIndexId));
+  if (!members || newFields == nullptr) return false;
+  for (int32_t record = members->First(); record > 0; record = members->Skip(record, 1)) {
+    tRef<tDescriptor> member(members->GetItem(record));
+    const int32_t sourceField = field_long(member.Get(), "I_FIELD");
+    const int32_t newField = pasted_field_id(target, newFields, source, sourceField, pasted);
+    tRef<tFieldDescr> original(new_field_by_id(source, sourceField));
+    tRef<tFieldDescr> copy(newField > 0 ? new_field_by_id(target, newField) : nullptr);
+    if (!original || !copy) return false;
+    const tString sourceName(tString(original->GetName()).Trim());
+    const tString newName(tString(copy->GetName()).Trim());
+    if (!(sourceName == newName)) return false;
+  }
+  return true;
 }
 
 // The storage and table space of an index or an alternate key, carried by name between models.
@@ -71,10 +68,10 @@ bool has_members(tIndexDescr* index) {
   return members && members->First() > 0;
 }
 
-// Gives the new index the source index's members whose fields the new entity has (matched as
-// find_pasted_field matches them), in their order, with their order flags. False when none.
+// Gives the new index the source index's members whose fields the new entity has (matched by
+// pasted_field_id), in their order, with their order flags. False when none.
 bool paste_members(tDataModel* target, tDataModel* source, int32_t sourceIndexId, tIndexDescr* created,
-                   int32_t entityId) {
+                   int32_t entityId, const tPastedFields& pasted) {
   tRef<tIndexFieldsDescr> originals(source->NewIndexFieldsDescr(sourceIndexId));
   tRef<tIndexFieldsDescr> members(created->NewMembersDescr());
   tRef<tEntityFieldsDescr> newFields(target->NewEntityFieldsDescr(entityId));
@@ -83,7 +80,7 @@ bool paste_members(tDataModel* target, tDataModel* source, int32_t sourceIndexId
   for (int32_t record = originals->First(); record > 0; record = originals->Skip(record, 1)) {
     tRef<tDescriptor> original(originals->GetItem(record));
     const int32_t field =
-        namesake_field(target, source, field_long(original.Get(), "I_FIELD"), newFields.Get());
+        pasted_field_id(target, newFields.Get(), source, field_long(original.Get(), "I_FIELD"), pasted);
     if (field <= 0) continue;
     const int32_t added = members->AddMember(field);
     if (added <= 0) continue;
@@ -106,28 +103,34 @@ int32_t find_pasted_field(tDataModel* target, tEntityFieldsDescr* newFields, tDa
   const tString name(original->GetName());
   const int32_t record = newFields->FindName(name);
   if (record > 0 || same_dbms(target, source)) return record > 0 ? record : -1;
-  tDbmsesDescr* systems = target->GetDbmsesDescr();
-  int32_t length = 0;
-  if (systems != nullptr) {
-    const tString dbms(dbms_of(target));
-    length = systems->GetFieldNameLen(dbms);
-    if (length <= 0) length = systems->GetEntNameLen(dbms);
-  }
-  const tString fitted(fit_dbms_name(target, name, length, false));
+  const tString fitted(fit_field_name(target, name, false));
   if (fitted == name) return -1;
   const int32_t fittedRecord = newFields->FindName(fitted);
   return fittedRecord > 0 ? fittedRecord : -1;
 }
 
+int32_t pasted_field_id(tDataModel* target, tEntityFieldsDescr* newFields, tDataModel* source,
+                        int32_t sourceFieldId, const tPastedFields& pasted) {
+  const auto copy = pasted.find(sourceFieldId);
+  if (copy != pasted.end()) return copy->second;
+  const int32_t record = find_pasted_field(target, newFields, source, sourceFieldId);
+  if (record <= 0) return 0;
+  tRef<tDescriptor> found(newFields->GetItem(record));
+  const int32_t id = field_long(found.Get(), "IDENTIFIER");
+  for (const auto& [from, made] : pasted)
+    if (made == id) return 0;
+  return id;
+}
+
 int32_t paste_index(tDataModel* target, tDescriptor* sourceIndex, tEntityIndexesDescr* newIndexes,
                     bool noConversion, tDataModel* source, tDescriptor* newEntity, bool sourceIsXBase,
-                    const tPasteKeyFlags& flags) {
+                    const tPastedFields& pasted, const tPasteKeyFlags& flags) {
   if (target == nullptr || source == nullptr || sourceIndex == nullptr || newIndexes == nullptr ||
       newEntity == nullptr)
     return 0;
   const bool otherModel = target != source;
   tDbmsesDescr* sourceSystems = source->GetDbmsesDescr();
-  if (otherModel && sourceSystems != nullptr && sourceSystems->SupportsTypeObj(dbms_of(source)) &&
+  if (otherModel && sourceSystems != nullptr && sourceSystems->SupportsTypeObj(source->GetSetting("DBMS")) &&
       has_object_member(source, field_long(sourceIndex, "IDENTIFIER")))
     return 0;
 
@@ -152,9 +155,10 @@ int32_t paste_index(tDataModel* target, tDescriptor* sourceIndex, tEntityIndexes
     name = tag;
     tag = tString();
   }
-  if (!noConversion) name = tString(fit_dbms_name(target, name, index_name_length(target), false));
+  if (!noConversion)
+    name = tString(fit_dbms_name(target, name, dbms_name_length(target, tDbmsNameKind::kIndex), false));
   if (!targetIsXBase) {
-    const tString dbms(dbms_of(target));
+    const tString dbms(target->GetSetting("DBMS"));
     if (flags.indexNamesPerTable) {
       name = tString(newIndexes->UniqueDbmsName(name, dbms));
     } else if (tEntityIndexesDescr* all = target->GetIndexesDescr()) {
@@ -172,17 +176,22 @@ int32_t paste_index(tDataModel* target, tDescriptor* sourceIndex, tEntityIndexes
 
   if (otherModel) paste_places(target, sourceIndex, created.Get(), source, noConversion, flags);
   created->Flush();
-  // Members come from the key text over the new entity's fields.
+  // Members come from the key text over the new entity's fields, as long as the text names them
+  // by the names they bear there.
+  const int32_t sourceIndexId = field_long(sourceIndex, "IDENTIFIER");
   if (created->IsExpBuild()) {
-    created->ReparseKey();
-    created->Flush();
+    tRef<tEntityFieldsDescr> newFields(target->NewEntityFieldsDescr(entityId));
+    if (key_names_hold(target, source, sourceIndexId, newFields.Get(), pasted)) {
+      created->ReparseKey();
+      created->Flush();
+    }
   }
-  // A key text that names fields by their source names (cut or cleaned between systems, or not
-  // pasted) does not parse over the new fields: the members are then matched by field name and
-  // the key text is written from them. An index none of whose members can be matched would name
-  // columns the table lacks, and is dropped.
+  // A key text that names fields by their source names (cut, cleaned or counted between systems,
+  // or not pasted) does not describe the new fields: the members are then matched to the copies
+  // of the source members and the key text is written from them. An index none of whose members
+  // can be matched would name columns the table lacks, and is dropped.
   if (!has_members(created.Get())) {
-    if (!paste_members(target, source, field_long(sourceIndex, "IDENTIFIER"), created.Get(), entityId)) {
+    if (!paste_members(target, source, sourceIndexId, created.Get(), entityId, pasted)) {
       created.Reset(nullptr);
       newIndexes->DeleteAt(record);
       return 0;
@@ -196,7 +205,7 @@ int32_t paste_index(tDataModel* target, tDescriptor* sourceIndex, tEntityIndexes
 
 int32_t paste_alternate_key(tDataModel* target, tDescriptor* sourceKey, tAlternatesDescr* newKeys,
                             bool noConversion, tDataModel* source, int32_t newEntityId,
-                            const tPasteKeyFlags& flags) {
+                            const tPastedFields& pasted, const tPasteKeyFlags& flags) {
   if (target == nullptr || source == nullptr || sourceKey == nullptr || newKeys == nullptr) return 0;
   const int32_t record = newKeys->Append();
   if (record <= 0) return 0;
@@ -206,8 +215,9 @@ int32_t paste_alternate_key(tDataModel* target, tDescriptor* sourceKey, tAlterna
   put_field_long(created.Get(), "I_ENTITY", newEntityId);
 
   tString name(field_text(sourceKey, "NAME"));
-  if (!noConversion) name = tString(fit_dbms_name(target, name, index_name_length(target), false));
-  const tString dbms(dbms_of(target));
+  if (!noConversion)
+    name = tString(fit_dbms_name(target, name, dbms_name_length(target, tDbmsNameKind::kIndex), false));
+  const tString dbms(target->GetSetting("DBMS"));
   if (flags.indexNamesPerTable) {
     name = tString(newKeys->UniqueDbmsName(name, dbms));
   } else if (tAlternatesDescr* all = target->GetAlternatesDescr()) {
@@ -215,7 +225,7 @@ int32_t paste_alternate_key(tDataModel* target, tDescriptor* sourceKey, tAlterna
   }
   put_field_text(created.Get(), "NAME", name);
 
-  // Key order kept; a column without a namesake among the new fields is left out.
+  // Key order kept; a column without its copy among the new fields is left out.
   tRef<tEntityFieldsDescr> newFields(target->NewEntityFieldsDescr(newEntityId));
   std::string columns;
   const std::string sourceColumns = tString(field_text(sourceKey, "COL_LIST")).Str();
@@ -224,7 +234,7 @@ int32_t paste_alternate_key(tDataModel* target, tDescriptor* sourceKey, tAlterna
     if (end == std::string::npos) end = sourceColumns.size();
     const int32_t sourceField =
         tSubStr(tString(sourceColumns.substr(start, end - start).c_str()).Trim()).ToLong();
-    const int32_t field = namesake_field(target, source, sourceField, newFields.Get());
+    const int32_t field = pasted_field_id(target, newFields.Get(), source, sourceField, pasted);
     if (field > 0) columns += std::to_string(field) + "|";
     start = end + 1;
   }
@@ -237,7 +247,7 @@ int32_t paste_alternate_key(tDataModel* target, tDescriptor* sourceKey, tAlterna
 
 int32_t paste_constraint(tDataModel* target, tDescriptor* sourceConstraint, tConstraintsDescr* newConstraints,
                          bool noConversion, tDataModel* source, int32_t newEntityId,
-                         const tPasteKeyFlags& flags) {
+                         const tPastedFields& pasted, const tPasteKeyFlags& flags) {
   if (target == nullptr || source == nullptr || sourceConstraint == nullptr || newConstraints == nullptr)
     return 0;
   const int32_t record = newConstraints->Append();
@@ -248,8 +258,9 @@ int32_t paste_constraint(tDataModel* target, tDescriptor* sourceConstraint, tCon
   put_field_long(created.Get(), "I_ENTITY", newEntityId);
 
   tString name(field_text(sourceConstraint, "NAME"));
-  if (!noConversion) name = tString(fit_dbms_name(target, name, entity_name_length(target), false));
-  const tString dbms(dbms_of(target));
+  if (!noConversion)
+    name = tString(fit_dbms_name(target, name, dbms_name_length(target, tDbmsNameKind::kEntity), false));
+  const tString dbms(target->GetSetting("DBMS"));
   if (flags.constraintNamesPerTable) {
     name = tString(newConstraints->UniqueDbmsName(name, dbms));
   } else if (tConstraintsDescr* all = target->GetConstraintsDescr()) {
@@ -259,8 +270,9 @@ int32_t paste_constraint(tDataModel* target, tDescriptor* sourceConstraint, tCon
 
   if (!tString(tString(field_text(sourceConstraint, "I_FIELD")).Trim()).IsEmpty()) {
     tRef<tEntityFieldsDescr> newFields(target->NewEntityFieldsDescr(newEntityId));
-    put_field_long(created.Get(), "I_FIELD",
-                   namesake_field(target, source, field_long(sourceConstraint, "I_FIELD"), newFields.Get()));
+    put_field_long(
+        created.Get(), "I_FIELD",
+        pasted_field_id(target, newFields.Get(), source, field_long(sourceConstraint, "I_FIELD"), pasted));
   }
   created->Flush();
   return field_long(created.Get(), "IDENTIFIER");
@@ -271,7 +283,7 @@ void paste_triggers(tDataModel* target, tDataModel* source, int32_t sourceEntity
   tRef<tEntTriggersDescr> originals(source->NewEntityTriggersDescr(sourceEntityId));
   tRef<tEntTriggersDescr> triggers(target->NewEntityTriggersDescr(newEntityId));
   if (!originals || !triggers) return;
-  const tString dbms(dbms_of(target));
+  const tString dbms(target->GetSetting("DBMS"));
   for (int32_t record = originals->First(); record > 0; record = originals->Skip(record, 1)) {
     tRef<tEntTriggerDescr> original(static_cast<tEntTriggerDescr*>(originals->GetItem(record)));
     if (!original) continue;

@@ -16,16 +16,6 @@
 
 namespace {
 
-tTmpStr target_dbms(tDataModel* target) {
-  tGlobalsDescr* settings = target->GetGlobalsDescr();
-  return settings != nullptr ? tTmpStr(tString(tString(settings->GetDbms()).Trim())) : tTmpStr();
-}
-
-int32_t entity_name_length(tDataModel* target) {
-  tDbmsesDescr* dbmses = target->GetDbmsesDescr();
-  return dbmses != nullptr ? dbmses->GetEntNameLen(target_dbms(target)) : 0;
-}
-
 // The record of the set's object that stands for a source object: the object of the source's
 // name; else, when the name had to be fitted to the target, the object of the fitted name, but
 // only when `sameDefinition` accepts it. Without that second look every field of a domain whose
@@ -50,7 +40,8 @@ int32_t found_or_copied(tDataModel* target, tDescriptor* original, tDalvoTableDe
                         const std::function<tTmpStr(const tStr&)>& unique,
                         const std::function<bool(tDescriptor*)>& sameDefinition) {
   const tString name = field_text(original, "NAME");
-  const tString fitted = fit_dbms_name(target, name, entity_name_length(target), noConversion);
+  const tString fitted =
+      fit_dbms_name(target, name, dbms_name_length(target, tDbmsNameKind::kEntity), noConversion);
   int32_t record = find_pasted(set, name, fitted, sameDefinition);
   if (record <= 0) {
     // The free name is taken before the append, while no record of the set holds the copy.
@@ -103,7 +94,7 @@ void paste_check_ref(tDataModel* target, tDescriptor* sourceObject, tDescriptor*
                      bool enabled) {
   if (source == nullptr) return;
   auto* checks = dynamic_cast<tChecksDescr*>(targetSet);
-  const tString dbms = target != nullptr ? target_dbms(target) : tTmpStr();
+  const tString dbms = target != nullptr ? target->GetSetting("DBMS") : tTmpStr();
   carry_reference(
       target, sourceObject, targetObject, field, checks, noConversion, enabled,
       [source](int32_t id) { return source->GetCheckById(id); },
@@ -119,7 +110,7 @@ void paste_sequence_ref(tDataModel* target, tDescriptor* sourceField, tDescripto
                         tDataModel* source, bool noConversion, bool enabled) {
   if (source == nullptr || target == nullptr) return;
   tSequencesDescr* sequences = target->GetSequencesDescr();
-  const tString dbms = target_dbms(target);
+  const tString dbms = target->GetSetting("DBMS");
   carry_reference(
       target, sourceField, newField, "I_SEQUENCE", sequences, noConversion, enabled,
       [source](int32_t id) { return source->GetSequenceById(id); },
@@ -131,7 +122,7 @@ void paste_tsp_ref(tDataModel* target, tDescriptor* sourceObject, tDescriptor* t
                    bool enabled) {
   if (source == nullptr) return;
   auto* entries = dynamic_cast<tTspsDescr*>(targetSet);
-  const tString dbms = target != nullptr ? target_dbms(target) : tTmpStr();
+  const tString dbms = target != nullptr ? target->GetSetting("DBMS") : tTmpStr();
   carry_reference(
       target, sourceObject, targetObject, field, entries, noConversion, enabled,
       [source](int32_t id) { return source->GetTspById(id); },
@@ -143,9 +134,10 @@ void paste_domain(tDataModel* target, tDescriptor* sourceDomain, tDescriptor* ne
   auto* original = dynamic_cast<tDomainDescr*>(sourceDomain);
   tDomainsDescr* domains = target != nullptr ? target->GetDomainsDescr() : nullptr;
   if (original == nullptr || newField == nullptr || domains == nullptr || source == nullptr) return;
-  const tString dbms = target_dbms(target);
+  const tString dbms = target->GetSetting("DBMS");
   const tString name = original->GetName();
-  const tString fitted = fit_dbms_name(target, name, entity_name_length(target), noConversion);
+  const tString fitted =
+      fit_dbms_name(target, name, dbms_name_length(target, tDbmsNameKind::kEntity), noConversion);
   // A domain made by an earlier paste under the fitted name is the same when it holds the same
   // generic type and, where its base type takes them, the same length and decimals (a length
   // that the base type fixes may differ between systems).

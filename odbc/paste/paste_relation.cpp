@@ -19,10 +19,6 @@ namespace {
 // Relationship names in a model of another kind than SQL may be long texts.
 constexpr int32_t kNonSqlNameLength = 4096;
 
-tTmpStr dbms_of(tDataModel* model) {
-  return model->GetSetting("DBMS");
-}
-
 // Whether a key field of the entity is an attribute path of an object type.
 bool has_object_key(tDataModel* model, int32_t entityId) {
   tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
@@ -34,12 +30,15 @@ bool has_object_key(tDataModel* model, int32_t entityId) {
   return false;
 }
 
-// The field of the pasted entity made from the given field of the other model; null when
-// either is missing.
-tFieldDescr* new_namesake(tDataModel* target, tEntityFieldsDescr* fields, tDataModel* source,
-                          int32_t fieldId) {
-  const int32_t record = find_pasted_field(target, fields, source, fieldId);
-  return record > 0 ? static_cast<tFieldDescr*>(fields->GetItem(record)) : nullptr;
+// The field of the pasted entity made from the given field of the other model (through the
+// entity's map of its fields when there is one, else by name); null when either is missing.
+tFieldDescr* new_namesake(tDataModel* target, tEntityFieldsDescr* fields, int32_t entityId,
+                          tDataModel* source, int32_t fieldId, const tPastedFieldsByEntity& pasted) {
+  static const tPastedFields kNone;
+  const auto entity = pasted.find(entityId);
+  const int32_t id =
+      pasted_field_id(target, fields, source, fieldId, entity != pasted.end() ? entity->second : kNone);
+  return id > 0 ? new_field_by_id(target, id) : nullptr;
 }
 
 // The new sub-category of the source's one: the one already made in this operation, else a new
@@ -87,7 +86,7 @@ void fit_rules(tDataModel* target, tRelationDescr* original, tRelationDescr* rel
 // Links the new relationship's child fields to its parent fields as the source's links pair
 // them, by field name; a pair that cannot be matched is left out.
 void paste_links(tDataModel* target, tDataModel* source, tRelationDescr* original, tRelationDescr* created,
-                 bool sameSystem) {
+                 bool sameSystem, const tPastedFieldsByEntity& pasted) {
   auto* links = dynamic_cast<tUniFieldsDescr*>(target->GetUniFieldsDescr());
   tRef<tUniFieldsDescr> sourceLinks(source->NewRelationUniFieldsDescr(original->GetId()));
   tRef<tEntityFieldsDescr> parentFields(target->NewEntityFieldsDescr(created->GetParentId()));
@@ -96,8 +95,10 @@ void paste_links(tDataModel* target, tDataModel* source, tRelationDescr* origina
   for (int32_t record = sourceLinks->First(); record > 0; record = sourceLinks->Skip(record, 1)) {
     tRef<tUniFieldDescr> link(static_cast<tUniFieldDescr*>(sourceLinks->GetItem(record)));
     if (!link) continue;
-    tRef<tFieldDescr> child(new_namesake(target, childFields.Get(), source, link->GetFieldId()));
-    tRef<tFieldDescr> parent(new_namesake(target, parentFields.Get(), source, link->GetParentFieldId()));
+    tRef<tFieldDescr> child(
+        new_namesake(target, childFields.Get(), created->GetChildId(), source, link->GetFieldId(), pasted));
+    tRef<tFieldDescr> parent(new_namesake(target, parentFields.Get(), created->GetParentId(), source,
+                                          link->GetParentFieldId(), pasted));
     if (!child || !parent) continue;
     const tString objAttr(sameSystem ? tTmpStr(link->GetObjAttr()) : tTmpStr(""));
     links->AddLink(child.Get(), parent->GetId(), created->GetId(), objAttr);
@@ -108,14 +109,19 @@ void paste_links(tDataModel* target, tDataModel* source, tRelationDescr* origina
 
 int32_t paste_relation(tDataModel* target, int32_t sourceRelationId, tDataModel* source,
                        tPasteNumbers& numbers, tPastedRelation& made) {
+  return paste_relation(target, sourceRelationId, source, numbers, made, tPastedFieldsByEntity());
+}
+
+int32_t paste_relation(tDataModel* target, int32_t sourceRelationId, tDataModel* source,
+                       tPasteNumbers& numbers, tPastedRelation& made, const tPastedFieldsByEntity& fields) {
   made = tPastedRelation();
   if (target == nullptr || source == nullptr) return 0;
   tRef<tRelationDescr> original(new_relation_by_id(source, sourceRelationId));
   if (!original) return 0;
   const int32_t parentAt = numbers.sourceEntities.IndexOf(original->GetParentId());
   if (parentAt < 0) return 0;
-  const tString targetDbms(dbms_of(target));
-  const tString sourceDbms(dbms_of(source));
+  const tString targetDbms(target->GetSetting("DBMS"));
+  const tString sourceDbms(source->GetSetting("DBMS"));
   tDbmsesDescr* sourceSystems = source->GetDbmsesDescr();
   if (target != source && sourceSystems != nullptr && sourceSystems->SupportsTypeObj(sourceDbms) &&
       has_object_key(source, original->GetParentId()))
@@ -149,8 +155,8 @@ int32_t paste_relation(tDataModel* target, int32_t sourceRelationId, tDataModel*
   if (!sameSystem) {
     tGlobalsDescr* settings = target->GetGlobalsDescr();
     const bool sql = settings != nullptr && settings->IsSqlModel();
-    name = tString(cut_dbms_name(
-        name, sql && systems != nullptr ? systems->GetEntNameLen(targetDbms) : kNonSqlNameLength));
+    name = tString(
+        cut_dbms_name(name, sql ? dbms_name_length(target, tDbmsNameKind::kEntity) : kNonSqlNameLength));
   }
   name = tString(clean_dbms_name(target, name, targetDbms));
   // Emptied first: the new relationship does not hold its name against itself.
@@ -175,7 +181,7 @@ int32_t paste_relation(tDataModel* target, int32_t sourceRelationId, tDataModel*
   }
   created->Flush();
 
-  paste_links(target, source, original.Get(), created.Get(), sameSystem);
+  paste_links(target, source, original.Get(), created.Get(), sameSystem, fields);
 
   if (created->IsParentAttached() || created->IsChildAttached()) {
     put_field_text(created.Get(), "INHERITED", "T");

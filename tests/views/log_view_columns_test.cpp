@@ -260,8 +260,9 @@ TEST_F(LogViewColumnsTest, ExpressionReferencesAreCollected) {
   }
 }
 
-// WHERE flags follow the text: a new reference appends a record in no list, a lost one deletes
-// an otherwise unused record and only clears the flag of a selected one.
+// WHERE flags follow the text: a new reference appends a record in no list, named apart from the
+// view's other columns; a lost one deletes an otherwise unused record and only clears the flag
+// of a selected one.
 TEST_F(LogViewColumnsTest, WhereFlagsFollowTheText) {
   const int32_t viewId = AddOrdersView();
   AddOrdersColumn(viewId, kAmount, "AMOUNT", 1, 0);
@@ -281,6 +282,13 @@ TEST_F(LogViewColumnsTest, WhereFlagsFollowTheText) {
   EXPECT_EQ(rows.count(kOrdCust), 0u);
   EXPECT_EQ(rows[kOrdId].where, "T");
   EXPECT_EQ(rows.size(), 2u);
+
+  // The customer's CUST_ID over the path, beside the orders' CUST_ID, is named apart.
+  view->CollectExpressionColumns(("ORDERS.CUST_ID = " + pathAlias + ".CUST_ID").c_str());
+  view->UpdateFlagFields("WHERE");
+  rows = Rows(viewId);
+  EXPECT_EQ(rows[kOrdCust], (tRow{"CUST_ID", 0, 0, 0, kOrders, "T", ""}));
+  EXPECT_EQ(rows[kCustId], (tRow{"CUST_ID0", 0, 0, toCustomer->identifier, 0, "T", ""}));
 }
 
 // FIELD_EXPR holds each expression once, entries compared whole; removing an expression drops

@@ -9,7 +9,7 @@
 #include "gui/edit_dialog.h"
 #include "gui/text_check_dialog.h"
 #include "tests/support/recording_agent.h"
-#include "tests/views/view_dialog_c_fixture.h"
+#include "tests/views/view_model_fixture.h"
 #include "views/dialogs/add_fields_dialog.h"
 #include "views/dialogs/paths_dialog.h"
 #include "views/dialogs/view_dialog_flags.h"

@@ -594,6 +594,67 @@ TEST_F(ViewDefinitionDialogTest, OrderAndGroupListsWrittenAfterOk) {
             (std::vector<std::string>{"ITEM_ID n0 g1 o0", "QTY n1 g0 o2 desc", "CNAME n2 g0 o1"}));
 }
 
+// A column taken into a list is named as every column the view stores: its field's name, made
+// unique among the view's column names. A view on the orders selects their CUST_ID; the
+// customer's CUST_ID reached over the path, taken into the select list, or into GROUP BY or ORDER
+// BY through "Other columns...", gets a name of its own. A selected column taken into GROUP BY
+// that way keeps its one record, which takes the GROUP number.
+TEST_F(ViewDefinitionDialogTest, ColumnsTakenIntoAListGetUniqueNames) {
+  tPath* toCustomer = StorePath(kOrders, kCustomer);
+  ASSERT_NE(toCustomer, nullptr);
+  const std::string alias = FarAlias(toCustomer, kOrders);
+  enum tEditor { kSelect, kGroup, kOrder };
+  struct tCase {
+    const char* what;
+    tEditor editor;
+    std::string entity;  // the entity and path lines the column is picked from
+    std::string path;
+    std::vector<std::string> fields;
+  };
+  const std::vector<tCase> cases = {
+      {"select list", kSelect, "CUSTOMER", alias, {"CUST_ID n1 g0 o0", "CUST_ID0 n2 g0 o0"}},
+      {"group list", kGroup, "CUSTOMER", alias, {"CUST_ID0 n0 g1 o0", "CUST_ID n1 g0 o0"}},
+      {"order list", kOrder, "CUSTOMER", alias, {"CUST_ID0 n0 g0 o1", "CUST_ID n1 g0 o0"}},
+      {"selected column grouped", kGroup, "ORDERS", "This entity", {"CUST_ID n1 g1 o0"}},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    const int32_t viewId = AddView({{"V_NAME", "V_" + std::to_string(&test - cases.data())},
+                                    {"I_ENTITY", view_model::id(kOrders)},
+                                    {"AUTO_SQL", "T"}});
+    AddColumn(viewId, {{"I_FIELD", view_model::id(view_model::kOrdCust)},
+                       {"I_ENTITY", view_model::id(kOrders)},
+                       {"NAME", "CUST_ID"},
+                       {"NUMBER", "1"}});
+    tLogicalViewsDialog& shown = Open(viewId, kOrders);
+    const tModalScripts::tScript pick = view_dialog_test::pick_column(test.entity, test.path, "CUST_ID");
+    if (test.editor == kSelect) {
+      tModalScripts scripts({pick});
+      click(shown.GetSelectButton());
+      ASSERT_EQ(scripts.Runs().size(), 1u);
+    } else {
+      tModalScripts scripts({[](tDialog& order) {
+                               click(static_cast<tOrderDialog&>(order).GetOtherColumnsButton());
+                               static_cast<tOrderDialog&>(order).OnOk(nullptr, 0);
+                             },
+                             pick});
+      click(test.editor == kGroup ? shown.GetGroupButton() : shown.GetOrderButton());
+      ASSERT_EQ(scripts.Runs().size(), 2u);
+    }
+    EXPECT_EQ(field_lines(model.Get(), viewId), test.fields);
+    if (test.fields.size() < 2) continue;
+    // The customer's column, through the path (I_ENTITY 0 with a path).
+    tRef<tVFieldsDescr> set(new tVFieldsDescr(model.Get(), nullptr, viewId));
+    for (int32_t record = set->First(); record > 0; record = set->Skip(record, 1)) {
+      tRef<tVFieldDescr> field(static_cast<tVFieldDescr*>(set->GetItem(record)));
+      if (std::string(field->GetName().Str()) != "CUST_ID0") continue;
+      EXPECT_EQ(field_long(field.Get(), "I_FIELD"), view_model::kCustId);
+      EXPECT_EQ(field_long(field.Get(), "I_PATH"), toCustomer->identifier);
+      EXPECT_EQ(field_long(field.Get(), "I_ENTITY"), 0);
+    }
+  }
+}
+
 // A typed CREATE VIEW statement is compared with the generated statement put into that form by
 // the model's VIEW / COMPARE_AUTO_GEN template (run with the view as current object and the
 // statement as current text); without the template, with the statement as it comes.

@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the view definition dialog's tests: the shared model of the logical-view tests
 // with its VIEW templates, the GUI started offscreen with the resource library, a recording main
-// view that answers message boxes by script, and an agent for the dialogs that names the model
-// and records what they ask of it.
+// view that answers message boxes by script, the expression windows' column collection, and an
+// agent for the dialogs that names the model and records what they ask of it.
 
 #include <gtest/gtest.h>
 
@@ -98,8 +98,7 @@ class tViewDefinitionTest : public view_model::tViewModelTest {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     tViewModelTest::SetUp();
     if (HasFatalFailure()) return;
-    if (!tGUI::Get().IsStarted()) tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
-    tGUI::Get().SetResourceLibrary(test_resource_library());
+    view_model::start_offscreen_gui();
     install_editor_views();
     view = std::make_unique<tRecordingMainView>(temp / "dalvo.ini");
     dialogAgent.Reset(new tDialogAgent(model.Get()));
@@ -156,6 +155,7 @@ class tViewDefinitionTest : public view_model::tViewModelTest {
     return count;
   }
 
+  view_model::tInstalledColumnsCollector collector;
   std::unique_ptr<tRecordingMainView> view;
   tRef<tDialogAgent> dialogAgent;
 };

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "browsers/logical_view_browser_client.h"
+#include "model/globals.h"
 #include "platform/win32/controls.h"
 #include "tests/support/recording_agent.h"
-#include "tests/views/view_dialog_c_fixture.h"
+#include "tests/views/view_model_fixture.h"
 #include "views/dialogs/entity_views_dialog.h"
 #include "views/dialogs/view_dialogs_install.h"
 #include "views/view_dialogs_seam.h"
@@ -337,6 +338,24 @@ TEST_F(EntityViewsDialogTest, InstallingConnectsTheAgentAndTheViewBrowsers) {
                                                     "ShowViewSql " + id(viewId)}));
   set_view_editor_seam(savedSeam);
   view_dialogs() = savedDialogs;
+}
+
+// The view browsers' layout files lie with the other browsers' in the data folder; a remote
+// view's in the remote views' folder there; a base name that would leave the folder gets a
+// fresh layout.
+TEST_F(EntityViewsDialogTest, ViewBrowserLayoutFilesLieInTheDataFolder) {
+  const std::string folder = program_globals()->DataFolder().Str();
+  struct tCase {
+    const char* name;
+    bool remote;
+    std::string file;
+  };
+  for (const tCase& test : {tCase{"bentvwh", false, folder + "bentvwh.brw"},
+                            tCase{"bentvwh", true, folder + "BROWSER.BRW/VFP/bentvwh.brw"},
+                            tCase{"../bentvwh", false, ""}, tCase{"../bentvwh", true, ""}}) {
+    SCOPED_TRACE(std::string(test.name) + (test.remote ? " remote" : ""));
+    EXPECT_EQ(std::string(view_layout_file(test.name, test.remote).Str()), test.file);
+  }
 }
 
 }  // namespace

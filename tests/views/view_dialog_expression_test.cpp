@@ -6,7 +6,7 @@
 
 #include "browsers/logical_view_browser_client.h"
 #include "gui/text_window.h"
-#include "tests/views/view_dialog_c_fixture.h"
+#include "tests/views/view_model_fixture.h"
 #include "views/dialogs/view_expression_editor.h"
 
 namespace view_dialog_test {

@@ -3,7 +3,7 @@
 
 #include "gui/text_window.h"
 #include "model/script_services.h"
-#include "tests/views/view_dialog_c_fixture.h"
+#include "tests/views/view_model_fixture.h"
 #include "views/dialogs/join_type_dialog.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // select list through the column selection dialog (scripted), and a grab.
 
 #include "gui/sortable_list_box.h"
-#include "tests/views/view_dialog_c_fixture.h"
+#include "tests/views/view_model_fixture.h"
 #include "views/dialogs/add_fields_dialog.h"
 #include "views/dialogs/order_dialog.h"
 #include "views/view_elem_list.h"
@@ -47,22 +47,6 @@ class OrderDialogTest : public tViewDialogTest {
     for (int32_t n = 1; n <= list->Count(); ++n) codes.push_back(list->At(n)->ColumnCode);
     return codes;
   }
-  // The column selection dialog's answer: the entity line, the path line and the column line
-  // chosen, then OK.
-  static tModalScripts::tScript Pick(const std::string& entity, const std::string& path,
-                                     const std::string& column) {
-    return [=](tDialog& running) {
-      auto& picker = static_cast<tAddFieldsDialog&>(running);
-      select_line(picker.GetEntityList(), picker.GetEntityList()->FindString(tStr(entity.c_str()), 0, false));
-      select_line(picker.GetPathList(), picker.GetPathList()->FindString(tStr(path.c_str()), 0, false));
-      tListBox* columns = picker.GetColumnList();
-      const int32_t line = columns->FindString(tStr(column.c_str()), 0, false);
-      ASSERT_GT(line, 0) << column;
-      click_line(columns, line);
-      click(picker.GetOkButton());
-    };
-  }
-
   tRef<tViewElemOrderList> ordered;
   tRef<tViewElemOrderList> offered;
   tRef<tOrderDialog> dialog;
@@ -146,7 +130,7 @@ TEST_F(OrderDialogTest, OtherColumnsAddsAColumnOnceAndRemoveDropsIt) {
   tOrderDialog& shown = Open(true);
   {
     // The customer's name through the path.
-    tModalScripts scripts({Pick("CUSTOMER", pathAlias, "CNAME")});
+    tModalScripts scripts({pick_column("CUSTOMER", pathAlias, "CNAME")});
     click(shown.GetOtherColumnsButton());
     ASSERT_EQ(scripts.Runs().size(), 1u);
     EXPECT_EQ(scripts.Runs()[0].caption, "Column Selection");
@@ -163,7 +147,7 @@ TEST_F(OrderDialogTest, OtherColumnsAddsAColumnOnceAndRemoveDropsIt) {
   {
     // The same column again is refused.
     tScriptedMessageBoxes answers;
-    tModalScripts scripts({Pick("CUSTOMER", pathAlias, "CNAME")});
+    tModalScripts scripts({pick_column("CUSTOMER", pathAlias, "CNAME")});
     click(shown.GetOtherColumnsButton());
     EXPECT_EQ(ordered->Count(), 2);
     ASSERT_EQ(answers.Shown().size(), 1u);

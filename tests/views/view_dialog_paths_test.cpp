@@ -10,7 +10,7 @@
 #include "gui/edit.h"
 #include "gui/group_box.h"
 #include "platform/win32/controls.h"
-#include "tests/views/view_dialog_c_fixture.h"
+#include "tests/views/view_model_fixture.h"
 #include "views/dialogs/paths_dialog.h"
 #include "views/dialogs/view_dialog_flags.h"
 

@@ -1,7 +1,8 @@
 // tLogicalViewsDialog: the view's column lists. The select list is edited in the Column
 // Selection dialog, which writes the view's fields itself; the GROUP BY and ORDER BY lists in the
 // order dialog, which only rearranges two element lists; what it leaves is written here into the
-// number column of the list (GROUP or ORDER) of the view's fields.
+// number column of the list (GROUP or ORDER) of the view's fields, a column it took in from
+// outside the select list stored through the logical view as every chosen column is.
 
 #include <vector>
 
@@ -140,34 +141,15 @@ void tLogicalViewsDialog::EditColumnOrder(const tStr& tagName, int32_t listKind,
     }
   }
 
+  // A column taken in from outside the select list is stored as the view stores every column it
+  // is given, under a name of its own.
   for (int32_t position = 1; position <= chosen->Count(); ++position) {
     tViewElemOrderItem* item = chosen->At(position);
-    tRef<tDescriptor> field;
-    if (item->VFieldId < 1) {
-      const int32_t row = fields->Append();
-      if (row <= 0) continue;
-      field.Reset(fields->GetItem(row));
-      if (!field) continue;
-      int32_t source = 0;
-      if (item->ColumnCode < 0) {
-        tRef<tDescriptor> other(model->GetVFieldById(-item->ColumnCode));
-        put_field_long(field.Get(), "I_VFIELD", -item->ColumnCode);
-        put_field_text(field.Get(), "NAME", field_text(other.Get(), "NAME"));
-        // Another view as a source is named by its identifier negated.
-        source = -field_long(other.Get(), "I_VIEW");
-      } else {
-        tRef<tDescriptor> entityField(model->GetFieldById(item->ColumnCode));
-        put_field_long(field.Get(), "I_FIELD", item->ColumnCode);
-        put_field_text(field.Get(), "NAME", field_text(entityField.Get(), "NAME"));
-        source = field_long(entityField.Get(), "I_ENTITY");
-      }
-      put_field_long(field.Get(), "I_VIEW", viewId_);
-      put_field_long(field.Get(), "I_PATH", item->PathId);
-      put_field_long(field.Get(), "I_ENTITY", item->PathId != 0 ? 0 : source);
-    } else {
-      field.Reset(model->GetVFieldById(item->VFieldId));
-      if (!field) continue;
-    }
+    const int32_t fieldId = item->VFieldId >= 1
+                                ? item->VFieldId
+                                : view->StoreListColumn(item->ColumnCode, item->PathId, listKind, position);
+    tRef<tDescriptor> field(fieldId >= 1 ? model->GetVFieldById(fieldId) : nullptr);
+    if (!field) continue;
     put_field_long(field.Get(), numberField, position);
     if (orderList) put_field_text(field.Get(), "S_OPTION", tStr(item->Descending ? "T" : "F"));
     field->Flush();

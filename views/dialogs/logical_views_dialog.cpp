@@ -201,9 +201,8 @@ void tLogicalViewsDialog::EditCondition(uint32_t titleId, uint32_t pickerCaption
   window->Kill();
   if (!accepted) return;
   const bool changed = text != stored;
-  // The columns of the text as it was accepted (the window's own collection, when one is
-  // installed, gives the same list).
-  view->CollectExpressionColumns(text);
+  // The window's OK collected the columns of the accepted text into the view's expression
+  // elements (install_expression_columns_collector): the flags follow that list.
   if (where) {
     // A WHERE the designer keeps out of the parse leaves no view field flagged.
     if (field_text(record.Get(), "PARSE_WHER") == tStr("F")) view->GetExprElements()->RemoveAll();

@@ -1,5 +1,6 @@
 #include "views/dialogs/view_dialogs_install.h"
 
+#include "agents/model_agent.h"
 #include "app/text_windows.h"
 #include "browsers/dalvo_browser_client.h"
 #include "browsers/logical_view_browser_client.h"
@@ -8,11 +9,10 @@
 #include "browsers/view_header_browser_client.h"
 #include "dictionary/notices/erd_agent.h"
 #include "dictionary/objects/log_view_descr.h"
+#include "foundation/file_name.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/db_error.h"
-#include "model/globals.h"
-#include "platform/os/path.h"
 #include "resources/res_ids.h"
 #include "views/dialogs/add_fields_dialog.h"
 #include "views/dialogs/entity_views_dialog.h"
@@ -36,27 +36,6 @@ tLogViewDescr* view_record(tErdAgent* agent, int32_t viewId, tRef<tDescriptor>& 
   return dynamic_cast<tLogViewDescr*>(hold.Get());
 }
 
-// The layout file of a view browser: the base name with ".brw" in the data folder; a remote
-// view's in the fixed sub-folder of the remote layouts. A base name that is no plain file name
-// gives "" (a fresh layout).
-tString layout_file(const tStr& baseName, bool remote) {
-  if (!is_safe_file_name(baseName.Str())) return tString();
-  tGlobals* globals = program_globals();
-  tString folder = globals != nullptr ? globals->DataFolder() : tString();
-  if (!folder.IsEmpty() && folder.Str()[folder.Length() - 1] != '/' &&
-      folder.Str()[folder.Length() - 1] != '\\')
-    folder += "/";
-  if (remote) {
-    folder += tResStr(IDS_BROWSER_LAYOUT_FOLDER);
-    folder += "/";
-    folder += tResStr(IDS_DBMS_VFP);
-    folder += "/";
-  }
-  folder += baseName;
-  folder += ".brw";
-  return folder;
-}
-
 int32_t run_view_definition(tWindow* parent, tErdAgent* agent, int32_t entityId, int32_t negatedViewId) {
   tRef<tLogicalViewsDialog> dialog(new tLogicalViewsDialog(parent, agent, entityId, negatedViewId));
   return dialog->Execute(true);
@@ -71,7 +50,7 @@ void browse_view_fields(tErdAgent* agent, int32_t viewId, tClassX* client, const
   const bool remote = row->IsRemote();
   tRef<tDalvoTFBrowserView> view(new tDalvoTFBrowserView(tStr(""), source, agent, 0, false, 1));
   view->SetHelpTopic(kViewFieldsHelp);
-  view->LoadLayout(layout_file(layoutBase, remote), !remote);
+  view->LoadLayout(view_layout_file(layoutBase, remote), !remote);
   view->SetText(title);
   view->RunModal();
 }
@@ -92,13 +71,31 @@ void browse_view_header(tErdAgent* agent, int32_t viewId) {
   tRef<tViewHeaderBrowserClient> client(new tViewHeaderBrowserClient(views, agent));
   tRef<tDalvoPIBrowserView> view(new tDalvoPIBrowserView(tStr(""), client.Get(), agent, 6, false, 1));
   view->SetHelpTopic(kViewHeaderHelp);
-  view->LoadLayout(layout_file(tStr(kHeaderLayout), remote), !remote);
+  view->LoadLayout(view_layout_file(tStr(kHeaderLayout), remote), !remote);
   view->SetText(title);
   view->GoToRecord(record);
   view->RunModal();
 }
 
 }  // namespace
+
+tString view_layout_file(const tStr& baseName, bool remote) {
+  const tFileName file{tString(browser_layout_file(baseName))};
+  if (!remote || file.IsEmpty()) return file;
+  tString folder(file.GetPath());
+  folder += tResStr(IDS_BROWSER_LAYOUT_FOLDER);
+  folder += "/";
+  folder += tResStr(IDS_DBMS_VFP);
+  folder += "/";
+  folder += file.GetFileName();
+  return folder;
+}
+
+tExpressionColumnsCollector install_expression_columns_collector() {
+  return set_expression_columns_collector([](tClassX* logicalView, const tStr& text, tStringList*) {
+    if (auto* view = dynamic_cast<tLogView*>(logicalView)) view->CollectExpressionColumns(text);
+  });
+}
 
 void install_view_dialogs() {
   tViewDialogs& dialogs = view_dialogs();
@@ -120,8 +117,6 @@ void install_view_dialogs() {
   // The expression windows' F3 opens the column selection; their OK collects the columns the
   // accepted text names into the view.
   install_add_fields_dialog();
-  set_expression_columns_collector([](tClassX* logicalView, const tStr& text, tStringList*) {
-    if (auto* view = dynamic_cast<tLogView*>(logicalView)) view->CollectExpressionColumns(text);
-  });
+  install_expression_columns_collector();
   install_join_type_editor();
 }

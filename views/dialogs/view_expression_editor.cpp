@@ -39,8 +39,8 @@ bool edit_view_column_expression(tLogicalViewBrowserClient* client, int32_t reco
   window->Kill();
   if (!accepted || text == stored) return false;
 
-  // The columns the accepted text names (the window's own collection gives the same list).
-  view->CollectExpressionColumns(text);
+  // The window's OK collected the columns the accepted text names into the view's expression
+  // elements (install_expression_columns_collector): the references follow that list.
   view->UpdateViewFields(tStr("FIELD_EXPR"), columnId);
   tRef<tDescriptor> written(columns->GetItem(record));
   if (!written || !put_field_text(written.Get(), "EXPR", text)) return false;

@@ -56,10 +56,10 @@ class EntityImportDialogTest : public tReverseDialogTest {
 };
 
 TEST_F(EntityImportDialogTest, TheTwoModesStarTheTablesTheModelHas) {
-  Entity("CUSTOMER");                                     // by name only
-  AttachedEntity("ORDERS", kLink, "orders");              // attached to this source
-  AttachedEntity("ITEMS", "ODBC;DSN=other", "items");     // attached elsewhere
-  AttachedEntity("PARTS", " odbc;dsn=SALES ", "PARTS ");  // the same source, another case, blanks
+  Entity("CUSTOMER");                            // by name only
+  AttachedEntity(kLink, "orders");               // attached to this source
+  AttachedEntity("ODBC;DSN=other", "items");     // attached elsewhere
+  AttachedEntity(" odbc;dsn=SALES ", "PARTS ");  // the same source, another case, blanks
   const Lines names = {"customer", "items", "orders", "parts"};
   struct tCase {
     const char* connect;
@@ -79,11 +79,13 @@ TEST_F(EntityImportDialogTest, TheTwoModesStarTheTablesTheModelHas) {
     EXPECT_EQ(std::string(shown.GetText().Str()), one.caption);
     EXPECT_EQ(shown.GetHelpContext(), one.help);
     EXPECT_EQ(lines_of(shown.GetChoiceList()->GetList()), one.lines);
+    // The star of each line is the mark its table is handed back with.
+    const tTableChoiceRows& rows = shown.GetChoiceList()->Rows();
     std::vector<int32_t> marks;
-    for (int32_t index = 0; index < shown.GetInModelMarks().Count(); ++index)
-      marks.push_back(static_cast<int32_t>(shown.GetInModelMarks().Get(index)));
+    for (int32_t index = 0; index < rows.Count(); ++index) marks.push_back(rows.Row(index).mark);
     std::vector<int32_t> expected;
-    for (const std::string& line : one.lines) expected.push_back(line.back() == '*' ? 2 : 0);
+    for (const std::string& line : one.lines)
+      expected.push_back(line.back() == '*' ? tTableChoiceRows::kMarkInModel : 0);
     EXPECT_EQ(marks, expected);
     // "Select 'In Model'" selects exactly the starred lines; the names come back bare.
     click(shown.GetChoiceList()->GetSelectInModelButton());

@@ -21,6 +21,8 @@
 #include "gui/list_box.h"
 #include "gui/text/res_module.h"
 #include "odbc/dialog/table_choice_list.h"
+#include "odbc/import/import_entity.h"
+#include "odbc/odbc_items.h"
 #include "platform/win32/common_controls.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
@@ -302,17 +304,17 @@ class tReverseDialogTest : public odbc_test::tOdbcModelTest {
     entity->Flush();
     return entity->GetId();
   }
-  // The same, then linked to its source as the attach import links it.
-  int32_t AttachedEntity(const std::string& name, const std::string& connect,
-                         const std::string& sourceTable) {
-    const int32_t id = Entity(name);
-    tRef<tDescriptor> record(model->GetEntityById(id));
-    auto* entity = dynamic_cast<tEntityDescr*>(record.Get());
-    EXPECT_NE(entity, nullptr);
-    if (entity == nullptr) return id;
-    EXPECT_TRUE(entity->PutField(tStr(connect.c_str()), entity->FindText("CONNECT2")));
-    EXPECT_TRUE(entity->PutField(tStr(sourceTable.c_str()), entity->FindText("SOURCETABL")));
-    entity->Flush();
+  // An entity the attach import makes for a table of the source: named after the table, linked
+  // to the source by its connect text and source table.
+  int32_t AttachedEntity(const std::string& connect, const std::string& sourceTable) {
+    tRef<tOdbcTable> table(new tOdbcTable);
+    tRef<tOdbcColList> columns(new tOdbcColList);
+    tEntityImportArgs args;
+    args.importDbms = model->GetSetting("DBMS");
+    args.connection = connect.c_str();
+    args.attach = true;
+    const int32_t id = import_entity(model.Get(), sourceTable.c_str(), table.Get(), columns.Get(), args);
+    EXPECT_GT(id, 0) << sourceTable;
     return id;
   }
 

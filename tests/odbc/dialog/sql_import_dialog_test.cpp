@@ -121,9 +121,9 @@ TEST_F(SqlImportDialogTest, OwnersTablesAndStarsOfTheConnectedSource) {
   EXPECT_EQ(lines[0], "DALVO.customer\t");
   EXPECT_EQ(lines[1], "DALVO.orders\t*") << "in the model by its name without the owner";
   EXPECT_EQ(lines[2], "DALVO.t_0001\t");
-  ASSERT_EQ(shown.GetInModelMarks().Count(), 1000);
-  EXPECT_EQ(shown.GetInModelMarks().Get(1), 2);
-  EXPECT_EQ(shown.GetInModelMarks().Get(0), 0);
+  ASSERT_EQ(Choice().Rows().Count(), 1000);
+  EXPECT_EQ(Choice().Rows().Row(1).mark, tTableChoiceRows::kMarkInModel);
+  EXPECT_EQ(Choice().Rows().Row(0).mark, 0);
   // A model without REV_SAVE: every box clear; SYBASE lacks the last three kinds.
   EXPECT_EQ(Boxes(), "101111000 000000000");
   // Never stored: Match Keys starts on Never.

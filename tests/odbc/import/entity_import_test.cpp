@@ -318,6 +318,46 @@ TEST_F(EntityImportTest, ParentFieldNamesBecomeIdentifiers) {
   EXPECT_EQ(Text(Entity(id).Get(), "ID_PAR_FLD"), wanted);
 }
 
+TEST_F(EntityImportTest, NewFieldsAreMadeAsTheDictionaryMakesFields) {
+  // Every field identifier handed out but the last one the dictionary's keys hold: one new field
+  // fits, the next columns are refused with the dictionary's one warning, and a known column is
+  // still matched.
+  const int32_t id = Import("FULL", {{"ID", "INT", 10, 0, true}});
+  while (model->PeekId(ID_FLD) < kIdentifierKeyLimit) model->NewId(ID_FLD);
+  Import("FULL", {{"ID", "INT", 10, 0, true}, {"A", "INT"}, {"B", "INT"}, {"C", "INT"}});
+  std::vector<std::string> names;
+  for (tRef<tFieldDescr>& field : Fields(id)) {
+    names.emplace_back(field->GetName().Str());
+    EXPECT_LE(field->GetId(), kIdentifierKeyLimit) << field->GetName().Str();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"ID", "A"}));
+  ASSERT_EQ(boxes.Shown().size(), 1u) << "one warning, not one per column";
+  EXPECT_NE(boxes.Shown()[0].text.find("dentifier"), std::string::npos) << boxes.Shown()[0].text;
+}
+
+TEST_F(EntityImportTest, NewFieldsTakeNumbersNoFieldHolds) {
+  // A recursive relationship: a new key column migrates into its own entity while the import
+  // runs, and the columns after it must not take the number of that migrated field.
+  const int32_t id = Import("TREE", {{"ID", "INT", 10, 0, true}});
+  tRef<tEntityDescr>(Entity(id))->RebuildPrimaryIndex();
+  tRef<tRelationDescr> relation(new tRelationDescr(model.Get(), id, id, '1'));
+  ASSERT_TRUE(model->InsertObject(relation.Get()));
+  relation->Flush();
+  relation.Reset(nullptr);
+  const size_t before = Fields(id).size();
+  Import("TREE", {{"ID", "INT", 10, 0, true}, {"SUB", "INT", 10, 0, true}, {"NOTE", "VARCHAR", 20}});
+  std::vector<int32_t> numbers;
+  std::string listing;
+  for (tRef<tFieldDescr>& field : Fields(id)) {
+    numbers.push_back(field->GetNumber());
+    listing += std::string(field->GetName().Str()) + "=" + std::to_string(field->GetNumber()) + " ";
+  }
+  EXPECT_GT(numbers.size(), before + 1) << listing;
+  std::vector<int32_t> sorted = numbers;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << listing;
+}
+
 // ---- Relationships and marks
 
 TEST_F(EntityImportTest, ImportedMarksAndRelationshipsDroppedAsImported) {
@@ -415,6 +455,8 @@ TEST_F(EntityImportTest, UnknownTypesBecomeTheClosestBaseTypeWithAMessage) {
       {{"C", "CHARACTER VARYING", 30}, true},
       {{"D", "TIMESTAMP WITH TIME ZONE"}, true},
       {{"E", "SOMETHING_ODD", 77, 3}, true},
+      // Catalog texts go into the message as they are, never read as formats.
+      {{"F%s", "ODD%D%S"}, true},
   };
   std::vector<tCol> columns;
   for (const tCase& c : cases) columns.push_back(c.column);
@@ -428,6 +470,8 @@ TEST_F(EntityImportTest, UnknownTypesBecomeTheClosestBaseTypeWithAMessage) {
     EXPECT_EQ(said, c.message) << c.column.type << " -> " << BaseTypeName(field.Get()) << "\n"
                                << host.messages;
   }
+  EXPECT_NE(host.messages.find("Column F%s of table ODD: the type ODD%D%S is"), std::string::npos)
+      << host.messages;
   EXPECT_EQ(BaseTypeName(FieldNamed(id, "B").Get()), BaseTypeName(FieldNamed(id, "A").Get()));
   // Nothing close: the system's default type with its own length and decimals.
   tRef<tFieldDescr> odd(FieldNamed(id, "E"));

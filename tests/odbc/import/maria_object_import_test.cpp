@@ -75,7 +75,7 @@ TEST_F(MariaObjectImportTest, ObjectsOfTheDatabaseBecomeTheModelsObjects) {
 
   tRef<tOdbcTriggerList> triggers(odbc->GetTriggers("line", "maria", "MYSQL 5", ""));
   ASSERT_TRUE(triggers) << odbc->LastError.Str();
-  EXPECT_TRUE(import_triggers(model.Get(), entity, triggers.Get(), 20, "line"));
+  import_triggers(model.Get(), entity, triggers.Get(), 20, "line");
   tRef<tEntTriggersDescr> entityTriggers(model->NewEntityTriggersDescr(entity));
   const Lines triggerRows = Rows(entityTriggers.Get(), "NAME", {"EVENT", "AUTO_TRIG", "CODE"});
   ASSERT_FALSE(triggerRows.empty());
@@ -83,7 +83,7 @@ TEST_F(MariaObjectImportTest, ObjectsOfTheDatabaseBecomeTheModelsObjects) {
 
   tRef<tOdbcConstraintList> checks(odbc->GetConstraints("line", "maria", "MYSQL 5", ""));
   ASSERT_TRUE(checks) << odbc->LastError.Str();
-  EXPECT_TRUE(import_constraints(model.Get(), entity, checks.Get(), 20, "line"));
+  import_constraints(model.Get(), entity, checks.Get(), 20, "line");
   tRef<tConstraintsDescr> entityChecks(model->NewEntityConstraintsDescr(entity));
   EXPECT_EQ(Rows(entityChecks.Get(), "NAME", {"PH_NAME", "CODE"}),
             (Lines{"ck_qty|PH_NAME=ck_qty|CODE=`qty` > 0"}));

@@ -59,7 +59,7 @@ TEST_F(TriggerImportTest, OneTriggerPerEventTakesOverTheAutomaticTriggerOfItsEve
   trigger(list.Get(), "trg_line", " BEFORE INSERT ", "SET NEW.position = NEW.position + 1");
   trigger(list.Get(), "trg_upd", "after update", "SET @x = 1");
   trigger(list.Get(), "trg_odd", "INSTEAD OF INSERT", "SET @y = 1");
-  EXPECT_TRUE(import_triggers(model.Get(), entity, list.Get(), 40, "line"));
+  import_triggers(model.Get(), entity, list.Get(), 40, "line");
   const Lines expected = {
       "trg_line|EVENT=BI|ACTION=C|TITLE=T_BI_LINE|CODE=SET NEW.position = NEW.position + 1;|AUTO_TRIG=T",
       "trg_upd|EVENT=AU|ACTION=C|TITLE=T_AU_LINE|CODE=SET @x = 1;|AUTO_TRIG=T",
@@ -74,7 +74,7 @@ TEST_F(TriggerImportTest, OneTriggerPerEventTakesOverTheAutomaticTriggerOfItsEve
 
   // An empty catalog deletes nothing automatic.
   tRef<tOdbcTriggerList> none(new tOdbcTriggerList);
-  EXPECT_TRUE(import_triggers(model.Get(), entity, none.Get(), 50, "line"));
+  import_triggers(model.Get(), entity, none.Get(), 50, "line");
   EXPECT_EQ(TriggerRows(), expected);
 }
 
@@ -101,7 +101,7 @@ TEST_F(TriggerImportTest, TakenOverAutomaticTriggerGeneratesTheDatabaseCode) {
     automatic->GetComponent(0)->Flush();
     tRef<tOdbcTriggerList> list(new tOdbcTriggerList);
     trigger(list.Get(), "trg_bi", "BEFORE INSERT", one.code);
-    ASSERT_TRUE(import_triggers(model.Get(), entity, list.Get(), 0, "line"));
+    import_triggers(model.Get(), entity, list.Get(), 0, "line");
     tRef<tEntTriggerDescr> after(Triggers()->FindAutoTrigger("BI"));
     ASSERT_TRUE(after);
     EXPECT_EQ(std::string(field_text(after->GetComponent(0), "ACTION").Str()), one.after);
@@ -130,7 +130,7 @@ TEST_F(TriggerImportTest, MysqlTriggerBodiesBecomeTheStatementsBetweenTheScripts
     SCOPED_TRACE(one.body);
     tRef<tOdbcTriggerList> list(new tOdbcTriggerList);
     trigger(list.Get(), "trg_bi", "BEFORE INSERT", one.body);
-    ASSERT_TRUE(import_triggers(model.Get(), entity, list.Get(), 0, "line"));
+    import_triggers(model.Get(), entity, list.Get(), 0, "line");
     tRef<tEntTriggerDescr> after(Triggers()->FindAutoTrigger("BI"));
     ASSERT_TRUE(after);
     EXPECT_EQ(std::string(field_text(after->GetComponent(0), "CODE").Str()), one.code);
@@ -221,7 +221,7 @@ TEST_F(ConstraintImportTest, ChecksAreMadeUpdatedAndDeletedWithTheirColumns) {
   tRef<tOdbcConstraintList> list(new tOdbcConstraintList);
   Check(list.Get(), "ck_total", "`total` >= 0", "total");
   Check(list.Get(), "ck_table", "region <> ''", "");
-  EXPECT_TRUE(import_constraints(model.Get(), entity, list.Get(), 30, "orders"));
+  import_constraints(model.Get(), entity, list.Get(), 30, "orders");
   const std::string totalId = std::to_string(total);
   EXPECT_EQ(Rows(Checks(), "NAME", {"TITLE", "PH_NAME", "CODE", "I_FIELD", "I_ENTITY"}),
             (Lines{"ck_table|TITLE=ck_table|PH_NAME=ck_table|CODE=region <> ''|I_FIELD=|I_ENTITY=" +

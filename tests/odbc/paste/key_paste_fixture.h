@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "odbc/paste/paste_entity.h"
 #include "odbc/paste/paste_relation.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
+#include "tests/odbc/paste/two_models_fixture.h"
 #include "tests/support/recording_main_view.h"
 
 namespace key_paste {
@@ -49,6 +51,7 @@ class tKeyPasteTest : public server_model::tServerModelTest {
     }
     source = nullptr;
     target = nullptr;
+    pastedParts.clear();
   }
 
   // A model of the system made by a new model agent; the fixture's helpers work on it from now on.
@@ -66,13 +69,57 @@ class tKeyPasteTest : public server_model::tServerModelTest {
   void NewSource(const std::string& dbms, bool numberedKeys = false) {
     source = AgentModel(sourceAgent, "Source", dbms, numberedKeys);
   }
-  void NewTarget(const std::string& dbms) { target = AgentModel(targetAgent, "Target", dbms); }
+  // A new target of the system; the one before goes, unless it has become the source. A table of
+  // cases that keeps its source names each target.
+  void NewTarget(const std::string& dbms, const std::string& name = "Target") {
+    if (targetAgent && targetAgent->GetModel() != source) {
+      generator.reset();
+      release_odbc_object();
+      if (model.Get() == target) model.Reset(nullptr);
+      targetAgent->GetModel()->Close();
+    }
+    target = AgentModel(targetAgent, name, dbms);
+    pastedParts.clear();
+  }
   // The model the fixture's helpers (Entity, Field, Key, Relate, scripts) work on.
   void Work(tDataModel* which, const std::string& dbms) {
     generator.reset();
     model.Reset(which);
     odbcHost.model = which;
     dbms_ = dbms;
+  }
+
+  // A user domain of the model as the domain sheet makes it; its identifier.
+  static int32_t AddDomain(tDataModel* owner, const std::string& name, int32_t baseType, int32_t length = 0,
+                           int32_t decimals = 0) {
+    return paste_test::add_domain(owner, name, baseType, length, decimals);
+  }
+
+  // An index as the index sheet makes one: built from its members (the new record's default),
+  // its key text written from them.
+  void BuiltIndex(int32_t entity, const std::string& name, const std::vector<int32_t>& fields, bool unique) {
+    const int32_t id = model->PeekId(ID_IDX);
+    Index(entity, name, fields, unique);
+    tRef<tIndexDescr> index(new_index_by_id(model.Get(), id));
+    ASSERT_TRUE(index) << name;
+    ASSERT_TRUE(put_field_text(index->GetComponent(0), "EXP_BUILD", "T"));
+    index->RebuildMembers();
+    index->Flush();
+    ASSERT_NE(std::string(index->GetIndexKey().Str()), "") << name;
+  }
+
+  // An index whose key the user typed: its members parsed from the key text. Its identifier.
+  int32_t TypedIndex(int32_t entity, const std::string& name, const std::vector<int32_t>& fields,
+                     const std::string& key) {
+    const int32_t id = model->PeekId(ID_IDX);
+    Index(entity, name, fields, false);
+    tRef<tIndexDescr> index(new_index_by_id(model.Get(), id));
+    EXPECT_TRUE(index) << name;
+    if (!index) return 0;
+    EXPECT_TRUE(put_field_text(index->GetComponent(0), "INDEX_KEY", key.c_str()));
+    index->ReparseKey();
+    index->Flush();
+    return id;
   }
 
   // A relationship as Relate makes it, in the sub-category given (made before it by SubCategory).
@@ -93,18 +140,31 @@ class tKeyPasteTest : public server_model::tServerModelTest {
     return subCategory->GetId();
   }
 
-  // Pastes the source's entities into the target as the agent's paste does, recording the numbers.
+  // Pastes the source's entities into the target as the agent's paste does, recording the numbers
+  // and what each paste made from what (by new entity).
   void PasteEntities(const std::vector<int32_t>& entities) {
     for (const int32_t entity : entities) {
-      const int32_t made = paste_entity(target, source, entity);
+      tPastedEntity parts;
+      const int32_t made = paste_entity(target, source, entity, &parts);
       EXPECT_GT(made, 0) << "entity " << entity;
       numbers.sourceEntities.Push(entity);
       numbers.newEntities.Push(made);
+      pastedParts[made] = parts;
     }
   }
+  // The relationship pasted as the clipboard paste does, its links matched by name.
   tPastedRelation PasteRelation(int32_t relationId) {
     tPastedRelation made;
     const int32_t id = paste_relation(target, relationId, source, numbers, made);
+    EXPECT_EQ(id, made.relation);
+    return made;
+  }
+  // The relationship pasted with the fields the entity pastes made, its links matched through them.
+  tPastedRelation PasteRelationOverPastedFields(int32_t relationId) {
+    tPastedFieldsByEntity fields;
+    for (const auto& [entity, parts] : pastedParts) fields[entity] = parts.fields;
+    tPastedRelation made;
+    const int32_t id = paste_relation(target, relationId, source, numbers, made, fields);
     EXPECT_EQ(id, made.relation);
     return made;
   }
@@ -116,6 +176,16 @@ class tKeyPasteTest : public server_model::tServerModelTest {
     std::string found;
     for (const std::string& line : view->messages) found += line + "\n";
     return result == kIntegrityClean ? std::string() : "code " + std::to_string(result) + "\n" + found;
+  }
+
+  // The target's script of every object kind (written as <database>.sql into the test folder)
+  // run on a new database of its system's server; `script` gets its text. False when it did not
+  // run: a failure is recorded, or the server is not at hand (the reason in `skip`).
+  bool TargetScriptRuns(const std::string& database, std::string& script, std::string& skip) {
+    std::string error;
+    script = Script(database + ".sql", kCrDBCreate, error);
+    EXPECT_EQ(error, "") << database;
+    return error.empty() && RunOnServer(database, script, skip);
   }
 
   // The field of the target's entity of that name; null when there is none.
@@ -148,6 +218,7 @@ class tKeyPasteTest : public server_model::tServerModelTest {
   tDataModel* source = nullptr;
   tDataModel* target = nullptr;
   tPasteNumbers numbers;
+  std::map<int32_t, tPastedEntity> pastedParts;  // by new entity, over the target's life
 };
 
 }  // namespace key_paste

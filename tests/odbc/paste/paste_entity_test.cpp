@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "agents/model_agent.h"
 #include "agents/model_paste_records.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
@@ -25,15 +25,12 @@
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/domain_descr.h"
-#include "model/integrity.h"
-#include "tests/codegen/odbc/server_model_fixture.h"
-#include "tests/support/recording_main_view.h"
+#include "tests/odbc/paste/key_paste_fixture.h"
 
 namespace {
 
-using server_model::kFirebird;
-using server_model::kMysql;
-using server_model::tFirebirdServer;
+using key_paste::kFirebird;
+using key_paste::kMysql;
 
 constexpr const char* kVfp = "VFP";
 
@@ -52,118 +49,54 @@ std::ostream& operator<<(std::ostream& out, const tFieldLook& field) {
   return out << field.name << ":" << field.type << "(" << field.length << ")" << (field.key ? " key" : "");
 }
 
-class PasteEntityTest : public server_model::tServerModelTest {
+class PasteEntityTest : public key_paste::tKeyPasteTest {
  protected:
+  // The paste goes through the target's agent and the program's installed paste.
   void SetUp() override {
-    tServerModelTest::SetUp();
+    tKeyPasteTest::SetUp();
     if (HasFatalFailure()) return;
-    main = std::make_unique<tRecordingMainView>(temp / "DALVO.INI");
     previousPaste = set_model_paste(nullptr);
     install_model_paste();
   }
   void TearDown() override {
-    if (source.Get() == model.Get()) source.Reset(nullptr);  // a paste into the source model
-    // A connection belongs to the model it was opened for: it goes before the model does.
-    generator.reset();
-    release_odbc_object();
-    if (targetAgent) {
-      model->Close();
-      model.Reset(nullptr);
-      targetAgent.Reset(nullptr);
-    }
-    if (source) {
-      source->Close();
-      source.Reset(nullptr);
-      sourceAgent.Reset(nullptr);
-    }
+    tKeyPasteTest::TearDown();
     set_model_paste(previousPaste);
-    main.reset();
-    tServerModelTest::TearDown();
-  }
-
-  // The model built so far becomes the source; the fixture's model is free for the target.
-  void KeepAsSource() {
-    source = model;
-    sourceAgent = agent;
-    model.Reset(nullptr);
-    agent.Reset(nullptr);
-  }
-  // The target: a model of the system made by its own agent, as the program opens one.
-  void NewTarget(const std::string& name, const std::string& dbms) {
-    generator.reset();
-    release_odbc_object();
-    targetAgent.Reset(new tModelAgent);
-    ASSERT_TRUE(targetAgent->CreateModel(name.c_str(), ModelFolder(name).c_str(), false, dbms.c_str()));
-    model.Reset(targetAgent->GetModel());
-    odbcHost.model = model.Get();
-    dbms_ = dbms;
   }
 
   // The shop's ITEMS of a MYSQL 5 model: a key, a text of its own length that takes no nulls, a
   // field of the user domain D_MONEY, a plain text with an index, and an alternate key; with
   // ORDERS beside it. The source model's identifier of ITEMS.
   int32_t BuildMysqlSource() {
-    NewModel("Source", kMysql);
+    NewSource(kMysql);
     const server_model::tBaseTypes& types = server_model::kMysqlTypes;
-    const int32_t money = AddObject(model->GetDomainsDescr(), {{"D_NAME", "D_MONEY"},
-                                                               {"CATEGORY", "U"},
-                                                               {"I_TYPE", std::to_string(types.decimal)},
-                                                               {"TYPE", "N"},
-                                                               {"LEN", "10"},
-                                                               {"DEC", "2"}});
+    const int32_t money = AddDomain(source, "D_MONEY", types.decimal, 10, 2);
     const int32_t items = Entity("ITEMS");
     Key(items, Field(items, "ID", types.integer));
     const int32_t code = Field(items, "CODE", types.varchar, 10);
     Put(code, "NULL", "F");
     Field(items, "PRICE", money);
     const int32_t note = Field(items, "NOTE", types.varchar, 40);
-    KeyedIndex(items, "IX_NOTE", {note}, "NOTE");
+    TypedIndex(items, "IX_NOTE", {note}, "NOTE");
     AlternateKey(items, "AK_CODE", {code});
     const int32_t orders = Entity("ORDERS");
     Key(orders, Field(orders, "ORDER_NO", types.integer));
     return items;
   }
 
-  // An index of the entity whose key the user typed: its members parsed from the key text.
-  void KeyedIndex(int32_t entity, const std::string& name, const std::vector<int32_t>& fields,
-                  const std::string& key) {
-    const int32_t id = model->PeekId(ID_IDX);
-    Index(entity, name, fields, false);
-    tRef<tIndexDescr> index(new_index_by_id(model.Get(), id));
-    ASSERT_TRUE(index) << name;
-    ASSERT_TRUE(put_field_text(index->GetComponent(0), "INDEX_KEY", key.c_str()));
-    index->ReparseKey();
-    index->Flush();
-  }
-
-  int32_t Paste(int32_t sourceEntity) { return targetAgent->PasteEntity(sourceEntity, source.Get()); }
+  int32_t Paste(int32_t sourceEntity) { return targetAgent->PasteEntity(sourceEntity, source); }
 
   std::string EntityText(int32_t entity, const char* field) {
-    tRef<tEntityDescr> record(new_entity_by_id(model.Get(), entity));
+    tRef<tEntityDescr> record(new_entity_by_id(target, entity));
     return record ? std::string(field_text(record.Get(), field).Str()) : std::string("(none)");
   }
   std::vector<tFieldLook> Fields(int32_t entity) {
     std::vector<tFieldLook> looks;
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
+    tRef<tEntityFieldsDescr> fields(target->NewEntityFieldsDescr(entity));
     for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
       tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
       looks.push_back({field->GetName().Str(), field->GetTypeId(), field->GetLen(), field->IsKey()});
     }
     return looks;
-  }
-  tRef<tFieldDescr> FieldNamed(int32_t entity, const char* name) {
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
-    const int32_t record = fields->FindName(name);
-    return tRef<tFieldDescr>(record > 0 ? static_cast<tFieldDescr*>(fields->GetItem(record)) : nullptr);
-  }
-
-  // The integrity check of the target as the user runs it; what it wrote when it found anything.
-  void ExpectIntegrityClean() {
-    main->messages.clear();
-    const int32_t result = targetAgent->CheckIntegrity(true);
-    std::string found;
-    for (const std::string& line : main->messages) found += line + "\n";
-    EXPECT_EQ(result, kIntegrityClean) << found;
   }
 
   // The target's create script run on its system's server; skipped without one.
@@ -182,13 +115,9 @@ class PasteEntityTest : public server_model::tServerModelTest {
         ServerRows(database,
                    "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL;",
                    "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '" + database + "'"),
-        std::vector<std::string>{std::to_string(model->GetEntitiesDescr()->Count())});
+        std::vector<std::string>{std::to_string(target->GetEntitiesDescr()->Count())});
   }
 
-  std::unique_ptr<tRecordingMainView> main;
-  tRef<tDataModel> source;
-  tRef<model_test::tRecordingAgent> sourceAgent;
-  tRef<tModelAgent> targetAgent;
   tModelPaste* previousPaste = nullptr;
 };
 
@@ -210,11 +139,10 @@ TEST_F(PasteEntityTest, OneEntityWithItsFieldsKeysAndDomainIntoEachSystem) {
   };
   const int32_t items = BuildMysqlSource();
   ASSERT_GT(items, 0);
-  KeepAsSource();
   int32_t number = 0;
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.dbms);
-    NewTarget("Target" + std::to_string(++number), test.dbms);
+    NewTarget(test.dbms, "Target" + std::to_string(++number));
     const int32_t pasted = Paste(items);
     ASSERT_GT(pasted, 0);
     EXPECT_EQ(EntityText(pasted, "NAME"), "ITEMS");
@@ -234,7 +162,7 @@ TEST_F(PasteEntityTest, OneEntityWithItsFieldsKeysAndDomainIntoEachSystem) {
       EXPECT_EQ(fields[2].type, test.decimal);
     }
     // The domain the target lacked is made there, and the field is of it.
-    tRef<tFieldDescr> price(FieldNamed(pasted, "PRICE"));
+    tRef<tFieldDescr> price(TargetField(pasted, "PRICE"));
     ASSERT_TRUE(price);
     EXPECT_LT(price->GetDomainId(), 90000);  // a domain of the model, not a base type
     tRef<tDescriptor> domain(model->GetDomainById(price->GetDomainId()));
@@ -254,7 +182,7 @@ TEST_F(PasteEntityTest, OneEntityWithItsFieldsKeysAndDomainIntoEachSystem) {
       tRef<tAlternatesDescr> keys(model->NewEntityAlternatesDescr(pasted));
       EXPECT_EQ(keys->Count(), 1);
     }
-    ExpectIntegrityClean();
+    EXPECT_EQ(IntegrityFindings(), "");
     ExpectScriptRuns("paste_one_" + std::to_string(number));
   }
 }
@@ -263,11 +191,10 @@ TEST_F(PasteEntityTest, OneEntityWithItsFieldsKeysAndDomainIntoEachSystem) {
 // of the source model changes.
 TEST_F(PasteEntityTest, TheSourceModelIsOnlyRead) {
   const int32_t items = BuildMysqlSource();
-  KeepAsSource();
   source->ClearChanged();
   const int32_t sourceEntities = source->GetEntitiesDescr()->Count();
   const int32_t sourceDomains = source->GetDomainsDescr()->Count();
-  NewTarget("Target", kFirebird);
+  NewTarget(kFirebird);
   ASSERT_GT(Paste(items), 0);
   EXPECT_EQ(model->GetEntitiesDescr()->Count(), 1);
   EXPECT_EQ(source->GetEntitiesDescr()->Count(), sourceEntities);
@@ -282,15 +209,14 @@ TEST_F(PasteEntityTest, TheSourceModelIsOnlyRead) {
 // target's entity-name length is cut to leave room for it; a name of the source's that the
 // target's system cannot hold is cleaned between systems.
 TEST_F(PasteEntityTest, TakenNamesGetTheFirstFreeCounter) {
-  NewModel("Source", kMysql);
+  NewSource(kMysql);
   const server_model::tBaseTypes& types = server_model::kMysqlTypes;
   const std::string longName(31, 'L');  // FIREBIRD (DIALECT 3) names hold 31 bytes
   const int32_t items = Entity("ITEMS");
   Key(items, Field(items, "ID", types.integer));
   const int32_t longOne = Entity(longName);
   Key(longOne, Field(longOne, "ID", types.integer));
-  KeepAsSource();
-  NewTarget("Target", kFirebird);
+  NewTarget(kFirebird);
   const int32_t own = Entity("ITEMS");
   Key(own, Field(own, "ID", server_model::kFirebirdTypes.integer));
   AddObject(model->GetLogViewsDescr(),
@@ -311,42 +237,40 @@ TEST_F(PasteEntityTest, TakenNamesGetTheFirstFreeCounter) {
     ASSERT_GT(pasted, 0) << test.name;
     EXPECT_EQ(EntityText(pasted, "NAME"), test.name);
   }
-  ExpectIntegrityClean();
+  EXPECT_EQ(IntegrityFindings(), "");
 }
 
 // Pasted into its own model, an entity comes back as a second one with the digit after its name,
 // its fields and key as the first's.
 TEST_F(PasteEntityTest, IntoItsOwnModelWithACounter) {
-  NewTarget("Self", kMysql);
+  NewTarget(kMysql, "Self");
   const server_model::tBaseTypes& types = server_model::kMysqlTypes;
   const int32_t own = Entity("ITEMS");
   Key(own, Field(own, "ID", types.integer));
   Field(own, "NOTE", types.varchar, 40);
-  source = model;  // the same model on both sides
+  source = target;  // the same model on both sides
   for (const char* expected : {"ITEMS0", "ITEMS1"}) {
     const int32_t pasted = Paste(own);
     ASSERT_GT(pasted, 0) << expected;
     EXPECT_EQ(EntityText(pasted, "NAME"), expected);
     EXPECT_EQ(Fields(pasted), Fields(own)) << expected;
   }
-  source.Reset(nullptr);
-  ExpectIntegrityClean();
+  EXPECT_EQ(IntegrityFindings(), "");
   ExpectScriptRuns("paste_self");
 }
 
 // A number-based source entity gives a number-based new entity with a surrogate key of its own;
 // the source's key fields are not pasted beside it.
 TEST_F(PasteEntityTest, ANumberBasedEntityKeepsOnlyItsOwnSurrogateKey) {
-  NewModel("Source", kMysql);
+  NewSource(kMysql);
   tRef<tEntityDescr> numbered(new tEntityDescr(model.Get(), "TICKETS", "TICKETS", kMysql, true, false));
   ASSERT_TRUE(model->InsertObject(numbered.Get()));
   const int32_t tickets = numbered->GetId();
   numbered.Reset(nullptr);
   Field(tickets, "NOTE", server_model::kMysqlTypes.varchar, 40);
-  KeepAsSource();
   for (const char* dbms : {kMysql, kFirebird}) {
     SCOPED_TRACE(dbms);
-    NewTarget(std::string("Numbered") + (dbms == kMysql ? "My" : "Fb"), dbms);
+    NewTarget(dbms, std::string("Numbered") + (dbms == kMysql ? "My" : "Fb"));
     const int32_t pasted = Paste(tickets);
     ASSERT_GT(pasted, 0);
     EXPECT_EQ(EntityText(pasted, "NUMBASED"), "T");
@@ -355,7 +279,7 @@ TEST_F(PasteEntityTest, ANumberBasedEntityKeepsOnlyItsOwnSurrogateKey) {
     EXPECT_TRUE(fields[0].key);
     EXPECT_EQ(fields[1].name, "NOTE");
     EXPECT_FALSE(fields[1].key);
-    ExpectIntegrityClean();
+    EXPECT_EQ(IntegrityFindings(), "");
     ExpectScriptRuns(std::string("paste_numbered_") + (dbms == kMysql ? "my" : "fb"));
   }
 }
@@ -364,7 +288,6 @@ TEST_F(PasteEntityTest, ANumberBasedEntityKeepsOnlyItsOwnSurrogateKey) {
 TEST_F(PasteEntityTest, ConstraintsWithinOneSystemAlternateKeysIntoSqlModels) {
   const int32_t items = BuildMysqlSource();
   Constraint(items, "CK_CODE", "CODE <> ''");
-  KeepAsSource();
   struct tCase {
     const char* dbms;
     int32_t constraints;
@@ -374,12 +297,12 @@ TEST_F(PasteEntityTest, ConstraintsWithinOneSystemAlternateKeysIntoSqlModels) {
   int32_t number = 0;
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.dbms);
-    NewTarget("Checks" + std::to_string(++number), test.dbms);
+    NewTarget(test.dbms, "Checks" + std::to_string(++number));
     const int32_t pasted = Paste(items);
     ASSERT_GT(pasted, 0);
     EXPECT_EQ(tRef<tConstraintsDescr>(model->NewEntityConstraintsDescr(pasted))->Count(), test.constraints);
     EXPECT_EQ(tRef<tAlternatesDescr>(model->NewEntityAlternatesDescr(pasted))->Count(), test.alternateKeys);
-    ExpectIntegrityClean();
+    EXPECT_EQ(IntegrityFindings(), "");
   }
 }
 
@@ -387,7 +310,7 @@ TEST_F(PasteEntityTest, ConstraintsWithinOneSystemAlternateKeysIntoSqlModels) {
 // container number names another container of the target, or none (as the same number in the
 // target, the first container after the free tables, shows).
 TEST_F(PasteEntityTest, BetweenVfpModelsATableLeavesTheSourcesContainerBehind) {
-  NewModel("FoxSource", kVfp);
+  NewSource(kVfp);
   const int32_t sales = AddObject(model->GetDbcsDescr(), {{"NAME", "SALES"}});
   const int32_t items = Entity("ITEMS");
   model->GetBaseDomainsDescr();  // the base types are loaded with it
@@ -396,21 +319,20 @@ TEST_F(PasteEntityTest, BetweenVfpModelsATableLeavesTheSourcesContainerBehind) {
   ASSERT_TRUE(put_field_long(record.Get(), "I_DBC", sales));
   record->Flush();
   record.Reset(nullptr);
-  KeepAsSource();
-  NewTarget("FoxTarget", kVfp);
+  NewTarget(kVfp, "FoxTarget");
   const int32_t other = AddObject(model->GetDbcsDescr(), {{"NAME", "OTHER"}});
   ASSERT_EQ(other, sales);  // one number, two containers
   const int32_t pasted = Paste(items);
   ASSERT_GT(pasted, 0);
   EXPECT_EQ(EntityText(pasted, "I_DBC"), "0");
-  ExpectIntegrityClean();
+  EXPECT_EQ(IntegrityFindings(), "");
 }
 
 // Only the entity's own indexes with a key go along: not the primary index (the new entity keeps
 // its own up from its key), not the foreign index of a relationship (the relationship paste
 // matches one), not an index without a key text.
 TEST_F(PasteEntityTest, OnlyTheEntitysOwnIndexesArePasted) {
-  NewModel("Source", kMysql);
+  NewSource(kMysql);
   // The source keeps primary and foreign indexes.
   model->PutSetting("PRIM_INDEX", "T");
   model->PutSetting("FRGN_INDEX", "T");
@@ -420,7 +342,7 @@ TEST_F(PasteEntityTest, OnlyTheEntitysOwnIndexesArePasted) {
   const int32_t orders = Entity("ORDERS");
   Key(orders, Field(orders, "ORDER_NO", types.integer));
   const int32_t note = Field(orders, "NOTE", types.varchar, 40);
-  KeyedIndex(orders, "IX_NOTE", {note}, "NOTE");
+  TypedIndex(orders, "IX_NOTE", {note}, "NOTE");
   Index(orders, "IX_NO_KEY", {note}, false);  // members only, no key text
   Relate(customers, orders, '1', "FK_ORDERS_CUSTOMER");
   const auto indexes = [this](int32_t entity) {
@@ -439,8 +361,7 @@ TEST_F(PasteEntityTest, OnlyTheEntitysOwnIndexesArePasted) {
   const std::vector<std::string> before = indexes(orders);
   ASSERT_EQ(before.size(), 4u) << "the source child has a primary, a foreign and two of its own: "
                                << ::testing::PrintToString(before);
-  KeepAsSource();
-  NewTarget("Target", kMysql);
+  NewTarget(kMysql);
   const int32_t pasted = Paste(orders);
   ASSERT_GT(pasted, 0);
   EXPECT_EQ(indexes(pasted), std::vector<std::string>{"IX_NOTE"});
@@ -451,14 +372,14 @@ TEST_F(PasteEntityTest, OnlyTheEntitysOwnIndexesArePasted) {
   EXPECT_EQ(std::string(ownIndex->GetMemberNames().Str()), "NOTE,");
   // The migrated field comes as a plain field of the entity.
   EXPECT_EQ(Fields(pasted).size(), 3u);
-  ExpectIntegrityClean();
+  EXPECT_EQ(IntegrityFindings(), "");
   ExpectScriptRuns("paste_indexes");
 }
 
 // A VFP table pasted into an SQL model is named after its title, cleaned of what the target's
 // names may not hold, and titled with its long name.
 TEST_F(PasteEntityTest, AVfpTableIntoAnSqlModelIsNamedAfterItsTitle) {
-  NewModel("Foxes", kVfp);
+  NewSource(kVfp);
   const int32_t items = Entity("ITEMS");
   model->GetBaseDomainsDescr();  // the base types are loaded with it
   Field(items, "ID", tBaseDomainsDescr::GetDefaultTypeId(kVfp));
@@ -467,13 +388,12 @@ TEST_F(PasteEntityTest, AVfpTableIntoAnSqlModelIsNamedAfterItsTitle) {
   ASSERT_TRUE(put_field_text(record.Get(), "VFP_TITLE", "Every item on sale"));
   record->Flush();
   record.Reset(nullptr);
-  KeepAsSource();
-  NewTarget("Shop", kMysql);
+  NewTarget(kMysql, "Shop");
   const int32_t pasted = Paste(items);
   ASSERT_GT(pasted, 0);
   EXPECT_EQ(EntityText(pasted, "NAME"), "Items_on_sale");
   EXPECT_EQ(EntityText(pasted, "TITLE"), "Every item on sale");
-  ExpectIntegrityClean();
+  EXPECT_EQ(IntegrityFindings(), "");
   ExpectScriptRuns("paste_from_vfp");
 }
 
@@ -491,11 +411,10 @@ TEST_F(PasteEntityTest, FieldNamesAreFittedToTheTargetsLength) {
       {stem + "_TWO", std::string(30, 'F') + "0"},
       {std::string(30, 'G') + "\xC3\x89X", std::string(30, 'G')},  // "É" would be cut in two
   };
-  NewModel("Source", kMysql);
+  NewSource(kMysql);
   const int32_t items = Entity("ITEMS");
   for (const tCase& test : cases) Field(items, test.source, server_model::kMysqlTypes.varchar, 10);
-  KeepAsSource();
-  NewTarget("Target", kFirebird);
+  NewTarget(kFirebird);
   const int32_t pasted = Paste(items);
   ASSERT_GT(pasted, 0);
   const std::vector<tFieldLook> fields = Fields(pasted);
@@ -509,15 +428,14 @@ TEST_F(PasteEntityTest, FieldNamesAreFittedToTheTargetsLength) {
 // An SQL model's entity pasted into a VFP model: name and title the source's name, VFP_TITLE its
 // title; a second paste gives name and title a counter.
 TEST_F(PasteEntityTest, IntoVfpNameTitleAndLongName) {
-  NewModel("Source", kMysql);
+  NewSource(kMysql);
   const int32_t items = Entity("ITEMS");
   Key(items, Field(items, "ID", server_model::kMysqlTypes.integer));
   tRef<tEntityDescr> record(new_entity_by_id(model.Get(), items));
   ASSERT_TRUE(put_field_text(record.Get(), "TITLE", "Items on sale"));
   record->Flush();
   record.Reset(nullptr);
-  KeepAsSource();
-  NewTarget("Foxes", kVfp);
+  NewTarget(kVfp, "Foxes");
   struct tCase {
     const char* name;
     const char* title;
@@ -531,21 +449,20 @@ TEST_F(PasteEntityTest, IntoVfpNameTitleAndLongName) {
     EXPECT_EQ(EntityText(pasted, "VFP_TITLE"), "Items on sale");
     ASSERT_EQ(Fields(pasted).size(), 1u);
   }
-  ExpectIntegrityClean();
+  EXPECT_EQ(IntegrityFindings(), "");
 }
 
 // ---------------------------------------------------------------------------------------------
 // What is not pasted
 
 TEST_F(PasteEntityTest, NothingForAMissingEntityOrAnAttachedTableIntoAnSqlModel) {
-  NewModel("Source", kVfp);
+  NewSource(kVfp);
   const int32_t linked = Entity("LINKED");
   tRef<tEntityDescr> record(new_entity_by_id(model.Get(), linked));
   ASSERT_TRUE(put_field_text(record.Get(), "ATTACHED", "T"));
   record->Flush();
   record.Reset(nullptr);
-  KeepAsSource();
-  NewTarget("Target", kMysql);
+  NewTarget(kMysql);
   EXPECT_EQ(Paste(linked), 0);
   EXPECT_EQ(Paste(99999), 0);
   EXPECT_EQ(model->GetEntitiesDescr()->Count(), 0);

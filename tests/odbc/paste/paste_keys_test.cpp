@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -53,33 +54,6 @@ class KeyPasteTest : public key_paste::tKeyPasteTest {
               {{"NAME", "CK_QTY"}, {"CODE", "QTY >= 0"}, {"I_FIELD", std::to_string(qty)}});
     AddTrigger(0, item,
                {{"NAME", "ITEM_NOTE"}, {"EVENT", "AI"}, {"ACTION", "C"}, {"CODE", "  SET @seen = 1;"}});
-  }
-
-  // An index as the index sheet makes one: built from its members (the new record's default),
-  // its key text written from them.
-  void BuiltIndex(int32_t entity, const std::string& name, const std::vector<int32_t>& fields, bool unique) {
-    const int32_t id = model->PeekId(ID_IDX);
-    Index(entity, name, fields, unique);
-    tRef<tIndexDescr> index(new_index_by_id(model.Get(), id));
-    ASSERT_TRUE(index) << name;
-    ASSERT_TRUE(put_field_text(index->GetComponent(0), "EXP_BUILD", "T"));
-    index->RebuildMembers();
-    index->Flush();
-    ASSERT_NE(std::string(index->GetIndexKey().Str()), "") << name;
-  }
-
-  // An index whose key the user typed: its members parsed from the key text.
-  int32_t TypedIndex(int32_t entity, const std::string& name, const std::vector<int32_t>& fields,
-                     const std::string& key) {
-    const int32_t id = model->PeekId(ID_IDX);
-    Index(entity, name, fields, false);
-    tRef<tIndexDescr> index(new_index_by_id(model.Get(), id));
-    EXPECT_TRUE(index) << name;
-    if (!index) return 0;
-    EXPECT_TRUE(put_field_text(index->GetComponent(0), "INDEX_KEY", key.c_str()));
-    index->ReparseKey();
-    index->Flush();
-    return id;
   }
 
   // The target entity's indexes other than its primary one, in their order.
@@ -162,11 +136,9 @@ TEST_P(KeyPasteTargetTest, IndexesAndKeysFollowTheEntityOntoItsNewFields) {
 
   EXPECT_EQ(IntegrityFindings(), "");
 
-  std::string error;
-  const std::string script = Script("keys.sql", kCrDBCreate, error);
-  ASSERT_EQ(error, "");
+  std::string script;
   std::string skip;
-  if (!RunOnServer("keys", script, skip)) {
+  if (!TargetScriptRuns("keys", script, skip)) {
     if (HasFailure()) return;
     GTEST_SKIP() << skip;
   }
@@ -372,7 +344,8 @@ namespace {
 TEST_F(KeyPasteTest, ATypedIndexIsParsedOverTheNewFields) {
   NewSource(kMysql);
   item = Entity("ITEM");
-  Key(item, Field(item, "ITEM_ID", Types().integer));
+  const int32_t itemKey = Field(item, "ITEM_ID", Types().integer);
+  Key(item, itemKey);
   note = Field(item, "NOTE", Types().varchar, 40);
   qty = Field(item, "QTY", Types().integer);
   const int32_t indexId = TypedIndex(item, "IX_QTY_NOTE", {qty, note}, "QTY,NOTE");
@@ -390,14 +363,15 @@ TEST_F(KeyPasteTest, ATypedIndexIsParsedOverTheNewFields) {
   NewTarget(kFirebird);
   // The new entity as the entity paste leaves it before its indexes: here without NOTE.
   const int32_t pasted = Entity("ITEM");
-  Key(pasted, Field(pasted, "ITEM_ID", kFirebirdTypes.integer));
-  Field(pasted, "QTY", kFirebirdTypes.integer);
+  const int32_t newKey = Field(pasted, "ITEM_ID", kFirebirdTypes.integer);
+  Key(pasted, newKey);
+  const tPastedFields copies = {{itemKey, newKey}, {qty, Field(pasted, "QTY", kFirebirdTypes.integer)}};
   tRef<tIndexDescr> original(new_index_by_id(source, indexId));
   ASSERT_TRUE(original);
   tRef<tEntityDescr> entity(new_entity_by_id(target, pasted));
   tRef<tEntityIndexesDescr> indexes(target->NewEntityIndexesDescr(pasted));
   const int32_t made =
-      paste_index(target, original.Get(), indexes.Get(), false, source, entity.Get(), false, {});
+      paste_index(target, original.Get(), indexes.Get(), false, source, entity.Get(), false, copies, {});
   tRef<tIndexDescr> index(new_index_by_id(target, made));
   ASSERT_TRUE(index);
   EXPECT_EQ(std::string(index->GetMemberNames().Str()), "QTY,");
@@ -413,7 +387,8 @@ TEST_F(KeyPasteTest, ATypedIndexIsParsedOverTheNewFields) {
   // An index of the note alone has nothing to stand on in the new entity and is left out.
   tRef<tIndexDescr> noteIndex(new_index_by_id(source, noteOnly));
   ASSERT_TRUE(noteIndex);
-  EXPECT_EQ(paste_index(target, noteIndex.Get(), indexes.Get(), false, source, entity.Get(), false, {}), 0);
+  EXPECT_EQ(
+      paste_index(target, noteIndex.Get(), indexes.Get(), false, source, entity.Get(), false, copies, {}), 0);
   std::vector<std::string> names;
   for (const tIndexSeen& seen : Indexes(pasted)) names.push_back(seen.name);
   EXPECT_EQ(names, (std::vector<std::string>{"IX_QTY_NOTE"}));
@@ -438,6 +413,85 @@ TEST_F(KeyPasteTest, AnIndexOverACutFieldNameKeepsItsMember) {
   EXPECT_EQ(Indexes(pasted), (std::vector<tIndexSeen>{{"IX_ACCOUNT", "", "", longName.substr(0, 31) + ","}}));
   ExpectMembersOf(pasted);
   EXPECT_EQ(IntegrityFindings(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Two fields whose names fit to one name in the target (cleaned alike, or cut to one prefix) are
+// told apart there by a counter. The indexes (built from members, or typed) and the alternate key
+// over the second stay on the second, not on the field that took the fitted name first; the
+// target's server builds them over that column.
+TEST_F(KeyPasteTest, KeysOverTheSecondOfTwoFieldsFittedToOneNameStayOnIt) {
+  struct tCase {
+    const char* label;
+    std::string first, second;              // the source's field names
+    std::string firstPasted, secondPasted;  // theirs in the target
+  };
+  const std::string stem = "CUSTOMER_ACCOUNT_IDENTIFICATION";  // 31 bytes, as Firebird names hold
+  const std::vector<tCase> cases = {
+      {"cleaned", "A B", "A_B", "A_B", "A_B0"},
+      {"cut", stem + "_NUMBER", stem + "_CODE", stem, stem.substr(0, 30) + "0"},
+  };
+  int32_t number = 0;
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.label);
+    NewSource(kMysql);
+    item = Entity("ITEM");
+    const int32_t key = Field(item, "ITEM_ID", Types().integer);
+    Key(item, key);
+    const int32_t first = Field(item, test.first, Types().integer);
+    const int32_t second = Field(item, test.second, Types().integer);
+    const int32_t built = model->PeekId(ID_IDX);
+    BuiltIndex(item, "IX_BUILT", {key, second}, false);
+    const int32_t typed = TypedIndex(item, "IX_TYPED", {second}, test.second);
+    AlternateKey(item, "AK_SECOND", {second});
+    ASSERT_FALSE(HasFatalFailure());
+    NewTarget(kFirebird);
+    PasteEntities({item});
+    const auto pasted = static_cast<int32_t>(numbers.newEntities.Get(0));
+    ASSERT_TRUE(TargetField(pasted, test.firstPasted.c_str()));
+    ASSERT_TRUE(TargetField(pasted, test.secondPasted.c_str()));
+    // What the paste tells its caller it made from what.
+    const tPastedEntity& made = pastedParts[pasted];
+    EXPECT_EQ(made.fields, (tPastedFields{{key, std::stoi(Id(pasted, "ITEM_ID"))},
+                                          {first, std::stoi(Id(pasted, test.firstPasted.c_str()))},
+                                          {second, std::stoi(Id(pasted, test.secondPasted.c_str()))}}));
+    ASSERT_EQ(made.indexes.size(), 2u);
+    for (const auto& [from, to] : {std::pair{built, "IX_BUILT"}, std::pair{typed, "IX_TYPED"}}) {
+      tRef<tIndexDescr> copy(made.indexes.count(from) != 0 ? new_index_by_id(target, made.indexes.at(from))
+                                                           : nullptr);
+      EXPECT_TRUE(copy && std::string(copy->GetName().Str()) == to) << to;
+    }
+
+    EXPECT_EQ(Indexes(pasted),
+              (std::vector<tIndexSeen>{{"IX_BUILT", "", "", "ITEM_ID," + test.secondPasted + ","},
+                                       {"IX_TYPED", "", "", test.secondPasted + ","}}));
+    ExpectMembersOf(pasted);
+    tRef<tAlternatesDescr> keys(target->NewEntityAlternatesDescr(pasted));
+    EXPECT_EQ(
+        Rows(keys.Get(), {"NAME", "COL_LIST"}),
+        (std::vector<std::string>{"NAME=AK_SECOND,COL_LIST=" + Id(pasted, test.secondPasted.c_str()) + "|"}));
+    EXPECT_EQ(IntegrityFindings(), "");
+
+    const std::string database = "fitted_keys_" + std::to_string(++number);
+    std::string script;
+    std::string skip;
+    if (TargetScriptRuns(database, script, skip)) {
+      EXPECT_EQ(
+          FirebirdRows(*Firebird(), database,
+                       "SELECT TRIM(RDB$INDEX_NAME) || '|' || TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS "
+                       "WHERE RDB$INDEX_NAME IN ('AK_SECOND', 'IX_BUILT', 'IX_TYPED') ORDER BY "
+                       "RDB$INDEX_NAME, RDB$FIELD_POSITION;"),
+          (std::vector<std::string>{"AK_SECOND|" + test.secondPasted, "IX_BUILT|ITEM_ID",
+                                    "IX_BUILT|" + test.secondPasted, "IX_TYPED|" + test.secondPasted}))
+          << script;
+    } else if (!HasFailure()) {
+      std::printf("%s\n", skip.c_str());
+    }
+    TearDownModels();
+  }
 }
 
 }  // namespace

@@ -91,11 +91,9 @@ TEST_P(RelationPasteTest, RelationshipsAmongPastedEntitiesAreCopiedWithTheirLink
   EXPECT_LE(productLinks->First(), 0);
   EXPECT_EQ(IntegrityFindings(), "");
 
-  std::string error;
-  const std::string script = Script("pasted.sql", kCrDBCreate, error);
-  ASSERT_EQ(error, "");
+  std::string script;
   std::string skip;
-  if (!RunOnServer("pasted", script, skip)) {
+  if (!TargetScriptRuns("pasted", script, skip)) {
     if (HasFailure()) return;
     GTEST_SKIP() << skip;
   }
@@ -334,6 +332,45 @@ TEST_F(FittedLinkTest, ALinkBetweenFieldsWhoseNamesWereCutIsKept) {
                    "SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s "
                    "ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME WHERE c.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY';"),
       (std::vector<std::string>{cut}))
+      << script;
+}
+
+}  // namespace
+
+namespace {
+
+// A parent keyed by two fields whose names Firebird fits to one ("A B" and "A_B": the second
+// gets a counter) hands both to its child. Matched through the fields the entity pastes made, each
+// link pairs the copies of its own two fields, and the foreign key reaches the server over both.
+TEST_F(FittedLinkTest, LinksOverTwoFieldsFittedToOneNamePairTheirOwnCopies) {
+  NewSource(kMysql);
+  const int32_t parent = Entity("PARENT");
+  Key(parent, Field(parent, "A B", Types().integer));
+  Key(parent, Field(parent, "A_B", Types().integer));
+  const int32_t child = Entity("CHILD");
+  Key(child, Field(child, "CHILD_NO", Types().integer));
+  const int32_t relation = Relate(parent, child, '1', "R_OWNS");
+  ASSERT_EQ(LinkNames(source, relation), (std::vector<std::string>{"A B=A B", "A_B=A_B"}));
+  NewTarget(kFirebird);
+  target->PutSetting("FRGN_CODE", "T");
+  PasteEntities({parent, child});
+  const tPastedRelation made = PasteRelationOverPastedFields(relation);
+  ASSERT_GT(made.relation, 0);
+  EXPECT_EQ(LinkNames(target, made.relation), (std::vector<std::string>{"A_B=A_B", "A_B0=A_B0"}));
+  EXPECT_EQ(IntegrityFindings(), "");
+
+  std::string script;
+  std::string skip;
+  if (!TargetScriptRuns("fitted_pair", script, skip)) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << skip;
+  }
+  EXPECT_EQ(
+      FirebirdRows(*Firebird(), "fitted_pair",
+                   "SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s "
+                   "ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME WHERE c.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' "
+                   "ORDER BY s.RDB$FIELD_POSITION;"),
+      (std::vector<std::string>{"A_B", "A_B0"}))
       << script;
 }
 

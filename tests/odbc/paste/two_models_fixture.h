@@ -18,6 +18,26 @@
 
 namespace paste_test {
 
+// A user domain of the model as the domain sheet makes it: appended, named, its base type chosen
+// (a length and decimals given where the type takes them). Its identifier.
+inline int32_t add_domain(tDataModel* owner, const std::string& name, int32_t baseType, int32_t length = 0,
+                          int32_t decimals = 0) {
+  tDomainsDescr* domains = owner->GetDomainsDescr();
+  const int32_t record = domains->Append();
+  EXPECT_GT(record, 0) << name;
+  if (record <= 0) return 0;
+  tRef<tDomainDescr> domain(static_cast<tDomainDescr*>(domains->GetItem(record)));
+  EXPECT_TRUE(put_field_text(domain.Get(), "D_NAME", name.c_str())) << name;
+  EXPECT_TRUE(domain->CopyTypeFrom(baseType)) << name;
+  // Over a base type that takes a length (decimals) the domain fixes the one given.
+  if (length > 0 && tBaseDomainsDescr::IsTypeLenEditable(baseType))
+    put_field_long(domain.Get(), "LEN", length);
+  if (decimals > 0 && tBaseDomainsDescr::IsTypeDecEditable(baseType))
+    put_field_long(domain.Get(), "DEC", decimals);
+  domain->Flush();
+  return domain->GetIdentifier();
+}
+
 class tTwoModelsTest : public template_test::tTemplateTest {
  protected:
   void TearDown() override {
@@ -49,21 +69,9 @@ class tTwoModelsTest : public template_test::tTemplateTest {
     return entity;
   }
 
-  // A user domain of the model as the domain sheet makes it: appended, named, its base type
-  // chosen (a length given where the type takes one). Its identifier.
-  static int32_t AddDomain(tDataModel* owner, const std::string& name, int32_t baseType, int32_t length = 0) {
-    tDomainsDescr* domains = owner->GetDomainsDescr();
-    const int32_t record = domains->Append();
-    EXPECT_GT(record, 0) << name;
-    if (record <= 0) return 0;
-    tRef<tDomainDescr> domain(static_cast<tDomainDescr*>(domains->GetItem(record)));
-    EXPECT_TRUE(put_field_text(domain.Get(), "D_NAME", name.c_str())) << name;
-    EXPECT_TRUE(domain->CopyTypeFrom(baseType)) << name;
-    // Over a base type that takes a length the domain fixes the one given.
-    if (length > 0 && tBaseDomainsDescr::IsTypeLenEditable(baseType))
-      put_field_long(domain.Get(), "LEN", length);
-    domain->Flush();
-    return domain->GetIdentifier();
+  static int32_t AddDomain(tDataModel* owner, const std::string& name, int32_t baseType, int32_t length = 0,
+                           int32_t decimals = 0) {
+    return add_domain(owner, name, baseType, length, decimals);
   }
 
   tRef<model_test::tRecordingAgent> targetAgent;
