@@ -470,6 +470,11 @@ class tModelAgent : public tErdAgent {
   void SetNames() override;
   int32_t BrowsePhysicalData(tObjKey entityKey) override;
   int32_t BrowseTableData(tDescriptor* entity) override;
+  // The data window of one problem of a data-integrity check (model_agent_check_browse.cpp),
+  // through data_check_browser_seam.h; not kept by the agent.
+  void BrowseCheckData(const tStr& statement, tEntityDescr* entity, const tStr& caption,
+                       const tNumList* relations, const tStr& description, const tStr& markedColumns,
+                       const tStr& layoutFile) override;
   // The rows of a view on the model's connection, in a modal browser: the view by its name,
   // quoted for the source, else its stored text when that is one SELECT statement.
   void ShowViewData(const tStr& dbms, const tStr& sql, const tStr& viewName, tDescriptor* entity,

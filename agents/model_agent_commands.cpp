@@ -14,6 +14,7 @@
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model_agent.h"
 #include "agents/model_command_dialogs.h"
+#include "agents/model_copy_across.h"
 #include "agents/pick_dialog_seam.h"
 #include "agents/wait_cursor.h"
 #include "diagram/elements/erd_relation.h"
@@ -37,6 +38,7 @@
 #include "odbc/dialog/odbc_connect_dialog.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_obj.h"
+#include "odbc/paste/paste_model.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/file_search.h"
 #include "platform/os/path.h"
@@ -50,6 +52,7 @@ constexpr uint32_t kSaveBeforeCopy = 32437;      // "Save current Model before c
 constexpr uint32_t kFolderNotEmpty = 30111;      // "A New Model Directory should not contain any files. ..."
 constexpr uint32_t kHideDisplayCaption = 30791;  // "Hide / Display Relationships"
 constexpr uint32_t kRelationshipsWord = 30792;   // "Relationships"
+constexpr uint32_t kCopyingModel = 39800;        // "Copying model %s for %s"
 
 tDataModelListAgent* models_list_agent() {
   tGlobals* globals = program_globals();
@@ -185,8 +188,27 @@ void tModelAgent::CopyModelAcrossSystems(const tCopyModelChoice& choice, const t
                                                         choice.dbms, location, false)
                                     : nullptr;
   if (made == nullptr) return;
-  // The conversion of the objects into the other system (with the five kinds the dialog offers
-  // to copy unchanged) does nothing in this system: the new model keeps what its creation made.
+  // The dictionary objects go over through the paste between models: names fitted to the new
+  // system, types mapped, and what cannot be translated only as far as the user ticked it.
+  tModelCopyMap copied;
+  if (tDataModel* copy = made->GetDataModel()) {
+    tModelCopyKinds kinds;
+    kinds.checks = choice.checks;
+    kinds.procedures = choice.procedures;
+    kinds.views = choice.views;
+    kinds.defaults = choice.defaults;
+    kinds.triggers = choice.triggers;
+    {
+      tWaitCursor wait;
+      tString caption;
+      format_res_string(caption, kCopyingModel, trimmed(choice.name), trimmed(choice.dbms));
+      StartProgress(caption);
+      copy_model_objects(copy, model_, kinds, copied,
+                         [this](const tStr& text, int32_t percent) { StepProgress(text, percent); });
+      EndProgress();
+    }
+    mark_copy_source(copy, model_, &copied);
+  }
   const tString newFolder = made->GetModelFolder();
   WriteSubModelFile(newFolder);
   if (tViewsDescr* subModels = GetViewsDescr())
@@ -194,12 +216,9 @@ void tModelAgent::CopyModelAcrossSystems(const tCopyModelChoice& choice, const t
   const tString newWork = made->GetWorkFolder();
   CopyDiagramFiles(GetWorkFolder(), newWork);
   ForEachDiagram([&](tErd* diagram) { diagram->SaveDisplay(newWork); });
+  // The copied displays name this model's objects: they are turned to the new model's.
+  repoint_copied_diagrams(this, newWork, copied);
   made->ReadSubModelFile();
-  // The objects stay behind: the user is told so, rather than finding an empty model.
-  tString notice;
-  format_res_string(notice, IDS_COPY_NOT_CONVERTED, trimmed(choice.name), trimmed(choice.dbms),
-                    model_->GetName());
-  show_info_box(notice);
   if (tMainView* view = main_view(); view != nullptr && view->HasNewMessages()) view->ShowMessages();
 }
 
@@ -296,35 +315,7 @@ void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tS
   tDataModel* copy = made != nullptr ? made->GetDataModel() : nullptr;
   if (copy == nullptr) return;
   tWaitCursor wait;
-  copy->PutSetting("P_MODEL", model_->GetName());
-  copy->PutSetting("P_SOURCE", model_->GetSetting("CONNECT"));
-  copy->PutSetting("P_USER", model_->GetSetting("USERID"));
-  // No password is kept in a model: where the copy would carry the source's, it stays empty.
-  copy->PutSetting("P_PASSWORD", tString());
-  copy->PutSetting("PASSWORD", tString());
-  tMainView* view = main_view();
-  const struct {
-    const char* field;
-    const char* key;
-  } scripts[] = {{"SQL_S_FILE", "sql_script_file"},
-                 {"SQL_M_FILE", "sql_modify_file"},
-                 {"SQL_R_FILE", "sql_rename_file"}};
-  for (const auto& script : scripts) {
-    const tString value = view != nullptr ? view->ReadIniString(tString(script.key), tString()) : tString();
-    copy->PutSetting(script.field, copy->ExpandPathMacros(value));
-  }
-  for (tTableDescr* table : {static_cast<tTableDescr*>(copy->GetEntitiesDescr()),
-                             static_cast<tTableDescr*>(copy->GetFieldsDescr()),
-                             static_cast<tTableDescr*>(copy->GetIndexesDescr())}) {
-    if (table == nullptr) continue;
-    const int32_t nameField = table->FieldNumber("NAME");
-    const int32_t physicalField = table->FieldNumber("P_NAME");
-    if (nameField < 1 || physicalField < 1) continue;
-    for_each_table_record(table, "", [&](tDescriptor* row) {
-      tString name;
-      if (row->GetField(name, nameField)) row->PutField(name, physicalField);
-    });
-  }
+  mark_copy_source(copy, model_, nullptr);
   made->SaveDiagrams(false);
 }
 

@@ -15,7 +15,8 @@ class tModelPaste {
   // The entity's number in the target model, 0 when it was not copied.
   virtual int32_t PasteEntity(tDataModel* target, int32_t number, tDataModel* source) = 0;
   // The relationship's number in the target model (0: not copied), with its ends and
-  // sub-category in made; reads and extends the numbers mapped so far.
+  // sub-category in made; reads and extends the numbers mapped so far. Its foreign-key links pair
+  // the fields the entity pastes of the same operation (the new entities of numbers) made.
   virtual int32_t PasteRelation(tDataModel* target, int32_t number, tDataModel* source,
                                 tPasteNumbers& numbers, tPastedRelation& made) = 0;
 };

@@ -178,6 +178,21 @@ int32_t select_from_texts(tWindow* parent, int32_t lines, int32_t width, const t
   return select_from_list(parent, lines, width, title, list.Get(), initial, sorted, withCancel);
 }
 
+int32_t run_with_selection_buttons(tSelectDialog* dialog) {
+  auto* list = static_cast<tMultiListBox*>(dialog->GetListBox());
+  for (;;) {
+    const int32_t result = dialog->IsDead() ? 0 : dialog->Execute(false);
+    if (result == 3)
+      list->SelectAll(true);
+    else if (result == 4)
+      list->SelectAll(false);
+    else if (result == 5)
+      list->InvertSelection();
+    else if (result != -1)
+      return result;
+  }
+}
+
 tSelectDialog* run_multi_select_dialog(tWindow* parent, int32_t lines, int32_t width, const tStr& title,
                                        tCollect* texts, int32_t initial, bool sorted) {
   auto* dialog = new tSelectDialog(parent, lines, width, title, tSelectDialog::kMultiple, sorted,
@@ -189,18 +204,7 @@ tSelectDialog* run_multi_select_dialog(tWindow* parent, int32_t lines, int32_t w
     const tStringX* text = static_cast<tStringX*>(texts->At(initial));
     list->SetCaretIndex(sorted ? list->FindString(*text, 0, false) : initial);
   }
-  int32_t result = -1;
-  for (;;) {
-    result = dialog->IsDead() ? 0 : dialog->Execute(false);
-    if (result == 3)
-      list->SelectAll(true);
-    else if (result == 4)
-      list->SelectAll(false);
-    else if (result == 5)
-      list->InvertSelection();
-    else if (result != -1)
-      break;
-  }
+  const int32_t result = run_with_selection_buttons(dialog);
   if (result == 0 || result == 2) {
     dialog->Kill();
     dialog->Release();

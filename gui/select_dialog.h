@@ -61,6 +61,10 @@ int32_t select_from_texts(tWindow* parent, int32_t lines, int32_t width, const t
                           const char* const* texts, int32_t initial, bool sorted, bool withCancel);
 int32_t select_from_list(tWindow* parent, int32_t lines, int32_t width, const tStr& title, tStringList* texts,
                          int32_t initial, bool sorted, bool withCancel);
+// Runs a multiple-selection dialog whose buttons 3, 4 and 5 are Select All, UnSelect All and
+// Invert: those buttons and a selection change act on the list and run it again, anything else
+// ends it. Answers the ending result, 0 when the dialog is or becomes dead.
+int32_t run_with_selection_buttons(tSelectDialog* dialog);
 // The multiple-selection dialog run until it ends; handed to the caller (one reference) unless
 // cancelled, else null.
 tSelectDialog* run_multi_select_dialog(tWindow* parent, int32_t lines, int32_t width, const tStr& title,

@@ -490,6 +490,9 @@ class tDataModel : public tClassX {
 
   // Template context: what a generator hands the templates it runs, read by the template
   // commands. Nothing clears it; each generator sets what it uses before it evaluates.
+  // The entities Copy Data copies: empty = all; otherwise the chosen identifiers ended by -1
+  // (which matches no entity), so a list that chooses nothing copies nothing.
+  std::vector<int32_t> CopyDataEntities;
   std::vector<int32_t> CheckDataEntities;  // entities of the data check; empty = all
   int32_t CurrentJob = 0;                  // DDCOD identifier of the running script job, 0 none
   int32_t CurrentObject = 0;

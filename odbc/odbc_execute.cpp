@@ -203,6 +203,53 @@ tTmpStr tOdbcObj::GetLogFileName() {
   return folder.Concat(tResStr(IDS_SQL_LOG));
 }
 
+tTmpStr tOdbcObj::GetIdentifierQuote(const tStr& name) {
+  SQLHDBC connection = GetConnection(name);
+  if (connection == nullptr) return tTmpStr();
+  char quote[8] = {};
+  SQLSMALLINT length = 0;
+  if (!odbc_succeeded(SQLGetInfo(connection, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length)))
+    return tTmpStr();
+  // A blank is the driver's way of saying that it quotes nothing.
+  if (tString(quote).Trim().IsEmpty()) return tTmpStr();
+  return tTmpStr(quote);
+}
+
+tTmpStr tOdbcObj::QuoteIdentifier(const tStr& name, const tStr& identifier) {
+  const std::string quote(tString(GetIdentifierQuote(name)).Str());
+  const std::string text(identifier.Str());
+  if (quote.empty()) return tTmpStr(text.c_str());
+  std::string quoted = quote;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, quote.size(), quote) == 0) {
+      quoted += quote + quote;
+      at += quote.size();
+    } else {
+      quoted += text[at++];
+    }
+  }
+  return tTmpStr((quoted + quote).c_str());
+}
+
+bool tOdbcObj::GetAutoCommit(SQLHDBC connection, bool& on) {
+  if (connection == nullptr) return false;
+  SQLULEN value = SQL_AUTOCOMMIT_ON;
+  if (!odbc_succeeded(SQLGetConnectOption(connection, SQL_AUTOCOMMIT, &value))) return false;
+  on = value != SQL_AUTOCOMMIT_OFF;
+  return true;
+}
+
+bool tOdbcObj::SetAutoCommit(SQLHDBC connection, bool on) {
+  if (connection == nullptr) return false;
+  return odbc_succeeded(
+      SQLSetConnectOption(connection, SQL_AUTOCOMMIT, on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF));
+}
+
+SQLRETURN tOdbcObj::EndTransaction(SQLHDBC connection, bool commit) {
+  if (connection == nullptr) return SQL_ERROR;
+  return SQLTransact(hEnv, connection, commit ? SQL_COMMIT : SQL_ROLLBACK);
+}
+
 bool tOdbcObj::RunScriptFile(const tStr& name, const tStr& fileName, int32_t errorMode, bool& errorFound,
                              tOdbcEchoWindow* window, const tStr& separator) {
   LastError = "";

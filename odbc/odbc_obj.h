@@ -119,6 +119,17 @@ class tOdbcObj : public tClassX {
   tTmpStr GetSqlState(const tStr& name, SQLHSTMT statement, SQLHDBC connection);
   bool IsTruncated(SQLRETURN code, const tStr& name, SQLHSTMT statement, SQLHDBC connection);
   tTmpStr GetLogFileName();
+  // The named connection's identifier quote (SQL_IDENTIFIER_QUOTE_CHAR); "" when its driver
+  // quotes nothing or is not connected.
+  tTmpStr GetIdentifierQuote(const tStr& name);
+  // The identifier between the named connection's quotes, every quote inside doubled; as it
+  // stands when the driver quotes nothing.
+  tTmpStr QuoteIdentifier(const tStr& name, const tStr& identifier);
+  // Transactions on a connection: whether it commits each statement (false when that cannot be
+  // read), switching that, and ending the open transaction.
+  bool GetAutoCommit(SQLHDBC connection, bool& on);
+  bool SetAutoCommit(SQLHDBC connection, bool on);
+  SQLRETURN EndTransaction(SQLHDBC connection, bool commit);
   // Runs a script file statement by statement; error mode 0 stops at the first failure, 1 asks,
   // any other goes on. `errorFound` is set on a failure and never cleared here.
   bool RunScriptFile(const tStr& name, const tStr& fileName, int32_t errorMode, bool& errorFound,

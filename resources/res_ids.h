@@ -692,7 +692,6 @@ inline constexpr uint32_t IDS_ARCHIVE_TOO_LARGE = 38691;          // archive
 inline constexpr uint32_t IDS_ARCHIVE_TOO_MANY_FILES = 38692;     // archive
 inline constexpr uint32_t IDS_ARCHIVE_UNPACKING = 38693;          // archive (progress caption)
 inline constexpr uint32_t IDS_COPY_INCOMPLETE = 38694;            // model, folder, table list
-inline constexpr uint32_t IDS_COPY_NOT_CONVERTED = 38695;         // model, DBMS, source model
 // The model clipboard, new views and diagrams, and the name prompts.
 inline constexpr uint32_t IDS_SELECT_ENTITIES_TO_COPY = 32471;  // "Select Entities to Copy"
 inline constexpr uint32_t IDS_PASTE_MODEL_NOT_OPEN = 32472;     // "Model %s must be open in order to paste from it"

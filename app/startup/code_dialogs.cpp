@@ -10,6 +10,7 @@
 #include "codegen/templates/trigger_templates_dialog.h"
 #include "gui/app_view.h"
 #include "model/data_model.h"
+#include "odbc/dialog/echo_text_window.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void install_code_dialogs() {
   // The create/drop dialog's submits echo in the same "Executing Script" window as Submit
   // Script's, which also writes their log.
   tCreateDatabaseServices services = set_create_database_services({});
-  services.openScriptWindow = open_executing_script_window;
-  services.closeScriptWindow = close_executing_script_window;
+  services.openScriptWindow = open_echo_text_window;
+  services.closeScriptWindow = close_echo_text_window;
   set_create_database_services(services);
 }

@@ -28,8 +28,6 @@ const std::vector<tFrameCommandWindow>& frame_command_windows() {
             "VFP models"),
       entry(&V::CmdSetDataBaseObjectsNames, any, K::kSetNamesDialog,
             "Set DataBase Objects &Names in Model..."),
-      entry(&V::CmdCheckDataIntegrity, any, K::kDataCheckDialog, "&Check Data Integrity..."),
-      entry(&V::CmdImportData, any, K::kCopyDataDialog, "&Import Data..."),
   };
   return commands;
 }

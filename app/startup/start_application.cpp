@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "agents/data_check_install.h"
+#include "agents/data_copy_install.h"
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
 #include "agents/model_agent.h"
@@ -30,6 +32,7 @@
 #include "app/startup/messages_window.h"
 #include "app/temp_folder.h"
 #include "app/tree/dalvo_tree_view.h"
+#include "browsers/data_check_browser_window.h"
 #include "browsers/model_browser_windows.h"
 #include "codegen/ddl/dialog/create_drop_command.h"
 #include "codegen/triggers/dialog/ri_dialog.h"
@@ -209,6 +212,8 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   install_model_paste();
   install_reverse_dialogs();
   install_reverse_vfp_dialog();
+  install_data_copy();
+  install_data_check_dialogs();
   install_tree_pane_maker();
   bool failed = false;
   tMetaDictAgent* metaAgent = meta_dict_agent_of(globals.Get());
@@ -283,6 +288,7 @@ void install_frame_services() {
   install_code_dialogs();
   install_ri_dialog();
   install_model_browser_windows();
+  install_data_check_browser_window();
   register_sql_parser_control();
   install_view_dialogs();
 }

@@ -12,14 +12,12 @@
 #include "gui/file_dialog.h"
 #include "gui/group_box.h"
 #include "gui/handler.h"
-#include "gui/rebar.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
-#include "gui/text_window.h"
-#include "gui/tool_bar.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/globals.h"
+#include "odbc/dialog/echo_text_window.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_obj.h"
 #include "platform/os/path.h"
@@ -33,68 +31,15 @@ constexpr uint32_t kAllFiles = 31767;         // "All Files|*.*|"
 constexpr uint32_t kFileMissing = 32214;      // "File %s does not exist"
 constexpr uint32_t kAskViewLog = 32431;       // "View Script Execution Log File ?"
 constexpr uint32_t kExecutingScript = 32432;  // "Executing Script"
-constexpr int32_t kWindowWidth = 700;
-constexpr int32_t kWindowHeight = 500;
 
 tRunScriptServices& services() {
   static tRunScriptServices installed;
   return installed;
 }
 
-// The run's text window: read-only plain text, no minimise box, centred in the main window. Its
-// close box and Esc do nothing while the script runs (the tool strip's Cancel stops the run);
-// the submission destroys it afterwards.
-class tScriptEchoWindow : public tTextWindow, public tOdbcEchoWindow {
- public:
-  tScriptEchoWindow(tWindow* parent, const tStr& caption, const tRect& area)
-      : tTextWindow(parent, caption, area, false, true, true, true) {}
-
-  bool OnClose(tEvent*) override { return true; }
-
-  void ClearText() override { tTextWindow::ClearText(); }
-  void AppendText(const tStr& text) override { tTextWindow::AppendText(text); }
-  void AppendLine(const tStr& text) override { tTextWindow::AppendLine(text); }
-  tTmpStr GetText() override { return tTmpStr(tTextWindow::GetText()); }
-  void Repaint() override { UpdateWindow(GetHandle()); }
-  void AddToolButton(const tStr& caption, std::function<void()> command) override {
-    tToolBar* strip = GetToolBar();
-    if (strip == nullptr) return;
-    commands_.push_back(std::move(command));
-    // A captioned button without an image: its text beside the (empty) image, so that the strip
-    // keeps its height.
-    HWND handle = strip->GetHandle();
-    SetWindowLongPtrA(handle, GWL_STYLE, GetWindowLongPtrA(handle, GWL_STYLE) | TBSTYLE_LIST);
-    strip->AddSeparator();
-    strip->AddButton(I_IMAGENONE, make_handler(&tScriptEchoWindow::RunCommand), this,
-                     static_cast<int32_t>(commands_.size() - 1), caption, 0, caption);
-    if (GetReBar() != nullptr) GetReBar()->Layout();
-    Layout();
-  }
-
-  bool RunCommand(tClassX*, int32_t index) {
-    if (index >= 0 && static_cast<std::size_t>(index) < commands_.size() && commands_[index])
-      commands_[index]();
-    return true;
-  }
-
- private:
-  std::vector<std::function<void()>> commands_;
-};
-
-tRect centred_in_main_window() {
-  tRect area{0, 0, kWindowWidth, kWindowHeight};
-  tAppView* frame = app_view();
-  RECT outer{};
-  if (frame != nullptr && frame->GetHandle() != nullptr && GetWindowRect(frame->GetHandle(), &outer)) {
-    area.x = outer.left + (outer.right - outer.left - kWindowWidth) / 2;
-    area.y = outer.top + (outer.bottom - outer.top - kWindowHeight) / 2;
-  }
-  return area;
-}
-
 tOdbcEchoWindow* open_script_window(const tStr& caption) {
   if (services().openScriptWindow) return services().openScriptWindow(caption);
-  return open_executing_script_window(caption);
+  return open_echo_text_window(caption);
 }
 
 void close_script_window(tOdbcEchoWindow* window) {
@@ -102,7 +47,7 @@ void close_script_window(tOdbcEchoWindow* window) {
     if (services().closeScriptWindow) services().closeScriptWindow(window);
     return;
   }
-  close_executing_script_window(window);
+  close_echo_text_window(window);
 }
 
 // The ODBC object the model agent connects on (the one the run must use too).
@@ -144,20 +89,6 @@ tString trimmed(const tStr& text) {
 tRunScriptServices set_run_script_services(tRunScriptServices installed) {
   std::swap(services(), installed);
   return installed;
-}
-
-tOdbcEchoWindow* open_executing_script_window(const tStr& caption) {
-  auto* window = new tScriptEchoWindow(app_view(), caption, centred_in_main_window());
-  window->AddRef();
-  window->Show();
-  return window;
-}
-
-void close_executing_script_window(tOdbcEchoWindow* window) {
-  if (auto* own = dynamic_cast<tScriptEchoWindow*>(window)) {
-    own->Kill();
-    own->Release();
-  }
 }
 
 bool submit_script_file(tWindow* owner, tDataModel* model, const tStr& fileName, bool* failed) {

@@ -37,12 +37,6 @@ struct tRunScriptServices {
 // Installs the services; returns the previous ones.
 tRunScriptServices set_run_script_services(tRunScriptServices services);
 
-// The program's "Executing Script" window: 700 by 500 pixels centred in the main window, read-only
-// text, no minimise box, a close request that does nothing (the strip's Cancel stops the run).
-// Shown at once; close_executing_script_window destroys it.
-tOdbcEchoWindow* open_executing_script_window(const tStr& caption);
-void close_executing_script_window(tOdbcEchoWindow* window);
-
 // Runs the file on the model's connection (CONNECT) statement by statement, asking on a failed
 // one whether to stop, and then offers the execution log. The name is trimmed; a relative one
 // is taken from the program's data folder. A missing file: warning "File %s does not exist",

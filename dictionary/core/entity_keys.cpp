@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "dictionary/core/derived_index_name.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -187,8 +188,7 @@ bool tEntityDescr::RebuildPrimaryIndex() {
         tDbmsesDescr* dbmses = model->GetDbmsesDescr();
         const bool perTable = dbmses != nullptr && dbmses->IndexNamesPerTable(dbms);
         tEntityIndexesDescr* names = perTable ? indexes.Get() : model->GetIndexesDescr();
-        const tString name =
-            names != nullptr ? names->UniqueDbmsName(primaryName, dbms) : tTmpStr(primaryName);
+        const tString name = free_index_name(model, names, primaryName, dbms);
         ok = put_index_text(index.Get(), "NAME", name);
         put_index_text(index.Get(), "TITLE", name);
       }

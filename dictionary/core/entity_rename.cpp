@@ -1,11 +1,13 @@
 // The rename of an entity carried over to the names derived from it: primary index, foreign
 // indexes, surrogate key and the foreign-key fields that carry it.
 
+#include "dictionary/core/derived_index_name.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/fk_link.h"
 #include "dictionary/core/index_descr.h"
+#include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
@@ -30,6 +32,22 @@ tTmpStr cut_for(bool freeTable, const tString& name) {
 void rename_index(tIndexDescr* index, const tString& newName) {
   if (index->GetTitle() == tStr(index->GetName())) index->PutField(newName, index->FindText("TITLE"));
   index->PutField(newName, index->FindText("NAME"));
+}
+
+// The index made from the entity's name takes the name made from the new one, fitted and made
+// free among the index names it is compared with; one that fits to its present name stays.
+void rename_derived_index(tDataModel* model, tIndexDescr* index, tEntityIndexesDescr* names,
+                          const tString& filled, const tStr& dbms) {
+  const tString fitted = fit_index_name(model, filled, dbms);
+  if (fitted == tStr(index->GetName())) return;
+  rename_index(index, free_index_name(model, names, fitted, dbms));
+}
+
+// True when the index still has the name made from the entity's former name: as made now
+// (fitted to the system) or, made before names were fitted, as the pattern filled it.
+bool has_derived_name(tDataModel* model, tIndexDescr* index, const tString& filled, const tStr& dbms) {
+  const tString name = index->GetName();
+  return name == tStr(filled) || name == tStr(fit_index_name(model, filled, dbms));
 }
 
 // A trigger's name made from its event and the entity name by the catalog's pattern.
@@ -60,8 +78,11 @@ void tEntityDescr::RenameDerivedObjects(const tStr& oldName, const tStr& newName
   const tString piName = dbmses->GetPiName(dbms);
   if (!piName.IsEmpty()) {
     tRef<tIndexDescr> primary(new_index_by_id(model, GetPrimaryIndexId()));
-    if (primary && primary->GetName() == tStr(fill_name_template(piName, before)))
-      rename_index(primary.Get(), fill_name_template(piName, after));
+    if (primary && has_derived_name(model, primary.Get(), fill_name_template(piName, before), dbms)) {
+      tRef<tEntityIndexesDescr> own(dbmses->IndexNamesPerTable(dbms) ? NewIndexesDescr() : nullptr);
+      tEntityIndexesDescr* names = own ? own.Get() : model->GetIndexesDescr();
+      rename_derived_index(model, primary.Get(), names, fill_name_template(piName, after), dbms);
+    }
   }
 
   tString formerKeyName;
@@ -98,8 +119,17 @@ void tEntityDescr::RenameDerivedObjects(const tStr& oldName, const tStr& newName
        record = relations->Skip(record, 1)) {
     tRef<tRelationDescr> relation(new tRelationDescr(record, model));
     tRef<tIndexDescr> foreign(new_index_by_id(model, relation->GetForeignIndexId()));
-    if (foreign && foreign->GetName() == tStr(fill_name_template(fiName, before)))
-      rename_index(foreign.Get(), fill_name_template(fiName, after));
+    tRef<tEntityDescr> owner(foreign ? new_entity_by_id(model, foreign->GetEntityId()) : nullptr);
+    const tString ownerDbms = owner ? owner->GetDbms() : dbms;
+    if (foreign && has_derived_name(model, foreign.Get(), fill_name_template(fiName, before), ownerDbms)) {
+      // As the relationship made it: among the child's own indexes where the model's system
+      // keeps index names per table.
+      tRef<tEntityIndexesDescr> own(owner && dbmses->IndexNamesPerTable(model->GetSetting("DBMS"))
+                                        ? owner->NewIndexesDescr()
+                                        : nullptr);
+      tEntityIndexesDescr* names = own ? own.Get() : model->GetIndexesDescr();
+      rename_derived_index(model, foreign.Get(), names, fill_name_template(fiName, after), ownerDbms);
+    }
     if (!IsNumberBased()) continue;
     tRef<tUniFieldsDescr> links(new tUniFieldsDescr(relation->GetId(), model));
     const int32_t first = links->First();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/core/derived_index_name.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -211,7 +212,7 @@ void tRelationDescr::MatchForeignIndex() {
       const bool perTable =
           dbmses != nullptr && settings != nullptr && dbmses->IndexNamesPerTable(settings->GetDbms());
       tEntityIndexesDescr* names = perTable ? indexes.Get() : model->GetIndexesDescr();
-      const tString unique = names != nullptr ? names->UniqueDbmsName(name, child->GetDbms()) : tTmpStr(name);
+      const tString unique = free_index_name(model, names, name, child->GetDbms());
       put_field_text(row, "NAME", unique);
       put_field_text(row, "TITLE", unique);
     }

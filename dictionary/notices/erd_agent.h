@@ -275,6 +275,13 @@ class tErdAgent : public tDataModelAgent {
   virtual void SetNames() {}
   virtual int32_t BrowsePhysicalData(tObjKey /*entityKey*/) { return 0; }
   virtual int32_t BrowseTableData(tDescriptor* /*entity*/) { return 0; }
+  // The rows a data-integrity check found faulty: the statement (a SELECT) over the entity's
+  // table on the model's connection, in a data window with the caption, offering the child rows
+  // of the listed relationships of which the entity is the parent (null: every one), the columns
+  // marked (names, each followed by ","), the description, and its layout kept in the file.
+  virtual void BrowseCheckData(const tStr& /*statement*/, tEntityDescr* /*entity*/, const tStr& /*caption*/,
+                               const tNumList* /*relations*/, const tStr& /*description*/,
+                               const tStr& /*markedColumns*/, const tStr& /*layoutFile*/) {}
   virtual void ReverseEngineer(tErd* /*diagram*/, int32_t /*sourceKind*/, const tStr& /*caption*/,
                                bool /*attach*/) {}
   virtual void BuildDbc(tErd* /*diagram*/, const tStr& /*containerFile*/) {}

@@ -58,6 +58,24 @@ class tTestAgent : public tModelAgent {
   void CloseIndexPrompt() override { prompt.emplace_back("close"); }
 };
 
+// The models list over a data folder's catalog, its models made by the program's agent maker.
+inline void open_models_list(tDataModelListAgent& list, const std::string& dataFolder) {
+  install_model_agent_maker();
+  list.SetModelList(new tDataModelList(dataFolder.c_str()));
+  ASSERT_TRUE(list.OpenCatalog());
+}
+// The models list's end: every model open through it closed, whatever a test left open, and the
+// agent maker taken away.
+inline void close_models_list(tDataModelListAgent& list) {
+  while (list.Agents().Count() > 0) {
+    auto* open = dynamic_cast<tErdAgent*>(list.Agents().At(1));
+    tRef<tErdAgent> held(open);
+    open->Close();
+    open->Cleanup();
+  }
+  set_model_agent_maker(nullptr);
+}
+
 // The agent's surroundings without a model: main view, frame, progress.
 class tAgentTest : public ::testing::Test {
  protected:
@@ -131,18 +149,10 @@ class tCatalogAgentTest : public tAgentModelTest {
   void SetUp() override {
     tAgentModelTest::SetUp();
     if (HasFatalFailure()) return;
-    install_model_agent_maker();
-    listAgent->SetModelList(new tDataModelList(dataFolder.c_str()));
-    ASSERT_TRUE(listAgent->OpenCatalog());
+    open_models_list(*listAgent, dataFolder);
   }
   void TearDown() override {
-    while (listAgent->Agents().Count() > 0) {
-      auto* open = dynamic_cast<tErdAgent*>(listAgent->Agents().At(1));
-      tRef<tErdAgent> held(open);
-      open->Close();
-      open->Cleanup();
-    }
-    set_model_agent_maker(nullptr);
+    close_models_list(*listAgent);
     tAgentModelTest::TearDown();
   }
 };

@@ -1,6 +1,7 @@
 // The model commands of the agent: Copy Model As within one system (checked before anything is
 // copied; the copy's source fields set, no password carried) and to another system (the
-// sub-model list, the sub-model file and the diagram files), the create/drop dialog behind the
+// sub-model list, the sub-model file and the diagram files; the objects themselves are in
+// copy_model_across_test.cpp), the create/drop dialog behind the
 // integrity gate with its script file kept, and Copy Data's switches.
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST_F(ModelCommandsTest, CopyToAnotherSystemMakesTheModelForItWithTheDiagramFil
   EXPECT_EQ(read_file(work + "/DIAG7.DPL"), "members");
   EXPECT_EQ(
       model_rows::row_count(made->GetDataModel()->GetDataDict()->GetTable(model_rows::kEnt)->GetDescr()), 0)
-      << "no dictionary objects are carried across";
+      << "the source has no entity to carry across";
 }
 
 TEST_F(ModelCommandsTest, ACopyWithinOneSystemThatFillsTheDiskIsNamedAndRemoved) {
@@ -162,7 +163,7 @@ TEST_F(ModelCommandsTest, ACopyWithinOneSystemThatFillsTheDiskIsNamedAndRemoved)
   EXPECT_NE(model->GetDataDict()->GetTable(model_rows::kEnt)->GetDescr(), nullptr);
 }
 
-TEST_F(ModelCommandsTest, ACopyToAnotherSystemSaysItsObjectsAreNotConvertedAndADiscardedOneLeavesNothing) {
+TEST_F(ModelCommandsTest, ACopyToAnotherSystemTellsNothingAndADiscardedOneLeavesNothing) {
   ASSERT_TRUE(modelAgent->SaveDiagrams(true));
   const std::string location = dataFolder + "/ShopFox";
   for (int round = 1; round <= 2; ++round) {
@@ -171,11 +172,7 @@ TEST_F(ModelCommandsTest, ACopyToAnotherSystemSaysItsObjectsAreNotConvertedAndAD
     modelAgent->CopyModelAs();
     auto* made = dynamic_cast<tErdAgent*>(listAgent->FindAgent("ShopFox"));
     ASSERT_NE(made, nullptr) << "round " << round << " " << testing::PrintToString(main->boxes);
-    ASSERT_EQ(answered.Shown().size(), 1u) << round;
-    EXPECT_EQ(
-        answered.Shown()[0].text,
-        "Model ShopFox was made for FOXPRO with the diagrams and sub-models of Shop. Its dictionary objects "
-        "are not converted to another database system yet: the new model holds none of them.");
+    EXPECT_EQ(answered.Shown().size(), 0u) << round << ": the objects are copied, nothing is to be told";
     // closed without a save: the model was never committed and is discarded
     tRef<tErdAgent> held(made);
     made->Close();

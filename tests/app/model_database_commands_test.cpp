@@ -378,8 +378,8 @@ TEST_F(ModelDatabaseCommandsTest, ImportDataNeedsASourceModelAndDisconnectARealC
     const char* source;
     bool enabled;
   };
-  // Import Data's dialog is not built: greyed even with a source model.
-  for (const tCase& test : {tCase{"", false}, tCase{"   ", false}, tCase{"Master", false}}) {
+  // Import Data copies from the model's parent: offered only when the model names one.
+  for (const tCase& test : {tCase{"", false}, tCase{"   ", false}, tCase{"Master", true}}) {
     SCOPED_TRACE(std::string("P_MODEL '") + test.source + "'");
     model->PutSetting("P_MODEL", tString(test.source));
     Drop(menu);
@@ -490,11 +490,11 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     const char* dbms;
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
-  // Version Control, Merge, the two reports, Check Data Integrity, Import Data; then the
+  // Version Control, Merge and the two reports; then the
   // system's own: ORACLE's Synchronize and Set Names with the Code menu's Delphi; VFP's
   // containers, Reverse Engineer and Synchronize with Delphi; JET (an SQL system) Synchronize and
   // Set Names with Delphi.
-  for (const tCase& test : {tCase{"ORACLE", 6 + 2 + 1}, tCase{"VFP", 6 + 3 + 1}, tCase{"JET", 6 + 2 + 1}}) {
+  for (const tCase& test : {tCase{"ORACLE", 4 + 2 + 1}, tCase{"VFP", 4 + 3 + 1}, tCase{"JET", 4 + 2 + 1}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }
@@ -525,7 +525,7 @@ TEST_F(ModelDatabaseCommandsTest, ToolButtonsOfMissingOperationsAreGreyedPerSyst
     EXPECT_EQ(data->IsButtonEnabledFor(make_handler(&tDalvoView::CmdReverseEngineerAny), 0),
               test.reverseEngineer);
     EXPECT_EQ(data->IsButtonEnabledFor(make_handler(&tDalvoView::CmdSynchronizeAny), 0), test.synchronize);
-    EXPECT_FALSE(data->IsButtonEnabledFor(make_handler(&tDalvoView::CmdCheckDataIntegrity), 0));
+    EXPECT_TRUE(data->IsButtonEnabledFor(make_handler(&tDalvoView::CmdCheckDataIntegrity), 0));
     EXPECT_FALSE(frame->GetModelBar()->IsButtonEnabledFor(make_handler(&tDalvoView::CmdMergeModel), 0));
     EXPECT_TRUE(
         frame->GetModelBar()->IsButtonEnabledFor(make_handler(&tDalvoView::CmdCheckModelIntegrity), 0));

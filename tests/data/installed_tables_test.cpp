@@ -562,7 +562,8 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                                        "FK/CREATE",           "TRIGGER/CREATE",   "TRIGGER/DROP",
                                        "CONSTRAINT/CREATE",   "VIEW/CREATE",      "VIEW/DROP",
                                        "PROCEDURE/CREATE",    "PROCEDURE/DROP",   "FUNCTION/DROP",
-                                       "VIEW/BUILD",          "VIEW/VIEW"};
+                                       "VIEW/BUILD",          "VIEW/VIEW",        "TABLE/B_COPY_DATA",
+                                       "TABLE/A_COPY_DATA"};
   const std::set<std::string> firebird = {"SCRIPT/CREATE",   "TABLE/CREATE",      "TABLE/DROP",
                                           "FK/CREATE",       "CONSTRAINT/CREATE", "VIEW/CREATE",
                                           "VIEW/DROP",       "PROCEDURE/CREATE",  "PROCEDURE/DROP",

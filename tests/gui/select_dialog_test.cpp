@@ -109,6 +109,56 @@ TEST_F(SelectDialogTest, MultiSelectButtonsNeverClose) {
   EXPECT_EQ(run_multi_select_dialog(nullptr, 6, 20, "Fields", texts.Get(), 1, false), nullptr);
 }
 
+// The loop callers run over a dialog of their own making: what ends it and what it answers.
+TEST_F(SelectDialogTest, SelectionButtonsLoopAnswersTheEndingResult) {
+  tRef<tStringList> texts(new tStringList());
+  for (const char* text : {"a", "b", "c"}) texts->Add(text);
+  const auto changed = [](tDialog& d) {
+    auto& select = static_cast<tSelectDialog&>(d);
+    select.SetSelected(2, true);
+    select.GetListBox()->SelectionChanged();
+  };
+  struct tCase {
+    const char* name;
+    std::vector<std::function<void(tDialog&)>> acts;
+    int32_t answer;
+    std::vector<bool> selected;
+  };
+  const std::vector<tCase> cases = {
+      {"OK", {[](tDialog& d) { Press(d, 1); }}, 1, {false, false, false}},
+      {"Cancel", {[](tDialog& d) { Press(d, 2); }}, 2, {false, false, false}},
+      {"closed", {[](tDialog& d) { d.SendClose(); }}, 0, {false, false, false}},
+      {"a selection change runs it again",
+       {changed, [](tDialog& d) { Press(d, 1); }},
+       1,
+       {false, true, false}},
+      {"Invert then Cancel",
+       {[](tDialog& d) { Press(d, 5); }, [](tDialog& d) { Press(d, 2); }},
+       2,
+       {true, true, true}},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tRef<tSelectDialog> dialog(new tSelectDialog(nullptr, 5, 20, "Entities", tSelectDialog::kMultiple, false,
+                                                 "&OK|&Cancel|&Select All|&UnSelect All|&Invert|", 1));
+    dialog->AddTexts(texts.Get());
+    tModalScripts scripts(c.acts);
+    EXPECT_EQ(run_with_selection_buttons(dialog.Get()), c.answer);
+    EXPECT_EQ(scripts.Runs().size(), c.acts.size());
+    std::vector<bool> state;
+    for (int32_t p = 1; p <= dialog->GetItemCount(); ++p) state.push_back(dialog->IsSelected(p));
+    EXPECT_EQ(state, c.selected);
+    if (!dialog->IsDead()) dialog->Kill();
+  }
+  // A dialog already gone is never run again.
+  tRef<tSelectDialog> dead(new tSelectDialog(nullptr, 5, 20, "Entities", tSelectDialog::kMultiple, false,
+                                             "&OK|&Cancel|&Select All|&UnSelect All|&Invert|", 1));
+  dead->Kill();
+  tModalScripts none({[](tDialog& d) { Press(d, 1); }});
+  EXPECT_EQ(run_with_selection_buttons(dead.Get()), 0);
+  EXPECT_TRUE(none.Runs().empty());
+}
+
 TEST_F(SelectDialogTest, SortableListOrders) {
   tRef<tStringList> texts(new tStringList());
   for (const char* text : {"a", "b", "c", "d"}) texts->Add(text);

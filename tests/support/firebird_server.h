@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
@@ -45,6 +46,15 @@ class tFirebirdServer {
   static tFirebirdServer& Shared() {
     static tFirebirdServer server;
     return server;
+  }
+
+  // The shared server when it runs; else null, after failing the test unless only its package is
+  // missing here (the caller then skips).
+  static tFirebirdServer* SharedOrFail() {
+    tFirebirdServer& server = Shared();
+    if (server.Available()) return &server;
+    if (!server.IsMissingPackage()) ADD_FAILURE() << server.SkipReason();
+    return nullptr;
   }
 
   bool Available() const { return started_; }

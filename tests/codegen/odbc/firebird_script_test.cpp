@@ -34,14 +34,7 @@ class FirebirdScriptTest : public ddl_test::tGeneratorTest {
     ASSERT_EQ(model->GetSetting("DBMS"), tStr("FIREBIRD (DIALECT 3)"));
   }
 
-  tFirebirdServer* Server() {
-    tFirebirdServer& server = tFirebirdServer::Shared();
-    if (!server.Available()) {
-      if (!server.IsMissingPackage()) ADD_FAILURE() << server.SkipReason();
-      return nullptr;
-    }
-    return &server;
-  }
+  tFirebirdServer* Server() { return tFirebirdServer::SharedOrFail(); }
 
   // The script of the set as it stands, written by the generator; no box may show.
   std::string Script(const std::string& name) {

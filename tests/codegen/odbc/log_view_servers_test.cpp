@@ -154,24 +154,6 @@ class LogViewServersTest : public server_model::tServerModelTest {
     tServerModelTest::TearDown();
   }
 
-  // A built view (AUTO_SQL) made as the views' browser makes one, then its columns as the column
-  // editor appends them.
-  void AddView(const std::string& name, int32_t base, const model_rows::tValues& more,
-               const std::vector<model_rows::tValues>& columns) {
-    model_rows::tValues values = {{"V_NAME", name}, {"I_ENTITY", std::to_string(base)}, {"AUTO_SQL", "T"}};
-    values.insert(values.end(), more.begin(), more.end());
-    const int32_t viewId = AddObject(model->GetLogViewsDescr(), values);
-    for (const model_rows::tValues& column : columns) {
-      tRef<tVFieldsDescr> set(new tVFieldsDescr(model.Get(), nullptr, viewId));
-      const int32_t record = set->Append();
-      ASSERT_GT(record, 0) << name;
-      tRef<tDescriptor> row(set->GetItem(record));
-      for (const auto& [field, value] : column)
-        EXPECT_TRUE(put_field_text(row.Get(), field, value.c_str())) << name << " " << field << "=" << value;
-      row->Flush();
-    }
-  }
-
   // The create script of the whole model, written by the generator; no box may show.
   std::string CreateScript() {
     const std::size_t shown = boxes.Shown().size();

@@ -25,6 +25,7 @@
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/domain_descr.h"
 #include "dictionary/objects/meta_default_descr.h"
+#include "dictionary/objects/vfield_descr.h"
 #include "model/data_dict.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_obj.h"
@@ -156,6 +157,25 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
     AddObject(tRef<tTableDescr>(model->NewEntityConstraintsDescr(entity)).Get(),
               {{"NAME", name}, {"CODE", code}});
   }
+  // A built view (AUTO_SQL) made as the views' browser makes one, with more fields of its record,
+  // then its columns as the column editor appends them; its identifier.
+  int32_t AddView(const std::string& name, int32_t base, const model_rows::tValues& more,
+                  const std::vector<model_rows::tValues>& columns) {
+    model_rows::tValues values = {{"V_NAME", name}, {"I_ENTITY", std::to_string(base)}, {"AUTO_SQL", "T"}};
+    values.insert(values.end(), more.begin(), more.end());
+    const int32_t viewId = AddObject(model->GetLogViewsDescr(), values);
+    for (const model_rows::tValues& column : columns) {
+      tRef<tVFieldsDescr> set(new tVFieldsDescr(model.Get(), nullptr, viewId));
+      const int32_t record = set->Append();
+      EXPECT_GT(record, 0) << name;
+      tRef<tDescriptor> row(record > 0 ? set->GetItem(record) : nullptr);
+      if (!row) continue;
+      for (const auto& [field, value] : column)
+        EXPECT_TRUE(put_field_text(row.Get(), field, value.c_str())) << name << " " << field << "=" << value;
+      row->Flush();
+    }
+    return viewId;
+  }
   // The model's default of a relationship attribute, as the attribute defaults sheet sets it;
   // a new relationship takes it.
   void SetRelationDefault(const char* attribute, const std::string& value) {
@@ -235,14 +255,7 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
     return odbc_test::query_rows("maria", query, "|");
   }
 
-  tFirebirdServer* Firebird() {
-    tFirebirdServer& server = tFirebirdServer::Shared();
-    if (!server.Available()) {
-      if (!server.IsMissingPackage()) ADD_FAILURE() << server.SkipReason();
-      return nullptr;
-    }
-    return &server;
-  }
+  tFirebirdServer* Firebird() { return tFirebirdServer::SharedOrFail(); }
   std::vector<std::string> FirebirdRows(tFirebirdServer& server, const std::string& database,
                                         const std::string& query) {
     std::string output;
@@ -259,9 +272,20 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
 
   // The script (written as <database>.sql into the test folder) run on a new database of the
   // model's server: Firebird through isql, else MariaDB through ODBC. False with the reason in
-  // skip when that server is not at hand; a broken server or a failed run is a failure as well.
+  // skip when that server is not at hand; a broken server or a failed run is a failure as well,
+  // and so is a script that is empty or, for Firebird, not the text of <database>.sql: a run of
+  // nothing proves nothing.
   bool RunOnServer(const std::string& database, const std::string& script, std::string& skip) {
+    if (script.find_first_not_of(" \t\r\n") == std::string::npos) {
+      ADD_FAILURE() << "no script to run on " << database;
+      return false;
+    }
     if (IsFirebird()) {
+      const std::string file = temp / (database + ".sql");
+      if (read_file(file) != script) {
+        ADD_FAILURE() << file << " is missing or is not the script given to run on " << database;
+        return false;
+      }
       tFirebirdServer* server = Firebird();
       if (server == nullptr) {
         skip = "Firebird tests skipped";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "agents/model_agent.h"
+#include "agents/model_paste_records.h"
 #include "dictionary/core/sub_cat.h"
 #include "model/integrity.h"
 #include "odbc/paste/paste_entity.h"
@@ -212,6 +213,31 @@ class tKeyPasteTest : public server_model::tServerModelTest {
     return row ? field_text(row.Get(), column).Str() : "(none)";
   }
 
+  // A new MYSQL 5 source: a parent of that name keyed by "A B" and "A_B" (Firebird fits both to
+  // "A_B"; the second gets a counter) and a CHILD keyed by CHILD_NO, identified under it as R_OWNS.
+  struct tFittedPair {
+    int32_t parent = 0, child = 0, relation = 0;
+  };
+  tFittedPair FittedPairSource(const std::string& parentName) {
+    NewSource(kMysql);
+    tFittedPair made;
+    made.parent = Entity(parentName);
+    Key(made.parent, Field(made.parent, "A B", Types().integer));
+    Key(made.parent, Field(made.parent, "A_B", Types().integer));
+    made.child = Entity("CHILD");
+    Key(made.child, Field(made.child, "CHILD_NO", Types().integer));
+    made.relation = Relate(made.parent, made.child, '1', "R_OWNS");
+    return made;
+  }
+  // The fields of the foreign key in a Firebird database the target's script made, in key order.
+  std::vector<std::string> FirebirdForeignKeyFields(const std::string& database) {
+    return FirebirdRows(
+        *Firebird(), database,
+        "SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s "
+        "ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME WHERE c.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' "
+        "ORDER BY s.RDB$FIELD_POSITION;");
+  }
+
   std::unique_ptr<tRecordingMainView> view;
   tRef<tModelAgent> sourceAgent;
   tRef<tModelAgent> targetAgent;
@@ -219,6 +245,24 @@ class tKeyPasteTest : public server_model::tServerModelTest {
   tDataModel* target = nullptr;
   tPasteNumbers numbers;
   std::map<int32_t, tPastedEntity> pastedParts;  // by new entity, over the target's life
+};
+
+// The paste through the target's agent and the program's installed paste, the seam's earlier
+// paste put back at the end.
+class tInstalledPasteTest : public tKeyPasteTest {
+ protected:
+  void SetUp() override {
+    tKeyPasteTest::SetUp();
+    if (HasFatalFailure()) return;
+    previousPaste = set_model_paste(nullptr);
+    install_model_paste();
+  }
+  void TearDown() override {
+    tKeyPasteTest::TearDown();
+    set_model_paste(previousPaste);
+  }
+
+  tModelPaste* previousPaste = nullptr;
 };
 
 }  // namespace key_paste

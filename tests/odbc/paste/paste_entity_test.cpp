@@ -49,20 +49,8 @@ std::ostream& operator<<(std::ostream& out, const tFieldLook& field) {
   return out << field.name << ":" << field.type << "(" << field.length << ")" << (field.key ? " key" : "");
 }
 
-class PasteEntityTest : public key_paste::tKeyPasteTest {
+class PasteEntityTest : public key_paste::tInstalledPasteTest {
  protected:
-  // The paste goes through the target's agent and the program's installed paste.
-  void SetUp() override {
-    tKeyPasteTest::SetUp();
-    if (HasFatalFailure()) return;
-    previousPaste = set_model_paste(nullptr);
-    install_model_paste();
-  }
-  void TearDown() override {
-    tKeyPasteTest::TearDown();
-    set_model_paste(previousPaste);
-  }
-
   // The shop's ITEMS of a MYSQL 5 model: a key, a text of its own length that takes no nulls, a
   // field of the user domain D_MONEY, a plain text with an index, and an alternate key; with
   // ORDERS beside it. The source model's identifier of ITEMS.
@@ -117,8 +105,6 @@ class PasteEntityTest : public key_paste::tKeyPasteTest {
                    "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '" + database + "'"),
         std::vector<std::string>{std::to_string(target->GetEntitiesDescr()->Count())});
   }
-
-  tModelPaste* previousPaste = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -343,13 +343,7 @@ namespace {
 // gets a counter) hands both to its child. Matched through the fields the entity pastes made, each
 // link pairs the copies of its own two fields, and the foreign key reaches the server over both.
 TEST_F(FittedLinkTest, LinksOverTwoFieldsFittedToOneNamePairTheirOwnCopies) {
-  NewSource(kMysql);
-  const int32_t parent = Entity("PARENT");
-  Key(parent, Field(parent, "A B", Types().integer));
-  Key(parent, Field(parent, "A_B", Types().integer));
-  const int32_t child = Entity("CHILD");
-  Key(child, Field(child, "CHILD_NO", Types().integer));
-  const int32_t relation = Relate(parent, child, '1', "R_OWNS");
+  const auto [parent, child, relation] = FittedPairSource("PARENT");
   ASSERT_EQ(LinkNames(source, relation), (std::vector<std::string>{"A B=A B", "A_B=A_B"}));
   NewTarget(kFirebird);
   target->PutSetting("FRGN_CODE", "T");
@@ -365,13 +359,7 @@ TEST_F(FittedLinkTest, LinksOverTwoFieldsFittedToOneNamePairTheirOwnCopies) {
     if (HasFailure()) return;
     GTEST_SKIP() << skip;
   }
-  EXPECT_EQ(
-      FirebirdRows(*Firebird(), "fitted_pair",
-                   "SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s "
-                   "ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME WHERE c.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' "
-                   "ORDER BY s.RDB$FIELD_POSITION;"),
-      (std::vector<std::string>{"A_B", "A_B0"}))
-      << script;
+  EXPECT_EQ(FirebirdForeignKeyFields("fitted_pair"), (std::vector<std::string>{"A_B", "A_B0"})) << script;
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// The statements of a table's row copy: which fields take part (P_NAME a column of the source,
+// NO_COPY, virtual fields), the names on either side quoted as each connection quotes them, and
+// the COPY_FROM mark the templates read.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/core/entity_descr.h"
+#include "odbc/odbc_items.h"
+#include "tests/odbc/data/copy_fixture.h"
+
+namespace {
+
+using copy_test::tCopyDataTest;
+using copy_test::tSource;
+
+TEST_F(tCopyDataTest, StatementsTakeTheFieldsThatCanBeCopied) {
+  struct tCase {
+    const char* label;
+    bool virtualFields;
+    std::string sourceSelect;
+    std::string targetSelect;
+    std::string insert;
+    std::vector<std::string> copied;  // COPY_FROM of ID, TITLE, SECRET, VIRT, NOSRC, LATE
+  };
+  const std::vector<tCase> cases = {
+      {"virtual fields not supported",
+       false,
+       R"(SELECT "ID" , "label" , "we""ird" FROM "ITEMS")",
+       "SELECT `ID` , `TITLE` , `ODD``NAME` FROM `ITEMS`",
+       "INSERT INTO `ITEMS` (`ID` , `TITLE` , `ODD``NAME`) VALUES (? , ? , ?)",
+       {"T", "T", "F", "F", "F", "F"}},
+      {"virtual fields supported",
+       true,
+       R"(SELECT "ID" , "label" , "VIRT" , "we""ird" FROM "ITEMS")",
+       "SELECT `ID` , `TITLE` , `VIRT` , `ODD``NAME` FROM `ITEMS`",
+       "INSERT INTO `ITEMS` (`ID` , `TITLE` , `VIRT` , `ODD``NAME`) VALUES (? , ? , ? , ?)",
+       {"T", "T", "F", "T", "F", "F"}},
+  };
+  const int32_t entity = Entity("ITEMS");
+  const int32_t id = Field(entity, "ID", Types().integer);
+  Key(entity, id);
+  const int32_t title = Field(entity, "LABEL", Types().varchar, 40);
+  const int32_t secret = Field(entity, "SECRET", Types().varchar, 40);
+  const int32_t virt = Field(entity, "VIRT", Types().integer);
+  const int32_t noSource = Field(entity, "NOSRC", Types().integer);
+  const int32_t odd = Field(entity, "we\"ird", Types().integer);
+  AsCopiedModel();
+  // What the user changed in the copy: a renamed field, one kept out, one made virtual, and a
+  // new field, which has no P_NAME.
+  Put(title, "NAME", "TITLE");
+  Put(secret, "NO_COPY", "T");
+  Put(virt, "LOGICAL", "T");
+  Put(odd, "NAME", "ODD`NAME");
+  const int32_t late = Field(entity, "LATE", Types().integer);
+  if (!Maria("copy_statements")) GTEST_SKIP() << odbc_servers::tOdbcServers::Get().Maria().missing;
+  if (!ConnectSource(tSource::kSqlite, "statements")) GTEST_SKIP() << "SQLite ODBC driver not installed";
+  // The source's column of LABEL is named in another case; NOSRC has no column.
+  SourceRun(
+      "CREATE TABLE ITEMS (ID INTEGER, label VARCHAR(40), SECRET VARCHAR(40), VIRT INTEGER, "
+      "\"we\"\"ird\" INTEGER)");
+  tRef<tOdbcColList> columns(odbc_object()->GetColumns("ITEMS", "source", "", ""));
+  ASSERT_TRUE(columns);
+  tRef<tEntityDescr> record(new_entity_by_id(model.Get(), entity));
+  for (const tCase& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    tCopyStatements statements;
+    ASSERT_TRUE(BuildCopyStatements(model.Get(), record.Get(), "\"ITEMS\"", columns.Get(),
+                                    entry.virtualFields, "source", "maria", statements));
+    EXPECT_EQ(std::string(statements.sourceSelect.Str()), entry.sourceSelect);
+    EXPECT_EQ(std::string(statements.targetSelect.Str()), entry.targetSelect);
+    EXPECT_EQ(std::string(statements.insert.Str()), entry.insert);
+    std::vector<std::string> copied;
+    for (const int32_t field : {id, title, secret, virt, noSource, late})
+      copied.emplace_back(field_text(FieldRecord(field).Get(), "COPY_FROM").Str());
+    EXPECT_EQ(copied, entry.copied);
+  }
+  // No column of the source matches: nothing to copy, every text empty, every field unmarked.
+  tRef<tOdbcColList> none(new tOdbcColList);
+  tCopyStatements statements;
+  EXPECT_FALSE(BuildCopyStatements(model.Get(), record.Get(), "\"ITEMS\"", none.Get(), true, "source",
+                                   "maria", statements));
+  EXPECT_TRUE(statements.sourceSelect.IsEmpty());
+  EXPECT_TRUE(statements.insert.IsEmpty());
+  EXPECT_EQ(std::string(field_text(FieldRecord(id).Get(), "COPY_FROM").Str()), "F");
+}
+
+}  // namespace
