@@ -107,14 +107,23 @@ add_field() {
     sleep 0.3
   fi
 }
-# A click on free drawing writes the row; Ctrl+F4 closes the browser without a question.
+# A click on free drawing writes the row; Ctrl+F4 closes the browser without a question. On a
+# loaded machine the click can reach the grid before its cell editor has opened, which then keeps
+# the keys: the user's way out, click and close again, is taken twice more before failing.
 close_browser() {
-  xdotool mousemove 1100 600 click 1
-  sleep 0.8
-  grab "typed_$1"
-  xdotool windowfocus --sync "$browser"
-  xdotool key --clearmodifiers ctrl+F4
-  wait_gone "^$model_name: Entity " "Ctrl+F4 left the browser of $1 open"
+  local attempt closed=
+  for attempt in 1 2 3; do
+    xdotool mousemove 1100 600 click 1
+    sleep 0.8
+    [ "$attempt" = 1 ] && grab "typed_$1"
+    xdotool windowfocus --sync "$browser"
+    xdotool key --clearmodifiers ctrl+F4
+    if wait_gone "^$model_name: Entity " "" 40; then
+      closed=yes
+      break
+    fi
+  done
+  [ -n "$closed" ] || fail "Ctrl+F4 left the browser of $1 open"
   [ -z "$(xdotool search --onlyvisible --name '^Dalvo$' 2>/dev/null | head -n1 || true)" ] ||
     fail "Ctrl+F4 in the browser of $1 asked a question"
   xdotool windowfocus --sync "$window"

@@ -89,7 +89,7 @@ wait_window() {
 # Waits up to 30 s until no window whose caption matches is shown; then fails with the message
 # given second, or without one returns 1.
 wait_gone() {
-  for _ in $(seq 120); do
+  for _ in $(seq "${3:-120}"); do
     [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)" ] && return 0
     sleep 0.25
   done
