@@ -1,0 +1,30 @@
+#pragma once
+// Lays a report definition out over pages: reads the definition's tables from their locations
+// (the record source and the tables joined to it by key), keeps the records the selection formula
+// selects, groups them by the definition's groups and places report header, page header, details,
+// group headers and footers, page footer and report footer on pages of the paper's size minus the
+// margins. A section that does not fit the rest of the page starts a new page; hidden sections are
+// left out; a section's subreports are laid out in place from their own definitions and tables.
+// Headless; never throws.
+
+#include <cstddef>
+#include <string>
+
+#include "reports/engine/page_model.h"
+#include "reports/engine/report_definition.h"
+
+struct tReportLayoutOptions {
+  // The folder of the definition file: tables with an empty Location are read from here, and
+  // subreport files with relative names are found here.
+  std::string DefinitionFolder;
+  // Nesting limit for subreports (a subreport that names itself, directly or not, is refused).
+  std::size_t MaxSubreportDepth = 8;
+};
+
+// Lays out `definition`. On success returns true with the pages in `pages` (at least one page,
+// also for a report with no records). On failure (a table that cannot be opened, a field or join
+// that names an unknown table or field, a selection formula that does not parse, a subreport file
+// that cannot be read, a section taller than the printable area) returns false with an error text
+// and leaves `pages` empty.
+bool LayoutReport(const tReportDefinition& definition, const tReportLayoutOptions& options,
+                  tReportPages& pages, std::string& error);
