@@ -1,11 +1,16 @@
-// Laying out a grouped report of 40,000 records read from an xBase table with a joined table of
-// group titles: reading, joining, grouping and paging into the page model (no drawing). The
-// second benchmark adds the selection formula, which every record passes through.
+// A grouped report of 40,000 records read from an xBase table with a joined table of group titles,
+// shaped like the attribute report of a 2,000-entity model (2,000 groups of 20 rows). Laying out
+// alone: reading, joining, grouping and paging into the page model; the second adds the selection
+// formula, which every record passes through. Writing alone: the laid-out pages (made before the
+// timed loop) written as a vector PDF. Both together: definition to PDF file, as printing to a file
+// does. The tables are made before any timing.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,11 +22,12 @@
 #include "foundation/table_descr.h"
 #include "reports/engine/report_definition.h"
 #include "reports/engine/report_layout.h"
+#include "reports/render/report_output.h"
 
 namespace {
 
 constexpr int kRecords = 40000;
-constexpr int kGroups = 20;
+constexpr int kGroups = 2000;  // 20 records each
 
 const std::string& folder() {
   static const std::string path =
@@ -117,12 +123,71 @@ void BM_LayoutGroupedReportWithSelection(benchmark::State& state) {
              std::string(kReport) + "formula selection {ITEMS.QTY} <> 7 OR {GROUPS.TITLE} = 'Group 3'\n");
 }
 
+std::string pdf_path() {
+  return folder() + "/report.pdf";
+}
+
+void BM_WriteGroupedReportPdf(benchmark::State& state) {
+  tReportDefinition definition;
+  std::string error;
+  tReportLayoutOptions options;
+  options.DefinitionFolder = folder();
+  tReportPages laid;
+  if (!ParseReportDefinition(kReport, definition, error) || !LayoutReport(definition, options, laid, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const tReportPaperSetup setup{definition.Paper, definition.Orientation, "Items by group"};
+  for (auto _ : state) {
+    error = WriteReportPdf(laid, setup, pdf_path());
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  state.counters["pages"] = static_cast<double>(laid.size());
+  state.counters["pdf_kib"] = static_cast<double>(std::filesystem::file_size(pdf_path())) / 1024.0;
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_LayoutAndWriteGroupedReportPdf(benchmark::State& state) {
+  tReportDefinition definition;
+  std::string error;
+  if (!ParseReportDefinition(kReport, definition, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  tReportLayoutOptions options;
+  options.DefinitionFolder = folder();
+  const tReportPaperSetup setup{definition.Paper, definition.Orientation, "Items by group"};
+  std::size_t pages = 0;
+  for (auto _ : state) {
+    tReportPages laid;
+    if (!LayoutReport(definition, options, laid, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    error = WriteReportPdf(laid, setup, pdf_path());
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    pages = laid.size();
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
 BENCHMARK(BM_LayoutGroupedReport)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
 BENCHMARK(BM_LayoutGroupedReportWithSelection)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_WriteGroupedReportPdf)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
+BENCHMARK(BM_LayoutAndWriteGroupedReportPdf)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // the PDF writer needs the GUI's fonts, not a screen
+  QGuiApplication application(argc, argv);
   tCodeBase::Instance()->Init();
   if (!make_tables()) {
     std::fprintf(stderr, "cannot make the tables in %s\n", folder().c_str());

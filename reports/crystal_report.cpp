@@ -136,7 +136,7 @@ bool tCrystalReport::CloseJob(tReportJob job) {
 }
 
 bool tCrystalReport::Print(tReportJob job, bool showErrors) {
-  tReportEngine& engine = report_engine();
+  tPrintJobEngine& engine = report_engine();
   if (!engine.OutputToPrinter(job) || !engine.SetPrinterPrompt(job, false)) {
     // Said, not only returned: no caller reports a refused printer itself.
     Warn(job, showErrors);
@@ -151,7 +151,7 @@ bool tCrystalReport::Print(tReportJob job, bool showErrors) {
 }
 
 tReportJob tCrystalReport::Preview(tReportJob job, bool showErrors) {
-  tReportEngine& engine = report_engine();
+  tPrintJobEngine& engine = report_engine();
   if (!engine.OutputToPreview(job, title_.Str())) {
     Warn(job, showErrors);
     close_print_job(job);
@@ -174,7 +174,7 @@ void tCrystalReport::SetTitle(const tStr& title) {
 }
 
 bool tCrystalReport::SetTableLocation(tReportJob job, const tStr& folder, const tStr& tableName) {
-  tReportEngine& engine = report_engine();
+  tPrintJobEngine& engine = report_engine();
   const int16_t count = engine.TableCount(job);
   const std::string name = UpperStem(std::string(tableName.Str()) + ".");
   std::string prefix = folder.Str();
@@ -192,7 +192,7 @@ bool tCrystalReport::SetTableLocation(tReportJob job, const tStr& folder, const 
 }
 
 bool tCrystalReport::SetSubreportTableLocation(tReportJob job, const tStr& folder, const tStr& tableName) {
-  tReportEngine& engine = report_engine();
+  tPrintJobEngine& engine = report_engine();
   bool allSet = true;
   const int16_t sections = engine.SectionCount(job);
   for (int16_t s = 0; s < sections; ++s) {
@@ -235,7 +235,7 @@ void tCrystalReport::SetMargins(tReportJob job, const int16_t (&margins)[4]) {
 }
 
 tString tCrystalReport::GetErrorText(tReportJob job) {
-  tReportEngine& engine = report_engine();
+  tPrintJobEngine& engine = report_engine();
   engine.ErrorCode(job);
   return tString(engine.ErrorText(job).c_str());
 }

@@ -8,6 +8,7 @@
 #include "app/startup/frame_model_list_shell.h"
 #include "app/startup/messages_pane.h"
 #include "app/startup/recent_models.h"
+#include "app/startup/report_engine_link.h"
 #include "codegen/engine/tcl_obj.h"
 #include "diagram/document/erd_cad.h"
 #include "dictionary/notices/erd_agent.h"
@@ -54,6 +55,8 @@ void set_default_action_colors(const std::array<COLORREF, 8>& colours) {
 tDalvoView::tDalvoView()
     : vertColors_(std::make_unique<tVertColorsTable>()),
       diagramBitmaps_(std::make_unique<tDiagramBitmaps>()) {
+  // The margins dialog asks the program's report engine for a report's own margins.
+  install_margins_report_engine();
   // 1. The frame (made by the base) with its client's background.
   if (tMDIWindow* client = GetClient()) {
     // The client's class brush, made once for the program like a stock object.
@@ -141,6 +144,7 @@ tDalvoView::~tDalvoView() {
   if (treeImages_ != nullptr) ImageList_Destroy(treeImages_);
   if (dbmsSettings_) set_dbms_settings(previousDbmsSettings_);
   if (main_view() == this) set_main_view(previousMainView_);
+  close_program_report_engine();
 }
 
 void tDalvoView::Cleanup() {
@@ -177,6 +181,9 @@ void tDalvoView::Cleanup() {
     printer->Release();
   }
   ReleaseToolBands();
+  // The report engine goes with the frame: its preview windows and jobs close here, as the
+  // destructor runs only once the window system lets go of the frame.
+  close_program_report_engine();
   tMDIAppView::Cleanup();
   ReleaseMenus();
 }

@@ -73,6 +73,19 @@ bool margin_twips(const tStr& text, int16_t& twips) {
   return true;
 }
 
+namespace {
+tReportEngine* installed_margins_engine = nullptr;  // not owned
+}  // namespace
+
+void set_margins_report_engine(tReportEngine* engine) {
+  installed_margins_engine = engine;
+}
+
+tReportEngine& margins_report_engine() {
+  static tNoReportEngine none;
+  return installed_margins_engine != nullptr ? *installed_margins_engine : none;
+}
+
 tMarginsDialog::tMarginsDialog(tWindow* owner, tReportEngine& engine)
     : tDialog(tRect{0, 0, 235, 124}, owner) {
   SetText("Margins Setup");
@@ -101,7 +114,7 @@ tMarginsDialog::tMarginsDialog(tWindow* owner, tReportEngine& engine)
   }
 
   if (tAppView* frame = app_view()) frame->BeginWaitCursor(-1);
-  const std::string reportFile = program_folder_path() + "/margin.rpt";
+  const std::string reportFile = program_folder_path() + "/reports/margin.rpt";
   if (const int32_t job = engine.OpenJob(tStr(reportFile.c_str())); job != 0) {
     engine.SelectPrinter(job);
     engine.GetPageMargins(job, reportDefaults_);

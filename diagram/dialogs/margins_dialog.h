@@ -31,7 +31,8 @@ tMarginFilter filter_margin_text(const tStr& text);
 bool margin_twips(const tStr& text, int16_t& twips);
 
 // The report print engine as the dialog asks it for a report's own margins. The report layer
-// provides the real one; tNoReportEngine opens no job, so every default is 0.
+// provides the real one; tNoReportEngine opens no job, so every default is 0. The report file is
+// reports/margin.rpt in the program folder.
 class tReportEngine {
  public:
   virtual ~tReportEngine() = default;
@@ -48,6 +49,11 @@ class tNoReportEngine : public tReportEngine {
   bool GetPageMargins(int32_t, int16_t (&)[4]) override { return false; }
   void CloseJob(int32_t) override {}
 };
+
+// The engine the dialog asks when its runner names none: the one the main frame installs (not
+// owned; null puts back an engine that opens no job).
+void set_margins_report_engine(tReportEngine* engine);
+tReportEngine& margins_report_engine();
 
 // Owner: its runner. Margins are indexed left, right, top, bottom throughout; the rows stand top,
 // left, bottom, right. Invariant: a checked use-default box has its edit disabled.

@@ -68,7 +68,7 @@ void PassChangedSubreports(tOptions& options, const std::map<std::string, tRepor
 
 }  // namespace
 
-struct tReportEngine::tJob {
+struct tPrintJobEngine::tJob {
   tReportDefinition Definition;
   tReportMargins FileMargins;  // the margins of the file, for kKeepMargin
   std::string Folder;          // of the definition file
@@ -95,38 +95,38 @@ struct tReportEngine::tJob {
   void* User = nullptr;
 };
 
-tReportEngine::tReportEngine() : alive_(std::make_shared<int>(0)) {}
+tPrintJobEngine::tPrintJobEngine() : alive_(std::make_shared<int>(0)) {}
 
-tReportEngine::~tReportEngine() = default;
+tPrintJobEngine::~tPrintJobEngine() = default;
 
-std::intptr_t tReportEngine::OpenEngine() {
+std::intptr_t tPrintJobEngine::OpenEngine() {
   open_ = true;
   return 1;
 }
 
-void tReportEngine::CloseEngine() {
+void tPrintJobEngine::CloseEngine() {
   jobs_.clear();
   open_ = false;
 }
 
-std::int16_t tReportEngine::VersionWord(std::int16_t /*request*/) const {
+std::int16_t tPrintJobEngine::VersionWord(std::int16_t /*request*/) const {
   return versionSource_ ? versionSource_() : kVersionWord;
 }
 
-void tReportEngine::SetVersionSource(std::function<std::int16_t()> source) {
+void tPrintJobEngine::SetVersionSource(std::function<std::int16_t()> source) {
   versionSource_ = std::move(source);
 }
 
-void tReportEngine::SetLayoutFunction(tReportLayoutFunction layout) {
+void tPrintJobEngine::SetLayoutFunction(tReportLayoutFunction layout) {
   layout_ = std::move(layout);
 }
 
-tReportEngine::tJob* tReportEngine::Find(tReportJob job) const {
+tPrintJobEngine::tJob* tPrintJobEngine::Find(tReportJob job) const {
   const auto it = jobs_.find(job);
   return it == jobs_.end() ? nullptr : it->second.get();
 }
 
-bool tReportEngine::Fail(tReportJob job, std::int16_t code, const std::string& text) const {
+bool tPrintJobEngine::Fail(tReportJob job, std::int16_t code, const std::string& text) const {
   if (tJob* found = Find(job)) {
     found->ErrorCode = code;
     found->ErrorText = text;
@@ -145,7 +145,7 @@ bool tReportEngine::Fail(tReportJob job, std::int16_t code, const std::string& t
     return result;                                                             \
   }
 
-tReportJob tReportEngine::NewHandle() const {
+tReportJob tPrintJobEngine::NewHandle() const {
   // 16-bit handles, never 0; a handle is given again only after every other one was tried.
   for (std::uint32_t tries = 0; tries < 0xFFFF; ++tries) {
     lastHandle_ = static_cast<tReportJob>(lastHandle_ == 0xFFFF ? 1 : lastHandle_ + 1);
@@ -154,7 +154,7 @@ tReportJob tReportEngine::NewHandle() const {
   return 0;
 }
 
-tReportJob tReportEngine::OpenJob(const std::string& definitionPath) {
+tReportJob tPrintJobEngine::OpenJob(const std::string& definitionPath) {
   if (!open_) {
     Fail(0, kEngineClosed, "The report engine is not open.");
     return 0;
@@ -179,7 +179,7 @@ tReportJob tReportEngine::OpenJob(const std::string& definitionPath) {
   return handle;
 }
 
-bool tReportEngine::CloseJob(tReportJob job) {
+bool tPrintJobEngine::CloseJob(tReportJob job) {
   tJob* found = Find(job);
   if (found == nullptr) return Fail(0, kNoSuchJob, "There is no print job " + std::to_string(job) + ".");
   // Subreport jobs opened from this one end with it.
@@ -193,33 +193,33 @@ bool tReportEngine::CloseJob(tReportJob job) {
   return true;
 }
 
-bool tReportEngine::IsJob(tReportJob job) const {
+bool tPrintJobEngine::IsJob(tReportJob job) const {
   return Find(job) != nullptr;
 }
 
-void tReportEngine::PrepareJob(tReportJob job) {
+void tPrintJobEngine::PrepareJob(tReportJob job) {
   RD_JOB_OR_FAIL(found, job, );
   found->Output = tJob::tOutput::None;
 }
 
-std::int16_t tReportEngine::ErrorCode(tReportJob job) const {
+std::int16_t tPrintJobEngine::ErrorCode(tReportJob job) const {
   if (job == 0) return openErrorCode_;
   const tJob* found = Find(job);
   return found == nullptr ? static_cast<std::int16_t>(kNoSuchJob) : found->ErrorCode;
 }
 
-std::string tReportEngine::ErrorText(tReportJob job) const {
+std::string tPrintJobEngine::ErrorText(tReportJob job) const {
   if (job == 0) return openError_;
   const tJob* found = Find(job);
   return found == nullptr ? "There is no print job " + std::to_string(job) + "." : found->ErrorText;
 }
 
-std::int16_t tReportEngine::TableCount(tReportJob job) const {
+std::int16_t tPrintJobEngine::TableCount(tReportJob job) const {
   const tJob* found = Find(job);
   return found == nullptr ? 0 : static_cast<std::int16_t>(found->Definition.Tables.size());
 }
 
-bool tReportEngine::GetTableLocation(tReportJob job, int index, std::string& location) const {
+bool tPrintJobEngine::GetTableLocation(tReportJob job, int index, std::string& location) const {
   RD_JOB_OR_FAIL(found, job, false);
   const auto& tables = found->Definition.Tables;
   if (index < 0 || static_cast<std::size_t>(index) >= tables.size())
@@ -229,7 +229,7 @@ bool tReportEngine::GetTableLocation(tReportJob job, int index, std::string& loc
   return true;
 }
 
-bool tReportEngine::SetTableLocation(tReportJob job, int index, const std::string& location) {
+bool tPrintJobEngine::SetTableLocation(tReportJob job, int index, const std::string& location) {
   RD_JOB_OR_FAIL(found, job, false);
   auto& tables = found->Definition.Tables;
   if (index < 0 || static_cast<std::size_t>(index) >= tables.size())
@@ -247,13 +247,13 @@ bool tReportEngine::SetTableLocation(tReportJob job, int index, const std::strin
   return true;
 }
 
-bool tReportEngine::GetSelectionFormula(tReportJob job, std::string& text) const {
+bool tPrintJobEngine::GetSelectionFormula(tReportJob job, std::string& text) const {
   RD_JOB_OR_FAIL(found, job, false);
   text = found->Definition.SelectionFormula();
   return true;
 }
 
-bool tReportEngine::SetSelectionFormula(tReportJob job, const std::string& text) {
+bool tPrintJobEngine::SetSelectionFormula(tReportJob job, const std::string& text) {
   RD_JOB_OR_FAIL(found, job, false);
   std::string error;
   if (!tSelectionFormula::Parse(text, error))
@@ -269,7 +269,7 @@ bool tReportEngine::SetSelectionFormula(tReportJob job, const std::string& text)
   return true;
 }
 
-bool tReportEngine::SetSecondFormula(tReportJob job, const std::string& text) {
+bool tPrintJobEngine::SetSecondFormula(tReportJob job, const std::string& text) {
   RD_JOB_OR_FAIL(found, job, false);
   std::string error;
   if (!tSelectionFormula::Parse(text, error))
@@ -278,19 +278,19 @@ bool tReportEngine::SetSecondFormula(tReportJob job, const std::string& text) {
   return true;
 }
 
-std::int16_t tReportEngine::SectionCount(tReportJob job) const {
+std::int16_t tPrintJobEngine::SectionCount(tReportJob job) const {
   const tJob* found = Find(job);
   return found == nullptr ? 0 : static_cast<std::int16_t>(found->Definition.Sections.size());
 }
 
-std::uint16_t tReportEngine::SectionCode(tReportJob job, int index) const {
+std::uint16_t tPrintJobEngine::SectionCode(tReportJob job, int index) const {
   const tJob* found = Find(job);
   if (found == nullptr || index < 0 || static_cast<std::size_t>(index) >= found->Definition.Sections.size())
     return 0;
   return found->Definition.Sections[static_cast<std::size_t>(index)].Code;
 }
 
-bool tReportEngine::SetSectionVisible(tReportJob job, std::uint16_t code, bool visible) {
+bool tPrintJobEngine::SetSectionVisible(tReportJob job, std::uint16_t code, bool visible) {
   RD_JOB_OR_FAIL(found, job, false);
   tReportSection* section = found->Definition.FindSection(code);
   if (section == nullptr)
@@ -299,14 +299,14 @@ bool tReportEngine::SetSectionVisible(tReportJob job, std::uint16_t code, bool v
   return true;
 }
 
-int tReportEngine::SubreportCount(tReportJob job, std::uint16_t code) const {
+int tPrintJobEngine::SubreportCount(tReportJob job, std::uint16_t code) const {
   const tJob* found = Find(job);
   if (found == nullptr) return 0;
   const tReportSection* section = found->Definition.FindSection(code);
   return section == nullptr ? 0 : static_cast<int>(section->Subreports.size());
 }
 
-std::int32_t tReportEngine::SubreportHandle(tReportJob job, std::uint16_t code, int index) const {
+std::int32_t tPrintJobEngine::SubreportHandle(tReportJob job, std::uint16_t code, int index) const {
   const tJob* found = Find(job);
   if (found == nullptr || index < 0) return 0;
   const auto& sections = found->Definition.Sections;
@@ -318,7 +318,7 @@ std::int32_t tReportEngine::SubreportHandle(tReportJob job, std::uint16_t code, 
   return 0;
 }
 
-bool tReportEngine::GetSubreportName(tReportJob job, std::int32_t handle, std::string& name) const {
+bool tPrintJobEngine::GetSubreportName(tReportJob job, std::int32_t handle, std::string& name) const {
   RD_JOB_OR_FAIL(found, job, false);
   const auto section = static_cast<std::size_t>((static_cast<std::uint32_t>(handle) >> 16) & 0xFFFF);
   const auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(handle) & 0xFFFF);
@@ -330,7 +330,7 @@ bool tReportEngine::GetSubreportName(tReportJob job, std::int32_t handle, std::s
   return true;
 }
 
-tReportJob tReportEngine::OpenSubreport(tReportJob job, const std::string& name) {
+tReportJob tPrintJobEngine::OpenSubreport(tReportJob job, const std::string& name) {
   RD_JOB_OR_FAIL(found, job, 0);
   const tReportSubreport* subreport = nullptr;
   for (const tReportSection& section : found->Definition.Sections)
@@ -368,7 +368,7 @@ tReportJob tReportEngine::OpenSubreport(tReportJob job, const std::string& name)
   return handle;
 }
 
-bool tReportEngine::CloseSubreport(tReportJob subreport) {
+bool tPrintJobEngine::CloseSubreport(tReportJob subreport) {
   tJob* sub = Find(subreport);
   if (sub == nullptr) return Fail(0, kNoSuchJob, "There is no print job " + std::to_string(subreport) + ".");
   // The subreport's changes stay with the report it belongs to, for its layout.
@@ -383,14 +383,14 @@ bool tReportEngine::CloseSubreport(tReportJob subreport) {
   return CloseJob(subreport);
 }
 
-bool tReportEngine::SelectPrinter(tReportJob job, const tReportPrinterChoice& printer) {
+bool tPrintJobEngine::SelectPrinter(tReportJob job, const tReportPrinterChoice& printer) {
   RD_JOB_OR_FAIL(found, job, false);
   found->HasPrinter = true;
   found->Printer = printer;
   return true;
 }
 
-bool tReportEngine::GetMargins(tReportJob job, std::int16_t (&margins)[4]) const {
+bool tPrintJobEngine::GetMargins(tReportJob job, std::int16_t (&margins)[4]) const {
   RD_JOB_OR_FAIL(found, job, false);
   const tReportMargins& m = found->Definition.Margins;
   margins[0] = static_cast<std::int16_t>(m.Left);
@@ -400,8 +400,8 @@ bool tReportEngine::GetMargins(tReportJob job, std::int16_t (&margins)[4]) const
   return true;
 }
 
-bool tReportEngine::SetMargins(tReportJob job, std::int16_t left, std::int16_t right, std::int16_t top,
-                               std::int16_t bottom) {
+bool tPrintJobEngine::SetMargins(tReportJob job, std::int16_t left, std::int16_t right, std::int16_t top,
+                                 std::int16_t bottom) {
   RD_JOB_OR_FAIL(found, job, false);
   const std::int16_t given[4] = {left, right, top, bottom};
   for (std::int16_t value : given)
@@ -416,13 +416,13 @@ bool tReportEngine::SetMargins(tReportJob job, std::int16_t left, std::int16_t r
   return true;
 }
 
-bool tReportEngine::SetReportTitle(tReportJob job, const std::string& title) {
+bool tPrintJobEngine::SetReportTitle(tReportJob job, const std::string& title) {
   RD_JOB_OR_FAIL(found, job, false);
   found->Title = title;
   return true;
 }
 
-bool tReportEngine::OutputToPreview(tReportJob job, const std::string& title) {
+bool tPrintJobEngine::OutputToPreview(tReportJob job, const std::string& title) {
   RD_JOB_OR_FAIL(found, job, false);
   if (sink_ == nullptr) return Fail(job, kNoOutput, "There is no preview window to show the report in.");
   found->Output = tJob::tOutput::Preview;
@@ -430,34 +430,34 @@ bool tReportEngine::OutputToPreview(tReportJob job, const std::string& title) {
   return true;
 }
 
-bool tReportEngine::SetPreviewWindowControls(tReportJob job, std::uint16_t controls) {
+bool tPrintJobEngine::SetPreviewWindowControls(tReportJob job, std::uint16_t controls) {
   RD_JOB_OR_FAIL(found, job, false);
   found->Preview.WindowControls = controls;
   return true;
 }
 
-bool tReportEngine::OutputToPrinter(tReportJob job) {
+bool tPrintJobEngine::OutputToPrinter(tReportJob job) {
   RD_JOB_OR_FAIL(found, job, false);
   if (sink_ == nullptr) return Fail(job, kNoOutput, "There is no printer to print the report on.");
   found->Output = tJob::tOutput::Printer;
   return true;
 }
 
-bool tReportEngine::SetPrinterPrompt(tReportJob job, bool prompt) {
+bool tPrintJobEngine::SetPrinterPrompt(tReportJob job, bool prompt) {
   RD_JOB_OR_FAIL(found, job, false);
   found->PrinterPrompt = prompt;
   return true;
 }
 
-bool tReportEngine::HasPreviewWindow(tReportJob job) const {
+bool tPrintJobEngine::HasPreviewWindow(tReportJob job) const {
   return Find(job) != nullptr && sink_ != nullptr && sink_->HasPreview(job);
 }
 
-void tReportEngine::ClosePreviewWindow(tReportJob job) {
+void tPrintJobEngine::ClosePreviewWindow(tReportJob job) {
   if (Find(job) != nullptr && sink_ != nullptr) sink_->ClosePreview(job);
 }
 
-bool tReportEngine::Start(tReportJob job) {
+bool tPrintJobEngine::Start(tReportJob job) {
   RD_JOB_OR_FAIL(found, job, false);
   if (found->Output == tJob::tOutput::None || sink_ == nullptr)
     return Fail(job, kNoOutput, "The report has no output chosen (preview or printer).");
@@ -509,25 +509,25 @@ bool tReportEngine::Start(tReportJob job) {
   return true;
 }
 
-bool tReportEngine::SetEventSwitches(tReportJob job, bool previewClosed) {
+bool tPrintJobEngine::SetEventSwitches(tReportJob job, bool previewClosed) {
   RD_JOB_OR_FAIL(found, job, false);
   found->PreviewClosedEvent = previewClosed;
   return true;
 }
 
-bool tReportEngine::SetEventCallback(tReportJob job, tReportEventCallback callback, void* user) {
+bool tPrintJobEngine::SetEventCallback(tReportJob job, tReportEventCallback callback, void* user) {
   RD_JOB_OR_FAIL(found, job, false);
   found->Callback = callback;
   found->User = user;
   return true;
 }
 
-const tReportDefinition* tReportEngine::Definition(tReportJob job) const {
+const tReportDefinition* tPrintJobEngine::Definition(tReportJob job) const {
   const tJob* found = Find(job);
   return found == nullptr ? nullptr : &found->Definition;
 }
 
-tReportEngine& report_engine() {
-  static tReportEngine engine;
+tPrintJobEngine& report_engine() {
+  static tPrintJobEngine engine;
   return engine;
 }

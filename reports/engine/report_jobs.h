@@ -6,7 +6,7 @@
 // the pages a started job lays out go to a tReportPageSink, which the render layer implements
 // (preview window, printer) and tests answer.
 //
-// Owner: tReportEngine has one program-wide instance (report_engine()); tests make their own.
+// Owner: tPrintJobEngine has one program-wide instance (report_engine()); tests make their own.
 // Invariants: a job handle is never 0 and names at most one open job; the error text of job 0 is
 // the text of the last job that could not be opened; no call throws.
 
@@ -78,15 +78,15 @@ using tReportLayoutFunction =
 using tReportEventCallback = bool (*)(std::int16_t event, std::int32_t value, void* user);
 inline constexpr std::int16_t kReportEventPreviewClosed = 1;
 
-class tReportEngine {
+class tPrintJobEngine {
  public:
   static constexpr std::size_t kMaxLocationChars = 255;
   static constexpr std::int16_t kVersionWord = 0x0800;  // major version 8
 
-  tReportEngine();
-  ~tReportEngine();
-  tReportEngine(const tReportEngine&) = delete;
-  tReportEngine& operator=(const tReportEngine&) = delete;
+  tPrintJobEngine();
+  ~tPrintJobEngine();
+  tPrintJobEngine(const tPrintJobEngine&) = delete;
+  tPrintJobEngine& operator=(const tPrintJobEngine&) = delete;
 
   // The engine as a whole. OpenEngine gives a non-zero handle; CloseEngine closes every job.
   std::intptr_t OpenEngine();
@@ -183,4 +183,4 @@ class tReportEngine {
 };
 
 // The program's one engine.
-tReportEngine& report_engine();
+tPrintJobEngine& report_engine();

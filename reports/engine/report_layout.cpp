@@ -404,7 +404,12 @@ class tReportBody {
     const std::string path = !subreport.File.empty() && subreport.File.front() == '/'
                                  ? subreport.File
                                  : JoinPath(folder_, subreport.File);
-    auto cached = run_.Subreports.find(path);
+    // A definition given by the caller replaces the file's; it is cached apart from the file, which
+    // another subreport may still read unchanged.
+    const auto given = run_.Options->Subreports.find(subreport.Name);
+    const bool isGiven = given != run_.Options->Subreports.end();
+    const std::string key = isGiven ? std::string(1, '\0') + subreport.Name : path;
+    auto cached = run_.Subreports.find(key);
     if (cached == run_.Subreports.end()) {
       if (std::find(run_.Open.begin(), run_.Open.end(), path) != run_.Open.end() ||
           run_.Open.size() >= run_.Options->MaxSubreportDepth) {
@@ -413,7 +418,9 @@ class tReportBody {
       }
       tReportDefinition definition;
       std::string readError;
-      if (!ReadReportDefinition(path, definition, readError)) {
+      if (isGiven) {
+        definition = given->second;
+      } else if (!ReadReportDefinition(path, definition, readError)) {
         error = "subreport " + subreport.Name + ": " + readError;
         return false;
       }
@@ -427,7 +434,7 @@ class tReportBody {
         error = "subreport " + subreport.Name + ": " + error;
         return false;
       }
-      cached = run_.Subreports.emplace(path, std::move(laid)).first;
+      cached = run_.Subreports.emplace(key, std::move(laid)).first;
     }
     const std::size_t from = bands.size();
     bands.insert(bands.end(), cached->second->begin(), cached->second->end());

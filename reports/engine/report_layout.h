@@ -8,6 +8,7 @@
 // Headless; never throws.
 
 #include <cstddef>
+#include <map>
 #include <string>
 
 #include "reports/engine/page_model.h"
@@ -19,6 +20,10 @@ struct tReportLayoutOptions {
   std::string DefinitionFolder;
   // Nesting limit for subreports (a subreport that names itself, directly or not, is refused).
   std::size_t MaxSubreportDepth = 8;
+  // Subreports changed by the caller (tables moved, sections hidden), by subreport name, exact: a
+  // subreport whose name is here is laid out from this definition instead of its file. Its tables
+  // with an empty Location are still read from the folder of its file.
+  std::map<std::string, tReportDefinition> Subreports;
 };
 
 // Lays out `definition`. On success returns true with the pages in `pages` (at least one page,

@@ -12,9 +12,17 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "gui/text/res_str.h"
 #include "reports/render/page_painter.h"
 
 namespace {
+
+// A catalog text with its one "%s" (when it has one) replaced by `argument`.
+std::string output_text(uint32_t id, const std::string& argument = {}) {
+  std::string text = tResStr(tResID(id)).Str();
+  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, argument);
+  return text;
+}
 
 constexpr int kTwipsPerInch = 1440;
 
@@ -31,7 +39,7 @@ template <typename tNextPage>
 std::string paint_pages(QPainter& painter, const tReportPages& pages, const QRectF& paper,
                         tNextPage next_page) {
   for (size_t index = 0; index < pages.size(); ++index) {
-    if (index > 0 && !next_page()) return "The output device refused page " + std::to_string(index + 1) + ".";
+    if (index > 0 && !next_page()) return output_text(39919, std::to_string(index + 1));
     PaintReportPage(painter, pages[index], paper);
   }
   return {};
@@ -41,22 +49,22 @@ std::string paint_pages(QPainter& painter, const tReportPages& pages, const QRec
 
 std::string WriteReportPdf(const tReportPages& pages, const tReportPaperSetup& setup,
                            const std::string& path) {
-  if (pages.empty()) return "The report has no pages to write.";
-  if (path.empty()) return "No file name was given for the PDF.";
+  if (pages.empty()) return output_text(39920);
+  if (path.empty()) return output_text(39921);
   const QString file = QString::fromStdString(path);
   QPdfWriter writer(file);
   writer.setResolution(kTwipsPerInch);
   writer.setTitle(QString::fromStdString(setup.Title));
   writer.setCreator(QStringLiteral("Dalvo"));
-  if (!writer.setPageLayout(layout_of(setup))) return "The PDF writer refused the paper size.";
+  if (!writer.setPageLayout(layout_of(setup))) return output_text(39922);
   QPainter painter;
-  if (!painter.begin(&writer)) return "The PDF file " + path + " could not be written.";
+  if (!painter.begin(&writer)) return output_text(39923, path);
   const QRectF paper(0, 0, writer.width(), writer.height());
   std::string error = paint_pages(painter, pages, paper, [&] { return writer.newPage(); });
-  if (!painter.end() && error.empty()) error = "The PDF file " + path + " could not be finished.";
+  if (!painter.end() && error.empty()) error = output_text(39924, path);
   if (!error.empty()) return error;
   const QFileInfo written(file);
-  if (!written.exists() || written.size() == 0) return "The PDF file " + path + " could not be written.";
+  if (!written.exists() || written.size() == 0) return output_text(39923, path);
   return {};
 }
 
@@ -72,31 +80,27 @@ std::string DefaultReportPrinter() {
 
 std::string PrintReportPages(const tReportPages& pages, const tReportPaperSetup& setup,
                              const std::string& printer_name) {
-  if (pages.empty()) return "The report has no pages to print.";
+  if (pages.empty()) return output_text(39925);
   const QPrinterInfo info = printer_name.empty()
                                 ? QPrinterInfo::defaultPrinter()
                                 : QPrinterInfo::printerInfo(QString::fromStdString(printer_name));
   if (info.isNull()) {
-    if (printer_name.empty()) return "There is no default printer on this machine.";
-    return "There is no printer named \"" + printer_name + "\" on this machine.";
+    if (printer_name.empty()) return output_text(39926);
+    return output_text(39927, printer_name);
   }
   QPrinter printer(info, QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::NativeFormat);
   printer.setFullPage(true);
   printer.setDocName(QString::fromStdString(setup.Title));
-  if (!printer.setPageLayout(layout_of(setup)))
-    return "The printer " + info.printerName().toStdString() +
-           " does not take this paper size and orientation.";
+  if (!printer.setPageLayout(layout_of(setup))) return output_text(39928, info.printerName().toStdString());
   QPainter painter;
-  if (!painter.begin(&printer))
-    return "The printer " + info.printerName().toStdString() + " refused the job.";
+  if (!painter.begin(&printer)) return output_text(39929, info.printerName().toStdString());
   const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
   std::string error =
       paint_pages(painter, pages, QRectF(QPointF(0, 0), paper.size()), [&] { return printer.newPage(); });
-  if (!painter.end() && error.empty())
-    error = "The job could not be finished on " + info.printerName().toStdString() + ".";
+  if (!painter.end() && error.empty()) error = output_text(39930, info.printerName().toStdString());
   if (error.empty() && printer.printerState() == QPrinter::Error)
-    error = "The printer " + info.printerName().toStdString() + " reported an error.";
+    error = output_text(39931, info.printerName().toStdString());
   return error;
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <map>
 
+#include "gui/text/res_str.h"
 #include "reports/render/page_painter.h"
 
 namespace {
@@ -89,10 +90,18 @@ class tReportPreviewCanvas : public QWidget {
   tReportPreview& preview_;
 };
 
+namespace {
+
+QString catalog_text(uint16_t id) {
+  return QString::fromUtf8(tResStr(tResID(id)).Str());
+}
+
+}  // namespace
+
 tReportPreview::tReportPreview(int id, tReportPages pages, tReportPreviewOptions options)
     : Id_(id), Pages_(std::move(pages)), Options_(std::move(options)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(Options_.Setup.Title.empty() ? QStringLiteral("Preview")
+  setWindowTitle(Options_.Setup.Title.empty() ? catalog_text(39910)
                                               : QString::fromStdString(Options_.Setup.Title));
   auto make_button = [this](const char* text, void (tReportPreview::*action)()) {
     auto* button = new QToolButton(this);
@@ -104,10 +113,10 @@ tReportPreview::tReportPreview(int id, tReportPages pages, tReportPreviewOptions
   Previous_ = make_button("<", &tReportPreview::PreviousPage);
   Next_ = make_button(">", &tReportPreview::NextPage);
   Last_ = make_button(">|", &tReportPreview::LastPage);
-  First_->setToolTip(QStringLiteral("First page"));
-  Previous_->setToolTip(QStringLiteral("Previous page"));
-  Next_->setToolTip(QStringLiteral("Next page"));
-  Last_->setToolTip(QStringLiteral("Last page"));
+  First_->setToolTip(catalog_text(39911));
+  Previous_->setToolTip(catalog_text(39912));
+  Next_->setToolTip(catalog_text(39913));
+  Last_->setToolTip(catalog_text(39914));
   PageLabel_ = new QLabel(this);
   ZoomBox_ = new QComboBox(this);
   for (const tZoomChoice& choice : kZooms) ZoomBox_->addItem(QString::fromLatin1(choice.Text));
@@ -115,10 +124,10 @@ tReportPreview::tReportPreview(int id, tReportPages pages, tReportPreviewOptions
     if (index >= 0 && index < static_cast<int>(std::size(kZooms))) SetZoom(kZooms[index].Zoom);
   });
   auto* print = new QToolButton(this);
-  print->setText(QStringLiteral("Print"));
+  print->setText(catalog_text(39915));
   connect(print, &QToolButton::clicked, this, [this] { Print(); });
   auto* close_button = new QToolButton(this);
-  close_button->setText(QStringLiteral("Close"));
+  close_button->setText(catalog_text(39916));
   connect(close_button, &QToolButton::clicked, this, &QWidget::close);
 
   auto* bar = new QHBoxLayout;
@@ -162,7 +171,7 @@ tReportPreview::~tReportPreview() {
 }
 
 QString tReportPreview::PageText() const {
-  return QStringLiteral("Page %1 of %2").arg(Page_ + 1).arg(PageCount());
+  return catalog_text(39917).arg(Page_ + 1).arg(PageCount());
 }
 
 QString tReportPreview::StatusText() const {
@@ -206,7 +215,7 @@ void tReportPreview::SetZoom(tPreviewZoom zoom) {
 
 std::string tReportPreview::Print() {
   const std::string error = PrintReportPages(Pages_, Options_.Setup, Options_.PrinterName);
-  Status_->setText(error.empty() ? QStringLiteral("Sent to the printer.") : QString::fromStdString(error));
+  Status_->setText(error.empty() ? catalog_text(39918) : QString::fromStdString(error));
   return error;
 }
 

@@ -63,7 +63,7 @@ class CrystalReportTest : public tReportTablesTest {
     tReportTablesTest::TearDown();
   }
 
-  static tReportEngine& engine() { return report_engine(); }
+  static tPrintJobEngine& engine() { return report_engine(); }
 
   std::vector<std::string> Locations(tReportJob job) {
     std::vector<std::string> out;

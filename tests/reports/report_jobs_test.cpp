@@ -72,7 +72,7 @@ class ReportJobsTest : public tReportTablesTest {
     return location;
   }
 
-  tReportEngine engine;
+  tPrintJobEngine engine;
   tRecordingPageSink sink;
   std::vector<tReportDefinition> laidOut;
   std::string layoutFolder;
