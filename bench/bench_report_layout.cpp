@@ -91,7 +91,12 @@ section 8000 ReportFooter height=400
 box 0 0 9000 360 pen=30
 )";
 
-void run_layout(benchmark::State& state, const std::string& text) {
+std::string pdf_path() {
+  return folder() + "/report.pdf";
+}
+
+// Lays the report out in each iteration and, when asked, writes the pages as PDF too.
+void run_report(benchmark::State& state, const std::string& text, bool writePdf) {
   tReportDefinition definition;
   std::string error;
   if (!ParseReportDefinition(text, definition, error)) {
@@ -100,10 +105,16 @@ void run_layout(benchmark::State& state, const std::string& text) {
   }
   tReportLayoutOptions options;
   options.DefinitionFolder = folder();
+  const tReportPaperSetup setup{definition.Paper, definition.Orientation, "Items by group"};
   std::size_t pages = 0;
   for (auto _ : state) {
     tReportPages laid;
     if (!LayoutReport(definition, options, laid, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    if (writePdf) error = WriteReportPdf(laid, setup, pdf_path());
+    if (!error.empty()) {
       state.SkipWithError(error.c_str());
       return;
     }
@@ -115,16 +126,13 @@ void run_layout(benchmark::State& state, const std::string& text) {
 }
 
 void BM_LayoutGroupedReport(benchmark::State& state) {
-  run_layout(state, kReport);
+  run_report(state, kReport, false);
 }
 
 void BM_LayoutGroupedReportWithSelection(benchmark::State& state) {
-  run_layout(state,
-             std::string(kReport) + "formula selection {ITEMS.QTY} <> 7 OR {GROUPS.TITLE} = 'Group 3'\n");
-}
-
-std::string pdf_path() {
-  return folder() + "/report.pdf";
+  run_report(state,
+             std::string(kReport) + "formula selection {ITEMS.QTY} <> 7 OR {GROUPS.TITLE} = 'Group 3'\n",
+             false);
 }
 
 void BM_WriteGroupedReportPdf(benchmark::State& state) {
@@ -151,31 +159,7 @@ void BM_WriteGroupedReportPdf(benchmark::State& state) {
 }
 
 void BM_LayoutAndWriteGroupedReportPdf(benchmark::State& state) {
-  tReportDefinition definition;
-  std::string error;
-  if (!ParseReportDefinition(kReport, definition, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  tReportLayoutOptions options;
-  options.DefinitionFolder = folder();
-  const tReportPaperSetup setup{definition.Paper, definition.Orientation, "Items by group"};
-  std::size_t pages = 0;
-  for (auto _ : state) {
-    tReportPages laid;
-    if (!LayoutReport(definition, options, laid, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    error = WriteReportPdf(laid, setup, pdf_path());
-    if (!error.empty()) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    pages = laid.size();
-  }
-  state.counters["pages"] = static_cast<double>(pages);
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  run_report(state, kReport, true);
 }
 
 BENCHMARK(BM_LayoutGroupedReport)->Unit(benchmark::kMillisecond)->Repetitions(kBenchRepetitions);
