@@ -471,7 +471,7 @@ class tModelAgent : public tErdAgent {
   int32_t BrowsePhysicalData(tObjKey entityKey) override;
   int32_t BrowseTableData(tDescriptor* entity) override;
   // The data window of one problem of a data-integrity check (model_agent_check_browse.cpp),
-  // through data_check_browser_seam.h; not kept by the agent.
+  // through model_command_dialogs.h; not kept by the agent.
   void BrowseCheckData(const tStr& statement, tEntityDescr* entity, const tStr& caption,
                        const tNumList* relations, const tStr& description, const tStr& markedColumns,
                        const tStr& layoutFile) override;

@@ -1,25 +1,26 @@
 // The rows of one problem of a data-integrity check in a data window: the check's statement over
 // the entity's table on the model's connection. The window comes through
-// data_check_browser_seam.h; the agent does not keep it.
+// model_command_dialogs.h as the other data windows do; the agent does not keep it.
 
-#include "agents/data_check_browser_seam.h"
 #include "agents/model_agent.h"
+#include "agents/model_command_dialogs.h"
 #include "dictionary/core/entity_descr.h"
 #include "model/data_model.h"
 #include "model/globals.h"
 #include "odbc/odbc_obj.h"
 
-tDataCheckBrowserOpener& data_check_browser_opener() {
-  static tDataCheckBrowserOpener opener;
-  return opener;
-}
+namespace {
+
+constexpr uint16_t kCheckDataHelp = 127;
+
+}  // namespace
 
 void tModelAgent::BrowseCheckData(const tStr& statement, tEntityDescr* entity, const tStr& caption,
                                   const tNumList* relations, const tStr& description,
                                   const tStr& markedColumns, const tStr& layoutFile) {
   if (model_ == nullptr || entity == nullptr) return;
-  tDataCheckBrowserOpener& opener = data_check_browser_opener();
-  if (!opener) return;
+  tModelCommandDialogs& dialogs = model_command_dialogs();
+  if (!dialogs.openDataBrowser) return;
   const tString connection = tString(tString(model_->GetSetting("CONNECT")).Trim());
   if (connection.IsEmpty() || !GetOdbcObject()->IsConnected(connection)) {
     const bool connected =
@@ -27,7 +28,8 @@ void tModelAgent::BrowseCheckData(const tStr& statement, tEntityDescr* entity, c
     if (!connected) return;
   }
   set_program_folder_current();
-  tDataCheckBrowserRequest request;
+  tDataBrowserRequest request;
+  request.checkProblem = true;
   request.caption = caption;
   request.connection = tString(tString(model_->GetSetting("CONNECT")).Trim());
   request.statement = statement;
@@ -37,5 +39,6 @@ void tModelAgent::BrowseCheckData(const tStr& statement, tEntityDescr* entity, c
   request.markedColumns = markedColumns;
   request.layoutFile = layoutFile;
   request.relations = relations;
-  opener(this, request);
+  request.helpTopic = kCheckDataHelp;
+  dialogs.openDataBrowser(this, request);  // shown, and kept by its own close binding
 }

@@ -14,6 +14,7 @@ class tClassX;
 class tDataModel;
 class tErd;
 class tErdAgent;
+class tNumList;
 class tOdbcObj;
 class tTableDescr;
 class tFldData;
@@ -44,7 +45,8 @@ struct tCopyDataChoice {
 };
 
 // A browser over rows: the result of a SELECT on a live connection (connection not empty), or
-// an xBase data file with its column descriptions (table not null).
+// an xBase data file with its column descriptions (table not null), or the rows of one problem
+// of a data-integrity check (checkProblem).
 struct tDataBrowserRequest {
   tString caption;     // the window's caption
   tString title;       // the window text when it differs from the caption ("" none)
@@ -58,6 +60,15 @@ struct tDataBrowserRequest {
   bool modal = false;                          // runs modally and is gone when it returns
   tTableDescr* table = nullptr;                // the data file (counted by the window)
   const pFldData_tCollect* columns = nullptr;  // the data file's columns
+  // The problem's window: its master lists the rows of the check's statement, its detail the
+  // child rows of the listed relationships of which the entity is the parent (null: every
+  // one), with the marked columns (names, each followed by ",") underlined and the description
+  // that its "Describe" shows. Shown at once and kept by its own close binding until the user
+  // closes it; a statement that selects no row opens none.
+  bool checkProblem = false;
+  tString description;
+  tString markedColumns;
+  const tNumList* relations = nullptr;  // not owned
 };
 
 struct tModelCommandDialogs {
@@ -72,7 +83,8 @@ struct tModelCommandDialogs {
   // The synchronisation run of the model with the connected source.
   std::function<void(tDataModel* model, tOdbcObj* odbc, const tStr& source, tErd* diagram)> synchronize;
   // A new browser window over the rows (not yet shown, count 0 for the caller), null when none
-  // can be made; a modal one has run and ended when this returns null.
+  // can be made; a modal one has run and ended when this returns null. A check problem's window
+  // is shown and keeps itself: the caller neither shows nor keeps it.
   std::function<tClassX*(tErdAgent* agent, const tDataBrowserRequest& request)> openDataBrowser;
 };
 tModelCommandDialogs& model_command_dialogs();

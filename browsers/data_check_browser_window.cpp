@@ -44,7 +44,7 @@ class tDataCheckWindowKeeper : public tClassX {
 
 }  // namespace
 
-tDalvoDoubleBrowserView* open_data_check_window(tErdAgent* agent, const tDataCheckBrowserRequest& request) {
+tDalvoDoubleBrowserView* open_data_check_window(tErdAgent* agent, const tDataBrowserRequest& request) {
   tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
   if (model == nullptr) return nullptr;
   tOdbcObj* odbc = odbc_object();
@@ -93,10 +93,4 @@ tDalvoDoubleBrowserView* open_data_check_window(tErdAgent* agent, const tDataChe
                       tResStr(tResID(kDescribeTip)));
   view->Show();
   return view;
-}
-
-void install_data_check_browser_window() {
-  data_check_browser_opener() = [](tErdAgent* agent, const tDataCheckBrowserRequest& request) {
-    return open_data_check_window(agent, request) != nullptr;
-  };
 }

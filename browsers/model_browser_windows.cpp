@@ -8,6 +8,7 @@
 #include "browsers/browser_client_factory.h"
 #include "browsers/composit_browser.h"
 #include "browsers/dalvo_browser_client.h"
+#include "browsers/data_check_browser_window.h"
 #include "browsers/data_dict_browser_client.h"
 #include "browsers/data_file_browser_client.h"
 #include "browsers/double_browser_window.h"
@@ -349,6 +350,7 @@ void tModelBrowserWindows::SendClose(tClassX* browser) {
 tClassX* open_data_browser(tErdAgent* agent, const tDataBrowserRequest& request) {
   tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
   if (model == nullptr) return nullptr;
+  if (request.checkProblem) return open_data_check_window(agent, request);
   if (request.table != nullptr) {
     const tRef<tDataFileBrowserClient> client(
         new tDataFileBrowserClient(request.table, agent, const_cast<pFldData_tCollect*>(request.columns)));

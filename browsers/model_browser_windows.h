@@ -44,7 +44,8 @@ class tModelBrowserWindows : public tBrowserWindows {
 // made: the request's data file in a read-only table-and-form window, else the statement it ran
 // over its connection as the master of a master-detail window, the entity's relationships as
 // its detail tabs. A modal request (a view's rows) runs its window, without detail, until the
-// user closes it, and answers null.
+// user closes it, and answers null. A check problem's request opens its data window
+// (data_check_browser_window.h), shown and keeping itself.
 tClassX* open_data_browser(tErdAgent* agent, const tDataBrowserRequest& request);
 
 // Installs the program's browser windows and the data browsers for the rest of the run (once; a

@@ -185,13 +185,17 @@ int tGUI::Run() {
   return 0;
 }
 
-void tGUI::DispatchMessage(MSG& message) {
+bool tGUI::TranslateMDIKeys(MSG& message) {
   tAppView* frame = app_view();
   // Ctrl+F4 and Ctrl+F6 act on the frame's MDI children only when typed into the frame: a key
   // typed into a top-level window of its own (an entity's browser) belongs to that window.
-  if (mdiClient_ && frame && IsWindowEnabled(frame->GetHandle()) && message.hwnd != nullptr &&
-      GetAncestor(message.hwnd, GA_ROOT) == frame->GetHandle() && TranslateMDISysAccel(mdiClient_, &message))
-    return;
+  return mdiClient_ && frame && IsWindowEnabled(frame->GetHandle()) && message.hwnd != nullptr &&
+         GetAncestor(message.hwnd, GA_ROOT) == frame->GetHandle() &&
+         TranslateMDISysAccel(mdiClient_, &message);
+}
+
+void tGUI::DispatchMessage(MSG& message) {
+  if (TranslateMDIKeys(message)) return;
   if (modelessDialog_ && IsDialogMessageA(modelessDialog_, &message)) return;
   TranslateMessage(&message);
   DispatchMessageA(&message);

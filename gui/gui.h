@@ -56,6 +56,10 @@ class tGUI {
   int Stop();
   int Run();
   void DispatchMessage(MSG& message);
+  // Ctrl+F4 and Ctrl+F6 for the frame's MDI children, as the loop takes them from a key press
+  // before dispatching it; true when taken. A key press that reaches a control straight from its
+  // view (a grid's cell editor) never passes the loop: whoever receives it offers it here.
+  bool TranslateMDIKeys(MSG& message);
   static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   tWindow* FindWindowObject(HWND window);

@@ -1,5 +1,7 @@
 #include "model/data_model.h"
 
+#include <algorithm>
+
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/fk_link.h"
@@ -152,6 +154,7 @@ tDataModel::tDataModel(const tStr& name, tDataDict* dict, tDataModelAgent* agent
 }
 
 tDataModel::~tDataModel() {
+  ClosePreviewJobs();
   DropCodeDocuments();
   CloseDictionary();
   DestroyPathManager();
@@ -697,7 +700,36 @@ bool tDataModel::DropClosedDictionary() {
   return true;
 }
 
+namespace {
+tDataModel::tPreviewJobCloser preview_job_closer = nullptr;
+}  // namespace
+
+void tDataModel::SetPreviewJobCloser(tPreviewJobCloser closer) {
+  preview_job_closer = closer;
+}
+
+void tDataModel::AddPreviewJob(int32_t job) {
+  if (job == 0 || std::find(previewJobs_.begin(), previewJobs_.end(), job) != previewJobs_.end()) return;
+  previewJobs_.push_back(job);
+}
+
+bool tDataModel::RemovePreviewJob(int32_t job) {
+  const auto found = std::find(previewJobs_.begin(), previewJobs_.end(), job);
+  if (found == previewJobs_.end()) return false;
+  previewJobs_.erase(found);
+  return true;
+}
+
+void tDataModel::ClosePreviewJobs() {
+  // The list is taken first: a closer that reaches back (RemovePreviewJob) finds nothing to do.
+  std::vector<int32_t> jobs;
+  jobs.swap(previewJobs_);
+  if (preview_job_closer == nullptr) return;
+  for (const int32_t job : jobs) preview_job_closer(job);
+}
+
 bool tDataModel::Close() {
+  ClosePreviewJobs();
   if (!ReleaseAll()) return false;
   ownLock_.Unlock();
   RunHook("close");

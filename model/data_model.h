@@ -385,6 +385,16 @@ class tDataModel : public tClassX {
   // (trig_template.cpp, proc_template.cpp, ddl_template.cpp), scripts (script_services.cpp) and
   // relationship paths (path_manager.cpp).
   bool IsValidName(const tStr& name, const tStr& dbms, bool blanksAllowed);
+
+  // Report previews over the model that stay open after the dialog that started them. The model
+  // closes the ones still listed when it closes or is destroyed, through the closer the program
+  // installs: the model knows job numbers only, never the report engine.
+  using tPreviewJobCloser = void (*)(int32_t job);
+  static void SetPreviewJobCloser(tPreviewJobCloser closer);  // null: jobs are only forgotten
+  void AddPreviewJob(int32_t job);
+  bool RemovePreviewJob(int32_t job);  // false when it was not listed
+  const std::vector<int32_t>& PreviewJobs() const { return previewJobs_; }
+  void ClosePreviewJobs();
   bool IsKeyword(const tStr& name, bool onlyActive);
   void SetKeywordActive(const tStr& name, bool active);
   bool IsTclKeyword(const tStr& name);
@@ -557,7 +567,8 @@ class tDataModel : public tClassX {
   tTableDescr* slots_[kSlotCount + 1] = {};  // the other slots, counted references
   int32_t idCounters_[ID_KIND_COUNT] = {};
   bool readOnly_ = false;
-  tFileLock ownLock_;  // the model's lock, when a writable open had to take it itself
+  tFileLock ownLock_;                 // the model's lock, when a writable open had to take it itself
+  std::vector<int32_t> previewJobs_;  // open report previews, each once
   bool isNew_ = false;
   bool created_ = false;
   bool objectsChanged_ = false;

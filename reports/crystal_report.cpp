@@ -17,6 +17,7 @@
 namespace {
 
 constexpr uint32_t kWrongEngineVersion = 31966;
+constexpr uint32_t kNoPagesToShow = 39975;
 constexpr int kEngineMajorVersion = 8;
 // The preview window's controls: the first eleven on, the twelfth off.
 constexpr uint16_t kPreviewWindowControls = 0x07FF;
@@ -32,10 +33,11 @@ class tReportWindowSink : public tReportPageSink {
     tReportPreviewOptions options;
     options.Setup = {request.Paper, request.Orientation, request.Title};
     options.PrinterName = request.Printer.Device;
+    options.OutputFile = request.Printer.OutputFile;
     options.Closed = std::move(closed);
     const int id = OpenReportPreview(pages, std::move(options));
     if (id == 0) {
-      error = "The report has no pages to show.";
+      error = tResStr(tResID(kNoPagesToShow)).Str();
       return false;
     }
     windows_[job] = id;
@@ -52,8 +54,9 @@ class tReportWindowSink : public tReportPageSink {
     windows_.erase(it);
   }
   bool Print(const tReportPrintRequest& request, const tReportPages& pages, std::string& error) override {
-    error =
-        PrintReportPages(pages, {request.Paper, request.Orientation, request.Title}, request.Printer.Device);
+    // A printer with an output file prints into that file, as vector PDF.
+    error = SendReportPages(pages, {request.Paper, request.Orientation, request.Title},
+                            {request.Printer.Device, request.Printer.OutputFile});
     return error.empty();
   }
 
@@ -192,22 +195,28 @@ bool tCrystalReport::SetTableLocation(tReportJob job, const tStr& folder, const 
 }
 
 bool tCrystalReport::SetSubreportTableLocation(tReportJob job, const tStr& folder, const tStr& tableName) {
-  tPrintJobEngine& engine = report_engine();
   bool allSet = true;
-  const int16_t sections = engine.SectionCount(job);
+  const int16_t sections = report_engine().SectionCount(job);
   for (int16_t s = 0; s < sections; ++s) {
-    const uint16_t code = engine.SectionCode(job, s);
-    const int subreports = engine.SubreportCount(job, code);
-    for (int i = 0; i < subreports; ++i) {
-      std::string name;
-      if (!engine.GetSubreportName(job, engine.SubreportHandle(job, code, i), name)) continue;
-      const tReportJob sub = engine.OpenSubreport(job, name);
-      if (sub == 0) continue;
+    ForEachSubreport(job, report_engine().SectionCode(job, s), [&](tReportJob sub) {
       if (!SetTableLocation(sub, folder, tableName)) allSet = false;
-      engine.CloseSubreport(sub);
-    }
+    });
   }
   return allSet;
+}
+
+void tCrystalReport::ForEachSubreport(tReportJob job, uint16_t sectionCode,
+                                      const std::function<void(tReportJob)>& action) {
+  tPrintJobEngine& engine = report_engine();
+  const int subreports = engine.SubreportCount(job, sectionCode);
+  for (int i = 0; i < subreports; ++i) {
+    std::string name;
+    if (!engine.GetSubreportName(job, engine.SubreportHandle(job, sectionCode, i), name)) continue;
+    const tReportJob sub = engine.OpenSubreport(job, name);
+    if (sub == 0) continue;
+    action(sub);
+    engine.CloseSubreport(sub);
+  }
 }
 
 bool tCrystalReport::SetNthTableLocation(tReportJob job, int16_t index, const tStr& location) {
@@ -219,6 +228,7 @@ void tCrystalReport::SelectPrinter(tReportJob job, tPrinter* printer, int16_t or
   tReportPrinterChoice choice;
   choice.Device = printer->GetDeviceName().Str();
   choice.Port = printer->GetPort().Str();
+  choice.OutputFile = printer->GetOutputFile().Str();
   static_assert(sizeof(deviceMode_) == sizeof(DEVMODEA));
   if (printer->GetDevMode(deviceMode_) && orientation > 0) {
     DEVMODEA mode;

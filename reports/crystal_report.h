@@ -9,6 +9,7 @@
 // job: every job it opens is closed by Print, a failing Preview, CloseJob or close_print_job.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/class_x.h"
@@ -51,6 +52,9 @@ class tCrystalReport : public tClassX {
   bool SetTableLocation(tReportJob job, const tStr& folder, const tStr& tableName);
   // The same for every subreport placed in the job's sections.
   bool SetSubreportTableLocation(tReportJob job, const tStr& folder, const tStr& tableName);
+  // Opens each subreport placed in the section as a job of its own, hands it to `action` and
+  // closes it again (its changes stay with `job`).
+  void ForEachSubreport(tReportJob job, uint16_t sectionCode, const std::function<void(tReportJob)>& action);
   bool SetNthTableLocation(tReportJob job, int16_t index, const tStr& location);
   // Nothing when `printer` is null. Orientation > 0 (1 portrait, 2 landscape) is used only when
   // the printer has a device mode.

@@ -28,6 +28,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/message.h"
 #include "platform/win32/window.h"
+#include "reports/crystal_report.h"
 
 namespace {
 
@@ -183,6 +184,8 @@ void tDalvoView::Cleanup() {
   ReleaseToolBands();
   // The report engine goes with the frame: its preview windows and jobs close here, as the
   // destructor runs only once the window system lets go of the frame.
+  if (managerReportJob_ != 0) close_print_job(managerReportJob_);
+  managerReportJob_ = 0;
   close_program_report_engine();
   tMDIAppView::Cleanup();
   ReleaseMenus();

@@ -612,6 +612,7 @@ class tDalvoView : public tMDIAppView, public tMainView {
   int32_t displayToggles_ = 0;  // 0x20, 0x40, 0x100, kept apart from the mode
   bool inToolChange_ = false;
   bool inDisplayChange_ = false;
+  uint16_t managerReportJob_ = 0;  // the attributes report's preview job, 0 none
   // The model core reads and writes the numerators through the frame while it lives.
   class tFrameDbmsSettings;
   std::unique_ptr<tFrameDbmsSettings> dbmsSettings_;

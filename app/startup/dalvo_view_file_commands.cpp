@@ -10,6 +10,7 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
+#include "app/reports/report_dialog.h"
 #include "app/startup/dalvo_view.h"
 #include "diagram/document/erd_view.h"
 #include "dictionary/notices/erd_agent.h"
@@ -137,7 +138,11 @@ bool tDalvoView::CmdExportCurrentDisplay(tClassX*, int32_t) {
 }
 
 bool tDalvoView::CmdModelReport(tClassX*, int32_t) {
-  // The reports dialog is not part of this build: the item is greyed and does nothing.
+  tDataModelAgent* agent = GetActiveAgent();
+  tDataModel* model = agent != nullptr ? agent->GetDataModel() : nullptr;
+  if (model == nullptr) return true;
+  tRef<tCrystalReportDialog> dialog(new tCrystalReportDialog(this, model, [this] { CmdPageSetup(this, 0); }));
+  dialog->Execute(true);
   return true;
 }
 

@@ -1,18 +1,26 @@
 // The main frame's handlers of the Model menu: the dictionary, model settings, integrity, merge and the
 // manager.
 
+#include <cctype>
+#include <string>
+
 #include "agents/model/meta_dict_agent.h"
 #include "app/dialogs/install_model_dialogs.h"
+#include "app/reports/model_report.h"
 #include "app/startup/dalvo_view.h"
 #include "app/startup/missing_window_commands.h"
+#include "dictionary/core/globals_descr.h"
 #include "dictionary/notices/erd_agent.h"
 #include "gui/event.h"
 #include "gui/menu.h"
 #include "gui/text/res_str.h"
 #include "gui/tool_bar.h"
+#include "gui/wait_cursor.h"
 #include "model/data_model.h"
+#include "model/dbms_descr.h"
 #include "model/globals.h"
 #include "model/path_manager.h"
+#include "reports/crystal_report.h"
 #include "views/update_views_sql.h"
 
 namespace {
@@ -24,6 +32,10 @@ constexpr uint32_t kUpdateIndexDefinitions = 35081;
 constexpr uint32_t kUpdatePaths = 35082;
 constexpr uint32_t kPackDictionary = 35083;
 constexpr uint32_t kUpdateViewsSql = 35254;
+// The attributes report's titles and its refusal of a system without a plain attributes column.
+constexpr uint32_t kManagerReportAllTitle = 31964;
+constexpr uint32_t kManagerReportTitle = 31965;
+constexpr uint32_t kManagerReportNoColumn = 40030;
 
 tErdAgent* erd_agent_of(tDalvoView& view) {
   return dynamic_cast<tErdAgent*>(view.GetActiveAgent());
@@ -36,6 +48,15 @@ tDataModel* model_of(tErdAgent* agent) {
 // The active model's system is SQL (false without a model or its settings).
 bool is_sql_model(tErdAgent* agent) {
   return read_model_menu_facts(model_of(agent)).sql;
+}
+
+// Letters, digits and "_", not empty: a name that can stand in a formula as it is.
+bool is_plain_column_name(const tStr& name) {
+  const std::string text = name.Str();
+  if (text.empty()) return false;
+  for (const char letter : text)
+    if (std::isalnum(static_cast<unsigned char>(letter)) == 0 && letter != '_') return false;
+  return true;
 }
 
 }  // namespace
@@ -73,7 +94,56 @@ bool tDalvoView::CmdManager(tClassX*, int32_t) {
 }
 
 bool tDalvoView::CmdManagerReport(tClassX*, int32_t) {
-  // The attributes report comes with the reports; the item is greyed meanwhile.
+  tDataModel* model = model_of(erd_agent_of(*this));
+  tWaitCursor wait;
+  if (!open_report_engine()) return true;
+  // One attributes report at a time: the previous preview and its job go first.
+  if (managerReportJob_ != 0) close_print_job(managerReportJob_);
+  managerReportJob_ = 0;
+
+  // The restriction to the model's system goes into a selection formula: the column that names
+  // the system's attributes comes from a table, so only a plain column name is taken.
+  tString dbms;
+  std::string restriction;
+  if (model != nullptr) {
+    tGlobalsDescr* settings = model->GetGlobalsDescr();
+    dbms = tString(tString(settings != nullptr ? settings->GetDbms() : model->GetSetting("DBMS")).Trim());
+    tDbmsesDescr* systems = model->GetDbmsesDescr();
+    const tString stored = systems != nullptr ? tString(systems->GetMetaField(dbms)) : tString();
+    const tString metaField(stored.Trim());
+    if (!is_plain_column_name(metaField)) {
+      tString message;
+      ShowError(format_res_string(message, kManagerReportNoColumn, dbms.Str(), metaField.Str()));
+      return true;
+    }
+    restriction = std::string("{DDM.") + metaField.Str() + "} <> FALSE";
+  }
+
+  // The definition is installation data beside the program; its tables are the data folder's.
+  const std::string reportFile = std::string(model_report_folder().Str()) + "DDM.rpt";
+  tRef<tCrystalReport> report(new tCrystalReport(tStr(reportFile.c_str())));
+  const tReportJob job = report->OpenJob(true);
+  if (job == 0) return true;
+  tString title;
+  if (model != nullptr)
+    format_res_string(title, kManagerReportTitle, dbms.Str());
+  else
+    title = tResStr(tResID(kManagerReportAllTitle));
+  report->SetTitle(title);
+
+  const tGlobals* globals = program_globals();
+  const tString dataFolder = globals != nullptr ? globals->DataFolder() : tString();
+  report->SetTableLocation(job, dataFolder, "");
+  report->SelectPrinter(job, GetPrinter(), 0);
+  int16_t margins[4] = {kKeepMargin, kKeepMargin, kKeepMargin, kKeepMargin};
+  GetReportMargins(margins);
+  report->SetMargins(job, margins);
+  if (!restriction.empty()) {
+    const std::string current = report->GetSelectionFormula(job).Str();
+    const std::string formula = current.empty() ? restriction : "(" + current + ") and (" + restriction + ")";
+    report->SetSelectionFormula(job, tStr(formula.c_str()));
+  }
+  managerReportJob_ = report->Preview(job, true);
   return true;
 }
 

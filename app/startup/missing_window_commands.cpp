@@ -16,8 +16,6 @@ const std::vector<tFrameCommandWindow>& frame_command_windows() {
   using V = tDalvoView;
   static const std::vector<tFrameCommandWindow> commands = {
       entry(&V::CmdVersionControl, any, K::kVersionControl, "&Version Control..."),
-      entry(&V::CmdModelReport, any, K::kReport, "&Model Report..."),
-      entry(&V::CmdManagerReport, any, K::kReport, "Manager &Report%s..."),
       entry(&V::CmdDelphi, any, K::kDataModuleDialog, "D&elphi..."),
       entry(&V::CmdMergeModel, any, K::kModelCompare, "&Merge Model..."),
       entry(&V::CmdDbcsAndFreeTables, any, K::kContainerDialog, "D&BCs and Free Tables..."),

@@ -32,7 +32,6 @@
 #include "app/startup/messages_window.h"
 #include "app/temp_folder.h"
 #include "app/tree/dalvo_tree_view.h"
-#include "browsers/data_check_browser_window.h"
 #include "browsers/model_browser_windows.h"
 #include "codegen/ddl/dialog/create_drop_command.h"
 #include "codegen/triggers/dialog/ri_dialog.h"
@@ -288,7 +287,6 @@ void install_frame_services() {
   install_code_dialogs();
   install_ri_dialog();
   install_model_browser_windows();
-  install_data_check_browser_window();
   register_sql_parser_control();
   install_view_dialogs();
 }

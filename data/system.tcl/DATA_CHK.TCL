@@ -192,38 +192,50 @@ proc _chk_primary_key {entity} {
         "sharing their key with another row"
 }
 
-proc _chk_alternate_keys {entity} {
-    foreach {key record} [_ak_list $entity] {
-        set reference [list $key $record]
-        set columns {}
-        foreach item [split [string trim [_attr DDAK $reference COL_LIST]] |] {
-            set item [string trim $item]
-            if {![string is integer -strict $item]} {
-                continue
-            }
-            set field [_get_fld $item]
-            if {[lindex $field 1] eq "" || [lindex $field 1] < 0} {
-                continue
-            }
-            lappend columns [_db_name DDFLD $field]
+# The field numbers of an alternate key, as its column list holds them.
+proc _chk_ak_numbers {reference} {
+    set numbers {}
+    foreach item [split [string trim [_attr DDAK $reference COL_LIST]] |] {
+        set item [string trim $item]
+        if {[string is integer -strict $item]} {
+            lappend numbers $item
         }
-        if {[llength $columns] == 0} {
-            continue
-        }
-        _chk_check $entity "Alternate Key Duplicate" [_chk_names DDAK $reference] \
-            [_chk_duplicate_condition $entity $columns] $columns 0 "sharing the alternate key with another row"
     }
+    return $numbers
 }
 
-proc _chk_unique_indexes {entity} {
-    foreach {index record} [_idx_list $entity] {
-        set reference [list $index $record]
-        if {[_is_true [_attr DDIDX $reference P_INDEX]] || [_attr DDIDX $reference TYPE] ne "U"} {
-            continue
-        }
+# The field numbers of a unique index, in its members' order; none for the primary index (the
+# primary key's check has it) and for an index that is not unique.
+proc _chk_index_numbers {reference} {
+    if {[_is_true [_attr DDIDX $reference P_INDEX]] || [_attr DDIDX $reference TYPE] ne "U"} {
+        return {}
+    }
+    set numbers {}
+    foreach {number member} [_idx_elem_list [lindex $reference 0]] {
+        lappend numbers [_get_attr DDIBR $member I_FIELD ""]
+    }
+    return $numbers
+}
+
+# The column sets whose values no two rows may share, by kind: the table of their records, the
+# list of an entity's, the field numbers of one, the problem's name and what its rows do.
+set _chk_unique_kinds {
+    ak    {DDAK  _ak_list  _chk_ak_numbers    "Alternate Key Duplicate"
+           "sharing the alternate key with another row"}
+    index {DDIDX _idx_list _chk_index_numbers "Unique Index Duplicate"
+           "sharing the unique index's values with another row"}
+}
+
+# The rows of an entity that share the values of one of its alternate keys (kind "ak") or of
+# its unique indexes (kind "index") with another row, none of the values NULL. A set without a
+# column of the entity is left out.
+proc _chk_unique_sets {entity kind} {
+    lassign [dict get $::_chk_unique_kinds $kind] table listOf numbersOf constraint what
+    foreach {object record} [$listOf $entity] {
+        set reference [list $object $record]
         set columns {}
-        foreach {number member} [_idx_elem_list $index] {
-            set field [_get_fld [_get_attr DDIBR $member I_FIELD ""]]
+        foreach number [$numbersOf $reference] {
+            set field [_get_fld $number]
             if {[lindex $field 1] eq "" || [lindex $field 1] < 0} {
                 continue
             }
@@ -232,8 +244,8 @@ proc _chk_unique_indexes {entity} {
         if {[llength $columns] == 0} {
             continue
         }
-        _chk_check $entity "Unique Index Duplicate" [_chk_names DDIDX $reference] \
-            [_chk_duplicate_condition $entity $columns] $columns 0 "sharing the unique index's values with another row"
+        _chk_check $entity $constraint [_chk_names $table $reference] \
+            [_chk_duplicate_condition $entity $columns] $columns 0 $what
     }
 }
 
@@ -415,8 +427,8 @@ proc _chk_run {} {
     }
     set checks {
         CHK_PK    _chk_primary_key     {}
-        CHK_AK    _chk_alternate_keys  {}
-        CHK_INDEX _chk_unique_indexes  {}
+        CHK_AK    _chk_unique_sets     ak
+        CHK_INDEX _chk_unique_sets     index
         CHK_NULL  _chk_nulls           {}
         CHK_ENUM  _chk_enumerations    {}
         CHK_CHECK _chk_rules           {}

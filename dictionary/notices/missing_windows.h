@@ -40,9 +40,8 @@ enum class tWindowKind : int32_t {
 // Whether this build has windows of a kind.
 constexpr bool is_window_built(tWindowKind kind) {
   constexpr std::array missing = {
-      tWindowKind::kDataModuleDialog, tWindowKind::kReport,       tWindowKind::kVersionControl,
-      tWindowKind::kModelCompare,     tWindowKind::kDatabaseSync, tWindowKind::kContainerDialog,
-      tWindowKind::kSetNamesDialog,
+      tWindowKind::kDataModuleDialog, tWindowKind::kVersionControl,  tWindowKind::kModelCompare,
+      tWindowKind::kDatabaseSync,     tWindowKind::kContainerDialog, tWindowKind::kSetNamesDialog,
   };
   for (tWindowKind absent : missing)
     if (absent == kind) return false;

@@ -6,6 +6,7 @@
 
 #include "gui/browser/table_browser.h"
 #include "gui/event.h"
+#include "gui/gui.h"
 #include "gui/key_stroke.h"
 #include "gui/painter.h"
 #include "gui/pen.h"
@@ -17,6 +18,9 @@
 #include "platform/win32/window.h"
 
 namespace {
+
+constexpr uint16_t kF4 = 0x73;
+constexpr uint16_t kF6 = 0x75;
 
 bool holds(const tRect& area, tLocation point) {
   return point.x >= area.x && point.x < area.x + area.width && point.y >= area.y &&
@@ -284,6 +288,21 @@ bool tTableBrowser::OnKeyDown(const tKeyStroke& key, tEvent* event) {
     case 0x427:
       PageRight();
       break;
+    case tKeyStroke::kControl | kF4:
+    case tKeyStroke::kControl | kF6:
+    case tKeyStroke::kControl | tKeyStroke::kShift | kF6: {
+      // Typed into the cell editor, these reach the table from the editor's own view, never
+      // through the message loop that takes them for the frame's MDI children: they are offered
+      // to the frame here as if typed on the table. The window's close ends the edit as it does
+      // for a close from its menu.
+      MSG message{};
+      message.hwnd = GetHandle();
+      message.message = WM_KEYDOWN;
+      message.wParam = static_cast<WPARAM>(key.GetPressCode() & 0xFF);
+      message.lParam = 1;
+      handled = tGUI::Get().TranslateMDIKeys(message);
+      break;
+    }
     default:
       handled = false;
   }

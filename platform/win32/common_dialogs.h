@@ -9,6 +9,8 @@
 // While a test script is installed (test_seam.h) the modal dialogs take their answers from it
 // instead of the user; each says below what the answer's texts and numbers mean.
 
+#include <string>
+
 #include "platform/win32/controls.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/global_memory.h"
@@ -378,6 +380,11 @@ inline constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
 // first and last page (each optional); texts[0]: the printer (a name not offered fails the
 // dialog with PDERR_PRINTERNOTFOUND).
 BOOL PrintDlgA(LPPRINTDLGA dialog);
+
+// A DEVNAMES block (the caller frees it) naming a printer (null or empty: the PDF printer), and the
+// printer a DEVNAMES block names (empty when the block names none).
+HGLOBAL win32_dev_names(const char* device);
+std::string win32_dev_names_device(HGLOBAL devNames);
 
 using LPPAGESETUPHOOK = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 using LPPAGEPAINTHOOK = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);

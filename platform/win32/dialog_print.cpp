@@ -99,18 +99,7 @@ std::vector<std::string> printers_offered() {
 
 // The device a DEVNAMES block names; the PDF printer without one.
 std::string device_of(HGLOBAL devNames) {
-  if (devNames == nullptr || !win32_is_global_block(devNames) || GlobalSize(devNames) < sizeof(DEVNAMES))
-    return kPdfPrinterDevice;
-  std::string device = kPdfPrinterDevice;
-  const SIZE_T size = GlobalSize(devNames);
-  if (const auto* bytes = static_cast<const char*>(GlobalLock(devNames))) {
-    DEVNAMES names{};
-    std::memcpy(&names, bytes, sizeof names);
-    if (names.wDeviceOffset >= sizeof names && names.wDeviceOffset < size &&
-        std::memchr(bytes + names.wDeviceOffset, '\0', size - names.wDeviceOffset) != nullptr)
-      device = bytes + names.wDeviceOffset;
-    GlobalUnlock(devNames);
-  }
+  const std::string device = win32_dev_names_device(devNames);
   return device.empty() ? std::string(kPdfPrinterDevice) : device;
 }
 
@@ -319,6 +308,26 @@ HGLOBAL win32::make_dev_names(HGLOBAL previous, const char* chosen) {
   std::memcpy(bytes, &names, sizeof names);
   GlobalUnlock(block);
   return block;
+}
+
+HGLOBAL win32_dev_names(const char* device) {
+  return win32::make_dev_names(nullptr, device);
+}
+
+std::string win32_dev_names_device(HGLOBAL devNames) {
+  std::string device;
+  if (devNames == nullptr || !win32_is_global_block(devNames) || GlobalSize(devNames) < sizeof(DEVNAMES))
+    return device;
+  const SIZE_T size = GlobalSize(devNames);
+  if (const auto* bytes = static_cast<const char*>(GlobalLock(devNames))) {
+    DEVNAMES names{};
+    std::memcpy(&names, bytes, sizeof names);
+    if (names.wDeviceOffset >= sizeof names && names.wDeviceOffset < size &&
+        std::memchr(bytes + names.wDeviceOffset, '\0', size - names.wDeviceOffset) != nullptr)
+      device = bytes + names.wDeviceOffset;
+    GlobalUnlock(devNames);
+  }
+  return device;
 }
 
 QImage& win32::last_page_setup_sample() {

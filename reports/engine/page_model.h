@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reports/engine/report_definition.h"
@@ -27,6 +28,13 @@ struct tPageItem {
   tReportAlign Align = tReportAlign::Left;  // Text, within its rectangle
   std::int32_t PenTwips = 15;               // Line and Box
   std::string PicturePath;                  // Picture: an image file drawn into the rectangle
+  // Text: nothing of the run is drawn outside this rectangle (twips on the page). The layout sets it
+  // on every run, mostly equal to the run's rectangle; an empty one (right <= left or bottom <= top)
+  // means the run's own rectangle.
+  std::int32_t ClipLeft = 0;
+  std::int32_t ClipTop = 0;
+  std::int32_t ClipRight = 0;
+  std::int32_t ClipBottom = 0;
   bool operator==(const tPageItem&) const = default;
 };
 
@@ -43,9 +51,18 @@ using tReportPages = std::vector<tReportPage>;
 
 // The paper's size in twips for the set-up, orientation applied (A4 11906 x 16838, Letter
 // 12240 x 15840 in portrait).
+// A deterministic estimate of a text's width in twips in a font of `points` (no font system needed):
+// per character the widest of the regular and bold sans-serif and serif faces, fixed-pitch faces
+// (Courier, Lucida Console, Consolas) by their pitch, 5 % added, so that text measured to fit never
+// overflows when drawn, bold or not. Counts UTF-8 characters, not bytes.
+std::int32_t TextWidthTwips(std::string_view text, std::string_view font, int points);
+// The height of one line of text in the font, in twips (the step between wrapped lines).
+std::int32_t LineHeightTwips(int points);
+
 void PaperTwips(tPaperSize paper, tPaperOrientation orientation, std::int32_t& width, std::int32_t& height);
 
 // A stable, line-oriented text of the pages: one "page N WxH margins L,T,R,B" line per page and one
 // line per item with its kind, rectangle and (for text) font, size, weight, alignment and the
-// quoted characters. Lines end in '\n'; the same pages always give the same text.
+// quoted characters, and a clip rectangle that differs from the run's own. Lines end in '\n'; the same pages
+// always give the same text.
 std::string DumpPages(const tReportPages& pages);

@@ -80,7 +80,10 @@ class tDefinitionParser {
     if (word == "join") return Join(tokens);
     if (word == "group") return Group(tokens);
     if (word == "section") return Section(tokens);
-    if (word == "field" || word == "text" || word == "line" || word == "box") return Item(tokens);
+    if (word == "field" || word == "text" || word == "line" || word == "box" || word == "special" ||
+        word == "picture")
+      return Item(tokens);
+    if (word == "when_empty") return WhenEmpty(tokens);
     if (word == "formula") return Formula(rest, tokens);
     if (word == "subreport") return Subreport(tokens);
     if (word == "page") return Page(tokens);
@@ -91,6 +94,7 @@ class tDefinitionParser {
  private:
   bool HavePage = false;
   bool HaveMargins = false;
+  bool HaveWhenEmpty = false;
   std::size_t ItemCount = 0;
   std::size_t SubreportCount = 0;
 
@@ -104,13 +108,15 @@ class tDefinitionParser {
     return std::nullopt;
   }
 
-  std::optional<tLineError> FieldRef(const tToken& token, tReportFieldRef& ref) const {
+  // `known`: the table must be one declared before (a link's subreport side names a table of
+  // another definition, checked when the subreport is laid out).
+  std::optional<tLineError> FieldRef(const tToken& token, tReportFieldRef& ref, bool known = true) const {
     const std::size_t dot = token.Text.find('.');
     if (token.Quoted || dot == std::string::npos) return tLineError{"field expected as TABLE.FIELD"};
     ref.Table = token.Text.substr(0, dot);
     ref.Field = token.Text.substr(dot + 1);
     if (!IsName(ref.Table) || !IsName(ref.Field)) return tLineError{"field expected as TABLE.FIELD"};
-    if (!Definition.FindTable(ref.Table)) return tLineError{"unknown table '" + ref.Table + "'"};
+    if (known && !Definition.FindTable(ref.Table)) return tLineError{"unknown table '" + ref.Table + "'"};
     return std::nullopt;
   }
 
@@ -154,7 +160,7 @@ class tDefinitionParser {
   }
 
   std::optional<tLineError> Section(const std::vector<tToken>& tokens) {
-    if (auto e = Count(tokens, 2, 4)) return e;
+    if (auto e = Count(tokens, 2, 5)) return e;
     if (Definition.Sections.size() >= tReportDefinitionLimits::kMaxSections)
       return tLineError{"too many sections"};
     tReportSection section;
@@ -168,6 +174,8 @@ class tDefinitionParser {
       const std::string& option = tokens[i].Text;
       if (option == "hidden") {
         section.Visible = false;
+      } else if (option == "repeat") {
+        section.Repeat = true;
       } else if (option.starts_with("height=")) {
         std::optional<std::int32_t> height = ParseTwips(std::string_view(option).substr(7));
         if (!height) return tLineError{"height expected in twips"};
@@ -184,15 +192,17 @@ class tDefinitionParser {
     const std::string& word = tokens[0].Text;
     if (Definition.Sections.empty()) return tLineError{"'" + word + "' outside a section"};
     if (ItemCount >= tReportDefinitionLimits::kMaxItems) return tLineError{"too many items"};
-    const bool textual = word == "field" || word == "text";
-    const std::size_t fixed = textual ? 5 : 4;
+    const bool textual = word == "field" || word == "text" || word == "special";
+    const std::size_t fixed = textual || word == "picture" ? 5 : 4;
     if (tokens.size() - 1 < fixed)
       return tLineError{"'" + word + "' takes " + std::to_string(fixed) + " values"};
     tReportItem item;
-    item.Kind = word == "field"  ? tReportItemKind::Field
-                : word == "text" ? tReportItemKind::Text
-                : word == "line" ? tReportItemKind::Line
-                                 : tReportItemKind::Box;
+    item.Kind = word == "field"     ? tReportItemKind::Field
+                : word == "text"    ? tReportItemKind::Text
+                : word == "line"    ? tReportItemKind::Line
+                : word == "special" ? tReportItemKind::Special
+                : word == "picture" ? tReportItemKind::Picture
+                                    : tReportItemKind::Box;
     std::int32_t* coords[] = {&item.Left, &item.Top, &item.Right, &item.Bottom};
     for (std::size_t i = 0; i < 4; ++i) {
       std::optional<std::int32_t> value = ParseTwips(tokens[i + 1].Text);
@@ -205,8 +215,26 @@ class tDefinitionParser {
       if (auto e = FieldRef(tokens[5], item.Field)) return e;
     } else if (item.Kind == tReportItemKind::Text) {
       item.Text = tokens[5].Text;
+    } else if (item.Kind == tReportItemKind::Special) {
+      const std::string& what = tokens[5].Text;
+      if (what == "page")
+        item.Special = tReportSpecial::Page;
+      else if (what == "pages")
+        item.Special = tReportSpecial::Pages;
+      else if (what == "title")
+        item.Special = tReportSpecial::Title;
+      else if (what == "date")
+        item.Special = tReportSpecial::Date;
+      else
+        return tLineError{"special expected as page, pages, title or date"};
+    } else if (item.Kind == tReportItemKind::Picture) {
+      item.Text = tokens[5].Text;
+      if (item.Text.empty() || item.Text.size() > tReportDefinitionLimits::kMaxLocationChars)
+        return tLineError{"picture file missing or too long"};
     }
     for (std::size_t i = fixed + 1; i < tokens.size(); ++i) {
+      if (item.Kind == tReportItemKind::Picture)
+        return tLineError{"unknown option '" + tokens[i].Text.substr(0, 32) + "'"};
       if (auto e = ItemOption(tokens[i].Text, textual, item)) return e;
     }
     Definition.Sections.back().Items.push_back(std::move(item));
@@ -217,8 +245,16 @@ class tDefinitionParser {
   static std::optional<tLineError> ItemOption(const std::string& option, bool textual, tReportItem& item) {
     const std::string_view value = std::string_view(option).substr(
         option.find('=') == std::string::npos ? option.size() : option.find('=') + 1);
+    const bool field = item.Kind == tReportItemKind::Field;
     if (textual && option == "bold") {
       item.Bold = true;
+    } else if (field && option == "grow") {
+      item.Grow = true;
+    } else if (field && (option.starts_with("true=") || option.starts_with("false="))) {
+      if (value.size() > tReportDefinitionLimits::kMaxNameChars)
+        return tLineError{"text of a logical value longer than " +
+                          std::to_string(tReportDefinitionLimits::kMaxNameChars) + " characters"};
+      (option.front() == 't' ? item.TrueText : item.FalseText) = std::string(value);
     } else if (textual && option.starts_with("font=")) {
       if (value.empty() || value.size() > tReportDefinitionLimits::kMaxNameChars)
         return tLineError{"font name missing or too long"};
@@ -282,12 +318,39 @@ class tDefinitionParser {
     return std::nullopt;
   }
 
+  // A subreport's name: a plain name, or quoted printable characters (blanks and dots allowed).
+  static bool IsSubreportName(const tToken& token) {
+    if (!token.Quoted) return IsName(token.Text);
+    if (token.Text.empty() || token.Text.size() > tReportDefinitionLimits::kMaxNameChars) return false;
+    if (token.Text.front() == ' ' || token.Text.back() == ' ') return false;
+    for (char c : token.Text) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+  }
+
   std::optional<tLineError> Subreport(const std::vector<tToken>& tokens) {
-    if (auto e = Count(tokens, 2, 2)) return e;
+    if (tokens.size() < 3) return tLineError{"'subreport' takes 2 values and its links"};
     if (Definition.Sections.empty()) return tLineError{"'subreport' outside a section"};
     if (SubreportCount >= tReportDefinitionLimits::kMaxSubreports) return tLineError{"too many subreports"};
-    tReportSubreport subreport{tokens[1].Text, tokens[2].Text};
-    if (!IsName(subreport.Name)) return tLineError{"subreport name expected"};
+    tReportSubreport subreport{tokens[1].Text, tokens[2].Text, {}};
+    if (!IsSubreportName(tokens[1])) return tLineError{"subreport name expected"};
+    for (std::size_t i = 3; i < tokens.size(); ++i) {
+      const std::string& option = tokens[i].Text;
+      if (!option.starts_with("link="))
+        return tLineError{"unknown subreport option '" + option.substr(0, 32) + "'"};
+      if (subreport.Links.size() >= tReportDefinitionLimits::kMaxLinks)
+        return tLineError{"too many links of one subreport"};
+      const std::string value = option.substr(5);
+      const std::size_t equals = value.find('=');
+      if (equals == std::string::npos) return tLineError{"link expected as SUB.FIELD=MAIN.FIELD"};
+      tReportLink link;
+      if (auto e = FieldRef(tToken{value.substr(0, equals), false}, link.Sub, false))
+        return tLineError{"link: " + e->What};
+      if (auto e = FieldRef(tToken{value.substr(equals + 1), false}, link.Main))
+        return tLineError{"link: " + e->What};
+      subreport.Links.push_back(std::move(link));
+    }
     if (subreport.File.empty() || subreport.File.size() > tReportDefinitionLimits::kMaxLocationChars)
       return tLineError{"subreport file missing or too long"};
     for (const tReportSection& section : Definition.Sections) {
@@ -298,6 +361,15 @@ class tDefinitionParser {
     }
     Definition.Sections.back().Subreports.push_back(std::move(subreport));
     ++SubreportCount;
+    return std::nullopt;
+  }
+
+  std::optional<tLineError> WhenEmpty(const std::vector<tToken>& tokens) {
+    if (auto e = Count(tokens, 1, 1)) return e;
+    if (HaveWhenEmpty) return tLineError{"'when_empty' given twice"};
+    if (tokens[1].Text != "hide") return tLineError{"'when_empty' expected as when_empty hide"};
+    Definition.HideWhenEmpty = true;
+    HaveWhenEmpty = true;
     return std::nullopt;
   }
 

@@ -22,6 +22,7 @@ struct tReportDefinitionLimits {
   static constexpr std::size_t kMaxItems = 10000;  // over all sections
   static constexpr std::size_t kMaxFormulas = 64;
   static constexpr std::size_t kMaxSubreports = 64;  // over all sections
+  static constexpr std::size_t kMaxLinks = 16;       // per subreport
   static constexpr std::size_t kMaxLocationChars = 255;
   static constexpr std::size_t kMaxNameChars = 64;
   static constexpr std::int32_t kMaxTwips = 32767;  // every coordinate, size and margin is 0..this
@@ -61,8 +62,10 @@ struct tReportJoin {
   tReportFieldRef Right;
 };
 
-enum class tReportItemKind { Field, Text, Line, Box };
+enum class tReportItemKind { Field, Text, Line, Box, Special, Picture };
 enum class tReportAlign { Left, Center, Right };
+// What a Special item prints: the page number, the number of pages, the job's title, the print date.
+enum class tReportSpecial { Page, Pages, Title, Date };
 
 // One item of a section. Coordinates are twips from the section's top-left corner. Field, Text and
 // Box use the rectangle Left/Top..Right/Bottom; Line runs from (Left, Top) to (Right, Bottom).
@@ -72,20 +75,33 @@ struct tReportItem {
   std::int32_t Top = 0;
   std::int32_t Right = 0;
   std::int32_t Bottom = 0;
-  tReportFieldRef Field;                    // Kind == Field
-  std::string Text;                         // Kind == Text
-  std::string FontName = "Arial";           // Field and Text
-  int FontPoints = 10;                      // Field and Text, 1..200
-  bool Bold = false;                        // Field and Text
-  tReportAlign Align = tReportAlign::Left;  // Field and Text
-  std::int32_t PenTwips = 15;               // Line and Box, 1..kMaxTwips
+  tReportFieldRef Field;                          // Kind == Field
+  std::string Text;                               // Kind == Text; Picture: the image file
+  tReportSpecial Special = tReportSpecial::Page;  // Kind == Special
+  std::string FontName = "Arial";                 // Field, Text and Special
+  int FontPoints = 10;                            // Field, Text and Special, 1..200
+  bool Bold = false;                              // Field, Text and Special
+  tReportAlign Align = tReportAlign::Left;        // Field, Text and Special
+  std::int32_t PenTwips = 15;                     // Line and Box, 1..kMaxTwips
+  bool Grow = false;                              // Field: wraps within its width, the section grows
+  std::string TrueText = "Yes";                   // Field: what a logical field prints
+  std::string FalseText = "No";
 };
 
-// A subreport placed in a section: Name is how the job API finds it, File the definition file
-// (relative names are relative to the folder of the definition that names it).
+// For every record of the placing report, a subreport keeps only its records whose Sub field (a
+// table of the subreport) equals the placing record's Main field (a table of the placing report).
+struct tReportLink {
+  tReportFieldRef Sub;
+  tReportFieldRef Main;
+};
+
+// A subreport placed in a section: Name is how the job API finds it (printable characters, blanks
+// and dots allowed, matched without regard to case), File the definition file (relative names are
+// relative to the folder of the definition that names it). Without links it shows all its records.
 struct tReportSubreport {
   std::string Name;
   std::string File;
+  std::vector<tReportLink> Links;
 };
 
 struct tReportSection {
@@ -93,6 +109,7 @@ struct tReportSection {
   std::string Name;
   std::int32_t HeightTwips = 0;
   bool Visible = true;
+  bool Repeat = false;  // a group header printed again on each page its group continues on
   std::vector<tReportItem> Items;
   std::vector<tReportSubreport> Subreports;
 };
@@ -125,6 +142,8 @@ struct tReportDefinition {
   tPaperSize Paper = tPaperSize::A4;
   tPaperOrientation Orientation = tPaperOrientation::Portrait;
   tReportMargins Margins;
+  // As a subreport: when it selects no record for its place it takes no space (none of its sections).
+  bool HideWhenEmpty = false;
 
   static constexpr std::string_view kSelectionFormulaName = "selection";
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "gui/text/res_str.h"
 #include "reports/engine/report_layout.h"
 #include "reports/engine/selection_formula.h"
 
@@ -54,16 +55,41 @@ bool SameName(const std::string& a, const std::string& b) {
          });
 }
 
+// The catalog's texts of the job calls' errors.
+enum tJobText : std::uint32_t {
+  kTextNoSuchJob = 39960,
+  kTextEngineClosed = 39961,
+  kTextTooManyJobs = 39962,
+  kTextNoSuchTable = 39963,
+  kTextLocationTooLong = 39964,
+  kTextBadLocation = 39965,
+  kTextBadFormula = 39966,
+  kTextBadSecondFormula = 39967,
+  kTextNoSuchSection = 39968,
+  kTextNoSuchSubreport = 39969,
+  kTextNoSubreportNamed = 39970,
+  kTextBadMargin = 39971,
+  kTextNoPreview = 39972,
+  kTextNoPrinter = 39973,
+  kTextNoOutput = 39974,
+};
+
+// A catalog text with its printf-style arguments filled in (numbers as int, texts as char*).
+template <class... tArgs>
+std::string JobText(std::uint32_t id, const tArgs&... args) {
+  tString text;
+  format_res_string(text, id, args...);
+  return text.Str();
+}
+
+std::string NoSuchJobText(tReportJob job) {
+  return JobText(kTextNoSuchJob, static_cast<int>(job));
+}
+
 // Subreport handles name a section (by index) and a subreport in it; both 1-based so that a
 // handle is never 0.
 std::int32_t SubreportHandleOf(std::size_t section, std::size_t subreport) {
   return static_cast<std::int32_t>(((section + 1) << 16) | (subreport + 1));
-}
-
-// Hands the subreports changed through subreport jobs to the layout, where it takes them.
-template <class tOptions>
-void PassChangedSubreports(tOptions& options, const std::map<std::string, tReportDefinition>& changed) {
-  if constexpr (requires { options.Subreports = changed; }) options.Subreports = changed;
 }
 
 }  // namespace
@@ -138,11 +164,11 @@ bool tPrintJobEngine::Fail(tReportJob job, std::int16_t code, const std::string&
 }
 
 // Every call on a job starts so; a job keeps the error of its last failed call.
-#define RD_JOB_OR_FAIL(found, job, result)                                     \
-  tJob* found = Find(job);                                                     \
-  if (found == nullptr) {                                                      \
-    Fail(0, kNoSuchJob, "There is no print job " + std::to_string(job) + "."); \
-    return result;                                                             \
+#define RD_JOB_OR_FAIL(found, job, result)   \
+  tJob* found = Find(job);                   \
+  if (found == nullptr) {                    \
+    Fail(0, kNoSuchJob, NoSuchJobText(job)); \
+    return result;                           \
   }
 
 tReportJob tPrintJobEngine::NewHandle() const {
@@ -156,7 +182,7 @@ tReportJob tPrintJobEngine::NewHandle() const {
 
 tReportJob tPrintJobEngine::OpenJob(const std::string& definitionPath) {
   if (!open_) {
-    Fail(0, kEngineClosed, "The report engine is not open.");
+    Fail(0, kEngineClosed, JobText(kTextEngineClosed));
     return 0;
   }
   auto job = std::make_unique<tJob>();
@@ -167,7 +193,7 @@ tReportJob tPrintJobEngine::OpenJob(const std::string& definitionPath) {
   }
   const tReportJob handle = NewHandle();
   if (handle == 0) {
-    Fail(0, kTooManyJobs, "Too many print jobs are open.");
+    Fail(0, kTooManyJobs, JobText(kTextTooManyJobs));
     return 0;
   }
   job->FileMargins = job->Definition.Margins;
@@ -181,7 +207,7 @@ tReportJob tPrintJobEngine::OpenJob(const std::string& definitionPath) {
 
 bool tPrintJobEngine::CloseJob(tReportJob job) {
   tJob* found = Find(job);
-  if (found == nullptr) return Fail(0, kNoSuchJob, "There is no print job " + std::to_string(job) + ".");
+  if (found == nullptr) return Fail(0, kNoSuchJob, NoSuchJobText(job));
   // Subreport jobs opened from this one end with it.
   for (auto it = jobs_.begin(); it != jobs_.end();) {
     if (it->second->Parent == job)
@@ -211,7 +237,7 @@ std::int16_t tPrintJobEngine::ErrorCode(tReportJob job) const {
 std::string tPrintJobEngine::ErrorText(tReportJob job) const {
   if (job == 0) return openError_;
   const tJob* found = Find(job);
-  return found == nullptr ? "There is no print job " + std::to_string(job) + "." : found->ErrorText;
+  return found == nullptr ? NoSuchJobText(job) : found->ErrorText;
 }
 
 std::int16_t tPrintJobEngine::TableCount(tReportJob job) const {
@@ -223,7 +249,7 @@ bool tPrintJobEngine::GetTableLocation(tReportJob job, int index, std::string& l
   RD_JOB_OR_FAIL(found, job, false);
   const auto& tables = found->Definition.Tables;
   if (index < 0 || static_cast<std::size_t>(index) >= tables.size())
-    return Fail(job, kNoSuchTable, "The report has no table " + std::to_string(index) + ".");
+    return Fail(job, kNoSuchTable, JobText(kTextNoSuchTable, index));
   const tReportTable& table = tables[static_cast<std::size_t>(index)];
   location = JoinPath(table.Location.empty() ? found->Folder : table.Location, table.FileName);
   return true;
@@ -233,17 +259,18 @@ bool tPrintJobEngine::SetTableLocation(tReportJob job, int index, const std::str
   RD_JOB_OR_FAIL(found, job, false);
   auto& tables = found->Definition.Tables;
   if (index < 0 || static_cast<std::size_t>(index) >= tables.size())
-    return Fail(job, kNoSuchTable, "The report has no table " + std::to_string(index) + ".");
+    return Fail(job, kNoSuchTable, JobText(kTextNoSuchTable, index));
   if (location.size() > kMaxLocationChars)
     return Fail(job, kLocationTooLong,
-                "The table location is " + std::to_string(location.size()) + " characters long; at most " +
-                    std::to_string(kMaxLocationChars) + " are allowed: " + location.substr(0, 40) + "...");
+                JobText(kTextLocationTooLong, static_cast<int>(location.size()),
+                        static_cast<int>(kMaxLocationChars), location.substr(0, 40).c_str()));
   const std::string file = FileNameOf(location);
-  if (file.empty()) return Fail(job, kBadLocation, "The table location names no file: " + location);
+  if (file.empty()) return Fail(job, kBadLocation, JobText(kTextBadLocation, location.c_str()));
   tReportTable& table = tables[static_cast<std::size_t>(index)];
   table.FileName = file;
   table.Location = FolderOf(location);
-  if (table.Location.empty() && !location.empty() && IsSeparator(location.front())) table.Location = "/";
+  if (table.Location.empty() && !location.empty() && IsSeparator(location.front()))
+    table.Location.assign(1, '/');
   return true;
 }
 
@@ -257,7 +284,7 @@ bool tPrintJobEngine::SetSelectionFormula(tReportJob job, const std::string& tex
   RD_JOB_OR_FAIL(found, job, false);
   std::string error;
   if (!tSelectionFormula::Parse(text, error))
-    return Fail(job, kBadFormula, "The selection formula is not valid: " + error);
+    return Fail(job, kBadFormula, JobText(kTextBadFormula, error.c_str()));
   auto& formulas = found->Definition.Formulas;
   const auto it = std::find_if(formulas.begin(), formulas.end(), [](const tReportFormula& f) {
     return SameName(f.Name, std::string(tReportDefinition::kSelectionFormulaName));
@@ -273,7 +300,7 @@ bool tPrintJobEngine::SetSecondFormula(tReportJob job, const std::string& text) 
   RD_JOB_OR_FAIL(found, job, false);
   std::string error;
   if (!tSelectionFormula::Parse(text, error))
-    return Fail(job, kBadFormula, "The formula is not valid: " + error);
+    return Fail(job, kBadFormula, JobText(kTextBadSecondFormula, error.c_str()));
   found->SecondFormula = text;
   return true;
 }
@@ -294,7 +321,7 @@ bool tPrintJobEngine::SetSectionVisible(tReportJob job, std::uint16_t code, bool
   RD_JOB_OR_FAIL(found, job, false);
   tReportSection* section = found->Definition.FindSection(code);
   if (section == nullptr)
-    return Fail(job, kNoSuchSection, "The report has no section " + std::to_string(code) + ".");
+    return Fail(job, kNoSuchSection, JobText(kTextNoSuchSection, static_cast<int>(code)));
   section->Visible = visible;
   return true;
 }
@@ -325,7 +352,7 @@ bool tPrintJobEngine::GetSubreportName(tReportJob job, std::int32_t handle, std:
   const auto& sections = found->Definition.Sections;
   if (section == 0 || index == 0 || section > sections.size() ||
       index > sections[section - 1].Subreports.size())
-    return Fail(job, kNoSuchSubreport, "The report has no subreport " + std::to_string(handle) + ".");
+    return Fail(job, kNoSuchSubreport, JobText(kTextNoSuchSubreport, static_cast<int>(handle)));
   name = sections[section - 1].Subreports[index - 1].Name;
   return true;
 }
@@ -337,7 +364,7 @@ tReportJob tPrintJobEngine::OpenSubreport(tReportJob job, const std::string& nam
     for (const tReportSubreport& candidate : section.Subreports)
       if (subreport == nullptr && candidate.Name == name) subreport = &candidate;
   if (subreport == nullptr) {
-    Fail(job, kNoSuchSubreport, "The report has no subreport named " + name + ".");
+    Fail(job, kNoSuchSubreport, JobText(kTextNoSubreportNamed, name.c_str()));
     return 0;
   }
   auto sub = std::make_unique<tJob>();
@@ -356,7 +383,7 @@ tReportJob tPrintJobEngine::OpenSubreport(tReportJob job, const std::string& nam
   }
   const tReportJob handle = NewHandle();
   if (handle == 0) {
-    Fail(job, kTooManyJobs, "Too many print jobs are open.");
+    Fail(job, kTooManyJobs, JobText(kTextTooManyJobs));
     return 0;
   }
   sub->FileMargins = sub->Definition.Margins;
@@ -370,7 +397,7 @@ tReportJob tPrintJobEngine::OpenSubreport(tReportJob job, const std::string& nam
 
 bool tPrintJobEngine::CloseSubreport(tReportJob subreport) {
   tJob* sub = Find(subreport);
-  if (sub == nullptr) return Fail(0, kNoSuchJob, "There is no print job " + std::to_string(subreport) + ".");
+  if (sub == nullptr) return Fail(0, kNoSuchJob, NoSuchJobText(subreport));
   // The subreport's changes stay with the report it belongs to, for its layout.
   // A subreport's unread error stays readable as the report's.
   if (tJob* parent = Find(sub->Parent)) {
@@ -406,7 +433,7 @@ bool tPrintJobEngine::SetMargins(tReportJob job, std::int16_t left, std::int16_t
   const std::int16_t given[4] = {left, right, top, bottom};
   for (std::int16_t value : given)
     if (value < 0 && value != kKeepMargin)
-      return Fail(job, kBadMargin, "A margin of " + std::to_string(value) + " twips is not possible.");
+      return Fail(job, kBadMargin, JobText(kTextBadMargin, static_cast<int>(value)));
   const auto pick = [](std::int16_t value, std::int32_t own) { return value == kKeepMargin ? own : value; };
   tReportMargins& m = found->Definition.Margins;
   m.Left = pick(left, found->FileMargins.Left);
@@ -424,7 +451,7 @@ bool tPrintJobEngine::SetReportTitle(tReportJob job, const std::string& title) {
 
 bool tPrintJobEngine::OutputToPreview(tReportJob job, const std::string& title) {
   RD_JOB_OR_FAIL(found, job, false);
-  if (sink_ == nullptr) return Fail(job, kNoOutput, "There is no preview window to show the report in.");
+  if (sink_ == nullptr) return Fail(job, kNoOutput, JobText(kTextNoPreview));
   found->Output = tJob::tOutput::Preview;
   found->Preview.Title = title;
   return true;
@@ -438,7 +465,7 @@ bool tPrintJobEngine::SetPreviewWindowControls(tReportJob job, std::uint16_t con
 
 bool tPrintJobEngine::OutputToPrinter(tReportJob job) {
   RD_JOB_OR_FAIL(found, job, false);
-  if (sink_ == nullptr) return Fail(job, kNoOutput, "There is no printer to print the report on.");
+  if (sink_ == nullptr) return Fail(job, kNoOutput, JobText(kTextNoPrinter));
   found->Output = tJob::tOutput::Printer;
   return true;
 }
@@ -460,10 +487,10 @@ void tPrintJobEngine::ClosePreviewWindow(tReportJob job) {
 bool tPrintJobEngine::Start(tReportJob job) {
   RD_JOB_OR_FAIL(found, job, false);
   if (found->Output == tJob::tOutput::None || sink_ == nullptr)
-    return Fail(job, kNoOutput, "The report has no output chosen (preview or printer).");
+    return Fail(job, kNoOutput, JobText(kTextNoOutput));
   std::string error;
   if (!tSelectionFormula::Parse(found->Definition.SelectionFormula(), error))
-    return Fail(job, kBadFormula, "The selection formula is not valid: " + error);
+    return Fail(job, kBadFormula, JobText(kTextBadFormula, error.c_str()));
   tReportDefinition definition = found->Definition;
   if (found->HasPrinter && found->Printer.Orientation == 1)
     definition.Orientation = tPaperOrientation::Portrait;
@@ -476,7 +503,12 @@ bool tPrintJobEngine::Start(tReportJob job) {
   } else {
     tReportLayoutOptions options;
     options.DefinitionFolder = found->Folder;
-    PassChangedSubreports(options, found->Subreports);
+    options.Subreports = found->Subreports;
+    // A subreport job still open counts with its changes as they are now.
+    for (const auto& [handle, other] : jobs_)
+      if (other->Parent == job) options.Subreports[other->SubreportName] = other->Definition;
+    // The title the special fields print is the one the window or the paper shows.
+    options.Title = found->Title.empty() ? found->Preview.Title : found->Title;
     laidOut = LayoutReport(definition, options, pages, error);
   }
   if (!laidOut) return Fail(job, kLayoutFailed, error);

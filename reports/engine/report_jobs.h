@@ -29,6 +29,8 @@ struct tReportPrinterChoice {
   std::string Device;
   std::string Port;
   int Orientation = 0;  // 0 the definition's, 1 portrait, 2 landscape
+  // Printing to a file: the PDF file the pages are written to instead of the printer; empty: print.
+  std::string OutputFile;
 };
 
 // A job's margins in twips: left, right, top, bottom. kKeepMargin keeps the file's own margin.

@@ -1,16 +1,21 @@
 #include "reports/engine/selection_formula.h"
 
 #include <cctype>
+#include <vector>
 
 #include "platform/os/path.h"
 
+// A node of the formula's tree. A chain of the same operator ("a OR b OR c ...") is one And or Or
+// node with all its operands, so that however long a chain is, walking and freeing the tree never
+// goes deeper than the formula's parentheses.
 struct tFormulaNode {
   enum class tKind { Literal, Field, Equal, NotEqual, And, Or };
   tKind Kind = tKind::Literal;
-  tFormulaValue Value;    // Literal
-  tReportFieldRef Field;  // Field
-  std::shared_ptr<const tFormulaNode> Left;
-  std::shared_ptr<const tFormulaNode> Right;
+  tFormulaValue Value;                                        // Literal
+  tReportFieldRef Field;                                      // Field
+  std::shared_ptr<const tFormulaNode> Left;                   // Equal, NotEqual
+  std::shared_ptr<const tFormulaNode> Right;                  // Equal, NotEqual
+  std::vector<std::shared_ptr<const tFormulaNode>> Operands;  // And, Or: two or more, in order
 };
 
 namespace {
@@ -77,26 +82,38 @@ class tParser {
     return true;
   }
 
+  static tNodePtr MakeChain(tFormulaNode::tKind kind, std::vector<tNodePtr> operands) {
+    if (operands.size() == 1) return std::move(operands.front());
+    auto node = std::make_shared<tFormulaNode>();
+    node->Kind = kind;
+    node->Operands = std::move(operands);
+    return node;
+  }
+
   tNodePtr ParseOr() {
     if (!Enter()) return nullptr;
-    tNodePtr left = ParseAnd();
-    while (left && TakeKeyword("OR")) {
-      tNodePtr right = ParseAnd();
-      if (!right) return nullptr;
-      left = Make(tFormulaNode::tKind::Or, left, right);
+    tNodePtr first = ParseAnd();
+    if (!first) return nullptr;
+    std::vector<tNodePtr> operands{std::move(first)};
+    while (TakeKeyword("OR")) {
+      tNodePtr next = ParseAnd();
+      if (!next) return nullptr;
+      operands.push_back(std::move(next));
     }
     --Depth;
-    return left;
+    return MakeChain(tFormulaNode::tKind::Or, std::move(operands));
   }
 
   tNodePtr ParseAnd() {
-    tNodePtr left = ParseComparison();
-    while (left && TakeKeyword("AND")) {
-      tNodePtr right = ParseComparison();
-      if (!right) return nullptr;
-      left = Make(tFormulaNode::tKind::And, left, right);
+    tNodePtr first = ParseComparison();
+    if (!first) return nullptr;
+    std::vector<tNodePtr> operands{std::move(first)};
+    while (TakeKeyword("AND")) {
+      tNodePtr next = ParseComparison();
+      if (!next) return nullptr;
+      operands.push_back(std::move(next));
     }
-    return left;
+    return MakeChain(tFormulaNode::tKind::And, std::move(operands));
   }
 
   tNodePtr ParseComparison() {
@@ -241,6 +258,7 @@ void CollectFields(const tFormulaNode* node, std::vector<tReportFieldRef>& out) 
   }
   CollectFields(node->Left.get(), out);
   CollectFields(node->Right.get(), out);
+  for (const tNodePtr& operand : node->Operands) CollectFields(operand.get(), out);
 }
 
 std::string DumpValue(const tFormulaValue& value) {
@@ -265,11 +283,18 @@ void DumpNode(const tFormulaNode* node, std::string& out) {
       out += "(<> ";
       break;
     case tFormulaNode::tKind::And:
-      out += "(AND ";
-      break;
-    case tFormulaNode::tKind::Or:
-      out += "(OR ";
-      break;
+    case tFormulaNode::tKind::Or: {
+      // Written as the nested pairs of a left-to-right reading: (OR (OR a b) c).
+      const char* name = node->Kind == tFormulaNode::tKind::And ? "(AND " : "(OR ";
+      for (std::size_t i = 1; i < node->Operands.size(); ++i) out += name;
+      DumpNode(node->Operands.front().get(), out);
+      for (std::size_t i = 1; i < node->Operands.size(); ++i) {
+        out += ' ';
+        DumpNode(node->Operands[i].get(), out);
+        out += ')';
+      }
+      return;
+    }
   }
   DumpNode(node->Left.get(), out);
   out += ' ';
@@ -329,12 +354,15 @@ std::optional<tFormulaValue> Eval(const tFormulaNode* node, const tFormulaFieldL
     }
     case tFormulaNode::tKind::And:
     case tFormulaNode::tKind::Or: {
-      // Both sides are evaluated so that a fault on either side is reported whatever the record.
-      std::optional<bool> left = EvalBool(node->Left.get(), lookup, error);
-      if (!left) return std::nullopt;
-      std::optional<bool> right = EvalBool(node->Right.get(), lookup, error);
-      if (!right) return std::nullopt;
-      return tFormulaValue(node->Kind == tFormulaNode::tKind::And ? (*left && *right) : (*left || *right));
+      // Every operand is evaluated so that a fault in any of them is reported whatever the record.
+      const bool isAnd = node->Kind == tFormulaNode::tKind::And;
+      bool result = isAnd;
+      for (const tNodePtr& operand : node->Operands) {
+        std::optional<bool> value = EvalBool(operand.get(), lookup, error);
+        if (!value) return std::nullopt;
+        result = isAnd ? (result && *value) : (result || *value);
+      }
+      return tFormulaValue(result);
     }
   }
   return std::nullopt;

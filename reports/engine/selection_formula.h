@@ -42,8 +42,10 @@ struct tFormulaNode;
 
 class tSelectionFormula {
  public:
-  static constexpr std::size_t kMaxTextChars = 4096;
-  static constexpr std::size_t kMaxDepth = 64;  // nesting of parentheses and operators
+  // A formula set through the job API may pick thousands of records by key ("{T.ID} = 5 OR ...");
+  // a definition file's line limit keeps the formulas written in files much shorter.
+  static constexpr std::size_t kMaxTextChars = 1024 * 1024;
+  static constexpr std::size_t kMaxDepth = 64;  // nesting of parentheses
 
   tSelectionFormula();  // the empty formula: every record
   ~tSelectionFormula();

@@ -53,6 +53,19 @@ QRectF rect_of(const tPageItem& item) {
   return QRectF(QPointF(item.Left, item.Top), QPointF(item.Right, item.Bottom)).normalized();
 }
 
+QRectF clip_of(const tPageItem& item) {
+  if (item.ClipRight <= item.ClipLeft || item.ClipBottom <= item.ClipTop) return rect_of(item);
+  return QRectF(QPointF(item.ClipLeft, item.ClipTop), QPointF(item.ClipRight, item.ClipBottom));
+}
+
+// The largest rectangle of the image's proportions inside `box`, centred in it.
+QRectF fitted(const QRectF& box, const QSize& image) {
+  if (image.isEmpty() || box.isEmpty()) return box;
+  const double scale = std::min(box.width() / image.width(), box.height() / image.height());
+  const QSizeF size(image.width() * scale, image.height() * scale);
+  return QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
 QPen pen_of(const tPageItem& item) {
   QPen pen(Qt::black);
   pen.setWidthF(std::max<std::int32_t>(item.PenTwips, 1));
@@ -99,10 +112,15 @@ void PaintReportPage(QPainter& painter, const tReportPage& page, const QRectF& t
   for (const tPageItem& item : page.Items) {
     switch (item.Kind) {
       case tPageItemKind::Text: {
+        // Nothing of a run is drawn past its clip rectangle (its own rectangle when it has none),
+        // so a long text stops at its field instead of running over its neighbours or the margin.
+        painter.save();
+        painter.setClipRect(clip_of(item), Qt::IntersectClip);
         painter.setPen(Qt::black);
         painter.setFont(font_of(item));
         painter.drawText(rect_of(item), alignment_of(item.Align) | Qt::AlignTop | Qt::TextDontClip,
                          QString::fromUtf8(item.Text));
+        painter.restore();
         break;
       }
       case tPageItemKind::Line:
@@ -117,7 +135,7 @@ void PaintReportPage(QPainter& painter, const tReportPage& page, const QRectF& t
       case tPageItemKind::Picture: {
         const QImage image(QString::fromStdString(item.PicturePath));
         if (!image.isNull()) {
-          painter.drawImage(rect_of(item), image);
+          painter.drawImage(fitted(rect_of(item), image.size()), image);
         } else {
           QPen pen(Qt::gray);
           pen.setWidthF(15);

@@ -18,6 +18,8 @@ QString ReportFontFamily(const std::string& face);
 
 // Paints `page` so that its paper (WidthTwips x HeightTwips) fills `target` (device units of the
 // painter). Draws a white paper background first when `paper_background` is set (the preview does;
-// PDF and printers do not need it). Missing picture files are drawn as an empty box.
+// PDF and printers do not need it). Each text run is clipped to its clip rectangle (its own
+// rectangle when the clip is empty). Pictures are scaled into their rectangle keeping their
+// proportions, centred; missing picture files are drawn as an empty box.
 void PaintReportPage(QPainter& painter, const tReportPage& page, const QRectF& target,
                      bool paper_background = false);

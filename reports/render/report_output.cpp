@@ -11,8 +11,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
+#include <cstring>
 
 #include "gui/text/res_str.h"
+#include "platform/win32/common_dialogs.h"
+#include "platform/win32/global_memory.h"
 #include "reports/render/page_painter.h"
 
 namespace {
@@ -25,6 +29,32 @@ std::string output_text(uint32_t id, const std::string& argument = {}) {
 }
 
 constexpr int kTwipsPerInch = 1440;
+constexpr uint32_t kPrintToFileTitle = 1013;
+constexpr uint32_t kPdfFileFilter = 39978;
+
+// The PDF file to print to, asked in a save dialog; false when cancelled.
+bool ask_pdf_file(HWND owner, std::string& path) {
+  const tResStr title{tResID(kPrintToFileTitle)};
+  // The filter's fields end in "|"; the dialog takes them ending in NULs, the last one doubled.
+  std::string filter = tResStr(tResID(kPdfFileFilter)).Str();
+  std::replace(filter.begin(), filter.end(), '|', '\0');
+  filter.push_back('\0');
+  char file[1024] = {};
+  std::strncpy(file, path.c_str(), sizeof file - 1);
+  OPENFILENAMEA choose{};
+  choose.lStructSize = sizeof choose;
+  choose.hwndOwner = owner;
+  choose.lpstrFilter = filter.c_str();
+  choose.nFilterIndex = 1;
+  choose.lpstrFile = file;
+  choose.nMaxFile = sizeof file;
+  choose.lpstrTitle = title.Str();
+  choose.lpstrDefExt = "pdf";
+  choose.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+  if (!GetSaveFileNameA(&choose)) return false;
+  path = file;
+  return !path.empty();
+}
 
 QPageLayout layout_of(const tReportPaperSetup& setup) {
   const QPageSize size(setup.Paper == tPaperSize::Letter ? QPageSize::Letter : QPageSize::A4);
@@ -107,4 +137,34 @@ std::string PrintReportPages(const tReportPages& pages, const tReportPaperSetup&
 std::string PrintReportToFile(const tReportPages& pages, const tReportPaperSetup& setup,
                               const std::string& path) {
   return WriteReportPdf(pages, setup, path);
+}
+
+bool ChooseReportOutput(tReportOutputChoice& choice, void* owner_window) {
+  const HWND owner = static_cast<HWND>(owner_window);
+  const std::string start = choice.PrinterName.empty() ? DefaultReportPrinter() : choice.PrinterName;
+  PRINTDLGA dialog{};
+  dialog.lStructSize = 66;
+  dialog.hwndOwner = owner;
+  dialog.hDevNames = start.empty() ? nullptr : win32_dev_names(start.c_str());
+  dialog.Flags = PD_NOSELECTION | PD_NOPAGENUMS | (choice.OutputFile.empty() ? 0 : PD_PRINTTOFILE);
+  const bool chosen = PrintDlgA(&dialog) != FALSE;
+  const std::string device = chosen ? win32_dev_names_device(dialog.hDevNames) : std::string();
+  const bool to_file = chosen && ((dialog.Flags & PD_PRINTTOFILE) != 0 || device == kPdfPrinterDevice);
+  if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
+  if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
+  if (!chosen) return false;
+  tReportOutputChoice result;
+  result.PrinterName = device == kPdfPrinterDevice ? std::string() : device;
+  if (to_file) {
+    result.OutputFile = choice.OutputFile;
+    if (!ask_pdf_file(owner, result.OutputFile)) return false;
+  }
+  choice = result;
+  return true;
+}
+
+std::string SendReportPages(const tReportPages& pages, const tReportPaperSetup& setup,
+                            const tReportOutputChoice& choice) {
+  if (!choice.OutputFile.empty()) return PrintReportToFile(pages, setup, choice.OutputFile);
+  return PrintReportPages(pages, setup, choice.PrinterName);
 }

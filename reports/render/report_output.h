@@ -32,3 +32,18 @@ std::string PrintReportPages(const tReportPages& pages, const tReportPaperSetup&
 // "Print to file": the same pages as a PDF at `path`, whatever printer is chosen.
 std::string PrintReportToFile(const tReportPages& pages, const tReportPaperSetup& setup,
                               const std::string& path);
+
+// Where the user sends pages: a printer by name, or a PDF file.
+struct tReportOutputChoice {
+  std::string PrinterName;  // "" = the default printer
+  std::string OutputFile;   // not empty: the pages are written there as PDF instead of printed
+};
+
+// Asks the user through the platform's print dialog (which a test's script answers), starting
+// from `choice`'s printer. With "Print to file", or with the platform's PDF printer chosen, a save
+// dialog asks for the PDF file. false, and `choice` unchanged, when either dialog was cancelled.
+bool ChooseReportOutput(tReportOutputChoice& choice, void* owner_window = nullptr);
+
+// Prints the pages as `choice` says: into its output file as PDF, or on its printer.
+std::string SendReportPages(const tReportPages& pages, const tReportPaperSetup& setup,
+                            const tReportOutputChoice& choice);

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -146,6 +147,8 @@ tReportPreview::tReportPreview(int id, tReportPages pages, tReportPreviewOptions
   Scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Status_ = new QLabel(this);
   Scroll_->viewport()->installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  setFocusPolicy(Qt::StrongFocus);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -179,15 +182,19 @@ QString tReportPreview::StatusText() const {
 }
 
 double tReportPreview::Scale() const {
+  return ScaleFor(Zoom_);
+}
+
+double tReportPreview::ScaleFor(tPreviewZoom zoom) const {
   if (Pages_.empty()) return 1.0;
   const tReportPage& page = Pages_[static_cast<size_t>(Page_)];
   for (const tZoomChoice& choice : kZooms)
-    if (choice.Zoom == Zoom_ && choice.Percent > 0)
+    if (choice.Zoom == zoom && choice.Percent > 0)
       return logicalDpiX() / kTwipsPerInch * choice.Percent / 100.0;
   const QSize room = Scroll_->viewport()->size() - QSize(2 * kPaperGap, 2 * kPaperGap);
   const double across = std::max(room.width(), 16) / static_cast<double>(std::max(page.WidthTwips, 1));
   const double down = std::max(room.height(), 16) / static_cast<double>(std::max(page.HeightTwips, 1));
-  return Zoom_ == tPreviewZoom::FitWidth ? across : std::min(across, down);
+  return zoom == tPreviewZoom::FitWidth ? across : std::min(across, down);
 }
 
 void tReportPreview::FirstPage() {
@@ -214,12 +221,88 @@ void tReportPreview::SetZoom(tPreviewZoom zoom) {
 }
 
 std::string tReportPreview::Print() {
-  const std::string error = PrintReportPages(Pages_, Options_.Setup, Options_.PrinterName);
-  Status_->setText(error.empty() ? catalog_text(39918) : QString::fromStdString(error));
+  tReportOutputChoice choice{Options_.PrinterName, Options_.OutputFile};
+  if (!ChooseReportOutput(choice)) {
+    const QString cancelled = catalog_text(39976);
+    Status_->setText(cancelled);
+    return cancelled.toStdString();
+  }
+  // The next Print's dialog starts where the user left this one.
+  Options_.PrinterName = choice.PrinterName;
+  Options_.OutputFile = choice.OutputFile;
+  return PrintTo(choice);
+}
+
+std::string tReportPreview::PrintTo(const tReportOutputChoice& choice) {
+  const std::string error = SendReportPages(Pages_, Options_.Setup, choice);
+  if (!error.empty())
+    Status_->setText(QString::fromStdString(error));
+  else if (!choice.OutputFile.empty())
+    Status_->setText(
+        catalog_text(39977).replace(QStringLiteral("%s"), QString::fromStdString(choice.OutputFile)));
+  else
+    Status_->setText(catalog_text(39918));
   return error;
 }
 
+bool tReportPreview::HandleKey(int key) {
+  switch (key) {
+    case Qt::Key_PageUp:
+      PreviousPage();
+      return true;
+    case Qt::Key_PageDown:
+      NextPage();
+      return true;
+    case Qt::Key_Home:
+      FirstPage();
+      return true;
+    case Qt::Key_End:
+      LastPage();
+      return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      ZoomStep(1);
+      return true;
+    case Qt::Key_Minus:
+      ZoomStep(-1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void tReportPreview::ZoomStep(int direction) {
+  // Every zoom of the box by the size it draws the page at now: + takes the next larger one, -
+  // the next smaller one; at either end the zoom stays.
+  const double now = Scale();
+  const tZoomChoice* pick = nullptr;
+  double picked = 0;
+  for (const tZoomChoice& choice : kZooms) {
+    const double scale = ScaleFor(choice.Zoom);
+    const bool larger = scale > now * 1.01 && (pick == nullptr || scale < picked);
+    const bool smaller = scale < now * 0.99 && (pick == nullptr || scale > picked);
+    if ((direction > 0 && larger) || (direction < 0 && smaller)) {
+      pick = &choice;
+      picked = scale;
+    }
+  }
+  if (pick != nullptr) SetZoom(pick->Zoom);
+}
+
+void tReportPreview::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ||
+      !HandleKey(event->key()))
+    QWidget::keyPressEvent(event);
+}
+
 bool tReportPreview::eventFilter(QObject* watched, QEvent* event) {
+  // The page keys belong to the window, not to the scroll area or the zoom box that has the focus.
+  if (event->type() == QEvent::KeyPress && watched != this) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        HandleKey(key->key()))
+      return true;
+  }
   // A canvas resize may show or hide a scroll bar and so resize the page area again: once is enough.
   if (watched == Scroll_->viewport() && event->type() == QEvent::Resize && !Refreshing_) {
     Refreshing_ = true;

@@ -17,6 +17,7 @@
 #include "reports/render/report_output.h"
 
 class QComboBox;
+class QKeyEvent;
 class tReportPreview;
 class QLabel;
 class QScrollArea;
@@ -27,7 +28,8 @@ enum class tPreviewZoom { FitPage, FitWidth, Percent50, Percent100, Percent200 }
 
 struct tReportPreviewOptions {
   tReportPaperSetup Setup;       // paper for printing; Setup.Title is the window title
-  std::string PrinterName;       // where Print sends the pages ("" = the default printer)
+  std::string PrinterName;       // the printer Print's dialog starts on ("" = the default printer)
+  std::string OutputFile;        // not empty: Print's dialog starts on printing to this PDF file
   std::function<void()> Closed;  // see above; may be empty
 };
 
@@ -55,7 +57,8 @@ class tReportPreview : public QWidget {
   int PageIndex() const { return Page_; }  // 0-based
   QString PageText() const;                // "Page n of m" as shown
   tPreviewZoom Zoom() const { return Zoom_; }
-  double Scale() const;  // device pixels per twip of the page as drawn now
+  double Scale() const;                      // device pixels per twip of the page as drawn now
+  double ScaleFor(tPreviewZoom zoom) const;  // ... and as it would be drawn at `zoom`
   QString StatusText() const;
 
   void FirstPage();
@@ -64,19 +67,28 @@ class tReportPreview : public QWidget {
   void LastPage();
   void GoToPage(int index);  // clamped to the pages there are
   void SetZoom(tPreviewZoom zoom);
-  // Prints all pages on the preview's printer; the result (empty = printed) is also shown in the
-  // window's status line.
+  // Asks where to print through the platform's print dialog (starting on the preview's printer),
+  // then prints all pages there or, with "Print to file", writes them to the PDF file chosen. The
+  // result (empty = printed) is also shown in the window's status line; a cancelled dialog prints
+  // nothing and says so.
   std::string Print();
+  // Prints all pages as `choice` says, without asking.
+  std::string PrintTo(const tReportOutputChoice& choice);
 
   tReportPreview(int id, tReportPages pages, tReportPreviewOptions options);
   ~tReportPreview() override;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;  // the page area's resizes
+  // The page area's resizes, and the window's keys wherever the focus is in it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   friend class tReportPreviewCanvas;
   void Refresh();
+  // PgUp/PgDn/Home/End turn the pages, + and - zoom in and out; false for other keys.
+  bool HandleKey(int key);
+  void ZoomStep(int direction);
 
   int Id_ = 0;
   tReportPages Pages_;

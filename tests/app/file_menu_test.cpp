@@ -127,9 +127,10 @@ TEST_F(FileMenuTest, TheOpeningGreysWhatNeedsAModelOrADiagram) {
     for (int model = 1; model <= test.models; ++model) names.push_back("Model" + std::to_string(model));
     OpenModels(view, names, test.window);
     EXPECT_EQ(OpenFileMenu(view), test.items);
-    // The Print sub-menu: its diagram items need a diagram window; the report is not built.
+    // The Print sub-menu: its diagram items need a diagram window; the model report an active model.
     tPopUpMenu* print = view.GetPrintMenu();
-    for (uint16_t position = 1; position <= 3; ++position) EXPECT_FALSE(print->IsEnabledAt(position));
+    for (uint16_t position = 1; position <= 2; ++position) EXPECT_FALSE(print->IsEnabledAt(position));
+    EXPECT_EQ(print->IsEnabledAt(3), test.window);
     Close();
     list->Agents().RemoveAll();
   }

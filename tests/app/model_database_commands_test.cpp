@@ -484,17 +484,17 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     }
     return missingSeen;
   };
-  // Without a model: the manager report and the model report.
-  EXPECT_EQ(check_menus("no model"), 2);
+  // Without a model: none (the reports are built).
+  EXPECT_EQ(check_menus("no model"), 0);
   struct tCase {
     const char* dbms;
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
-  // Version Control, Merge and the two reports; then the
+  // Version Control and Merge; then the
   // system's own: ORACLE's Synchronize and Set Names with the Code menu's Delphi; VFP's
   // containers, Reverse Engineer and Synchronize with Delphi; JET (an SQL system) Synchronize and
   // Set Names with Delphi.
-  for (const tCase& test : {tCase{"ORACLE", 4 + 2 + 1}, tCase{"VFP", 4 + 3 + 1}, tCase{"JET", 4 + 2 + 1}}) {
+  for (const tCase& test : {tCase{"ORACLE", 2 + 2 + 1}, tCase{"VFP", 2 + 3 + 1}, tCase{"JET", 2 + 2 + 1}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }

@@ -6,16 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "agents/data_check_browser_seam.h"
 #include "agents/model_agent.h"
+#include "agents/model_command_dialogs.h"
 #include "browsers/composit_browser.h"
 #include "browsers/data_check_browser_client.h"
 #include "browsers/data_check_browser_window.h"
 #include "browsers/double_browser_window.h"
+#include "browsers/model_browser_windows.h"
 #include "dictionary/core/entity_descr.h"
 #include "foundation/num_list.h"
 #include "gui/browser/table_browser.h"
@@ -58,15 +60,20 @@ class DataCheckBrowseTest : public data_check_test::tDataCheckTest {
     model.Reset(modelAgent->GetModel());
     odbcHost.model = model.Get();
     BuildShop();
-    previousOpener = data_check_browser_opener();
-    data_check_browser_opener() = [this](tErdAgent* checkAgent, const tDataCheckBrowserRequest& request) {
-      shown = open_data_check_window(checkAgent, request);
-      return shown != nullptr;
+    // The program's opener of data windows, watched: what the agent asked and what came back.
+    previousOpener = model_command_dialogs().openDataBrowser;
+    model_command_dialogs().openDataBrowser = [this](tErdAgent* checkAgent,
+                                                     const tDataBrowserRequest& request) {
+      asked.push_back(request);
+      tClassX* window = open_data_browser(checkAgent, request);
+      shown = dynamic_cast<tDalvoDoubleBrowserView*>(window);
+      EXPECT_EQ(window == nullptr, shown == nullptr) << "not the problem's data window";
+      return window;
     };
   }
   void TearDown() override {
     CloseShown();
-    data_check_browser_opener() = previousOpener;
+    model_command_dialogs().openDataBrowser = previousOpener;
     if (modelAgent) {
       generator.reset();
       release_odbc_object();
@@ -127,7 +134,8 @@ class DataCheckBrowseTest : public data_check_test::tDataCheckTest {
 
   std::unique_ptr<tRecordingMainView> main;
   tRef<tCheckAgent> modelAgent;
-  tDataCheckBrowserOpener previousOpener;
+  std::function<tClassX*(tErdAgent*, const tDataBrowserRequest&)> previousOpener;
+  std::vector<tDataBrowserRequest> asked;
   tDalvoDoubleBrowserView* shown = nullptr;  // kept by its own close binding until it closes
 };
 
@@ -154,6 +162,14 @@ TEST_F(DataCheckBrowseTest, OpensTheFaultyRowsWithTheirChildren) {
     ASSERT_NE(problem, nullptr);
     Browse(*problem, std::string("_") + test.grab + ".CHK");
     ASSERT_NE(shown, nullptr) << (main->boxes.empty() ? "" : main->boxes.back());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked.back().checkProblem);
+    EXPECT_FALSE(asked.back().modal);
+    // The window keeps itself: it is not the agent's table-data window, which a later "Edit
+    // Data..." of a table would close.
+    EXPECT_EQ(modelAgent->GetTableDataWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(shown->GetHandle()));
+    EXPECT_EQ(asked.back().helpTopic, 127);
     EXPECT_EQ(std::string(shown->GetText().Str()), problem->caption.Str());
     ASSERT_NE(Master(), nullptr);
     EXPECT_EQ(Master()->GetSqlTable()->Count(), test.masterRows);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "tests/reports/recording_page_sink.h"
 #include "tests/reports/report_pages_fixture.h"
 #include "tests/reports/report_tables_fixture.h"
+#include "tests/support/command_output.h"
 #include "tests/support/recording_main_view.h"
 #include "tests/support/test_paths.h"
 
@@ -384,6 +387,37 @@ TEST_F(CrystalReportTest, APreviewWindowOfTheRealLayoutClosesWithItsJob) {
   spin_events();
   EXPECT_EQ(OpenReportPreviewCount(), before);
   EXPECT_EQ(closed.count, 1);
+  EXPECT_TRUE(view.boxes.empty());
+}
+
+// A printer with an output file: the job's pages of the real layout go into that file as vector
+// PDF, on the paper of the report, instead of to a printer.
+TEST_F(CrystalReportTest, APrinterWithAnOutputFilePrintsTheReportIntoThatPdf) {
+  ensure_report_application();
+  close_report_engine();
+  engine().SetPageSink(nullptr);  // the program's windows and printers
+  engine().SetLayoutFunction(nullptr);
+  ASSERT_TRUE(open_report_engine());
+  MakeItems(3);
+  WriteFile("grouped.rpt", report_test::kGroupedReport);
+  const std::string pdf = Path("printed.pdf");
+  tRef<tPrinter> printer(new tPrinter);
+  printer->SetOutputFile(pdf.c_str());
+  tCrystalReport report(Path("grouped.rpt").c_str());
+  report.SetTitle("Grouped items");
+  const tReportJob job = report.OpenJob(true);
+  ASSERT_NE(job, 0);
+  report.SelectPrinter(job, printer.Get(), 0);
+  ASSERT_TRUE(report.Print(job, true)) << (view.boxes.empty() ? "" : view.boxes[0]);
+  EXPECT_FALSE(engine().IsJob(job));
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+  const std::string text = output_of("pdftotext '" + pdf + "' -");
+  for (const char* shown : {"Items by group", "Group B", "Item A1", "Item C3"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+  const std::string info = output_of("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Grouped items"), std::string::npos) << info;  // the report title
   EXPECT_TRUE(view.boxes.empty());
 }
 

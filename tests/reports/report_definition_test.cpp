@@ -178,6 +178,102 @@ TEST(ReportDefinitionTest, RefusesDamagedDefinitionsNamingTheLine) {
   }
 }
 
+// The directives of the documentation reports: linked subreports with quoted names, special and
+// picture items, growing and logical fields, repeated group headers, hiding an empty subreport.
+TEST(ReportDefinitionTest, ParsesTheDocumentationDirectives) {
+  const std::string text =
+      "table ENT ent.dbf\n"
+      "table DOM dom.dbf\n"
+      "when_empty hide\n"
+      "section 3001 GroupHeader1 height=300 repeat\n"
+      "section 4000 Details height=280\n"
+      "field 0 0 3000 280 ENT.NOTES grow size=9\n"
+      "field 3000 0 4000 280 ENT.NULLS true=\"Not null\" false=\n"
+      "special 0 0 1000 280 pages align=right bold\n"
+      "special 1000 0 2000 280 date\n"
+      "picture 0 0 1440 720 \"pictures/logo 1.png\"\n"
+      "subreport \"Full entities.rpt\" fields.rpt link=FLD.ENT=ENT.NAME link=FLD.DOM=DOM.NAME\n"
+      "subreport Plain plain.rpt\n";
+  tReportDefinition definition;
+  std::string error;
+  ASSERT_TRUE(ParseReportDefinition(text, definition, error)) << error;
+  EXPECT_TRUE(definition.HideWhenEmpty);
+  ASSERT_EQ(definition.Sections.size(), 2u);
+  EXPECT_TRUE(definition.Sections[0].Repeat);
+  EXPECT_FALSE(definition.Sections[1].Repeat);
+  const std::vector<tReportItem>& items = definition.Sections[1].Items;
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_TRUE(items[0].Grow);
+  EXPECT_EQ(items[0].FontPoints, 9);
+  EXPECT_FALSE(items[1].Grow);
+  EXPECT_EQ(items[1].TrueText, "Not null");
+  EXPECT_EQ(items[1].FalseText, "");
+  EXPECT_EQ(items[2].Kind, tReportItemKind::Special);
+  EXPECT_EQ(items[2].Special, tReportSpecial::Pages);
+  EXPECT_EQ(items[2].Align, tReportAlign::Right);
+  EXPECT_TRUE(items[2].Bold);
+  EXPECT_EQ(items[3].Special, tReportSpecial::Date);
+  EXPECT_EQ(items[4].Kind, tReportItemKind::Picture);
+  EXPECT_EQ(items[4].Text, "pictures/logo 1.png");
+  const std::vector<tReportSubreport>& subreports = definition.Sections[1].Subreports;
+  ASSERT_EQ(subreports.size(), 2u);
+  EXPECT_EQ(subreports[0].Name, "Full entities.rpt");
+  ASSERT_EQ(subreports[0].Links.size(), 2u);
+  EXPECT_EQ(subreports[0].Links[0].Sub, (tReportFieldRef{"FLD", "ENT"}));
+  EXPECT_EQ(subreports[0].Links[0].Main, (tReportFieldRef{"ENT", "NAME"}));
+  EXPECT_EQ(subreports[0].Links[1].Main, (tReportFieldRef{"DOM", "NAME"}));
+  EXPECT_TRUE(subreports[1].Links.empty());
+}
+
+TEST(ReportDefinitionTest, RefusesDamagedDocumentationDirectives) {
+  struct tCase {
+    std::string Text;
+    const char* Error;  // the start of the error text
+  };
+  const std::string head = "table T t.dbf\nsection 4000 Details\n";  // lines 1 and 2
+  std::string manyLinks = head + "subreport S s.rpt";
+  for (std::size_t i = 0; i <= tReportDefinitionLimits::kMaxLinks; ++i) manyLinks += " link=S.A=T.A";
+  const std::vector<tCase> cases = {
+      {head + "subreport \"\" s.rpt", "line 3: subreport name expected"},
+      {head + "subreport \" padded\" s.rpt", "line 3: subreport name expected"},
+      {head + "subreport \"" + std::string(65, 'n') + "\" s.rpt", "line 3: subreport name expected"},
+      {head + "subreport \"tab\there\" s.rpt", "line 3: subreport name expected"},
+      {head + "subreport a.b s.rpt", "line 3: subreport name expected"},
+      {head + "subreport \"A b\" s.rpt\nsubreport \"a B\" t.rpt", "line 4: subreport 'a B' given twice"},
+      {head + "subreport S s.rpt link=S.A", "line 3: link expected as SUB.FIELD=MAIN.FIELD"},
+      {head + "subreport S s.rpt link=S.A=U.B", "line 3: link: unknown table 'U'"},
+      {head + "subreport S s.rpt link=SA=T.B", "line 3: link: field expected as TABLE.FIELD"},
+      {head + "subreport S s.rpt link=S.A=T.B=T.C", "line 3: link: field expected as TABLE.FIELD"},
+      {head + "subreport S s.rpt lnk=S.A=T.B", "line 3: unknown subreport option 'lnk=S.A=T.B'"},
+      {manyLinks, "line 3: too many links of one subreport"},
+      {head + "special 0 0 10 10", "line 3: 'special' takes 5 values"},
+      {head + "special 0 0 10 10 pagenumber", "line 3: special expected as page, pages, title or date"},
+      {head + "special 0 0 10 10 page grow", "line 3: unknown option 'grow'"},
+      {head + "special 0 0 10 10 page pen=3", "line 3: unknown option 'pen=3'"},
+      {head + "picture 0 0 10 10", "line 3: 'picture' takes 5 values"},
+      {head + "picture 0 0 10 10 \"\"", "line 3: picture file missing"},
+      {head + "picture 0 0 10 10 " + std::string(256, 'p'), "line 3: picture file missing or too long"},
+      {head + "picture 0 0 10 10 logo.png bold", "line 3: unknown option 'bold'"},
+      {head + "picture 10 0 5 10 logo.png", "line 3: right and bottom must not be less"},
+      {head + "text 0 0 10 10 x grow", "line 3: unknown option 'grow'"},
+      {head + "text 0 0 10 10 x true=Y", "line 3: unknown option 'true=Y'"},
+      {head + "field 0 0 10 10 T.A false=" + std::string(65, 'f'), "line 3: text of a logical value longer"},
+      {"when_empty", "line 1: 'when_empty' takes 1 values"},
+      {"when_empty show", "line 1: 'when_empty' expected as when_empty hide"},
+      {"when_empty hide\nwhen_empty hide", "line 2: 'when_empty' given twice"},
+      {"section 3001 G height=10 repeat hidden extra", "line 1: 'section' takes 2 to 5 values"},
+      {"section 3001 G repeats", "line 1: unknown section option 'repeats'"},
+  };
+  for (const tCase& c : cases) {
+    tReportDefinition definition;
+    definition.Paper = tPaperSize::Letter;  // a refused read leaves the target untouched
+    std::string error;
+    EXPECT_FALSE(ParseReportDefinition(c.Text, definition, error)) << c.Text;
+    EXPECT_EQ(error.rfind(c.Error, 0), 0u) << c.Text << " gave: " << error;
+    EXPECT_EQ(definition.Paper, tPaperSize::Letter) << c.Text;
+  }
+}
+
 TEST(ReportDefinitionTest, RefusesMoreEntriesThanTheLimits) {
   struct tCase {
     const char* Name;

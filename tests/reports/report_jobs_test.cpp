@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "gui/text/res_str.h"
+#include "reports/engine/selection_formula.h"
 #include "tests/reports/recording_page_sink.h"
 #include "tests/reports/report_tables_fixture.h"
 #include "tests/support/test_paths.h"
@@ -144,6 +148,87 @@ TEST_F(ReportJobsTest, CallsOnAnUnknownJobFailWithAText) {
   EXPECT_FALSE(engine.Start(77));
   EXPECT_EQ(engine.TableCount(77), 0);
   EXPECT_NE(engine.ErrorText(77).find("77"), std::string::npos);
+}
+
+// The catalog's text `id` with its arguments filled in, as the user reads it.
+template <class... tArgs>
+std::string Catalog(std::uint32_t id, const tArgs&... args) {
+  tString text;
+  format_res_string(text, id, args...);
+  return text.Str();
+}
+
+std::string FormulaError(const std::string& formula) {
+  std::string error;
+  EXPECT_FALSE(tSelectionFormula::Parse(formula, error));
+  return error;
+}
+
+TEST_F(ReportJobsTest, FailingCallsGiveTheCatalogsTexts) {
+  const tReportJob job = OpenMain();
+  std::int16_t margins[4] = {};
+  const std::string tooLong = "/" + std::string(300, 'x') + "/items.dbf";
+  struct tCase {
+    const char* name;
+    std::function<bool()> call;  // fails
+    tReportJob errorOf;          // the job whose error text tells why
+    std::string expected;
+  };
+  const std::vector<tCase> cases = {
+      {"an unknown job", [&] { return engine.SetMargins(77, 0, 0, 0, 0); }, 0, Catalog(39960, 77)},
+      {"a table index past the end", [&] { return engine.SetTableLocation(job, 5, "/a/b.dbf"); }, job,
+       Catalog(39963, 5)},
+      {"a location too long", [&] { return engine.SetTableLocation(job, 0, tooLong); }, job,
+       Catalog(39964, static_cast<int>(tooLong.size()), 255, tooLong.substr(0, 40).c_str())},
+      {"a location without a file", [&] { return engine.SetTableLocation(job, 0, "/new/place/"); }, job,
+       Catalog(39965, "/new/place/")},
+      {"a selection formula that does not parse", [&] { return engine.SetSelectionFormula(job, "1 +"); }, job,
+       Catalog(39966, FormulaError("1 +").c_str())},
+      {"a second formula that does not parse", [&] { return engine.SetSecondFormula(job, "= ="); }, job,
+       Catalog(39967, FormulaError("= =").c_str())},
+      {"an unknown section", [&] { return engine.SetSectionVisible(job, 4321, false); }, job,
+       Catalog(39968, 4321)},
+      {"an unknown subreport handle",
+       [&] {
+         std::string name;
+         return engine.GetSubreportName(job, 0x00090009, name);
+       },
+       job, Catalog(39969, 0x00090009)},
+      {"an unknown subreport name", [&] { return engine.OpenSubreport(job, "Nowhere") != 0; }, job,
+       Catalog(39970, "Nowhere")},
+      {"a negative margin", [&] { return engine.SetMargins(job, -5, 0, 0, 0); }, job, Catalog(39971, -5)},
+      {"a start without an output", [&] { return engine.Start(job); }, job, Catalog(39974)},
+      {"margins of a closed job", [&] { return engine.GetMargins(88, margins); }, 0, Catalog(39960, 88)},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.expected.empty());
+    EXPECT_FALSE(c.call());
+    EXPECT_EQ(engine.ErrorText(c.errorOf), c.expected);
+  }
+  // Job 0's text of an unknown job is the catalog's too, read back.
+  EXPECT_EQ(engine.ErrorText(99), Catalog(39960, 99));
+
+  // Without a page sink there is neither a preview nor a printer.
+  engine.SetPageSink(nullptr);
+  EXPECT_FALSE(engine.OutputToPreview(job, ""));
+  EXPECT_EQ(engine.ErrorText(job), Catalog(39972));
+  EXPECT_FALSE(engine.OutputToPrinter(job));
+  EXPECT_EQ(engine.ErrorText(job), Catalog(39973));
+
+  // A closed engine opens no job.
+  engine.CloseEngine();
+  EXPECT_EQ(engine.OpenJob(Path("main.rpt")), 0);
+  EXPECT_EQ(engine.ErrorText(0), Catalog(39961));
+}
+
+TEST_F(ReportJobsTest, ThePrintersOutputFileReachesThePrintRequest) {
+  const tReportJob job = OpenMain();
+  ASSERT_TRUE(engine.OutputToPrinter(job));
+  ASSERT_TRUE(engine.SelectPrinter(job, {"drv", "Office", "lp0", 0, "/tmp/where.pdf"}));
+  ASSERT_TRUE(engine.Start(job)) << engine.ErrorText(job);
+  EXPECT_EQ(sink.printRequest.Printer.OutputFile, "/tmp/where.pdf");
+  EXPECT_EQ(sink.printRequest.Printer.Device, "Office");
 }
 
 TEST_F(ReportJobsTest, TableLocationsAreFullPathsAndLongOnesAreRefusedNotCut) {
@@ -299,7 +384,7 @@ TEST_F(ReportJobsTest, StartNeedsAnOutputAndHandsPagesToPreviewOrPrinter) {
   EXPECT_NE(engine.ErrorText(job), "");
 
   ASSERT_TRUE(engine.OutputToPrinter(job));
-  tReportPrinterChoice printer{"drv", "Office", "lp0", 2};
+  tReportPrinterChoice printer{"drv", "Office", "lp0", 2, ""};
   ASSERT_TRUE(engine.SelectPrinter(job, printer));
   ASSERT_TRUE(engine.SetReportTitle(job, "Title"));
   ASSERT_TRUE(engine.Start(job)) << engine.ErrorText(job);
@@ -394,6 +479,43 @@ TEST_F(ReportJobsTest, TheRealLayoutReadsTheTablesAtTheirLocations) {
   ASSERT_TRUE(engine.SetTableLocation(job, 0, "/nonexistent-folder/items.dbf"));
   EXPECT_FALSE(engine.Start(job));
   EXPECT_NE(engine.ErrorText(job), "");
+}
+
+// The special fields print the job's report title (the one set, else the preview window's) and
+// today's date.
+TEST_F(ReportJobsTest, SpecialFieldsPrintTheJobsTitleAndThePrintDate) {
+  engine.SetLayoutFunction(nullptr);  // the real layout
+  WriteFile("titled.rpt", R"(section 1000 ReportHeader height=600
+special 0 0 6000 300 title
+special 6000 0 9000 300 date
+)");
+  char today[16] = {};
+  const std::time_t now = std::time(nullptr);
+  std::strftime(today, sizeof today, "%Y-%m-%d", std::localtime(&now));
+  struct tCase {
+    const char* name;
+    std::string reportTitle;  // SetReportTitle's; empty: not set
+    std::string windowTitle;
+    std::string shown;
+  };
+  const std::vector<tCase> cases = {
+      {"the report title", "Order model", "Window", "Order model"},
+      {"no report title: the window's", "", "Window", "Window"},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const tReportJob job = engine.OpenJob(Path("titled.rpt"));
+    ASSERT_NE(job, 0) << engine.ErrorText(0);
+    ASSERT_TRUE(engine.OutputToPreview(job, c.windowTitle));
+    if (!c.reportTitle.empty()) {
+      ASSERT_TRUE(engine.SetReportTitle(job, c.reportTitle));
+    }
+    ASSERT_TRUE(engine.Start(job)) << engine.ErrorText(job);
+    const std::string pages = DumpPages(sink.previewPages);
+    EXPECT_NE(pages.find("\"" + c.shown + "\""), std::string::npos) << pages;
+    EXPECT_NE(pages.find(today), std::string::npos) << pages;
+    EXPECT_TRUE(engine.CloseJob(job));
+  }
 }
 
 }  // namespace

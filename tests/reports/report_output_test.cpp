@@ -212,4 +212,88 @@ TEST(tReportPagePainter, PicturesAndDamagedItemsAreDrawnSafely) {
   EXPECT_EQ(blank.pixelColor(25, 25), QColor(Qt::white));
 }
 
+// The columns of `image` from `from` (inclusive) to `to` (exclusive) that hold a dark pixel in rows
+// top..bottom.
+int dark_columns(const QImage& image, int from, int to, int top, int bottom) {
+  int count = 0;
+  for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x)
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+      if (image.pixelColor(x, y).lightness() < 128) {
+        ++count;
+        break;
+      }
+  return count;
+}
+
+// A long text stops at its clip rectangle (its own rectangle when it has none): nothing of it is
+// drawn on the neighbour's place or past the right margin.
+TEST(tReportPagePainter, TextRunsAreClippedToTheirRectangle) {
+  ensure_report_application();
+  const std::string longText(120, 'W');
+  struct tCase {
+    const char* name;
+    tPageItem item;
+    int clipRight;  // twips: nothing dark right of this
+  };
+  tPageItem own;  // no clip of its own: its rectangle
+  own.Text = longText;
+  own.FontPoints = 12;
+  own.Left = 400;
+  own.Top = 400;
+  own.Right = 2400;
+  own.Bottom = 700;
+  tPageItem clipped = own;  // a clip narrower than the rectangle (a wrapped line's own)
+  clipped.Top = clipped.ClipTop = 1000;
+  clipped.Bottom = clipped.ClipBottom = 1300;
+  clipped.ClipLeft = 400;
+  clipped.ClipRight = 1600;
+  tPageItem right = own;  // right-aligned: cut at the left edge, still inside
+  right.Top = 1600;
+  right.Bottom = 1900;
+  right.Align = tReportAlign::Right;
+  const std::vector<tCase> cases = {
+      {"its own rectangle", own, 2400}, {"a narrower clip", clipped, 1600}, {"right-aligned", right, 2400}};
+  tReportPage page;
+  page.WidthTwips = 6000;
+  page.HeightTwips = 2400;
+  for (const tCase& c : cases) page.Items.push_back(c.item);
+  const QImage image = painted(page);
+  ASSERT_TRUE(image.save(QString::fromStdString(std::string(GRAB_FOLDER) + "/report_text_clipped.png")));
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int top = c.item.Top / 20, bottom = c.item.Bottom / 20;
+    EXPECT_GT(dark_columns(image, c.item.Left / 20, c.clipRight / 20, top, bottom), 20)
+        << "the text is drawn";
+    EXPECT_EQ(dark_columns(image, c.clipRight / 20 + 1, image.width(), top, bottom), 0)
+        << "nothing past its clip";
+    EXPECT_EQ(dark_columns(image, 0, c.item.Left / 20 - 1, top, bottom), 0) << "nothing before its left edge";
+  }
+}
+
+// A picture keeps its proportions inside its rectangle, centred.
+TEST(tReportPagePainter, PicturesKeepTheirProportions) {
+  ensure_report_application();
+  tTempFolder folder("dalvo-report-wide-picture");
+  const std::string picture = folder.Path() + "/wide.png";
+  QImage wide(40, 10, QImage::Format_RGB32);
+  wide.fill(Qt::blue);
+  ASSERT_TRUE(wide.save(QString::fromStdString(picture)));
+  tReportPage page;
+  page.WidthTwips = 4000;
+  page.HeightTwips = 4000;
+  tPageItem item;
+  item.Kind = tPageItemKind::Picture;
+  item.Left = 0;
+  item.Top = 0;
+  item.Right = 4000;
+  item.Bottom = 4000;
+  item.PicturePath = picture;
+  page.Items = {item};
+  const QImage image = painted(page);  // 200 x 200: the picture 200 x 50 in the middle
+  EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::blue));
+  EXPECT_EQ(image.pixelColor(5, 80), QColor(Qt::blue));
+  EXPECT_EQ(image.pixelColor(100, 60), QColor(Qt::white));   // above it
+  EXPECT_EQ(image.pixelColor(100, 140), QColor(Qt::white));  // below it
+}
+
 }  // namespace

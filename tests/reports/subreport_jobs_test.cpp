@@ -89,4 +89,25 @@ TEST_F(SubreportJobsTest, MovedTableAndHiddenSectionOfASubreportJobReachTheLayou
   EXPECT_EQ(Count(pages, "Item one"), 1) << pages;
 }
 
+TEST_F(SubreportJobsTest, ASubreportJobStillOpenCountsWithItsChangesAsTheyAreNow) {
+  const tReportJob sub = engine.OpenSubreport(job, "Changed");
+  ASSERT_NE(sub, 0) << engine.ErrorText(job);
+  ASSERT_TRUE(engine.SetTableLocation(sub, 0, Path("other") + "/groups.dbf")) << engine.ErrorText(sub);
+  std::string pages = Start();
+  EXPECT_EQ(Count(pages, "There row"), 1) << pages;
+  EXPECT_EQ(Count(pages, "Group list"), 2) << pages;
+
+  // A later change of the same open job is seen by the next start.
+  ASSERT_TRUE(engine.SetSectionVisible(sub, 1000, false)) << engine.ErrorText(sub);
+  pages = Start();
+  EXPECT_EQ(Count(pages, "Group list"), 1) << pages;
+  EXPECT_EQ(Count(pages, "There row"), 1) << pages;
+
+  // Closing it keeps what it changed.
+  ASSERT_TRUE(engine.CloseSubreport(sub));
+  pages = Start();
+  EXPECT_EQ(Count(pages, "Group list"), 1) << pages;
+  EXPECT_EQ(Count(pages, "There row"), 1) << pages;
+}
+
 }  // namespace

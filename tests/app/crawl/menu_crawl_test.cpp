@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
@@ -59,6 +60,7 @@
 #include "platform/win32/message.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/window.h"
+#include "reports/render/report_preview.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
@@ -224,6 +226,7 @@ std::string files_fingerprint() {
 struct tSnapshot {
   std::vector<std::string> windows;  // shown top-level windows: handle and caption
   std::set<HWND> handles;
+  std::set<int> previews;  // the report preview windows open (they are windows of the toolkit's own)
   uint64_t picture = 0;
   std::vector<std::string> menus;  // the bar's items with their states
   std::string files;
@@ -236,6 +239,8 @@ tSnapshot snapshot() {
     shot.handles.insert(window);
     shot.windows.push_back(std::to_string(reinterpret_cast<uintptr_t>(window)) + " " + window_text(window));
   }
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* preview = dynamic_cast<tReportPreview*>(widget)) shot.previews.insert(preview->Id());
   shot.picture = win32_window_picture_hash(frame_window());
   shot.files = files_fingerprint();
   return shot;
@@ -635,6 +640,7 @@ std::string effect_of(const std::vector<tModalExchange>& exchanges, const std::s
     return "asked: " + exchange.kind + " \"" + exchange.caption + "\" " + exchange.text.substr(0, 60);
   }
   if (after.windows != before.windows) return "windows changed";
+  if (after.previews != before.previews) return "opened a report preview";
   if (after.picture != before.picture) return "the frame's picture changed";
   if (after.menus != before.menus) return "the menus changed";
   if (after.files != before.files) return "files changed";
@@ -725,6 +731,9 @@ void running() {
         win32_remove_script();
       }
     }
+    for (int preview : after.previews)
+      if (before.previews.count(preview) == 0) CloseReportPreview(preview);
+    pump();
     if (!unowned.empty())
       report_line("fail\t" + std::to_string(index) + "\tleft the window \"" + unowned +
                   "\" without an owner");

@@ -48,15 +48,16 @@ class tDataCheckTest : public server_model::tServerModelTest {
     customer = Entity("CUSTOMER");
     const int32_t customerId = Field(customer, "ID", types.integer);
     Key(customer, customerId);
-    const int32_t name = Field(customer, "NAME", types.varchar, 20);
-    Put(name, "NULL", "F");
-    const int32_t email = Field(customer, "EMAIL", types.varchar, 40);
+    customerName = Field(customer, "NAME", types.varchar, 20);
+    Put(customerName, "NULL", "F");
+    customerEmail = Field(customer, "EMAIL", types.varchar, 40);
     const int32_t status = Field(customer, "STATUS", types.character, 1);
     Put(status, "ENUMTYPE", "A|Active|I|Inactive|'|Quoted|");
-    AlternateKey(customer, "AK_EMAIL", {email});
+    AlternateKey(customer, "AK_EMAIL", {customerEmail});
 
     orders = Entity("ORDERS");
-    Key(orders, Field(orders, "ID", types.integer));
+    ordersId = Field(orders, "ID", types.integer);
+    Key(orders, ordersId);
     const int32_t amount = Field(orders, "AMOUNT", types.integer);
     Rule(amount, "R_AMOUNT", "AMOUNT >= 0");
 
@@ -153,6 +154,7 @@ class tDataCheckTest : public server_model::tServerModelTest {
 
   std::string skipReason;
   int32_t customer = 0, orders = 0, profile = 0;
+  int32_t customerName = 0, customerEmail = 0, ordersId = 0;  // field ids
   int32_t customerOrders = 0, customerProfile = 0;
 };
 

@@ -1,8 +1,8 @@
 // The shipped data-check template on a MariaDB database with planted faults: it lists exactly the
 // planted problems with their counts, each problem's statement selects exactly the planted rows,
 // a check switched off is left out, the entity list limits the check (no entity for the list that
-// holds only -1), the detailed report lists the rows' keys, and a check that cannot run on the
-// server is a warning, not a problem.
+// holds only -1), the detailed report lists the rows' keys, the unique indexes are checked as the
+// alternate keys are, and a check that cannot run on the server is a warning, not a problem.
 
 #include <gtest/gtest.h>
 
@@ -146,6 +146,71 @@ TEST_F(DataCheckTemplateTest, AnOptionOffLeavesItsCheckOut) {
     EXPECT_EQ(Lines(result.problems), expected);
     EXPECT_EQ(result.errors, std::to_string(expected.size()));
   }
+}
+
+// The unique indexes of the model (not the server's: the planted rows need those gone) are
+// checked as the alternate keys are: a non-unique index and the primary index are no unique
+// index of the check, a row with a NULL part repeats no values, and only the offending rows are
+// selected. Both kinds over the same columns give the same rows, each under its own name.
+TEST_F(DataCheckTemplateTest, UniqueIndexesAreCheckedAsTheAlternateKeys) {
+  DATA_CHECK_PLANT_OR_RETURN("dalvo_check_indexes");
+  Index(customer, "UX_EMAIL", {customerEmail}, true);
+  Index(customer, "IX_EMAIL", {customerEmail}, false);
+  Index(customer, "UX_NAME_EMAIL", {customerName, customerEmail}, true);
+  Index(orders, "UX_ORDER_ID", {ordersId}, true);
+  AlternateKey(customer, "AK_NAME_EMAIL", {customerName, customerEmail});
+  const struct {
+    const char* entity;
+    const char* constraint;
+    const char* object;
+    const char* count;
+    std::vector<std::string> rows;
+    const char* marked;
+  } found[] = {
+      {"CUSTOMER", "Alternate Key Duplicate", "AK_EMAIL", "2", {"1", "3"}, "EMAIL"},
+      {"CUSTOMER", "Unique Index Duplicate", "UX_EMAIL", "2", {"1", "3"}, "EMAIL"},
+      {"ORDERS", "Unique Index Duplicate", "UX_ORDER_ID", "2", {"10|5", "10|7"}, "ID"},
+  };
+  const tCheckResult result = RunCheck();
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.warnings, "0");
+  std::vector<std::string> keyLines;
+  for (const std::string& line : Lines(result.problems))
+    if (line.find("|Unique Index Duplicate|") != std::string::npos ||
+        line.find("|Alternate Key Duplicate|") != std::string::npos)
+      keyLines.push_back(line);
+  std::vector<std::string> expected;
+  for (const auto& fault : found)
+    expected.push_back(std::string(fault.entity) + "|" + fault.constraint + "|" + fault.object + "|" +
+                       fault.count);
+  std::sort(keyLines.begin(), keyLines.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(keyLines, expected);
+  for (const auto& fault : found) {
+    SCOPED_TRACE(fault.object);
+    const tCheckDataItem* problem = nullptr;
+    for (const tCheckDataItem& item : result.problems)
+      if (std::string(item.objectName.Str()) == fault.object &&
+          std::string(item.constraint.Str()) == fault.constraint)
+        problem = &item;
+    ASSERT_NE(problem, nullptr);
+    const std::string columns =
+        std::string(fault.entity) == "CUSTOMER" ? "q.ID" : "IFNULL(q.ID, 'NULL'), q.AMOUNT";
+    EXPECT_EQ(StatementRows(*problem, columns), fault.rows) << problem->statement.Str();
+    EXPECT_EQ(std::string(problem->markedColumns.Str()), fault.marked);
+    EXPECT_EQ(problem->relationship, 0);
+    EXPECT_EQ(std::string(problem->caption.Str()),
+              std::string(fault.constraint) + ": " + fault.entity + " (" + fault.object + ")");
+  }
+  const std::string what = "2 rows sharing the unique index's values with another row";
+  EXPECT_NE(result.report.find("Unique Index Duplicate: CUSTOMER, UX_EMAIL: " + what + "\n"),
+            std::string::npos)
+      << result.report;
+  EXPECT_NE(
+      result.report.find("Alternate Key Duplicate: CUSTOMER, AK_EMAIL: 2 rows sharing the alternate key with "
+                         "another row\n"),
+      std::string::npos)
+      << result.report;
 }
 
 // The entity list of the check: every entity when empty, the listed ones, none for {-1}.
