@@ -53,6 +53,14 @@ class tReportWindowSink : public tReportPageSink {
     CloseReportPreview(it->second);
     windows_.erase(it);
   }
+  void RaisePreview(tReportJob job) override {
+    const auto it = windows_.find(job);
+    if (it == windows_.end()) return;
+    if (tReportPreview* preview = FindReportPreview(it->second)) {
+      preview->raise();
+      preview->activateWindow();
+    }
+  }
   bool Print(const tReportPrintRequest& request, const tReportPages& pages, std::string& error) override {
     // A printer with an output file prints into that file, as vector PDF.
     error = SendReportPages(pages, {request.Paper, request.Orientation, request.Title},

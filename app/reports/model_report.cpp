@@ -545,6 +545,7 @@ tReportJob tCrystalModelReport::PreviewReport() {
     RunJetExport();
     shown = Preview(job, true);
   }
+  if (shown != 0 && report_engine().HasPreviewWindow(shown)) report_engine().RaisePreviewWindow(shown);
   EndWait();
   return shown;
 }

@@ -484,6 +484,10 @@ void tPrintJobEngine::ClosePreviewWindow(tReportJob job) {
   if (Find(job) != nullptr && sink_ != nullptr) sink_->ClosePreview(job);
 }
 
+void tPrintJobEngine::RaisePreviewWindow(tReportJob job) {
+  if (Find(job) != nullptr && sink_ != nullptr) sink_->RaisePreview(job);
+}
+
 bool tPrintJobEngine::Start(tReportJob job) {
   RD_JOB_OR_FAIL(found, job, false);
   if (found->Output == tJob::tOutput::None || sink_ == nullptr)

@@ -65,6 +65,8 @@ class tReportPageSink {
                            std::string& error) = 0;
   virtual bool HasPreview(tReportJob job) const = 0;
   virtual void ClosePreview(tReportJob job) = 0;
+  // Brings the job's preview window in front of the program's other windows.
+  virtual void RaisePreview(tReportJob /*job*/) {}
   // Prints the pages; false with an error text when they could not be printed.
   virtual bool Print(const tReportPrintRequest& request, const std::vector<tReportPage>& pages,
                      std::string& error) = 0;
@@ -155,6 +157,7 @@ class tPrintJobEngine {
   bool SetPrinterPrompt(tReportJob job, bool prompt);
   bool HasPreviewWindow(tReportJob job) const;
   void ClosePreviewWindow(tReportJob job);
+  void RaisePreviewWindow(tReportJob job);
   // Lays the job out and hands the pages to the sink (preview or printer, as chosen).
   bool Start(tReportJob job);
 

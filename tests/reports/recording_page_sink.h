@@ -28,6 +28,9 @@ class tRecordingPageSink : public tReportPageSink {
     calls.push_back("ClosePreview");
     CloseWindow(job);
   }
+  void RaisePreview(tReportJob job) override {
+    if (windows.count(job) != 0) calls.push_back("RaisePreview");
+  }
   bool Print(const tReportPrintRequest& request, const tReportPages& pages, std::string& error) override {
     calls.push_back("Print");
     if (failPrint) {

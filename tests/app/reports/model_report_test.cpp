@@ -776,6 +776,8 @@ TEST_F(ModelReportRunTest, PreviewKeepsItsJobOpen) {
   const tReportJob job = doc.PreviewReport();
   ASSERT_NE(job, 0) << (view->boxes.empty() ? "" : view->boxes.back());
   EXPECT_TRUE(report_engine().HasPreviewWindow(job));
+  // The window comes in front of the reports dialog once it shows the pages.
+  EXPECT_EQ(sink.calls.back(), "RaisePreview");
   EXPECT_EQ(openWhileShowing, 0);
   // Only the picked entity is shown.
   const std::vector<std::string> texts = Texts(sink.previewPages);
