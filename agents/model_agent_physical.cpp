@@ -121,35 +121,19 @@ bool is_single_select(const tStr& sql) {
   return true;
 }
 
-// The name quoted for the connection's data source, each part of an "owner.name" on its own; an
-// empty text when the source quotes no identifiers and a part is not a plain identifier.
+// The name quoted for the connection's data source, each part of an "owner.name" on its own (a
+// plain part bare); an empty text when a part is empty or cannot be quoted there.
 tString quote_sql_name(tOdbcObj* odbc, const tStr& connection, const tStr& name) {
-  char quote[8] = {};
-  SQLSMALLINT length = 0;
-  SQLHDBC handle = odbc != nullptr ? odbc->GetConnection(connection) : nullptr;
-  if (handle == nullptr ||
-      !odbc_succeeded(SQLGetInfo(handle, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length)))
-    quote[0] = ' ';
-  const std::string mark = quote[0] == ' ' ? std::string() : std::string(quote);
+  if (odbc == nullptr) return tString();
   const std::string text = trimmed(name).Str();
   std::string result;
   size_t start = 0;
   while (true) {
     const size_t dot = text.find('.', start);
     const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    if (part.empty()) return tString();
-    if (mark.empty()) {
-      for (char c : part)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return tString();
-      result += part;
-    } else {
-      result += mark;
-      for (size_t index = 0; index < part.size(); ++index) {
-        result += part[index];
-        if (part.compare(index, mark.size(), mark) == 0) result += mark;  // doubled inside the name
-      }
-      result += mark;
-    }
+    tString quoted;
+    if (!odbc->QuoteSqlNameFor(connection, part.c_str(), quoted)) return tString();
+    result += quoted.Str();
     if (dot == std::string::npos) break;
     result += '.';
     start = dot + 1;
@@ -267,9 +251,18 @@ int32_t tModelAgent::BrowseTableData(tDescriptor* record) {
     if (!connected) return 0;
   }
   const tString table = trimmed(entity->GetSourceTableName());
-  const tString quoted = quote_sql_name(odbc, trimmed(model_->GetSetting("CONNECT")), table);
-  const tString statement = tString("SELECT * FROM ").Concat(quoted);
-  if (quoted.IsEmpty() || RunSelect(statement) < 0) {
+  // The model's select expressions for the entity's system. A template that failed has told the
+  // user; neither it nor a name that cannot be quoted builds a statement.
+  model_->SelectDbms = entity->GetDbms();
+  tString columns;
+  tString from;
+  if (!model_->GetSelectColumns(entity->GetName(), columns) ||
+      !model_->GetTableSelectPredicate(table, "", from)) {
+    if (!odbc->LastError.IsEmpty()) warn(odbc->LastError);
+    return 1;
+  }
+  const tString statement = tString("SELECT ").Concat(columns).Concat(" FROM ").Concat(from);
+  if (RunSelect(statement) < 0) {
     warn(odbc->LastError);
     return 1;
   }

@@ -57,6 +57,14 @@ class tProceduresDescr;
 class tTclObj;
 class tOdbcObj;
 class tObjectsTypeDescr;
+class tOdbcTable;
+class tOdbcSync;
+class tSyncCollect;
+class tSyncEntity;
+class tRenameDataList;
+class tErd;
+class tSyncRunHost;
+struct tOdbcSyncParam;
 
 // The identifier kinds of a model, in counter order; the kind's number is its position.
 enum IdKind : int32_t {
@@ -484,6 +492,76 @@ class tDataModel : public tClassX {
   // answers that neither that name nor PH_NAME exists. The counter advances per object.
   void SetDatabaseNamesOfKind(tOdbcObj* odbc, tTableDescr* records, const tStr& nameField, const tStr& kind,
                               double total, double& counter, const tNumList* ids);
+  // Select expressions for reading a database table's rows (defined in sync/): the column list of
+  // the entity's table ("*" when every field can be selected, or when there is no such entity),
+  // the table text after " FROM ", and the text of one column. The SELECT_PREDICATE templates of
+  // the database system decide (empty system: SelectDbms, else the model's); without a template a
+  // name is quoted for the model's connection. False when a template failed or gave nothing: the
+  // caller builds no statement.
+  bool GetSelectColumns(const tStr& entityName, tString& columns);
+  bool GetTableSelectPredicate(const tStr& tableName, const tStr& dbms, tString& text);
+  bool GetFieldSelectPredicate(const tStr& columnName, const tStr& dbms, tString& text);
+  tString SelectDbms;  // set by the command that builds the statements
+  // The comparison frame of a synchronisation pass (defined in sync/compare/). A template that
+  // fails while values are compared keeps the values as they were before it and is noted once
+  // per template and kind in the sync problems log (sync/compare/sync_problems.h).
+  // The model's CASE_SENS setting begins with "T".
+  bool IsCaseSensitive();
+  // Names compared exactly when case-sensitive, else upper-cased; never trimmed.
+  bool NamesDiffer(const tStr& first, const tStr& second);
+  static tTmpStr BoolText(bool flag);  // "T" or "F"
+  // The catalog text of a referential rule letter: Cascade, Restrict, Set Null, Set Default,
+  // No Change; Ignore for any other letter.
+  static tTmpStr RuleActionText(char rule);
+  // Runs the COMPARE template of (object keyword, property) on the two values: the code sees the
+  // model value as the current text and the database value in _database_value; the echo buffer
+  // and the variable become the new values. No template: true, values unchanged. A failing
+  // template: false, values unchanged, one line for the kind caption in the problems log. The
+  // engine must have run its start script for this model.
+  bool RunCompareTemplate(const tStr& objectKeyword, const tStr& property, const tStr& kindCaption,
+                          tString& modelValue, tString& databaseValue);
+  // The attribute list (fields each ended by the list's last character: property, database
+  // value, property, ...) compared with the record's fields; each difference the database system
+  // can carry out (a MODIFY template) becomes a DiffersInDb property of (kind, objectName) in the
+  // target.
+  void CompareAttributes(tDescriptor* record, int32_t objectId, const tStr& objectName,
+                         const tStr& objectKeyword, const tStr& kindCaption, const tStr& attributes,
+                         tSyncCollect* target);
+  // The same for a field: kind "Field", keyword FIELD, the field's NAME and IDENTIFIER; attributes
+  // the field takes from its domain in the database are passed over; ENUMTYPE and RULE_EXP are
+  // compared in normalised form.
+  void CompareFieldAttributes(tDescriptor* field, const tStr& attributes, const tStr& owner,
+                              tSyncCollect* target);
+  // An OWNER difference, when the model owner is not empty and the system can change owners.
+  void CompareOwner(int32_t objectId, const tStr& objectName, const tStr& objectKeyword,
+                    const tStr& kindCaption, const tStr& modelOwner, const tStr& databaseOwner,
+                    tSyncCollect* target);
+  // Whether the field's attribute (its default) is the one of its domain in the database, as the
+  // FIELD DOMAIN_ATTR template of the attribute decides; false whenever something is missing.
+  bool IsDomainAttribute(tDescriptor* field, const tStr& attribute, const tStr& owner);
+  bool IsDomainDefault(tDescriptor* field, const tStr& owner);
+  // The properties of an entity's own table compared with its catalog item (name, table space,
+  // storage, owner, attributes); every difference lands on the entity's node of the root.
+  void CompareTable(tDescriptor* entity, tOdbcTable* table, bool hasStorage, bool hasTableSpaces,
+                    tOdbcSync* root);
+  // The entity's fields against the columns the database reports for the table (defined in
+  // sync/compare/field_compare.cpp): a field without column NotInDb, a column without field
+  // NotInModel, a matched pair one DiffersInDb child of the table node with a property per
+  // differing attribute (NAME, TYPE or I_DOMAIN, LEN, DEC, NULL, COUNTER, the template-known
+  // attributes). The flags are the database system's S_DOMAIN, S_RULE, S_DEFAULT, S_VIRTUAL and
+  // S_TYPE_OBJ; the rename lists those the pass's domain, default and rule comparisons filled.
+  // The model's current object is 0 afterwards.
+  void CompareFields(const tStr& tableName, int32_t entityId, tOdbcObj* odbc, const tStr& connection,
+                     bool hasDomains, bool hasRules, bool hasDefaults, bool hasVirtual, bool hasObjectTypes,
+                     tSyncEntity* tableNode, const tStr& owner, tRenameDataList* domainRenames,
+                     tRenameDataList* defaultRenames, tRenameDataList* ruleRenames);
+  // The synchronisation run with the connected database (defined in sync/sync_run.cpp): the host
+  // asks what takes part, each pass fills a fresh tree, and the host shows it until the user
+  // stops checking again. The model's current owner becomes the chosen owner.
+  void SynchronizeWithDatabase(tOdbcObj* odbc, const tStr& connection, tErd* diagram, tSyncRunHost* host);
+  // One pass: fills params.root from the connection's catalog. Without a host there is no progress
+  // and the tables are read through the ODBC object.
+  void CompareWithDatabase(tOdbcSyncParam& params, tSyncRunHost* host);
   bool GenerateEntityTriggers(tTclObj* engine, int32_t entityId);
   bool GenerateRiCode(tTclObj* engine, int32_t entityId, int32_t triggerId);
   // The fields an update (insert) trigger must watch; null when the trigger does not exist. The

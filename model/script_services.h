@@ -24,6 +24,16 @@ class tTemplateEngine {
   // The interpreter's result (after an error, the message) and its error line.
   virtual tTmpStr GetResult() = 0;
   virtual int32_t GetErrorLine() = 0;
+  // Global variables that templates read and set (the comparisons hand values over this way).
+  // An engine without variables keeps none and answers "".
+  virtual void SetVariable(const tStr& name, const tStr& value) {
+    (void)name;
+    (void)value;
+  }
+  virtual tTmpStr GetVariable(const tStr& name) {
+    (void)name;
+    return tTmpStr();
+  }
 };
 tTemplateEngine* template_engine();
 tTemplateEngine* set_template_engine(tTemplateEngine* engine);  // returns the previous one

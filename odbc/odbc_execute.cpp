@@ -216,19 +216,47 @@ tTmpStr tOdbcObj::GetIdentifierQuote(const tStr& name) {
 }
 
 tTmpStr tOdbcObj::QuoteIdentifier(const tStr& name, const tStr& identifier) {
-  const std::string quote(tString(GetIdentifierQuote(name)).Str());
-  const std::string text(identifier.Str());
-  if (quote.empty()) return tTmpStr(text.c_str());
-  std::string quoted = quote;
+  tString quoted;
+  if (!QuoteSqlName(GetIdentifierQuote(name), identifier, quoted, true)) return tTmpStr(tString(identifier));
+  return tTmpStr(quoted);
+}
+
+bool tOdbcObj::IsPlainSqlName(const tStr& name) {
+  const char* at = name.Str();
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!letter(*at)) return false;
+  for (++at; *at != '\0'; ++at) {
+    if (!letter(*at) && !(*at >= '0' && *at <= '9') && *at != '$') return false;
+  }
+  return true;
+}
+
+bool tOdbcObj::QuoteSqlName(const tStr& quote, const tStr& name, tString& quoted, bool always) {
+  if (name.IsEmpty()) return false;
+  if (!always && IsPlainSqlName(name)) {
+    quoted = name;
+    return true;
+  }
+  const std::string mark(quote.Str());
+  if (mark.empty()) return false;
+  const std::string text(name.Str());
+  std::string result = mark;
   for (std::size_t at = 0; at < text.size();) {
-    if (text.compare(at, quote.size(), quote) == 0) {
-      quoted += quote + quote;
-      at += quote.size();
+    if (text.compare(at, mark.size(), mark) == 0) {
+      result += mark + mark;
+      at += mark.size();
     } else {
-      quoted += text[at++];
+      result += text[at++];
     }
   }
-  return tTmpStr((quoted + quote).c_str());
+  result += mark;
+  quoted = result.c_str();
+  return true;
+}
+
+bool tOdbcObj::QuoteSqlNameFor(const tStr& name, const tStr& identifier, tString& quoted) {
+  const tString quote = GetConnection(name) != nullptr ? tString(GetIdentifierQuote(name)) : tString("\"");
+  return QuoteSqlName(quote, identifier, quoted);
 }
 
 bool tOdbcObj::GetAutoCommit(SQLHDBC connection, bool& on) {

@@ -13,6 +13,13 @@
 #include "foundation/collect.h"
 #include "foundation/string.h"
 
+// A fact the catalog may not tell: a reader that cannot know it says Unknown, and whoever
+// compares the fact with a model leaves it alone then.
+enum class tKnownFlag : int8_t { Unknown = 0, No = 1, Yes = 2 };
+inline tKnownFlag known_flag(bool value) {
+  return value ? tKnownFlag::Yes : tKnownFlag::No;
+}
+
 class tOdbcItem : public tClassX {
  public:
   tString Name;   // owner, ".", name when the generic table reader was given an owner
@@ -35,8 +42,8 @@ class tOdbcColumn : public tOdbcItem {
   long Decimals = 0;
   bool AllowNull = false;
   bool InKey = false;
-  bool Counter = false;
-  tString Default;  // a bound default object's name comes with a leading "^"
+  tKnownFlag Counter = tKnownFlag::Unknown;  // an identity (auto-increment) column
+  tString Default;                           // a bound default object's name comes with a leading "^"
   tString RuleName;
   tString Remarks;
   long Precision = 0;

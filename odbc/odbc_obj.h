@@ -125,6 +125,15 @@ class tOdbcObj : public tClassX {
   // The identifier between the named connection's quotes, every quote inside doubled; as it
   // stands when the driver quotes nothing.
   tTmpStr QuoteIdentifier(const tStr& name, const tStr& identifier);
+  // Whether a name goes into SQL text as it stands: [A-Za-z_][A-Za-z0-9_$]*.
+  static bool IsPlainSqlName(const tStr& name);
+  // A name as SQL text: a plain name bare (unless `always`), any other between `quote` with every
+  // quote inside doubled. False, `quoted` untouched, for an empty name and for a name that needs
+  // quotes when `quote` is empty. Every name that SQL text is built from goes through here.
+  static bool QuoteSqlName(const tStr& quote, const tStr& name, tString& quoted, bool always = false);
+  // The same with the named connection's identifier quote; the standard double quote while the
+  // connection is not open (the text cannot run before it is).
+  bool QuoteSqlNameFor(const tStr& name, const tStr& identifier, tString& quoted);
   // Transactions on a connection: whether it commits each statement (false when that cannot be
   // read), switching that, and ending the open transaction.
   bool GetAutoCommit(SQLHDBC connection, bool& on);
@@ -152,6 +161,11 @@ class tOdbcObj : public tClassX {
   tTmpStr FindTableOwner(const tStr& name, const tStr& dbms, const tStr& tableName, const tStr& owner);
   tTmpStr FindCatalogTableName(const tStr& name, const tStr& dbms, const tStr& tableName, const tStr& owner);
   tOdbcColList* GetColumns(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);
+  // Columns whose counter flag the reader could not tell (the driver's catalog call has none)
+  // learn it from the driver's auto-increment attribute of the table's result columns
+  // (SQL_DESC_AUTO_UNIQUE_VALUE), where the driver gives it; the others stay unknown, as they
+  // do while the connection is inside a transaction of its own (manual commit).
+  void LearnCounterFlags(const tStr& tableName, const tStr& name, tOdbcColList* columns);
   tOdbcColList* GetDomains(const tStr& name, const tStr& dbms, const tStr& owner, const tStr& userKey);
   tOdbcPK* GetPrimaryKey(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);
   bool GetJetPrimaryKey(tStringList& columns, const tStr& tableName, const tStr& name);

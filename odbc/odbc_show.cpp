@@ -324,7 +324,7 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
     column->Decimals = type.decimals;
     column->AllowNull = row.Text(3) == "YES";
     column->InKey = row.Text(4) == "PRI";
-    column->Counter = row.Text(6) == "auto_increment";
+    column->Counter = known_flag(row.Text(6) == "auto_increment");  // the server always tells
     if (const auto found = defaults.find(columnName); found != defaults.end())
       column->Default = ShowDefault(found->second, type.baseType, expressions).c_str();
     tString options;

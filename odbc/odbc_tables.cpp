@@ -89,6 +89,14 @@ std::string find_catalog_table(tOdbcObj& odbc, const tStr& name, const tStr& dbm
   return found;
 }
 
+// The counter flag a catalog statement gives in its column: 1 known true, another number
+// known false, NULL (a statement that cannot tell) unknown.
+tKnownFlag counter_flag(tOdbcRow& row, int32_t column) {
+  long value = 0;
+  if (!row.Number(column, value)) return tKnownFlag::Unknown;
+  return known_flag(value == 1);
+}
+
 bool is_sqlite(SQLHDBC connection) {
   char answer[64] = {};
   SQLSMALLINT length = 0;
@@ -233,7 +241,7 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
       column->SqlType = row.NumberOr(5, 0);
     }
     if (fromGet) {
-      column->Counter = row.NumberOr(13, 0) == 1;
+      column->Counter = counter_flag(row, 13);
       column->RuleName = row.Text(14).c_str();
       column->Default = row.Default(15).c_str();
       column->Options = ReadOptionColumns(optionList, rows.Statement(), 17);
@@ -269,6 +277,64 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
   return list;
 }
 
+void tOdbcObj::LearnCounterFlags(const tStr& tableName, const tStr& name, tOdbcColList* columns) {
+  if (columns == nullptr || !IsConnected(name)) return;
+  bool unknown = false;
+  for (int32_t position = 1; position <= columns->Count() && !unknown; ++position)
+    unknown = static_cast<tOdbcColumn*>(columns->Item(position))->Counter == tKnownFlag::Unknown;
+  if (!unknown) return;
+  // A failing statement spoils an open transaction on some servers (PostgreSQL): the table is
+  // asked only while each statement commits on its own.
+  bool autoCommit = false;
+  if (!GetAutoCommit(GetConnection(name), autoCommit) || !autoCommit) return;
+  // The catalog names are the stored names, so they are always quoted; a name that needs quotes
+  // on a driver that quotes nothing is not put into SQL text at all.
+  const tString quote = GetIdentifierQuote(name);
+  const tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
+  tString text("SELECT * FROM ");
+  tString quoted;
+  if (parts.owner != "%" && !parts.owner.empty()) {
+    if (!QuoteSqlName(quote, parts.owner.c_str(), quoted, true)) return;
+    text = text.Concat(quoted).Concat(".");
+  }
+  if (!QuoteSqlName(quote, parts.table.c_str(), quoted, true)) return;
+  text = text.Concat(quoted).Concat(" WHERE 1 = 0");
+  SQLHSTMT statement = nullptr;
+  if (SQLAllocStmt(GetConnection(name), &statement) != SQL_SUCCESS) return;
+  std::string copy(text.Str());
+  // What the driver cannot tell stays unknown: a failing statement is no error of the reader's.
+  if (odbc_succeeded(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(copy.data()), SQL_NTS))) {
+    SQLSMALLINT resultColumns = 0;
+    if (!odbc_succeeded(SQLNumResultCols(statement, &resultColumns))) resultColumns = 0;
+    for (SQLSMALLINT column = 1; column <= resultColumns; ++column) {
+      SQLCHAR columnName[256] = {};
+      SQLSMALLINT nameLength = 0;
+      SQLSMALLINT sqlType = 0;
+      SQLULEN size = 0;
+      SQLSMALLINT digits = 0;
+      SQLSMALLINT nullable = 0;
+      if (!odbc_succeeded(SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(column), columnName,
+                                         sizeof columnName, &nameLength, &sqlType, &size, &digits,
+                                         &nullable)))
+        continue;
+      SQLLEN autoIncrement = -1;
+      if (!odbc_succeeded(SQLColAttributes(statement, static_cast<SQLUSMALLINT>(column),
+                                           SQL_COLUMN_AUTO_INCREMENT, nullptr, 0, nullptr, &autoIncrement)) ||
+          (autoIncrement != SQL_TRUE && autoIncrement != SQL_FALSE))
+        continue;
+      const tString resultName(reinterpret_cast<const char*>(columnName));
+      int32_t position = 0;
+      for (int32_t at = 1; at <= columns->Count() && position == 0; ++at)
+        if (columns->Item(at)->Name == resultName) position = at;
+      if (position == 0) position = columns->FindByName(resultName);
+      if (position <= 0) continue;
+      auto* item = static_cast<tOdbcColumn*>(columns->Item(position));
+      if (item->Counter == tKnownFlag::Unknown) item->Counter = known_flag(autoIncrement == SQL_TRUE);
+    }
+  }
+  SQLFreeStmt(statement, SQL_DROP);
+}
+
 tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tStr& owner,
                                    const tStr& userKey) {
   LastError = "";
@@ -294,7 +360,7 @@ tOdbcColList* tOdbcObj::GetDomains(const tStr& name, const tStr& dbms, const tSt
     } else {
       domain->AllowNull = row.NumberOr(7, 0) == 1;
     }
-    domain->Counter = row.NumberOr(8, 0) == 1;
+    domain->Counter = counter_flag(row, 8);
     domain->RuleName = row.Text(9).c_str();
     domain->Default = row.Default(10).c_str();
     domain->Options = ReadOptionColumns(optionList, handle, 12);

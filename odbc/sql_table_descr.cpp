@@ -323,19 +323,11 @@ std::string tSqlTableDescr::QuoteChar() {
 }
 
 tTmpStr tSqlTableDescr::QuoteName(const tStr& name) {
-  const std::string quote = QuoteChar();
-  const std::string text(name.Str());
-  if (quote.empty()) return tTmpStr(text.c_str());
-  std::string quoted = quote;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text.compare(at, quote.size(), quote) == 0) {
-      quoted += quote + quote;
-      at += quote.size() - 1;
-    } else {
-      quoted += text[at];
-    }
-  }
-  return tTmpStr((quoted + quote).c_str());
+  // The names come from the driver's own catalog, so they are quoted whatever they hold: a
+  // mixed-case name stays the name the catalog gave.
+  tString quoted;
+  if (!tOdbcObj::QuoteSqlName(QuoteChar().c_str(), name, quoted, true)) return tTmpStr(tString(name));
+  return tTmpStr(quoted);
 }
 
 tTmpStr tSqlTableDescr::QuotedTableName() {

@@ -39,6 +39,8 @@ class tTclObj : public tClassX, public tTemplateEngine {
 
   void SetVar(const tStr& name, const tStr& value);
   tTmpStr GetVar(const tStr& name);  // "" when the variable does not exist
+  void SetVariable(const tStr& name, const tStr& value) override { SetVar(name, value); }
+  tTmpStr GetVariable(const tStr& name) override { return GetVar(name); }
   tTmpStr GetResult() override;
   int32_t GetErrorLine() override;
   tTmpStr GetBeginMarker();

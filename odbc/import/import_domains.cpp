@@ -120,7 +120,7 @@ void import_domain(tDataModel* model, tOdbcColumn* domain) {
   put_field_long(row.Get(), "LEN", size.lenEditable ? static_cast<int32_t>(domain->Length) : size.length);
   put_field_long(row.Get(), "DEC", size.decEditable ? static_cast<int32_t>(domain->Decimals) : size.decimals);
   put_field_text(row.Get(), "NULL", flag(domain->AllowNull));
-  put_field_text(row.Get(), "COUNTER", flag(domain->Counter));
+  put_field_text(row.Get(), "COUNTER", flag(domain->Counter == tKnownFlag::Yes));
   set_rule_and_default(model, row.Get(), domain->RuleName, domain->Default);
   apply_catalog_attributes(model, row.Get(), domain->Options);
   tRef<tDescriptor> base(model->GetDomainById(baseType));

@@ -331,7 +331,7 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
   if (length <= 0 && (typeName == tStr("ENUM") || typeName == tStr("SET")))
     length = listed_values_length(*column, typeName == tStr("SET"));
   const long precision = sized ? length : column->Precision;
-  bool counter = column->Counter;
+  bool counter = column->Counter == tKnownFlag::Yes;  // an unknown flag imports as no counter
   const tString jet = dbms_name(IDS_DBMS_JET);
   int32_t typeId = 0;
   bool exact = true;

@@ -178,7 +178,7 @@ TEST_F(ModelAgentViewSqlTest, ATypedViewsRowsComeFromItsNameElseItsStoredText) {
     std::vector<std::string> statements;
   };
   const std::vector<tCase> cases = {
-      {"stocked", "SELECT 2", {"SELECT * FROM \"stocked\""}},
+      {"stocked", "SELECT 2", {"SELECT * FROM stocked"}},  // a plain name stays bare
       {"not_there", "  SELECT item FROM stock  ", {"SELECT item FROM stock"}},
       {"not_there_either", "", {}},
   };

@@ -541,10 +541,10 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
             (std::set<std::string>{"3", "4", "5", "6", "14", "23", "24", "25", "26", "34"}));
   // The DDL table ships MYSQL 5 and FIREBIRD (DIALECT 3) rows: the connect statements, existence
   // tests and catalog statements, and the sections as plain code (ACTION 0) without property or
-  // target.
+  // target; a comparison template names the property it compares.
   std::map<std::string, std::set<std::string>> ddlKeys;
   for (const tRow& row : read_rows("ddl")) {
-    EXPECT_EQ(row.at("PROPERTY"), "");
+    EXPECT_EQ(row.at("PROPERTY"), row.at("TYPE") == "COMPARE" ? "E_DEFAULT" : "") << row.at("OBJECT");
     EXPECT_EQ(row.at("TO_DBMS"), "");
     EXPECT_FALSE(row.at("CODE").empty()) << row.at("OBJECT") << "/" << row.at("TYPE");
     if (row.at("TYPE") != "EXIST" && row.at("TYPE") != "GET" && row.at("OBJECT") != "DATABASE") {
@@ -563,7 +563,7 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                                        "CONSTRAINT/CREATE",   "VIEW/CREATE",      "VIEW/DROP",
                                        "PROCEDURE/CREATE",    "PROCEDURE/DROP",   "FUNCTION/DROP",
                                        "VIEW/BUILD",          "VIEW/VIEW",        "TABLE/B_COPY_DATA",
-                                       "TABLE/A_COPY_DATA"};
+                                       "TABLE/A_COPY_DATA",   "FIELD/COMPARE"};
   const std::set<std::string> firebird = {"SCRIPT/CREATE",   "TABLE/CREATE",      "TABLE/DROP",
                                           "FK/CREATE",       "CONSTRAINT/CREATE", "VIEW/CREATE",
                                           "VIEW/DROP",       "PROCEDURE/CREATE",  "PROCEDURE/DROP",

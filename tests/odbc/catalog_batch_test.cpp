@@ -93,7 +93,7 @@ std::string column_line(tOdbcItem* item) {
   return "column " + std::string(column->Name.Str()) + " " + column->TypeName.Str() + " " +
          std::to_string(column->Length) + "/" + std::to_string(column->Precision) + "/" +
          std::to_string(column->Decimals) + (column->AllowNull ? " null" : "") +
-         (column->InKey ? " key" : "") + (column->Counter ? " counter" : "") +
+         (column->InKey ? " key" : "") + (column->Counter == tKnownFlag::Yes ? " counter" : "") +
          " default=" + column->Default.Str() + " remarks=" + column->Remarks.Str() +
          " attributes=" + column->KeyAttributes.Str() + " rule=" + column->RuleName.Str();
 }

@@ -49,7 +49,7 @@ inline std::vector<std::string> columns(tOdbcColList* list) {
                        std::to_string(column->Decimals);
     if (column->AllowNull) text += " null";
     if (column->InKey) text += " key";
-    if (column->Counter) text += " counter";
+    if (column->Counter == tKnownFlag::Yes) text += " counter";
     if (!column->Default.IsEmpty()) text += std::string(" default=") + column->Default.Str();
     if (!column->Options.IsEmpty()) text += " " + options(column->Options);
     return text;

@@ -1,0 +1,271 @@
+// A whole synchronisation run against a throwaway MariaDB: a MYSQL 5 model made the program's
+// way, its create script generated and run, then the database changed behind the model's back.
+// The tree of the run must list exactly those changes with the actions the review starts from,
+// and a database that matches the model must give no differences at all.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/text/message_lines.h"
+#include "model/data_model.h"
+#include "model/script_services.h"
+#include "odbc/odbc_items.h"
+#include "odbc/odbc_obj.h"
+#include "sync/compare/compare_frame.h"
+#include "sync/sync_run_host.h"
+#include "sync/sync_session.h"
+#include "sync/sync_tree.h"
+#include "tests/codegen/odbc/server_model_fixture.h"
+
+namespace {
+
+// The user of the run: chooses the entities (and the tables the model lacks) and, on review,
+// keeps the tree's dump with the action each top-level node starts with.
+class tReviewHost : public tSyncRunHost {
+ public:
+  bool AskSelection(tDataModel*, tErd*, tSyncSelection& chosen) override {
+    chosen = selection;
+    return true;
+  }
+  void Review(tSyncSession& session, tErd*) override {
+    std::string text = session.Tree()->Dump().Str();
+    text += "--\n";
+    for (int32_t position = 1; position <= session.Tree()->ChildCount(); ++position) {
+      text += session.Tree()->Child(position)->name.Str();
+      text += ": ";
+      text += sync_action_text(session.Action(position)).Str();
+      text += "\n";
+    }
+    reviews.push_back(text);
+  }
+  void NoDiscrepancies() override { ++noDiscrepancies; }
+  void ShowMessages() override { ++messagesShown; }
+  void StartProgress(const tStr&) override {}
+  void StepProgress(const tStr&, int32_t) override {}
+  void EndProgress() override {}
+
+  tSyncSelection selection;
+  std::vector<std::string> reviews;
+  int noDiscrepancies = 0;
+  int messagesShown = 0;
+};
+
+class SyncMariaDbTest : public server_model::tServerModelTest {
+ protected:
+  void SetUp() override {
+    server_model::tServerModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    previousEngine = set_template_engine(&Engine());
+    previousLines = set_message_lines(&lines);
+  }
+  void TearDown() override {
+    set_message_lines(previousLines);
+    set_template_engine(previousEngine);
+    server_model::tServerModelTest::TearDown();
+  }
+
+  // The shop: customers with a city that defaults to 'Lyon', their orders with an amount and a
+  // note, and an audit table; every one keyed by an integer.
+  void BuildShop() {
+    const server_model::tBaseTypes& types = Types();
+    const int32_t customers = Entity("Customers");
+    const int32_t customerId = Field(customers, "CustomerId", types.integer);
+    Key(customers, customerId);
+    Field(customers, "Name", types.varchar, 40);
+    const int32_t city = Field(customers, "City", types.varchar, 30);
+    Put(city, "E_DEFAULT", "'Lyon'");
+    const int32_t orders = Entity("Orders");
+    const int32_t orderId = Field(orders, "OrderId", types.integer);
+    Put(orderId, "COUNTER", "T");
+    Key(orders, orderId);
+    Field(orders, "Amount", types.decimal, 10, 2);
+    Field(orders, "Note", types.varchar, 20);
+    Field(orders, "Placed", types.date);
+    const int32_t audit = Entity("Audit");
+    const int32_t auditId = Field(audit, "AuditId", types.integer);
+    Key(audit, auditId);
+    Field(audit, "Stamp", types.timestamp);
+    entities = {customers, orders, audit};
+  }
+  // A table with a column of every base type of the system (the ones the shop uses as well).
+  void BuildKinds() {
+    const int32_t kinds = Entity("Kinds");
+    const int32_t id = Field(kinds, "KindId", 92208);
+    Key(kinds, id);
+    const std::vector<std::pair<const char*, int32_t>> columns = {
+        {"Fixed", 92202},  {"Memo", 92203},  {"LongMemo", 92204}, {"Tiny", 92205},  {"Small", 92206},
+        {"Medium", 92207}, {"Big", 92209},   {"Real4", 92211},    {"Real8", 92212}, {"Clock", 92214},
+        {"Moment", 92215}, {"Blob1", 92217}, {"Blob2", 92218},    {"Flags", 92219},
+    };
+    std::map<std::string, int32_t> made;
+    for (const auto& [name, type] : columns) made[name] = Field(kinds, name, type);
+    // Defaults of the forms the server keeps in a form of its own.
+    Put(made["Fixed"], "E_DEFAULT", "B");
+    Put(made["Small"], "E_DEFAULT", "TRUE");
+    Put(made["Medium"], "E_DEFAULT", "(1 + 2)");
+    Put(made["Real8"], "E_DEFAULT", "0");
+    Put(made["Moment"], "E_DEFAULT", "NOW()");
+    entities.push_back(kinds);
+  }
+  // The model's create script run on a new database; false (with a skip reason) without a server.
+  bool CreateOnServer(const std::string& database, std::string& skip) {
+    std::string error;
+    const std::string script = CreateScript(database, error);
+    EXPECT_TRUE(error.empty()) << error;
+    return RunOnServer(database, script, skip);
+  }
+  void Synchronize() {
+    host.selection.entityIds = entities;
+    host.selection.checkMissingObjects = true;
+    model->SynchronizeWithDatabase(odbc_object(), "maria", nullptr, &host);
+  }
+
+  struct tLines : tMessageLines {
+    void Line(const tStr& text) override { received.emplace_back(text.Str()); }
+    std::vector<std::string> received;
+  };
+
+  std::vector<int32_t> entities;
+  tReviewHost host;
+  tLines lines;
+  tMessageLines* previousLines = nullptr;
+  tTemplateEngine* previousEngine = nullptr;
+};
+
+TEST_F(SyncMariaDbTest, TheDatabaseAsTheModelMadeItHasNoDifferences) {
+  BuildShop();
+  BuildKinds();
+  std::string skip;
+  if (!CreateOnServer("sync_same", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  Synchronize();
+  EXPECT_EQ(host.noDiscrepancies, 1);
+  EXPECT_TRUE(host.reviews.empty()) << host.reviews.front();
+  EXPECT_TRUE(lines.received.empty()) << lines.received.front();
+  EXPECT_EQ(host.messagesShown, 0);
+}
+
+TEST_F(SyncMariaDbTest, ChangesBehindTheModelsBackAreListedWithTheirActions) {
+  BuildShop();
+  std::string skip;
+  if (!CreateOnServer("sync_changed", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  ASSERT_TRUE(
+      MariaRun("ALTER TABLE Customers ADD COLUMN Phone VARCHAR(20)\n;\n"
+               "ALTER TABLE Orders MODIFY Note VARCHAR(50)\n;\n"
+               "ALTER TABLE Customers ALTER COLUMN City SET DEFAULT 'Paris'\n;\n"
+               "DROP TABLE Audit\n;\n"
+               "CREATE TABLE Suppliers (SupplierId INT NOT NULL PRIMARY KEY, Name VARCHAR(40))"))
+      << odbc_object()->LastError.Str();
+  Synchronize();
+  EXPECT_EQ(host.noDiscrepancies, 0);
+  ASSERT_EQ(host.reviews.size(), 1u);
+  EXPECT_EQ(host.reviews[0],
+            "Entity \"Customers\" DiffersInDb impl=0\n"
+            "  Field \"City\" DiffersInDb impl=0\n"
+            "    . E_DEFAULT model=\"'Lyon'\" db=\"'Paris'\"\n"
+            "  Field \"Phone\" NotInModel impl=0\n"
+            "Entity \"Orders\" DiffersInDb impl=0\n"
+            "  Field \"Note\" DiffersInDb impl=0\n"
+            "    . LEN model=\"VARCHAR(20)\" db=\"VARCHAR(50)\"\n"
+            "Entity \"Audit\" NotInDb impl=0\n"
+            "Entity \"Suppliers\" NotInModel impl=0\n"
+            "--\n"
+            "Customers: Alter\n"
+            "Orders: Alter\n"
+            "Audit: Create\n"
+            "Suppliers: Ignore\n");
+  EXPECT_TRUE(lines.received.empty()) << lines.received.front();
+}
+
+// The system's comparison of column defaults on the forms the server reports: every default the
+// model can give comes back from the server in a form the comparison takes as the model's, and a
+// default changed on the server still differs.
+TEST_F(SyncMariaDbTest, DefaultsInTheServersFormAreTheModels) {
+  const server_model::tBaseTypes& types = Types();
+  struct tCase {
+    const char* column;
+    int32_t type;
+    int32_t length;
+    const char* modelDefault;
+    const char* changedDefault;  // SQL of another default the server is given; null: none
+  };
+  const tCase cases[] = {
+      {"Code", types.varchar, 10, "'A'", "'Z'"},
+      {"Owner", types.varchar, 20, "'O''Brien'", "'O''Neil'"},
+      {"Legacy", types.varchar, 10, "B", "'C'"},  // bare text of an older model
+      {"Qty", types.integer, 0, "5", "6"},
+      {"Digits", types.varchar, 10, "5", "'6'"},  // a number for a text column
+      {"Price", types.decimal, 0, "0", "0.5"},
+      {"Note", types.varchar, 20, "NULL", "'n'"},
+      {"Day", types.date, 0, "CURRENT_DATE", "'2021-01-01'"},
+      {"Fixed", types.date, 0, "'2020-01-01'", "'2020-01-02'"},
+      {"Stamp", types.timestamp, 0, "current_timestamp()", nullptr},
+      {"Placed", types.timestamp, 0, "CURRENT_TIMESTAMP", nullptr},
+      {"Tag", types.varchar, 40, "(UUID())", "'x'"},
+      {"Flag", types.smallint, 0, "TRUE", "0"},
+      {"Total", types.decimal, 0, "(1 + 2)", "4"},
+  };
+  const int32_t entity = Entity("Defaults");
+  const int32_t id = Field(entity, "DefaultsId", types.integer);
+  Key(entity, id);
+  for (const tCase& one : cases) {
+    const int32_t field = Field(entity, one.column, one.type, one.length, one.type == types.decimal ? 2 : 0);
+    if (one.type == types.decimal) Put(field, "LEN", "10");
+    Put(field, "E_DEFAULT", one.modelDefault);
+  }
+  std::string skip;
+  if (!CreateOnServer("sync_defaults", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  // The model's default and the server's, through the comparison of the system.
+  const auto compared = [&](const char* column, const std::string& modelValue, bool& same) {
+    tRef<tOdbcColList> columns(odbc_object()->GetColumns("Defaults", "maria", "MYSQL 5", ""));
+    ASSERT_TRUE(columns) << odbc_object()->LastError.Str();
+    const int32_t position = columns->FindByName(column);
+    ASSERT_GT(position, 0) << column;
+    tString modelText(modelValue.c_str());
+    tString serverText(static_cast<tOdbcColumn*>(columns->Item(position))->Default);
+    const std::string reported = serverText.Str();
+    tCompareEngine prepared(model.Get(), true);
+    ASSERT_TRUE(prepared.IsReady());
+    EXPECT_TRUE(model->RunCompareTemplate("FIELD", "E_DEFAULT", "Field", modelText, serverText)) << column;
+    EXPECT_EQ(std::string(serverText.Str()), reported) << column << ": the server's text is handed back";
+    same = std::string(tDataModel::NormalizeSqlText(modelText).Str()) ==
+           std::string(tDataModel::NormalizeSqlText(serverText).Str());
+    if (!same) {
+      EXPECT_EQ(std::string(modelText.Str()), modelValue)
+          << column << ": a difference keeps the model's text";
+    }
+  };
+  for (const tCase& one : cases) {
+    bool same = false;
+    compared(one.column, one.modelDefault, same);
+    EXPECT_TRUE(same) << one.column << " " << one.modelDefault;
+  }
+  std::string changes;
+  for (const tCase& one : cases) {
+    if (one.changedDefault == nullptr) continue;
+    changes += std::string(changes.empty() ? "ALTER TABLE Defaults " : ", ") + "ALTER COLUMN " + one.column +
+               " SET DEFAULT " + one.changedDefault;
+  }
+  ASSERT_TRUE(MariaRun(changes)) << odbc_object()->LastError.Str() << "\n" << changes;
+  for (const tCase& one : cases) {
+    if (one.changedDefault == nullptr) continue;
+    bool same = true;
+    compared(one.column, one.modelDefault, same);
+    EXPECT_FALSE(same) << one.column << " " << one.modelDefault << " against " << one.changedDefault;
+  }
+  EXPECT_TRUE(lines.received.empty()) << lines.received.front();
+}
+
+}  // namespace
