@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,6 +189,7 @@ TEST_F(DdlDialogTest, ListsTheElementsOfTheModelsSystem) {
   const std::vector<std::string> expected = {
       "CONSTRAINT\tCREATE  \tUse Code\t*",
       "DOMAIN\tCREATE  \tUse Code\t ",
+      "FIELD\tCOMPARE  E_DEFAULT\tUse Code\t*",
       "FK\tCREATE  \tUse Code\t*",
       "FUNCTION\tDROP  \tUse Code\t*",
       "PROCEDURE\tCREATE  \tUse Code\t*",
@@ -383,7 +385,9 @@ TEST_F(DdlDialogTest, ChoicesAreWrittenIntoTheTableAtOnce) {
   }
   // The choices outlive the dialog: a new one shows them.
   Open();
-  EXPECT_EQ(Lines()[10], "TABLE\tMODIFY  COLUMN\tUse Code\t ");
+  const std::vector<std::string> reopened = Lines();
+  EXPECT_NE(std::find(reopened.begin(), reopened.end(), "TABLE\tMODIFY  COLUMN\tUse Code\t "),
+            reopened.end());
 }
 
 TEST_F(DdlDialogTest, TheCodeWindow) {
