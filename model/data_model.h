@@ -58,9 +58,12 @@ class tTclObj;
 class tOdbcObj;
 class tObjectsTypeDescr;
 class tOdbcTable;
+class tOdbcIndexList;
+class tOdbcRelation;
 class tOdbcSync;
 class tSyncCollect;
 class tSyncEntity;
+class tSyncParent;
 class tRenameDataList;
 class tErd;
 class tSyncRunHost;
@@ -555,6 +558,124 @@ class tDataModel : public tClassX {
                      bool hasDomains, bool hasRules, bool hasDefaults, bool hasVirtual, bool hasObjectTypes,
                      tSyncEntity* tableNode, const tStr& owner, tRenameDataList* domainRenames,
                      tRenameDataList* defaultRenames, tRenameDataList* ruleRenames);
+  // The entity's triggers against the triggers the database reports for its table (defined in
+  // sync/compare/trigger_compare.cpp): a model trigger with code but without database trigger
+  // NotInDb, a database trigger left unmatched NotInModel (only with checkMissing), a matched pair
+  // one DiffersInDb child of the table node carrying NAME, CODE (the code a script would send,
+  // brought into the database's form by the system's COMPARE templates, normalised, upper-cased
+  // unless caseSensitiveCode), EVENT (unless eventsUnchecked) and the template-known attributes.
+  // Triggers marked ignored take no part. dbmsHasTriggers: whole triggers are generated for
+  // automatic ones, else only their RI code, through the generator installed for the comparison
+  // (sync/compare/trigger_compare.h). The model's current object is 0 afterwards.
+  void CompareTriggers(const tStr& tableName, int32_t entityId, tOdbcObj* odbc, const tStr& connection,
+                       tSyncEntity* tableNode, bool checkMissing, bool dbmsHasTriggers, bool eventsUnchecked,
+                       bool caseSensitiveCode);
+  // The entity's primary key against the table's (defined in sync/compare/pk_compare.cpp): the key
+  // columns in any order under the model's case rule, then, with an index list, the primary index
+  // against the list's entry that carries the key (else the plain entry of its name): clustering,
+  // table space, storage, attributes. Kind "PK"; the list is left as it was. The model's current
+  // object is the primary index afterwards when it was compared.
+  void ComparePrimaryKey(const tStr& tableName, int32_t entityId, bool hasStorage, bool hasTableSpaces,
+                         tOdbcObj* odbc, const tStr& connection, tSyncEntity* tableNode,
+                         tOdbcIndexList* indexes);
+  // The entity's indexes against the plain (non-constraint) entries of the table's index list
+  // (defined in sync/compare/index_compare.cpp). Kind "Index". Every entry an index matched is
+  // taken out of the list (the primary index's too); the plain entries left without the
+  // primary-key mark become NotInModel, and the entries with the primary-key or unique-constraint
+  // mark stay in the list for the alternate keys. Null list: as empty. Current object 0 afterwards.
+  void CompareIndexes(int32_t entityId, bool hasStorage, bool hasTableSpaces, tSyncEntity* tableNode,
+                      tOdbcIndexList* indexes);
+  // The entity's alternate keys against the unique-constraint entries of the same index list,
+  // after the indexes took theirs (defined in sync/compare/ak_compare.cpp). Kind "AK". Matched
+  // entries are taken out of the list; the unique-constraint entries left become NotInModel.
+  // columnOrderCounts: key columns compared as ordered texts, else as sets of names. Null list:
+  // as empty.
+  void CompareAlternateKeys(int32_t entityId, bool hasStorage, bool hasTableSpaces, tSyncEntity* tableNode,
+                            tOdbcIndexList* indexes, bool columnOrderCounts);
+  // The entity's check constraints against the ones the database reports for the table (defined
+  // in sync/compare/check_compare.cpp). Kind "Check". Conditions are compared normalised, after the
+  // system's CONSTRAINT COMPARE template when it has one; constraints generated from the model's
+  // own rules take no part, and a database check that is a field's rule is no difference. The
+  // model's current object is 0 afterwards.
+  void CompareConstraints(const tStr& tableName, int32_t entityId, tOdbcObj* odbc, const tStr& connection,
+                          tSyncEntity* tableNode);
+  // The declared foreign keys of the relationships whose child is the entity against the keys
+  // the database reports for the table (defined in sync/compare/fk_compare.cpp). Kind "FK". A
+  // matched pair differs in Key (paired by name over other columns), NAME, E_DEL_RULE,
+  // E_UPD_RULE (folded as the database can show them: hasRestrict is A_RESTRICT anything but
+  // "F") and the template-known attributes; a NAME difference writes the key's name into the
+  // relationship's PH_NAME. Keys left over that join two tables of the model become NotInModel
+  // with checkMissing. The model's current object is 0 afterwards.
+  void CompareForeignKeys(const tStr& tableName, int32_t entityId, tOdbcObj* odbc, const tStr& connection,
+                          tSyncEntity* tableNode, bool hasRestrict, bool checkMissing);
+  // Whether the key's child columns are the relationship's migrated fields (the links), in any
+  // order, by NAME under the model's case rule, as many as there are; a link whose field is gone
+  // counts as none.
+  bool ForeignKeyColumnsMatch(tOdbcRelation* key, tUniFieldsDescr* links);
+  // The model's stored procedures and functions against the ones the database reports for the
+  // owner ("" or "%": all), as top-level nodes of the root (defined in
+  // sync/compare/procedure_compare.cpp). Kind "Procedure" ("Function" for an unmatched database
+  // function). CODE is the code a script would send, brought into the database's form by the
+  // system's PROCEDURE COMPARE templates, normalised, upper-cased unless caseSensitiveCode.
+  // Ignored procedures take no part, nor their database counterparts. The counter goes up by
+  // one per compared procedure. The model's current object is 0 afterwards.
+  void CompareProcedures(tOdbcObj* odbc, const tStr& connection, const tStr& owner, bool checkMissing,
+                         tOdbcSync* root, double& counter, int32_t total, bool caseSensitiveCode);
+  // The same for the logical views (sync/compare/view_compare.cpp), kind "View": a view whose SQL
+  // the model builds is compared by its statement built afresh (model/view_statement_source.h),
+  // any other by its stored SQL. Remote views and views of type "T" take no part.
+  void CompareViews(tOdbcObj* odbc, const tStr& connection, const tStr& owner, bool checkMissing,
+                    tOdbcSync* root, double& counter, int32_t total, bool caseSensitiveCode);
+  // The model's named defaults (defaults true) or rules against the database's (defined in
+  // sync/compare/check_object_compare.cpp): top-level nodes of kind "Default" or "Rule" on the
+  // root, NotInDb for a record with code the database lacks, DiffersInDb with NAME, CODE
+  // (normalised), OWNER and the template-known attributes; objects only in the database are no
+  // difference. owner is the pass's ("" or "%": every owner); count (advanced per compared record)
+  // and total are the pass's progress. A rename that the system does not carry out by drop and
+  // create is appended to renames (the pass's list of the kind) for the field comparison. The
+  // model's current object is 0 afterwards.
+  void CompareChecks(tOdbcObj* odbc, bool defaults, const tStr& connection, const tStr& owner,
+                     tOdbcSync* root, double& count, double total, tRenameDataList* renames);
+  // The used table spaces of the model against every table space the database reports, and the
+  // model's sequences of the pass's owner ("" or "%": all) against the database's (defined in
+  // sync/compare/space_sequence_compare.cpp). Nodes go to the root: NotInDb, DiffersInDb (NAME,
+  // OWNER for sequences, the template-known attributes), and NotInModel for sequences only. count
+  // is the pass's counter, advanced per compared object; total the pass's objects (at least 1).
+  // The model's current object is 0 afterwards.
+  void CompareTableSpaces(tOdbcObj* odbc, const tStr& connection, tOdbcSync* root, double& count,
+                          double total);
+  void CompareSequences(tOdbcObj* odbc, const tStr& connection, const tStr& owner, tOdbcSync* root,
+                        double& count, double total);
+  // The model's user domains against the database's (defined in sync/compare/domain_compare.cpp):
+  // top-level nodes of kind "Domain", NotInDb for a domain the database lacks, DiffersInDb with
+  // D_NAME, TYPE or LEN or DEC (the whole type texts), NULL, I_RULE (rulesSupported), I_DEFAULT or
+  // E_DEFAULT (named defaults as defaultsSupported says), OWNER and the template-known attributes;
+  // domains only in the database are no difference. owner, count and total as for CompareChecks. A
+  // rename that the system does not carry out by drop and create is appended to domainRenames for
+  // the field comparison. The model's current object is 0 afterwards.
+  void CompareDomains(tOdbcObj* odbc, const tStr& connection, const tStr& owner, tOdbcSync* root,
+                      bool rulesSupported, bool defaultsSupported, double& count, double total,
+                      tRenameDataList* domainRenames);
+  // The model's user-defined types against the database's object types (defined in
+  // sync/compare/type_compare.cpp): one parent node of kind "User Type" per type that is missing
+  // (NotInDb) or differs (NAME, OBJ_TYPE, CODE, SPEC), with one child per differing attribute or
+  // method (CompareObjectTypeElements). owner, count and total as for CompareChecks. The model's
+  // current object is 0 afterwards.
+  void CompareObjectTypes(tOdbcObj* odbc, const tStr& connection, const tStr& owner, tOdbcSync* root,
+                          double& count, double total);
+  // The attributes and methods of the model's type against those the database reports for the
+  // database type, as children of the type's node: NotInDb, NotInModel (drop data "MEMBER" or
+  // "STATIC", "|", the signature), DiffersInDb with TYPE, REF, MEMBER or ELEM_TYPE.
+  void CompareObjectTypeElements(int32_t typeId, const tStr& databaseTypeName, tOdbcObj* odbc,
+                                 const tStr& connection, const tStr& owner, tSyncParent* typeNode);
+  // The data type of a type element or collection as one text: an object type's NAME (isObject),
+  // else the domain's or base type's TYPE upper-cased with "(length[,decimals])" where it takes
+  // them; "" when the identifier names nothing. Also what the user type dialog shows.
+  tTmpStr GetElementTypeText(int32_t typeId, bool isObject, int32_t length, int32_t decimals);
+  // The same text for a native type of the model's system as a catalog gives it: built from the
+  // base type the name maps to (asked with a length when precision is not 0, with decimals when
+  // scale is not 0), size as the length; the name unchanged when none maps.
+  tTmpStr GetDbElementTypeText(const tStr& typeName, int32_t size, int32_t precision, int32_t scale);
   // The synchronisation run with the connected database (defined in sync/sync_run.cpp): the host
   // asks what takes part, each pass fills a fresh tree, and the host shows it until the user
   // stops checking again. The model's current owner becomes the chosen owner.

@@ -4,9 +4,9 @@
 // model lacks. The tree of a pass lives in the run's session, which the synchronisation dialog
 // shows; the session releases it when the next pass starts or the run ends.
 //
-// Kinds beyond tables and fields (table spaces, sequences, defaults, rules, domains, user
-// types, keys, indexes, checks, triggers, foreign keys, procedures and views) are compared in
-// later parts; their places in the pass are marked below.
+// A table is compared with its columns, keys, indexes, checks, triggers and foreign keys. The
+// other kinds (table spaces, sequences, defaults, rules, domains, user types, procedures and
+// views) are compared in their own files under compare/.
 
 #include "sync/sync_run.h"
 
@@ -225,8 +225,18 @@ void tDataModel::CompareWithDatabase(tOdbcSyncParam& params, tSyncRunHost* host)
 
   if (host != nullptr) host->StartProgress(tResStr(kIdsProgressTitle));
 
-  // Table spaces, sequences, defaults, rules, domains and user types come first; they are
-  // compared in later parts.
+  // The objects of the database as a whole come first, in this order; the rule, default and
+  // domain renames they find reach the field comparison below.
+  if (params.compareTableSpaces) CompareTableSpaces(params.odbc, connection, root, counter, total);
+  if (params.compareSequences) CompareSequences(params.odbc, connection, owner, root, counter, total);
+  if (params.compareDefaults)
+    CompareChecks(params.odbc, true, connection, owner, root, counter, total, defaultRenames.Get());
+  if (params.compareRules)
+    CompareChecks(params.odbc, false, connection, owner, root, counter, total, ruleRenames.Get());
+  if (params.compareDomains)
+    CompareDomains(params.odbc, connection, owner, root, params.hasRules, params.hasDefaults, counter, total,
+                   domainRenames.Get());
+  if (params.compareUserTypes) CompareObjectTypes(params.odbc, connection, owner, root, counter, total);
 
   const tResStr entityKind(IDS_SYNC_KIND_ENTITY);
   for (const int32_t entityId : params.entityIds) {
@@ -246,7 +256,25 @@ void tDataModel::CompareWithDatabase(tOdbcSyncParam& params, tSyncRunHost* host)
       CompareFields(table->Name, entityId, params.odbc, connection, params.hasDomains, params.hasRules,
                     params.hasDefaults, params.hasVirtualFields, params.hasObjectTypes, node, table->Owner,
                     domainRenames.Get(), defaultRenames.Get(), ruleRenames.Get());
-    // The table's keys, indexes, checks, triggers and foreign keys are compared in later parts.
+    if (node != nullptr) {
+      // One read of the table's indexes serves the primary key, the indexes and the alternate
+      // keys, in that order: each takes the entries it matched out of the list for the next.
+      tRef<tOdbcIndexList> indexes(params.odbc != nullptr
+                                       ? params.odbc->GetIndexes(table->Name, connection, dbms, true, "")
+                                       : nullptr);
+      ComparePrimaryKey(table->Name, entityId, params.hasStorage, params.hasTableSpaces, params.odbc,
+                        connection, node, indexes.Get());
+      CompareIndexes(entityId, params.hasStorage, params.hasTableSpaces, node, indexes.Get());
+      CompareAlternateKeys(entityId, params.hasStorage, params.hasTableSpaces, node, indexes.Get(),
+                           !params.noAlternateKeyOrder);
+      indexes.Reset(nullptr);
+      CompareConstraints(table->Name, entityId, params.odbc, connection, node);
+      if (params.compareTriggers)
+        CompareTriggers(table->Name, entityId, params.odbc, connection, node, params.checkMissingTriggers,
+                        params.hasTriggers, params.triggerEventsUnchecked, params.caseSensitiveCode);
+      CompareForeignKeys(table->Name, entityId, params.odbc, connection, node, params.hasRestrict,
+                         params.checkMissingForeignKeys);
+    }
     if (node != nullptr && node->ChildCount() > 0) node->status = DiffersInDb;
 
     counter += 1;
@@ -279,7 +307,14 @@ void tDataModel::CompareWithDatabase(tOdbcSyncParam& params, tSyncRunHost* host)
     }
   }
 
-  // Procedures, functions and views are compared in later parts.
+  // Then the procedures and functions, and the views.
+  const int32_t wholeTotal = static_cast<int32_t>(total);
+  if (params.compareProcedures)
+    CompareProcedures(params.odbc, connection, owner, params.checkMissingObjects, root, counter, wholeTotal,
+                      params.caseSensitiveCode);
+  if (params.compareViews)
+    CompareViews(params.odbc, connection, owner, params.checkMissingObjects, root, counter, wholeTotal,
+                 params.caseSensitiveCode);
 
   if (host != nullptr) host->EndProgress();
   if (problems.WriteToMessages() && host != nullptr) host->ShowMessages();

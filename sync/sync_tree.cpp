@@ -330,6 +330,7 @@ void tSyncObject::SetValues(tSyncTemplates* templates, const tStr& kindText, con
 }
 
 int32_t tSyncObject::DefaultAction() const {
+  if (ignoreByDefault) return Ignore;
   switch (status) {
     case NotInDb:
       return Create;

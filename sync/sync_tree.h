@@ -108,6 +108,9 @@ class tSyncObject : public tClassX {
 
   int32_t passStatus = -1;
   bool isParent = false;
+  // The difference cannot be carried out by a script (a user type's category, an element's kind):
+  // the node starts ignored.
+  bool ignoreByDefault = false;
   tString dropData;
   tString kind;
   int32_t objectId = 0;

@@ -72,6 +72,7 @@
 #include "platform/win32/window.h"
 #include "resources/res_ids.h"
 #include "views/dialogs/view_dialogs_install.h"
+#include "views/log_view_statement_source.h"
 #include "views/sql_parser_control.h"
 
 namespace {
@@ -289,6 +290,8 @@ void install_frame_services() {
   install_model_browser_windows();
   register_sql_parser_control();
   install_view_dialogs();
+  // The synchronisation compares a view the model builds by its statement made afresh.
+  install_log_view_statement_source();
 }
 
 tCatalogModelOpener set_catalog_model_opener(tCatalogModelOpener opener) {

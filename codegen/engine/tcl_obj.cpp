@@ -8,6 +8,7 @@
 #include "codegen/engine/statement_slots.h"
 #include "codegen/engine/template_error.h"
 #include "codegen/engine/template_host.h"
+#include "codegen/triggers/tcl_trigger_code_generator.h"
 #include "foundation/file_search.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
@@ -266,6 +267,8 @@ tTclObj* program_tcl_obj() {
     programEngine = new tTclObj;
     programEngine->AddRef();
     set_template_engine(programEngine);
+    // The synchronisation compares automatic triggers with the code this engine generates.
+    install_trigger_code_generator();
   }
   return programEngine;
 }

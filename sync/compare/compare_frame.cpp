@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/domain_descr.h"
@@ -303,4 +304,20 @@ bool tDataModel::IsDomainDefault(tDescriptor* field, const tStr& owner) {
     return false;
   }
   return domain_template_says(this, field, "E_DEFAULT", owner, nullptr);
+}
+
+tTmpStr base_type_native_name(tDataModel* model, int32_t typeId) {
+  if (model == nullptr || typeId == 0) return tTmpStr();
+  tRef<tDescriptor> type(model->GetDomainById(typeId));
+  if (!type) return tTmpStr();
+  // A user domain names its base type; base types name themselves.
+  const int32_t baseId = field_long(type.Get(), "I_TYPE");
+  if (baseId != 0 && baseId != typeId) {
+    tRef<tDescriptor> base(model->GetDomainById(baseId));
+    if (base) type = base;
+  }
+  const tString native(trimmed(field_text(type.Get(), "S_NAME")));
+  if (!native.IsEmpty()) return tTmpStr(native);
+  const std::string name = tString(trimmed(field_text(type.Get(), "D_NAME"))).Str();
+  return tTmpStr(name.substr(0, name.find('(')).c_str());
 }

@@ -41,3 +41,8 @@ double compare_number(const tStr& text);
 // SQL form (letter case kept) when `normalised`, else upper-cased.
 bool attribute_values_differ(const tStr& metaType, bool normalised, const tStr& modelValue,
                              const tStr& databaseValue);
+
+// The native name of a base type or user domain as a catalog reports it: the S_NAME of the base
+// type the identifier names (a domain's I_TYPE), else that D_NAME before its size part; "" for an
+// identifier that names nothing. A domain's TYPE holds only the generic letter of its type.
+tTmpStr base_type_native_name(tDataModel* model, int32_t typeId);

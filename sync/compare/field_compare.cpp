@@ -100,19 +100,6 @@ tTmpStr object_type_name(tDataModel* model, int32_t typeId) {
   return type ? field_text(type.Get(), "NAME") : tTmpStr();
 }
 
-// The native name of the field's base type as the database reports it: the S_NAME of the base
-// type, else the D_NAME before its size part. The field's TYPE holds only the type's generic
-// letter, so it is never compared with a column's type name.
-tTmpStr base_type_name(tDataModel* model, int32_t typeId) {
-  if (typeId == 0) return tTmpStr();
-  tRef<tDomainDescr> type(static_cast<tDomainDescr*>(model->GetDomainById(typeId)));
-  if (!type) return tTmpStr();
-  const tString native = field_text(type.Get(), "S_NAME");
-  if (!native.IsEmpty()) return tTmpStr(native);
-  const std::string name = tString(type->GetName()).Str();
-  return tTmpStr(std::string(name.substr(0, name.find('('))).c_str());
-}
-
 // The IDENTIFIER of the rule (default) of that name in the set (compared upper-cased); 0 for none.
 int32_t check_id(tChecksDescr* checks, const tStr& name) {
   if (checks == nullptr || tString(name).IsEmpty()) return 0;
@@ -255,7 +242,7 @@ void tFieldWalk::CompareType(tFieldDescr* field, tOdbcColumn* column) {
       modelName = object_type_name(model_, domainId);
       modelText = modelName;
     } else {
-      modelName = base_type_name(model_, typeId);
+      modelName = base_type_native_name(model_, typeId);
       modelText = tString(modelName).Concat(size_suffix(typeId, field->GetLen(), field->GetDec()));
     }
     const tString databaseText =

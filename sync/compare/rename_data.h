@@ -17,6 +17,7 @@
 #include "foundation/class_x.h"
 #include "foundation/collect.h"
 #include "foundation/string.h"
+#include "sync/sync_tree.h"
 
 class tRenameData : public tClassX {
  public:
@@ -52,3 +53,17 @@ class tRenameDataList : public tCollectOf<tRenameData> {
   std::set<std::pair<std::string, std::string>> pairs_;  // the pairs, for lookups by both names
   int32_t indexed_ = 0;                                  // the count of pairs the index holds
 };
+
+// After a renamed object's NAME difference was added as `renamed` (the node the addition answered):
+// a rename the system carries out by drop and create (implementation 1) makes the object NotInDb,
+// to be created anew; any other rename is a pair for the field comparison. Nothing without a node.
+inline void note_rename(tSyncObject* renamed, tRenameDataList* renames, const tStr& databaseName,
+                        const tStr& modelName) {
+  if (renamed == nullptr) return;
+  if (renamed->implementation == 1) {
+    renamed->status = NotInDb;
+    renamed->implementation = 0;
+  } else if (renames != nullptr) {
+    renames->AddPair(databaseName, modelName);
+  }
+}

@@ -542,16 +542,41 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
   // The DDL table ships MYSQL 5 and FIREBIRD (DIALECT 3) rows: the connect statements, existence
   // tests and catalog statements, and the sections as plain code (ACTION 0) without property or
   // target; a comparison template names the property it compares.
+  const std::map<std::string, std::string> comparedProperty = {{"FIELD/COMPARE", "E_DEFAULT"},
+                                                               {"TRIGGER/COMPARE_TEMPLATE", "CODE"},
+                                                               {"TRIGGER/COMPARE_AUTO_GEN", "CODE"},
+                                                               {"CONSTRAINT/COMPARE", "CODE"},
+                                                               {"PROCEDURE/COMPARE", "CODE"},
+                                                               {"PROCEDURE/COMPARE_TEMPLATE", "CODE"},
+                                                               {"VIEW/COMPARE", "CODE"},
+                                                               {"VIEW/COMPARE_AUTO_GEN", "CODE"}};
+  // A change of a member's property (MODIFY) names the property and the way it is carried out:
+  // MYSQL 5 drops and creates a foreign key (ACTION 1).
+  const std::map<std::string, std::string> modifyAction = {
+      {"FK/MODIFY/Key", "1"},         {"FK/MODIFY/NAME", "1"},    {"FK/MODIFY/E_DEL_RULE", "1"},
+      {"FK/MODIFY/E_UPD_RULE", "1"},  {"INDEX/MODIFY/NAME", "1"}, {"INDEX/MODIFY/INDEX_KEY", "1"},
+      {"INDEX/MODIFY/TYPE", "1"},     {"PK/MODIFY/Key", "1"},     {"CONSTRAINT/MODIFY/CODE", "1"},
+      {"CONSTRAINT/MODIFY/NAME", "1"}};
   std::map<std::string, std::set<std::string>> ddlKeys;
   for (const tRow& row : read_rows("ddl")) {
-    EXPECT_EQ(row.at("PROPERTY"), row.at("TYPE") == "COMPARE" ? "E_DEFAULT" : "") << row.at("OBJECT");
+    const bool modify = row.at("TYPE") == "MODIFY";
+    // Trigger code and events have comparison templates of their own.
+    const bool byProperty = modify || row.at("OBJECT") + "/" + row.at("TYPE") == "TRIGGER/COMPARE";
+    const std::string key =
+        row.at("OBJECT") + "/" + row.at("TYPE") + (byProperty ? "/" + row.at("PROPERTY") : std::string());
+    const auto compared = comparedProperty.find(key);
+    if (!byProperty) {
+      EXPECT_EQ(row.at("PROPERTY"), compared != comparedProperty.end() ? compared->second : "") << key;
+    }
     EXPECT_EQ(row.at("TO_DBMS"), "");
     EXPECT_FALSE(row.at("CODE").empty()) << row.at("OBJECT") << "/" << row.at("TYPE");
-    if (row.at("TYPE") != "EXIST" && row.at("TYPE") != "GET" && row.at("OBJECT") != "DATABASE") {
+    if (modify) {
+      const auto action = modifyAction.find(key);
+      EXPECT_EQ(row.at("ACTION"), action != modifyAction.end() ? action->second : "0") << key;
+    } else if (row.at("TYPE") != "EXIST" && row.at("TYPE") != "GET" && row.at("OBJECT") != "DATABASE") {
       EXPECT_EQ(row.at("ACTION"), "0");
     }
-    EXPECT_TRUE(ddlKeys[row.at("DBMS")].insert(row.at("OBJECT") + "/" + row.at("TYPE")).second)
-        << row.at("OBJECT");
+    EXPECT_TRUE(ddlKeys[row.at("DBMS")].insert(key).second) << key;
   }
   const std::set<std::string> mysql = {"DATABASE/DISCONNECT", "TABLE/EXIST",      "TRIGGER/EXIST",
                                        "PROCEDURE/EXIST",     "FUNCTION/EXIST",   "FK/EXIST",
@@ -564,6 +589,23 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                                        "PROCEDURE/CREATE",    "PROCEDURE/DROP",   "FUNCTION/DROP",
                                        "VIEW/BUILD",          "VIEW/VIEW",        "TABLE/B_COPY_DATA",
                                        "TABLE/A_COPY_DATA",   "FIELD/COMPARE"};
+  // The trigger code and event in the form the server reports them.
+  std::set<std::string> mysqlKeys = mysql;
+  mysqlKeys.insert({"TRIGGER/COMPARE/CODE", "TRIGGER/COMPARE/EVENT", "TRIGGER/COMPARE_TEMPLATE",
+                    "TRIGGER/COMPARE_AUTO_GEN"});
+  // A check's condition in the form the server reports it.
+  mysqlKeys.insert("CONSTRAINT/COMPARE");
+  // Procedure and view texts in the form the server reports them.
+  mysqlKeys.insert(
+      {"PROCEDURE/COMPARE", "PROCEDURE/COMPARE_TEMPLATE", "VIEW/COMPARE", "VIEW/COMPARE_AUTO_GEN"});
+  // Checks dropped and created when their condition or name differs.
+  mysqlKeys.insert({"CONSTRAINT/MODIFY/CODE", "CONSTRAINT/MODIFY/NAME"});
+  // Foreign keys dropped and created when they differ.
+  mysqlKeys.insert({"FK/MODIFY/Key", "FK/MODIFY/NAME", "FK/MODIFY/E_DEL_RULE", "FK/MODIFY/E_UPD_RULE"});
+  // Indexes and the primary key dropped and created when their name, key or uniqueness differs.
+  mysqlKeys.insert({"INDEX/MODIFY/NAME", "INDEX/MODIFY/INDEX_KEY", "INDEX/MODIFY/TYPE", "PK/MODIFY/Key"});
+  // The sequences (MariaDB's sequence tables) as a catalog reader lists them.
+  mysqlKeys.insert("SEQUENCE/GET");
   const std::set<std::string> firebird = {"SCRIPT/CREATE",   "TABLE/CREATE",      "TABLE/DROP",
                                           "FK/CREATE",       "CONSTRAINT/CREATE", "VIEW/CREATE",
                                           "VIEW/DROP",       "PROCEDURE/CREATE",  "PROCEDURE/DROP",
@@ -575,8 +617,13 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                                           "SEQUENCE/EXIST",  "FIELD/EXIST",       "INDEX/EXIST",
                                           "AK/EXIST",        "CONSTRAINT/EXIST",  "FK/EXIST",
                                           "VIEW/BUILD",      "VIEW/VIEW"};
-  EXPECT_EQ(ddlKeys, (std::map<std::string, std::set<std::string>>{{"MYSQL 5", mysql},
-                                                                   {"FIREBIRD (DIALECT 3)", firebird}}));
+  // The generators as a catalog reader lists them.
+  std::set<std::string> firebirdKeys = firebird;
+  firebirdKeys.insert("SEQUENCE/GET");
+  // The domains as the catalog reader lists them.
+  firebirdKeys.insert("DOMAIN/GET");
+  EXPECT_EQ(ddlKeys, (std::map<std::string, std::set<std::string>>{{"MYSQL 5", mysqlKeys},
+                                                                   {"FIREBIRD (DIALECT 3)", firebirdKeys}}));
   const std::vector<tRow> counters = read_rows("globids");
   ASSERT_EQ(counters.size(), 1u);
   EXPECT_EQ(counters[0].at("LAST_TRIG"), "0");

@@ -10,12 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/triggers/tcl_trigger_code_generator.h"
 #include "gui/text/message_lines.h"
 #include "model/data_model.h"
 #include "model/script_services.h"
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
 #include "sync/compare/compare_frame.h"
+#include "sync/compare/trigger_compare.h"
 #include "sync/sync_run_host.h"
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
@@ -61,8 +63,10 @@ class SyncMariaDbTest : public server_model::tServerModelTest {
     if (HasFatalFailure()) return;
     previousEngine = set_template_engine(&Engine());
     previousLines = set_message_lines(&lines);
+    previousGenerator = set_trigger_code_generator(&generator);
   }
   void TearDown() override {
+    set_trigger_code_generator(previousGenerator);
     set_message_lines(previousLines);
     set_template_engine(previousEngine);
     server_model::tServerModelTest::TearDown();
@@ -111,11 +115,54 @@ class SyncMariaDbTest : public server_model::tServerModelTest {
     Put(made["Moment"], "E_DEFAULT", "NOW()");
     entities.push_back(kinds);
   }
+  // The members of a table: customers with an index on the name and one on the city, orders
+  // keyed by number and line, with a check on the amount, a trigger that writes the note in
+  // capitals, and the foreign key to their customer (restrict on delete and update).
+  void BuildMembers() {
+    model->PutSetting("FRGN_CODE", "T");  // foreign keys declared
+    const server_model::tBaseTypes& types = Types();
+    const int32_t customers = Entity("Customers");
+    const int32_t customerId = Field(customers, "CustomerId", types.integer);
+    Key(customers, customerId);
+    const int32_t name = Field(customers, "Name", types.varchar, 40);
+    const int32_t city = Field(customers, "City", types.varchar, 30);
+    Index(customers, "IX_CUSTOMERS_NAME", {name}, false);
+    Index(customers, "IX_CUSTOMERS_CITY", {city}, false);
+    const int32_t orders = Entity("Orders");
+    const int32_t orderId = Field(orders, "OrderId", types.integer);
+    Key(orders, orderId);
+    const int32_t line = Field(orders, "Line", types.integer);
+    Put(line, "NULL", "F");
+    Field(orders, "Amount", types.decimal, 10, 2);
+    Field(orders, "Note", types.varchar, 20);
+    Constraint(orders, "CK_ORDERS_AMOUNT", "Amount >= 0");
+    AddTrigger(0, orders,
+               {{"NAME", "TR_ORDERS_NOTE"},
+                {"EVENT", "BI"},
+                {"ACTION", "C"},
+                {"CODE", "  SET NEW.Note = UPPER(NEW.Note);\n"}});
+    SetRules("RRRR");
+    const int32_t relation = Relate(customers, orders, '1', "FK_ORDERS_CUSTOMERS");
+    // The server keeps an index over every foreign key's columns, of the key's name unless the
+    // table has one: the model has its own.
+    Index(orders, "IX_ORDERS_CUSTOMER", MigratedFields(relation), false);
+    entities = {customers, orders};
+  }
   // The model's create script run on a new database; false (with a skip reason) without a server.
   bool CreateOnServer(const std::string& database, std::string& skip) {
     std::string error;
     const std::string script = CreateScript(database, error);
     EXPECT_TRUE(error.empty()) << error;
+    return RunOnServer(database, script, skip);
+  }
+  // The same with the tables' triggers created as well.
+  bool CreateWithMembersOnServer(const std::string& database, std::string& skip) {
+    WantAll(kCrDBNothing);
+    Want(kCrDBEntities, kCrDBCreate);
+    Want(kCrDBTriggers, kCrDBCreate);
+    const std::size_t shown = boxes.Shown().size();
+    const std::string script = read_file(Run(database));
+    EXPECT_EQ(boxes.Shown().size(), shown) << boxes.Shown().back().text;
     return RunOnServer(database, script, skip);
   }
   void Synchronize() {
@@ -130,6 +177,8 @@ class SyncMariaDbTest : public server_model::tServerModelTest {
   };
 
   std::vector<int32_t> entities;
+  tTclTriggerCodeGenerator generator;
+  tTriggerCodeGenerator* previousGenerator = nullptr;
   tReviewHost host;
   tLines lines;
   tMessageLines* previousLines = nullptr;
@@ -183,6 +232,79 @@ TEST_F(SyncMariaDbTest, ChangesBehindTheModelsBackAreListedWithTheirActions) {
             "Orders: Alter\n"
             "Audit: Create\n"
             "Suppliers: Ignore\n");
+  EXPECT_TRUE(lines.received.empty()) << lines.received.front();
+}
+
+// Every member of a table compared in one pass: the database made from the model's own script
+// gives no differences, also where the server keeps a text in a form of its own or the trigger
+// is written again with other blanks, line ends and letter case.
+TEST_F(SyncMariaDbTest, MembersAsTheModelMadeThemHaveNoDifferences) {
+  BuildMembers();
+  std::string skip;
+  if (!CreateWithMembersOnServer("sync_members_same", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  ASSERT_TRUE(
+      MariaRun("DROP TRIGGER TR_ORDERS_NOTE\n;\n"
+               "CREATE TRIGGER TR_ORDERS_NOTE BEFORE INSERT ON Orders FOR EACH ROW\n"
+               "BEGIN\n   set new.Note   =  upper(new.Note);\r\nEND"))
+      << odbc_object()->LastError.Str();
+  host.selection.triggers = true;
+  host.selection.missingTriggers = true;
+  host.selection.missingForeignKeys = true;
+  Synchronize();
+  EXPECT_EQ(host.noDiscrepancies, 1);
+  EXPECT_TRUE(host.reviews.empty()) << host.reviews.front();
+  EXPECT_TRUE(lines.received.empty()) << lines.received.front();
+}
+
+// Each member changed behind the model's back appears once, with the property that changed.
+TEST_F(SyncMariaDbTest, MembersChangedBehindTheModelsBackAreListed) {
+  BuildMembers();
+  std::string skip;
+  if (!CreateWithMembersOnServer("sync_members_changed", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  ASSERT_TRUE(
+      MariaRun("DROP INDEX IX_CUSTOMERS_NAME ON Customers\n;\n"
+               "DROP INDEX IX_CUSTOMERS_CITY ON Customers\n;\n"
+               "CREATE UNIQUE INDEX IX_CUSTOMERS_CITY ON Customers (City)\n;\n"
+               "ALTER TABLE Orders DROP CONSTRAINT CK_ORDERS_AMOUNT\n;\n"
+               "ALTER TABLE Orders ADD CONSTRAINT CK_ORDERS_AMOUNT CHECK (Amount > 0)\n;\n"
+               "DROP TRIGGER TR_ORDERS_NOTE\n;\n"
+               "CREATE TRIGGER TR_ORDERS_NOTE BEFORE INSERT ON Orders FOR EACH ROW\n"
+               "BEGIN\n  SET NEW.Note = LOWER(NEW.Note);\nEND\n;\n"
+               "ALTER TABLE Orders DROP FOREIGN KEY FK_ORDERS_CUSTOMERS\n;\n"
+               "ALTER TABLE Orders ADD CONSTRAINT FK_ORDERS_CUSTOMERS FOREIGN KEY (CustomerId)"
+               " REFERENCES Customers (CustomerId) ON DELETE CASCADE ON UPDATE RESTRICT\n;\n"
+               "ALTER TABLE Orders DROP PRIMARY KEY, ADD PRIMARY KEY (OrderId, Line)"))
+      << odbc_object()->LastError.Str();
+  host.selection.triggers = true;
+  host.selection.missingTriggers = true;
+  host.selection.missingForeignKeys = true;
+  Synchronize();
+  EXPECT_EQ(host.noDiscrepancies, 0);
+  ASSERT_EQ(host.reviews.size(), 1u);
+  EXPECT_EQ(host.reviews[0],
+            "Entity \"Customers\" DiffersInDb impl=0\n"
+            "  Index \"IX_CUSTOMERS_NAME\" NotInDb impl=0\n"
+            "  Index \"IX_CUSTOMERS_CITY\" DiffersInDb impl=1\n"
+            "    . TYPE model=\"Regular\" db=\"Unique\"\n"
+            "Entity \"Orders\" DiffersInDb impl=0\n"
+            "  PK \"\" DiffersInDb impl=1\n"
+            "    . Key model=\"OrderId\" db=\"ORDERID,LINE\"\n"
+            "  Check \"CK_ORDERS_AMOUNT\" DiffersInDb impl=1\n"
+            "    . CODE model=\"Amount >= 0\" db=\"`Amount` > 0\"\n"
+            "  Trigger \"TR_ORDERS_NOTE\" DiffersInDb impl=0\n"
+            "    . CODE model=\"BEGIN\n  SET NEW.NOTE = UPPER(NEW.NOTE);\nEND\" "
+            "db=\"BEGIN\r\n  SET NEW.NOTE = LOWER(NEW.NOTE);\r\nEND\"\n"
+            "  FK \"FK_ORDERS_CUSTOMERS\" DiffersInDb impl=1\n"
+            "    . E_DEL_RULE model=\"Restrict\" db=\"Cascade\"\n"
+            "--\n"
+            "Customers: Alter\n"
+            "Orders: Alter\n");
   EXPECT_TRUE(lines.received.empty()) << lines.received.front();
 }
 

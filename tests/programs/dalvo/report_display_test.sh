@@ -146,8 +146,13 @@ xdotool mousemove $(($(echo "$geometry" | sed -n 's/^X=//p') + $(echo "$geometry
   $(($(echo "$geometry" | sed -n 's/^Y=//p') + 14)) click 1
 wait_gone "^($title|Preview)\$" "the preview's Close left its window open"
 still_runs "dalvo ended when the preview closed"
-click_units "$reports" 244 159 157 145
-wait_gone '^Reports$' "Close left the Reports dialog open"
+# A loaded machine's first click may only bring the dialog back in front once the preview is gone:
+# the click is given again while the dialog stays.
+for attempt in 1 2 3; do
+  click_units "$reports" 244 159 157 145
+  wait_gone '^Reports$' "" 40 && break
+  [ "$attempt" = 3 ] && fail "Close left the Reports dialog open"
+done
 still_runs "dalvo ended after the Reports dialog closed"
 [ -f "$home/DOC.CRP" ] || fail "DOC.CRP went from the data folder"
 # The new entities are not saved: the one question is answered No.
