@@ -19,6 +19,7 @@
 #include "odbc/data/dialog/copy_data_dialog.h"
 #include "odbc/data/row_copy.h"
 #include "odbc/dialog/echo_text_window.h"
+#include "odbc/dialog/main_window_odbc_host.h"
 #include "odbc/dialog/odbc_connect_dialog.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_obj.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int32_t kQuestionLineWidth = 60;
 constexpr uint32_t kIdsConnectCaption = 32407;  // "Connect to ODBC Source"
 // The prompt dialog's place over the main window, in dialog units, and its line length.
 constexpr tRect kPromptArea{17, 19, 165, 59};
@@ -51,22 +51,11 @@ tOdbcObj* program_odbc() {
 
 class tGuiCopyAsk : public tCopyAsk {
  public:
-  bool AskYesNo(const tStr& text, bool yesIsDefault) override {
-    tMainView* view = main_view();
-    return view != nullptr ? view->AskYesNo(text, yesIsDefault ? 1 : 2) : yesIsDefault;
-  }
+  bool AskYesNo(const tStr& text, bool yesIsDefault) override { return host_.AskYesNo(text, yesIsDefault); }
   void Warning(const tStr& text) override { show_warning_box(text); }
   int32_t AskTextCheck(tOdbcEchoWindow* disable, const tStr& caption, const tStr& text, const tStr& checkText,
                        const tStr& buttons, bool& checked) override {
-    auto* window = dynamic_cast<tWindow*>(disable);
-    if (window != nullptr) window->Enable(false);
-    tRef<tTextCheckDialog> dialog(
-        new tTextCheckDialog(app_view(), caption, text, checkText, buttons, 1, checked, kQuestionLineWidth));
-    const int32_t answer = dialog->Execute(false);
-    checked = dialog->IsChecked();
-    if (!dialog->IsDead()) dialog->Kill();
-    if (window != nullptr) window->Enable(true);
-    return answer;
+    return host_.AskTextCheck(disable, caption, text, checkText, buttons, checked);
   }
   tOdbcEchoWindow* OpenTextWindow(const tStr& caption) override {
     tOdbcEchoWindow* window = open_echo_text_window(caption);
@@ -74,23 +63,13 @@ class tGuiCopyAsk : public tCopyAsk {
     return window;
   }
   void CloseTextWindow(tOdbcEchoWindow* window) override { close_echo_text_window(window); }
-  bool CheckBreak(tOdbcEchoWindow* window) override {
-    tMainView* view = main_view();
-    return view != nullptr && view->CheckBreak(dynamic_cast<tWindow*>(window));
-  }
-  void RequestStop() override {
-    if (tMainView* view = main_view()) view->RequestStop();
-  }
-  // The main window's break is read once, which clears it.
-  void ClearStop() override {
-    if (tMainView* view = main_view()) view->CheckBreak(nullptr);
-  }
+  bool CheckBreak(tOdbcEchoWindow* window) override { return host_.CheckBreak(window); }
+  void RequestStop() override { host_.RequestStop(); }
+  void ClearStop() override { host_.ClearStop(); }
   void ClearMessages() override {
     if (tMainView* view = main_view()) view->ClearMessages();
   }
-  void AddMessage(const tStr& text) override {
-    if (tMainView* view = main_view()) view->AddMessage(text);
-  }
+  void AddMessage(const tStr& text) override { host_.AddMessage(text); }
   void RedrawWindows() override {
     tMainView* view = main_view();
     if (view == nullptr) return;
@@ -108,6 +87,9 @@ class tGuiCopyAsk : public tCopyAsk {
     tMainView* view = main_view();
     if (agent != nullptr) agent->SynchronizeWithDatabase(view != nullptr ? view->GetActiveErd() : nullptr);
   }
+
+ private:
+  tMainWindowOdbcHost host_;  // the questions, the break and the messages as every script run has them
 };
 
 // The row copy's prompt: one dialog at a time, counted while it is open. The main window's stop

@@ -2,9 +2,29 @@
 
 #include <cstdio>
 
+#include "gui/text/message_lines.h"
+
 namespace {
 tMainView* installed = nullptr;
+
+class tMainViewMessageLines : public tMessageLines {
+ public:
+  void Line(const tStr& text) override {
+    if (installed != nullptr)
+      installed->AddMessageLine(text);
+    else
+      std::fprintf(stderr, "%s\n", text.Str());
+  }
+  void Clear() override {
+    if (installed != nullptr) installed->ClearMessages();
+  }
+};
 }  // namespace
+
+void install_main_view_message_lines() {
+  static tMainViewMessageLines lines;
+  set_message_lines(&lines);
+}
 
 tMainView* main_view() {
   return installed;

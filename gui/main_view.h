@@ -173,3 +173,6 @@ class tMainView {
 tMainView* main_view();
 // Installs the main view (null: none); returns the previous one.
 tMainView* set_main_view(tMainView* view);
+// Makes the headless libraries' message lines (gui/text/message_lines.h) go to the messages window
+// of whichever main view is installed at the time (standard error while there is none).
+void install_main_view_message_lines();

@@ -493,8 +493,36 @@ class tDataModel : public tClassX {
   // records of one kind (only those whose IDENTIFIER the list holds; every one for null): PH_NAME
   // becomes the name the database knows the object by, and is cleared when the database
   // answers that neither that name nor PH_NAME exists. The counter advances per object.
+  // Only a definite "does not exist" clears a physical name: an object the database cannot
+  // answer for keeps its PH_NAME and is counted as unknown; a kind without an existence test is
+  // passed over (its counter still advances); a failed connection ends the run. With a run the
+  // caller reports once at the end (ReportDatabaseNamesRun); without one each call reports itself.
+  struct tNamingRun {
+    int32_t unknown = 0;   // objects whose existence the database could not tell
+    bool stopped = false;  // the connection failed: no object after that one was asked about
+    tString connectionError;
+    // Names found in the database that hold a quote, a statement separator or a line break, each
+    // once, in the order found.
+    std::vector<tString> unsafeNames;
+  };
   void SetDatabaseNamesOfKind(tOdbcObj* odbc, tTableDescr* records, const tStr& nameField, const tStr& kind,
-                              double total, double& counter, const tNumList* ids);
+                              double total, double& counter, const tNumList* ids, tNamingRun* run = nullptr);
+  // The messages window told what the run could not settle; nothing when everything was answered.
+  void ReportDatabaseNamesRun(const tNamingRun& run);
+  // Several kinds, in order, as one run inside the "Set DataBase Objects Names" progress (total
+  // objects over all of them); the run reported once at the end. Nothing without a total.
+  struct tNamingKind {
+    tTableDescr* records;
+    const char* nameField;
+    tString kind;
+    const tNumList* ids;  // null: every record
+  };
+  void SetDatabaseNamesOfKinds(tOdbcObj* odbc, const std::vector<tNamingKind>& kinds, double total);
+  // Every kind of the model's objects, in a fixed order, through SetDatabaseNamesOfKind over the
+  // connection of the model's CONNECT setting (the caller has connected it); the kinds past the
+  // entities' own members take part only when the system can rename them (a MODIFY template of
+  // their name).
+  void SetDatabaseNames(tOdbcObj* odbc);
   // Select expressions for reading a database table's rows (defined in sync/): the column list of
   // the entity's table ("*" when every field can be selected, or when there is no such entity),
   // the table text after " FROM ", and the text of one column. The SELECT_PREDICATE templates of

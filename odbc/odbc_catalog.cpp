@@ -1,7 +1,9 @@
 // tOdbcObj: what every catalog reader shares (whole-text column reads, the option columns with
 // their missing-value marker, the driver's type list) and the existence tests.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "foundation/name_template.h"
 #include "foundation/string.h"
@@ -89,6 +91,41 @@ tOdbcTypeList* tOdbcObj::GetTypeInfo(const tStr& name) {
 // ---------------------------------------------------------------------------------------------
 // Existence tests
 
+bool tBoundValues::Prepare(const std::string& code, const std::vector<tString>& values) {
+  text_.clear();
+  values_.clear();
+  std::size_t markers = 0;
+  for (std::size_t at = 0; at < code.size(); ++at) {
+    if (code.compare(at, 4, "'%s'") == 0) {
+      text_ += '?';
+      values_.emplace_back(markers < values.size() ? values[markers].Str() : "");
+      ++markers;
+      at += 3;
+    } else if (code[at] == '%' && at + 1 < code.size() && code[at + 1] == '%') {
+      text_ += '%';
+      ++at;
+    } else if (code[at] == '%' && at + 1 < code.size() && code[at + 1] == 's') {
+      return false;
+    } else {
+      text_ += code[at];
+    }
+  }
+  return markers > 0;
+}
+
+bool tBoundValues::Bind(SQLHSTMT statement) {
+  lengths_.assign(values_.size(), 0);
+  for (std::size_t index = 0; index < values_.size(); ++index) {
+    lengths_[index] = static_cast<SQLLEN>(values_[index].size());
+    const SQLULEN column = std::max<SQLULEN>(1, values_[index].size());
+    const SQLRETURN code =
+        SQLBindParameter(statement, static_cast<SQLUSMALLINT>(index + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                         SQL_VARCHAR, column, 0, values_[index].data(), lengths_[index], &lengths_[index]);
+    if (!odbc_succeeded(code)) return false;
+  }
+  return true;
+}
+
 int32_t tOdbcObj::RunExistStatement(const tStr& name, const tStr& statementText) {
   SQLHDBC connection = GetConnection(name);
   SQLHSTMT statement = nullptr;
@@ -101,6 +138,23 @@ int32_t tOdbcObj::RunExistStatement(const tStr& name, const tStr& statementText)
   if (odbc_succeeded(code)) {
     const SQLRETURN fetched = SQLFetch(statement);
     answer = odbc_succeeded(fetched) ? 1 : 0;
+  }
+  SQLFreeStmt(statement, SQL_DROP);
+  return answer;
+}
+
+int32_t tOdbcObj::RunExistStatement(const tStr& name, tBoundValues& bound) {
+  SQLHDBC connection = GetConnection(name);
+  SQLHSTMT statement = nullptr;
+  if (SQLAllocStmt(connection, &statement) != SQL_SUCCESS) {
+    CollectErrors(name, nullptr, connection);
+    return 2;
+  }
+  int32_t answer = 2;
+  if (!bound.Bind(statement)) {
+    CollectErrors(name, statement, connection);
+  } else if (odbc_succeeded(Execute(tString(bound.Text().c_str()), statement, name, "", true, true))) {
+    answer = odbc_succeeded(SQLFetch(statement)) ? 1 : 0;
   }
   SQLFreeStmt(statement, SQL_DROP);
   return answer;
@@ -130,7 +184,11 @@ int32_t tOdbcObj::TestObjectExists(const tStr& dbms, const tStr& name, const tSt
     LastError = "STATE: 22019  A name holds a control character and is not sent\r\n";
     return 2;
   }
-  return RunExistStatement(name, statement);
+  // A MySQL or MariaDB server takes the names as bound values, never as statement text.
+  tBoundValues bound;
+  if (!ReadsBackslashEscapes(name) || !bound.Prepare(code.Str(), {upperUser, upperObject, upperTable}))
+    return RunExistStatement(name, statement);
+  return RunExistStatement(name, bound);
 }
 
 int32_t tOdbcObj::ObjectExists(const tStr& dbms, const tStr& name, const tStr& kind, const tStr& objectName,
@@ -160,6 +218,9 @@ int32_t tOdbcObj::ForeignKeyExists(const tStr& dbms, const tStr& name, const tSt
     LastError = "STATE: 22019  A name holds a control character and is not sent\r\n";
     return 2;
   }
+  tBoundValues bound;
+  if (ReadsBackslashEscapes(name) && bound.Prepare(code.Str(), {user, relationName, parentTable, childTable}))
+    return RunExistStatement(name, bound);
   return RunExistStatement(name, statement);
 }
 
@@ -192,6 +253,15 @@ SQLHSTMT tOdbcObj::RunGetStatement(const tStr& name, const tStr& statement,
     return nullptr;
   }
   ++catalogReads_;
+  tBoundValues bound;
+  if (ReadsBackslashEscapes(name) && bound.Prepare(statement.Str(), arguments)) {
+    if (!bound.Bind(handle)) {
+      CollectErrors(name, handle, connection);
+      SQLFreeStmt(handle, SQL_DROP);
+      return nullptr;
+    }
+    text = bound.Text().c_str();
+  }
   // A notice is no failure here; its records stay in LastError.
   if (!odbc_succeeded(Execute(text, handle, name, "", true, true))) {
     SQLFreeStmt(handle, SQL_DROP);

@@ -53,6 +53,23 @@ class tOdbcCloseListener {
   virtual void ConnectionClosing(const tStr& name, SQLHDBC connection) = 0;
 };
 
+// A catalog statement whose value places ('%s', quotes included) become parameter markers with
+// the values bound to them, so that a name from outside reaches the server as data, never as
+// statement text. The values live here until the statement has run.
+class tBoundValues {
+ public:
+  // False when the statement has no place, or one that is not a whole quoted '%s'; markers
+  // beyond the values get the empty text, as the text form fills them.
+  bool Prepare(const std::string& code, const std::vector<tString>& values);
+  bool Bind(SQLHSTMT statement);
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::vector<std::string> values_;
+  std::vector<SQLLEN> lengths_;
+};
+
 class tOdbcObj : public tClassX {
  public:
   static constexpr int32_t kMaxConnections = 20;
@@ -294,6 +311,7 @@ class tOdbcObj : public tClassX {
   void RunDatabaseTemplate(SQLHDBC connection, const tStr& name, const tStr& type, const tStr& dbms);
   SQLRETURN SendStatement(const tStr& statement, SQLHSTMT handle, const tStr& supChars);
   int32_t RunExistStatement(const tStr& name, const tStr& statementText);
+  int32_t RunExistStatement(const tStr& name, tBoundValues& bound);
   // Catalog reading frame: the GET statement and OPTION list of a kind for the DBMS (the active
   // model's templates; empty without a model).
   void FetchTemplates(const tStr& dbms, const tStr& kind, const tStr& userKey, tString& statement,

@@ -63,6 +63,7 @@
 #include "model/data_model_list.h"
 #include "model/globals.h"
 #include "model/meta_dict.h"
+#include "odbc/dialog/main_window_odbc_host.h"
 #include "platform/os/file_ops.h"
 #include "platform/os/path.h"
 #include "platform/os/single_instance.h"
@@ -269,6 +270,8 @@ bool edit_free_text(tString& text) {
 }
 
 void install_frame_services() {
+  install_main_view_message_lines();
+  install_main_window_odbc_host();
   set_palette_color_picker(pick_from_palette);
   set_outside_editor_launcher(launch_outside_editor);
   install_script_host();

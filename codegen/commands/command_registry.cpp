@@ -2,6 +2,7 @@
 
 #include "codegen/commands/command_support.h"
 #include "codegen/commands/object_list_commands.h"
+#include "codegen/commands/quote_commands.h"
 #include "codegen/commands/template_commands.h"
 #include "gui/text/res_str.h"
 #include "resources/res_ids.h"
@@ -144,6 +145,8 @@ constexpr tCommandRegistration kRegistrations[] = {
     {IDS_TCL_OWNER_PREDICATE, predicate_owner},
     {IDS_TCL_OBJ_LIST, obj_list},
     {IDS_TCL_OBJ_TYPE, obj_type},
+    {IDS_TCL_QUOTE_IDENT, quote_ident},
+    {IDS_TCL_QUOTE_LITERAL, quote_literal},
 };
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "model/globals.h"
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
+#include "sync/script/take_names.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ constexpr uint32_t kFileMissing = 32214;      // "File %s does not exist"
 constexpr uint32_t kExecutingScript = 32432;  // "Executing Script"
 constexpr uint32_t kAskSetNames = 32422;      // "Set DataBase Objects Names in Model ?"
 constexpr uint32_t kAskViewLog = 32431;       // "View Script Execution Log File ?"
-constexpr uint32_t kSetNamesTitle = 32421;    // "Set DataBase Objects Names"
 
 tString trimmed(const tStr& text) {
   return tString(tString(text).Trim());
@@ -83,9 +83,9 @@ void tDdlScriptGenerator::SubmitScript(const tStr& scriptFileName) {
   bool failed = false;
   const bool ran = odbc_->RunScriptFile(model_->GetSetting("CONNECT"), name, 1, failed, window, "");
   if (ran) {
-    const tString setNames = model_->GetSetting("SET_NAMES");
-    const char letter = setNames.IsEmpty() ? ' ' : setNames.Str()[0];
-    if (letter != 'N' && (letter != 'A' || ask_yes_no(kAskSetNames))) SetDatabaseObjectsNames();
+    const tSetNamesRule rule = set_names_rule(model_->GetSetting("SET_NAMES"));
+    if (rule == tSetNamesRule::Always || (rule == tSetNamesRule::Ask && ask_yes_no(kAskSetNames)))
+      SetDatabaseObjectsNames();
   }
   host_->CloseScriptWindow(window);
   if (failed && ask_yes_no(kAskViewLog))
@@ -194,13 +194,8 @@ void tDdlScriptGenerator::SetDatabaseObjectsNames() {
       if (kinds[index].setKind == entry->kind)
         AddNamingTotal(entry, kinds[index].list, total, kinds[index].table, kinds[index].on);
   }
-  if (total == 0) return;
-  tDataModelAgent* agent = model_->GetAgent();
-  if (agent != nullptr) agent->StartProgress(tResStr(kSetNamesTitle));
-  double counter = 0;
+  std::vector<tDataModel::tNamingKind> naming;
   for (tKind& kind : kinds)
-    if (kind.on && kind.table != nullptr)
-      model_->SetDatabaseNamesOfKind(odbc_, kind.table, kind.nameField, tResStr(kind.keyword), total, counter,
-                                     kind.list.Get());
-  if (agent != nullptr) agent->EndProgress();
+    if (kind.on) naming.push_back({kind.table, kind.nameField, tResStr(kind.keyword), kind.list.Get()});
+  model_->SetDatabaseNamesOfKinds(odbc_, naming, total);
 }

@@ -19,3 +19,7 @@ void message_line(const tStr& text) {
     std::fprintf(stderr, "%s\n", text.Str());
   }
 }
+
+void clear_message_lines() {
+  if (installed_lines != nullptr) installed_lines->Clear();
+}

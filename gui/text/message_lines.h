@@ -10,8 +10,12 @@ class tMessageLines {
  public:
   virtual ~tMessageLines() = default;
   virtual void Line(const tStr& text) = 0;
+  // The window emptied before a run whose lines should stand alone; nothing for a receiver that
+  // keeps no window.
+  virtual void Clear() {}
 };
 
 // Installs the receiver (null: standard error); returns the previous one.
 tMessageLines* set_message_lines(tMessageLines* receiver);
 void message_line(const tStr& text);
+void clear_message_lines();

@@ -25,7 +25,6 @@ namespace {
 constexpr uint32_t kNothingFound = 30760;      // "No Data Integrity Errors were found ..."
 constexpr uint32_t kViewReport = 30762;        // "... contains Warnings and/or Errors. View the Report ?"
 constexpr uint32_t kTemplateError = 33005;     // "An error has occurred when running Template ..."
-constexpr uint32_t kSetNamesTitle = 32421;     // "Set DataBase Objects Names"
 constexpr uint32_t kFieldKind = 37300;         // "FIELD"
 constexpr uint32_t kTableKind = 37301;         // "TABLE"
 constexpr uint32_t kCheckFileName = 37713;     // "DATA_CHK.TXT"
@@ -121,14 +120,10 @@ void tCheckDataRun::SetDatabaseNames() {
   tEntityFieldsDescr* fields = model_->GetFieldsDescr();
   const double total = static_cast<double>((entities != nullptr ? entities->Count() : 0) +
                                            (fields != nullptr ? fields->Count() : 0));
-  if (total <= 0) return;
-  tDataModelAgent* agent = model_->GetAgent();
-  if (agent != nullptr) agent->StartProgress(tResStr(kSetNamesTitle));
-  double counter = 0;
-  tOdbcObj* odbc = odbc_object();
-  model_->SetDatabaseNamesOfKind(odbc, entities, "NAME", tResStr(kTableKind), total, counter, nullptr);
-  model_->SetDatabaseNamesOfKind(odbc, fields, "NAME", tResStr(kFieldKind), total, counter, nullptr);
-  if (agent != nullptr) agent->EndProgress();
+  model_->SetDatabaseNamesOfKinds(
+      odbc_object(),
+      {{entities, "NAME", tResStr(kTableKind), nullptr}, {fields, "NAME", tResStr(kFieldKind), nullptr}},
+      total);
 }
 
 // The steps in the order they run:

@@ -1,5 +1,7 @@
 #include "odbc/import/import_code_objects.h"
 
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "dictionary/core/obj_descr.h"
@@ -25,6 +27,7 @@ tDescriptor* find_or_append(tDataModel* model, tDalvoTableDescr* set, const tOdb
   created = false;
   if (set == nullptr) return nullptr;
   int32_t record = set->FindName(upper_trimmed(item.Name));
+  if (record <= 0) record = find_physical_name(set, item.Name);
   if (record <= 0) {
     if (!createMissing) return nullptr;
     record = set->Append();
@@ -38,7 +41,7 @@ tDescriptor* find_or_append(tDataModel* model, tDalvoTableDescr* set, const tOdb
 
 // Rules, defaults and procedures: named and titled when new; physical name, code and an owner
 // the catalog gives on every import.
-void import_code(tDataModel* model, tDalvoTableDescr* set, tOdbcCodeObject* item) {
+void import_code(tDataModel* model, tDalvoTableDescr* set, tOdbcCodeObject* item, const tStr& code) {
   if (model == nullptr || item == nullptr) return;
   bool created = false;
   tRef<tDescriptor> row(find_or_append(model, set, *item, created));
@@ -48,7 +51,7 @@ void import_code(tDataModel* model, tDalvoTableDescr* set, tOdbcCodeObject* item
     put_field_text(row.Get(), "TITLE", item->Name);
   }
   put_field_text(row.Get(), "PH_NAME", item->Name);
-  put_field_text(row.Get(), "CODE", item->Text);
+  put_field_text(row.Get(), "CODE", code);
   if (!import_text::trimmed(item->Owner).empty()) put_field_text(row.Get(), "OWNER", item->Owner);
   apply_catalog_attributes(model, row.Get(), item->Options);
   row->Flush();
@@ -65,6 +68,49 @@ void import_named(tDataModel* model, tDalvoTableDescr* set, tOdbcItem* item) {
   put_field_text(row.Get(), "OWNER", item->Owner);
   apply_catalog_attributes(model, row.Get(), item->Options);
   row->Flush();
+}
+
+// A routine's text without the DEFINER clause the server writes after CREATE: it names an account
+// of the source server, which would tie a script generated from the model to that account. Any
+// other text stays as it is.
+std::string without_definer(const std::string& text) {
+  const auto blank = [&](std::size_t at) {
+    return at < text.size() && std::isspace(static_cast<unsigned char>(text[at]));
+  };
+  const auto skip_blanks = [&](std::size_t at) {
+    while (blank(at)) ++at;
+    return at;
+  };
+  const auto word_at = [&](std::size_t at, const char* word) {
+    const std::size_t length = std::strlen(word);
+    if (at + length > text.size()) return false;
+    for (std::size_t n = 0; n < length; ++n)
+      if (std::toupper(static_cast<unsigned char>(text[at + n])) != word[n]) return false;
+    return true;
+  };
+  const std::size_t create = skip_blanks(0);
+  if (!word_at(create, "CREATE")) return text;
+  const std::size_t afterCreate = create + 6;
+  const std::size_t definer = skip_blanks(afterCreate);
+  if (definer == afterCreate || !word_at(definer, "DEFINER")) return text;
+  std::size_t at = skip_blanks(definer + 7);
+  if (at >= text.size() || text[at] != '=') return text;
+  at = skip_blanks(at + 1);
+  // The account runs to the first blank outside quotes (`user`@`host`, 'user'@'host', CURRENT_USER).
+  const std::size_t account = at;
+  char quote = '\0';
+  for (; at < text.size(); ++at) {
+    const char character = text[at];
+    if (quote != '\0') {
+      if (character == quote) quote = '\0';
+    } else if (character == '`' || character == '\'' || character == '"') {
+      quote = character;
+    } else if (blank(at)) {
+      break;
+    }
+  }
+  if (at == account || !blank(at)) return text;
+  return text.substr(0, afterCreate) + " " + text.substr(skip_blanks(at));
 }
 
 // The view's statement without the qualifier of the view's own database: the catalog writes
@@ -113,13 +159,13 @@ std::string without_own_qualifier(const std::string& text, const std::string& ow
 
 void import_rule_default(tDataModel* model, tOdbcCodeObject* item, bool isDefault) {
   if (model == nullptr) return;
-  import_code(model, isDefault ? model->GetDefaultsDescr() : model->GetRulesDescr(), item);
+  import_code(model, isDefault ? model->GetDefaultsDescr() : model->GetRulesDescr(), item, item->Text);
 }
 
 void import_procedure(tDataModel* model, tOdbcCodeObject* item) {
   if (model == nullptr) return;
   tRef<tProceduresDescr> procedures(new tProceduresDescr(model));
-  import_code(model, procedures.Get(), item);
+  import_code(model, procedures.Get(), item, tString(without_definer(item->Text.Str()).c_str()));
 }
 
 int32_t import_view(tDataModel* model, tOdbcCodeObject* item, bool& created, bool createMissing) {

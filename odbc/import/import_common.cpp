@@ -13,6 +13,7 @@
 #include "dictionary/objects/table_space_descr.h"
 #include "foundation/class_x.h"
 #include "foundation/name_template.h"
+#include "foundation/table_descr.h"
 #include "model/data_model.h"
 #include "odbc/import/import_text.h"
 #include "odbc/odbc_obj.h"
@@ -179,4 +180,14 @@ void set_rule_and_default(tDataModel* model, tDescriptor* row, const tStr& ruleN
     put_field_text(row, "E_DEFAULT", text.c_str());
     put_field_long(row, "I_DEFAULT", 0);
   }
+}
+
+int32_t find_physical_name(tTableDescr* set, const tStr& name) {
+  const tString wanted = upper_trimmed(name);
+  if (set == nullptr || wanted.IsEmpty()) return 0;
+  for (int32_t record = set->First(); record > 0; record = set->Skip(record, 1)) {
+    tRef<tDescriptor> row(set->GetItem(record));
+    if (row && tString(upper_trimmed(field_text(row.Get(), "PH_NAME"))) == wanted) return record;
+  }
+  return 0;
 }

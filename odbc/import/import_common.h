@@ -10,6 +10,7 @@
 
 class tDataModel;
 class tDescriptor;
+class tTableDescr;
 
 // Writes the pairs of the option text (name, value, each ended by the text's last character)
 // into the record's fields of those names. A "^n" prefix before a name chooses the mode: 1 writes
@@ -18,6 +19,11 @@ class tDescriptor;
 // references (IDENTIFIER, I_*) are never written, a value that is the catalog's missing-value
 // marker leaves the field alone, and a name the record lacks writes nothing.
 void apply_catalog_attributes(tDataModel* model, tDescriptor* record, const tStr& options);
+
+// The record of the set whose physical name (PH_NAME) is the catalog name, compared trimmed and
+// upper-cased; 0 when none. The importers look there after the name, so that an object the user
+// renamed in the model is updated under the name the database keeps rather than made twice.
+int32_t find_physical_name(tTableDescr* set, const tStr& name);
 
 // I_STORAGE (kind "G") or I_TSPACE (kind "P") := the IDENTIFIER of the entry of that name; an
 // empty or unknown name leaves the reference as it is.

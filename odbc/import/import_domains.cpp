@@ -88,6 +88,7 @@ void import_domain(tDataModel* model, tOdbcColumn* domain) {
   if (domains == nullptr) return;
   const std::string typeName = import_text::trimmed(domain->TypeName);
   int32_t record = domains->FindName(upper_trimmed(domain->Name));
+  if (record <= 0) record = find_physical_name(domains, domain->Name);
   bool typeChanged = false;
   int32_t domainId = 0;
   if (record > 0) {
@@ -139,7 +140,9 @@ void import_domain(tDataModel* model, tOdbcColumn* domain) {
 void declare_object_type(tDataModel* model, const tStr& typeName) {
   if (model == nullptr) return;
   tDataObjectsTypeDescr* types = model->GetDataObjectsTypeDescr();
-  if (types == nullptr || types->FindName(upper_trimmed(typeName)) > 0) return;
+  if (types == nullptr || types->FindName(upper_trimmed(typeName)) > 0 ||
+      find_physical_name(types, typeName) > 0)
+    return;
   const int32_t record = types->Append();
   if (record <= 0) return;
   tRef<tDescriptor> row(types->GetItem(record));
@@ -175,6 +178,7 @@ bool import_object_type(tDataModel* model, tOdbcObjectType* type, tOdbcObjectTyp
   tDataObjectsTypeDescr* types = model->GetDataObjectsTypeDescr();
   if (types == nullptr) return false;
   int32_t record = types->FindName(upper_trimmed(type->Name));
+  if (record <= 0) record = find_physical_name(types, type->Name);
   if (record <= 0) {
     record = types->Append();
     if (record <= 0) return false;

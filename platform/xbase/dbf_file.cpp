@@ -461,6 +461,15 @@ int32_t tXbDbfFile::Refresh() {
   return kXbOk;
 }
 
+int32_t tXbDbfFile::MarkProductionIndex(bool present) {
+  const uint8_t flags =
+      present ? static_cast<uint8_t>(header_.flags | 0x01) : static_cast<uint8_t>(header_.flags & ~0x01);
+  if (flags == header_.flags) return kXbOk;
+  if (!file_.WriteAt(28, &flags, 1)) return kXbErrWrite;
+  header_.flags = flags;
+  return kXbOk;
+}
+
 int32_t tXbDbfFile::WriteHeaderCount() {
   uint8_t part[7];
   stamp_date(part);

@@ -124,6 +124,9 @@ class tXbDbfFile {
   // end mark. Records past the count are only left by an append cut short; a file that a finished
   // writer closed never has them. False when bytes follow (or the file cannot be measured).
   bool EndsAtCount() const;
+  // The header's mark that the table has a production index (the .CDX beside it), which other
+  // tools read to open it with the table. 0 or kXbErrWrite.
+  int32_t MarkProductionIndex(bool present);
 
  private:
   int32_t WriteHeaderCount();

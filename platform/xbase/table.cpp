@@ -402,6 +402,7 @@ tXbIndexFile* tXbTable::CreateIndexFile(std::string_view name, const std::vector
   indexFiles_.push_back(std::move(file));
   indexStamps_.emplace_back();
   result = ReindexFile(*created);
+  if (result == kXbOk && path == ProductionIndexPath()) result = dbf_->MarkProductionIndex(true);
   if (result != kXbOk) {
     CloseIndexFile(created);
     xb_remove_file(path);

@@ -23,9 +23,8 @@ namespace {
 
 // A catalog text with its one "%s" (when it has one) replaced by `argument`.
 std::string output_text(uint32_t id, const std::string& argument = {}) {
-  std::string text = tResStr(tResID(id)).Str();
-  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, argument);
-  return text;
+  tString text;
+  return format_res_string(text, id, tString(argument.c_str())).Str();
 }
 
 constexpr int kTwipsPerInch = 1440;

@@ -551,12 +551,16 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                                                                {"VIEW/COMPARE", "CODE"},
                                                                {"VIEW/COMPARE_AUTO_GEN", "CODE"}};
   // A change of a member's property (MODIFY) names the property and the way it is carried out:
-  // MYSQL 5 drops and creates a foreign key (ACTION 1).
+  // MYSQL 5 drops and creates a foreign key and an alternate key (ACTION 1); FIREBIRD (DIALECT 3)
+  // alters no alternate key and no trigger event either.
   const std::map<std::string, std::string> modifyAction = {
-      {"FK/MODIFY/Key", "1"},         {"FK/MODIFY/NAME", "1"},    {"FK/MODIFY/E_DEL_RULE", "1"},
-      {"FK/MODIFY/E_UPD_RULE", "1"},  {"INDEX/MODIFY/NAME", "1"}, {"INDEX/MODIFY/INDEX_KEY", "1"},
-      {"INDEX/MODIFY/TYPE", "1"},     {"PK/MODIFY/Key", "1"},     {"CONSTRAINT/MODIFY/CODE", "1"},
-      {"CONSTRAINT/MODIFY/NAME", "1"}};
+      {"FK/MODIFY/Key", "1"},          {"FK/MODIFY/NAME", "1"},     {"FK/MODIFY/E_DEL_RULE", "1"},
+      {"FK/MODIFY/E_UPD_RULE", "1"},   {"INDEX/MODIFY/NAME", "1"},  {"INDEX/MODIFY/INDEX_KEY", "1"},
+      {"INDEX/MODIFY/TYPE", "1"},      {"PK/MODIFY/Key", "1"},      {"CONSTRAINT/MODIFY/CODE", "1"},
+      {"CONSTRAINT/MODIFY/NAME", "1"}, {"VIEW/MODIFY/CODE", "1"},   {"PROCEDURE/MODIFY/CODE", "1"},
+      {"TRIGGER/MODIFY/CODE", "1"},    {"AK/MODIFY/NAME", "1"},     {"AK/MODIFY/COL_LIST", "1"},
+      {"TRIGGER/MODIFY/EVENT", "1"},   {"VIEW/MODIFY/V_NAME", "1"}, {"PROCEDURE/MODIFY/NAME", "1"},
+      {"TRIGGER/MODIFY/NAME", "1"}};
   std::map<std::string, std::set<std::string>> ddlKeys;
   for (const tRow& row : read_rows("ddl")) {
     const bool modify = row.at("TYPE") == "MODIFY";
@@ -606,6 +610,18 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
   mysqlKeys.insert({"INDEX/MODIFY/NAME", "INDEX/MODIFY/INDEX_KEY", "INDEX/MODIFY/TYPE", "PK/MODIFY/Key"});
   // The sequences (MariaDB's sequence tables) as a catalog reader lists them.
   mysqlKeys.insert("SEQUENCE/GET");
+  // Columns changed in place (their rows kept) and tables renamed; views, procedures and
+  // triggers whose code differs dropped and created.
+  mysqlKeys.insert({"FIELD/ALTER_BEGIN", "FIELD/MODIFY/NAME", "FIELD/MODIFY/TYPE", "FIELD/MODIFY/LEN",
+                    "FIELD/MODIFY/DEC", "FIELD/MODIFY/NULL", "FIELD/MODIFY/E_DEFAULT", "FIELD/MODIFY/COUNTER",
+                    "TABLE/MODIFY/NAME", "VIEW/MODIFY/CODE", "PROCEDURE/MODIFY/CODE", "TRIGGER/MODIFY/CODE"});
+  // Views, procedures and triggers renamed in the model dropped and created.
+  mysqlKeys.insert({"VIEW/MODIFY/V_NAME", "PROCEDURE/MODIFY/NAME", "TRIGGER/MODIFY/NAME"});
+  // Members an alteration adds to or removes from an existing table.
+  mysqlKeys.insert(
+      {"FIELD/CREATE", "FIELD/DROP", "INDEX/CREATE", "INDEX/DROP", "FK/DROP", "CONSTRAINT/DROP"});
+  // Keys dropped and declared again when their columns or name differ.
+  mysqlKeys.insert({"PK/CREATE", "PK/DROP", "AK/CREATE", "AK/DROP", "AK/MODIFY/NAME", "AK/MODIFY/COL_LIST"});
   const std::set<std::string> firebird = {"SCRIPT/CREATE",   "TABLE/CREATE",      "TABLE/DROP",
                                           "FK/CREATE",       "CONSTRAINT/CREATE", "VIEW/CREATE",
                                           "VIEW/DROP",       "PROCEDURE/CREATE",  "PROCEDURE/DROP",
@@ -622,6 +638,49 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
   firebirdKeys.insert("SEQUENCE/GET");
   // The domains as the catalog reader lists them.
   firebirdKeys.insert("DOMAIN/GET");
+  // Members of an altered table: columns added, dropped and changed in place (TABLE/MODIFY/NAME and
+  // FIELD/MODIFY/COUNTER refuse what the server cannot do without losing rows); indexes, keys and
+  // checks created and dropped, and dropped and created when they differ, as views, procedures and
+  // triggers are.
+  firebirdKeys.insert({"FIELD/CREATE",
+                       "FIELD/DROP",
+                       "FIELD/ALTER_BEGIN",
+                       "FIELD/MODIFY/NAME",
+                       "FIELD/MODIFY/TYPE",
+                       "FIELD/MODIFY/LEN",
+                       "FIELD/MODIFY/DEC",
+                       "FIELD/MODIFY/I_DOMAIN",
+                       "FIELD/MODIFY/NULL",
+                       "FIELD/MODIFY/E_DEFAULT",
+                       "FIELD/MODIFY/COUNTER",
+                       "TABLE/MODIFY/NAME",
+                       "INDEX/CREATE",
+                       "INDEX/DROP",
+                       "PK/CREATE",
+                       "PK/DROP",
+                       "AK/CREATE",
+                       "AK/DROP",
+                       "CONSTRAINT/DROP",
+                       "FK/DROP",
+                       "PK/MODIFY/Key",
+                       "AK/MODIFY/NAME",
+                       "AK/MODIFY/COL_LIST",
+                       "INDEX/MODIFY/NAME",
+                       "INDEX/MODIFY/INDEX_KEY",
+                       "INDEX/MODIFY/TYPE",
+                       "FK/MODIFY/Key",
+                       "FK/MODIFY/NAME",
+                       "FK/MODIFY/E_DEL_RULE",
+                       "FK/MODIFY/E_UPD_RULE",
+                       "CONSTRAINT/MODIFY/CODE",
+                       "CONSTRAINT/MODIFY/NAME",
+                       "VIEW/MODIFY/CODE",
+                       "PROCEDURE/MODIFY/CODE",
+                       "TRIGGER/MODIFY/CODE",
+                       "TRIGGER/MODIFY/EVENT",
+                       "VIEW/MODIFY/V_NAME",
+                       "PROCEDURE/MODIFY/NAME",
+                       "TRIGGER/MODIFY/NAME"});
   EXPECT_EQ(ddlKeys, (std::map<std::string, std::set<std::string>>{{"MYSQL 5", mysqlKeys},
                                                                    {"FIREBIRD (DIALECT 3)", firebirdKeys}}));
   const std::vector<tRow> counters = read_rows("globids");

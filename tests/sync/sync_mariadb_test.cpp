@@ -297,7 +297,7 @@ TEST_F(SyncMariaDbTest, MembersChangedBehindTheModelsBackAreListed) {
             "    . Key model=\"OrderId\" db=\"ORDERID,LINE\"\n"
             "  Check \"CK_ORDERS_AMOUNT\" DiffersInDb impl=1\n"
             "    . CODE model=\"Amount >= 0\" db=\"`Amount` > 0\"\n"
-            "  Trigger \"TR_ORDERS_NOTE\" DiffersInDb impl=0\n"
+            "  Trigger \"TR_ORDERS_NOTE\" DiffersInDb impl=1\n"
             "    . CODE model=\"BEGIN\n  SET NEW.NOTE = UPPER(NEW.NOTE);\nEND\" "
             "db=\"BEGIN\r\n  SET NEW.NOTE = LOWER(NEW.NOTE);\r\nEND\"\n"
             "  FK \"FK_ORDERS_CUSTOMERS\" DiffersInDb impl=1\n"

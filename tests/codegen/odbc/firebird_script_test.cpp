@@ -450,6 +450,30 @@ TEST_F(FirebirdScriptTest, EveryBaseTypeMakesItsColumn) {
       << read_file(create);
 }
 
+// A counter field is the server's identity column: rows inserted without it are numbered.
+TEST_F(FirebirdScriptTest, ACounterFieldNumbersItsRows) {
+  int32_t integer = 0;
+  for (const template_test::tBaseTypeRow& type : BaseTypes())
+    if (type.name == "INTEGER") integer = type.id;
+  ASSERT_NE(integer, 0);
+  AddEntity(101, "TICKETS");
+  AddField(101, 1, {1001, "ID", "INTEGER", 0, 0, true, false, true, "", integer});
+  AddField(101, 2, {1002, "TITLE", "VARCHAR(*)", 20});
+  WantAll(kCrDBNothing);
+  Want(kCrDBEntities, kCrDBCreate);
+  const std::string create = Script("counter.sql");
+  EXPECT_EQ(read_file(create).find("AUTO_INCREMENT"), std::string::npos) << read_file(create);
+  SKIP_WITHOUT_FIREBIRD(server);
+  const std::string database = "counter";
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << read_file(create);
+  EXPECT_EQ(Rows(*server, database,
+                 "INSERT INTO TICKETS (TITLE) VALUES ('one');\nINSERT INTO TICKETS (TITLE) VALUES ('two');\n"
+                 "COMMIT;\nSELECT ID || '|' || TITLE FROM TICKETS ORDER BY ID;"),
+            (std::vector<std::string>{"1|one", "2|two"}));
+}
+
 TEST_F(FirebirdScriptTest, HostileNamesComeOutExactly) {
   const std::vector<std::string> names = {"q\"uote",   "it's",       "semi;colon", "with blank",
                                           "back`tick", "t[close x]", "a$b"};

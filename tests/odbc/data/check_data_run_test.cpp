@@ -273,7 +273,12 @@ TEST_F(CheckDataRunTest, OnlyTheLayoutFilesOfTheModelFolderAreDeleted) {
 
 // The database names are set once per check command (the first run of its window), for an SQL
 // model only: the progress opens once over two runs; a model of an xBase system keeps the mark.
+// The model's connection is open (a source that is not stops the naming at its first object).
 TEST_F(CheckDataRunTest, TheDatabaseNamesAreSetOnTheFirstRunOfAnSqlModel) {
+  const odbc_servers::tServer& sqlite = odbc_servers::tOdbcServers::Get().Sqlite();
+  ODBC_REQUIRE_SERVER(sqlite);
+  model->PutSetting("CONNECT", sqlite.dsn.c_str());
+  ASSERT_TRUE(odbc_object()->Connect(sqlite.dsn.c_str(), false, false, "", "", "", "", model.Get()));
   tScriptedRunHost runHost(&Engine());
   {
     tCheckDataRun run(model.Get(), &runHost);
@@ -294,6 +299,7 @@ TEST_F(CheckDataRunTest, TheDatabaseNamesAreSetOnTheFirstRunOfAnSqlModel) {
   run.Run(problems);
   EXPECT_TRUE(run.IsFirstRun());
   EXPECT_TRUE(checkAgent->progress.empty());
+  odbc_object()->DisconnectAll();
 }
 
 // "Edit Data..." of a problem on the model's SQLite connection: the statement before runs

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "tests/platform/xbase/table_test_support.h"
 
 namespace xbtable_test {
@@ -281,6 +283,29 @@ TEST_F(tTagTest, TagFacts) {
   EXPECT_FALSE(nameTag->IsUnique());
   EXPECT_FALSE(nameTag->IsDescending());
   EXPECT_EQ(&nameTag->File(), table->IndexFileByName(""));
+}
+
+// Other tools open a table's .CDX with it only when the data file's header says there is one:
+// the mark is set with the production index and only then.
+TEST_F(tTableTest, TheHeaderMarksAProductionIndex) {
+  auto flags = [&](const std::string& name) {
+    std::FILE* file = std::fopen(std::string(folder / (name + ".DBF")).c_str(), "rb");
+    EXPECT_NE(file, nullptr) << name;
+    if (file == nullptr) return -1;
+    unsigned char header[32] = {};
+    const std::size_t read = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    return read == sizeof header ? static_cast<int>(header[28]) : -1;
+  };
+  tXbTable* tagged = Make({{"Miller", 30}}, people_tags(), "TAGGED");
+  ASSERT_NE(tagged, nullptr);
+  ASSERT_EQ(context.CloseTable(tagged), kXbOk);
+  tXbTable* plain = Make({{"Miller", 30}}, {}, "PLAIN");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_EQ(context.CloseTable(plain), kXbOk);
+  EXPECT_EQ(flags("TAGGED") & 0x01, 0x01);
+  EXPECT_EQ(flags("PLAIN") & 0x01, 0x00);
+  EXPECT_EQ(flags("PLAIN") & 0x02, 0x02) << "the memo mark stays";
 }
 
 }  // namespace

@@ -1,0 +1,272 @@
+// tScriptSubmit: the Synchronize and Submit commands of the synchronisation dialog.
+
+#include "sync/script/script_submit.h"
+
+#include <cctype>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include "foundation/file_name.h"
+#include "gui/text/res_str.h"
+#include "model/data_model.h"
+#include "odbc/odbc_obj.h"
+#include "sync/script/script_writer.h"
+#include "sync/script/take_names.h"
+#include "sync/sync_session.h"
+#include "sync/sync_tree.h"
+
+namespace {
+
+constexpr uint32_t kFileMissing = 32214;        // "File %s does not exist"
+constexpr uint32_t kAskSetNames = 32422;        // "Set DataBase Objects Names in Model ?"
+constexpr uint32_t kGenerated = 32427;          // "Script Successfully Generated !"
+constexpr uint32_t kGeneratedWarnings = 32428;  // "Script Generated with Warnings !"
+constexpr uint32_t kAskViewLog = 32431;         // "View Script Execution Log File ?"
+constexpr uint32_t kExecutingScript = 32432;    // "Executing Script"
+constexpr uint32_t kScriptEmpty = 32440;        // "The generated script is empty"
+constexpr uint32_t kNothingSelected = 32442;    // "No objects were selected for synchronizing"
+constexpr uint32_t kConfirmDrops = 40440;       // the destructive statements, submit anyway?
+
+// The whole file, or nothing when it cannot be read.
+bool read_file(const tStr& path, std::string& text) {
+  const tString native = tFileName(tString(path)).FullPath();
+  std::ifstream in(native.IsEmpty() ? path.Str() : native.Str(), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The words of one statement outside quotes and comments, upper-cased.
+std::vector<std::string> words_of(const std::string& statement) {
+  std::vector<std::string> words;
+  std::string word;
+  auto flush = [&] {
+    if (!word.empty()) words.push_back(upper(word));
+    word.clear();
+  };
+  for (std::size_t at = 0; at < statement.size(); ++at) {
+    const char c = statement[at];
+    if (c == '\'' || c == '"' || c == '`') {
+      flush();
+      const std::size_t end = statement.find(c, at + 1);
+      at = end == std::string::npos ? statement.size() : end;
+      words.push_back("?");  // a quoted name or literal
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.') {
+      word += c;
+    } else {
+      flush();
+    }
+  }
+  flush();
+  return words;
+}
+
+bool is_one_of(const std::string& word, std::initializer_list<const char*> words) {
+  for (const char* candidate : words)
+    if (word == candidate) return true;
+  return false;
+}
+
+// A statement (or several run together by a separator the splitter does not know) that removes a
+// table, an index, a key or a column. Objects the model re-creates whole (triggers, views,
+// procedures, sequences) and a column's default or NOT NULL lose no data.
+bool is_destructive(const std::vector<std::string>& words) {
+  bool inAlterTable = false;
+  for (std::size_t at = 0; at + 1 < words.size(); ++at) {
+    const std::string& word = words[at];
+    const std::string& next = words[at + 1];
+    if (word == "ALTER") inAlterTable = next == "TABLE";
+    if (word != "DROP") continue;
+    if (is_one_of(next, {"TABLE", "INDEX", "CONSTRAINT", "DATABASE", "SCHEMA"})) return true;
+    if (inAlterTable && !is_one_of(next, {"DEFAULT", "NOT", "IDENTITY", "TRIGGER", "VIEW", "PROCEDURE",
+                                          "FUNCTION", "SEQUENCE"}))
+      return true;
+  }
+  return false;
+}
+
+// The statements of a script: split at ";" and at lines that hold only "GO" or "/", outside
+// quotes; line comments ("--", "#") and block comments dropped.
+// Whether the line that starts there holds only "GO" (any case) or "/".
+bool is_separator_line(const std::string& script, std::size_t start) {
+  std::size_t end = script.find('\n', start);
+  if (end == std::string::npos) end = script.size();
+  std::string line = upper(script.substr(start, end - start));
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  return line == "GO" || line == "/";
+}
+
+std::vector<std::string> statements_of(const std::string& script) {
+  std::vector<std::string> statements;
+  std::string current;
+  auto flush = [&] {
+    statements.push_back(current);
+    current.clear();
+  };
+  for (std::size_t at = 0; at < script.size(); ++at) {
+    const char c = script[at];
+    if (c == '\'' || c == '"' || c == '`') {
+      const std::size_t end = script.find(c, at + 1);
+      const std::size_t stop = end == std::string::npos ? script.size() : end + 1;
+      current.append(script, at, stop - at);
+      at = stop - 1;
+    } else if ((c == '-' && at + 1 < script.size() && script[at + 1] == '-') || c == '#') {
+      const std::size_t end = script.find('\n', at);
+      at = end == std::string::npos ? script.size() : end;
+      current += ' ';
+    } else if (c == '/' && at + 1 < script.size() && script[at + 1] == '*') {
+      const std::size_t end = script.find("*/", at + 2);
+      at = end == std::string::npos ? script.size() : end + 1;
+      current += ' ';
+    } else if (c == ';') {
+      flush();
+    } else if ((at == 0 || script[at - 1] == '\n') && is_separator_line(script, at)) {
+      flush();
+      const std::size_t end = script.find('\n', at);
+      at = end == std::string::npos ? script.size() : end;
+    } else {
+      current += c;
+    }
+  }
+  flush();
+  return statements;
+}
+
+std::string collapsed(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (blank) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+std::vector<tString> destructive_statements(const tStr& script) {
+  std::vector<tString> found;
+  for (const std::string& statement : statements_of(std::string(script.Str(), script.Length())))
+    if (is_destructive(words_of(statement))) found.emplace_back(collapsed(statement).c_str());
+  return found;
+}
+
+tScriptSubmit::tScriptSubmit(tSyncSession& session, tScriptSubmitHost& host, tOdbcObj* odbc)
+    : session_(session), host_(host), odbc_(odbc) {}
+
+tTmpStr tScriptSubmit::ScriptPath() const {
+  // The writer's own rule, so that the file submitted is the file it wrote.
+  return tSyncScriptWriter(&session_, nullptr).ResolveScriptName(session_.scriptFile);
+}
+
+void tScriptSubmit::OnSynchronize() {
+  tSyncOptionsOffer offer;
+  if (tOdbcSync* tree = session_.Tree(); tree != nullptr)
+    for (int32_t position = 1; position <= tree->ChildCount(); ++position) {
+      const int32_t action = session_.Action(position);
+      if (action == Import)
+        offer.hasImport = true;
+      else if (action != Ignore)
+        offer.hasScript = true;
+    }
+  {
+    const tString path = ScriptPath();
+    std::string text;
+    offer.scriptExists = !path.IsEmpty() && read_file(path, text) && text.size() > 1;
+  }
+  if (!offer.hasScript && !offer.hasImport && !offer.scriptExists) {
+    host_.Inform(tResStr(kNothingSelected));
+    return;
+  }
+  offer.scriptGenerated = session_.scriptGenerated;
+  tSyncOptionsChoice choice;
+  if (!host_.AskOptions(offer, choice)) return;
+  bool generate = choice.generate;
+  bool submit = choice.submitExisting;
+  const bool reverse = choice.reverse;
+  if (generate) {
+    if (host_.WriteScript(session_)) {
+      uint32_t message = kGenerated;
+      if (host_.MessagesWritten()) {
+        host_.ShowMessages();
+        message = kGeneratedWarnings;
+      }
+      const tString path = ScriptPath();
+      std::string text;
+      tGeneratedScriptAnswer answer = tGeneratedScriptAnswer::Cancel;
+      if (!read_file(path, text) || text.empty())
+        host_.Inform(tResStr(kScriptEmpty));
+      else
+        answer = host_.ShowGeneratedScript(tResStr(message), path);
+      if (answer == tGeneratedScriptAnswer::View) {
+        host_.EditScript(path);
+        return;
+      }
+      if (answer == tGeneratedScriptAnswer::Cancel) return;
+    } else {
+      generate = false;
+      submit = false;
+    }
+  }
+  if (reverse) host_.ReverseImportFlagged(session_);
+  if (generate || submit) {
+    SubmitScript();
+  } else if (reverse) {
+    session_.checkAgain = true;
+  }
+}
+
+bool tScriptSubmit::SubmitScript() {
+  tDataModel* model = session_.params.model;
+  const tString path = ScriptPath();
+  std::string text;
+  if (path.IsEmpty() || !tFileName(path).FileExists() || !read_file(path, text)) {
+    tString message;
+    host_.Warn(format_res_string(message, kFileMissing, path.Str()));
+    return false;
+  }
+  // Statements that lose data are listed before anything is sent.
+  const std::vector<tString> drops = destructive_statements(tString(text.c_str()));
+  if (!drops.empty()) {
+    tString list;
+    for (const tString& drop : drops) {
+      list += drop;
+      list += "\n";
+    }
+    tString message;
+    if (!host_.Ask(format_res_string(message, kConfirmDrops, list.Str()), false)) return false;
+  }
+  if (model == nullptr || odbc_ == nullptr || !host_.Connect()) return false;
+  tOdbcEchoWindow* window = host_.OpenEchoWindow(tResStr(kExecutingScript));
+  bool errorsFound = false;
+  const bool ran = odbc_->RunScriptFile(model->GetSetting("CONNECT"), path, 1, errorsFound, window, "");
+  if (ran) {
+    const tSetNamesRule rule = set_names_rule(model->GetSetting("SET_NAMES"));
+    if (rule == tSetNamesRule::Always ||
+        (rule == tSetNamesRule::Ask && host_.Ask(tResStr(kAskSetNames), true)))
+      SetDatabaseNamesOfTree(session_, odbc_);
+  }
+  host_.CloseEchoWindow(window);
+  if (errorsFound) {
+    if (host_.Ask(tResStr(kAskViewLog), true) && host_.OpenLog(odbc_->GetLogFileName())) {
+      session_.checkAgain = true;
+      return true;
+    }
+    return false;
+  }
+  session_.checkAgain = true;
+  return true;
+}
