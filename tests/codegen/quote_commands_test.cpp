@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "tests/codegen/template_fixture.h"
 #include "tests/support/ddl_script_run.h"
 #include "tests/support/mariadb_server.h"
+#include "tests/sync/server_output.h"
 
 namespace {
 
@@ -74,20 +74,9 @@ class QuoteCommandsTest : public template_test::tTemplateTest {
 
   std::vector<std::string> Rows(tMariaDbServer& server, const std::string& database,
                                 const std::string& query) {
-    std::string output;
-    EXPECT_TRUE(server.Query(database, query, output)) << query << "\n" << output;
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return sync_test::query_lines(server, database, query);
   }
-
-  static std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string ReadFile(const std::string& file) { return sync_test::whole_file(file); }
 
   // The statements of a script as the script runner cuts it: at lines holding only ";".
   static std::vector<std::string> Statements(const std::string& script) {

@@ -14,6 +14,7 @@
 #include "model/data_model.h"
 #include "odbc/odbc_obj.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
+#include "tests/sync/recorded_lines.h"
 
 namespace {
 
@@ -55,11 +56,7 @@ class DatabaseNamesTest : public server_model::tServerModelTest {
     return Maria(database);
   }
 
-  struct tLines : tMessageLines {
-    void Line(const tStr& text) override { received.emplace_back(text.Str()); }
-    std::vector<std::string> received;
-  };
-  tLines lines;
+  sync_test::tRecordedLines lines;
   tMessageLines* previousLines = nullptr;
 };
 

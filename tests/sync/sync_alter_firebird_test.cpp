@@ -10,10 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +34,7 @@
 #include "sync/sync_tree.h"
 #include "tests/codegen/ddl_generator_fixture.h"
 #include "tests/support/firebird_server.h"
+#include "tests/sync/server_output.h"
 #include "tests/sync/sync_compare_fixture.h"
 
 namespace {
@@ -90,19 +89,12 @@ class SyncAlterFirebirdTest : public ddl_test::tGeneratorTest {
   tFirebirdServer* Server() { return tFirebirdServer::SharedOrFail(); }
 
   std::vector<std::string> Rows(tFirebirdServer& server, const std::string& query) {
-    std::string output;
-    EXPECT_TRUE(server.Query(database, query, output)) << query << "\n" << output;
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return sync_test::query_lines(server, database, query);
   }
-
-  static std::string Read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+  // The rows of a query of "|"-joined columns, each cut into its width values.
+  std::vector<std::vector<std::string>> Records(tFirebirdServer& server, const std::string& query,
+                                                std::size_t width) {
+    return sync_test::query_records(server, database, query, width);
   }
 
   // A field's values changed as its sheet changes them.
@@ -131,17 +123,6 @@ class SyncAlterFirebirdTest : public ddl_test::tGeneratorTest {
     ADD_FAILURE() << "no field " << field;
   }
 
-  // The fields of a server's row of "|"-joined values.
-  static std::vector<std::string> Split(const std::string& row) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t bar = row.find('|'); bar != std::string::npos; bar = row.find('|', start)) {
-      parts.push_back(row.substr(start, bar - start));
-      start = bar + 1;
-    }
-    parts.push_back(row.substr(start));
-    return parts;
-  }
   // A rule of RDB$REF_CONSTRAINTS as the catalog readers give it.
   static char RuleLetter(const std::string& rule) {
     if (rule == "CASCADE") return 'C';
@@ -156,29 +137,25 @@ class SyncAlterFirebirdTest : public ddl_test::tGeneratorTest {
   // the lists the catalog readers give.
   tSyncEntity* CompareOrders(tFirebirdServer& server) {
     tRef<tOdbcColList> columns(new tOdbcColList);
-    for (const std::string& row :
-         Rows(server,
-              "SELECT TRIM(rf.RDB$FIELD_NAME) || '|' || TRIM(CASE WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND "
-              "f.RDB$FIELD_SUB_TYPE = 1 THEN 'NUMERIC' WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND "
-              "f.RDB$FIELD_SUB_TYPE = 2 "
-              "THEN 'DECIMAL' WHEN f.RDB$FIELD_TYPE = 7 THEN 'SMALLINT' WHEN f.RDB$FIELD_TYPE = 8 THEN "
-              "'INTEGER' "
-              "WHEN f.RDB$FIELD_TYPE = 16 THEN 'BIGINT' WHEN f.RDB$FIELD_TYPE = 14 THEN 'CHAR' "
-              "WHEN f.RDB$FIELD_TYPE = 37 THEN 'VARCHAR' ELSE 'OTHER' END) || '|' || CASE WHEN "
-              "f.RDB$FIELD_TYPE IN "
-              "(14, 37) THEN COALESCE(f.RDB$CHARACTER_LENGTH, 0) WHEN f.RDB$FIELD_SUB_TYPE IN (1, 2) THEN "
-              "f.RDB$FIELD_PRECISION ELSE 0 END || '|' || (0 - COALESCE(f.RDB$FIELD_SCALE, 0)) || '|' || "
-              "CASE WHEN "
-              "COALESCE(rf.RDB$NULL_FLAG, 0) = 1 OR COALESCE(f.RDB$NULL_FLAG, 0) = 1 THEN 0 ELSE 1 END || "
-              "'|' || "
-              "COALESCE(TRIM(SUBSTRING(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(200)) FROM 8)), '') "
-              "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-              "WHERE rf.RDB$RELATION_NAME = 'ORDERS' ORDER BY rf.RDB$FIELD_POSITION;")) {
-      const std::vector<std::string> values = Split(row);
-      if (values.size() != 6) {
-        ADD_FAILURE() << row;
-        continue;
-      }
+    for (const std::vector<std::string>& values :
+         Records(server,
+                 "SELECT TRIM(rf.RDB$FIELD_NAME) || '|' || TRIM(CASE WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND "
+                 "f.RDB$FIELD_SUB_TYPE = 1 THEN 'NUMERIC' WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND "
+                 "f.RDB$FIELD_SUB_TYPE = 2 "
+                 "THEN 'DECIMAL' WHEN f.RDB$FIELD_TYPE = 7 THEN 'SMALLINT' WHEN f.RDB$FIELD_TYPE = 8 THEN "
+                 "'INTEGER' "
+                 "WHEN f.RDB$FIELD_TYPE = 16 THEN 'BIGINT' WHEN f.RDB$FIELD_TYPE = 14 THEN 'CHAR' "
+                 "WHEN f.RDB$FIELD_TYPE = 37 THEN 'VARCHAR' ELSE 'OTHER' END) || '|' || CASE WHEN "
+                 "f.RDB$FIELD_TYPE IN "
+                 "(14, 37) THEN COALESCE(f.RDB$CHARACTER_LENGTH, 0) WHEN f.RDB$FIELD_SUB_TYPE IN (1, 2) THEN "
+                 "f.RDB$FIELD_PRECISION ELSE 0 END || '|' || (0 - COALESCE(f.RDB$FIELD_SCALE, 0)) || '|' || "
+                 "CASE WHEN "
+                 "COALESCE(rf.RDB$NULL_FLAG, 0) = 1 OR COALESCE(f.RDB$NULL_FLAG, 0) = 1 THEN 0 ELSE 1 END || "
+                 "'|' || "
+                 "COALESCE(TRIM(SUBSTRING(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(200)) FROM 8)), '') "
+                 "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                 "WHERE rf.RDB$RELATION_NAME = 'ORDERS' ORDER BY rf.RDB$FIELD_POSITION;",
+                 6)) {
       tRef<tOdbcColumn> column(new tOdbcColumn);
       column->Name = values[0].c_str();
       column->TypeName = values[1].c_str();
@@ -191,18 +168,14 @@ class SyncAlterFirebirdTest : public ddl_test::tGeneratorTest {
     tRef<tOdbcIndexList> indexes(new tOdbcIndexList);
     tRef<tOdbcPK> key;
     tOdbcIndex* entry = nullptr;
-    for (const std::string& row :
-         Rows(server,
-              "SELECT TRIM(i.RDB$INDEX_NAME) || '|' || COALESCE(i.RDB$UNIQUE_FLAG, 0) || '|' || "
-              "COALESCE(i.RDB$INDEX_TYPE, 0) || '|' || COALESCE(TRIM(c.RDB$CONSTRAINT_TYPE), '') || '|' || "
-              "TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = "
-              "i.RDB$INDEX_NAME LEFT JOIN RDB$RELATION_CONSTRAINTS c ON c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
-              "WHERE i.RDB$RELATION_NAME = 'ORDERS' ORDER BY i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION;")) {
-      const std::vector<std::string> values = Split(row);
-      if (values.size() != 5) {
-        ADD_FAILURE() << row;
-        continue;
-      }
+    for (const std::vector<std::string>& values : Records(
+             server,
+             "SELECT TRIM(i.RDB$INDEX_NAME) || '|' || COALESCE(i.RDB$UNIQUE_FLAG, 0) || '|' || "
+             "COALESCE(i.RDB$INDEX_TYPE, 0) || '|' || COALESCE(TRIM(c.RDB$CONSTRAINT_TYPE), '') || '|' || "
+             "TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = "
+             "i.RDB$INDEX_NAME LEFT JOIN RDB$RELATION_CONSTRAINTS c ON c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+             "WHERE i.RDB$RELATION_NAME = 'ORDERS' ORDER BY i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION;",
+             5)) {
       if (entry == nullptr || std::string(entry->Name.Str()) != values[0]) {
         tRef<tOdbcIndex> made(new tOdbcIndex);
         made->Name = values[0].c_str();
@@ -225,24 +198,20 @@ class SyncAlterFirebirdTest : public ddl_test::tGeneratorTest {
     }
     tRef<tOdbcRelList> keys(new tOdbcRelList);
     tOdbcRelation* foreign = nullptr;
-    for (const std::string& row :
-         Rows(server,
-              "SELECT TRIM(c.RDB$CONSTRAINT_NAME) || '|' || TRIM(p.RDB$RELATION_NAME) || '|' || "
-              "TRIM(r.RDB$DELETE_RULE) || '|' || TRIM(r.RDB$UPDATE_RULE) || '|' || TRIM(s.RDB$FIELD_NAME) || "
-              "'|' || "
-              "TRIM(ps.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$REF_CONSTRAINTS r ON "
-              "r.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS p ON "
-              "p.RDB$CONSTRAINT_NAME "
-              "= r.RDB$CONST_NAME_UQ JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME JOIN "
-              "RDB$INDEX_SEGMENTS ps ON ps.RDB$INDEX_NAME = p.RDB$INDEX_NAME AND ps.RDB$FIELD_POSITION = "
-              "s.RDB$FIELD_POSITION WHERE c.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND c.RDB$RELATION_NAME = "
-              "'ORDERS' "
-              "ORDER BY c.RDB$CONSTRAINT_NAME, s.RDB$FIELD_POSITION;")) {
-      const std::vector<std::string> values = Split(row);
-      if (values.size() != 6) {
-        ADD_FAILURE() << row;
-        continue;
-      }
+    for (const std::vector<std::string>& values : Records(
+             server,
+             "SELECT TRIM(c.RDB$CONSTRAINT_NAME) || '|' || TRIM(p.RDB$RELATION_NAME) || '|' || "
+             "TRIM(r.RDB$DELETE_RULE) || '|' || TRIM(r.RDB$UPDATE_RULE) || '|' || TRIM(s.RDB$FIELD_NAME) || "
+             "'|' || "
+             "TRIM(ps.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$REF_CONSTRAINTS r ON "
+             "r.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS p ON "
+             "p.RDB$CONSTRAINT_NAME "
+             "= r.RDB$CONST_NAME_UQ JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME JOIN "
+             "RDB$INDEX_SEGMENTS ps ON ps.RDB$INDEX_NAME = p.RDB$INDEX_NAME AND ps.RDB$FIELD_POSITION = "
+             "s.RDB$FIELD_POSITION WHERE c.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND c.RDB$RELATION_NAME = "
+             "'ORDERS' "
+             "ORDER BY c.RDB$CONSTRAINT_NAME, s.RDB$FIELD_POSITION;",
+             6)) {
       if (foreign == nullptr || std::string(foreign->Name.Str()) != values[0]) {
         tRef<tOdbcRelation> made(new tOdbcRelation);
         made->Name = values[0].c_str();
@@ -325,7 +294,7 @@ TEST_F(SyncAlterFirebirdTest, AlterScriptBringsTheDatabaseToTheModelAndKeepsTheR
   SKIP_WITHOUT_FIREBIRD(server);
   std::string output;
   ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
-  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << Read(create);
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << sync_test::whole_file(create);
   ASSERT_TRUE(server->Query(database,
                             "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
                             "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7);\n"
@@ -362,7 +331,7 @@ TEST_F(SyncAlterFirebirdTest, AlterScriptBringsTheDatabaseToTheModelAndKeepsTheR
   EXPECT_EQ(key->implementation, 1);
 
   ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
-  const std::string script = Read(scriptFile);
+  const std::string script = sync_test::whole_file(scriptFile);
   // Each change in place is a statement of its own; the key is dropped before the walk and
   // declared again after it.
   for (const char* statement : {"ALTER TABLE \"ORDERS\" ALTER COLUMN \"ITEM\" TYPE VARCHAR(40)\n;\n",
@@ -485,7 +454,7 @@ TEST_F(SyncAlterFirebirdTest, ChangesTheServerCannotMakeAndHostileNamesNeverAddA
     const std::size_t shown = boxes.Shown().size();
     EXPECT_EQ(Write("case.sql"), change.generated);
     if (change.generated) {
-      EXPECT_EQ(Read(scriptFile), change.expected);
+      EXPECT_EQ(sync_test::whole_file(scriptFile), change.expected);
       EXPECT_EQ(boxes.Shown().size(), shown);
     } else {
       ASSERT_GT(boxes.Shown().size(), shown);
@@ -510,7 +479,7 @@ TEST_F(SyncAlterFirebirdTest, KeysIndexesAndChecksAreDroppedAndCreated) {
   SKIP_WITHOUT_FIREBIRD(server);
   std::string output;
   ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
-  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << Read(create);
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << sync_test::whole_file(create);
   ASSERT_TRUE(
       server->Query(database,
                     "INSERT INTO \"ORDERS\" (\"ORDER_NO\", \"ITEM\", \"QTY\") VALUES (1, 'pen', 3);\n"
@@ -551,7 +520,7 @@ TEST_F(SyncAlterFirebirdTest, KeysIndexesAndChecksAreDroppedAndCreated) {
     EXPECT_EQ(orders->Child(position)->implementation, 1) << orders->Child(position)->name.Str();
 
   ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
-  const std::string script = Read(scriptFile);
+  const std::string script = sync_test::whole_file(scriptFile);
   ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << script;
   EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{}) << script;
   EXPECT_EQ(

@@ -24,6 +24,8 @@
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
+#include "tests/sync/review_host.h"
+#include "tests/sync/server_sync_fixture.h"
 
 namespace {
 
@@ -77,56 +79,27 @@ class tLoopDialog : public tScriptSubmitHost {
 
 // The run's user: the entities chosen; on review the tree is kept and the dialog's Synchronize
 // command carried out.
-class tLoopHost : public tSyncRunHost {
+class tLoopHost : public sync_test::tRecordingRunHost {
  public:
   explicit tLoopHost(std::vector<std::string>* lines) : dialog(lines) {}
 
-  bool AskSelection(tDataModel*, tErd*, tSyncSelection& chosen) override {
-    chosen = selection;
-    return true;
-  }
   void Review(tSyncSession& session, tErd*) override {
-    std::string text = session.Tree()->Dump().Str();
-    text += "--\n";
-    for (int32_t position = 1; position <= session.Tree()->ChildCount(); ++position) {
-      text += session.Tree()->Child(position)->name.Str();
-      text += ": ";
-      text += sync_action_text(session.Action(position)).Str();
-      text += "\n";
-    }
-    reviews.push_back(text);
+    reviews.push_back(sync_test::review_text(session));
     if (reviews.size() > 1) return;  // a pass after the submission ends the run
     tScriptSubmit(session, dialog, session.params.odbc).OnSynchronize();
   }
-  void NoDiscrepancies() override { ++noDiscrepancies; }
-  void ShowMessages() override {}
-  void StartProgress(const tStr&) override {}
-  void StepProgress(const tStr&, int32_t) override {}
-  void EndProgress() override {}
 
-  tSyncSelection selection;
   tLoopDialog dialog;
-  std::vector<std::string> reviews;
-  int noDiscrepancies = 0;
 };
 
-class SyncAlterLoopTest : public server_model::tServerModelTest {
+class SyncAlterLoopTest : public sync_test::tServerSyncTest<server_model::tServerModelTest> {
  protected:
   void SetUp() override {
-    server_model::tServerModelTest::SetUp();
+    tServerSyncTest::SetUp();
     if (HasFatalFailure()) return;
-    previousEngine = set_template_engine(&Engine());
-    previousLines = set_message_lines(&lines);
-    previousGenerator = set_trigger_code_generator(&generator);
     host.dialog.engine = &Engine();
     model->PutSetting("CONNECT", "maria");
     model->PutSetting("SQL_M_FILE", "alter.sql");
-  }
-  void TearDown() override {
-    set_trigger_code_generator(previousGenerator);
-    set_message_lines(previousLines);
-    set_template_engine(previousEngine);
-    server_model::tServerModelTest::TearDown();
   }
 
   bool CreateOnServer(const std::string& database, std::string& skip) {
@@ -151,18 +124,8 @@ class SyncAlterLoopTest : public server_model::tServerModelTest {
         table + "' ORDER BY ORDINAL_POSITION");
   }
 
-  struct tLines : tMessageLines {
-    void Line(const tStr& text) override { received.emplace_back(text.Str()); }
-    std::vector<std::string> received;
-  };
-
   std::vector<int32_t> entities;
-  tTclTriggerCodeGenerator generator;
-  tTriggerCodeGenerator* previousGenerator = nullptr;
-  tLines lines;
   tLoopHost host{&lines.received};
-  tMessageLines* previousLines = nullptr;
-  tTemplateEngine* previousEngine = nullptr;
 };
 
 TEST_F(SyncAlterLoopTest, TheModelsChangesReachTheDatabaseAndItsRowsStay) {

@@ -16,6 +16,7 @@
 #include "sync/sync_tree.h"
 #include "tests/codegen/template_fixture.h"
 #include "tests/model/model_test_support.h"
+#include "tests/sync/recorded_lines.h"
 
 namespace sync_test {
 
@@ -83,12 +84,7 @@ class tSyncCompareTest : public template_test::tTemplateTest {
 
   void NewRoot() { root.Reset(new tOdbcSync(templates.get())); }
 
-  struct tLines : tMessageLines {
-    void Line(const tStr& text) override { received.emplace_back(text.Str()); }
-    std::vector<std::string> received;
-  };
-
-  tLines lines;
+  tRecordedLines lines;
   tMessageLines* previousLines = nullptr;
   tTemplateEngine* previousEngine = nullptr;
   std::unique_ptr<tModelSyncTemplates> templates;

@@ -22,56 +22,20 @@
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
+#include "tests/sync/review_host.h"
+#include "tests/sync/server_sync_fixture.h"
 
 namespace {
 
 // The user of the run: chooses the entities (and the tables the model lacks) and, on review,
 // keeps the tree's dump with the action each top-level node starts with.
-class tReviewHost : public tSyncRunHost {
+class tReviewHost : public sync_test::tRecordingRunHost {
  public:
-  bool AskSelection(tDataModel*, tErd*, tSyncSelection& chosen) override {
-    chosen = selection;
-    return true;
-  }
-  void Review(tSyncSession& session, tErd*) override {
-    std::string text = session.Tree()->Dump().Str();
-    text += "--\n";
-    for (int32_t position = 1; position <= session.Tree()->ChildCount(); ++position) {
-      text += session.Tree()->Child(position)->name.Str();
-      text += ": ";
-      text += sync_action_text(session.Action(position)).Str();
-      text += "\n";
-    }
-    reviews.push_back(text);
-  }
-  void NoDiscrepancies() override { ++noDiscrepancies; }
-  void ShowMessages() override { ++messagesShown; }
-  void StartProgress(const tStr&) override {}
-  void StepProgress(const tStr&, int32_t) override {}
-  void EndProgress() override {}
-
-  tSyncSelection selection;
-  std::vector<std::string> reviews;
-  int noDiscrepancies = 0;
-  int messagesShown = 0;
+  void Review(tSyncSession& session, tErd*) override { reviews.push_back(sync_test::review_text(session)); }
 };
 
-class SyncMariaDbTest : public server_model::tServerModelTest {
+class SyncMariaDbTest : public sync_test::tServerSyncTest<server_model::tServerModelTest> {
  protected:
-  void SetUp() override {
-    server_model::tServerModelTest::SetUp();
-    if (HasFatalFailure()) return;
-    previousEngine = set_template_engine(&Engine());
-    previousLines = set_message_lines(&lines);
-    previousGenerator = set_trigger_code_generator(&generator);
-  }
-  void TearDown() override {
-    set_trigger_code_generator(previousGenerator);
-    set_message_lines(previousLines);
-    set_template_engine(previousEngine);
-    server_model::tServerModelTest::TearDown();
-  }
-
   // The shop: customers with a city that defaults to 'Lyon', their orders with an amount and a
   // note, and an audit table; every one keyed by an integer.
   void BuildShop() {
@@ -171,18 +135,8 @@ class SyncMariaDbTest : public server_model::tServerModelTest {
     model->SynchronizeWithDatabase(odbc_object(), "maria", nullptr, &host);
   }
 
-  struct tLines : tMessageLines {
-    void Line(const tStr& text) override { received.emplace_back(text.Str()); }
-    std::vector<std::string> received;
-  };
-
   std::vector<int32_t> entities;
-  tTclTriggerCodeGenerator generator;
-  tTriggerCodeGenerator* previousGenerator = nullptr;
   tReviewHost host;
-  tLines lines;
-  tMessageLines* previousLines = nullptr;
-  tTemplateEngine* previousEngine = nullptr;
 };
 
 TEST_F(SyncMariaDbTest, TheDatabaseAsTheModelMadeItHasNoDifferences) {

@@ -39,6 +39,8 @@
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
+#include "tests/sync/review_host.h"
+#include "tests/sync/server_sync_fixture.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ class tPlacingAgent : public model_test::tRecordingAgent {
 // The user of a run: chooses every entity of the model and the missing objects with the views;
 // on review flags for import every top-level node the database changed (NotInModel, DiffersInDb)
 // and runs the import, keeping the tree's dump first.
-class tImportHost : public tSyncRunHost {
+class tImportHost : public sync_test::tRecordingRunHost {
  public:
   bool AskSelection(tDataModel* model, tErd*, tSyncSelection& chosen) override {
     chosen = tSyncSelection();
@@ -91,16 +93,9 @@ class tImportHost : public tSyncRunHost {
       imported.push_back(std::string(object->kind.Str()) + " " + object->name.Str());
     }
   }
-  void NoDiscrepancies() override { ++noDiscrepancies; }
-  void ShowMessages() override {}
-  void StartProgress(const tStr&) override {}
-  void StepProgress(const tStr&, int32_t) override {}
-  void EndProgress() override {}
 
   bool import = true;
-  std::vector<std::string> reviews;
   std::vector<std::string> imported;  // "<kind> <name>" of each reverse object
-  int noDiscrepancies = 0;
 };
 
 // A column of a scripted table: name, type, length, key.
@@ -660,35 +655,11 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-class SyncReverseMariaDbTest : public SyncReverseTest {
+class SyncReverseMariaDbTest : public sync_test::tServerSyncTest<SyncReverseTest> {
  protected:
-  void SetUp() override {
-    SyncReverseTest::SetUp();
-    if (HasFatalFailure()) return;
-    previousEngine = set_template_engine(&Engine());
-    previousLines = set_message_lines(&lines);
-    previousGenerator = set_trigger_code_generator(&generator);
-  }
-  void TearDown() override {
-    set_trigger_code_generator(previousGenerator);
-    set_message_lines(previousLines);
-    set_template_engine(previousEngine);
-    SyncReverseTest::TearDown();
-  }
-
   void Synchronize() { model->SynchronizeWithDatabase(odbc_object(), "maria", nullptr, &host); }
 
-  struct tLines : tMessageLines {
-    void Line(const tStr& text) override { received.emplace_back(text.Str()); }
-    std::vector<std::string> received;
-  };
-
-  tTclTriggerCodeGenerator generator;
-  tTriggerCodeGenerator* previousGenerator = nullptr;
   tImportHost host;
-  tLines lines;
-  tMessageLines* previousLines = nullptr;
-  tTemplateEngine* previousEngine = nullptr;
 };
 
 // The database gains a table with a foreign key to an existing one, a column, an index and a

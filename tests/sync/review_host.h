@@ -1,0 +1,48 @@
+#pragma once
+// The user of a synchronisation run as the run tests play it: the selection answered from the
+// test's own, what the review sees kept as text, the runs without differences and the messages
+// window's showings counted. Each test says what its review does.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sync/sync_run_host.h"
+#include "sync/sync_session.h"
+#include "sync/sync_tree.h"
+
+namespace sync_test {
+
+// The tree's dump, a "--" line, then each top-level node's name with the action the review
+// starts it with.
+inline std::string review_text(tSyncSession& session) {
+  std::string text = session.Tree()->Dump().Str();
+  text += "--\n";
+  for (int32_t position = 1; position <= session.Tree()->ChildCount(); ++position) {
+    text += session.Tree()->Child(position)->name.Str();
+    text += ": ";
+    text += sync_action_text(session.Action(position)).Str();
+    text += "\n";
+  }
+  return text;
+}
+
+class tRecordingRunHost : public tSyncRunHost {
+ public:
+  bool AskSelection(tDataModel*, tErd*, tSyncSelection& chosen) override {
+    chosen = selection;
+    return true;
+  }
+  void NoDiscrepancies() override { ++noDiscrepancies; }
+  void ShowMessages() override { ++messagesShown; }
+  void StartProgress(const tStr&) override {}
+  void StepProgress(const tStr&, int32_t) override {}
+  void EndProgress() override {}
+
+  tSyncSelection selection;
+  std::vector<std::string> reviews;
+  int noDiscrepancies = 0;
+  int messagesShown = 0;
+};
+
+}  // namespace sync_test
