@@ -11,6 +11,8 @@
 #include "app/dialogs/model_open_dialog.h"
 #include "gui/app_view.h"
 #include "gui/file_dialog.h"
+#include "sync/dialog/odbc_sync_dialog.h"
+#include "sync/dialog/set_names_dialog.h"
 
 bool run_model_open_dialog(int32_t mode, tString& chosen) {
   tRef<tModelOpenDialog> dialog(new tModelOpenDialog(app_view(), mode));
@@ -183,4 +185,6 @@ void install_model_dialogs() {
     choice.procedures = answers.procedures;
     return true;
   };
+  model_command_dialogs().setNames = [](tDataModel* model) { run_set_names_dialog(app_view(), model); };
+  model_command_dialogs().synchronize = run_database_synchronization;
 }

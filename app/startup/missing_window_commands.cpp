@@ -20,12 +20,8 @@ const std::vector<tFrameCommandWindow>& frame_command_windows() {
       entry(&V::CmdMergeModel, any, K::kModelCompare, "&Merge Model..."),
       entry(&V::CmdDbcsAndFreeTables, any, K::kContainerDialog, "D&BCs and Free Tables..."),
       entry(&V::CmdReverseEngineerVfp, any, K::kContainerDialog, "&Reverse Engineer...", "VFP models"),
-      entry(&V::CmdSynchronizeDataBase, any, K::kDatabaseSync, "&Synchronize DataBase with Model...",
-            "SQL models"),
       entry(&V::CmdSynchronizeVfp, any, K::kContainerDialog, "&Synchronize DataBase with Model...",
             "VFP models"),
-      entry(&V::CmdSetDataBaseObjectsNames, any, K::kSetNamesDialog,
-            "Set DataBase Objects &Names in Model..."),
   };
   return commands;
 }

@@ -25,6 +25,7 @@
 #include "gui/main_view.h"
 #include "gui/menu.h"
 #include "gui/text/res_str.h"
+#include "gui/wait_cursor.h"
 #include "platform/win32/base/message_box_codes.h"
 #include "resources/res_ids.h"
 
@@ -47,18 +48,6 @@ tDiagramElementsDialog& elements_dialog() {
 tTmpStr catalog_text(uint32_t id) {
   return tTmpStr(tResStr(id).Str());
 }
-
-// The wait cursor for the life of a command, ended on every path.
-struct tWaitCursor {
-  tWaitCursor() {
-    if (tAppView* frame = app_view()) frame->BeginWaitCursor(-1);
-  }
-  ~tWaitCursor() {
-    if (tAppView* frame = app_view()) frame->EndWaitCursor(false);
-  }
-  tWaitCursor(const tWaitCursor&) = delete;
-  tWaitCursor& operator=(const tWaitCursor&) = delete;
-};
 
 // What every command works on, taken before it starts: the menu's box, its diagram and agent,
 // and the name of the other diagram. Everything is held counted, so a box taken off part-way

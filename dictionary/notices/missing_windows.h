@@ -40,8 +40,10 @@ enum class tWindowKind : int32_t {
 // Whether this build has windows of a kind.
 constexpr bool is_window_built(tWindowKind kind) {
   constexpr std::array missing = {
-      tWindowKind::kDataModuleDialog, tWindowKind::kVersionControl,  tWindowKind::kModelCompare,
-      tWindowKind::kDatabaseSync,     tWindowKind::kContainerDialog, tWindowKind::kSetNamesDialog,
+      tWindowKind::kDataModuleDialog,
+      tWindowKind::kVersionControl,
+      tWindowKind::kModelCompare,
+      tWindowKind::kContainerDialog,
   };
   for (tWindowKind absent : missing)
     if (absent == kind) return false;

@@ -491,10 +491,9 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
   // Version Control and Merge; then the
-  // system's own: ORACLE's Synchronize and Set Names with the Code menu's Delphi; VFP's
-  // containers, Reverse Engineer and Synchronize with Delphi; JET (an SQL system) Synchronize and
-  // Set Names with Delphi.
-  for (const tCase& test : {tCase{"ORACLE", 2 + 2 + 1}, tCase{"VFP", 2 + 3 + 1}, tCase{"JET", 2 + 2 + 1}}) {
+  // system's own: ORACLE's Code menu's Delphi; VFP's containers, Reverse Engineer and
+  // Synchronize with Delphi; JET (an SQL system) Delphi.
+  for (const tCase& test : {tCase{"ORACLE", 2 + 1}, tCase{"VFP", 2 + 3 + 1}, tCase{"JET", 2 + 1}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }
@@ -517,7 +516,7 @@ TEST_F(ModelDatabaseCommandsTest, ToolButtonsOfMissingOperationsAreGreyedPerSyst
     bool synchronize;
   };
   for (const tCase& test :
-       {tCase{"ORACLE", true, false}, tCase{"VFP", false, false}, tCase{"JET", true, true}}) {
+       {tCase{"ORACLE", true, true}, tCase{"VFP", false, false}, tCase{"JET", true, true}}) {
     SCOPED_TRACE(test.dbms);
     OpenModel(test.dbms);
     frame->UpdateToolbars();

@@ -238,7 +238,7 @@ TEST_F(ToolBandsTest, TheButtonsFollowTheActiveWindow) {
       {view.GetFileBar(), cmd(&tDalvoView::CmdSave), 0, 'w'},
       {view.GetDataBaseBar(), cmd(&tDalvoView::CmdReverseEngineerAny), 0, 'm'},
       {view.GetDataBaseBar(), cmd(&tDalvoView::CmdCheckDataIntegrity), 0, 'm'},
-      {view.GetDataBaseBar(), cmd(&tDalvoView::CmdSynchronizeAny), 0, 'x'},
+      {view.GetDataBaseBar(), cmd(&tDalvoView::CmdSynchronizeAny), 0, 'm'},
       {view.GetModelBar(), cmd(&tDalvoView::CmdGoTo), 0, 'd'},
       {view.GetModelBar(), cmd(&tDalvoView::CmdCheckModelIntegrity), 0, 'm'},
       {view.GetModelBar(), cmd(&tDalvoView::CmdMergeModel), 0, 'x'},
