@@ -12,6 +12,7 @@ packages=(
   libuemf-dev emf2svg poppler-utils libwmf-bin fonts-urw-base35
   odbc-postgresql odbc-mariadb postgresql mariadb-server mariadb-client
   firebird3.0-server firebird3.0-utils
+  fp-compiler
   xvfb xdotool x11-apps x11-utils openbox imagemagick
 )
 

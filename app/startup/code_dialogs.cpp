@@ -8,6 +8,7 @@
 #include "codegen/templates/proc_templates_dialog.h"
 #include "codegen/templates/trigger_element_dialog.h"
 #include "codegen/templates/trigger_templates_dialog.h"
+#include "delphi/dialog/delphi_modules_dialog.h"
 #include "gui/app_view.h"
 #include "model/data_model.h"
 #include "odbc/dialog/echo_text_window.h"
@@ -32,7 +33,7 @@ class tShellCodeDialogs : public tCodeDialogs {
       case tCodeDialog::kScriptJobs:
         return run_script_jobs_dialog(parent, model, model->GetAgent());
       case tCodeDialog::kDelphiModules:
-        return 0;
+        return run_delphi_modules_dialog(parent, model);
     }
     return 0;
   }

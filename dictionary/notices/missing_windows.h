@@ -20,7 +20,6 @@ enum class tWindowKind : int32_t {
   kDataBrowser,           // the window of a table's physical data
   kTemplateDialog,        // the trigger elements, trigger, procedure and DDL template editors
   kScriptDialog,          // the submit-script dialog
-  kDataModuleDialog,      // the data-module generator
   kReport,                // the model and manager reports
   kVersionControl,        // the version-control dialog
   kModelCompare,          // the comparison of two models that Merge runs and shows
@@ -40,7 +39,6 @@ enum class tWindowKind : int32_t {
 // Whether this build has windows of a kind.
 constexpr bool is_window_built(tWindowKind kind) {
   constexpr std::array missing = {
-      tWindowKind::kDataModuleDialog,
       tWindowKind::kVersionControl,
       tWindowKind::kModelCompare,
       tWindowKind::kContainerDialog,

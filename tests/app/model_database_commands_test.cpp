@@ -491,9 +491,9 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
   // Version Control and Merge; then the
-  // system's own: ORACLE's Code menu's Delphi; VFP's containers, Reverse Engineer and
-  // Synchronize with Delphi; JET (an SQL system) Delphi.
-  for (const tCase& test : {tCase{"ORACLE", 2 + 1}, tCase{"VFP", 2 + 3 + 1}, tCase{"JET", 2 + 1}}) {
+  // system's own: VFP's containers, Reverse Engineer and Synchronize. The Code menu's Delphi and
+  // the SQL systems' Synchronize and Set Names are built.
+  for (const tCase& test : {tCase{"ORACLE", 2}, tCase{"VFP", 2 + 3}, tCase{"JET", 2}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }
@@ -505,6 +505,7 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
   EXPECT_FALSE(is_frame_command_missing(make_handler(&tDalvoView::CmdDataDictionary), 23));
   EXPECT_FALSE(is_frame_command_missing(make_handler(&tDalvoView::CmdDataDictionary), 0));
   EXPECT_FALSE(is_frame_command_missing(make_handler(&tDalvoView::CmdManager), 0));
+  EXPECT_FALSE(is_frame_command_missing(make_handler(&tDalvoView::CmdDelphi), 0));
 }
 
 // The tool bands' buttons of missing operations are greyed with a model open, the system's own

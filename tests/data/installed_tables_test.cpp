@@ -681,8 +681,16 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                        "VIEW/MODIFY/V_NAME",
                        "PROCEDURE/MODIFY/NAME",
                        "TRIGGER/MODIFY/NAME"});
-  EXPECT_EQ(ddlKeys, (std::map<std::string, std::set<std::string>>{{"MYSQL 5", mysqlKeys},
-                                                                   {"FIREBIRD (DIALECT 3)", firebirdKeys}}));
+  // The Delphi generator's sections: per file type, the module's head and foot, the entries'
+  // heads and feet and the fields of the parent files, the head alone of the child files.
+  std::set<std::string> delphiKeys = {"MODULE_H/CREATE_C_PAS", "MODULE_H/CREATE_C_DFM"};
+  for (const char* type : {"CREATE_PAS", "CREATE_DFM"})
+    for (const char* object :
+         {"MODULE_H", "MODULE_F", "TABLE_H", "TABLE_F", "QUERY_H", "QUERY_F", "FIELD", "VIEW_FIELD"})
+      delphiKeys.insert(std::string(object) + "/" + type);
+  EXPECT_EQ(ddlKeys,
+            (std::map<std::string, std::set<std::string>>{
+                {"MYSQL 5", mysqlKeys}, {"FIREBIRD (DIALECT 3)", firebirdKeys}, {"DELPHI", delphiKeys}}));
   const std::vector<tRow> counters = read_rows("globids");
   ASSERT_EQ(counters.size(), 1u);
   EXPECT_EQ(counters[0].at("LAST_TRIG"), "0");

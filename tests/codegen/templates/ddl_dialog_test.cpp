@@ -270,7 +270,21 @@ TEST_F(DdlDialogTest, ListsTheElementsOfTheModelsSystem) {
   EXPECT_EQ(run_ddl_dialog(nullptr, model.Get(), 1), 1);
   ASSERT_EQ(scripts.Runs().size(), 1u);
   EXPECT_EQ(scripts.Runs()[0].caption, "DDL Elements");
-  EXPECT_EQ(delphiLines, (std::vector<std::string>{"MODULE_H\t  \tUse Code\t*", "TABLE_H\tGET  \t\t "}));
+  // The shipped DELPHI sections with the two rows added above, in object and type order.
+  auto shipped = [](const char* object, const char* type) {
+    return std::string(object) + "\t" + type + "  \tUse Code\t*";
+  };
+  EXPECT_EQ(delphiLines, (std::vector<std::string>{
+                             shipped("FIELD", "CREATE_DFM"),      shipped("FIELD", "CREATE_PAS"),
+                             shipped("MODULE_F", "CREATE_DFM"),   shipped("MODULE_F", "CREATE_PAS"),
+                             "MODULE_H\t  \tUse Code\t*",         shipped("MODULE_H", "CREATE_C_DFM"),
+                             shipped("MODULE_H", "CREATE_C_PAS"), shipped("MODULE_H", "CREATE_DFM"),
+                             shipped("MODULE_H", "CREATE_PAS"),   shipped("QUERY_F", "CREATE_DFM"),
+                             shipped("QUERY_F", "CREATE_PAS"),    shipped("QUERY_H", "CREATE_DFM"),
+                             shipped("QUERY_H", "CREATE_PAS"),    shipped("TABLE_F", "CREATE_DFM"),
+                             shipped("TABLE_F", "CREATE_PAS"),    shipped("TABLE_H", "CREATE_DFM"),
+                             shipped("TABLE_H", "CREATE_PAS"),    "TABLE_H\tGET  \t\t ",
+                             shipped("VIEW_FIELD", "CREATE_DFM"), shipped("VIEW_FIELD", "CREATE_PAS")}));
   EXPECT_TRUE(std::filesystem::exists(LockPath()));
 }
 
