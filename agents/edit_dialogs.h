@@ -64,12 +64,13 @@ class tModelSettingsPrompt {
   virtual bool Run(tDataModel* model, tModelSettingsValues& values) = 0;
 };
 
-// The comparison of two models with its dialog: whether it found differences (and then ran its
-// dialog), and whether the merge changed either model.
-class tModelCompare {
+// The comparison of two models with its dialog: false when the user cancelled it before anything
+// was compared; otherwise whether it found differences (and then ran its dialog), and whether the
+// merge changed either model.
+class tModelComparePrompt {
  public:
-  virtual ~tModelCompare() = default;
-  virtual void Run(tErdAgent* self, tErdAgent* other, tErd* diagram, int32_t flag, bool& differences,
+  virtual ~tModelComparePrompt() = default;
+  virtual bool Run(tErdAgent* self, tErdAgent* other, tErd* diagram, int32_t flag, bool& differences,
                    bool& changed) = 0;
 };
 
@@ -111,7 +112,7 @@ struct tEditDialogs {
   tCreateEntityPrompt* createEntity = nullptr;
   tRelEntitiesPrompt* relEntities = nullptr;
   tModelSettingsPrompt* modelSettings = nullptr;
-  tModelCompare* modelCompare = nullptr;
+  tModelComparePrompt* modelCompare = nullptr;
   tCodeDialogs* codeDialogs = nullptr;
   tCopyFieldsPrompt* copyFields = nullptr;
   tObjectTypesDialog* objectTypes = nullptr;

@@ -77,9 +77,11 @@ bool tModelAgent::CompareWithModel(const tStr& name, const tStr& folder, tErd* d
   }
   bool differences = false;
   bool changed = false;
-  if (tModelCompare* compare = edit_dialogs().modelCompare)
-    compare->Run(this, other.Get(), diagram, flag, differences, changed);
-  if (!differences) show_info_box(tResStr(tResID(IDS_NO_DIFFERENCES_FOUND)));
+  bool ran = false;
+  if (tModelComparePrompt* compare = edit_dialogs().modelCompare)
+    ran = compare->Run(this, other.Get(), diagram, flag, differences, changed);
+  // A comparison the user cancelled found nothing to report.
+  if (ran && !differences) show_info_box(tResStr(tResID(IDS_NO_DIFFERENCES_FOUND)));
   if (openedHere) {
     tDataModel* otherModel = other->GetDataModel();
     if (flag == 0 && changed && locked && otherModel != nullptr && otherModel->IsWritable())

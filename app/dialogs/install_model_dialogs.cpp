@@ -9,6 +9,8 @@
 #include "app/dialogs/keywords_dialog.h"
 #include "app/dialogs/model_archives.h"
 #include "app/dialogs/model_open_dialog.h"
+#include "compare/dialog/discrepancy_dialog.h"
+#include "compare/dialog/model_compare_run.h"
 #include "gui/app_view.h"
 #include "gui/file_dialog.h"
 #include "sync/dialog/odbc_sync_dialog.h"
@@ -133,6 +135,15 @@ class tShellModelSettingsPrompt : public tModelSettingsPrompt {
   }
 };
 
+// The agents' comparison with another model over the program's selection and compare dialogs.
+class tShellModelComparePrompt : public tModelComparePrompt {
+ public:
+  bool Run(tErdAgent* self, tErdAgent* other, tErd* diagram, int32_t flag, bool& differences,
+           bool& changed) override {
+    return run_model_compare(app_view(), self, other, diagram, flag, differences, changed);
+  }
+};
+
 }  // namespace
 
 void install_model_dialogs() {
@@ -140,6 +151,8 @@ void install_model_dialogs() {
   // their runs above serve the shell's callers directly.
   static tShellModelSettingsPrompt modelSettings;
   edit_dialogs().modelSettings = &modelSettings;
+  static tShellModelComparePrompt modelCompare;
+  edit_dialogs().modelCompare = &modelCompare;
 
   // The new-model command's dialogs and Copy Model As.
   new_model_dialogs().newModel = [](tNewModelChoice& choice) {
@@ -187,4 +200,6 @@ void install_model_dialogs() {
   };
   model_command_dialogs().setNames = [](tDataModel* model) { run_set_names_dialog(app_view(), model); };
   model_command_dialogs().synchronize = run_database_synchronization;
+  // The synchronisation dialog's "Compare..." shows the two values side by side.
+  install_discrepancy_dialog();
 }

@@ -225,7 +225,7 @@ tDiscrepancyRows sync_discrepancy_rows(tSyncSession& session) {
   return rows;
 }
 
-tTmpStr compare_status_text(int32_t status) {
+tTmpStr discrepancy_status_text(int32_t status) {
   switch (status) {
     case 0:
       return tResStr(tResID(kIdsCompareAdded));
@@ -238,7 +238,7 @@ tTmpStr compare_status_text(int32_t status) {
   }
 }
 
-tTmpStr compare_action_text(int32_t action, int32_t status) {
+tTmpStr discrepancy_action_text(int32_t action, int32_t status) {
   // By action, then by status (added, deleted, modified).
   static constexpr uint32_t kTexts[2][3] = {{kIdsDeleteFromCurrent, kIdsAddToCurrent, kIdsModifyCurrent},
                                             {kIdsAddToCompared, kIdsDeleteFromCompared, kIdsModifyCompared}};

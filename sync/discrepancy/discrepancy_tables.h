@@ -57,8 +57,8 @@ tDiscrepancyRows sync_discrepancy_rows(tSyncSession& session);
 // The compare layout's texts: a result's status (0 "Added", 1 "Deleted", 2 "Modified", else
 // empty) and the action text of an action (0 to the current model, 1 to the compared model, 2
 // ignore) for a status; "Ignore" for action 0 or 1 with another status, empty for another action.
-tTmpStr compare_status_text(int32_t status);
-tTmpStr compare_action_text(int32_t action, int32_t status);
+tTmpStr discrepancy_status_text(int32_t status);
+tTmpStr discrepancy_action_text(int32_t action, int32_t status);
 // The action a compare row shows: its own when that is Ignore (2), else its object's.
 int32_t compare_row_action(int32_t ownAction, int32_t objectAction);
 

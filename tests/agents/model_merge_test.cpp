@@ -21,18 +21,20 @@ using agent_test::tTestAgent;
 
 // The comparison: notes what it was given and, when told to change, writes a setting of the
 // other model (what a merge would write).
-class tScriptedCompare : public tModelCompare {
+class tScriptedCompare : public tModelComparePrompt {
  public:
   tScriptedCompare() { edit_dialogs().modelCompare = this; }
   ~tScriptedCompare() override { edit_dialogs().modelCompare = nullptr; }
-  void Run(tErdAgent*, tErdAgent* other, tErd*, int32_t, bool& differences, bool& changed) override {
+  bool Run(tErdAgent*, tErdAgent* other, tErd*, int32_t, bool& differences, bool& changed) override {
     tDataModel* model = other->GetDataModel();
     otherWritable = model != nullptr && model->IsWritable();
     otherName = model != nullptr ? model->GetName().Str() : "";
     differences = findDifferences;
     changed = change;
     if (change && model != nullptr) model->PutSetting("RELATION_Q", tString("T"));
+    return !cancel;
   }
+  bool cancel = false;
   bool findDifferences = true;
   bool change = false;
   bool otherWritable = false;
@@ -81,12 +83,14 @@ TEST_F(ModelMergeTest, ClosedModelIsLockedCommittedOnlyWhenChangedAndClosed) {
     bool writable;
     const char* relationQ;
     std::vector<std::string> boxes;
+    bool cancelled = false;  // the user cancels the comparison's selection
   };
   const std::vector<tCase> cases = {
       {"no differences", false, false, false, true, "F", {"No Differences Found"}},
       {"differences, nothing merged", false, true, false, true, "F", {}},
       {"a merge that changed it is committed", false, true, true, true, "T", {}},
       {"held by another copy: a clone, nothing written", true, true, true, false, "F", {}},
+      {"a cancelled selection says nothing", false, false, false, true, "F", {}, true},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.what);
@@ -109,6 +113,7 @@ TEST_F(ModelMergeTest, ClosedModelIsLockedCommittedOnlyWhenChangedAndClosed) {
     tScriptedCompare compare;
     compare.findDifferences = test.differences;
     compare.change = test.change;
+    compare.cancel = test.cancelled;
     tScriptedMessageBoxes shownBoxes;
     EXPECT_EQ(
         modelAgent->CompareWithModel(tString("Other"), list->GetModelFolder(tString("Other")), nullptr, 0),

@@ -490,10 +490,9 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     const char* dbms;
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
-  // Version Control and Merge; then the
-  // system's own: VFP's containers, Reverse Engineer and Synchronize. The Code menu's Delphi and
-  // the SQL systems' Synchronize and Set Names are built.
-  for (const tCase& test : {tCase{"ORACLE", 2}, tCase{"VFP", 2 + 3}, tCase{"JET", 2}}) {
+  // Version Control; then the system's own: VFP's containers, Reverse Engineer and Synchronize.
+  // The Code menu's Delphi, the SQL systems' Synchronize and Set Names, and Merge are built.
+  for (const tCase& test : {tCase{"ORACLE", 1}, tCase{"VFP", 1 + 3}, tCase{"JET", 1}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }
@@ -526,7 +525,7 @@ TEST_F(ModelDatabaseCommandsTest, ToolButtonsOfMissingOperationsAreGreyedPerSyst
               test.reverseEngineer);
     EXPECT_EQ(data->IsButtonEnabledFor(make_handler(&tDalvoView::CmdSynchronizeAny), 0), test.synchronize);
     EXPECT_TRUE(data->IsButtonEnabledFor(make_handler(&tDalvoView::CmdCheckDataIntegrity), 0));
-    EXPECT_FALSE(frame->GetModelBar()->IsButtonEnabledFor(make_handler(&tDalvoView::CmdMergeModel), 0));
+    EXPECT_TRUE(frame->GetModelBar()->IsButtonEnabledFor(make_handler(&tDalvoView::CmdMergeModel), 0));
     EXPECT_TRUE(
         frame->GetModelBar()->IsButtonEnabledFor(make_handler(&tDalvoView::CmdCheckModelIntegrity), 0));
   }

@@ -241,7 +241,7 @@ TEST_F(ToolBandsTest, TheButtonsFollowTheActiveWindow) {
       {view.GetDataBaseBar(), cmd(&tDalvoView::CmdSynchronizeAny), 0, 'm'},
       {view.GetModelBar(), cmd(&tDalvoView::CmdGoTo), 0, 'd'},
       {view.GetModelBar(), cmd(&tDalvoView::CmdCheckModelIntegrity), 0, 'm'},
-      {view.GetModelBar(), cmd(&tDalvoView::CmdMergeModel), 0, 'x'},
+      {view.GetModelBar(), cmd(&tDalvoView::CmdMergeModel), 0, 'm'},
       {view.GetDisplayBar(), cmd(&tDalvoView::CmdDisplaySettings), 0, 'd'},
       {view.GetZoomBar(), cmd(&tDalvoView::CmdFitToWindow), 0, 'd'},
       {view.GetZoomBar(), kTool, 19, 'd'},

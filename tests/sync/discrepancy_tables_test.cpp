@@ -250,11 +250,11 @@ TEST_F(DiscrepancyTablesTest, TheCompareLayoutHasItsColumnsAndActionTexts) {
       {-1, 2, ""},
   };
   for (const tCase& c : cases)
-    EXPECT_EQ(std::string(compare_action_text(c.action, c.status).Str()), c.text)
+    EXPECT_EQ(std::string(discrepancy_action_text(c.action, c.status).Str()), c.text)
         << c.action << "/" << c.status;
-  EXPECT_EQ(std::string(compare_status_text(0).Str()), "Added");
-  EXPECT_EQ(std::string(compare_status_text(2).Str()), "Modified");
-  EXPECT_EQ(std::string(compare_status_text(3).Str()), "");
+  EXPECT_EQ(std::string(discrepancy_status_text(0).Str()), "Added");
+  EXPECT_EQ(std::string(discrepancy_status_text(2).Str()), "Modified");
+  EXPECT_EQ(std::string(discrepancy_status_text(3).Str()), "");
   // An attribute marked Ignore keeps it; any other takes its object's action.
   EXPECT_EQ(compare_row_action(2, 0), 2);
   EXPECT_EQ(compare_row_action(1, 0), 0);
@@ -262,11 +262,12 @@ TEST_F(DiscrepancyTablesTest, TheCompareLayoutHasItsColumnsAndActionTexts) {
   tDiscrepancyRows rows;
   rows.layout = tDiscrepancyLayout::kCompare;
   rows.modelName = "SHOP";
-  tDiscrepancyObjectRow orders{"ORDERS", "Entity", compare_status_text(2), 0, compare_action_text(0, 2), {}};
-  orders.members.push_back({"ORDERS_DATE", "Field", compare_status_text(2), "Type", "DATE", "DATETIME",
-                            compare_action_text(compare_row_action(0, 0), 2)});
-  orders.members.push_back({"ORDERS_NOTE", "Field", compare_status_text(0), "", "", "",
-                            compare_action_text(compare_row_action(2, 0), 0)});
+  tDiscrepancyObjectRow orders{
+      "ORDERS", "Entity", discrepancy_status_text(2), 0, discrepancy_action_text(0, 2), {}};
+  orders.members.push_back({"ORDERS_DATE", "Field", discrepancy_status_text(2), "Type", "DATE", "DATETIME",
+                            discrepancy_action_text(compare_row_action(0, 0), 2)});
+  orders.members.push_back({"ORDERS_NOTE", "Field", discrepancy_status_text(0), "", "", "",
+                            discrepancy_action_text(compare_row_action(2, 0), 0)});
   rows.objects.push_back(orders);
   tString failed;
   ASSERT_TRUE(write_discrepancy_tables(tStr(folder.Path().c_str()), rows, failed));
