@@ -11,6 +11,7 @@
 #include "gui/font.h"
 #include "gui/gui.h"
 #include "gui/key_stroke.h"
+#include "gui/list_row_painter.h"
 #include "gui/tool_tip.h"
 #include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
@@ -516,25 +517,12 @@ int32_t tListBox::TabPixels(int32_t index) const {
 }
 
 bool tListBox::OnDrawItem(tEvent* event) {
-  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(event->lParam);
-  if (!item || item->itemID == static_cast<UINT>(-1)) return false;
-  HDC dc = item->hDC;
-  const bool selected = (item->itemState & ODS_SELECTED) != 0;
-  const COLORREF back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-  RECT area = item->rcItem;
-  RECT inner{area.left, area.top, area.right - 1, area.bottom - 1};
-  HBRUSH brush = CreateSolidBrush(back);
-  HPEN pen = CreatePen(PS_SOLID, 1, back);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldFont = SelectObject(dc, default_gui_font()->GetHandle());
-  Rectangle(dc, inner.left, inner.top, inner.right, inner.bottom);
-  ::SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  SetBkMode(dc, TRANSPARENT);
-  const std::string text = GetItemText(static_cast<int32_t>(item->itemID) + 1).Str();
-  const int32_t itemHeight = area.bottom - area.top;
-  const int32_t y = area.top + (itemHeight - font_height()) / 2;
-  const int32_t left = area.left + 2;
+  const DRAWITEMSTRUCT* item = drawn_list_item(event);
+  if (item == nullptr) return false;
+  const tListRowPainter painter(*item);
+  const std::string text = GetItemText(painter.Row()).Str();
+  const int32_t y = painter.TextTop(font_height());
+  const int32_t left = painter.Left();
   const int32_t average = average_width();
   // Each field cut to its column (less one average width); the rest into the last column.
   size_t start = 0;
@@ -545,20 +533,15 @@ bool tListBox::OnDrawItem(tEvent* event) {
     if (tab == std::string::npos) break;  // fewer fields than columns: the others stay empty
     const int32_t stop = TabPixels(column);
     const tString field = FitText(text.substr(start, tab - start).c_str(), stop - previous - average);
-    TextOutA(dc, left + previous, y, field.Str(), field.Length());
+    painter.Text(left + previous, y, field.Str(), field.Length());
     previous = stop;
     start = tab + 1;
   }
   if (start != std::string::npos && start <= text.size()) {
-    const tString rest = FitText(text.substr(start).c_str(), area.right - (left + previous));
-    TextOutA(dc, left + previous, y, rest.Str(), rest.Length());
+    const tString rest = FitText(text.substr(start).c_str(), painter.Area().right - (left + previous));
+    painter.Text(left + previous, y, rest.Str(), rest.Length());
   }
-  SelectObject(dc, oldFont);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  DeleteObject(pen);
-  DeleteObject(brush);
-  return (item->itemState & ODS_FOCUS) == 0;
+  return painter.Answer();
 }
 
 bool tListBox::OnMouseMove(tEvent* event) {

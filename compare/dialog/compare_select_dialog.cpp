@@ -1,20 +1,14 @@
 #include "compare/dialog/compare_select_dialog.h"
 
-#include <initializer_list>
 #include <utility>
 
 #include "compare/model_compare.h"
 #include "diagram/document/erd.h"
-#include "diagram/elements/erd_obj.h"
 #include "dictionary/core/relation_support.h"
-#include "dictionary/notices/obj_key.h"
-#include "foundation/collect.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "graphics/graph.h"
 #include "gui/button.h"
 #include "gui/dialog_controls.h"
-#include "gui/group_box.h"
 #include "gui/list_box.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"
@@ -79,14 +73,6 @@ tCompareSelectAnswerer& answerer() {
   return installed;
 }
 
-// The entity identifier an element of the diagram stands for; 0 for any other element.
-int32_t entity_of(tClassX* element) {
-  auto* box = dynamic_cast<tErdObj*>(element);
-  if (box == nullptr || box->GetKind() != kErdEntity) return 0;
-  const tObjKey key = box->GetKey();
-  return key.GetKind() == tObjKey::kEntity ? key.GetNumber() : 0;
-}
-
 }  // namespace
 
 tModelCompareSelectDialog::tModelCompareSelectDialog(tWindow* parent, tModelCompare* engine,
@@ -119,31 +105,10 @@ tModelCompareSelectDialog::tModelCompareSelectDialog(tWindow* parent, tModelComp
   // a little more width than the classic layout gives them ("Selected in Diagram", "Table Space",
   // the options): this toolkit's font and check marks run wider, which would cut them.
   constexpr int32_t kEntitiesX = 7, kEntitiesY = 7;
-  tGroupBox* entityGroup = controls.Group(kEntitiesX, kEntitiesY, 249, 157, tStr("Entities to Compare"));
-  {
-    const tRect box = entityGroup->GetAreaInParent();
-    tRect area = controls.Area(kEntitiesX + 7, kEntitiesY + 11, 148, 139);
-    area.x -= box.x;
-    area.y -= box.y;
-    entities_ = new tMultiListBox(area, entityGroup);
-    entities_->SetHandlers(this, make_handler(&D::OnListChanged), nullptr, 0);
-  }
-  const struct {
-    tMode mode;
-    const char* text;
-    int32_t y, width;
-  } radios[] = {{kAllInDiagram, "All in Diagram", 11, 60},
-                {kSelectedInDiagram, "Selected in Diagram", 25, 83},
-                {kSelectedInList, "Selected in List", 39, 64}};
-  for (const auto& radio : radios)
-    modes_[radio.mode] = controls.Radio(kEntitiesX + 161, kEntitiesY + radio.y, radio.width, 10,
-                                        tStr(radio.text), make_handler(&D::OnEntityModeClicked), radio.mode);
-  selectAll_ = controls.Push(kEntitiesX + 180, kEntitiesY + 53, 62, 14, tStr("Select All"),
-                             make_handler(&D::OnSelectAll));
-  invert_ = controls.Push(kEntitiesX + 180, kEntitiesY + 71, 62, 14, tStr("Invert Selection"),
-                          make_handler(&D::OnInvertSelection));
-  unselectAll_ = controls.Push(kEntitiesX + 180, kEntitiesY + 89, 62, 14, tStr("UnSelect All"),
-                               make_handler(&D::OnUnselectAll));
+  choice_ = place_entity_choice(
+      this, controls, {kEntitiesX, kEntitiesY, 249, 157, 148, 139, 161, 180, "Entities to Compare"},
+      {make_handler(&D::OnListChanged), make_handler(&D::OnEntityModeClicked), make_handler(&D::OnSelectAll),
+       make_handler(&D::OnInvertSelection), make_handler(&D::OnUnselectAll)});
 
   constexpr int32_t kOtherX = 263, kOtherY = 7;
   controls.Group(kOtherX, kOtherY, 72, 157, tStr("Other Objects"));
@@ -181,12 +146,12 @@ tModelCompareSelectDialog::tModelCompareSelectDialog(tWindow* parent, tModelComp
                                                     : "Check Objects not found in Current Model"));
 
   // 7.-9. The entity modes, the list, Triggers, and the place on the screen.
-  modes_[kSelectedInDiagram]->Enable(!DiagramEntities(false).empty());
-  modes_[kSelectedInList]->SetCheck(true);
+  choice_.modes[kSelectedInDiagram]->Enable(!diagram_entities(diagram_, false, false).empty());
+  choice_.modes[kSelectedInList]->SetCheck(true);
   FillEntityList();
   UpdateTriggers();
   if (parent != nullptr) CenterInParent();
-  entities_->SetFocus();
+  choice_.list->SetFocus();
 }
 
 tModelCompareSelectDialog::~tModelCompareSelectDialog() {
@@ -199,12 +164,11 @@ tModelCompareSelectDialog::~tModelCompareSelectDialog() {
 }
 
 void tModelCompareSelectDialog::Cleanup() {
-  if (entities_ != nullptr) entities_->SetHandlers(nullptr, nullptr, nullptr, 0);
-  entities_ = nullptr;
-  for (tRadioButton*& button : modes_) button = nullptr;
+  if (choice_.list != nullptr) choice_.list->SetHandlers(nullptr, nullptr, nullptr, 0);
   for (tCheckBox*& box : kinds_) box = nullptr;
   for (tCheckBox*& box : options_) box = nullptr;
-  selectAll_ = invert_ = unselectAll_ = ok_ = cancel_ = help_ = nullptr;
+  choice_ = {};
+  ok_ = cancel_ = help_ = nullptr;
   tDialog::Cleanup();
 }
 
@@ -243,10 +207,7 @@ void tModelCompareSelectDialog::ReadSaved() {
 }
 
 void tModelCompareSelectDialog::FillEntityList() {
-  entities_->SetRedraw(false);
-  entities_->Clear();
-  listedIds_.clear();
-  int32_t firstSelected = 0;
+  tEntityListFill fill(choice_.list, listedIds_, savedIds_);
   if (tTableDescr* root = model_table(current_, kDdEnt)) {
     // A descriptor of its own, so that the model's shared cursor of the table stays put.
     tRef<tTableDescr> rows(new tTableDescr(root));
@@ -255,18 +216,10 @@ void tModelCompareSelectDialog::FillEntityList() {
       tRef<tDescriptor> row(new tRecordDescr(rows.Get(), at));
       const tString attached = field_text(row.Get(), "ATTACHED");
       if (!attached.IsEmpty() && attached.Str()[0] == 'T') continue;
-      const int32_t id = field_long(row.Get(), "IDENTIFIER");
-      const int32_t position = entities_->AddString(field_text(row.Get(), "NAME"));
-      if (position <= 0) continue;
-      listedIds_.push_back(id);
-      if (savedIds_.count(id) > 0) {
-        entities_->SetItemSelected(position, true);
-        if (firstSelected == 0) firstSelected = position;
-      }
+      fill.Add(field_long(row.Get(), "IDENTIFIER"), field_text(row.Get(), "NAME"));
     }
   }
-  if (firstSelected > 0) entities_->SetCaretIndex(firstSelected);
-  entities_->SetRedraw(true);
+  fill.Finish();
 }
 
 // Triggers are compared with the entities they belong to: with none selected in the list the
@@ -274,7 +227,7 @@ void tModelCompareSelectDialog::FillEntityList() {
 void tModelCompareSelectDialog::UpdateTriggers() {
   if (!offered_[kTriggers]) return;
   tCheckBox* box = kinds_[kTriggers];
-  if (entities_->GetSelectedCount() > 0) {
+  if (choice_.list->GetSelectedCount() > 0) {
     if (!box->IsEnabled()) {
       box->Enable(true);
       box->SetCheck(rememberedTriggers_);
@@ -287,7 +240,7 @@ void tModelCompareSelectDialog::UpdateTriggers() {
 }
 
 bool tModelCompareSelectDialog::EntityMode(tMode mode) const {
-  return modes_[mode] != nullptr && modes_[mode]->GetCheck();
+  return choice_.modes[mode] != nullptr && choice_.modes[mode]->GetCheck();
 }
 
 bool tModelCompareSelectDialog::OnListChanged(tClassX*, int32_t) {
@@ -296,56 +249,32 @@ bool tModelCompareSelectDialog::OnListChanged(tClassX*, int32_t) {
 }
 
 bool tModelCompareSelectDialog::OnSelectAll(tClassX*, int32_t) {
-  entities_->SelectAll(true);
+  choice_.list->SelectAll(true);
   UpdateTriggers();
   return true;
 }
 
 bool tModelCompareSelectDialog::OnInvertSelection(tClassX*, int32_t) {
-  entities_->InvertSelection();
+  choice_.list->InvertSelection();
   UpdateTriggers();
   return true;
 }
 
 bool tModelCompareSelectDialog::OnUnselectAll(tClassX*, int32_t) {
-  entities_->SelectAll(false);
+  choice_.list->SelectAll(false);
   UpdateTriggers();
   return true;
 }
 
 bool tModelCompareSelectDialog::OnEntityModeClicked(tClassX*, int32_t value) {
-  const bool list = value == kSelectedInList;
-  for (tWindow* control : std::initializer_list<tWindow*>{entities_, selectAll_, invert_, unselectAll_})
-    control->Enable(list);
+  enable_entity_list(choice_, value == kSelectedInList);
   return true;
 }
 
-std::vector<int32_t> tModelCompareSelectDialog::ListSelection() const {
-  std::vector<int32_t> ids;
-  for (int32_t position = 1; position <= entities_->GetCount(); ++position)
-    if (entities_->IsSelected(position)) ids.push_back(listedIds_[static_cast<size_t>(position - 1)]);
-  return ids;
-}
-
-std::vector<int32_t> tModelCompareSelectDialog::DiagramEntities(bool everyBox) const {
-  std::vector<int32_t> ids;
-  if (diagram_ == nullptr) return ids;
-  if (everyBox) {
-    tCollIterOf<tVertex> vertices(diagram_->GetGraph().GetVertices());
-    while (tVertex* vertex = vertices.Next())
-      if (const int32_t id = entity_of(vertex->GetObject())) ids.push_back(id);
-    return ids;
-  }
-  tRef<tCollect> selection(diagram_->GetMultipleSelection());
-  tCollIter elements(selection.Get());
-  while (tClassX* element = elements.Next())
-    if (const int32_t id = entity_of(element)) ids.push_back(id);
-  return ids;
-}
-
 void tModelCompareSelectDialog::GetSelection(tCompareSelection& selection) {
-  selection.entityIds =
-      EntityMode(kSelectedInList) ? ListSelection() : DiagramEntities(EntityMode(kAllInDiagram));
+  selection.entityIds = EntityMode(kSelectedInList)
+                            ? listed_selection(choice_.list, listedIds_)
+                            : diagram_entities(diagram_, EntityMode(kAllInDiagram), false);
   selection.checkObjectsNotFound = Checked(options_[kObjectsNotFound]);
   selection.dbcs = Checked(kinds_[kDbcs]);
   selection.storage = Checked(kinds_[kStorage]);
@@ -366,7 +295,7 @@ tTmpStr tModelCompareSelectDialog::SavedText() {
   if (offered_[kTriggers] && !kinds_[kTriggers]->IsEnabled()) flags[kSavedTriggers] = rememberedTriggers_;
   flags[kSavedObjectsNotFound] = Checked(options_[kObjectsNotFound]);
   flags[kSavedModelAttributes] = Checked(options_[kModelAttributes]);
-  return tTmpStr(format_saved_selection(ListSelection(), flags));
+  return tTmpStr(format_saved_selection(listed_selection(choice_.list, listedIds_), flags));
 }
 
 bool tModelCompareSelectDialog::OnOk(tClassX*, int32_t) {

@@ -20,6 +20,7 @@
 #include "compare/compare_select_host.h"
 #include "foundation/string.h"
 #include "gui/dialog.h"
+#include "sync/dialog/entity_choice.h"
 
 class tCheckBox;
 class tDataModel;
@@ -51,7 +52,12 @@ class tModelCompareSelectDialog : public tDialog {
   // The boxes of "Options".
   enum tOption : int32_t { kObjectsNotFound, kModelAttributes, kOptionCount };
   // The entity modes; the radio buttons' values are their positions.
-  enum tMode : int32_t { kAllInDiagram, kSelectedInDiagram, kSelectedInList, kModeCount };
+  enum tMode : int32_t {
+    kAllInDiagram = kChoiceAllInDiagram,
+    kSelectedInDiagram = kChoiceSelectedInDiagram,
+    kSelectedInList = kChoiceSelectedInList,
+    kModeCount = kChoiceModeCount
+  };
 
   tModelCompareSelectDialog(tWindow* parent, tModelCompare* engine, tDataModel* current, tErd* diagram);
   ~tModelCompareSelectDialog() override;
@@ -78,11 +84,11 @@ class tModelCompareSelectDialog : public tDialog {
   bool OnOk(tClassX*, int32_t);
 
   // The controls, for tests.
-  tMultiListBox* GetEntityList() const { return entities_; }
-  tRadioButton* GetModeButton(tMode mode) const { return modes_[mode]; }
-  tPushButton* GetSelectAllButton() const { return selectAll_; }
-  tPushButton* GetInvertButton() const { return invert_; }
-  tPushButton* GetUnselectAllButton() const { return unselectAll_; }
+  tMultiListBox* GetEntityList() const { return choice_.list; }
+  tRadioButton* GetModeButton(tMode mode) const { return choice_.modes[mode]; }
+  tPushButton* GetSelectAllButton() const { return choice_.selectAll; }
+  tPushButton* GetInvertButton() const { return choice_.invert; }
+  tPushButton* GetUnselectAllButton() const { return choice_.unselectAll; }
   tCheckBox* GetKindBox(tKind kind) const { return kinds_[kind]; }
   tCheckBox* GetOptionBox(tOption option) const { return options_[option]; }
   tPushButton* GetOkButton() const { return ok_; }
@@ -97,9 +103,6 @@ class tModelCompareSelectDialog : public tDialog {
   void FillEntityList();
   void UpdateTriggers();
   bool EntityMode(tMode mode) const;
-  std::vector<int32_t> ListSelection() const;
-  // The entity boxes of the diagram's multiple selection; of the whole graph with `everyBox`.
-  std::vector<int32_t> DiagramEntities(bool everyBox) const;
 
   tModelCompare* engine_;  // counted
   tDataModel* current_;    // counted
@@ -111,11 +114,7 @@ class tModelCompareSelectDialog : public tDialog {
   std::unordered_set<int32_t> savedIds_;
 
   // Child windows, owned by the dialog.
-  tMultiListBox* entities_ = nullptr;
-  tRadioButton* modes_[kModeCount] = {};
-  tPushButton* selectAll_ = nullptr;
-  tPushButton* invert_ = nullptr;
-  tPushButton* unselectAll_ = nullptr;
+  tEntityChoiceControls choice_;  // the entity list, its modes and buttons
   tCheckBox* kinds_[kKindCount] = {};
   tCheckBox* options_[kOptionCount] = {};
   tPushButton* ok_ = nullptr;

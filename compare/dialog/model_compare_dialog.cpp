@@ -18,6 +18,7 @@
 #include "gui/group_box.h"
 #include "gui/gui.h"
 #include "gui/header_list.h"
+#include "gui/list_row_painter.h"
 #include "gui/main_view.h"
 #include "gui/text/res_format.h"
 #include "gui/text/res_str.h"
@@ -160,64 +161,16 @@ size_t sorted_position(const std::vector<tString>& keys, const std::string& key)
                              keys.begin());
 }
 
-int32_t average_char_width() {
-  return std::max<int32_t>(1, tGUI::Get().GetCharWidthUnit());
-}
-
 // One row of either list: the columns cut to their widths, the last one, the action, in its
 // colour unless the row is selected.
 bool draw_row(tListBox& list, tEvent* event, const int32_t* columns, bool hasAction, int32_t status,
               int32_t action) {
-  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(event->lParam);
-  if (item == nullptr || item->itemID == static_cast<UINT>(-1)) return false;
-  HDC dc = item->hDC;
-  const bool selected = (item->itemState & ODS_SELECTED) != 0;
-  const COLORREF back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-  const COLORREF fore = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-  const RECT area = item->rcItem;
-  HBRUSH brush = CreateSolidBrush(back);
-  HPEN pen = CreatePen(PS_SOLID, 1, back);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldFont = SelectObject(dc, default_gui_font()->GetHandle());
-  Rectangle(dc, area.left, area.top, area.right - 1, area.bottom - 1);
-  SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc, fore);
-
-  const int32_t row = static_cast<int32_t>(item->itemID) + 1;
-  const std::string text = list.GetItemText(row).Str();
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  const int32_t y = area.top + (area.bottom - area.top - metrics.tmHeight) / 2;
-  const int32_t left = area.left + 2;
-  const int32_t average = average_char_width();
-  // The columns end at the list's tab stops, which its header keeps in step with the columns the
-  // user sizes; without them, at the columns' first widths.
-  const tNumList& tabs = list.GetTabStops();
-  size_t start = 0;
-  int32_t stop = 0;
-  int32_t fixedEdge = 0;
-  for (int32_t column = 0; column < 3 && start != std::string::npos; ++column) {
-    const size_t tab = text.find('\t', start);
-    const std::string field = text.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-    fixedEdge += columns[column] * average;
-    const int32_t edge = column < tabs.Count() ? static_cast<int32_t>(tabs.Get(column)) * average : fixedEdge;
-    const tString fitted = list.FitText(tStr(field.c_str()), edge - stop - average);
-    TextOutA(dc, left + stop, y, fitted.Str(), fitted.Length());
-    stop = edge;
-    start = tab == std::string::npos ? std::string::npos : tab + 1;
-  }
-  if (start != std::string::npos) {
-    const tString last = list.FitText(tStr(text.substr(start).c_str()), area.right - (left + stop));
-    if (!selected && hasAction) ::SetTextColor(dc, action_colors(status, action).normal);
-    TextOutA(dc, left + stop, y, last.Str(), last.Length());
-  }
-  SelectObject(dc, oldFont);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  DeleteObject(pen);
-  DeleteObject(brush);
-  return (item->itemState & ODS_FOCUS) == 0;
+  const DRAWITEMSTRUCT* item = drawn_list_item(event);
+  if (item == nullptr) return false;
+  const tListRowPainter painter(*item);
+  const COLORREF color = hasAction ? action_colors(status, action).normal : COLORREF{};
+  draw_columned_row(list, painter, columns, 3, hasAction ? &color : nullptr);
+  return painter.Answer();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "gui/group_box.h"
 #include "gui/gui.h"
 #include "gui/header_list.h"
+#include "gui/list_row_painter.h"
 #include "gui/main_view.h"
 #include "gui/text/res_format.h"
 #include "gui/text/res_str.h"
@@ -127,10 +128,6 @@ tString with_last_column(const tString& text, const tStr& column) {
   return tString(row.c_str());
 }
 
-int32_t average_char_width() {
-  return std::max<int32_t>(1, tGUI::Get().GetCharWidthUnit());
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -140,56 +137,12 @@ tSyncObjectListBox::tSyncObjectListBox(const tRect& area, tOdbcSyncDialog* dialo
     : tMultiListBox(area, dialog, false, true, false, true, true), dialog_(dialog) {}
 
 bool tSyncObjectListBox::OnDrawItem(tEvent* event) {
-  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(event->lParam);
-  if (item == nullptr || item->itemID == static_cast<UINT>(-1)) return false;
-  HDC dc = item->hDC;
-  const bool selected = (item->itemState & ODS_SELECTED) != 0;
-  const COLORREF back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-  const COLORREF fore = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-  const RECT area = item->rcItem;
-  HBRUSH brush = CreateSolidBrush(back);
-  HPEN pen = CreatePen(PS_SOLID, 1, back);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldFont = SelectObject(dc, default_gui_font()->GetHandle());
-  Rectangle(dc, area.left, area.top, area.right - 1, area.bottom - 1);
-  SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc, fore);
-
-  const int32_t row = static_cast<int32_t>(item->itemID) + 1;
-  const std::string text = GetItemText(row).Str();
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  const int32_t y = area.top + (area.bottom - area.top - metrics.tmHeight) / 2;
-  const int32_t left = area.left + 2;
-  const int32_t average = average_char_width();
-  // The columns end at the list's tab stops, which its header keeps in step with the columns the
-  // user sizes; without them, at the columns' first widths.
-  const tNumList& tabs = GetTabStops();
-  size_t start = 0;
-  int32_t stop = 0;
-  int32_t fixedEdge = 0;
-  for (int32_t column = 0; column < 3 && start != std::string::npos; ++column) {
-    const size_t tab = text.find('\t', start);
-    const std::string field = text.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-    fixedEdge += tOdbcSyncDialog::kObjectColumns[column] * average;
-    const int32_t edge = column < tabs.Count() ? static_cast<int32_t>(tabs.Get(column)) * average : fixedEdge;
-    const tString fitted = FitText(tStr(field.c_str()), edge - stop - average);
-    TextOutA(dc, left + stop, y, fitted.Str(), fitted.Length());
-    stop = edge;
-    start = tab == std::string::npos ? std::string::npos : tab + 1;
-  }
-  if (start != std::string::npos) {
-    const tString action = FitText(tStr(text.substr(start).c_str()), area.right - (left + stop));
-    if (!selected) ::SetTextColor(dc, sync_action_colors(dialog_->ActionOfRow(row)).normal);
-    TextOutA(dc, left + stop, y, action.Str(), action.Length());
-  }
-  SelectObject(dc, oldFont);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  DeleteObject(pen);
-  DeleteObject(brush);
-  return (item->itemState & ODS_FOCUS) == 0;
+  const DRAWITEMSTRUCT* item = drawn_list_item(event);
+  if (item == nullptr) return false;
+  const tListRowPainter painter(*item);
+  const COLORREF color = sync_action_colors(dialog_->ActionOfRow(painter.Row())).normal;
+  draw_columned_row(*this, painter, tOdbcSyncDialog::kObjectColumns, 3, &color);
+  return painter.Answer();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,17 +5,12 @@
 #include <utility>
 
 #include "diagram/document/erd.h"
-#include "diagram/elements/erd_obj.h"
 #include "dictionary/core/relation_support.h"
-#include "dictionary/notices/obj_key.h"
-#include "foundation/collect.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
-#include "graphics/graph.h"
 #include "gui/button.h"
 #include "gui/combo_box.h"
 #include "gui/dialog_controls.h"
-#include "gui/group_box.h"
 #include "gui/list_box.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"
@@ -87,14 +82,6 @@ void walk_rows(tDataModel* model, int32_t table, const char* tag, tVisit visit) 
   }
 }
 
-// The entity identifier an element of the diagram stands for; 0 for any other element.
-int32_t entity_of(tClassX* element) {
-  auto* box = dynamic_cast<tErdObj*>(element);
-  if (box == nullptr || box->GetKind() != kErdEntity) return 0;
-  const tObjKey key = box->GetKey();
-  return key.GetKind() == tObjKey::kEntity ? key.GetNumber() : 0;
-}
-
 }  // namespace
 
 tSyncSelectDialog::tSyncSelectDialog(tWindow* parent, tDataModel* model, tErd* diagram)
@@ -116,32 +103,10 @@ tSyncSelectDialog::tSyncSelectDialog(tWindow* parent, tDataModel* model, tErd* d
   owners_->SetHandlers(this, make_handler(&D::OnOwnerChanged), nullptr, 0);
 
   constexpr int32_t kEntitiesX = 7, kEntitiesY = 24;
-  tGroupBox* entityGroup = controls.Group(kEntitiesX, kEntitiesY, 266, 126, tStr("Entities to Synchronize"));
-  {
-    const tRect box = entityGroup->GetAreaInParent();
-    tRect area = controls.Area(kEntitiesX + 7, kEntitiesY + 11, 167, 107);
-    area.x -= box.x;
-    area.y -= box.y;
-    // Every click toggles an item, as in a plain multiple-selection list.
-    entities_ = new tMultiListBox(area, entityGroup);
-    entities_->SetHandlers(this, make_handler(&D::OnListChanged), nullptr, 0);
-  }
-  const struct {
-    tMode mode;
-    const char* text;
-    int32_t y, width, value;
-  } radios[] = {{kAllInDiagram, "All in Diagram", 11, 60, 0},
-                {kSelectedInDiagram, "Selected in Diagram", 25, 83, 0},
-                {kSelectedInList, "Selected in List", 39, 64, 1}};
-  for (const auto& radio : radios)
-    modes_[radio.mode] = controls.Radio(kEntitiesX + 179, kEntitiesY + radio.y, radio.width, 10,
-                                        tStr(radio.text), make_handler(&D::OnEntityModeClicked), radio.value);
-  selectAll_ = controls.Push(kEntitiesX + 197, kEntitiesY + 53, 62, 14, tStr("Select All"),
-                             make_handler(&D::OnSelectAll));
-  invert_ = controls.Push(kEntitiesX + 197, kEntitiesY + 71, 62, 14, tStr("Invert Selection"),
-                          make_handler(&D::OnInvertSelection));
-  unselectAll_ = controls.Push(kEntitiesX + 197, kEntitiesY + 89, 62, 14, tStr("UnSelect All"),
-                               make_handler(&D::OnUnselectAll));
+  choice_ = place_entity_choice(
+      this, controls, {kEntitiesX, kEntitiesY, 266, 126, 167, 107, 179, 197, "Entities to Synchronize"},
+      {make_handler(&D::OnListChanged), make_handler(&D::OnEntityModeClicked), make_handler(&D::OnSelectAll),
+       make_handler(&D::OnInvertSelection), make_handler(&D::OnUnselectAll)});
 
   constexpr int32_t kOtherX = 280, kOtherY = 24;
   controls.Group(kOtherX, kOtherY, 70, 126, tStr("Other Objects"));
@@ -216,15 +181,15 @@ tSyncSelectDialog::tSyncSelectDialog(tWindow* parent, tDataModel* model, tErd* d
   FillOwners();
 
   // 6. The entity modes.
-  modes_[kSelectedInDiagram]->Enable(!DiagramEntities(false).empty());
-  modes_[kSelectedInList]->SetCheck(true);
+  choice_.modes[kSelectedInDiagram]->Enable(!diagram_entities(diagram_, false, true).empty());
+  choice_.modes[kSelectedInList]->SetCheck(true);
 
   // 7. The list, the forced boxes, and the place on the screen.
   FillEntityList();
   UpdateKindBoxes();
   options_[kMissingTriggers]->Enable(kinds_[kTriggers]->GetCheck());
   if (parent != nullptr) CenterInParent();
-  entities_->SetFocus();
+  choice_.list->SetFocus();
 }
 
 tSyncSelectDialog::~tSyncSelectDialog() {
@@ -236,13 +201,12 @@ tSyncSelectDialog::~tSyncSelectDialog() {
 
 void tSyncSelectDialog::Cleanup() {
   if (owners_ != nullptr) owners_->SetHandlers(nullptr, nullptr, nullptr, 0);
-  if (entities_ != nullptr) entities_->SetHandlers(nullptr, nullptr, nullptr, 0);
+  if (choice_.list != nullptr) choice_.list->SetHandlers(nullptr, nullptr, nullptr, 0);
   owners_ = nullptr;
-  entities_ = nullptr;
-  for (tRadioButton*& button : modes_) button = nullptr;
   for (tCheckBox*& box : kinds_) box = nullptr;
   for (tCheckBox*& box : options_) box = nullptr;
-  selectAll_ = invert_ = unselectAll_ = ok_ = cancel_ = help_ = nullptr;
+  choice_ = {};
+  ok_ = cancel_ = help_ = nullptr;
   tDialog::Cleanup();
 }
 
@@ -333,35 +297,24 @@ tTmpStr tSyncSelectDialog::ChosenOwner() {
 }
 
 void tSyncSelectDialog::FillEntityList() {
-  entities_->SetRedraw(false);
-  entities_->Clear();
-  listedIds_.clear();
+  tEntityListFill fill(choice_.list, listedIds_, rememberedIds_);
   const std::string filter = text_upper(tString(ChosenOwner()).Str());
   const std::string modelOwner = tString(tString(model_->GetSetting("OWNER")).Trim()).Str();
-  int32_t firstSelected = 0;
   walk_rows(model_, kDdEnt, "DDENTNAM", [&](tDescriptor* row) {
     std::string owner = trimmed_field(row, "OWNER");
     if (owner.empty()) owner = modelOwner;
     if (!filter.empty() && !owner.empty() && text_upper(owner) != filter) return;
-    const int32_t id = field_long(row, "IDENTIFIER");
-    const int32_t position = entities_->AddString(field_text(row, "NAME"));
-    if (position <= 0) return;
-    listedIds_.push_back(id);
-    if (rememberedIds_.count(id) > 0) {
-      entities_->SetItemSelected(position, true);
-      if (firstSelected == 0) firstSelected = position;
-    }
+    fill.Add(field_long(row, "IDENTIFIER"), field_text(row, "NAME"));
   });
-  if (firstSelected > 0) entities_->SetCaretIndex(firstSelected);
-  entities_->SetRedraw(true);
+  fill.Finish();
 }
 
 bool tSyncSelectDialog::EntityMode(tMode mode) const {
-  return modes_[mode] != nullptr && modes_[mode]->GetCheck();
+  return choice_.modes[mode] != nullptr && choice_.modes[mode]->GetCheck();
 }
 
 bool tSyncSelectDialog::HasEntityChoice() {
-  return !EntityMode(kSelectedInList) || entities_->GetSelectedCount() > 0;
+  return !EntityMode(kSelectedInList) || choice_.list->GetSelectedCount() > 0;
 }
 
 // Keeps the boxes consistent with the entity choice. A box forced on (domains, rules, defaults
@@ -432,27 +385,25 @@ bool tSyncSelectDialog::OnListChanged(tClassX*, int32_t) {
 }
 
 bool tSyncSelectDialog::OnSelectAll(tClassX*, int32_t) {
-  entities_->SelectAll(true);
+  choice_.list->SelectAll(true);
   UpdateKindBoxes();
   return true;
 }
 
 bool tSyncSelectDialog::OnInvertSelection(tClassX*, int32_t) {
-  entities_->InvertSelection();
+  choice_.list->InvertSelection();
   UpdateKindBoxes();
   return true;
 }
 
 bool tSyncSelectDialog::OnUnselectAll(tClassX*, int32_t) {
-  entities_->SelectAll(false);
+  choice_.list->SelectAll(false);
   UpdateKindBoxes();
   return true;
 }
 
 bool tSyncSelectDialog::OnEntityModeClicked(tClassX*, int32_t value) {
-  const bool list = value != 0;
-  for (tWindow* control : std::initializer_list<tWindow*>{entities_, selectAll_, invert_, unselectAll_})
-    control->Enable(list);
+  enable_entity_list(choice_, value == kSelectedInList);
   UpdateKindBoxes();
   return true;
 }
@@ -462,9 +413,9 @@ bool tSyncSelectDialog::OnOwnerChanged(tClassX*, int32_t) {
   const tString entry = chosen > 0 ? owners_->GetItemText(chosen) : tString();
   if (entry == currentOwner_) return true;
   // Entities chosen under one owner stay chosen when they show again under another.
-  for (int32_t position = 1; position <= entities_->GetCount(); ++position) {
+  for (int32_t position = 1; position <= choice_.list->GetCount(); ++position) {
     const int32_t id = listedIds_[static_cast<size_t>(position - 1)];
-    if (entities_->IsSelected(position))
+    if (choice_.list->IsSelected(position))
       rememberedIds_.insert(id);
     else
       rememberedIds_.erase(id);
@@ -475,34 +426,11 @@ bool tSyncSelectDialog::OnOwnerChanged(tClassX*, int32_t) {
   return true;
 }
 
-std::vector<int32_t> tSyncSelectDialog::DiagramEntities(bool everyBox) const {
-  std::vector<int32_t> ids;
-  if (diagram_ == nullptr) return ids;
-  if (everyBox) {
-    tCollIterOf<tVertex> vertices(diagram_->GetGraph().GetVertices());
-    while (tVertex* vertex = vertices.Next())
-      if (const int32_t id = entity_of(vertex->GetObject())) ids.push_back(id);
-    return ids;
-  }
-  tRef<tCollect> selection(diagram_->GetMultipleSelection());
-  if (selection->Count() > 0) {
-    tCollIter elements(selection.Get());
-    while (tClassX* element = elements.Next())
-      if (const int32_t id = entity_of(element)) ids.push_back(id);
-  } else if (const int32_t id = entity_of(diagram_->GetSelectedObject())) {
-    ids.push_back(id);
-  }
-  return ids;
-}
-
 void tSyncSelectDialog::GetSelection(std::vector<int32_t>& entityIds, bool& missingObjects, tString& owner) {
-  if (EntityMode(kSelectedInList)) {
-    for (int32_t position = 1; position <= entities_->GetCount(); ++position)
-      if (entities_->IsSelected(position)) entityIds.push_back(listedIds_[static_cast<size_t>(position - 1)]);
-  } else {
-    const std::vector<int32_t> boxes = DiagramEntities(EntityMode(kAllInDiagram));
-    entityIds.insert(entityIds.end(), boxes.begin(), boxes.end());
-  }
+  const std::vector<int32_t> chosen = EntityMode(kSelectedInList)
+                                          ? listed_selection(choice_.list, listedIds_)
+                                          : diagram_entities(diagram_, EntityMode(kAllInDiagram), true);
+  entityIds.insert(entityIds.end(), chosen.begin(), chosen.end());
   missingObjects = Checked(options_[kMissingObjects]);
   owner = ChosenOwner();
 }
@@ -523,9 +451,7 @@ void tSyncSelectDialog::GetChoice(tSyncSelection& selection) {
 }
 
 tTmpStr tSyncSelectDialog::SavedText() {
-  std::vector<int32_t> ids;
-  for (int32_t position = 1; position <= entities_->GetCount(); ++position)
-    if (entities_->IsSelected(position)) ids.push_back(listedIds_[static_cast<size_t>(position - 1)]);
+  const std::vector<int32_t> ids = listed_selection(choice_.list, listedIds_);
   // A forced box saves the user's own choice.
   const auto own = [](tCheckBox* box, bool remembered) {
     return box->IsEnabled() ? box->GetCheck() : remembered;

@@ -20,6 +20,7 @@
 
 #include "foundation/string.h"
 #include "gui/dialog.h"
+#include "sync/dialog/entity_choice.h"
 
 class tCheckBox;
 class tComboBox;
@@ -50,7 +51,12 @@ class tSyncSelectDialog : public tDialog {
   // The boxes of "Options", in the order they stand.
   enum tOption : int32_t { kMissingObjects, kMissingTriggers, kForeignKeys, kCaseSensitive, kOptionCount };
   // The entity modes; the radio buttons' values are 0, 0 and 1 (only the list mode differs).
-  enum tMode : int32_t { kAllInDiagram, kSelectedInDiagram, kSelectedInList, kModeCount };
+  enum tMode : int32_t {
+    kAllInDiagram = kChoiceAllInDiagram,
+    kSelectedInDiagram = kChoiceSelectedInDiagram,
+    kSelectedInList = kChoiceSelectedInList,
+    kModeCount = kChoiceModeCount
+  };
 
   tSyncSelectDialog(tWindow* parent, tDataModel* model, tErd* diagram);
   ~tSyncSelectDialog() override;
@@ -93,11 +99,11 @@ class tSyncSelectDialog : public tDialog {
 
   // The controls, for tests.
   tComboBox* GetOwnerList() const { return owners_; }
-  tMultiListBox* GetEntityList() const { return entities_; }
-  tRadioButton* GetModeButton(tMode mode) const { return modes_[mode]; }
-  tPushButton* GetSelectAllButton() const { return selectAll_; }
-  tPushButton* GetInvertButton() const { return invert_; }
-  tPushButton* GetUnselectAllButton() const { return unselectAll_; }
+  tMultiListBox* GetEntityList() const { return choice_.list; }
+  tRadioButton* GetModeButton(tMode mode) const { return choice_.modes[mode]; }
+  tPushButton* GetSelectAllButton() const { return choice_.selectAll; }
+  tPushButton* GetInvertButton() const { return choice_.invert; }
+  tPushButton* GetUnselectAllButton() const { return choice_.unselectAll; }
   tCheckBox* GetKindBox(tKind kind) const { return kinds_[kind]; }
   tCheckBox* GetOptionBox(tOption option) const { return options_[option]; }
   tPushButton* GetOkButton() const { return ok_; }
@@ -121,9 +127,6 @@ class tSyncSelectDialog : public tDialog {
   void UpdateKindBoxes();
   bool HasEntityChoice();
   bool EntityMode(tMode mode) const;
-  // The entity boxes of the diagram's multiple selection, or of its current selection when that
-  // is empty; of the whole graph with `everyBox`.
-  std::vector<int32_t> DiagramEntities(bool everyBox) const;
   tTmpStr ChosenOwner();  // "" while "<ALL>" is chosen
 
   tDataModel* model_;  // counted
@@ -139,11 +142,7 @@ class tSyncSelectDialog : public tDialog {
 
   // Child windows, owned by the dialog.
   tComboBox* owners_ = nullptr;
-  tMultiListBox* entities_ = nullptr;
-  tRadioButton* modes_[kModeCount] = {};
-  tPushButton* selectAll_ = nullptr;
-  tPushButton* invert_ = nullptr;
-  tPushButton* unselectAll_ = nullptr;
+  tEntityChoiceControls choice_;  // the entity list, its modes and buttons
   tCheckBox* kinds_[kKindCount] = {};
   tCheckBox* options_[kOptionCount] = {};
   tPushButton* ok_ = nullptr;

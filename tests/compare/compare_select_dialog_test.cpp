@@ -33,6 +33,7 @@
 #include "sync/sync_selection.h"
 #include "tests/codegen/template_fixture.h"
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
+#include "tests/sync/select_dialog_checks.h"
 
 namespace {
 
@@ -173,34 +174,12 @@ TEST_F(CompareSelectDialogTest, TheLayoutAndAGrab) {
               kinds[static_cast<size_t>(kind)]);
   EXPECT_EQ(std::string(shown.GetOptionBox(D::kObjectsNotFound)->GetText().Str()),
             "Check Objects not found in Current Model");
-  EXPECT_TRUE(shown.GetOkButton()->IsDefault());
-  EXPECT_EQ(std::string(shown.GetOkButton()->GetText().Str()), "&OK");
-  EXPECT_EQ(std::string(shown.GetCancelButton()->GetText().Str()), "Cancel");
-  EXPECT_EQ(std::string(shown.GetHelpButton()->GetText().Str()), "&Help");
-  const auto group_of = [&](const std::string& text) {
-    for (HWND child = GetWindow(shown.GetHandle(), GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT))
-      if (reverse_dialog_test::layout_detail::text_of(child) == text)
-        return reverse_dialog_test::layout_detail::area_in(shown.GetHandle(), child);
-    ADD_FAILURE() << "no group " << text;
-    return RECT{};
-  };
-  const auto area = [&](tWindow* control) {
-    return reverse_dialog_test::layout_detail::area_in(shown.GetHandle(), control->GetHandle());
-  };
-  using reverse_dialog_test::layout_detail::inside;
-  for (int32_t kind = 0; kind < D::kKindCount; ++kind)
-    EXPECT_TRUE(inside(area(shown.GetKindBox(static_cast<D::tKind>(kind))), group_of("Other Objects")))
-        << kind;
-  for (int32_t option = 0; option < D::kOptionCount; ++option)
-    EXPECT_TRUE(inside(area(shown.GetOptionBox(static_cast<D::tOption>(option))), group_of("Options")))
-        << option;
-  EXPECT_TRUE(inside(area(shown.GetEntityList()), group_of("Entities to Compare")));
+  select_dialog_test::expect_ok_cancel_help(shown);
+  select_dialog_test::expect_controls_in_groups(shown, "Entities to Compare");
   // In name order, the attached entity left out.
   EXPECT_EQ(lines_of(shown.GetEntityList()), (Lines{"ADDRESS", "CUSTOMER", "ORDERS", "STOCK"}));
   EXPECT_EQ(shown.ListedIds(), (std::vector<int32_t>{140, 115, 127, 131}));
-  const std::vector<std::string> problems = reverse_dialog_test::layout_problems(shown);
-  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+  select_dialog_test::expect_no_layout_problems(shown);
   ChooseName(shown, "ORDERS", true);
   reverse_dialog_test::grab(&shown, "compare_select_dialog");
 }

@@ -35,6 +35,7 @@
 #include "tests/codegen/odbc/server_model_fixture.h"
 #include "tests/codegen/template_fixture.h"
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
+#include "tests/sync/select_dialog_checks.h"
 
 namespace {
 
@@ -228,33 +229,11 @@ TEST_F(SyncSelectDialogTest, TheLayoutAndAGrab) {
   for (int32_t kind = 0; kind < D::kKindCount; ++kind)
     EXPECT_EQ(std::string(shown.GetKindBox(static_cast<D::tKind>(kind))->GetText().Str()),
               kinds[static_cast<size_t>(kind)]);
-  EXPECT_TRUE(shown.GetOkButton()->IsDefault());
-  EXPECT_EQ(std::string(shown.GetOkButton()->GetText().Str()), "&OK");
-  EXPECT_EQ(std::string(shown.GetCancelButton()->GetText().Str()), "Cancel");
-  EXPECT_EQ(std::string(shown.GetHelpButton()->GetText().Str()), "&Help");
+  select_dialog_test::expect_ok_cancel_help(shown);
   // Every kind box inside "Other Objects", every option inside "Options", the list inside its group.
-  const auto group_of = [&](const std::string& text) {
-    for (HWND child = GetWindow(shown.GetHandle(), GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT))
-      if (reverse_dialog_test::layout_detail::text_of(child) == text)
-        return reverse_dialog_test::layout_detail::area_in(shown.GetHandle(), child);
-    ADD_FAILURE() << "no group " << text;
-    return RECT{};
-  };
-  const auto area = [&](tWindow* control) {
-    return reverse_dialog_test::layout_detail::area_in(shown.GetHandle(), control->GetHandle());
-  };
-  using reverse_dialog_test::layout_detail::inside;
-  for (int32_t kind = 0; kind < D::kKindCount; ++kind)
-    EXPECT_TRUE(inside(area(shown.GetKindBox(static_cast<D::tKind>(kind))), group_of("Other Objects")))
-        << kind;
-  for (int32_t option = 0; option < D::kOptionCount; ++option)
-    EXPECT_TRUE(inside(area(shown.GetOptionBox(static_cast<D::tOption>(option))), group_of("Options")))
-        << option;
-  EXPECT_TRUE(inside(area(shown.GetEntityList()), group_of("Entities to Synchronize")));
+  select_dialog_test::expect_controls_in_groups(shown, "Entities to Synchronize");
   EXPECT_EQ(lines_of(shown.GetEntityList()), (Lines{"ADDRESS", "CUSTOMER", "ORDERS", "STOCK"}));
-  const std::vector<std::string> problems = reverse_dialog_test::layout_problems(shown);
-  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+  select_dialog_test::expect_no_layout_problems(shown);
   choose_line(shown.GetEntityList(), 2, true);
   reverse_dialog_test::grab(&shown, "sync_select_dialog");
 }

@@ -23,46 +23,10 @@ out="$2"
 grabs="dalvo_compare"
 source "$(dirname "$0")/display_helpers.sh"
 display_setup
-for tool in pdftotext pdfinfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (package poppler-utils)"
-    exit 77
-  fi
-done
+require_pdf_tools
 
 source "$(dirname "$0")/design_helpers.sh"
 
-# ---- The dialogs are reached by clicks at their controls' places in dialog units (click_units);
-# without a window manager they have no title bar. Each one is waited for by its caption.
-
-# The window whose caption is exactly the text, waited for up to the seconds given (10 when not);
-# sets found, or fails with the message.
-dialog_of() {
-  found="$(find_window "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" "${3:-10}")"
-  [ -n "$found" ] || fail "$2"
-  sleep 0.5
-}
-# The geometry of a window: sets wx, wy, ww, wh.
-geometry_of() {
-  local geometry
-  geometry="$(xdotool getwindowgeometry --shell "$1")"
-  wx="$(echo "$geometry" | sed -n 's/^X=//p')"
-  wy="$(echo "$geometry" | sed -n 's/^Y=//p')"
-  ww="$(echo "$geometry" | sed -n 's/^WIDTH=//p')"
-  wh="$(echo "$geometry" | sed -n 's/^HEIGHT=//p')"
-}
-# Whether a window of this id is still shown.
-shown() {
-  xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"
-}
-# Waits up to 30 s until the window of this id is no longer shown; fails with the message.
-wait_id_gone() {
-  for _ in $(seq 120); do
-    shown "$1" || return 0
-    sleep 0.25
-  done
-  fail "$2"
-}
 # The colour "r,g,b" of a pixel of a grab.
 pixel_of() {
   convert "$out/${grabs}_$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" \
@@ -375,10 +339,7 @@ still_runs "dalvo ended after the compare dialog closed"
 
 # ---- Ctrl+S saves Shop; its settings remember the selection: both entities by identifier, then
 # the twelve boxes, "Check Objects not found in Current Model" ticked.
-xdotool windowfocus --sync "$window"
-xdotool mousemove 1100 700 click 1
-sleep 0.3
-xdotool key --clearmodifiers ctrl+s
+save_by_keys 1100 700
 check="$work/check.py"
 cat >"$check" <<'PY'
 import sys

@@ -74,10 +74,7 @@ foreign="$(schema "SELECT UPPER(TABLE_NAME), UPPER(COLUMN_NAME), UPPER(REFERENCE
 echo "MariaDB holds WAREHOUSE and STOCK with their keys and STOCK's foreign key to WAREHOUSE"
 
 # Ctrl+S; the save has reached the model folder when its tables hold the design (up to 30 s).
-xdotool windowfocus --sync "$window"
-xdotool mousemove 1100 600 click 1
-sleep 0.3
-xdotool key --clearmodifiers ctrl+s
+save_by_keys 1100 600
 check="$work/check.py"
 cat >"$check" <<'PY'
 import sys

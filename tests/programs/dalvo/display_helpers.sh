@@ -436,3 +436,57 @@ stacked_above() {
   lower="$(echo "$order" | grep -E ":$2\$" | cut -d: -f1)"
   [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
 }
+
+# The PDF tools the scripts that print read their output with; exits 77 (skipped) when one is
+# missing.
+require_pdf_tools() {
+  local tool
+  for tool in pdftotext pdfinfo; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (package poppler-utils)"
+      exit 77
+    fi
+  done
+}
+
+# ---- The dialogs are reached by clicks at their controls' places in dialog units (click_units);
+# without a window manager they have no title bar. Each one is waited for by its caption.
+
+# The window whose caption is exactly the text, waited for up to the seconds given (10 when not);
+# sets found, or fails with the message.
+dialog_of() {
+  found="$(find_window "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" "${3:-10}")"
+  [ -n "$found" ] || fail "$2"
+  sleep 0.5
+}
+# The geometry of a window: sets wx, wy, ww, wh.
+geometry_of() {
+  local geometry
+  geometry="$(xdotool getwindowgeometry --shell "$1")"
+  wx="$(echo "$geometry" | sed -n 's/^X=//p')"
+  wy="$(echo "$geometry" | sed -n 's/^Y=//p')"
+  ww="$(echo "$geometry" | sed -n 's/^WIDTH=//p')"
+  wh="$(echo "$geometry" | sed -n 's/^HEIGHT=//p')"
+}
+# Whether a window of this id is still shown.
+shown() {
+  xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"
+}
+# Waits up to 30 s until the window of this id is no longer shown (another of its caption may
+# follow it at once); fails with the message when it stays.
+wait_id_gone() {
+  for _ in $(seq 120); do
+    shown "$1" || return 0
+    sleep 0.25
+  done
+  fail "$2"
+}
+
+# Ctrl+S in the main window, after a click at the point given (screen pixels) on an empty part of
+# the diagram that gives it the keyboard.
+save_by_keys() {
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+s
+}

@@ -13,12 +13,7 @@ out="$2"
 grabs="dalvo_report"
 source "$(dirname "$0")/display_helpers.sh"
 display_setup
-for tool in pdftotext pdfinfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (package poppler-utils)"
-    exit 77
-  fi
-done
+require_pdf_tools
 
 source "$(dirname "$0")/design_helpers.sh"
 model_name=Shop

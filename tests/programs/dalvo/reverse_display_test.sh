@@ -72,13 +72,6 @@ sql shop -e "
 
 # ---- The dialogs are reached by clicks at their controls' places in dialog units (click_units);
 # without a window manager they have no title bar.
-# The window whose caption is exactly the text, waited for up to the seconds given (10 when not);
-# sets found, or fails with the message.
-dialog_of() {
-  found="$(find_window "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" "${3:-10}")"
-  [ -n "$found" ] || fail "$2"
-  sleep 0.5
-}
 
 # File > New with "Reverse Engineer": the name typed, the DBMS chosen in "Model DBMS:" (56, 63,
 # 148 x 10 of 211 x 104 dialog units), "Reverse Engineer" (75, 18, 78 x 10), "&OK" (76, 83, 40 x 14).

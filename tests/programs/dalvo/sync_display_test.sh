@@ -62,35 +62,6 @@ export ODBCINI="$work/odbc/odbc.ini"
 # without a window manager they have no title bar. Each one is waited for by its caption, never
 # by a fixed pause.
 
-# The window whose caption is exactly the text, waited for up to the seconds given (10 when not);
-# sets found, or fails with the message.
-dialog_of() {
-  found="$(find_window "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" "${3:-10}")"
-  [ -n "$found" ] || fail "$2"
-  sleep 0.5
-}
-# The geometry of a window: sets wx, wy, ww, wh.
-geometry_of() {
-  local geometry
-  geometry="$(xdotool getwindowgeometry --shell "$1")"
-  wx="$(echo "$geometry" | sed -n 's/^X=//p')"
-  wy="$(echo "$geometry" | sed -n 's/^Y=//p')"
-  ww="$(echo "$geometry" | sed -n 's/^WIDTH=//p')"
-  wh="$(echo "$geometry" | sed -n 's/^HEIGHT=//p')"
-}
-# Whether a window of this id is still shown.
-shown() {
-  xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"
-}
-# Waits up to 30 s until the window of this id is no longer shown (another of its caption may
-# follow it at once); fails with the message when it stays.
-wait_id_gone() {
-  for _ in $(seq 120); do
-    shown "$1" || return 0
-    sleep 0.25
-  done
-  fail "$2"
-}
 # The text typed over the whole of an edit line at a point of a dialog (dialog units).
 type_into() {
   click_units "$1" "$2" "$3" "$4" "$5"
@@ -388,10 +359,7 @@ still_runs "dalvo ended after the second synchronisation"
 
 # ---- Ctrl+S; the model's settings keep the selection (both entities, by identifier) and the
 # script file.
-xdotool windowfocus --sync "$window"
-xdotool mousemove 1100 600 click 1
-sleep 0.3
-xdotool key --clearmodifiers ctrl+s
+save_by_keys 1100 600
 check="$work/check.py"
 cat >"$check" <<PY
 import sys

@@ -269,10 +269,7 @@ rows="$(sql shop -e "SELECT ORD_ID, AMOUNT, CNAME FROM V_ORDERS ORDER BY ORD_ID"
 echo "MariaDB's V_ORDERS answers every order with its customer's name"
 
 # ---- Ctrl+S; the save has reached the model folder when its tables hold the view (up to 30 s).
-xdotool windowfocus --sync "$window"
-xdotool mousemove 1100 500 click 1
-sleep 0.3
-xdotool key --clearmodifiers ctrl+s
+save_by_keys 1100 500
 check="$work/check.py"
 cat >"$check" <<'PY'
 import sys
