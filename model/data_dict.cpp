@@ -14,6 +14,7 @@
 #include "model/dict_table.h"
 #include "model/globals.h"
 #include "model/meta_report.h"
+#include "model/model_snapshot.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -218,6 +219,7 @@ bool tDataDict::Close() {
   if (!workFolder_.IsEmpty()) {
     workFolderLock_.Unlock();
     remove_dir_tree(workFolder_);
+    tModelSnapshot::DiscardFor(workFolder_);
   }
   workFolder_ = "";
   return true;

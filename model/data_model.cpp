@@ -39,6 +39,7 @@
 #include "model/globals.h"
 #include "model/model_commit.h"
 #include "model/model_open.h"
+#include "model/model_snapshot.h"
 #include "model/path_manager.h"
 #include "platform/os/path.h"
 #include "resources/res_ids.h"
@@ -939,6 +940,8 @@ bool tDataModel::Commit() {
   }
   dict_->changed = false;
   isNew_ = false;
+  // What a merge could undo is in the model folder now: the undo ends with the save.
+  tModelSnapshot::DiscardFor(GetWorkFolder());
   if (!settingsSaved) {
     if (dict_->GetTable(kDdGlb) != nullptr) dict_->GetTable(kDdGlb)->modified = true;
     tString what =

@@ -55,6 +55,13 @@ int32_t number_between(const tString& text, int32_t from, int32_t to) {
   return tString(text.Mid(from, to - from)).Trim().ToLong();
 }
 
+// The decimals after the comma, left as they were when the text states none ("(,)", "(10,)"):
+// an empty part keeps the source's decimals, as "(,)" does the length.
+void take_decimals(const tString& text, int32_t from, int32_t to, int32_t& decimals) {
+  if (!tString(tString(text.Mid(from, to - from)).Trim()).IsEmpty())
+    decimals = number_between(text, from, to);
+}
+
 }  // namespace
 
 tDbmsSettings* set_dbms_settings(tDbmsSettings* settings) {
@@ -81,7 +88,7 @@ tTmpStr parse_type_length(const tStr& value, int32_t& length, int32_t& decimals)
       const int32_t close = text.FindChar(')', comma);
       const tString first(tString(text.Mid(open + 1, comma - open - 1)).Trim());
       if (!first.IsEmpty() && first.Trim().ToLong() != 0) length = tSubStr(first).ToLong();
-      decimals = number_between(text, comma + 1, close >= 0 ? close : text.Length());
+      take_decimals(text, comma + 1, close >= 0 ? close : text.Length(), decimals);
       return before.Concat("(,)");
     }
     const int32_t close = text.FindChar(')', open);
@@ -98,7 +105,7 @@ tTmpStr parse_type_length(const tStr& value, int32_t& length, int32_t& decimals)
     if (comma >= 0 && comma < end) {
       const tString first(tString(text.Mid(bracket + 1, comma - bracket - 1)).Trim());
       if (!first.IsEmpty() && tSubStr(first).ToLong() != 0) length = tSubStr(first).ToLong();
-      decimals = number_between(text, comma + 1, end);
+      take_decimals(text, comma + 1, end, decimals);
     } else {
       length = number_between(text, bracket + 1, end);
     }

@@ -17,6 +17,7 @@
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/model_commit.h"
+#include "model/model_snapshot.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/file_ops.h"
@@ -121,12 +122,15 @@ tTmpStr tGlobals::MakeWorkFolder(tFileLock* holder, const tStr& modelFolder) {
       // open; one that holds nothing unsaved is cleared.
       const std::string native = native_without_slash(folder);
       const std::string owner = owner_of(native);
+      // A run that rewrote the model and never ended is undone first: its half is no one's work.
+      tModelSnapshot::RestoreInterrupted(folder);
       if (!owner.empty() && HoldsUnsavedWork(folder, tString(owner.c_str()))) {
         const std::string rescue = free_rescue_name(native);
         if (rescue.empty() || ::rename(native.c_str(), rescue.c_str()) != 0) continue;
       } else {
         remove_dir_tree(folder);
       }
+      tModelSnapshot::DiscardFor(folder);
     }
     if (!tFileName::CreateDirTree(folder)) continue;
     if (holder != nullptr) {
@@ -186,6 +190,7 @@ std::vector<tString> tGlobals::FindRescuedWork(const tStr& modelFolder) {
       candidates.push_back(entry.path().string());
       continue;
     }
+    tModelSnapshot::RestoreInterrupted(tString(entry.path().string().c_str()));
     // The work folder of a program killed without a word, which nobody uses any more: kept the
     // way the crash handler keeps one, when it holds unsaved work.
     const tString work(entry.path().string().c_str());
@@ -195,6 +200,9 @@ std::vector<tString> tGlobals::FindRescuedWork(const tStr& modelFolder) {
   }
   std::sort(candidates.begin(), candidates.end());
   for (const std::string& rescue : candidates) {
+    // The crash path keeps an unfinished run's snapshot beside the rescued folder.
+    tModelSnapshot::RestoreInterrupted(tString(rescue.c_str()));
+    tModelSnapshot::DiscardFor(tString(rescue.c_str()));
     if (HoldsUnsavedWork(tString(rescue.c_str()), modelFolder))
       found.push_back(tString(rescue.c_str()));
     else

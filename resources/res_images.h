@@ -40,7 +40,7 @@ inline constexpr tToolStrip kToolStrips[] = {
     {"APPTOOLDRAWING",  "APPTOOLDRAWING_D",  "APPTOOLDRAWING_H",  5, kToolImageSize, kMagenta},  // text, shapes, line
     {"APPTOOLLAYOUT",   "APPTOOLLAYOUT_D",   "APPTOOLLAYOUT_H",   5, kToolImageSize, kMagenta},  // held by the library, no bar loads it
     {"BROWSER_NORMAL",  "BROWSER_DIM",       "BROWSER_HOT",      21, kToolImageSize, kMagenta},  // browser windows, Help is image 20
-    {"CODE_EDITOR_N",   "CODE_EDITOR_D",     "CODE_EDITOR_H",    14, kToolImageSize, kMagenta},  // text windows, Clear Messages is 13
+    {"CODE_EDITOR_N",   "CODE_EDITOR_D",     "CODE_EDITOR_H",    15, kToolImageSize, kMagenta},  // text windows, Clear Messages 13, Cancel 14
 };
 // clang-format on
 

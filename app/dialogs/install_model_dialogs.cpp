@@ -10,6 +10,7 @@
 #include "app/dialogs/model_archives.h"
 #include "app/dialogs/model_open_dialog.h"
 #include "compare/dialog/discrepancy_dialog.h"
+#include "compare/dialog/merge_window.h"
 #include "compare/dialog/model_compare_run.h"
 #include "gui/app_view.h"
 #include "gui/file_dialog.h"
@@ -202,4 +203,6 @@ void install_model_dialogs() {
   model_command_dialogs().synchronize = run_database_synchronization;
   // The synchronisation dialog's "Compare..." shows the two values side by side.
   install_discrepancy_dialog();
+  // The compare dialog's Update merges into the "Updating" window.
+  install_merge_window();
 }

@@ -12,6 +12,7 @@
 #include "agents/model/data_model_list_agent.h"
 #include "dictionary/notices/erd_agent.h"
 #include "gui/text/res_str.h"
+#include "model/model_snapshot.h"
 #include "platform/os/path.h"
 #include "resources/res_ids.h"
 
@@ -85,6 +86,23 @@ const char* rescue(const char* folder, std::array<char, kPathLimit + 16>& target
   return "";
 }
 
+// Moves the snapshot of a run that rewrote the model (beside the work folder) along with the
+// folder, so that the next start finds it beside the rescued one and puts it back.
+void move_snapshot(const char* folder, const char* kept) {
+  std::array<char, kPathLimit + 32> from;
+  std::array<char, kPathLimit + 32> to;
+  const auto with_suffix = [](const char* name, std::array<char, kPathLimit + 32>& out) {
+    size_t length = 0;
+    for (const char* at = name; *at != '\0' && length + 1 < out.size(); ++at) out[length++] = *at;
+    for (const char* at = kModelSnapshotSuffix; *at != '\0' && length + 1 < out.size(); ++at)
+      out[length++] = *at;
+    out[length] = '\0';
+  };
+  with_suffix(folder, from);
+  with_suffix(kept, to);
+  ::rename(from.data(), to.data());
+}
+
 }  // namespace
 
 void note_open_work_folders(const std::vector<std::string>& folders) {
@@ -119,7 +137,11 @@ void keep_work_folders(tLine& line) {
   for (size_t index = 0; index < table.count; ++index) {
     std::array<char, kPathLimit + 16> target;
     const char* kept = rescue(table.paths[index].data(), target);
-    if (*kept == '\0') kept = table.paths[index].data();  // left where it was, still not reused
+    if (*kept == '\0') {
+      kept = table.paths[index].data();  // left where it was, still not reused
+    } else {
+      move_snapshot(table.paths[index].data(), kept);
+    }
     if (any) line.Add(", ");
     line.Add(kept);
     any = true;

@@ -7,6 +7,7 @@
 #include "compare/compare_attribute_title.h"
 #include "compare/compare_object.h"
 #include "compare/dialog/compare_discrepancy.h"
+#include "compare/merge/model_merge.h"
 #include "compare/model_compare.h"
 #include "dictionary/notices/agent_of.h"
 #include "dictionary/notices/erd_agent.h"
@@ -61,7 +62,6 @@ constexpr uint32_t kChangeAllQuestion = 40705;      // "Change action on all the
 constexpr uint32_t kCurrentValueCaption = 40706;    // "Value In Current Model"
 constexpr uint32_t kComparedValueCaption = 40707;   // "Value In Compared Model"
 constexpr uint32_t kArchivedValueCaption = 40708;   // "Value In Archived Model"
-constexpr uint32_t kNoMergeText = 40709;            // the merge is not available
 
 constexpr int32_t kObjectColumns[] = {11, 25, 9, 36};
 constexpr int32_t kDetailColumns[] = {10, 23, 10, 36};
@@ -725,13 +725,12 @@ bool tModelCompareDialog::OnCheckAgain(tClassX*, int32_t) {
 }
 
 bool tModelCompareDialog::OnUpdate(tClassX*, int32_t) {
-  if (compare_ == nullptr) return true;
-  if (!Windows().merge) {
-    // The merge of the chosen actions is not part of this program yet: say so, change nothing.
-    if (tMainView* view = main_view()) view->ShowInfo(Text(kNoMergeText));
-    return true;
-  }
-  if (!Windows().merge(*compare_)) return true;
+  if (compare_ == nullptr || !Windows().mergeWindow) return true;
+  tMergeWindowHost* window = Windows().mergeWindow(*compare_);
+  if (window == nullptr) return true;
+  // The comparison's merge window lives through the run, even when the comparison lets it go.
+  tRef<tCompareMergeWindow> keep(compare_->MergeWindow());
+  if (run_model_merge(compare_, window) == tMergeOutcome::kNotStarted) return true;
   if (tErdAgent* agent = erd_agent_of(compare_->CurrentModel())) agent->UpdatePendingIndexes();
   return OnCheckAgain();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "compare/dialog/discrepancy_dialog.h"
+#include "compare/merge/merge_driver.h"
 #include "foundation/class_x.h"
 #include "foundation/string.h"
 #include "gui/dialog.h"
@@ -130,12 +131,14 @@ class tModelCompareDialog : public tDialog {
 
   // The windows and steps other subsystems build, installable (a test answers them): the
   // side-by-side view of two values (none: the discrepancy dialog), the discrepancy report (none:
-  // the compare report), and the merge of the chosen actions into the models (true when it ran;
-  // none: "Update" tells the user that the merge is not available and changes nothing).
+  // the compare report), and the window that Update runs the merge into.
   struct tWindows {
     std::function<void(tModelCompareDialog& dialog, const tDiscrepancyTexts& texts)> compareValues;
     std::function<bool(tModelCompare& compare, bool& tablesWritten, tReportJob& job)> report;
-    std::function<bool(tModelCompare& compare)> merge;
+    // The merge's window (the program's merge window, install_merge_window; a test's recorder),
+    // owned by whoever made it and alive at least until the merge returns; null when it could not
+    // be made, and Update changes nothing. None: Update changes nothing.
+    std::function<tMergeWindowHost*(tModelCompare& compare)> mergeWindow;
   };
   static tWindows& Windows();
 

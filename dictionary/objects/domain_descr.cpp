@@ -465,6 +465,16 @@ int32_t tDomainsDescr::FindName(const tStr& name) {
   return record > 0 ? record : -1;
 }
 
+int32_t tDomainsDescr::FindId(int32_t identifier) {
+  // The set's own tag orders by category; identifiers are only sought on their own tag.
+  tXbTag* previous = GetTag();
+  int32_t record = -1;
+  if (tTableDescr::SelectTag("DDDOMID")) record = tTableDescr::SeekNumber(static_cast<double>(identifier));
+  SetTag(previous);
+  last_error().Take();
+  return record > 0 ? record : -1;
+}
+
 tTmpStr tDomainsDescr::UniqueDbmsName(const tStr& name, const tStr& dbms) {
   tDbmsesDescr* dbmses = model_->GetDbmsesDescr();
   const int32_t maximum = dbmses != nullptr ? dbmses->GetEntNameLen(dbms) : 0;

@@ -116,6 +116,9 @@ class tDomainsDescr : public tDalvoTableDescr {
   int32_t Append() override;  // -1 on failure or when the domain counter is exhausted
   tDescriptor* GetItem(int32_t record) override;
   int32_t FindName(const tStr& name) override;
+  // The record of the domain with that IDENTIFIER (sought on the identifier tag, the set's own
+  // tag kept), -1 when none.
+  int32_t FindId(int32_t identifier) override;
   virtual tTmpStr UniqueDbmsName(const tStr& name, const tStr& dbms);
 
   const tString& GetIdNameList();

@@ -3,8 +3,8 @@
 // take, an action given to several rows at once, the detail rows of a modified object and their
 // effective actions, an attribute ignored alone or with the other attributes of its member, the two
 // values and what "Compare..." hands on, Check Again and the report over the new comparison,
-// Update without a merge, the archive form, a grab with the action column in its colours; and the
-// merge command's run over the selection and the dialog.
+// Update running the merge into its window and comparing again, the archive form, a grab with the
+// action column in its colours; and the merge command's run over the selection and the dialog.
 
 #include "compare/dialog/model_compare_dialog.h"
 
@@ -475,32 +475,60 @@ TEST_F(ModelCompareDialogTest, CheckAgainShowsTheNewComparisonAndTheReportFollow
   EXPECT_FALSE(reports[1].written) << "the tables of the earlier comparison are not reused";
 }
 
-// Update merges through the installed merge and shows the comparison again; without one it tells
-// the user and changes nothing.
-TEST_F(ModelCompareDialogTest, UpdateMergesOrSaysThatTheMergeIsNotAvailable) {
+// The merge window as a test answers it: every line kept, no stop.
+class tRecordedMergeWindow : public tMergeWindowHost {
+ public:
+  void Write(const tStr& line, bool red) override {
+    lines.push_back((red ? "red: " : "") + std::string(line.Str()));
+  }
+  void WriteClosing(const tStr& line) override { lines.push_back("blue: " + std::string(line.Str())); }
+  bool CheckBreak() override { return false; }
+  bool AskYesNo(const tStr&) override { return false; }
+  void SetMergeRunning(bool running) override { runs.push_back(running); }
+  Lines lines;
+  std::vector<bool> runs;
+};
+
+// Update runs the merge of the chosen actions into the installed window and shows the comparison
+// again: what was merged differs no more. Without a window nothing changes.
+TEST_F(ModelCompareDialogTest, UpdateRunsTheMergeIntoItsWindowAndComparesAgain) {
   MakeShopAndBranch();
   for (const bool installed : {false, true}) {
-    SCOPED_TRACE(installed ? "a merge" : "no merge");
-    int32_t merges = 0;
+    SCOPED_TRACE(installed ? "a window" : "no window");
+    tRecordedMergeWindow window;
+    int32_t windows = 0;
     if (installed)
-      tModelCompareDialog::Windows().merge = [&merges](tModelCompare& merged) {
-        ++merges;
-        merged.SetChanged(true);
-        return true;
+      tModelCompareDialog::Windows().mergeWindow = [&](tModelCompare&) -> tMergeWindowHost* {
+        ++windows;
+        return &window;
       };
     Open();
     view->boxes.clear();
-    Select({Row("Entity", "E1")});
+    Select({});
+    dialog->GetObjectList()->SelectAll(true);
     click(dialog->GetActionButton(tModelCompareDialog::kIgnore));
+    Select({Row("Domain", "D_MONEY"), Row("Procedure", "P_CLOSE_ORDERS")});
+    click(dialog->GetActionButton(tModelCompareDialog::kModifyCompared));
     reverse_dialog_test::click_button(*dialog, "Update");
+    EXPECT_TRUE(view->boxes.empty()) << ::testing::PrintToString(view->boxes);
     if (installed) {
-      EXPECT_EQ(merges, 1);
-      EXPECT_TRUE(view->boxes.empty());
-      EXPECT_EQ(Rows()[Row("Entity", "E1") - 1], "Entity\tE1\tAdded\tAdd to Compared") << "compared again";
+      EXPECT_EQ(windows, 1);
+      EXPECT_EQ(window.runs, (std::vector<bool>{true, false}));
+      ASSERT_FALSE(window.lines.empty());
+      EXPECT_EQ(window.lines.back(), "blue: -- Merge Completed");
+      for (const std::string& line : window.lines)
+        EXPECT_EQ(line.rfind("red: ", 0), std::string::npos) << line;
+      EXPECT_TRUE(compare->IsChanged());
+      for (const std::string& row : Rows()) {
+        EXPECT_EQ(row.rfind("Domain\tD_MONEY\t", 0), std::string::npos) << "merged, compared again: " << row;
+        EXPECT_EQ(row.rfind("Procedure\tP_CLOSE_ORDERS\t", 0), std::string::npos) << row;
+      }
+      EXPECT_EQ(Rows()[Row("Entity", "E1") - 1], "Entity\tE1\tAdded\tAdd to Compared")
+          << "actions start anew";
     } else {
-      ASSERT_EQ(view->boxes.size(), 1u);
-      EXPECT_NE(view->boxes[0].find("merge"), std::string::npos) << view->boxes[0];
       EXPECT_EQ(Rows()[Row("Entity", "E1") - 1], "Entity\tE1\tAdded\tIgnore") << "nothing changed";
+      EXPECT_EQ(Rows()[Row("Procedure", "P_CLOSE_ORDERS") - 1],
+                "Procedure\tP_CLOSE_ORDERS\tModified\tModify Compared");
       EXPECT_FALSE(compare->IsChanged());
     }
   }

@@ -219,6 +219,10 @@ TEST(tDbmsTypeText, LengthPartsAreTakenOff) {
       {"NUMBER(10,2)", "NUMBER(,)", 10, 2},
       {"NUMBER(,4)", "NUMBER(,)", -1, 4},
       {"NUMBER(0,4)", "NUMBER(,)", -1, 4},
+      // An empty part keeps the source's value; a stated 0 is a value.
+      {"NUMERIC(,)", "NUMERIC(,)", -1, -1},
+      {"DECIMAL(12,0)", "DECIMAL(,)", 12, 0},
+      {"N[10,]", "N", 10, -1},
       {"VARCHAR2(30)", "VARCHAR2(*)", 30, -1},
       {"CHAR(*)", "CHAR(*)", -1, -1},
       {" C[8] ", "C", 8, -1},

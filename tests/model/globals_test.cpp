@@ -13,6 +13,7 @@
 
 #include "foundation/file.h"
 #include "foundation/file_name.h"
+#include "model/model_snapshot.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/file_ops.h"
 #include "tests/support/temp_folder.h"
@@ -77,6 +78,65 @@ TEST(WorkFolder, ALeftoverWorkingCopyWithUnsavedWorkIsKeptForItsModel) {
       EXPECT_FALSE(std::filesystem::exists(temp / "Shop/OWNER.TXT"))
           << "the work folder's own files stay out";
     }
+  }
+}
+
+// A program that ended in the middle of a run rewriting its model (a merge) leaves the run's
+// snapshot beside the work folder, still marked as running: the next start puts the snapshot
+// back before it decides what to keep, so the half-done run is never offered as the user's work.
+// The crash path moves the snapshot along with the folder it renames.
+TEST(WorkFolder, AnUnfinishedRunIsUndoneBeforeTheWorkIsKept) {
+  struct tCase {
+    const char* what;
+    const char* beforeRun;  // the working copy when the run began
+    bool crashed;           // renamed by the crash path, else killed without a word
+    bool settled;           // the run had ended (its marker gone)
+    const char* kept;       // what the rescued copy holds; "" when nothing is kept
+  };
+  const tCase cases[] = {
+      {"killed mid-run, nothing unsaved before", "saved", false, false, ""},
+      {"killed mid-run, edits before it", "edited", false, false, "edited"},
+      {"crashed mid-run, edits before it", "edited", true, false, "edited"},
+      {"crashed mid-run, nothing unsaved before", "saved", true, false, ""},
+      {"killed after the run ended", "saved", false, true, "merged"},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    tTempFolder temp;
+    temp.MakeDir("Shop");
+    temp.MakeDir("work");
+    temp.Write("Shop/DDENT.DBF", "saved");
+    tGlobals globals(temp.Path().c_str(), (temp / "work").c_str());
+    {
+      tFileLock holder;  // released as a killed program's lock is
+      ASSERT_STREQ(globals.MakeWorkFolder(&holder, (temp / "Shop").c_str()).Str(),
+                   (temp / "work\\~DVTMP01").c_str());
+      // The working copy as the model's open made it (times kept), or as the user edited it.
+      if (std::string(test.beforeRun) == "saved") {
+        ASSERT_TRUE(copy_file(temp / "Shop/DDENT.DBF", temp / "work/~DVTMP01/DDENT.DBF", false));
+      } else {
+        temp.Write("work/~DVTMP01/DDENT.DBF", test.beforeRun);
+      }
+      temp.MakeDir("work/~DVTMP01.merge");
+      ASSERT_TRUE(copy_file(temp / "work/~DVTMP01/DDENT.DBF", temp / "work/~DVTMP01.merge/DDENT.DBF", false));
+      if (!test.settled) temp.Write(std::string("work/~DVTMP01.merge/") + kModelSnapshotRunning, "");
+      temp.Write("work/~DVTMP01/DDENT.DBF", "merged");
+    }
+    if (test.crashed) {
+      std::filesystem::rename(temp / "work/~DVTMP01", temp / "work/~DVTMP01~RESCUE");
+      std::filesystem::rename(temp / "work/~DVTMP01.merge", temp / "work/~DVTMP01~RESCUE.merge");
+    } else {
+      tFileLock next;
+      ASSERT_STREQ(globals.MakeWorkFolder(&next, (temp / "Other").c_str()).Str(),
+                   (temp / "work\\~DVTMP01").c_str());
+    }
+    const std::vector<tString> kept = globals.FindRescuedWork((temp / "Shop").c_str());
+    ASSERT_EQ(kept.size(), *test.kept != '\0' ? 1u : 0u);
+    if (!kept.empty()) {
+      EXPECT_EQ(read_file(std::string(kept[0].Str()) + "/DDENT.DBF"), test.kept);
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp / "work/~DVTMP01~RESCUE.merge"));
+    EXPECT_EQ(std::filesystem::exists(temp / "work/~DVTMP01.merge"), false);
   }
 }
 

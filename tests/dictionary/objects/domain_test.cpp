@@ -87,6 +87,19 @@ TEST_F(Domains, ConversionMapsTheGenericTypeToTheTargetSystem) {
   EXPECT_EQ(domain->GetLen(), 20);
   EXPECT_EQ(domain->GetMaxLen(), 255);
   EXPECT_TRUE(domain->IsLenEditable());
+
+  // A mapping that leaves length and decimals open ("(,)") keeps the domain's own.
+  const int32_t money = AddDomain("MONEY", {{"I_TYPE", "90105"},
+                                            {"TYPE", "N"},
+                                            {"LEN", "12"},
+                                            {"DEC", "2"},
+                                            {"EDIT_LEN", "T"},
+                                            {"EDIT_DEC", "T"}});
+  tRef<tDomainDescr> decimal(Domain(money));
+  EXPECT_TRUE(decimal->ConvertToDbms("JET"));
+  EXPECT_EQ(decimal->GetTypeId(), 90010);  // DECIMAL(,)
+  EXPECT_EQ(decimal->GetLen(), 12);
+  EXPECT_EQ(decimal->GetDec(), 2);
 }
 
 TEST_F(Domains, FieldsOfADeletedDomainMoveToAChosenIndexableOne) {
