@@ -86,6 +86,8 @@ class tTrigTemplatesDescr : public tDalvoTableDescr {
 
   int32_t GetFirstId();                  // 0 when the set is empty
   int32_t FindByName(const tStr& name);  // trimmed and upper-cased NAME; -1 when none
+  // The set's own name lookup, for the callers that find objects of any set by name.
+  int32_t FindName(const tStr& name) override { return FindByName(name); }
   bool HasName(const tStr& name) { return FindByName(name) > 0; }
   // "0|None|" then "IDENTIFIER (5 wide)|NAME|" per template, built on every call.
   tTmpStr GetIdNameList();

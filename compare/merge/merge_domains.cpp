@@ -32,24 +32,17 @@ tDomainDescr* domain_by_id(tDataModel* model, int32_t id) {
 
 // The model's domain of that identifier; empty for an identifier below 1 or none found.
 tRef<tDomainDescr> domain_of(tDataModel* model, int32_t id) {
-  tRef<tDomainDescr> domain;
-  if (id >= 1) domain.Reset(domain_by_id(model, id));
-  return domain;
-}
-
-tTmpStr dbms_of(tDataModel* model) {
-  tGlobalsDescr* settings = model->GetGlobalsDescr();
-  return settings != nullptr ? settings->GetDbms() : tTmpStr();
+  return held_by_id<tDomainDescr>(model, id, [](tDataModel* m, int32_t i) { return m->GetDomainById(i); });
 }
 
 bool is_sql(tDataModel* model) {
   tDbmsesDescr* dbmses = model->GetDbmsesDescr();
-  return dbmses != nullptr && dbmses->IsSql(dbms_of(model));
+  return dbmses != nullptr && dbmses->IsSql(model_dbms(model));
 }
 
 bool supports_rules(tDataModel* model) {
   tDbmsesDescr* dbmses = model->GetDbmsesDescr();
-  return dbmses != nullptr && dbmses->SupportsRules(dbms_of(model));
+  return dbmses != nullptr && dbmses->SupportsRules(model_dbms(model));
 }
 
 }  // namespace
@@ -102,34 +95,14 @@ tDomainMerge::tDomainMerge(tModelCompare* compare, tMergeSteps* steps, tMergeLog
     : compare_(compare), steps_(steps), log_(log) {}
 
 void tDomainMerge::Merge(tModelCompareObject* object) {
-  if (object == nullptr || object->action == kCompareIgnore) return;
-  const bool toCurrent = object->action == kCompareApplyToCurrent;
-  switch (object->status) {
-    case kCompareDeleted:  // only in the compared model
-      if (toCurrent) {
-        Add(object, true);
-      } else {
-        Delete(object, false);
-      }
-      break;
-    case kCompareAdded:  // only in the current model
-      if (toCurrent) {
-        Delete(object, true);
-      } else {
-        Add(object, false);
-      }
-      break;
-    case kCompareModified:
-      Modify(object);
-      break;
-    default:
-      break;
-  }
+  run_merge_change(
+      merge_change(object), [&](bool toCurrent) { Add(object, toCurrent); },
+      [&](bool fromCurrent) { Delete(object, fromCurrent); }, [&] { Modify(object); });
 }
 
 void tDomainMerge::Add(tModelCompareObject* object, bool toCurrent) {
-  tDataModel* target = toCurrent ? compare_->CurrentModel() : compare_->ComparedModel();
-  tDataModel* sourceModel = toCurrent ? compare_->ComparedModel() : compare_->CurrentModel();
+  tDataModel* target = side_model(compare_, toCurrent);
+  tDataModel* sourceModel = side_model(compare_, !toCurrent);
   tRef<tDomainDescr> source = domain_of(sourceModel, toCurrent ? object->comparedId : object->currentId);
   tDomainsDescr* set = target->GetDomainsDescr();
   if (!source || set == nullptr) return;
@@ -138,9 +111,9 @@ void tDomainMerge::Add(tModelCompareObject* object, bool toCurrent) {
   tRef<tDomainDescr> added(static_cast<tDomainDescr*>(set->GetItem(record)));
   if (!added) return;
   const tString name = tString(source->GetName());
-  steps_->LogAdding(object, name, toCurrent ? compare_->CurrentName() : compare_->ComparedName());
+  steps_->LogAdding(object, name, side_name(compare_, toCurrent));
   steps_->CopyRecordAttributes(target, source.Get(), added.Get(), true, true, false);
-  const tString fitted = steps_->FitName(name, set, dbms_of(target));
+  const tString fitted = steps_->FitName(name, set, model_dbms(target));
   put_field_text(added.Get(), "D_NAME", fitted);
   set_domain_type(compare_->CurrentModel(), source.Get(), added.Get(), compare_->SameDbms());
   // The source's check is found by identifier among all its model's checks; the target's by name
@@ -158,9 +131,9 @@ void tDomainMerge::Add(tModelCompareObject* object, bool toCurrent) {
 }
 
 void tDomainMerge::Delete(tModelCompareObject* object, bool fromCurrent) {
-  tDataModel* model = fromCurrent ? compare_->CurrentModel() : compare_->ComparedModel();
+  tDataModel* model = side_model(compare_, fromCurrent);
   const int32_t id = fromCurrent ? object->currentId : object->comparedId;
-  const tString& modelName = fromCurrent ? compare_->CurrentName() : compare_->ComparedName();
+  const tString& modelName = side_name(compare_, fromCurrent);
   tString name;
   int32_t record = 0;  // the domains are in name order: the row is the record's own, not a seek by id
   {
@@ -196,7 +169,7 @@ void tDomainMerge::Modify(tModelCompareObject* object) {
   tDataModel* targetModel = toCompared ? compared : current;
   tDomainDescr* source = toCompared ? currentDomain.Get() : comparedDomain.Get();
   tDomainDescr* target = toCompared ? comparedDomain.Get() : currentDomain.Get();
-  const tString& targetName = toCompared ? compare_->ComparedName() : compare_->CurrentName();
+  const tString& targetName = side_name(compare_, !toCompared);
   steps_->CopyComparedProperties(object, currentDomain.Get(), comparedDomain.Get());
   steps_->RenameObject(object, currentDomain.Get(), comparedDomain.Get(), current->GetDomainsDescr(),
                        compared->GetDomainsDescr(), "D_NAME");

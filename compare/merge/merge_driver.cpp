@@ -166,7 +166,7 @@ bool tMergeDriver::CategoryPass(int32_t pass) {
     if (window_->CheckBreak() && window_->AskYesNo(res_text(kIdsStopUpdating))) return false;
     tModelCompareObject* object = results->At(index);
     if (object == nullptr || object->action == kCompareIgnore) continue;
-    const bool deleting = object->status == object->action;
+    const bool deleting = merge_deletes(merge_change(object));
     if (deleting != (pass == 1)) continue;
     // A routine may release the comparison's hold; the object lives until its routine returns.
     tRef<tModelCompareObject> hold(object);

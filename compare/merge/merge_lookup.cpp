@@ -1,5 +1,6 @@
 #include "compare/merge/merge_lookup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "compare/compare_attribute_title.h"
@@ -8,6 +9,7 @@
 #include "dictionary/core/dalvo_table_descr.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "foundation/class_x.h"
 #include "foundation/descriptor.h"
 #include "foundation/name_template.h"
@@ -26,43 +28,57 @@ constexpr uint32_t kIdsModify = 32240;         // "Modify %s %s::%s in Model: %s
 constexpr uint32_t kIdsRenameTaken = 40920;    // "Error: Cannot Rename ... the object already exists"
 constexpr uint32_t kIdsReferenceLost = 40921;  // "Error: Cannot Modify ... object %s not found"
 
-char first_letter(const tStr& text) {
-  const tString trimmed(tString(text).Trim());
-  return trimmed.IsEmpty() ? ' ' : trimmed.Str()[0];
-}
-
-int32_t long_of(tDescriptor* record, const tStr& field) {
-  if (record == nullptr) return 0;
-  const int32_t handle = record->FindText(field);
-  int32_t value = 0;
-  if (handle < 0 || !record->GetFieldLong(value, handle)) return 0;
-  return value;
-}
-
-// The IDENTIFIER of a record of the set; 0 when it cannot be read.
-int32_t identifier_at(tTableDescr* set, int32_t record) {
-  if (set == nullptr || record <= 0) return 0;
-  tRef<tDescriptor> row(set->GetItem(record));
-  return long_of(row.Get(), "IDENTIFIER");
+char trimmed_letter(const tStr& text) {
+  return first_letter(tString(tString(text).Trim()));
 }
 
 tDalvoTableDescr* dalvo_set(tTableDescr* set) {
   return dynamic_cast<tDalvoTableDescr*>(set);
 }
 
-bool put_text(tDescriptor* record, const tStr& field, const tStr& value) {
-  if (record == nullptr) return false;
-  const int32_t handle = record->FindText(field);
-  return handle >= 0 && record->PutField(value, handle);
-}
-
-bool put_long(tDescriptor* record, const tStr& field, int32_t value) {
-  if (record == nullptr) return false;
-  const int32_t handle = record->FindText(field);
-  return handle >= 0 && record->PutFieldLong(value, handle);
-}
-
 }  // namespace
+
+tDataModel* side_model(tModelCompare* compare, bool current) {
+  return current ? compare->CurrentModel() : compare->ComparedModel();
+}
+
+const tString& side_name(tModelCompare* compare, bool current) {
+  return current ? compare->CurrentName() : compare->ComparedName();
+}
+
+tTmpStr model_dbms(tDataModel* model) {
+  tGlobalsDescr* settings = model != nullptr ? model->GetGlobalsDescr() : nullptr;
+  return settings != nullptr ? settings->GetDbms() : tTmpStr();
+}
+
+int32_t set_identifier(tTableDescr* set, int32_t record) {
+  if (set == nullptr || record <= 0) return 0;
+  tRef<tDescriptor> row(set->GetItem(record));
+  return field_long(row.Get(), "IDENTIFIER");
+}
+
+tMergeChange merge_change(int32_t status, int32_t action) {
+  if (action != kCompareApplyToCurrent && action != kCompareApplyToCompared) return tMergeChange::kNone;
+  const bool toCurrent = action == kCompareApplyToCurrent;
+  switch (status) {
+    case kCompareAdded:  // only in the current model
+      return toCurrent ? tMergeChange::kDeleteFromCurrent : tMergeChange::kAddToCompared;
+    case kCompareDeleted:  // only in the compared model
+      return toCurrent ? tMergeChange::kAddToCurrent : tMergeChange::kDeleteFromCompared;
+    case kCompareModified:
+      return tMergeChange::kModify;
+    default:
+      return tMergeChange::kNone;
+  }
+}
+
+tMergeChange merge_change(const tModelCompareObject* object) {
+  return object != nullptr ? merge_change(object->status, object->action) : tMergeChange::kNone;
+}
+
+bool merge_keeps_ignore(const tModelCompareObject* member) {
+  return member != nullptr && member->action == kCompareIgnore && member->status != kCompareModified;
+}
 
 tDescriptor* compare_kind_record(tModelCompare* compare, const tStr& kindCaption, tString& tableName) {
   if (compare == nullptr || compare->CurrentModel() == nullptr) return nullptr;
@@ -116,11 +132,6 @@ tTmpStr tMergeSteps::AttributeTitle(const tModelCompareObject* object, const tSt
   return compare_attribute_title(object->kind, fieldName);
 }
 
-tTmpStr tMergeSteps::DbmsOf(tDataModel* model) const {
-  if (model == nullptr || model->GetGlobalsDescr() == nullptr) return tTmpStr();
-  return tTmpStr(tString(model->GetGlobalsDescr()->GetDbms()).Trim());
-}
-
 void tMergeSteps::LogAdding(const tModelCompareObject* object, const tStr& objectName,
                             const tStr& modelName) {
   if (log_ == nullptr) return;
@@ -148,7 +159,7 @@ void tMergeSteps::LogModify(const tModelCompareObject* object, const tStr& objec
 }
 
 void tMergeSteps::CopyComparedProperties(tModelCompareObject* object, tDescriptor* current,
-                                         tDescriptor* compared) {
+                                         tDescriptor* compared, std::initializer_list<const char*> leaveOut) {
   if (object == nullptr || current == nullptr || compared == nullptr) return;
   const tString target = TargetModelName(object);
   const bool toCompared = object->action == kCompareApplyToCompared;
@@ -160,19 +171,21 @@ void tMergeSteps::CopyComparedProperties(tModelCompareObject* object, tDescripto
     tRef<tDescriptor> item(current->GetItem(handle));
     auto* meta = dynamic_cast<tMetaRecordDescr*>(item.Get());
     if (meta == nullptr) continue;
-    if (first_letter(meta->Column("COMPARE")) == 'F') continue;
-    const char category = first_letter(meta->Column("CATEGORY"));
+    if (trimmed_letter(meta->Column("COMPARE")) == 'F') continue;
+    const char category = trimmed_letter(meta->Column("CATEGORY"));
     if (category != 'M' && category != 'U') continue;
     const std::string name(property->name.Str());
     if (name == "NAME" || name == "D_NAME" || name == "V_NAME") continue;
     // A reference (I_TYPE, I_RULE ...) is compared by the referenced object's name, which is no
     // value of the identifier field: each kind's merge maps it into the target model instead.
     if (name.rfind("I_", 0) == 0) continue;
+    if (std::any_of(leaveOut.begin(), leaveOut.end(), [&name](const char* left) { return name == left; }))
+      continue;
     LogModify(object, object->name, property->name, target);
     if (toCompared)
-      put_text(compared, property->name, property->current);
+      put_field_text(compared, property->name.Str(), property->current);
     else
-      put_text(current, property->name, property->compared);
+      put_field_text(current, property->name.Str(), property->compared);
   }
 }
 
@@ -184,9 +197,9 @@ void tMergeSteps::CopyProperty(tModelCompareObject* object, const tStr& property
   if (!object->GetProperty(propertyName, currentValue, comparedValue)) return;
   LogModify(object, object->name, propertyName, TargetModelName(object));
   if (object->action != kCompareApplyToCurrent)
-    put_text(compared, propertyName, currentValue);
+    put_field_text(compared, tString(propertyName).Str(), currentValue);
   else
-    put_text(current, propertyName, comparedValue);
+    put_field_text(current, tString(propertyName).Str(), comparedValue);
 }
 
 tString tMergeSteps::FitToDbms(const tStr& name, const tStr& targetDbms) const {
@@ -207,16 +220,16 @@ void tMergeSteps::RenameObject(tModelCompareObject* object, tDescriptor* current
   if (!object->GetProperty(nameField, currentValue, comparedValue)) return;
   if (object->action != kCompareApplyToCurrent && object->action != kCompareApplyToCompared) return;
   const bool toCompared = object->action == kCompareApplyToCompared;
-  tDataModel* targetModel = toCompared ? compare_->ComparedModel() : compare_->CurrentModel();
+  tDataModel* targetModel = side_model(compare_, !toCompared);
   tTableDescr* targetSet = toCompared ? comparedSet : currentSet;
   tDescriptor* targetRecord = toCompared ? compared : current;
   const tString present = toCompared ? comparedValue : currentValue;
-  const tString newName = FitToDbms(toCompared ? currentValue : comparedValue, DbmsOf(targetModel));
+  const tString newName = FitToDbms(toCompared ? currentValue : comparedValue, model_dbms(targetModel));
   const tString modelName = TargetModelName(object);
 
   tDalvoTableDescr* set = dalvo_set(targetSet);
   const int32_t found = set != nullptr ? set->FindName(newName) : -1;
-  if (found > 0 && identifier_at(set, found) != long_of(targetRecord, "IDENTIFIER")) {
+  if (found > 0 && set_identifier(set, found) != field_long(targetRecord, "IDENTIFIER")) {
     if (log_ != nullptr) {
       tString line;
       log_->Write(format_res_string(line, kIdsRenameTaken, object->kind.Str(), present.Str(), newName.Str(),
@@ -225,7 +238,7 @@ void tMergeSteps::RenameObject(tModelCompareObject* object, tDescriptor* current
     }
     return;
   }
-  put_text(targetRecord, nameField, newName);
+  put_field_text(targetRecord, tString(nameField).Str(), newName);
   LogModify(object, present, nameField, modelName);
 }
 
@@ -253,9 +266,9 @@ void tMergeSteps::MapReference(const tStr& field, const tStr& referencedName, tD
                                tTableDescr* targetSet, tModelCompareObject* object, tDescriptor* source,
                                const tStr& targetModelName, bool matchById) {
   if (object == nullptr || target == nullptr) return;
-  const int32_t reference = long_of(source, field);
+  const int32_t reference = field_long(source, tString(field).Str());
   if (reference == 0) {
-    put_long(target, field, 0);
+    put_field_long(target, tString(field).Str(), 0);
     LogModify(object, object->name, field, targetModelName);
     return;
   }
@@ -273,13 +286,13 @@ void tMergeSteps::MapReference(const tStr& field, const tStr& referencedName, tD
     }
     return;
   }
-  put_long(target, field, identifier_at(set, found));
+  put_field_long(target, tString(field).Str(), set_identifier(set, found));
   LogModify(object, object->name, field, targetModelName);
 }
 
 void tMergeSteps::MapNewReference(const tStr& field, tDescriptor* source, tTableDescr* sourceSet,
                                   tDescriptor* target, tTableDescr* targetSet, bool matchById) {
-  const int32_t reference = long_of(source, field);
+  const int32_t reference = field_long(source, tString(field).Str());
   if (reference == 0 || target == nullptr) return;
   tDalvoTableDescr* into = dalvo_set(targetSet);
   if (into == nullptr) return;
@@ -299,7 +312,7 @@ void tMergeSteps::MapNewReference(const tStr& field, tDescriptor* source, tTable
     if (handle < 0 || !referenced->GetField(name, handle)) return;
     found = into->FindName(tString(name.Trim()));
   }
-  if (found > 0) put_long(target, field, identifier_at(into, found));
+  if (found > 0) put_field_long(target, tString(field).Str(), set_identifier(into, found));
 }
 
 void tMergeSteps::CopyRecordAttributes(tDataModel* target, tDescriptor* source, tDescriptor* record,
@@ -311,6 +324,6 @@ void tMergeSteps::CopyRecordAttributes(tDataModel* target, tDescriptor* source, 
   tString physical;
   if (!source->GetField(physical, source->FindText("PH_NAME"))) return;
   physical = tString(physical.Trim());
-  if (!sameDbms) physical = FitToDbms(physical, DbmsOf(target));
-  put_text(record, "PH_NAME", physical);
+  if (!sameDbms) physical = FitToDbms(physical, model_dbms(target));
+  put_field_text(record, "PH_NAME", physical);
 }

@@ -12,15 +12,90 @@
 // borrowed and must outlive it. Headless.
 
 #include <cstdint>
+#include <initializer_list>
 
+#include "foundation/class_x.h"
+#include "foundation/descriptor.h"
 #include "foundation/string.h"
 
 class tDataModel;
-class tDescriptor;
 class tEntitiesDescr;
 class tModelCompare;
 class tModelCompareObject;
 class tTableDescr;
+
+// The model's database system (DBMS, trimmed); empty for a null model.
+tTmpStr model_dbms(tDataModel* model);
+// The IDENTIFIER of a record of the set; 0 when it cannot be read.
+int32_t set_identifier(tTableDescr* set, int32_t record);
+
+// One side of the comparison and its name: the current model's (current true) or the compared
+// one's.
+tDataModel* side_model(tModelCompare* compare, bool current);
+const tString& side_name(tModelCompare* compare, bool current);
+
+// The record the model's lookup (GetDomainById, new_entity_by_id ...: a new descriptor that the
+// caller takes) gives for the identifier, held as a T; empty for a null model, an identifier
+// below 1, no record, or a record of another class (which is released).
+template <class T, class tLookup>
+tRef<T> held_by_id(tDataModel* model, int32_t id, tLookup&& lookup) {
+  tRef<T> held;
+  if (model == nullptr || id < 1) return held;
+  tRef<tDescriptor> record(lookup(model, id));
+  if (auto* found = dynamic_cast<T*>(record.Get())) held.Reset(found);
+  return held;
+}
+
+// What an object's action does to the two models, by its status: an object only in the current
+// model (kCompareAdded) is deleted from it when the action writes into the current model, and
+// added to the compared model when the action writes into that one; an object only in the
+// compared model likewise the other way round; an object in both is modified in the action's
+// direction. Ignored objects and unknown statuses or actions change nothing.
+enum class tMergeChange : int32_t {
+  kNone,
+  kAddToCurrent,
+  kAddToCompared,
+  kDeleteFromCurrent,
+  kDeleteFromCompared,
+  kModify,
+};
+tMergeChange merge_change(int32_t status, int32_t action);
+tMergeChange merge_change(const tModelCompareObject* object);
+inline bool merge_adds(tMergeChange change) {
+  return change == tMergeChange::kAddToCurrent || change == tMergeChange::kAddToCompared;
+}
+inline bool merge_deletes(tMergeChange change) {
+  return change == tMergeChange::kDeleteFromCurrent || change == tMergeChange::kDeleteFromCompared;
+}
+// Runs the change: add(toCurrent) for an addition, remove(fromCurrent) for a deletion, modify()
+// for a modification, nothing for kNone.
+template <class tAdd, class tRemove, class tModify>
+void run_merge_change(tMergeChange change, tAdd&& add, tRemove&& remove, tModify&& modify) {
+  switch (change) {
+    case tMergeChange::kAddToCurrent:
+      add(true);
+      break;
+    case tMergeChange::kAddToCompared:
+      add(false);
+      break;
+    case tMergeChange::kDeleteFromCurrent:
+      remove(true);
+      break;
+    case tMergeChange::kDeleteFromCompared:
+      remove(false);
+      break;
+    case tMergeChange::kModify:
+      modify();
+      break;
+    case tMergeChange::kNone:
+      break;
+  }
+}
+
+// A member (field, index, element, view column, relationship ...) takes the action of the object
+// it belongs to when that is merged, except that an addition or deletion the user ignored stays
+// ignored; a modified member's own property marks still steer its merge.
+bool merge_keeps_ignore(const tModelCompareObject* member);
 
 // Where the merge's lines go (the merge window of the GUI; a recorder in the tests).
 class tMergeLog {
@@ -52,9 +127,10 @@ class tMergeSteps {
 
   // Every compared property that is not ignored, is a field of the current record whose meta row
   // is not marked COMPARE 'F' and is of CATEGORY 'M' or 'U', and is not a name (NAME, D_NAME,
-  // V_NAME) nor a reference (I_...: the kinds map those), copied in the object's direction and
-  // logged.
-  void CopyComparedProperties(tModelCompareObject* object, tDescriptor* current, tDescriptor* compared);
+  // V_NAME) nor a reference (I_...: the kinds map those), nor one of leaveOut (what the kind writes
+  // by steps of its own), copied in the object's direction and logged.
+  void CopyComparedProperties(tModelCompareObject* object, tDescriptor* current, tDescriptor* compared,
+                              std::initializer_list<const char*> leaveOut = {});
   // The first not ignored property of that name copied in the object's direction (any action but
   // kCompareApplyToCurrent writes into the compared record); nothing when there is none.
   void CopyProperty(tModelCompareObject* object, const tStr& propertyName, tDescriptor* current,
@@ -95,7 +171,6 @@ class tMergeSteps {
   tTmpStr AttributeTitle(const tModelCompareObject* object, const tStr& fieldName) const;
   // The name fitted to the target model's system when the two systems differ.
   tString FitToDbms(const tStr& name, const tStr& targetDbms) const;
-  tTmpStr DbmsOf(tDataModel* model) const;
 
   tModelCompare* compare_;
   tMergeLog* log_;

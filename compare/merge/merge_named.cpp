@@ -8,6 +8,7 @@
 #include "compare/model_compare.h"
 #include "dictionary/core/dalvo_table_descr.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/dbc_descr.h"
 #include "dictionary/objects/sequence_descr.h"
@@ -60,21 +61,11 @@ const tNamedKind* find_kind(const tStr& caption) {
   return nullptr;
 }
 
-tString field_text(tDescriptor* record, const char* field) {
-  tString text;
-  if (record != nullptr) record->GetField(text, record->FindText(field));
-  return tString(text.Trim());
-}
-
 // The record of the model with that identifier; empty for an identifier below 1 or none found.
 tRef<tDescriptor> record_of(const tNamedKind& kind, tDataModel* model, int32_t id) {
   tRef<tDescriptor> record;
   if (id >= 1) record.Reset(kind.byId(model, id));
   return record;
-}
-
-tTmpStr dbms_of(tDataModel* model) {
-  return model->GetGlobalsDescr()->GetDbms();
 }
 
 }  // namespace
@@ -88,60 +79,45 @@ bool tNamedObjectMerge::Handles(const tStr& kindCaption) {
 
 void tNamedObjectMerge::Merge(tModelCompareObject* object) {
   const tNamedKind* kind = find_kind(object->kind);
-  if (kind == nullptr || object->action == kCompareIgnore) return;
+  if (kind == nullptr) return;
   const bool toCurrent = object->action == kCompareApplyToCurrent;
-  switch (object->status) {
-    case kCompareDeleted:  // only in the compared model
-      if (toCurrent) {
-        Add(object, true);
-      } else {
-        Delete(object, false);
-      }
-      break;
-    case kCompareAdded:  // only in the current model
-      if (toCurrent) {
-        Delete(object, true);
-      } else {
-        Add(object, false);
-      }
-      break;
-    case kCompareModified: {
-      tDataModel* current = compare_->CurrentModel();
-      tDataModel* compared = compare_->ComparedModel();
-      tRef<tDescriptor> currentRecord = record_of(*kind, current, object->currentId);
-      tRef<tDescriptor> comparedRecord = record_of(*kind, compared, object->comparedId);
-      if (!currentRecord || !comparedRecord) return;
-      steps_->CopyComparedProperties(object, currentRecord.Get(), comparedRecord.Get());
-      if (kind->connection) {
-        // The container is named alike in both models, not by identifier.
-        tString currentDbc;
-        tString comparedDbc;
-        if (object->GetProperty(kContainerField, currentDbc, comparedDbc)) {
-          if (toCurrent) {
-            steps_->MapReference(kContainerField, comparedDbc, currentRecord.Get(), current->GetDbcsDescr(),
-                                 object, comparedRecord.Get(), compare_->CurrentName(), false);
-          } else {
-            steps_->MapReference(kContainerField, currentDbc, comparedRecord.Get(), compared->GetDbcsDescr(),
-                                 object, currentRecord.Get(), compare_->ComparedName(), false);
+  run_merge_change(
+      merge_change(object), [&](bool toCurrentModel) { Add(object, toCurrentModel); },
+      [&](bool fromCurrent) { Delete(object, fromCurrent); },
+      [&] {
+        tDataModel* current = compare_->CurrentModel();
+        tDataModel* compared = compare_->ComparedModel();
+        tRef<tDescriptor> currentRecord = record_of(*kind, current, object->currentId);
+        tRef<tDescriptor> comparedRecord = record_of(*kind, compared, object->comparedId);
+        if (!currentRecord || !comparedRecord) return;
+        steps_->CopyComparedProperties(object, currentRecord.Get(), comparedRecord.Get());
+        if (kind->connection) {
+          // The container is named alike in both models, not by identifier.
+          tString currentDbc;
+          tString comparedDbc;
+          if (object->GetProperty(kContainerField, currentDbc, comparedDbc)) {
+            if (toCurrent) {
+              steps_->MapReference(kContainerField, comparedDbc, currentRecord.Get(), current->GetDbcsDescr(),
+                                   object, comparedRecord.Get(), compare_->CurrentName(), false);
+            } else {
+              steps_->MapReference(kContainerField, currentDbc, comparedRecord.Get(),
+                                   compared->GetDbcsDescr(), object, currentRecord.Get(),
+                                   compare_->ComparedName(), false);
+            }
           }
+        } else {
+          steps_->RenameObject(object, currentRecord.Get(), comparedRecord.Get(), kind->set(current),
+                               kind->set(compared), kNameField);
         }
-      } else {
-        steps_->RenameObject(object, currentRecord.Get(), comparedRecord.Get(), kind->set(current),
-                             kind->set(compared), kNameField);
-      }
-      currentRecord->Flush();
-      comparedRecord->Flush();
-      break;
-    }
-    default:
-      break;
-  }
+        currentRecord->Flush();
+        comparedRecord->Flush();
+      });
 }
 
 void tNamedObjectMerge::Add(tModelCompareObject* object, bool toCurrent) {
   const tNamedKind& kind = *find_kind(object->kind);
-  tDataModel* target = toCurrent ? compare_->CurrentModel() : compare_->ComparedModel();
-  tDataModel* sourceModel = toCurrent ? compare_->ComparedModel() : compare_->CurrentModel();
+  tDataModel* target = side_model(compare_, toCurrent);
+  tDataModel* sourceModel = side_model(compare_, !toCurrent);
   tRef<tDescriptor> source = record_of(kind, sourceModel, toCurrent ? object->comparedId : object->currentId);
   if (!source) return;
   tTableDescr* set = kind.set(target);
@@ -151,7 +127,7 @@ void tNamedObjectMerge::Add(tModelCompareObject* object, bool toCurrent) {
   tRef<tDescriptor> added(set->GetItem(record));
   if (!added) return;
   const tString name = field_text(source.Get(), kind.nameField);
-  const tString& targetName = toCurrent ? compare_->CurrentName() : compare_->ComparedName();
+  const tString& targetName = side_name(compare_, toCurrent);
   steps_->LogAdding(object, name, targetName);
   steps_->CopyRecordAttributes(target, source.Get(), added.Get(), compare_->SameDbms(), true, true);
   if (kind.connection) {
@@ -160,7 +136,7 @@ void tNamedObjectMerge::Add(tModelCompareObject* object, bool toCurrent) {
       steps_->MapNewReference(kContainerField, source.Get(), sourceModel->GetDbcsDescr(), added.Get(),
                               target->GetDbcsDescr(), false);
   } else {
-    const tString fitted = steps_->FitName(name, set, dbms_of(target));
+    const tString fitted = steps_->FitName(name, set, model_dbms(target));
     added->PutField(fitted, added->FindText(kNameField));
   }
   added->Flush();
@@ -169,9 +145,9 @@ void tNamedObjectMerge::Add(tModelCompareObject* object, bool toCurrent) {
 
 void tNamedObjectMerge::Delete(tModelCompareObject* object, bool fromCurrent) {
   const tNamedKind& kind = *find_kind(object->kind);
-  tDataModel* target = fromCurrent ? compare_->CurrentModel() : compare_->ComparedModel();
+  tDataModel* target = side_model(compare_, fromCurrent);
   const int32_t id = fromCurrent ? object->currentId : object->comparedId;
-  const tString& targetName = fromCurrent ? compare_->CurrentName() : compare_->ComparedName();
+  const tString& targetName = side_name(compare_, fromCurrent);
   tString name;
   {
     tRef<tDescriptor> record = record_of(kind, target, id);
@@ -198,21 +174,9 @@ void tNamedObjectMerge::Delete(tModelCompareObject* object, bool fromCurrent) {
 
 void tNamedObjectMerge::MergeModelAttributes(tModelCompareObject* object) {
   if (object->action == kCompareIgnore) return;
-  // The same object without its database system property: the rest is copied now.
-  tRef<tModelCompareObject> rest;
-  compare_new_object(rest);
-  rest->kind = object->kind;
-  rest->name = object->name;
-  rest->status = object->status;
-  rest->action = object->action;
-  for (int32_t i = 1; i <= object->properties->Count(); ++i) {
-    tModelCompareProperty* property = object->properties->At(i);
-    if (property->name == kDbmsField) continue;
-    rest->AddProperty(property->name, property->current, property->compared, property->action);
-  }
-  rest->status = object->status;
-  steps_->CopyComparedProperties(rest.Get(), compare_->CurrentModel()->GetGlobalsDescr(),
-                                 compare_->ComparedModel()->GetGlobalsDescr());
+  // Everything but the database system property is copied now.
+  steps_->CopyComparedProperties(object, compare_->CurrentModel()->GetGlobalsDescr(),
+                                 compare_->ComparedModel()->GetGlobalsDescr(), {kDbmsField});
   tString currentValue;
   tString comparedValue;
   if (object->GetProperty(kDbmsField, currentValue, comparedValue)) {
@@ -226,8 +190,8 @@ void tNamedObjectMerge::MergeModelAttributes(tModelCompareObject* object) {
 bool tNamedObjectMerge::ApplyDeferredDbms() {
   if (!deferredDbms_) return false;
   deferredDbms_ = false;
-  tDataModel* target = deferredToCurrent_ ? compare_->CurrentModel() : compare_->ComparedModel();
-  const tString& targetName = deferredToCurrent_ ? compare_->CurrentName() : compare_->ComparedName();
+  tDataModel* target = side_model(compare_, deferredToCurrent_);
+  const tString& targetName = side_name(compare_, deferredToCurrent_);
   tRef<tModelCompareObject> logged;
   compare_new_object(logged);
   logged->kind = deferredKind_;

@@ -8,6 +8,7 @@
 #include "compare/model_compare.h"
 #include "dictionary/core/dalvo_table_descr.h"
 #include "dictionary/core/globals_descr.h"
+#include "dictionary/core/relation_support.h"
 #include "foundation/class_x.h"
 #include "foundation/descriptor.h"
 #include "foundation/string.h"
@@ -16,25 +17,8 @@
 
 namespace {
 
-tString field_text(tDescriptor* record, const char* field) {
-  tString text;
-  if (record != nullptr) record->GetField(text, record->FindText(field));
-  return tString(text.Trim());
-}
-
-int32_t field_long(tDescriptor* record, const char* field) {
-  return tSubStr(field_text(record, field)).ToLong();
-}
-
-tTmpStr dbms_of(tDataModel* model) {
-  tGlobalsDescr* settings = model->GetGlobalsDescr();
-  return settings != nullptr ? settings->GetDbms() : tTmpStr();
-}
-
 tRef<tDescriptor> procedure_of(tDataModel* model, int32_t id) {
-  tRef<tDescriptor> procedure;
-  if (id >= 1) procedure.Reset(model->GetProcedureById(id));
-  return procedure;
+  return held_by_id<tDescriptor>(model, id, [](tDataModel* m, int32_t i) { return m->GetProcedureById(i); });
 }
 
 // Moves the procedure of that identifier to the place and numbers the others around it, in
@@ -65,35 +49,23 @@ void tProcedureMerge::Merge(tModelCompareObject* object) {
   tRef<tDescriptor> current = procedure_of(compare_->CurrentModel(), object->currentId);
   tRef<tDescriptor> compared = procedure_of(compare_->ComparedModel(), object->comparedId);
   if (!current && !compared) return;
-  const bool toCurrent = object->action == kCompareApplyToCurrent;
-  switch (object->status) {
-    case kCompareDeleted:  // only in the compared model
-      if (!compared) return;
-      if (toCurrent) {
-        Add(object, true, compared.Get());
-      } else {
-        Delete(object, false, compared.Get());
-      }
-      break;
-    case kCompareAdded:  // only in the current model
-      if (!current) return;
-      if (toCurrent) {
-        Delete(object, true, current.Get());
-      } else {
-        Add(object, false, current.Get());
-      }
-      break;
-    case kCompareModified:
-      if (current && compared) Modify(object, current.Get(), compared.Get());
-      break;
-    default:
-      break;
-  }
+  run_merge_change(
+      merge_change(object),
+      [&](bool toCurrent) {
+        if (tDescriptor* source = toCurrent ? compared.Get() : current.Get()) Add(object, toCurrent, source);
+      },
+      [&](bool fromCurrent) {
+        if (tDescriptor* record = fromCurrent ? current.Get() : compared.Get())
+          Delete(object, fromCurrent, record);
+      },
+      [&] {
+        if (current && compared) Modify(object, current.Get(), compared.Get());
+      });
 }
 
 void tProcedureMerge::Add(tModelCompareObject* object, bool toCurrent, tDescriptor* source) {
-  tDataModel* target = toCurrent ? compare_->CurrentModel() : compare_->ComparedModel();
-  tDataModel* sourceModel = toCurrent ? compare_->ComparedModel() : compare_->CurrentModel();
+  tDataModel* target = side_model(compare_, toCurrent);
+  tDataModel* sourceModel = side_model(compare_, !toCurrent);
   tTableDescr* set = target->GetProceduresDescr();
   if (set == nullptr) return;
   const int32_t record = set->Append();
@@ -101,7 +73,7 @@ void tProcedureMerge::Add(tModelCompareObject* object, bool toCurrent, tDescript
   tRef<tDescriptor> added(set->GetItem(record));
   if (!added) return;
   const tString name = field_text(source, "NAME");
-  steps_->LogAdding(object, name, toCurrent ? compare_->CurrentName() : compare_->ComparedName());
+  steps_->LogAdding(object, name, side_name(compare_, toCurrent));
   const int32_t id = field_long(added.Get(), "IDENTIFIER");
   const int32_t number = field_long(source, "NUMBER");
   added->Flush();
@@ -110,7 +82,7 @@ void tProcedureMerge::Add(tModelCompareObject* object, bool toCurrent, tDescript
   added.Reset(target->GetProcedureById(id));
   if (!added) return;
   steps_->CopyRecordAttributes(target, source, added.Get(), true, true, false);
-  const tString fitted = steps_->FitName(name, set, dbms_of(target));
+  const tString fitted = steps_->FitName(name, set, model_dbms(target));
   added->PutField(fitted, added->FindText("NAME"));
   steps_->MapNewReference("I_TEMPLATE", source, sourceModel->GetProcTemplatesDescr(), added.Get(),
                           target->GetProcTemplatesDescr(), false);
@@ -119,10 +91,9 @@ void tProcedureMerge::Add(tModelCompareObject* object, bool toCurrent, tDescript
 }
 
 void tProcedureMerge::Delete(tModelCompareObject* object, bool fromCurrent, tDescriptor* procedure) {
-  tDataModel* model = fromCurrent ? compare_->CurrentModel() : compare_->ComparedModel();
+  tDataModel* model = side_model(compare_, fromCurrent);
   const int32_t id = field_long(procedure, "IDENTIFIER");
-  steps_->LogRemoving(object, field_text(procedure, "NAME"),
-                      fromCurrent ? compare_->CurrentName() : compare_->ComparedName());
+  steps_->LogRemoving(object, field_text(procedure, "NAME"), side_name(compare_, fromCurrent));
   tTableDescr* set = model->GetProceduresDescr();
   auto* procedures = dynamic_cast<tDalvoTableDescr*>(set);
   if (procedures == nullptr) return;
@@ -134,7 +105,7 @@ void tProcedureMerge::Delete(tModelCompareObject* object, bool fromCurrent, tDes
 
 void tProcedureMerge::Modify(tModelCompareObject* object, tDescriptor* current, tDescriptor* compared) {
   const bool toCompared = object->action == kCompareApplyToCompared;
-  tDataModel* targetModel = toCompared ? compare_->ComparedModel() : compare_->CurrentModel();
+  tDataModel* targetModel = side_model(compare_, !toCompared);
   tDescriptor* source = toCompared ? current : compared;
   tDescriptor* target = toCompared ? compared : current;
   tString currentValue;
@@ -150,7 +121,7 @@ void tProcedureMerge::Modify(tModelCompareObject* object, tDescriptor* current, 
   if (object->GetProperty("I_TEMPLATE", currentValue, comparedValue)) {
     steps_->MapReference("I_TEMPLATE", toCompared ? currentValue : comparedValue, target,
                          targetModel->GetProcTemplatesDescr(), object, source,
-                         toCompared ? compare_->ComparedName() : compare_->CurrentName(), true);
+                         side_name(compare_, !toCompared), true);
   }
   current->Flush();
   compare_->SetChanged(true);

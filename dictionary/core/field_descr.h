@@ -41,6 +41,11 @@ class tFieldDescr : public tRecordDescr {
   bool IsAdded() const { return added_; }
   void SetPropagation(bool on) { propagation_ = on; }
   bool IsPropagationOn() const { return propagation_; }
+  // While on, taking the field out of its entity's key (a flush of P_KEY "F", Unmigrate) drops its
+  // foreign-key links but leaves the fields migrated into the children, as for an attached
+  // entity. A switch of this record only, never stored: off when the record is made.
+  void SetKeepMigratedFields(bool on) { keepMigratedFields_ = on; }
+  bool KeepsMigratedFields() const { return keepMigratedFields_; }
   bool IsModified() const { return modified_; }
 
   // Value cache.
@@ -161,6 +166,7 @@ class tFieldDescr : public tRecordDescr {
   std::vector<uint8_t> changed_;  // [column - 1]
   tString titleAtStart_;
   bool propagation_ = true;
+  bool keepMigratedFields_ = false;
 };
 
 // The element names of an attribute path (element identifiers each followed by "|") joined by

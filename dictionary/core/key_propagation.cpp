@@ -387,7 +387,7 @@ bool tFieldDescr::Unmigrate() {
       records.push_back(record);
   }
   tRef<tEntityDescr> entity(NewEntityDescr());
-  const bool attached = entity && entity->IsAttached();
+  const bool attached = KeepsMigratedFields() || (entity && entity->IsAttached());
   tRef<tUniFieldsDescr> links(new tUniFieldsDescr(model, 0));
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
     bool deleteFields = !attached;

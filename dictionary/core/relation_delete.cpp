@@ -16,14 +16,14 @@
 #include "model/data_model.h"
 #include "model/path_manager.h"
 
-bool tRelationDescr::RemoveMigratedKeys() {
+bool tRelationDescr::RemoveMigratedKeys(bool keepMigratedFields) {
   tDataModel* model = GetModel();
   std::vector<int32_t> records;
   {
     tRef<tUniFieldsDescr> own(new tUniFieldsDescr(identifier_, model));
     for (int32_t record = own->First(); record > 0; record = own->Skip(record, 1)) records.push_back(record);
   }
-  const bool deleteFields = !IsChildAttached() && !IsParentAttached();
+  const bool deleteFields = !keepMigratedFields && !IsChildAttached() && !IsParentAttached();
   tRef<tUniFieldsDescr> links(new tUniFieldsDescr(model, 0));
   for (int32_t record : records) links->RemoveLink(record, true, deleteFields);
   links->DeleteRelationLinks(identifier_);
@@ -112,9 +112,13 @@ void clear_delphi_paths(tDataModel* model, int32_t relationId) {
 }  // namespace
 
 bool tRelationDescr::Delete() {
+  return Delete(false);
+}
+
+bool tRelationDescr::Delete(bool keepMigratedFields) {
   tDataModel* model = GetModel();
   if (model == nullptr || record_ <= 0) return false;
-  if (!RemoveMigratedKeys()) return false;
+  if (!RemoveMigratedKeys(keepMigratedFields)) return false;
   if (tPathManager* paths = model->GetPathManager()) paths->RemoveRelation(identifier_);
   const int32_t subCatId = GetSubCatId();
   const int32_t parentId = GetParentId();

@@ -79,6 +79,9 @@ class tRelationDescr : public tObjDescr {
   bool Insert() override;
   bool Commit() override;
   bool Delete() override;
+  // The same deletion; with keepMigratedFields the fields it migrated stay in the child as the
+  // child's own (as they do for an attached entity), whatever the entities' ATTACHED say.
+  bool Delete(bool keepMigratedFields);
   tStringX* Validate(bool deleteInvalid) override;
 
   // Accessors.
@@ -137,7 +140,7 @@ class tRelationDescr : public tObjDescr {
   void ClearForeignIndex();
 
   // Deletion and normal form.
-  bool RemoveMigratedKeys();
+  bool RemoveMigratedKeys(bool keepMigratedFields = false);
   bool RefreshChildKeys();
   void Denormalize();
   void Normalize();

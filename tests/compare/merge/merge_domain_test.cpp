@@ -18,6 +18,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/domain_descr.h"
 #include "tests/compare/compare_fixture.h"
+#include "tests/compare/merge/recording_merge_log.h"
 
 namespace compare_test {
 namespace {
@@ -183,14 +184,6 @@ TEST_F(tMergeDomainAcrossSystemsTest, GenericTypeMapsToTheTargetSystemsBaseType)
 namespace compare_test {
 namespace {
 
-class tLineRecorder : public tMergeLog {
- public:
-  void Write(const tStr& line, bool red) override {
-    lines.push_back((red ? "red: " : "") + std::string(line.Str()));
-  }
-  std::vector<std::string> lines;
-};
-
 struct tMergeRun {
   const char* what;
   int32_t action;  // every domain and procedure object gets it
@@ -272,7 +265,7 @@ class tMergeBothWays : public Base, public ::testing::WithParamInterface<tMergeR
     return lines;
   }
 
-  tLineRecorder log;
+  tRecordingMergeLog log;
 };
 
 const tMergeRun kMergeRuns[] = {{"into_current", kCompareApplyToCurrent},

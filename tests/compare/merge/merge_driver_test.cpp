@@ -21,32 +21,13 @@
 #include "platform/os/path.h"
 #include "tests/codegen/template_fixture.h"
 #include "tests/compare/compare_fixture.h"
+#include "tests/compare/merge/recording_merge_log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Answers the driver as the merge window and the user would, by script.
-class tScriptedWindow : public tMergeWindowHost {
- public:
-  void Write(const tStr& line, bool red) override {
-    lines.push_back((red ? "red: " : "") + std::string(line.Str()));
-  }
-  void WriteClosing(const tStr& line) override { lines.push_back("blue: " + std::string(line.Str())); }
-  bool CheckBreak() override { return ++polls == breakAtPoll; }
-  bool AskYesNo(const tStr& question) override {
-    questions.emplace_back(question.Str());
-    return answer;
-  }
-  void SetMergeRunning(bool running) override { runningStates.push_back(running); }
-
-  std::vector<std::string> lines;
-  std::vector<std::string> questions;
-  std::vector<bool> runningStates;
-  int polls = 0;
-  int breakAtPoll = 0;  // 0: never
-  bool answer = true;
-};
+using merge_scenario::tRecordingMergeWindow;
 
 std::string file_bytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -65,12 +46,6 @@ void expect_same_as_snapshot(tDataModel* model, const tModelSnapshot& snapshot) 
     EXPECT_TRUE(file_bytes(entry.path()) == file_bytes(twin)) << "differs: " << twin;
   }
   EXPECT_GT(files, 0);
-}
-
-bool contains(const std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& line : lines)
-    if (line.find(text) != std::string::npos) return true;
-  return false;
 }
 
 class MergeDriverTest : public compare_test::tTwoModelFixture {
@@ -124,7 +99,7 @@ class MergeDriverTest : public compare_test::tTwoModelFixture {
   }
 
   tRef<tModelCompare> compare;
-  tScriptedWindow window;
+  tRecordingMergeWindow window;
   std::vector<std::string> order;
 };
 
@@ -208,9 +183,9 @@ TEST_F(MergeDriverTest, StopAfterTheFirstObject) {
     compare.Reset(new tModelCompare(model.Get(), other.Get(), nullptr, false));
     List("Entity", "FIRST", kCompareDeleted, kCompareApplyToCurrent);
     List("Entity", "SECOND", kCompareDeleted, kCompareApplyToCurrent);
-    window = tScriptedWindow();
+    window = tRecordingMergeWindow();
     window.breakAtPoll = 2;
-    window.answer = c.stopAnswer;
+    window.answers = {c.stopAnswer, c.stopAnswer};
     int merged = 0;
     tMergeRoutines routines;
     routines.entity = [&](tModelCompareObject* object) {
@@ -226,8 +201,8 @@ TEST_F(MergeDriverTest, StopAfterTheFirstObject) {
               (std::vector<std::string>{"Stop updating ?", "Revert the changes made so far?"}));
     expect_same_as_snapshot(model.Get(), *driver.CurrentSnapshot());
     expect_same_as_snapshot(other.Get(), *driver.ComparedSnapshot());
-    EXPECT_TRUE(contains(window.lines, "were reverted"));
-    EXPECT_TRUE(contains(window.lines, "Check Model Integrity found nothing"));
+    EXPECT_TRUE(window.Has("were reverted"));
+    EXPECT_TRUE(window.Has("Check Model Integrity found nothing"));
   }
 }
 
@@ -243,9 +218,9 @@ TEST_F(MergeDriverTest, FailedWriteIsRevertedAndReported) {
   };
   tMergeDriver driver(compare.Get(), &window, routines);
   EXPECT_EQ(driver.Run(), tMergeOutcome::kFailedReverted);
-  EXPECT_TRUE(contains(window.lines, "red: Error: The merge failed (cannot write DDENT)"));
-  EXPECT_TRUE(contains(window.lines, "Check Model Integrity found nothing"));
-  EXPECT_FALSE(contains(window.lines, "damaged"));
+  EXPECT_TRUE(window.Has("red: Error: The merge failed (cannot write DDENT)"));
+  EXPECT_TRUE(window.Has("Check Model Integrity found nothing"));
+  EXPECT_FALSE(window.Has("damaged"));
   expect_same_as_snapshot(model.Get(), *driver.CurrentSnapshot());
   expect_same_as_snapshot(other.Get(), *driver.ComparedSnapshot());
   EXPECT_EQ(window.runningStates, (std::vector<bool>{true, false}));
@@ -272,7 +247,7 @@ TEST_F(MergeDriverTest, UpdateMergesWithTheProgramsRoutines) {
   ASSERT_EQ(compare->Results()->Count(), 1);
   compare->Results()->At(1)->action = kCompareApplyToCurrent;
   EXPECT_EQ(run_model_merge(compare.Get(), &window), tMergeOutcome::kCompleted);
-  EXPECT_TRUE(contains(window.lines, "Adding Sequence S_NEW to Model: Shop"));
+  EXPECT_TRUE(window.Has("Adding Sequence S_NEW to Model: Shop"));
   EXPECT_EQ(window.lines.back(), "blue: -- Merge Completed");
   tTableDescr* ours = model->GetSequencesDescr();
   bool found = false;

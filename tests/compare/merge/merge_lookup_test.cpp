@@ -26,23 +26,13 @@
 #include "model/dbms_descr.h"
 #include "model/meta_record_descr.h"
 #include "tests/compare/compare_fixture.h"
+#include "tests/compare/merge/recording_merge_log.h"
 
 namespace {
 
 using compare_test::tCompareFixture;
 using compare_test::tCrossSystemCompareFixture;
 using compare_test::tShopSchema;
-
-struct tLogLine {
-  std::string text;
-  bool red;
-};
-
-class tRecordingLog : public tMergeLog {
- public:
-  void Write(const tStr& line, bool red) override { lines.push_back({line.Str(), red}); }
-  std::vector<tLogLine> lines;
-};
 
 // The record of a name in a set, held.
 tRef<tDescriptor> record_named(tTableDescr* set, const char* name) {
@@ -112,7 +102,7 @@ class MergeStepsTest : public tCompareFixture {
   }
 
   tRef<tModelCompare> compare;
-  tRecordingLog log;
+  tRecordingMergeLog log;
   std::unique_ptr<tMergeSteps> steps;
 };
 
@@ -155,9 +145,62 @@ TEST_F(MergeStepsTest, ComparedPropertiesFollowTheAction) {
     EXPECT_EQ(field_text(current.Get(), "D_NAME").Str(), std::string("D_MONEY"));
     EXPECT_EQ(field_text(other_side.Get(), "D_NAME").Str(), std::string("D_MONEY"));
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].text, ModifyLine("Domain", "D_MONEY", copied.c_str(), c.targetModel));
-    EXPECT_FALSE(log.lines[0].red);
+    EXPECT_EQ(log.lines[0], ModifyLine("Domain", "D_MONEY", copied.c_str(), c.targetModel));
   }
+}
+
+// A property the kind writes by steps of its own is neither written nor logged by the copy, and
+// keeps the action the user chose for it (the kind's own step reads that action afterwards).
+TEST_F(MergeStepsTest, LeftOutPropertyKeepsItsValueAndAction) {
+  tRef<tDescriptor> current = record_named(model->GetDomainsDescr(), "D_MONEY");
+  tRef<tDescriptor> other_side = record_named(other->GetDomainsDescr(), "D_MONEY");
+  ASSERT_TRUE(current && other_side);
+  const std::string left = TextField(current.Get(), true, "");
+  ASSERT_FALSE(left.empty()) << "the domain table has no compared text fields";
+  ASSERT_TRUE(put_field_text(current.Get(), left.c_str(), "A"));
+  ASSERT_TRUE(put_field_text(other_side.Get(), left.c_str(), "B"));
+  tRef<tModelCompareObject> object = compared_object("Domain", "D_MONEY", kCompareApplyToCurrent);
+  object->AddProperty(left.c_str(), "A", "B", kCompareApplyToCompared);
+  log.lines.clear();
+  steps->CopyComparedProperties(object.Get(), current.Get(), other_side.Get(), {left.c_str()});
+  EXPECT_EQ(field_text(current.Get(), left.c_str()).Str(), std::string("A"));
+  EXPECT_EQ(field_text(other_side.Get(), left.c_str()).Str(), std::string("B"));
+  EXPECT_TRUE(log.lines.empty());
+  ASSERT_EQ(object->properties->Count(), 1);
+  EXPECT_EQ(object->properties->At(1)->action, kCompareApplyToCompared);
+}
+
+// Every status and action: an object of one model only is added to the other or deleted from
+// its own, an object of both is modified, and an ignored one (or one of no known status or
+// action) changes nothing.
+TEST(MergeChangeTest, StatusAndActionGiveTheChange) {
+  struct tCase {
+    int32_t status;
+    int32_t action;
+    tMergeChange change;
+  };
+  const tCase cases[] = {
+      {kCompareAdded, kCompareApplyToCurrent, tMergeChange::kDeleteFromCurrent},
+      {kCompareAdded, kCompareApplyToCompared, tMergeChange::kAddToCompared},
+      {kCompareAdded, kCompareIgnore, tMergeChange::kNone},
+      {kCompareDeleted, kCompareApplyToCurrent, tMergeChange::kAddToCurrent},
+      {kCompareDeleted, kCompareApplyToCompared, tMergeChange::kDeleteFromCompared},
+      {kCompareDeleted, kCompareIgnore, tMergeChange::kNone},
+      {kCompareModified, kCompareApplyToCurrent, tMergeChange::kModify},
+      {kCompareModified, kCompareApplyToCompared, tMergeChange::kModify},
+      {kCompareModified, kCompareIgnore, tMergeChange::kNone},
+      {kCompareBuilding, kCompareApplyToCurrent, tMergeChange::kNone},
+      {kCompareAdded, 7, tMergeChange::kNone},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "status " << c.status << " action " << c.action);
+    EXPECT_EQ(merge_change(c.status, c.action), c.change);
+    tRef<tModelCompareObject> object(new tModelCompareObject());
+    object->status = c.status;
+    object->action = c.action;
+    EXPECT_EQ(merge_change(object.Get()), c.change);
+  }
+  EXPECT_EQ(merge_change(nullptr), tMergeChange::kNone);
 }
 
 // A field the meta dictionary keeps out of comparisons (COMPARE 'F', or a category other than
@@ -180,7 +223,7 @@ TEST_F(MergeStepsTest, FieldOutsideTheComparisonOnlyCopiedByName) {
   steps->CopyProperty(object.Get(), excluded.c_str(), current.Get(), other_side.Get());
   EXPECT_EQ(field_text(other_side.Get(), excluded.c_str()).Str(), std::string("X")) << excluded;
   ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].text, ModifyLine("Domain", "D_MONEY", excluded.c_str(), "Branch"));
+  EXPECT_EQ(log.lines[0], ModifyLine("Domain", "D_MONEY", excluded.c_str(), "Branch"));
 
   // A property the object lacks, or has only ignored, changes nothing.
   log.lines.clear();
@@ -220,12 +263,10 @@ TEST_F(MergeStepsTest, RenameRefusesATakenName) {
     EXPECT_EQ(field_text(other_side.Get(), "D_NAME").Str(), std::string(c.expectName));
     ASSERT_EQ(log.lines.size(), 1u);
     if (c.refused) {
-      EXPECT_EQ(log.lines[0].text, std::string("Error: Cannot Rename Domain D_MONEY to '") + c.currentName +
-                                       "' in Model: Branch ,the object already exists");
-      EXPECT_TRUE(log.lines[0].red);
+      EXPECT_EQ(log.lines[0], std::string("red: Error: Cannot Rename Domain D_MONEY to '") + c.currentName +
+                                  "' in Model: Branch ,the object already exists");
     } else {
-      EXPECT_EQ(log.lines[0].text, ModifyLine("Domain", "D_MONEY", "D_NAME", "Branch"));
-      EXPECT_FALSE(log.lines[0].red);
+      EXPECT_EQ(log.lines[0], ModifyLine("Domain", "D_MONEY", "D_NAME", "Branch"));
     }
     other_side->Flush();
   }
@@ -279,13 +320,12 @@ TEST_F(MergeStepsTest, ReferenceTranslatedIntoTheTarget) {
                         source.Get(), "Branch", c.matchById);
     EXPECT_EQ(field_long(target.Get(), "I_DOMAIN"), c.expect < 0 ? 4242 : c.expect);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].red, c.error);
     if (c.error)
-      EXPECT_EQ(log.lines[0].text, std::string("Error: Cannot Modify Field TOTAL::") +
-                                       compare_attribute_title("Field", "I_DOMAIN").Str() +
-                                       " in Model: Branch ,object D_NOWHERE not found");
+      EXPECT_EQ(log.lines[0], std::string("red: Error: Cannot Modify Field TOTAL::") +
+                                  compare_attribute_title("Field", "I_DOMAIN").Str() +
+                                  " in Model: Branch ,object D_NOWHERE not found");
     else
-      EXPECT_EQ(log.lines[0].text, ModifyLine("Field", "TOTAL", "I_DOMAIN", "Branch"));
+      EXPECT_EQ(log.lines[0], ModifyLine("Field", "TOTAL", "I_DOMAIN", "Branch"));
   }
 }
 
@@ -459,7 +499,7 @@ class MergeStepsCrossTest : public tCrossSystemCompareFixture {
     tCrossSystemCompareFixture::TearDown();
   }
   tRef<tModelCompare> compare;
-  tRecordingLog log;
+  tRecordingMergeLog log;
   std::unique_ptr<tMergeSteps> steps;
 };
 
@@ -509,10 +549,8 @@ TEST_F(MergeStepsCrossTest, NamesFittedToTheTargetSystem) {
   EXPECT_EQ(field_text(other_side.Get(), "D_NAME").Str(), std::string("D_MONEY"));
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(
-      log.lines[0].text,
-      std::string(
-          "Error: Cannot Rename Domain D_MONEY to 'D_COUNT' in Model: Branch ,the object already exists"));
-  EXPECT_TRUE(log.lines[0].red);
+      log.lines[0],
+      "red: Error: Cannot Rename Domain D_MONEY to 'D_COUNT' in Model: Branch ,the object already exists");
 }
 
 }  // namespace

@@ -18,16 +18,9 @@
 #include "model/data_model.h"
 #include "tests/codegen/template_fixture.h"
 #include "tests/compare/compare_fixture.h"
+#include "tests/compare/merge/recording_merge_log.h"
 
 namespace {
-
-class tLogRecorder : public tMergeLog {
- public:
-  void Write(const tStr& line, bool red) override {
-    lines.push_back((red ? "red: " : "") + std::string(line.Str()));
-  }
-  std::vector<std::string> lines;
-};
 
 std::string text_of(tDescriptor* record, const char* field) {
   tString text;
@@ -91,7 +84,7 @@ class MergeNamedTest : public compare_test::tTwoModelFixture {
     return objects;
   }
 
-  tLogRecorder log;
+  tRecordingMergeLog log;
   tRef<tModelCompare> compare;
   std::unique_ptr<tMergeSteps> steps;
   std::unique_ptr<tNamedObjectMerge> merge;
@@ -318,18 +311,6 @@ TEST_F(MergeNamedTest, DeletedChecksLeaveNoFieldReferences) {
 namespace {
 
 // The merge window as a test answers it: no break, every question answered no.
-class tQuietWindow : public tMergeWindowHost {
- public:
-  void Write(const tStr& line, bool red) override {
-    lines.push_back((red ? "red: " : "") + std::string(line.Str()));
-  }
-  void WriteClosing(const tStr&) override {}
-  bool CheckBreak() override { return false; }
-  bool AskYesNo(const tStr&) override { return false; }
-  void SetMergeRunning(bool) override {}
-  std::vector<std::string> lines;
-};
-
 // Through the driver: the model attributes come first among the passes, yet their database
 // system change is written after the named objects were merged under the comparison's flags.
 TEST_F(MergeModelAttributesTest, DriverWritesTheSystemChangeAfterTheObjects) {
@@ -344,7 +325,7 @@ TEST_F(MergeModelAttributesTest, DriverWritesTheSystemChangeAfterTheObjects) {
   for (int32_t i = 1; i <= compare->Results()->Count(); ++i)
     compare->Results()->At(i)->action = kCompareApplyToCurrent;
 
-  tQuietWindow window;
+  merge_scenario::tRecordingMergeWindow window;
   tMergeDriver driver(compare.Get(), &window, {});
   tMergeSteps driverSteps(compare.Get(), driver.Log());
   tNamedObjectMerge named(compare.Get(), &driverSteps, driver.Log());
