@@ -47,7 +47,9 @@ display_setup() {
   dalvo=""
   trap display_cleanup EXIT
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # -noreset: the server stays as it is when its last client goes (a program that quits before
+  # the next one starts), instead of resetting, which may refuse or drop the next connection.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(head -n1 "$work/display")"
