@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "agents/edit_dialogs.h"
 #include "agents/model/browser_windows.h"
@@ -46,6 +47,7 @@ class tOdbcTableList;
 class tPromptDialog;
 class tViewsDescr;
 struct tOutsideCommand;
+enum class tOutsideOutcome;
 
 // Reference counted; owned by the models-list agent, one per open model. Owns its tDataModel
 // (one reference, from construction to destruction), the diagrams in Diagrams() (the collection
@@ -353,7 +355,18 @@ class tModelAgent : public tErdAgent {
   void BuildFreeTables(tErd* diagram, const tStr& folder, bool askFolder) override;
   // Hands the tables to the builder for the command and takes what it appended into the model.
   void RunDbcBuilder(tErd* diagram, const tOutsideCommand& command);
+  // The import runs of the container synchronisation: the builder once per target ("*" the free
+  // tables, else a container file), in order, with every table marked changed after each run and
+  // the hand-off deletions applied after each run whose work the tables hold; then what the runs
+  // appended taken into the model and the diagram, also after a run that failed. Stops at the
+  // first run that did not end well and answers its outcome (kDone when every run ended well).
+  tOutsideOutcome ImportForSync(tErd* diagram, const std::vector<tString>& targets);
+  // The builder's command of one import run.
+  tOutsideCommand DbcImportCommand(const tStr& target);
   void SyncVfpDatabases(tErd* diagram) override;
+  // The sheet "Model DBC's and Free Tables" (dbc_sheet()); the skip flag when opened to reverse
+  // engineer lets containers without a location pass.
+  int32_t EditDatabaseContainers(tErd* diagram, bool skipLocationCheck) override;
   void ShowCheckErrors() override;
   tTmpStr GetVfpLogName() override;
   bool ShowVfpLog(bool ask) override;

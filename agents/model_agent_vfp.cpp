@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/dbc_sheet_seam.h"
 #include "agents/model_agent.h"
 #include "agents/outside_program_run.h"
 #include "agents/outside_run_dialogs.h"
@@ -46,6 +47,10 @@ constexpr const char* kFreeTableList = "F_T_LIST";
 constexpr const char* kCheckErrorsFile = "DV_CHECK.ERR";
 constexpr const char* kBuilderLogFile = "VULPORA.LOG";
 constexpr const char* kDiscrepancyTable = "PDISCREP";
+// The import target of the free tables, and the marker that makes a FREE or DBC run an import
+// of the rows marked for it.
+constexpr const char* kFreeTablesTarget = "*";
+constexpr const char* kImportMarker = " /FORSYNC ";
 // A file of the builder this size or smaller holds no message.
 constexpr int64_t kEmptyFileSize = 3;
 
@@ -270,6 +275,34 @@ void tModelAgent::RunDbcBuilder(tErd* diagram, const tOutsideCommand& command) {
   RunBringingObjectsIn(diagram, command, true);
 }
 
+tOutsideCommand tModelAgent::DbcImportCommand(const tStr& target) {
+  const bool freeTables = tString(target) == tStr(kFreeTablesTarget);
+  tOutsideCommand command =
+      freeTables ? DbcBuilderCommand("/M=FREE /ML=", nullptr) : DbcBuilderCommand("/M=DBC /ML=", &target);
+  command.arguments.back() += kImportMarker;
+  return command;
+}
+
+tOutsideOutcome tModelAgent::ImportForSync(tErd* diagram, const std::vector<tString>& targets) {
+  clear_db_error();
+  int32_t entityCount = 0;
+  int32_t viewCount = 0;
+  NoteOutsideRunStart(entityCount, viewCount);
+  tOutsideOutcome outcome = tOutsideOutcome::kDone;
+  for (const tString& target : targets) {
+    redraw_active_window();
+    tOutsideProgramRun run(model_, DbcImportCommand(target));
+    // The builder may have written any table; the pre-run flags would leave its changes unsaved.
+    outcome = run.Run(true);
+    if (tOutsideProgramRun::HoldsProgramWork(outcome)) model_->PurgeDeleted(GetWorkFolder(), false);
+    if (outcome != tOutsideOutcome::kDone) break;
+  }
+  // The entities and views reported changed before the runs are redrawn whatever the runs did.
+  TakeOutsideRunObjects(diagram, entityCount, viewCount, false);
+  clear_db_error();
+  return outcome;
+}
+
 // ---- Checks of the databases against the model ----
 
 tTmpStr tModelAgent::GetVfpLogName() {
@@ -364,6 +397,18 @@ void tModelAgent::SyncVfpDatabases(tErd* diagram) {
       view->ShowInfo(tResStr(IDS_DATABASES_UPDATED));
   }
   if (diagram != nullptr) diagram->Refresh(true);
+}
+
+// ---- The containers' sheet ----
+
+int32_t tModelAgent::EditDatabaseContainers(tErd* diagram, bool skipLocationCheck) {
+  tDbcSheet* sheet = dbc_sheet();
+  if (model_ == nullptr || sheet == nullptr) return 0;
+  CloseBrowsers();
+  const int32_t result = sheet->Run(model_, diagram, skipLocationCheck);
+  if (diagram != nullptr)
+    if (tErdView* window = diagram->GetView()) window->SetFocus();
+  return result;
 }
 
 // ---- The views of a container ----

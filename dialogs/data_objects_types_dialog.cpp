@@ -84,7 +84,6 @@ tSortableListBox* make_movable_list(tDataObjectsTypesDialog* dialog, tWindow* gr
   auto* list = new tSortableListBox(tRect{0, 0, 10, 10}, dialog, false, true, false, true);
   list->AddRef();
   header = new tHeaderList(dialog->DialogUnitsRectToArea(units), group, list, nullptr);
-  if (header->GetCharWidthUnit() <= 0) header->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   for (const tColumn& column : columns) header->AddColumn(column.title, column.width);
   header->SyncColumns(false);
   header->Show();

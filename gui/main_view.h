@@ -167,6 +167,8 @@ class tMainView {
   virtual int32_t GetMaxEntitiesPerDiagram() const = 0;  // "max_entities_per_diagram"
   virtual const tStr& GetCodepage() const = 0;           // "Codepage" as text
   virtual bool GetPromptEntity() const = 0;              // "prompt_entity"
+  // "Codepage", kept for the run and written with the other settings when the frame closes.
+  virtual void SetCodepage(const tStr& /*codepage*/) {}
 };
 
 // The program's main view, null while none is installed.

@@ -934,3 +934,23 @@ inline constexpr uint32_t IDS_FORM_DATE_VALUE = 40856;      // "a date value"
 inline constexpr uint32_t IDS_FORM_TOO_DEEP = 40857;        // "the nesting is too deep"
 inline constexpr uint32_t IDS_FORM_DAMAGED = 40858;         // "the binary form is damaged"
 inline constexpr uint32_t IDS_FORM_ITEM_ORDER = 40859;      // "the order of a collection item"
+// The container sheet and its list page.
+inline constexpr uint32_t IDS_SELECT_FOLDER = 30297;       // "Select Folder", the folder browser's title
+inline constexpr uint32_t IDS_DBC_LOCATION_EMPTY = 30491;  // "Dbc %s Location cannot be empty"
+inline constexpr uint32_t IDS_DBC_SHEET = 30499;           // "Model DBC's and Free Tables"
+inline constexpr uint32_t IDS_DBC_LIST_PAGE = 30500;       // "DBCs and Free Tables"
+inline constexpr uint32_t IDS_DBC_RI_PAGE = 30501;         // "Stored Procedures and RI"
+// The container commands and the assignment of model objects.
+inline constexpr uint32_t IDS_DBC_NAME_EXISTS = 30480;  // "A DBC named %s already exists in the Model"
+inline constexpr uint32_t IDS_DBC_NAME_EMPTY = 30481;   // "DBC name cannot be empty"
+inline constexpr uint32_t IDS_DBC_DELETE = 30482;       // "Delete DBC '%s' ?"
+inline constexpr uint32_t IDS_DBC_DELETE_USED = 30483;  // "There are entities or views belonging to DBC ..."
+inline constexpr uint32_t IDS_DBC_DEFAULT_UNDELETABLE =
+    30484;                                              // "DBC '%s' is a default DBC and cannot be deleted."
+inline constexpr uint32_t IDS_DBC_NAME_PROMPT = 30485;  // "DBC Name"
+inline constexpr uint32_t IDS_DBC_COMMENTS = 30486;     // "DBC Comments"
+inline constexpr uint32_t IDS_DBC_ASSIGN_OBJECTS = 30487;  // "Assign Model Objects"
+inline constexpr uint32_t IDS_DBC_OBJECTS_WORD = 30488;    // "Objects"
+inline constexpr uint32_t IDS_DBC_FILE_MISSING = 30496;    // "Dbc %s does not exist"
+inline constexpr uint32_t IDS_DBC_MAKE_DEFAULT = 30506;  // "Make Dbc %s as default for entities and views ?"
+inline constexpr uint32_t IDS_DBC_REVERSE = 30510;       // "Reverse engineer DBC %s ?"

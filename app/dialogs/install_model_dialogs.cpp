@@ -16,6 +16,8 @@
 #include "gui/file_dialog.h"
 #include "sync/dialog/odbc_sync_dialog.h"
 #include "sync/dialog/set_names_dialog.h"
+#include "vfp/dialog/dbc_sheet_dialog.h"
+#include "vfp/dialog/dbc_sync_dialogs.h"
 
 bool run_model_open_dialog(int32_t mode, tString& chosen) {
   tRef<tModelOpenDialog> dialog(new tModelOpenDialog(app_view(), mode));
@@ -205,4 +207,7 @@ void install_model_dialogs() {
   install_discrepancy_dialog();
   // The compare dialog's Update merges into the "Updating" window.
   install_merge_window();
+  // The database containers of Visual FoxPro models: their sheet and the container check.
+  install_dbc_sheet();
+  install_dbc_sync_dialogs();
 }

@@ -20,7 +20,6 @@ tKeywordsDialog::tKeywordsDialog(tWindow* parent, tDataModel* model)
   list_ = new tListBox(tRect{0, 0, 10, 10}, this, true, true, false, true);
   list_->AddRef();
   header_ = new tHeaderList(Units(7, 7, 207, 111), this, list_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   header_->AddColumn("Key Word", 40);
   header_->AddColumn("Disabled", 20);
   header_->SyncColumns(false);

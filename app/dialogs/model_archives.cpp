@@ -116,7 +116,6 @@ tArchivesDialog::tArchivesDialog(tWindow* parent, tDataModel* model)
   list_ = new tListBox(tRect{0, 0, 10, 10}, this, true, true, false, true);
   list_->AddRef();
   header_ = new tHeaderList(Units(7, 7, 224, 110), this, list_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   header_->AddColumn("Archive", 32);
   header_->AddColumn("Date", 20);
   header_->SyncColumns(false);

@@ -74,7 +74,6 @@ tModelOpenDialog::tModelOpenDialog(tWindow* parent, int32_t mode)
   list_ = new tListBox(tRect{0, 0, 10, 10}, this, true, true, false, true);
   list_->AddRef();
   header_ = new tHeaderList(Units(7, 7, 260, 87), this, list_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   header_->AddColumn("Model", 38);
   header_->AddColumn("Dbms", 16);
   header_->SyncColumns(false);

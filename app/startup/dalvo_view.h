@@ -282,6 +282,7 @@ class tDalvoView : public tMDIAppView, public tMainView {
   bool GetZoomBrowserCell() const override { return settings_.zoom_browser_h_cell; }
   int32_t GetMaxEntitiesPerDiagram() const override { return settings_.max_entities_per_diagram; }
   const tStr& GetCodepage() const override { return settings_.codepage; }
+  void SetCodepage(const tStr& codepage) override { settings_.codepage = codepage; }
   bool GetPromptEntity() const override { return settings_.prompt_entity; }
 
   // Model > "&Archives..." (after "Model De&faults..."): the archives dialog of the active

@@ -16,10 +16,6 @@ const std::vector<tFrameCommandWindow>& frame_command_windows() {
   using V = tDalvoView;
   static const std::vector<tFrameCommandWindow> commands = {
       entry(&V::CmdVersionControl, any, K::kVersionControl, "&Version Control..."),
-      entry(&V::CmdDbcsAndFreeTables, any, K::kContainerDialog, "D&BCs and Free Tables..."),
-      entry(&V::CmdReverseEngineerVfp, any, K::kContainerDialog, "&Reverse Engineer...", "VFP models"),
-      entry(&V::CmdSynchronizeVfp, any, K::kContainerDialog, "&Synchronize DataBase with Model...",
-            "VFP models"),
   };
   return commands;
 }

@@ -70,7 +70,6 @@ tDdlDialog::tDdlDialog(tWindow* parent, tDataModel* model, bool delphi)
 
   list_ = new tListBox(tRect{0, 0, 10, 10}, this, false, true, false, true);
   header_ = new tHeaderList(area(7, 7, 267, 95), this, list_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   header_->AddColumn("Object", 17);
   header_->AddColumn("Action", 21);
   header_->AddColumn("Implementation", 22);

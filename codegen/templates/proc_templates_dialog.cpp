@@ -73,7 +73,6 @@ tProcTemplatesDialog::tProcTemplatesDialog(tWindow* parent, tDataModel* model)
   };
   templateList_ = new tListBox(tRect{0, 0, 10, 10}, this, false, true, false, true);
   header_ = new tHeaderList(area(7, 7, 251, 87), this, templateList_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   header_->AddColumn("Template", 38);
   header_->AddColumn("Procedure Name", 16);
   header_->SyncColumns(false);

@@ -50,7 +50,6 @@ tTriggerElementDialog::tTriggerElementDialog(tWindow* parent, tDataModel* model)
 
   elementList_ = new tListBox(tRect{0, 0, 10, 10}, this, false, true, false, true);
   header_ = new tHeaderList(area(7, 7, 280, 63), this, elementList_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   header_->AddColumn("Event", 13);
   header_->AddColumn("Element", 23);
   header_->AddColumn("Template", 24);

@@ -224,7 +224,6 @@ tModelCompareDialog::tModelCompareDialog(tWindow* parent, tModelCompare* compare
   objects_ = new tCompObjectListBox(tRect{0, 0, 10, 10}, this);
   objects_->AddRef();
   objectHeader_ = new tHeaderList(DialogUnitsToArea(7, 7, 264, 115), this, objects_, nullptr);
-  if (objectHeader_->GetCharWidthUnit() <= 0) objectHeader_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   const uint32_t objectTitles[] = {kObjectColumn, kNameColumn, kStatusColumn, kActionCaption};
   for (int32_t column = 0; column < 4; ++column)
     objectHeader_->AddColumn(Text(objectTitles[column]), kObjectColumns[column]);
@@ -246,7 +245,6 @@ tModelCompareDialog::tModelCompareDialog(tWindow* parent, tModelCompare* compare
   details_ = new tCompDetailListBox(tRect{0, 0, 10, 10}, this);
   details_->AddRef();
   detailHeader_ = new tHeaderList(DialogUnitsToArea(7, 129, 264, 51), this, details_, nullptr);
-  if (detailHeader_->GetCharWidthUnit() <= 0) detailHeader_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   const uint32_t detailTitles[] = {kObjectColumn, kAttributeColumn, kStatusColumn, kActionCaption};
   for (int32_t column = 0; column < 4; ++column)
     detailHeader_->AddColumn(Text(detailTitles[column]), kDetailColumns[column]);

@@ -40,7 +40,6 @@ enum class tWindowKind : int32_t {
 constexpr bool is_window_built(tWindowKind kind) {
   constexpr std::array missing = {
       tWindowKind::kVersionControl,
-      tWindowKind::kContainerDialog,
   };
   for (tWindowKind absent : missing)
     if (absent == kind) return false;

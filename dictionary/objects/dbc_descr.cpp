@@ -53,6 +53,10 @@ bool tDbcsDescr::DeleteAt(int32_t record) {
   clear_object_references(GetModel(), kDdEnt, "I_DBC", identifier);
   clear_object_references(GetModel(), kTableViews, "I_DBC", identifier);
   clear_object_references(GetModel(), kDdCon, "I_DBC", identifier);
+  // The container of views must never name a container that is gone: views and connections
+  // with I_DBC 0 then belong to none, as they would had none been chosen.
+  if (tDataModel* model = GetModel(); model != nullptr && setting_id(model, "I_VIEWSDBC") == identifier)
+    model->PutSetting("I_VIEWSDBC", "0");
   return true;
 }
 

@@ -39,7 +39,8 @@ class tDbcsDescr : public tObjectTableDescr {
   tDescriptor* GetItem(int32_t record) override;  // a new tDbcDescr; null for record < 0
   // A row with the new-record defaults, a new identifier and CHECK_VFP "A"; -1 on failure.
   int32_t Append() override;
-  // Deletes the row and sets I_DBC to 0 in the entities, views and connections that named it.
+  // Deletes the row and sets I_DBC to 0 in the entities, views and connections that named it;
+  // the settings' I_VIEWSDBC becomes 0 when it named it.
   bool DeleteAt(int32_t record) override;
 
   // Adds the "FREE TABLES" container when there is none; with locations it takes the model's

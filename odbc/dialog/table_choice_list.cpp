@@ -227,7 +227,6 @@ tTableChoiceList::tTableChoiceList(tDialog* dialog, tWindow* parent, const tChoi
   list_ = new tChoiceListBox(tRect{0, 0, 10, 10}, dialog, this);
   list_->AddRef();
   header_ = new tHeaderList(area(places.list), parent, list_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   header_->AddColumn(namesTitle, namesWidth);
   header_->AddColumn(tStr(kInModelTitle), kInModelWidth);
   header_->SyncColumns(false);

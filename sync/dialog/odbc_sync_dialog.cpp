@@ -169,7 +169,6 @@ tOdbcSyncDialog::tOdbcSyncDialog(tWindow* parent, tSyncSession& session, tErd* d
   objects_ = new tSyncObjectListBox(tRect{0, 0, 10, 10}, this);
   objects_->AddRef();
   objectHeader_ = new tHeaderList(DialogUnitsToArea(7, 7, 264, 95), this, objects_, nullptr);
-  if (objectHeader_->GetCharWidthUnit() <= 0) objectHeader_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   const uint32_t objectTitles[] = {kObjectColumn, kNameColumn, kStatusColumn, kActionCaption};
   for (int32_t column = 0; column < 4; ++column)
     objectHeader_->AddColumn(Text(objectTitles[column]), kObjectColumns[column]);
@@ -187,8 +186,6 @@ tOdbcSyncDialog::tOdbcSyncDialog(tWindow* parent, tSyncSession& session, tErd* d
   attributes_ = new tListBox(tRect{0, 0, 10, 10}, this);
   attributes_->AddRef();
   attributeHeader_ = new tHeaderList(DialogUnitsToArea(7, 109, 264, 55), this, attributes_, nullptr);
-  if (attributeHeader_->GetCharWidthUnit() <= 0)
-    attributeHeader_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   const uint32_t attributeTitles[] = {kObjectColumn, kAttributeColumn, kStatusColumn};
   for (int32_t column = 0; column < 3; ++column)
     attributeHeader_->AddColumn(Text(attributeTitles[column]), kAttributeColumns[column]);

@@ -490,9 +490,9 @@ TEST_F(ModelDatabaseCommandsTest, CommandsOfMissingWindowsAreGreyedInEveryModelC
     const char* dbms;
     int32_t missing;  // the items of missing windows the menus hold for the system
   };
-  // Version Control; then the system's own: VFP's containers, Reverse Engineer and Synchronize.
-  // The Code menu's Delphi, the SQL systems' Synchronize and Set Names, and Merge are built.
-  for (const tCase& test : {tCase{"ORACLE", 1}, tCase{"VFP", 1 + 3}, tCase{"JET", 1}}) {
+  // Version Control only: the Code menu's Delphi, the SQL systems' Synchronize and Set Names,
+  // Merge and VFP's containers with their Reverse Engineer and Synchronize are built.
+  for (const tCase& test : {tCase{"ORACLE", 1}, tCase{"VFP", 1}, tCase{"JET", 1}}) {
     OpenModel(test.dbms);
     EXPECT_EQ(check_menus(test.dbms), test.missing) << test.dbms;
   }
@@ -516,7 +516,7 @@ TEST_F(ModelDatabaseCommandsTest, ToolButtonsOfMissingOperationsAreGreyedPerSyst
     bool synchronize;
   };
   for (const tCase& test :
-       {tCase{"ORACLE", true, true}, tCase{"VFP", false, false}, tCase{"JET", true, true}}) {
+       {tCase{"ORACLE", true, true}, tCase{"VFP", true, true}, tCase{"JET", true, true}}) {
     SCOPED_TRACE(test.dbms);
     OpenModel(test.dbms);
     frame->UpdateToolbars();

@@ -125,6 +125,7 @@ class tRecordingMainView : public tMainView {
   bool GetZoomBrowserCell() const override { return zoomBrowserCell; }
   int32_t GetMaxEntitiesPerDiagram() const override { return 70; }
   const tStr& GetCodepage() const override { return codepage_; }
+  void SetCodepage(const tStr& codepage) override { codepage_ = codepage; }
   bool GetPromptEntity() const override { return false; }
 
  private:

@@ -19,7 +19,6 @@ tJoinTypeDialog::tJoinTypeDialog(tWindow* parent, tDataModel*, const std::vector
   tDialogControls make(this);
   joinList_ = new tListBox(tRect{0, 0, 10, 10}, this, false, true, false, true);
   header_ = new tHeaderList(make.Area(7, 7, 251, 71), this, joinList_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   header_->AddColumn("Join", 53);
   header_->AddColumn("Join Type", 20);
   header_->SyncColumns(false);

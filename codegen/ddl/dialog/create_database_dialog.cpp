@@ -86,7 +86,6 @@ tCreateDatabaseDialog::tCreateDatabaseDialog(tWindow* parent, tDataModel* model)
   };
   kindList_ = new tListBox(tRect{0, 0, 10, 10}, this, false, true, false, true);
   header_ = new tHeaderList(area(7, 7, 155, 95), this, kindList_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   header_->AddColumn("Object Type", 13);
   header_->AddColumn("Action", 16);
   header_->AddColumn("Apply to", 10);

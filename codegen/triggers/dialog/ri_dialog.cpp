@@ -86,7 +86,6 @@ tRiDialog::tRiDialog(tWindow* parent, int32_t relationId, tDataModel* model)
 
   eventList_ = new tListBox(tRect{0, 0, 10, 10}, this, false, true, false, true);
   header_ = new tHeaderList(area(7, 42, 236, 55), this, eventList_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   header_->AddColumn("Event", 14);
   header_->AddColumn("Action", 13);
   header_->AddColumn("Template", 24);

@@ -43,7 +43,6 @@ tCheckDataResultDialog::tCheckDataResultDialog(tWindow* parent, tDataModel* mode
   list_ = new tListBox(tRect{0, 0, 10, 10}, this, true);
   list_->AddRef();
   header_ = new tHeaderList(DialogUnitsToArea(7, 7, 294, 79), this, list_, nullptr);
-  if (header_->GetCharWidthUnit() <= 0) header_->SetCharWidthUnit(tGUI::Get().GetCharWidthUnit());
   for (const tColumn& column : kColumns) header_->AddColumn(tStr(column.title), column.width);
   header_->SyncColumns(false);
   header_->Show();
