@@ -38,6 +38,9 @@ display_cleanup() {
 # folder home.
 display_setup() {
   display_check_tools
+  # A step that fails without a message of its own (set -e ends the script) still says where.
+  set -E
+  trap 'echo "FAIL: ${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND"' ERR
   work="$(mktemp -d)"
   # The working copies of open models (and their rescue copies) go to a temporary folder of this
   # run, never to one that another run of the program shares.
