@@ -5,6 +5,7 @@
 #include <string>
 
 #include "delphi/delphi_generator.h"
+#include "delphi/dialog/delphi_components_dialog.h"
 #include "delphi/dialog/delphi_modules_names_dialog.h"
 #include "delphi/form_file.h"
 #include "delphi/module_copy.h"
@@ -43,7 +44,7 @@ tListBox* g_moduleList = nullptr;
 int32_t g_inheritPosition = 0;
 
 tDelphiComponentsRunner& components_runner() {
-  static tDelphiComponentsRunner runner;
+  static tDelphiComponentsRunner runner = run_delphi_components_dialog;
   return runner;
 }
 
@@ -261,7 +262,7 @@ void tDelphiModulesDialog::EnableControls() {
   inherit_->Enable(selected);
   form_->Enable(selected);
   dataModule_->Enable(selected);
-  // The Components dialog is not part of this build unless one is installed.
+  // Disabled while no Components dialog is installed.
   if (tPushButton* components = GetButton("Components..."))
     components->Enable(selected && static_cast<bool>(components_runner()));
   if (!selected) {

@@ -43,8 +43,8 @@ class tNEditComboBox : public tEditComboBox {
   bool OnChildKillFocus(tWindow* child, tEvent* event) override;
 };
 
-// The Components dialog of a module (modules descriptor, model, module id), when one is built;
-// none installed: "Components..." stays disabled.
+// The Components dialog of a module (modules descriptor, model, module id); tests install their
+// own. None installed (an empty runner): "Components..." stays disabled.
 using tDelphiComponentsRunner =
     std::function<void(tWindow* parent, tDelphiModulesDescr* modules, tDataModel* model, int32_t moduleId)>;
 void set_delphi_components_runner(tDelphiComponentsRunner runner);
