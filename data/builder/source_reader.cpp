@@ -250,7 +250,11 @@ class tSourceParser {
     std::string_view rest;
     const std::string_view keyword = first_word(line, rest);
     if (keyword == "table") return Table(rest, lineNumber);
-    if (source_.table.empty()) return Fail(lineNumber, "the source must begin with \"table NAME\"");
+    if (keyword == "rows" && rest.starts_with("of")) return RowsOf(rest, lineNumber);
+    if (source_.table.empty())
+      return Fail(lineNumber, "the source must begin with \"table NAME\" or \"rows of NAME\"");
+    if (source_.rowsOnly && keyword != "columns" && keyword != "row")
+      return Fail(lineNumber, "a source of \"rows of " + source_.table + "\" holds only rows");
     if (keyword == "file") return File(rest, lineNumber);
     if (keyword == "layout") return Layout(rest, lineNumber);
     if (keyword == "field") return Field(rest, lineNumber);
@@ -280,6 +284,19 @@ class tSourceParser {
 
   bool EnterRows(int32_t lineNumber) {
     if (!inRows_ && !CloseTag(lineNumber)) return false;
+    inRows_ = true;
+    return true;
+  }
+
+  // "rows of NAME": more rows of a table another source lays out.
+  bool RowsOf(std::string_view rest, int32_t lineNumber) {
+    std::string_view name;
+    if (first_word(rest, name) != "of") return Fail(lineNumber, "expected \"rows of TABLE\"");
+    if (!source_.table.empty()) return Fail(lineNumber, "a source holds one table");
+    if (!is_upper_name(name, 10))
+      return Fail(lineNumber, "table name must be 1 to 10 upper-case letters, digits or _");
+    source_.table = std::string(name);
+    source_.rowsOnly = true;
     inRows_ = true;
     return true;
   }
@@ -452,6 +469,7 @@ class tSourceParser {
   bool Finish() {
     const int32_t lastLine = 0;
     if (source_.table.empty()) return Fail(lastLine, "no \"table NAME\" statement");
+    if (source_.rowsOnly) return true;  // checked against the table's layout when it is built
     if (!CloseTag(lastLine)) return false;
     if (source_.layoutOf.empty()) {
       if (source_.fields.empty()) return Fail(lastLine, "table " + source_.table + " has no fields");

@@ -1,6 +1,7 @@
 #pragma once
 // Reader of the table sources under data/ (*.tbl): one program-wide table per file, its layout
-// and its rows, in the text format that data/README.md describes.
+// and its rows, in the text format that data/README.md describes; a source of "rows of NAME"
+// holds only more rows of a table that another source lays out.
 //
 // Reading never throws: a malformed line ends the read with a tSourceError naming the file and
 // line. Values are checked against the layout (width, number, logical, date) as far as the
@@ -55,6 +56,7 @@ struct tTableSource {
   std::string table;  // the table's name, upper case ("DDDBMS")
   std::string file;   // the file name to build, without extension (lower case of table by default)
   std::string layoutOf;
+  bool rowsOnly = false;  // "rows of NAME": rows added to the table that another source lays out
   std::vector<tSourceField> fields;
   std::vector<tSourceTag> tags;
   std::vector<tSourceValue> defaults;  // values for rows that leave the field out

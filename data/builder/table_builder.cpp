@@ -196,8 +196,9 @@ bool build_all_tables(const std::vector<std::string>& sourcePaths, const std::st
   const tTableSource* ddmidx = nullptr;
   for (std::size_t index = 0; index < sourcePaths.size(); ++index) {
     if (!read_table_source_file(sourcePaths[index], sources[index], error)) return false;
+    if (sources[index].rowsOnly) continue;
     for (std::size_t other = 0; other < index; ++other) {
-      if (sources[other].file == sources[index].file) {
+      if (!sources[other].rowsOnly && sources[other].file == sources[index].file) {
         return fail(error, sources[index].path, 0, "builds the same file as " + sources[other].path);
       }
     }
@@ -209,7 +210,8 @@ bool build_all_tables(const std::vector<std::string>& sourcePaths, const std::st
   std::error_code created;
   std::filesystem::create_directories(folder, created);
   if (created) return fail(error, folder, 0, "folder cannot be created: " + created.message());
-  for (const tTableSource& source : sources) {
+  for (tTableSource& source : sources) {
+    if (source.rowsOnly) continue;
     std::vector<tSourceField> fields = source.fields;
     std::vector<tSourceTag> tags = source.tags;
     if (!source.layoutOf.empty()) {
@@ -219,7 +221,23 @@ bool build_all_tables(const std::vector<std::string>& sourcePaths, const std::st
       }
       if (!meta_layout_of(*ddm, *ddmidx, source.layoutOf, fields, tags, error)) return false;
     }
+    // The rows other sources add, each checked against this layout under its own name, in the
+    // order of the sources.
+    for (const tTableSource& more : sources) {
+      if (!more.rowsOnly || more.table != source.table) continue;
+      tTableSource checked = more;
+      checked.defaults = source.defaults;
+      if (!check_source_rows(checked, fields, error)) return false;
+      source.rows.insert(source.rows.end(), more.rows.begin(), more.rows.end());
+    }
     if (!build_table_files(source, fields, tags, folder, error)) return false;
+  }
+  for (const tTableSource& source : sources) {
+    if (!source.rowsOnly) continue;
+    const bool laidOut = std::any_of(sources.begin(), sources.end(), [&](const tTableSource& other) {
+      return !other.rowsOnly && other.table == source.table;
+    });
+    if (!laidOut) return fail(error, source.path, 0, "no source lays out table " + source.table);
   }
   return true;
 }

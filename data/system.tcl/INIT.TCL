@@ -2,4 +2,4 @@
 # to close: a template trigger runs both in the middle of another run.
 set errors {}
 set warnings {}
-unset -nocomplain ::_run_dbms
+unset -nocomplain ::_run_dbms ::_run_dialect

@@ -101,6 +101,29 @@ END
   EXPECT_EQ(context.CloseTable(table), kXbOk);
 }
 
+// Rows of one table may come from several sources: the one that lays it out, then each "rows of"
+// source in the order given, with the layout's defaults.
+TEST_F(TableBuilderTest, AddsTheRowsOfOtherSources) {
+  const std::string more =
+      Write("more.tbl", "rows of SAMPLE\ncolumns NAME\n| gamma |\nrow\n  NAME = delta\n");
+  const std::string source = Write("sample.tbl",
+                                   "table SAMPLE\nfield NAME C 10\nfield FLAG L 1\ndefault FLAG T\nrows\n"
+                                   "columns NAME\n| beta |\n");
+  tSourceError error;
+  ASSERT_TRUE(build_all_tables({more, source}, Out(), error)) << error.Text();
+  tXbContext context;
+  tXbTable* table = context.OpenTable(Out() + "/sample.dbf");
+  ASSERT_NE(table, nullptr);
+  std::vector<std::string> names;
+  for (int32_t record = 1; record <= table->RecordCount(); ++record) {
+    ASSERT_EQ(table->Go(record), kXbOk);
+    names.push_back(table->FieldByName("NAME")->Text().substr(0, 5));
+    EXPECT_EQ(table->FieldByName("FLAG")->Character(), 'T') << record;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"beta ", "gamma", "delta"}));
+  EXPECT_EQ(context.CloseTable(table), kXbOk);
+}
+
 TEST_F(TableBuilderTest, RebuildingReplacesOlderFiles) {
   const std::string source = Write("t.tbl", "table T\nfield A C 2\nrows\nrow\n  A = x\nrow\n  A = y\n");
   tSourceError error;
@@ -192,6 +215,15 @@ TEST_F(TableBuilderTest, FailuresNameTheSourceAndLine) {
        0,
        "builds the same file as"},
       {"malformed line", {{"a.tbl", "table A\nfield X C 1\nrows\n| a |\n"}}, 4, "a row line needs"},
+      {"added rows too wide for the layout",
+       {{"more.tbl", "rows of A\nrow\n  X = ab\n"}, {"a.tbl", "table A\nfield X C 1\n"}},
+       3,
+       "X: text of 2 bytes is wider"},
+      {"added rows of a table no source lays out",
+       {{"more.tbl", "rows of B\nrow\n  X = a\n"}, {"a.tbl", "table A\nfield X C 1\n"}},
+       0,
+       "no source lays out table B"},
+      {"layout in a source of added rows", {{"more.tbl", "rows of A\nfield Y C 1\n"}}, 2, "a source of"},
   };
   for (const tBuildFailure& test : cases) {
     std::vector<std::string> paths;
