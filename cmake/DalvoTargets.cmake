@@ -147,13 +147,13 @@ endfunction()
 
 # dalvo_test_paths(<target>)
 # Gives the target tests/support/test_paths.cpp, the one source that carries the build's paths of
-# the resource library and the installed tables (absolute paths differ between checkouts, so no
+# the resource library, the installed tables, the checkout and the build folder (absolute paths differ between checkouts, so no
 # other object may depend on them if the compiler cache is to share it), and builds both first.
 function(dalvo_test_paths target)
   set(source "${PROJECT_SOURCE_DIR}/tests/support/test_paths.cpp")
   target_sources(${target} PRIVATE "${source}")
   set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES COMPILE_DEFINITIONS
-    "DALVOR32_LIBRARY=\"$<TARGET_FILE:dalvor32>\";DALVO_TABLES_DIR=\"${CMAKE_BINARY_DIR}/share/dalvo\"")
+    "DALVOR32_LIBRARY=\"$<TARGET_FILE:dalvor32>\";DALVO_TABLES_DIR=\"${CMAKE_BINARY_DIR}/share/dalvo\";DALVO_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\";DALVO_BUILD_DIR=\"${CMAKE_BINARY_DIR}\"")
   add_dependencies(${target} dalvor32 dalvo_tables)
 endfunction()
 

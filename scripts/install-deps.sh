@@ -13,8 +13,12 @@ packages=(
   odbc-postgresql odbc-mariadb postgresql mariadb-server mariadb-client
   firebird3.0-server firebird3.0-utils
   fp-compiler
+  python3-sqlglot nodejs libdbd-xbase-perl pgdbf
   xvfb xdotool x11-apps x11-utils openbox imagemagick
 )
+
+# npm comes with some builds of nodejs; Debian's own nodejs needs the npm package beside it.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

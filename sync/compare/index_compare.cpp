@@ -3,7 +3,9 @@
 // without regard to case). An index without entry is NotInDb, unless it is the primary index
 // (the primary key comparison owns it) or has no key at all (no key text, no members: the create
 // script passes it over). A plain entry no index took is NotInModel, unless it carries the key or
-// is named after a foreign key of the entity (the index a server keeps for that key). A matched
+// is named after a foreign key of the entity (the index a server keeps for that key); a unique
+// one named after an alternate key of the entity is marked a unique constraint and left for the
+// alternate key comparison. A matched
 // pair gets one DiffersInDb child of the table node of kind "Index" carrying, in this order, the
 // properties that differ:
 //
@@ -26,6 +28,7 @@
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/objects/alternate_descr.h"
 #include "foundation/name_template.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
@@ -102,20 +105,30 @@ void compare_index(tDataModel* model, tIndexDescr* index, tOdbcIndex& entry, boo
   if (tSyncObject* node = tableNode->Find(kind, name, DiffersInDb, id)) node->owner = tableNode->owner;
 }
 
-// The compared names (NAME and physical name, upper-cased) of the foreign keys the entity holds:
-// a server that keeps an index of its own for a foreign key names it after the key.
-std::set<std::string> foreign_key_names(tDataModel* model, int32_t entityId) {
+// The names (NAME and physical name, upper case) of the records of a set (none for no set).
+std::set<std::string> record_names(tTableDescr* records) {
   std::set<std::string> names;
-  tRef<tRelationsDescr> relations(new tRelationsDescr(entityId, model));
-  for (int32_t record = relations->First(); record > 0; record = relations->Skip(record, 1)) {
-    tRef<tDescriptor> relation(relations->GetItem(record));
-    if (!relation) continue;
+  for (int32_t record = records != nullptr ? records->First() : 0; record > 0;
+       record = records->Skip(record, 1)) {
+    tRef<tDescriptor> item(records->GetItem(record));
+    if (!item) continue;
     for (const char* field : {"NAME", "PH_NAME"}) {
-      const std::string name = tString(upper_trimmed(field_text(relation.Get(), field))).Str();
+      const std::string name = tString(upper_trimmed(field_text(item.Get(), field))).Str();
       if (!name.empty()) names.insert(name);
     }
   }
   return names;
+}
+
+// The compared names of the foreign keys the entity holds: a server that keeps an index of its own
+// for a foreign key names it after the key.
+std::set<std::string> foreign_key_names(tDataModel* model, int32_t entityId) {
+  return record_names(tRef<tRelationsDescr>(new tRelationsDescr(entityId, model)).Get());
+}
+
+// The names (NAME and physical name, upper case) of the entity's alternate keys.
+std::set<std::string> alternate_key_names(tDataModel* model, int32_t entityId) {
+  return record_names(tRef<tAlternatesDescr>(model->NewEntityAlternatesDescr(entityId)).Get());
 }
 
 }  // namespace
@@ -176,10 +189,18 @@ void compare_entity_indexes(tDataModel* model, int32_t entityId, bool hasStorage
   // Mended: the index a server made for a foreign key of the table (named after the key) is the
   // key's, not an index the model lacks; dropping it would fail or break the key.
   const std::set<std::string> foreignKeys = foreign_key_names(model, entityId);
+  const std::set<std::string> alternateKeys = alternate_key_names(model, entityId);
   for (int32_t position = 1; position <= indexes->Count(); ++position) {
     auto* entry = static_cast<tOdbcIndex*>(indexes->Item(position));
     if ((entry->Flags & kKeyMarks) != 0) continue;
     if (foreignKeys.count(tString(upper_trimmed(entry->Name)).Str()) != 0) continue;
+    // Mended: a server that keeps a unique constraint as a unique index, and lists the two alike
+    // (MySQL, MariaDB), gives an alternate key as a plain unique entry; named after an alternate
+    // key of the entity, it is that key's entry, for the alternate key comparison that follows.
+    if (entry->Unique && alternateKeys.count(tString(upper_trimmed(entry->Name)).Str()) != 0) {
+      entry->Flags |= tOdbcIndex::kUniqueConstraint;
+      continue;
+    }
     if (tSyncObject* node = tableNode->AddChild(kind, entry->Name, NotInModel, 0, "", "", "", ""))
       node->owner = tableNode->owner;
   }

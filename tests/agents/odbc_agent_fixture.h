@@ -6,6 +6,7 @@
 #include <string>
 
 #include "agents/model_command_dialogs.h"
+#include "model/data_dict.h"
 #include "odbc/dialog/odbc_connect_dialog.h"
 #include "odbc/odbc_obj.h"
 #include "platform/win32/test_seam.h"
@@ -28,6 +29,15 @@ class tOdbcAgentTest : public tCatalogAgentTest {
     release_odbc_object();
     tRunPasswords::ForgetAll();
     tCatalogAgentTest::TearDown();
+  }
+  // The model made anew over a DDL table without the shipped rows of its system, for a test whose
+  // system holds only the rows the test gives it (the program-wide tables are read anew).
+  void MakeModelWithoutShippedDdl(const std::string& name, const std::string& dbms) {
+    CloseAgentModel();
+    tDataDict::ReleaseSharedTables();
+    model_test::delete_rows(dataFolder + "/ddl", "DBMS", {dbms});
+    if (HasFatalFailure()) return;
+    MakeAgentModel(name, dbms);
   }
   // Connects the model's own source through the connect command, accepted by script.
   bool Connect(const std::string& dsn) {

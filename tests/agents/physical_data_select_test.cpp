@@ -25,6 +25,9 @@ class PhysicalDataSelectTest : public agent_test::tOdbcAgentTest {
   void SetUp() override {
     tOdbcAgentTest::SetUp();
     if (HasFatalFailure()) return;
+    // The statements come from the select expressions the test gives: ORACLE's shipped ones go.
+    MakeModelWithoutShippedDdl("Shop", "ORACLE");
+    if (HasFatalFailure()) return;
     model_command_dialogs().openDataBrowser = [this](tErdAgent*,
                                                      const tDataBrowserRequest& request) -> tClassX* {
       statements.emplace_back(request.statement.Str());

@@ -47,6 +47,9 @@ class PhysicalDataTest : public agent_test::tOdbcAgentTest {
   void SetUp() override {
     tOdbcAgentTest::SetUp();
     if (HasFatalFailure()) return;
+    // The statements are the program's own, with no select expressions of a shipped set.
+    MakeModelWithoutShippedDdl("Shop", "ORACLE");
+    if (HasFatalFailure()) return;
     model_command_dialogs().openDataBrowser = [this](tErdAgent*,
                                                      const tDataBrowserRequest& request) -> tClassX* {
       tRecordedBrowser made;

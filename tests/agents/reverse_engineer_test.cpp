@@ -140,6 +140,10 @@ class ReverseEngineerTest : public agent_test::tAgentModelTest {
     Servers();  // the driver manager keeps the ini paths it sees first
     model_rows::tModelRowsTest::SetUp();
     if (HasFatalFailure()) return;
+    // The three systems stand for a reader on the catalog functions alone, one on the GET
+    // templates below and one whose table listing fails: their shipped DDL rows go first.
+    model_test::delete_rows(dataFolder + "/ddl", "DBMS", {kSqliteSystem, kPostgresSystem, kBrokenSystem});
+    if (HasFatalFailure()) return;
     std::vector<odbc_test::tDdlRow> rows = postgres_templates();
     rows.push_back(
         {kBrokenSystem, "TABLE", "GET", "SELECT no_such_column FROM no_such_table WHERE '%s' = '%s'"});

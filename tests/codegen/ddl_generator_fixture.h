@@ -8,11 +8,14 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codegen/ddl/crdb_set.h"
 #include "codegen/ddl/ddl_script_generator.h"
 #include "codegen/ddl/ddl_script_host.h"
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/field_descr.h"
 #include "foundation/num_list.h"
 #include "model/script_services.h"
 #include "odbc/odbc_host.h"
@@ -127,6 +130,32 @@ class tGeneratorTest : public template_test::tTemplateTest {
     const std::string file = temp / name;
     Generator().GenerateScript(file.c_str(), checkExist);
     return file;
+  }
+  // A field's values changed as its sheet changes them.
+  void ChangeField(int32_t entity, int32_t fieldId,
+                   const std::vector<std::pair<const char*, std::string>>& values) {
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
+    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
+      tRef<tFieldDescr> row(static_cast<tFieldDescr*>(fields->GetItem(record)));
+      if (!row || row->GetId() != fieldId) continue;
+      for (const auto& [name, value] : values)
+        EXPECT_TRUE(row->PutField(value.c_str(), row->Column(name))) << name;
+      EXPECT_TRUE(row->Flush());
+      return;
+    }
+    ADD_FAILURE() << "no field " << fieldId;
+  }
+  // A field deleted from its entity's fields list, as the fields sheet deletes one.
+  void DeleteField(int32_t entity, int32_t fieldId) {
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
+    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
+      tRef<tFieldDescr> row(static_cast<tFieldDescr*>(fields->GetItem(record)));
+      if (!row || row->GetId() != fieldId) continue;
+      row.Reset(nullptr);
+      EXPECT_TRUE(fields->DeleteAt(record));
+      return;
+    }
+    ADD_FAILURE() << "no field " << fieldId;
   }
   std::vector<std::string> BoxTexts() {
     std::vector<std::string> texts;

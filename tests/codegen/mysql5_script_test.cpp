@@ -13,6 +13,7 @@
 #include "tests/codegen/template_fixture.h"
 #include "tests/support/ddl_script_run.h"
 #include "tests/support/mariadb_server.h"
+#include "tests/sync/server_output.h"
 
 namespace {
 
@@ -45,16 +46,7 @@ class Mysql5ScriptTest : public template_test::tTemplateTest {
   // The lines of a query's output.
   std::vector<std::string> Rows(tMariaDbServer& server, const std::string& database,
                                 const std::string& query) {
-    std::string output;
-    EXPECT_TRUE(server.Query(database, query, output)) << query << "\n" << output;
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < output.size();) {
-      const std::size_t end = output.find('\n', start);
-      lines.push_back(output.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    return lines;
+    return sync_test::query_lines(server, database, query);
   }
 };
 

@@ -26,9 +26,9 @@ namespace {
 
 using model_rows::tValues;
 
-constexpr int32_t kElementBase = 2000;  // element n has IDENTIFIER and template 2000 + n
+constexpr int32_t kElementBase = 9000;  // element n has IDENTIFIER and template 9000 + n (no shipped set's)
 constexpr int32_t kElements[] = {3, 4, 5, 6, 7, 8, 9, 10, 14, 17, 19, 23, 24, 25, 26, 34, 35, 37, 38, 39, 40};
-constexpr int32_t kUserTemplate = 2999;  // a template of element 3 a relationship may choose
+constexpr int32_t kUserTemplate = 9999;  // a template of element 3 a relationship may choose
 
 struct tRel {
   char del = 'I', upd = 'I', ins = 'I', updc = 'I';
@@ -41,6 +41,10 @@ class TriggerCodeTest : public template_test::tTemplateTest {
  protected:
   const char* Dbms() const override { return "ORACLE"; }
   void PrepareData() override {
+    // The test makes its own elements and trigger section: the shipped ones of ORACLE go first.
+    model_test::delete_rows(dataFolder + "/ddtrgelm", "DB", {"ORACLE"});
+    model_test::delete_rows(dataFolder + "/ddl", "DBMS", {"ORACLE"});
+    if (HasFatalFailure()) return;
     for (const int32_t number : kElements) {
       const int32_t id = kElementBase + number;
       model_test::append_row(dataFolder + "/ddtrgelm", {{"IDENTIFIER", std::to_string(id)},

@@ -14,6 +14,8 @@
 #include "dictionary/core/relation_support.h"
 #include "foundation/collect.h"
 #include "foundation/num_list.h"
+#include "foundation/record_descr.h"
+#include "foundation/table_descr.h"
 #include "model/data_model.h"
 #include "model/ddl_template.h"
 #include "tests/codegen/template_fixture.h"
@@ -51,6 +53,19 @@ class VfpRiCodeTest : public model_rows::tModelRowsTest {
         {"VFP3", "RI Insert", "CREATE", "_emit \"V3 INS [get_current_object_name]\\n\""},
         {"VFP3", "RI B Marker", "IDENTIFY", "never used"},
     };
+    // The fixture's sections stand in for the shipped RI sections of VFP and its version 3.
+    {
+      tRef<tTableDescr> ddl(new tTableDescr((dataFolder + "/ddl").c_str(), true, true));
+      std::vector<int32_t> shipped;
+      for (int32_t record = ddl->First(); record > 0; record = ddl->Skip(record, 1)) {
+        tRef<tDescriptor> row(new tRecordDescr(ddl.Get(), record));
+        const std::string dbms = tString(tString(field_text(row.Get(), "DBMS")).Trim()).Str();
+        const std::string object = tString(tString(field_text(row.Get(), "OBJECT")).Trim()).Str();
+        if ((dbms == "VFP" || dbms == "VFP3") && object.rfind("RI ", 0) == 0) shipped.push_back(record);
+      }
+      for (const int32_t record : shipped) ASSERT_TRUE(ddl->DeleteAt(record));
+      ASSERT_TRUE(ddl->Pack());
+    }
     for (const tSection& section : sections)
       model_test::append_row(dataFolder + "/ddl", {{"DBMS", section.dbms},
                                                    {"OBJECT", section.object},

@@ -512,36 +512,126 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
 
   EXPECT_TRUE(read_rows("catalog").empty());
   EXPECT_TRUE(read_rows("ddprtmpl").empty());
-  // The trigger elements and templates of MYSQL 5 and FIREBIRD (DIALECT 3): each shipped template
-  // carries its element's identifier, every element's current template is shipped, and no
-  // template body holds a line of only ";" (where the script runner splits statements).
+  // The trigger elements and templates of every system that ships them. Each template carries its
+  // element's identifier, belongs to an element, and holds no line of only its system's statement
+  // separator (where the script runner splits statements). Each system's elements take one block
+  // of a hundred identifiers of its own (IDENTIFIER = the block + T_ELEMENT), so no two sets
+  // clash; an element's number is one a rule maps to (Delete Parent 3-10, Insert Child 14-19,
+  // Update Parent 23-26, Update Child 34-40). Where a system has templates, every element's
+  // current template is one of its own: declared rules too, since a relationship whose key is
+  // not declared keeps its rules through triggers. A system without templates (VFP, whose
+  // container code keeps the rules) has declared elements that name none (-1).
+  std::map<std::string, std::string> separators;  // system -> BLOCK_SEP
+  for (const tRow& row : read_rows("dddbms")) separators[row.at("DB")] = row.at("BLOCK_SEP");
+  const std::vector<tRow> elementRows = read_rows("ddtrgelm");
+  std::map<std::string, std::string> systemOfElement;  // element identifier -> DB
+  for (const tRow& row : elementRows) systemOfElement[row.at("IDENTIFIER")] = row.at("DB");
   std::map<std::string, std::string> templates;  // identifier -> element
+  std::set<std::string> withTemplates;           // systems
   for (const tRow& row : read_rows("ddtempl")) {
     EXPECT_EQ(row.at("IDENTIFIER"), row.at("I_ELEMENT")) << row.at("NAME");
-    EXPECT_EQ(("\n" + row.at("TEMPLATE") + "\n").find("\n;\n"), std::string::npos) << row.at("NAME");
-    templates[row.at("IDENTIFIER")] = row.at("I_ELEMENT");
+    EXPECT_TRUE(templates.emplace(row.at("IDENTIFIER"), row.at("I_ELEMENT")).second)
+        << "template " << row.at("IDENTIFIER") << " twice";
+    const auto system = systemOfElement.find(row.at("I_ELEMENT"));
+    if (system == systemOfElement.end()) {
+      ADD_FAILURE() << "template " << row.at("IDENTIFIER") << " " << row.at("NAME") << " has no element";
+      continue;
+    }
+    withTemplates.insert(system->second);
+    std::string body = "\n" + row.at("TEMPLATE") + "\n";
+    body.erase(std::remove(body.begin(), body.end(), '\r'), body.end());
+    const std::string separator = separators[system->second].empty() ? ";" : separators[system->second];
+    EXPECT_EQ(body.find("\n" + separator + "\n"), std::string::npos)
+        << system->second << " " << row.at("NAME");
   }
+  const std::set<std::string> ruleElements = {"3",  "4",  "5",  "6",  "7",  "8",  "9",
+                                              "10", "14", "17", "19", "23", "24", "25",
+                                              "26", "34", "35", "37", "38", "39", "40"};
   std::map<std::string, std::set<std::string>> numbers;  // per system
   std::map<std::string, std::set<std::string>> declared;
+  std::map<std::string, std::set<int>> blocksOfSystem;
+  std::map<int, std::set<std::string>> systemsOfBlock;
   std::set<std::string> identifiers;
-  for (const tRow& row : read_rows("ddtrgelm")) {
-    numbers[row.at("DB")].insert(row.at("T_ELEMENT"));
-    EXPECT_TRUE(identifiers.insert(row.at("IDENTIFIER")).second) << row.at("IDENTIFIER");
-    // Declared rules too have a template: a relationship whose key is not declared needs it.
+  for (const tRow& row : elementRows) {
+    const std::string& system = row.at("DB");
+    const std::string& number = row.at("T_ELEMENT");
+    const std::string what = system + " element " + number;
+    EXPECT_TRUE(separators.count(system)) << what << ": no such system";
+    EXPECT_TRUE(ruleElements.count(number)) << what << ": no rule maps to it";
+    numbers[system].insert(number);
+    EXPECT_TRUE(identifiers.insert(row.at("IDENTIFIER")).second) << row.at("IDENTIFIER") << " twice";
+    const int identifier = std::stoi(row.at("IDENTIFIER"));
+    EXPECT_EQ(std::to_string(identifier % 100), number) << what << " has identifier " << identifier;
+    blocksOfSystem[system].insert(identifier / 100);
+    systemsOfBlock[identifier / 100].insert(system);
+    if (row.at("DECLARATIV") == "T") declared[system].insert(number);
     const std::string current = row.at("CUR_TEM_ID");
-    if (row.at("DECLARATIV") == "T") declared[row.at("DB")].insert(row.at("T_ELEMENT"));
-    ASSERT_TRUE(templates.count(current)) << row.at("T_ELEMENT");
-    EXPECT_EQ(templates[current], row.at("IDENTIFIER"));
+    if (withTemplates.count(system) == 0 && current == "-1") {
+      EXPECT_EQ(row.at("DECLARATIV"), "T") << what << ": neither declared nor kept by a template";
+      continue;
+    }
+    EXPECT_TRUE(templates.count(current)) << what << ": current template " << current << " is not shipped";
+    if (templates.count(current)) {
+      EXPECT_EQ(templates[current], row.at("IDENTIFIER")) << what;
+    }
   }
-  const std::set<std::string> elements = {"3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "14", "17", "19",
-                                          "23", "24", "25", "26", "34", "35", "37", "38", "39", "40"};
-  EXPECT_EQ(numbers, (std::map<std::string, std::set<std::string>>{{"MYSQL 5", elements},
-                                                                   {"FIREBIRD (DIALECT 3)", elements}}));
-  EXPECT_EQ(declared["FIREBIRD (DIALECT 3)"],
-            (std::set<std::string>{"3", "4", "5", "6", "14", "23", "24", "25", "26", "34"}));
-  // The DDL table ships MYSQL 5 and FIREBIRD (DIALECT 3) rows: the connect statements, existence
-  // tests and catalog statements, and the sections as plain code (ACTION 0) without property or
-  // target; a comparison template names the property it compares.
+  for (const auto& [system, blocks] : blocksOfSystem)
+    EXPECT_EQ(blocks.size(), 1u) << system << "'s elements spread over " << blocks.size() << " blocks";
+  for (const auto& [block, users] : systemsOfBlock) {
+    std::string names;
+    for (const std::string& user : users) names += " [" + user + "]";
+    EXPECT_EQ(users.size(), 1u) << "the identifiers from " << block * 100 << " are shared by" << names;
+  }
+  // Per system, the elements it ships and those whose rule its server declares. The T-SQL
+  // servers' trigger events have no timing: one head and foot per event (7/9, 17/19, 37/39), none
+  // of the after-events (8, 10, 38, 40); before 2005 they declare no rule, since a declared key is
+  // checked before any trigger could keep a rule it cannot declare. VFP's container code keeps the
+  // delete rules, the insert rule and update cascade and restrict. JET, MYSQL and the other xBase
+  // systems have no triggers and ship none.
+  using tNumbers = std::set<std::string>;
+  const tNumbers tsqlElements = {"3",  "4",  "5",  "6",  "7",  "9",  "14", "17", "19",
+                                 "23", "24", "25", "26", "34", "35", "37", "39"};
+  const tNumbers everyRule = {"3", "4", "5", "6", "14", "23", "24", "25", "26", "34"};
+  const tNumbers deleteRules = {"3", "4", "5", "6", "14", "24", "34"};  // update restrict only
+  const tNumbers noSetDefault = {"3", "4", "6", "14", "24", "34"};      // nor update cascade/set null
+  struct tElementSet {
+    const char* system;
+    tNumbers numbers;
+    tNumbers declared;
+  };
+  const std::vector<tElementSet> elementSets = {
+      {"MYSQL 5", ruleElements, {"3", "4", "6", "14", "23", "24", "26", "34"}},
+      {"FIREBIRD (DIALECT 3)", ruleElements, everyRule},
+      {"INTERBASE 6 DIALECT 3", ruleElements, everyRule},
+      {"INTERBASE (DIALECT 3)", ruleElements, everyRule},
+      {"FIREBIRD", ruleElements, everyRule},
+      {"INTERBASE", ruleElements, everyRule},
+      {"INTERBASE 6 DIALECT 1", ruleElements, everyRule},
+      {"ORACLE", ruleElements, noSetDefault},
+      {"DB2", ruleElements, noSetDefault},
+      {"SQL SERVER", tsqlElements, {}},
+      {"SQL SERVER 7", tsqlElements, {}},
+      {"SQL SERVER 2000", tsqlElements, {}},
+      {"SQL SERVER 2005", tsqlElements, everyRule},
+      {"SYBASE", tsqlElements, {}},
+      {"SQL ANYWHERE", ruleElements, everyRule},
+      {"INFORMIX", ruleElements, {"3", "4", "14", "24", "34"}},
+      {"MAXDB", ruleElements, deleteRules},
+      {"AS400", ruleElements, deleteRules},
+      {"VFP", {"3", "4", "5", "6", "14", "23", "24"}, {"3", "4", "5", "6", "14", "23", "24"}},
+  };
+  std::set<std::string> listed;
+  for (const tElementSet& set : elementSets) {
+    listed.insert(set.system);
+    EXPECT_EQ(numbers[set.system], set.numbers) << set.system;
+    EXPECT_EQ(declared[set.system], set.declared) << set.system;
+  }
+  for (const auto& [system, shipped] : numbers)
+    EXPECT_TRUE(listed.count(system)) << system << " ships elements";
+  // The DDL table ships rows of the systems (and of the Delphi generator, and of VFP's version-3
+  // containers): the connect statements, existence tests and catalog statements, and the
+  // sections as plain code (ACTION 0; an empty number reads as 0) without target; a comparison
+  // template names the property the program looks it up by, another row no property.
   const std::map<std::string, std::string> comparedProperty = {{"FIELD/COMPARE", "E_DEFAULT"},
                                                                {"TRIGGER/COMPARE_TEMPLATE", "CODE"},
                                                                {"TRIGGER/COMPARE_AUTO_GEN", "CODE"},
@@ -550,9 +640,9 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                                                                {"PROCEDURE/COMPARE_TEMPLATE", "CODE"},
                                                                {"VIEW/COMPARE", "CODE"},
                                                                {"VIEW/COMPARE_AUTO_GEN", "CODE"}};
-  // A change of a member's property (MODIFY) names the property and the way it is carried out:
-  // MYSQL 5 drops and creates a foreign key and an alternate key (ACTION 1); FIREBIRD (DIALECT 3)
-  // alters no alternate key and no trigger event either.
+  // A change of a member's property (MODIFY) names the property and the way it is carried out (0
+  // altered in place, 1 dropped and created): MYSQL 5 drops and creates a foreign key and an
+  // alternate key; FIREBIRD (DIALECT 3) alters no alternate key and no trigger event either.
   const std::map<std::string, std::string> modifyAction = {
       {"FK/MODIFY/Key", "1"},          {"FK/MODIFY/NAME", "1"},     {"FK/MODIFY/E_DEL_RULE", "1"},
       {"FK/MODIFY/E_UPD_RULE", "1"},   {"INDEX/MODIFY/NAME", "1"},  {"INDEX/MODIFY/INDEX_KEY", "1"},
@@ -561,8 +651,13 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
       {"TRIGGER/MODIFY/CODE", "1"},    {"AK/MODIFY/NAME", "1"},     {"AK/MODIFY/COL_LIST", "1"},
       {"TRIGGER/MODIFY/EVENT", "1"},   {"VIEW/MODIFY/V_NAME", "1"}, {"PROCEDURE/MODIFY/NAME", "1"},
       {"TRIGGER/MODIFY/NAME", "1"}};
+  std::set<std::string> ddlSystems = {"DELPHI", "VFP3"};
+  for (const auto& [system, separator] : separators) ddlSystems.insert(system);
   std::map<std::string, std::set<std::string>> ddlKeys;
   for (const tRow& row : read_rows("ddl")) {
+    EXPECT_TRUE(ddlSystems.count(row.at("DBMS"))) << row.at("DBMS") << ": no such system";
+    const std::string action = row.at("ACTION").empty() ? "0" : row.at("ACTION");
+    const bool pinned = row.at("DBMS") == "MYSQL 5" || row.at("DBMS") == "FIREBIRD (DIALECT 3)";
     const bool modify = row.at("TYPE") == "MODIFY";
     // Trigger code and events have comparison templates of their own.
     const bool byProperty = modify || row.at("OBJECT") + "/" + row.at("TYPE") == "TRIGGER/COMPARE";
@@ -570,17 +665,20 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
         row.at("OBJECT") + "/" + row.at("TYPE") + (byProperty ? "/" + row.at("PROPERTY") : std::string());
     const auto compared = comparedProperty.find(key);
     if (!byProperty) {
-      EXPECT_EQ(row.at("PROPERTY"), compared != comparedProperty.end() ? compared->second : "") << key;
+      EXPECT_EQ(row.at("PROPERTY"), compared != comparedProperty.end() ? compared->second : "")
+          << row.at("DBMS") << " " << key;
     }
-    EXPECT_EQ(row.at("TO_DBMS"), "");
-    EXPECT_FALSE(row.at("CODE").empty()) << row.at("OBJECT") << "/" << row.at("TYPE");
-    if (modify) {
-      const auto action = modifyAction.find(key);
-      EXPECT_EQ(row.at("ACTION"), action != modifyAction.end() ? action->second : "0") << key;
+    EXPECT_EQ(row.at("TO_DBMS"), "") << row.at("DBMS") << " " << key;
+    EXPECT_FALSE(row.at("CODE").empty()) << row.at("DBMS") << " " << key;
+    if (modify && pinned) {
+      const auto way = modifyAction.find(key);
+      EXPECT_EQ(action, way != modifyAction.end() ? way->second : "0") << row.at("DBMS") << " " << key;
+    } else if (modify) {
+      EXPECT_TRUE(action == "0" || action == "1") << row.at("DBMS") << " " << key << " ACTION " << action;
     } else if (row.at("TYPE") != "EXIST" && row.at("TYPE") != "GET" && row.at("OBJECT") != "DATABASE") {
-      EXPECT_EQ(row.at("ACTION"), "0");
+      EXPECT_EQ(action, "0") << row.at("DBMS") << " " << key;
     }
-    EXPECT_TRUE(ddlKeys[row.at("DBMS")].insert(key).second) << key;
+    EXPECT_TRUE(ddlKeys[row.at("DBMS")].insert(key).second) << row.at("DBMS") << " " << key << " twice";
   }
   const std::set<std::string> mysql = {"DATABASE/DISCONNECT", "TABLE/EXIST",      "TRIGGER/EXIST",
                                        "PROCEDURE/EXIST",     "FUNCTION/EXIST",   "FK/EXIST",
@@ -636,6 +734,10 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
   // The generators as a catalog reader lists them.
   std::set<std::string> firebirdKeys = firebird;
   firebirdKeys.insert("SEQUENCE/GET");
+  // Checks, triggers, views and procedures as the catalog readers list them; the work of a
+  // connection committed before it closes; the foot of an alter script.
+  firebirdKeys.insert({"CONSTRAINT/GET", "TRIGGER/GET", "VIEW/GET", "PROCEDURE/GET", "DATABASE/DISCONNECT",
+                       "SCRIPT_END/MODIFY/"});
   // The domains as the catalog reader lists them.
   firebirdKeys.insert("DOMAIN/GET");
   // Members of an altered table: columns added, dropped and changed in place (TABLE/MODIFY/NAME and
@@ -688,9 +790,19 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
     for (const char* object :
          {"MODULE_H", "MODULE_F", "TABLE_H", "TABLE_F", "QUERY_H", "QUERY_F", "FIELD", "VIEW_FIELD"})
       delphiKeys.insert(std::string(object) + "/" + type);
-  EXPECT_EQ(ddlKeys,
-            (std::map<std::string, std::set<std::string>>{
-                {"MYSQL 5", mysqlKeys}, {"FIREBIRD (DIALECT 3)", firebirdKeys}, {"DELPHI", delphiKeys}}));
+  // The finished sets are pinned whole; the sets of the other systems are proven by their own tests.
+  const auto differences = [](const std::set<std::string>& shipped, const std::set<std::string>& pinnedKeys) {
+    std::string text;
+    for (const std::string& key : shipped)
+      if (pinnedKeys.count(key) == 0) text += " +" + key;
+    for (const std::string& key : pinnedKeys)
+      if (shipped.count(key) == 0) text += " -" + key;
+    return text;
+  };
+  const std::pair<const char*, const std::set<std::string>*> pinned[] = {
+      {"MYSQL 5", &mysqlKeys}, {"FIREBIRD (DIALECT 3)", &firebirdKeys}, {"DELPHI", &delphiKeys}};
+  for (const auto& [system, keys] : pinned)
+    EXPECT_EQ(ddlKeys[system], *keys) << system << ":" << differences(ddlKeys[system], *keys);
   const std::vector<tRow> counters = read_rows("globids");
   ASSERT_EQ(counters.size(), 1u);
   EXPECT_EQ(counters[0].at("LAST_TRIG"), "0");

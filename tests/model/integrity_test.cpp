@@ -25,6 +25,10 @@ class IntegrityTest : public installed_model::tInstalledModelEnvironment {
  protected:
   void SetUp() override {
     tInstalledModelEnvironment::SetUp();
+    // Whether a rule is declarable follows the system's trigger elements: the tests give the
+    // elements they need, so the shipped ones of the model's system go first.
+    model_test::delete_rows(dataFolder + "/ddtrgelm", "DB", {"ORACLE"});
+    if (HasFatalFailure()) return;
     CreateModel("Shop", "ORACLE");
   }
   void Add(int32_t table, const std::vector<std::pair<const char*, std::string>>& values) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,25 @@ inline void append_row(const std::string& path,
   tRef<tDescriptor> row(table->GetItem(record));
   for (const auto& [name, value] : values) row->PutField(value.c_str(), table->FieldNumber(name));
   table->Flush();
+  table->Close();
+}
+
+// Deletes the records whose field holds one of the values (trailing blanks aside) and packs the
+// table: a test's copy of a program-wide table keeps only the rows the test means to have.
+inline void delete_rows(const std::string& path, const char* field, const std::vector<std::string>& values) {
+  tRef<tTableDescr> table(new tTableDescr(path.c_str(), true, true));
+  ASSERT_TRUE(table->IsOpen()) << path;
+  const int32_t handle = table->FieldNumber(field);
+  ASSERT_GE(handle, 0) << path << " has no " << field;
+  for (int32_t record = table->First(); record > 0; record = table->Skip(record, 1)) {
+    tRef<tDescriptor> row(table->GetItem(record));
+    tString stored;
+    row->GetField(stored, handle);
+    std::string text = stored.Str();
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (std::find(values.begin(), values.end(), text) != values.end()) table->DeleteAt(record);
+  }
+  ASSERT_TRUE(table->Pack()) << path;
   table->Close();
 }
 

@@ -18,8 +18,9 @@ class TemplateTablesTest : public installed_model::tInstalledModelEnvironment {
  protected:
   void SetUp() override {
     tInstalledModelEnvironment::SetUp();
-    // The tests make their own elements and templates: the shipped ones go first.
-    for (const char* table : {"ddtrgelm", "ddtempl"}) EmptyTable(dataFolder + "/" + table);
+    // The tests make their own elements, templates and DDL fragments: the shipped ones go first
+    // (every system's, so that a system named below holds only the rows a test gives it).
+    for (const char* table : {"ddtrgelm", "ddtempl", "ddl"}) EmptyTable(dataFolder + "/" + table);
     CreateModel("Shop", "ORACLE");
   }
 

@@ -15,6 +15,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const char* kPlainSystem = "DB2";  // no GET templates: the catalog functions answer
+// The systems the tests stand in for readers of their own rows (or of none): only those rows.
+const std::vector<std::string> kOwnSets = {kPlainSystem, "ORACLE", "MAXDB", "JET"};
 const std::string kLongText(20000, 'y');
 
 std::string pg_schema() {
@@ -66,7 +68,7 @@ class OdbcCatalogReaderTest : public odbc_test::tOdbcModelTest {
  protected:
   void SetUp() override {}
   bool OpenPostgres(const std::string& dbms, const std::vector<odbc_test::tDdlRow>& rows) {
-    SetUpModel(dbms, rows);
+    SetUpModel(dbms, rows, kOwnSets);
     const odbc_servers::tServer& pg = Servers().Postgres();
     if (!pg.Ready()) return false;
     const bool connected = ConnectTo(pg, "pg");
@@ -394,7 +396,7 @@ TEST_F(OdbcCatalogReaderTest, OtherSystemsKeepNotNullChecksNoticesGeneratedTempl
 // SQLite
 
 TEST_F(OdbcCatalogReaderTest, SqliteTablesKeysAndTheJetPrimaryKeyRule) {
-  SetUpModel("JET", {{"JET", "PK", "GET", "SELECT ix FROM key_index WHERE tab = '%s'"}});
+  SetUpModel("JET", {{"JET", "PK", "GET", "SELECT ix FROM key_index WHERE tab = '%s'"}}, kOwnSets);
   const odbc_servers::tServer& sqlite = Servers().Sqlite();
   ODBC_REQUIRE_SERVER(sqlite);
   const std::string file = Servers().Folder() + "/readers.db";

@@ -233,7 +233,8 @@ TEST_F(OdbcCatalogTest, FixtureTemplatesAnswerOnPostgreSql) {
        {"DB2", "TRIGGER", "EXIST", "SELECT 1 FROM no_such_catalog WHERE '%s' = '%s'"},
        {"DB2", "FK", "EXIST",
         "SELECT 1 FROM information_schema.table_constraints WHERE '%s' <> '' AND constraint_name = '%s'"
-        " AND constraint_type = 'FOREIGN KEY' AND '%s' <> '' AND table_name = '%s'"}});
+        " AND constraint_type = 'FOREIGN KEY' AND '%s' <> '' AND table_name = '%s'"}},
+      {"DB2"});
   const odbc_servers::tServer& pg = Servers().Postgres();
   ODBC_REQUIRE_SERVER(pg);
   ASSERT_TRUE(ConnectTo(pg, "pg")) << odbc->LastError.Str();

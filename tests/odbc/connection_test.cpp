@@ -21,8 +21,10 @@ const char* kDisconnectLog = "INSERT INTO connect_log VALUES ('disconnect')";
 class OdbcConnectionTest : public odbc_test::tOdbcModelTest {
  protected:
   void SetUp() override {
-    SetUpModel("DB2", {{"DB2", "DATABASE", "CONNECT", kConnectLog},
-                       {"DB2", "DATABASE", "DISCONNECT", kDisconnectLog}});
+    SetUpModel(
+        "DB2",
+        {{"DB2", "DATABASE", "CONNECT", kConnectLog}, {"DB2", "DATABASE", "DISCONNECT", kDisconnectLog}},
+        {"DB2"});
   }
   // What the connect and disconnect statements wrote, in order, joined with ",".
   std::string ConnectLog(const std::string& name) {

@@ -134,13 +134,18 @@ inline void append_ddl_rows(const std::string& dataFolder, const std::vector<tDd
 }
 
 // A model of the DBMS on the installed tables with the DDL rows added first, the host and the
-// echo engine installed, and a connection object.
+// echo engine installed, and a connection object. The systems of `ownSets` hold only the test's
+// rows: their shipped ones go first (a test that stands a system in for one without templates,
+// or for one whose templates are the test's).
 class tOdbcModelTest : public installed_model::tInstalledModelEnvironment {
  protected:
-  void SetUpModel(const std::string& dbms, const std::vector<tDdlRow>& rows) {
+  void SetUpModel(const std::string& dbms, const std::vector<tDdlRow>& rows,
+                  const std::vector<std::string>& ownSets = {}) {
     // The driver manager keeps the ini paths it first sees: publish ours before any ODBC call.
     Servers();
     tInstalledModelEnvironment::SetUp();
+    if (!ownSets.empty()) model_test::delete_rows(dataFolder + "/ddl", "DBMS", ownSets);
+    if (HasFatalFailure()) return;
     append_ddl_rows(dataFolder, rows);
     CreateModel("Shop", dbms);
     host.model = model.Get();

@@ -68,12 +68,14 @@ class tFirebirdServer {
     return "127.0.0.1/" + std::to_string(port_) + ":" + DatabasePath(name);
   }
 
-  // Makes a new, empty UTF8 database (an older one of the name is removed first).
-  bool CreateDatabase(const std::string& name, std::string& output) {
+  // Makes a new, empty UTF8 database of the SQL dialect (1 or 3; an older one of the name is
+  // removed first). isql-fb takes the dialect of the database it connects to, so the scripts and
+  // queries on a dialect-1 database run in dialect 1.
+  bool CreateDatabase(const std::string& name, std::string& output, int dialect = 3) {
     std::filesystem::remove(DatabasePath(name));
     return Isql("",
-                "CREATE DATABASE '" + Address(name) + "' USER 'SYSDBA' PASSWORD '" + password_ +
-                    "' DEFAULT CHARACTER SET UTF8;\nCOMMIT;\n",
+                "SET SQL DIALECT " + std::to_string(dialect) + ";\nCREATE DATABASE '" + Address(name) +
+                    "' USER 'SYSDBA' PASSWORD '" + password_ + "' DEFAULT CHARACTER SET UTF8;\nCOMMIT;\n",
                 output);
   }
 

@@ -7,3 +7,11 @@ const char* test_resource_library() {
 const char* test_tables_folder() {
   return DALVO_TABLES_DIR;
 }
+
+const char* test_source_folder() {
+  return DALVO_SOURCE_DIR;
+}
+
+const char* test_build_folder() {
+  return DALVO_BUILD_DIR;
+}

@@ -8,3 +8,7 @@
 const char* test_resource_library();
 // The installed program-wide tables of the build (share/dalvo).
 const char* test_tables_folder();
+// The checkout's root folder (golden files and helper scripts of the tests live under it).
+const char* test_source_folder();
+// The build folder (tools the tests install for themselves go under it).
+const char* test_build_folder();

@@ -562,6 +562,26 @@ TEST_F(PkIndexCompareTest, IndexesWithoutKeyAndTheServersIndexesOfForeignKeys) {
   EXPECT_EQ(entry_names(list.Get()), (std::vector<std::string>{"fk_orders_customers", "IX_Other"}));
 }
 
+// A server that lists a unique constraint as a unique index: a unique entry named after an
+// alternate key of the entity is left for the alternate key comparison, marked as a constraint;
+// a plain index of that name is the database's own.
+TEST_F(PkIndexCompareTest, UniqueEntriesNamedAfterAlternateKeysAreTheKeys) {
+  AddObject(tRef<tAlternatesDescr>(model->NewEntityAlternatesDescr(kOrders)).Get(),
+            {{"NAME", "AK_Code"},
+             {"COL_LIST", std::to_string(kCode) + "|"},
+             {"I_ENTITY", std::to_string(kOrders)}});
+  for (const bool unique : {true, false}) {
+    tRef<tOdbcIndexList> list(
+        index_list({{"IX_Name", "Name"}, {"IX_Code", "Code", true}, {"ak_code", "Code", unique}}));
+    SCOPED_TRACE(unique ? "unique" : "plain");
+    EXPECT_EQ(CompareIndexes(list.Get()),
+              unique ? std::vector<std::string>{} : std::vector<std::string>{Ix("ak_code", NotInModel, 0)});
+    ASSERT_EQ(entry_names(list.Get()), std::vector<std::string>{"ak_code"});
+    const auto* entry = static_cast<tOdbcIndex*>(list->Item(1));
+    EXPECT_EQ((entry->Flags & kAk) != 0, unique);
+  }
+}
+
 // A list the reader could not give: every index but the primary one is not in the database.
 TEST_F(PkIndexCompareTest, NoIndexList) {
   EXPECT_EQ(CompareIndexes(nullptr), (std::vector<std::string>{Ix("IX_Name", NotInDb, kNameIndex),
@@ -629,6 +649,8 @@ TEST_F(PkIndexMariaDbTest, TheTableAsTheModelMadeItHasNoDifferences) {
   Index(orders, "IX_Code", {code}, true);
   const int32_t downIndex = model->PeekId(ID_IDX);
   AddIndex(orders, downIndex, 0, "IX_Down", "", false, {{name, true}});
+  // The server keeps the alternate key as a unique index, listed as any other.
+  AlternateKey(orders, "AK_Name", {name});
   std::string skip, error;
   const std::string script = CreateScript("pk_index_same", error);
   ASSERT_TRUE(error.empty()) << error;
@@ -644,6 +666,9 @@ TEST_F(PkIndexMariaDbTest, TheTableAsTheModelMadeItHasNoDifferences) {
   ASSERT_TRUE(list) << odbc_object()->LastError.Str();
   model->ComparePrimaryKey("Orders", orders, false, false, odbc_object(), "maria", node, list.Get());
   model->CompareIndexes(orders, false, false, node, list.Get());
+  EXPECT_EQ(node_lines(*node), std::vector<std::string>{}) << script;
+  EXPECT_EQ(entry_names(list.Get()), (std::vector<std::string>{"PRIMARY", "AK_Name"}));
+  model->CompareAlternateKeys(orders, false, false, node, list.Get(), true);
   EXPECT_EQ(node_lines(*node), std::vector<std::string>{}) << script;
   EXPECT_EQ(entry_names(list.Get()), std::vector<std::string>{"PRIMARY"});
 

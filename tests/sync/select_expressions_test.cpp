@@ -59,8 +59,9 @@ constexpr int32_t kVarchar = 92201;
 
 class SelectExpressionsTest : public sync_test::tSyncCompareTest {
  protected:
-  // MYSQL 5: templates that work; ORACLE: templates that fail; DB2: templates that leave the
-  // answer empty; JET: none.
+  // MYSQL 5: templates that work; three systems of the test's own (no shipped set names them):
+  // "TEMPLATE FAILS" with templates that fail, "TEMPLATE SILENT" with templates that leave the
+  // answer empty, "NO TEMPLATE" with none.
   std::vector<sync_test::tDdlRow> DdlRows() const override {
     return {
         {"FIELD", "SELECT_PREDICATE", "", 0, "set ::select_predicate_name \"L([get_current_object_name])\""},
@@ -70,10 +71,11 @@ class SelectExpressionsTest : public sync_test::tSyncCompareTest {
   }
   void PrepareData() override {
     tSyncCompareTest::PrepareData();
-    const std::vector<std::vector<std::string>> rows = {{"ORACLE", "FIELD", "error \"no such column\""},
-                                                        {"ORACLE", "TABLE", "error \"no such table\""},
-                                                        {"DB2", "FIELD", "set unrelated 1"},
-                                                        {"DB2", "TABLE", "set unrelated 1"}};
+    const std::vector<std::vector<std::string>> rows = {
+        {"TEMPLATE FAILS", "FIELD", "error \"no such column\""},
+        {"TEMPLATE FAILS", "TABLE", "error \"no such table\""},
+        {"TEMPLATE SILENT", "FIELD", "set unrelated 1"},
+        {"TEMPLATE SILENT", "TABLE", "set unrelated 1"}};
     for (const auto& row : rows)
       model_test::append_row(dataFolder + "/ddl", {{"DBMS", row[0]},
                                                    {"OBJECT", row[1]},
@@ -151,28 +153,30 @@ TEST_F(SelectExpressionsTest, ColumnListsAndTableTexts) {
   };
   const std::vector<tCase> cases = {
       {"every field selectable gives *, even with a field template", 'C', "MYSQL 5", "ORDERS", true, "*"},
-      {"every field selectable, no template", 'C', "JET", "ORDERS", true, "*"},
+      {"every field selectable, no template", 'C', "NO TEMPLATE", "ORDERS", true, "*"},
       {"a field with a dimension: the others through the field template", 'C', "MYSQL 5", "Order Lines", true,
        "L(ID),L(say\"hi)"},
-      {"a field with a dimension: the others quoted where needed", 'C', "JET", "Order Lines", true,
+      {"a field with a dimension: the others quoted where needed", 'C', "NO TEMPLATE", "Order Lines", true,
        "ID,\"say\"\"hi\""},
-      {"no field selectable gives *", 'C', "JET", "SHAPES", true, "*"},
-      {"no such entity gives *", 'C', "JET", "NOTHING", true, "*"},
-      {"a failing field template gives no list", 'C', "ORACLE", "Order Lines", false, "untouched"},
-      {"a field template that answers nothing gives no list", 'C', "DB2", "Order Lines", false, "untouched"},
-      {"a failing field template is not run for *", 'C', "ORACLE", "ORDERS", true, "*"},
-      {"a plain table name stays bare", 'T', "JET", "ORDERS", true, "ORDERS"},
-      {"a table name with a blank is quoted", 'T', "JET", "Order Lines", true, "\"Order Lines\""},
-      {"a quote inside a table name is doubled", 'T', "JET", "a\"b", true, "\"a\"\"b\""},
-      {"an owner and its table are quoted each on its own", 'T', "JET", "shop.Order Lines", true,
+      {"no field selectable gives *", 'C', "NO TEMPLATE", "SHAPES", true, "*"},
+      {"no such entity gives *", 'C', "NO TEMPLATE", "NOTHING", true, "*"},
+      {"a failing field template gives no list", 'C', "TEMPLATE FAILS", "Order Lines", false, "untouched"},
+      {"a field template that answers nothing gives no list", 'C', "TEMPLATE SILENT", "Order Lines", false,
+       "untouched"},
+      {"a failing field template is not run for *", 'C', "TEMPLATE FAILS", "ORDERS", true, "*"},
+      {"a plain table name stays bare", 'T', "NO TEMPLATE", "ORDERS", true, "ORDERS"},
+      {"a table name with a blank is quoted", 'T', "NO TEMPLATE", "Order Lines", true, "\"Order Lines\""},
+      {"a quote inside a table name is doubled", 'T', "NO TEMPLATE", "a\"b", true, "\"a\"\"b\""},
+      {"an owner and its table are quoted each on its own", 'T', "NO TEMPLATE", "shop.Order Lines", true,
        "shop.\"Order Lines\""},
       {"the table template sees the name, the entity's owner and identifier", 'T', "MYSQL 5", "ORDERS", true,
        "T(ORDERS|shop|101)"},
-      {"a failing table template gives no text", 'T', "ORACLE", "ORDERS", false, "untouched"},
-      {"a table template that answers nothing gives no text", 'T', "DB2", "ORDERS", false, "untouched"},
+      {"a failing table template gives no text", 'T', "TEMPLATE FAILS", "ORDERS", false, "untouched"},
+      {"a table template that answers nothing gives no text", 'T', "TEMPLATE SILENT", "ORDERS", false,
+       "untouched"},
       {"a field name through its template", 'F', "MYSQL 5", "Order Date", true, "L(Order Date)"},
-      {"a field name with a blank is quoted", 'F', "JET", "Order Date", true, "\"Order Date\""},
-      {"a failing field template gives no text", 'F', "ORACLE", "ID", false, "untouched"},
+      {"a field name with a blank is quoted", 'F', "NO TEMPLATE", "Order Date", true, "\"Order Date\""},
+      {"a failing field template gives no text", 'F', "TEMPLATE FAILS", "ID", false, "untouched"},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,7 +194,7 @@ TEST_F(SelectExpressionsTest, ColumnListsAndTableTexts) {
     EXPECT_EQ(answer.ok, c.ok);
     EXPECT_EQ(answer.text, c.text);
     // A template error is told once per call, naming the template.
-    const bool failingTemplate = std::string(c.dbms) == "ORACLE" && !c.ok;
+    const bool failingTemplate = std::string(c.dbms) == "TEMPLATE FAILS" && !c.ok;
     ASSERT_EQ(boxes.Shown().size() - before, failingTemplate ? 1u : 0u);
     if (failingTemplate) {
       EXPECT_NE(boxes.Shown().back().text.find("SELECT_PREDICATE"), std::string::npos)
@@ -217,15 +221,15 @@ TEST_F(SelectExpressionsTest, OnMariaDbTheDriversQuoteIsUsedAndTheStatementRuns)
     ASSERT_TRUE(odbc_test::run_script("maria", statement)) << statement << "\n"
                                                            << odbc_object()->LastError.Str();
 
-  const tAnswer columns = Columns("JET", "Order Lines");
+  const tAnswer columns = Columns("NO TEMPLATE", "Order Lines");
   ASSERT_TRUE(columns.ok);
   EXPECT_EQ(columns.text, "ID,`say\"hi`");
-  const tAnswer table = Table("JET", "Order Lines");
+  const tAnswer table = Table("NO TEMPLATE", "Order Lines");
   ASSERT_TRUE(table.ok);
   EXPECT_EQ(table.text, "`Order Lines`");
   EXPECT_EQ(odbc_test::query_rows("maria", "SELECT " + columns.text + " FROM " + table.text, "|"),
             std::vector<std::string>{"1|x"});
-  const tAnswer tick = Table("JET", "back`tick");
+  const tAnswer tick = Table("NO TEMPLATE", "back`tick");
   ASSERT_TRUE(tick.ok);
   EXPECT_EQ(tick.text, "`back``tick`");
   EXPECT_EQ(odbc_test::query_rows("maria", "SELECT COUNT(*) FROM " + tick.text, "|"),

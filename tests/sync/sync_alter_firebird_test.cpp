@@ -1,4 +1,5 @@
-// The alteration of a FIREBIRD (DIALECT 3) database by a synchronisation script: a model's
+// The alteration of a database of a dialect-3 system of the Firebird and InterBase family (one run
+// per system) by a synchronisation script: a model's
 // create script run by isql-fb on a throwaway Firebird 3, rows put in, the model changed the
 // program's way, then the script the writer makes from the tree of those changes run on the same
 // database; the RDB$ tables read back must match the model and the rows must still be there.
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,22 +36,39 @@
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
 #include "tests/codegen/ddl_generator_fixture.h"
+#include "tests/codegen/odbc/firebird_script_fixture.h"
 #include "tests/support/firebird_server.h"
+#include "tests/sync/firebird_catalog_lists.h"
 #include "tests/sync/server_output.h"
 #include "tests/sync/sync_compare_fixture.h"
 
 namespace {
 
+using firebird_script::system_test_name;
 using firebird_test::tFirebirdServer;
 using template_test::tFieldRow;
 
-constexpr int32_t kInteger = 91604;
-constexpr int32_t kVarchar = 91601;
-constexpr int32_t kNumeric = 91605;
+// A system of the family's dialect 3 and its base types VARCHAR, INTEGER and NUMERIC (DDDEFDOM).
+struct tFbSystem {
+  const char* name;
+  int32_t varchar;
+  int32_t integer;
+  int32_t numeric;
+};
+
+const tFbSystem kFbSystems[] = {
+    {"FIREBIRD (DIALECT 3)", 91601, 91604, 91605},
+    {"INTERBASE 6 DIALECT 3", 91301, 91304, 91305},
+    {"INTERBASE (DIALECT 3)", 91401, 91404, 91405},
+};
+
+void PrintTo(const tFbSystem& system, std::ostream* out) {
+  *out << system.name;
+}
 
 // CUSTOMER (CUSTOMER_NO) and ORDERS (ORDER_NO, ITEM, NOTE, QTY and the migrated CUSTOMER_NO),
 // joined by FK_ORDERS_CUSTOMER whose delete is restricted.
-class SyncAlterFirebirdTest : public ddl_test::tGeneratorTest {
+class SyncAlterFirebirdTest : public ddl_test::tGeneratorTest, public testing::WithParamInterface<tFbSystem> {
  protected:
   static constexpr int32_t kCustomer = 40361;
   static constexpr int32_t kOrders = 40362;
@@ -62,19 +82,28 @@ class SyncAlterFirebirdTest : public ddl_test::tGeneratorTest {
   static constexpr int32_t kIndex = 40378;
   static constexpr int32_t kRelation = 40379;
 
-  const char* Dbms() const override { return "FIREBIRD (DIALECT 3)"; }
+  const char* Dbms() const override { return GetParam().name; }
+  int32_t integerType = 0;
+  int32_t varcharType = 0;
+  int32_t numericType = 0;
 
   void SetUp() override {
+    integerType = GetParam().integer;
+    varcharType = GetParam().varchar;
+    numericType = GetParam().numeric;
+    database = "alter_" + std::to_string(integerType);
     tGeneratorTest::SetUp();
     if (HasFatalFailure()) return;
     AddEntity(kCustomer, "CUSTOMER");
-    AddField(kCustomer, 1, {kCustomerNo, "CUSTOMER_NO", "INTEGER", 0, 0, true, false, false, "", kInteger});
+    AddField(kCustomer, 1,
+             {kCustomerNo, "CUSTOMER_NO", "INTEGER", 0, 0, true, false, false, "", integerType});
     AddEntity(kOrders, "ORDERS");
-    AddField(kOrders, 1, {kOrderNo, "ORDER_NO", "INTEGER", 0, 0, true, false, false, "", kInteger});
-    AddField(kOrders, 2, {kItem, "ITEM", "VARCHAR(*)", 10, 0, false, true, false, "", kVarchar});
-    AddField(kOrders, 3, {kNote, "NOTE", "VARCHAR(*)", 20, 0, false, true, false, "", kVarchar});
-    AddField(kOrders, 4, {kQty, "QTY", "INTEGER", 0, 0, false, true, false, "", kInteger});
-    AddField(kOrders, 5, {kOrderCustomer, "CUSTOMER_NO", "INTEGER", 0, 0, false, true, false, "", kInteger});
+    AddField(kOrders, 1, {kOrderNo, "ORDER_NO", "INTEGER", 0, 0, true, false, false, "", integerType});
+    AddField(kOrders, 2, {kItem, "ITEM", "VARCHAR(*)", 10, 0, false, true, false, "", varcharType});
+    AddField(kOrders, 3, {kNote, "NOTE", "VARCHAR(*)", 20, 0, false, true, false, "", varcharType});
+    AddField(kOrders, 4, {kQty, "QTY", "INTEGER", 0, 0, false, true, false, "", integerType});
+    AddField(kOrders, 5,
+             {kOrderCustomer, "CUSTOMER_NO", "INTEGER", 0, 0, false, true, false, "", integerType});
     AddRelation(kRelation, kCustomer, kOrders, '1', {{kOrderCustomer, kCustomerNo}},
                 RuleValues("FK_ORDERS_CUSTOMER", "RRRR"));
     session = std::make_unique<tSyncSession>(model.Get(), std::make_unique<tModelSyncTemplates>(model.Get()));
@@ -97,169 +126,33 @@ class SyncAlterFirebirdTest : public ddl_test::tGeneratorTest {
     return sync_test::query_records(server, database, query, width);
   }
 
-  // A field's values changed as its sheet changes them.
-  void Change(int32_t entity, int32_t field, const std::vector<std::pair<const char*, std::string>>& values) {
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
-    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
-      tRef<tFieldDescr> row(static_cast<tFieldDescr*>(fields->GetItem(record)));
-      if (!row || row->GetId() != field) continue;
-      for (const auto& [name, value] : values)
-        EXPECT_TRUE(row->PutField(value.c_str(), row->Column(name))) << name;
-      EXPECT_TRUE(row->Flush());
-      return;
-    }
-    ADD_FAILURE() << "no field " << field;
-  }
-  // A field deleted from its entity's fields list.
-  void Delete(int32_t entity, int32_t field) {
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
-    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
-      tRef<tFieldDescr> row(static_cast<tFieldDescr*>(fields->GetItem(record)));
-      if (!row || row->GetId() != field) continue;
-      row.Reset(nullptr);
-      EXPECT_TRUE(fields->DeleteAt(record));
-      return;
-    }
-    ADD_FAILURE() << "no field " << field;
-  }
-
-  // A rule of RDB$REF_CONSTRAINTS as the catalog readers give it.
-  static char RuleLetter(const std::string& rule) {
-    if (rule == "CASCADE") return 'C';
-    if (rule == "SET NULL") return 'N';
-    if (rule == "SET DEFAULT") return 'D';
-    if (rule == "NO ACTION") return 'I';
-    return 'R';
-  }
-
   // The ORDERS node of a new tree, holding what the comparisons find between the model and the
   // database's ORDERS: its columns, primary key, indexes and foreign keys, read with isql-fb into
   // the lists the catalog readers give.
   tSyncEntity* CompareOrders(tFirebirdServer& server) {
-    tRef<tOdbcColList> columns(new tOdbcColList);
-    for (const std::vector<std::string>& values :
-         Records(server,
-                 "SELECT TRIM(rf.RDB$FIELD_NAME) || '|' || TRIM(CASE WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND "
-                 "f.RDB$FIELD_SUB_TYPE = 1 THEN 'NUMERIC' WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND "
-                 "f.RDB$FIELD_SUB_TYPE = 2 "
-                 "THEN 'DECIMAL' WHEN f.RDB$FIELD_TYPE = 7 THEN 'SMALLINT' WHEN f.RDB$FIELD_TYPE = 8 THEN "
-                 "'INTEGER' "
-                 "WHEN f.RDB$FIELD_TYPE = 16 THEN 'BIGINT' WHEN f.RDB$FIELD_TYPE = 14 THEN 'CHAR' "
-                 "WHEN f.RDB$FIELD_TYPE = 37 THEN 'VARCHAR' ELSE 'OTHER' END) || '|' || CASE WHEN "
-                 "f.RDB$FIELD_TYPE IN "
-                 "(14, 37) THEN COALESCE(f.RDB$CHARACTER_LENGTH, 0) WHEN f.RDB$FIELD_SUB_TYPE IN (1, 2) THEN "
-                 "f.RDB$FIELD_PRECISION ELSE 0 END || '|' || (0 - COALESCE(f.RDB$FIELD_SCALE, 0)) || '|' || "
-                 "CASE WHEN "
-                 "COALESCE(rf.RDB$NULL_FLAG, 0) = 1 OR COALESCE(f.RDB$NULL_FLAG, 0) = 1 THEN 0 ELSE 1 END || "
-                 "'|' || "
-                 "COALESCE(TRIM(SUBSTRING(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(200)) FROM 8)), '') "
-                 "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                 "WHERE rf.RDB$RELATION_NAME = 'ORDERS' ORDER BY rf.RDB$FIELD_POSITION;",
-                 6)) {
-      tRef<tOdbcColumn> column(new tOdbcColumn);
-      column->Name = values[0].c_str();
-      column->TypeName = values[1].c_str();
-      column->Length = std::stol(values[2]);
-      column->Decimals = std::stol(values[3]);
-      column->AllowNull = values[4] == "1";
-      column->Default = values[5].c_str();
-      columns->Add(column.Get());
-    }
-    tRef<tOdbcIndexList> indexes(new tOdbcIndexList);
-    tRef<tOdbcPK> key;
-    tOdbcIndex* entry = nullptr;
-    for (const std::vector<std::string>& values : Records(
-             server,
-             "SELECT TRIM(i.RDB$INDEX_NAME) || '|' || COALESCE(i.RDB$UNIQUE_FLAG, 0) || '|' || "
-             "COALESCE(i.RDB$INDEX_TYPE, 0) || '|' || COALESCE(TRIM(c.RDB$CONSTRAINT_TYPE), '') || '|' || "
-             "TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = "
-             "i.RDB$INDEX_NAME LEFT JOIN RDB$RELATION_CONSTRAINTS c ON c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
-             "WHERE i.RDB$RELATION_NAME = 'ORDERS' ORDER BY i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION;",
-             5)) {
-      if (entry == nullptr || std::string(entry->Name.Str()) != values[0]) {
-        tRef<tOdbcIndex> made(new tOdbcIndex);
-        made->Name = values[0].c_str();
-        made->Unique = values[1] == "1";
-        if (values[3] == "PRIMARY KEY") made->Flags |= tOdbcIndex::kPrimaryKeyIndex;
-        if (values[3] == "UNIQUE") made->Flags |= tOdbcIndex::kUniqueConstraint;
-        indexes->Add(made.Get());
-        entry = made.Get();
-        if (values[3] == "PRIMARY KEY") {
-          key.Reset(new tOdbcPK);
-          key->Name = values[0].c_str();
-        }
-      }
-      std::string text = entry->KeyText.Str();
-      if (!text.empty()) text += " , ";
-      text += values[4] + (values[2] == "1" ? " [DESC]" : "");
-      entry->KeyText = text.c_str();
-      entry->Columns.Add(values[4].c_str());
-      if (key && key->Name == entry->Name) key->Columns.Add(values[4].c_str());
-    }
-    tRef<tOdbcRelList> keys(new tOdbcRelList);
-    tOdbcRelation* foreign = nullptr;
-    for (const std::vector<std::string>& values : Records(
-             server,
-             "SELECT TRIM(c.RDB$CONSTRAINT_NAME) || '|' || TRIM(p.RDB$RELATION_NAME) || '|' || "
-             "TRIM(r.RDB$DELETE_RULE) || '|' || TRIM(r.RDB$UPDATE_RULE) || '|' || TRIM(s.RDB$FIELD_NAME) || "
-             "'|' || "
-             "TRIM(ps.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$REF_CONSTRAINTS r ON "
-             "r.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS p ON "
-             "p.RDB$CONSTRAINT_NAME "
-             "= r.RDB$CONST_NAME_UQ JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME JOIN "
-             "RDB$INDEX_SEGMENTS ps ON ps.RDB$INDEX_NAME = p.RDB$INDEX_NAME AND ps.RDB$FIELD_POSITION = "
-             "s.RDB$FIELD_POSITION WHERE c.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND c.RDB$RELATION_NAME = "
-             "'ORDERS' "
-             "ORDER BY c.RDB$CONSTRAINT_NAME, s.RDB$FIELD_POSITION;",
-             6)) {
-      if (foreign == nullptr || std::string(foreign->Name.Str()) != values[0]) {
-        tRef<tOdbcRelation> made(new tOdbcRelation);
-        made->Name = values[0].c_str();
-        made->ParentTable = values[1].c_str();
-        made->ChildTable = "ORDERS";
-        made->DeleteRule = RuleLetter(values[2]);
-        made->UpdateRule = RuleLetter(values[3]);
-        keys->Add(made.Get());
-        foreign = made.Get();
-      }
-      foreign->ChildColumns.Add(values[4].c_str());
-      foreign->ParentColumns.Add(values[5].c_str());
-    }
-
-    tRef<tOdbcConstraintList> checks(new tOdbcConstraintList);
-    // A check's condition without the CHECK and the parentheses the server keeps around it.
-    for (const std::string& row :
-         Rows(server,
-              "SELECT TRIM(c.RDB$CONSTRAINT_NAME) || '|' || CAST(t.RDB$TRIGGER_SOURCE AS VARCHAR(200)) FROM "
-              "RDB$RELATION_CONSTRAINTS c JOIN RDB$CHECK_CONSTRAINTS k ON k.RDB$CONSTRAINT_NAME = "
-              "c.RDB$CONSTRAINT_NAME JOIN RDB$TRIGGERS t ON t.RDB$TRIGGER_NAME = k.RDB$TRIGGER_NAME WHERE "
-              "c.RDB$CONSTRAINT_TYPE = 'CHECK' AND c.RDB$RELATION_NAME = 'ORDERS' AND t.RDB$TRIGGER_TYPE = 1 "
-              "ORDER BY 1;")) {
-      const std::size_t bar = row.find('|');
-      std::string condition = row.substr(bar + 1);
-      if (condition.rfind("CHECK (", 0) == 0 && condition.back() == ')')
-        condition = condition.substr(7, condition.size() - 8);
-      tRef<tOdbcConstraint> check(new tOdbcConstraint);
-      check->Name = row.substr(0, bar).c_str();
-      check->Text = condition.c_str();
-      checks->Add(check.Get());
-    }
-
+    const sync_test::tFirebirdCatalogLists lists =
+        sync_test::read_firebird_catalog_lists(server, database, "ORDERS", "");
     session->NewTree();
-    tSyncEntity* orders = OrdersNode();
-    tFieldCompareFlags flags;
-    flags.domains = true;  // the system's S_DOMAIN
-    compare_entity_fields(model.Get(), kOrders, columns.Get(), flags, orders, "", nullptr, nullptr, nullptr);
-    compare_primary_key(model.Get(), kOrders, false, false, key.Get(), orders, indexes.Get());
-    compare_entity_indexes(model.Get(), kOrders, false, false, orders, indexes.Get());
-    model->CompareAlternateKeys(kOrders, false, false, orders, indexes.Get(), true);
-    compare_entity_constraints(model.Get(), kOrders, checks.Get(), orders);
-    compare_entity_foreign_keys(model.Get(), kOrders, keys.Get(), orders, true, true);
-    if (orders->ChildCount() > 0) orders->status = DiffersInDb;
-    return orders;
+    return sync_test::compare_firebird_table(model.Get(), kOrders, lists, OrdersNode());
   }
 
   static tTmpStr Kind(uint32_t id) { return tResStr(id); }
+
+  // Both ends of FK_ORDERS_CUSTOMER (the primary key of CUSTOMER, the migrated column of ORDERS)
+  // take NUMERIC(18,0), in the model and in a new tree.
+  void RetypeCustomerNumbers() {
+    const std::vector<std::pair<const char*, std::string>> wider = {
+        {"I_TYPE", std::to_string(numericType)}, {"LEN", "18"}, {"DEC", "0"}};
+    ChangeField(kCustomer, kCustomerNo, wider);
+    ChangeField(kOrders, kOrderCustomer, wider);
+    session->NewTree();
+    session->Tree()
+        ->AddEntityNode("CUSTOMER", SameInDb, kCustomer, "", "", "", "")
+        ->AddChild(Kind(IDS_SYNC_KIND_FIELD), "CUSTOMER_NO", DiffersInDb, kCustomerNo, "TYPE", "NUMERIC",
+                   "INTEGER", "");
+    OrdersNode()->AddChild(Kind(IDS_SYNC_KIND_FIELD), "CUSTOMER_NO", DiffersInDb, kOrderCustomer, "TYPE",
+                           "NUMERIC", "INTEGER", "");
+  }
 
   // The ORDERS node of the tree, altered.
   tSyncEntity* OrdersNode() {
@@ -288,28 +181,33 @@ class SyncAlterFirebirdTest : public ddl_test::tGeneratorTest {
     GTEST_SKIP() << "Firebird tests skipped: " << tFirebirdServer::Shared().SkipReason(); \
   }
 
-TEST_F(SyncAlterFirebirdTest, AlterScriptBringsTheDatabaseToTheModelAndKeepsTheRows) {
-  const std::string create = Run("create.sql");
-  ASSERT_TRUE(BoxTexts().empty()) << BoxTexts().front();
-  SKIP_WITHOUT_FIREBIRD(server);
-  std::string output;
-  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
-  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << sync_test::whole_file(create);
-  ASSERT_TRUE(server->Query(database,
-                            "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
-                            "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7);\n"
-                            "INSERT INTO \"ORDERS\" VALUES (2, 'ink', NULL, 5, NULL);\nCOMMIT;",
-                            output))
-      << output;
+// The model's create script (no box may show) run on a new database of the server, which then
+// takes the rows of the statements rows; output holds the server's last output. Skips the test
+// without a server.
+#define CREATE_WITH_ROWS(server, rows)                                                       \
+  const std::string create = Run("create.sql");                                              \
+  ASSERT_TRUE(BoxTexts().empty()) << BoxTexts().front();                                     \
+  SKIP_WITHOUT_FIREBIRD(server);                                                             \
+  std::string output;                                                                        \
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;                           \
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n"                 \
+                                                           << sync_test::whole_file(create); \
+  ASSERT_TRUE(server->Query(database, rows, output)) << output
+
+TEST_P(SyncAlterFirebirdTest, AlterScriptBringsTheDatabaseToTheModelAndKeepsTheRows) {
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (2, 'ink', NULL, 5, NULL);\nCOMMIT;");
 
   // Nothing differs before the changes.
   EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{});
   // The model's changes: a column added, a column widened, a column dropped, a column made
   // NOT NULL with a default, an index added, the foreign key's delete rule changed.
-  AddField(kOrders, 6, {kPrice, "PRICE", "NUMERIC(,)", 10, 2, false, true, false, "0", kNumeric});
-  Change(kOrders, kItem, {{"LEN", "40"}});
-  Delete(kOrders, kNote);
-  Change(kOrders, kQty, {{"NULL", "F"}, {"E_DEFAULT", "1"}});
+  AddField(kOrders, 6, {kPrice, "PRICE", "NUMERIC(,)", 10, 2, false, true, false, "0", numericType});
+  ChangeField(kOrders, kItem, {{"LEN", "40"}});
+  DeleteField(kOrders, kNote);
+  ChangeField(kOrders, kQty, {{"NULL", "F"}, {"E_DEFAULT", "1"}});
   AddIndex(kOrders, kIndex, 0, "IX_ITEM", "R", false, {{kItem, false}});
   {
     tRef<tDescriptor> relation(model->GetRelationById(kRelation));
@@ -387,7 +285,7 @@ TEST_F(SyncAlterFirebirdTest, AlterScriptBringsTheDatabaseToTheModelAndKeepsTheR
 
 // What the script holds, or whether it is refused, for changes the server cannot make in place
 // and for names from the catalog that would end a statement.
-TEST_F(SyncAlterFirebirdTest, ChangesTheServerCannotMakeAndHostileNamesNeverAddAStatement) {
+TEST_P(SyncAlterFirebirdTest, ChangesTheServerCannotMakeAndHostileNamesNeverAddAStatement) {
   struct tCase {
     const char* what;
     std::function<void()> nodes;  // the tree's nodes of the case
@@ -466,7 +364,7 @@ TEST_F(SyncAlterFirebirdTest, ChangesTheServerCannotMakeAndHostileNamesNeverAddA
 
 // An alternate key, an index and a check the server cannot alter are dropped and created with
 // what the model now says; the rows stay.
-TEST_F(SyncAlterFirebirdTest, KeysIndexesAndChecksAreDroppedAndCreated) {
+TEST_P(SyncAlterFirebirdTest, KeysIndexesAndChecksAreDroppedAndCreated) {
   tRef<tAlternatesDescr> keys(model->NewEntityAlternatesDescr(kOrders));
   ASSERT_TRUE(keys);
   const int32_t alternate =
@@ -474,18 +372,9 @@ TEST_F(SyncAlterFirebirdTest, KeysIndexesAndChecksAreDroppedAndCreated) {
   AddIndex(kOrders, kIndex, 0, "IX_QTY", "R", false, {{kQty, false}});
   tRef<tTableDescr> constraints(model->NewEntityConstraintsDescr(kOrders));
   const int32_t check = AddObject(constraints.Get(), {{"NAME", "CK_QTY"}, {"CODE", "QTY > 0"}});
-  const std::string create = Run("create.sql");
-  ASSERT_TRUE(BoxTexts().empty()) << BoxTexts().front();
-  SKIP_WITHOUT_FIREBIRD(server);
-  std::string output;
-  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
-  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << sync_test::whole_file(create);
-  ASSERT_TRUE(
-      server->Query(database,
-                    "INSERT INTO \"ORDERS\" (\"ORDER_NO\", \"ITEM\", \"QTY\") VALUES (1, 'pen', 3);\n"
-                    "INSERT INTO \"ORDERS\" (\"ORDER_NO\", \"ITEM\", \"QTY\") VALUES (2, 'ink', 5);\nCOMMIT;",
-                    output))
-      << output;
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"ORDERS\" (\"ORDER_NO\", \"ITEM\", \"QTY\") VALUES (1, 'pen', 3);\n"
+                   "INSERT INTO \"ORDERS\" (\"ORDER_NO\", \"ITEM\", \"QTY\") VALUES (2, 'ink', 5);\nCOMMIT;");
   EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{});
 
   // The key takes a second column, the index becomes unique, the check lets 0 in.
@@ -542,5 +431,74 @@ TEST_F(SyncAlterFirebirdTest, KeysIndexesAndChecksAreDroppedAndCreated) {
       Rows(*server, "SELECT \"ORDER_NO\" || '|' || \"ITEM\" || '|' || \"QTY\" FROM \"ORDERS\" ORDER BY 1;"),
       (std::vector<std::string>{"1|pen|0", "2|ink|5"}));
 }
+
+// The server takes no new type for a column of a key: the primary key of CUSTOMER and the foreign
+// key of ORDERS that refers to it go while both ends of the key take a new type, and come back
+// with their rule; the rows stay and the key still refuses an orphan.
+TEST_P(SyncAlterFirebirdTest, KeyColumnsTakeANewTypeAndKeepTheirKeys) {
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7);\nCOMMIT;");
+  RetypeCustomerNumbers();
+  ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  const std::string script = sync_test::whole_file(scriptFile);
+  ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << script;
+
+  EXPECT_EQ(
+      Rows(*server,
+           "SELECT TRIM(rf.RDB$RELATION_NAME) || '|' || f.RDB$FIELD_TYPE || '|' || "
+           "COALESCE(f.RDB$FIELD_PRECISION, 0) FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON "
+           "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$FIELD_NAME = 'CUSTOMER_NO' ORDER BY 1;"),
+      (std::vector<std::string>{"CUSTOMER|16|18", "ORDERS|16|18"}))
+      << script;
+  EXPECT_EQ(
+      Rows(*server,
+           "SELECT TRIM(c.RDB$RELATION_NAME) || '|' || TRIM(c.RDB$CONSTRAINT_NAME) || '|' || "
+           "TRIM(c.RDB$CONSTRAINT_TYPE) || '|' || COALESCE(TRIM(r.RDB$DELETE_RULE), '-') FROM "
+           "RDB$RELATION_CONSTRAINTS c LEFT JOIN RDB$REF_CONSTRAINTS r ON r.RDB$CONSTRAINT_NAME = "
+           "c.RDB$CONSTRAINT_NAME WHERE c.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'FOREIGN KEY') ORDER BY 1;"),
+      (std::vector<std::string>{"CUSTOMER|PK_CUSTOMER|PRIMARY KEY|-",
+                                "ORDERS|FK_ORDERS_CUSTOMER|FOREIGN KEY|RESTRICT",
+                                "ORDERS|PK_ORDERS|PRIMARY KEY|-"}))
+      << script;
+  EXPECT_EQ(Rows(*server, "SELECT \"ORDER_NO\" || '|' || \"CUSTOMER_NO\" FROM \"ORDERS\";"),
+            (std::vector<std::string>{"1|7"}));
+  EXPECT_FALSE(
+      server->Query(database, "INSERT INTO \"ORDERS\" VALUES (2, 'ink', NULL, 1, 99);\nCOMMIT;", output));
+  EXPECT_FALSE(server->Query(database, "DELETE FROM \"CUSTOMER\";\nCOMMIT;", output));
+  EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{}) << script;
+}
+
+// A key outside the model that the type change has to drop (a table of the database's own refers
+// to CUSTOMER) is not declared again by the script: the script stops at its end naming the key,
+// rather than leave it lost unsaid.
+TEST_P(SyncAlterFirebirdTest, AKeyOutsideTheModelThatATypeChangeDropsStopsTheScriptByName) {
+  const std::string create = Run("create.sql");
+  SKIP_WITHOUT_FIREBIRD(server);
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output;
+  ASSERT_TRUE(
+      server->Query(database,
+                    "CREATE TABLE \"AUDIT\" (\"CUSTOMER_NO\" INTEGER, CONSTRAINT \"FK_AUDIT_CUSTOMER\" "
+                    "FOREIGN KEY (\"CUSTOMER_NO\") REFERENCES \"CUSTOMER\" (\"CUSTOMER_NO\"));\nCOMMIT;",
+                    output))
+      << output;
+  RetypeCustomerNumbers();
+  ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  const std::string script = sync_test::whole_file(scriptFile);
+  EXPECT_FALSE(server->RunScript(database, scriptFile, output)) << script;
+  EXPECT_NE(output.find("The key FK_AUDIT_CUSTOMER was dropped for a column type change"), std::string::npos)
+      << output;
+  // The model's own keys are back before that.
+  EXPECT_EQ(
+      Rows(*server,
+           "SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE IN "
+           "('PRIMARY KEY', 'FOREIGN KEY') ORDER BY 1;"),
+      (std::vector<std::string>{"FK_ORDERS_CUSTOMER", "PK_CUSTOMER", "PK_ORDERS"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, SyncAlterFirebirdTest, testing::ValuesIn(kFbSystems),
+                         system_test_name<tFbSystem>);
 
 }  // namespace

@@ -24,92 +24,20 @@
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
+#include "tests/support/script_statements.h"
 #include "tests/sync/review_host.h"
 #include "tests/sync/server_sync_fixture.h"
 
 namespace {
 
-// The synchronisation dialog as a user who takes the default actions: Synchronize with "generate"
-// ticked, Submit in the generated-script box, Yes to every question.
-class tLoopDialog : public tScriptSubmitHost {
- public:
-  explicit tLoopDialog(std::vector<std::string>* lines) : lines_(lines) {}
-
-  bool AskOptions(const tSyncOptionsOffer&, tSyncOptionsChoice& choice) override {
-    choice.generate = true;
-    return true;
-  }
-  bool WriteScript(tSyncSession& session) override {
-    linesBefore = lines_->size();
-    tSyncScriptWriter writer(&session, engine);
-    const bool written = writer.WriteScript(session.scriptFile);
-    script = ::read_file(std::string(tString(writer.ResolveScriptName(session.scriptFile)).Str()));
-    return written;
-  }
-  bool MessagesWritten() override { return lines_->size() > linesBefore; }
-  void ShowMessages() override { calls.emplace_back("messages"); }
-  tGeneratedScriptAnswer ShowGeneratedScript(const tStr&, const tStr&) override {
-    calls.emplace_back("generated");
-    return tGeneratedScriptAnswer::Submit;
-  }
-  void EditScript(const tStr&) override { calls.emplace_back("edit"); }
-  void ReverseImportFlagged(tSyncSession&) override { calls.emplace_back("reverse"); }
-  bool Connect() override { return true; }  // the run's connection is open
-  tOdbcEchoWindow* OpenEchoWindow(const tStr&) override { return nullptr; }
-  void CloseEchoWindow(tOdbcEchoWindow*) override {}
-  void Inform(const tStr& text) override { calls.emplace_back(std::string("inform ") + text.Str()); }
-  void Warn(const tStr& text) override { calls.emplace_back(std::string("warn ") + text.Str()); }
-  bool Ask(const tStr& text, bool) override {
-    calls.emplace_back(std::string("ask ") + text.Str());
-    return true;
-  }
-  bool OpenLog(const tStr&) override {
-    calls.emplace_back("log");
-    return true;
-  }
-
-  tTemplateEngine* engine = nullptr;
-  std::string script;
-  std::vector<std::string> calls;
-
- private:
-  std::vector<std::string>* lines_;
-  std::size_t linesBefore = 0;
-};
-
-// The run's user: the entities chosen; on review the tree is kept and the dialog's Synchronize
-// command carried out.
-class tLoopHost : public sync_test::tRecordingRunHost {
- public:
-  explicit tLoopHost(std::vector<std::string>* lines) : dialog(lines) {}
-
-  void Review(tSyncSession& session, tErd*) override {
-    reviews.push_back(sync_test::review_text(session));
-    if (reviews.size() > 1) return;  // a pass after the submission ends the run
-    tScriptSubmit(session, dialog, session.params.odbc).OnSynchronize();
-  }
-
-  tLoopDialog dialog;
-};
-
-class SyncAlterLoopTest : public sync_test::tServerSyncTest<server_model::tServerModelTest> {
+class SyncAlterLoopTest : public sync_test::tServerAlterLoopTest<server_model::tServerModelTest> {
  protected:
   void SetUp() override {
-    tServerSyncTest::SetUp();
+    tServerAlterLoopTest::SetUp();
     if (HasFatalFailure()) return;
-    host.dialog.engine = &Engine();
-    model->PutSetting("CONNECT", "maria");
-    model->PutSetting("SQL_M_FILE", "alter.sql");
+    PrepareRun();
   }
 
-  bool CreateOnServer(const std::string& database, std::string& skip) {
-    WantAll(kCrDBNothing);
-    Want(kCrDBEntities, kCrDBCreate);
-    const std::size_t shown = boxes.Shown().size();
-    const std::string script = read_file(Run(database));
-    EXPECT_EQ(boxes.Shown().size(), shown) << boxes.Shown().back().text;
-    return RunOnServer(database, script, skip);
-  }
   // The run over the entities; with missingTables, the tables the model lacks are listed as well.
   void Synchronize(bool missingTables = true) {
     host.selection.entityIds = entities;
@@ -123,9 +51,6 @@ class SyncAlterLoopTest : public sync_test::tServerSyncTest<server_model::tServe
         "DATABASE() AND TABLE_NAME = '" +
         table + "' ORDER BY ORDINAL_POSITION");
   }
-
-  std::vector<int32_t> entities;
-  tLoopHost host{&lines.received};
 };
 
 TEST_F(SyncAlterLoopTest, TheModelsChangesReachTheDatabaseAndItsRowsStay) {
@@ -148,7 +73,7 @@ TEST_F(SyncAlterLoopTest, TheModelsChangesReachTheDatabaseAndItsRowsStay) {
   Field(audit, "Action", types.varchar, 30);
   entities = {customers, orders, audit};
   std::string skip;
-  if (!CreateOnServer("sync_alter_loop", skip)) {
+  if (!CreateTablesOnServer("sync_alter_loop", skip)) {
     if (!HasFailure()) GTEST_SKIP() << skip;
     return;
   }
@@ -259,27 +184,6 @@ TEST_F(SyncAlterLoopTest, TheModelsChangesReachTheDatabaseAndItsRowsStay) {
             (std::vector<std::string>{"IX_ORDERS_CLIENT", "IX_ORDERS_NOTE", "PRIMARY"}));
 }
 
-// The statements a script holds, as the script runner cuts them (at lines of only ";"), trimmed.
-std::vector<std::string> statements_of(const std::string& script) {
-  std::vector<std::string> found;
-  std::string current;
-  std::size_t start = 0;
-  while (start < script.size()) {
-    std::size_t end = script.find('\n', start);
-    if (end == std::string::npos) end = script.size();
-    const std::string line = script.substr(start, end - start);
-    start = end + 1;
-    if (line == ";" || line == ";\r") {
-      found.push_back(current);
-      current.clear();
-      continue;
-    }
-    current += (current.empty() ? "" : "\n") + line;
-  }
-  if (current.find_first_not_of(" \t\r\n") != std::string::npos) found.push_back(current);
-  return found;
-}
-
 // Keys the database cannot alter in place are dropped under their catalog names and declared
 // again from the model; the rows stay. A primary key that gains a column: the next pass finds
 // nothing. An alternate key renamed and given another column is declared under its new name.
@@ -296,14 +200,14 @@ class SyncAlterKeysTest : public SyncAlterLoopTest {
     nick = Field(members, "Nick", types.varchar, 20);
     if (alternateKey) AlternateKey(members, "AK_MEMBERS_EMAIL", {email});
     entities = {members};
-    if (!CreateOnServer(database, skip)) return false;
+    if (!CreateTablesOnServer(database, skip)) return false;
     EXPECT_TRUE(MariaRun("INSERT INTO Members VALUES (1, 7, 'ann@x', 'ann'), (2, 7, 'bob@x', 'bob')"))
         << odbc_object()->LastError.Str();
     return !HasFailure();
   }
   void ExpectStatements(const std::vector<std::string>& wanted) {
     ASSERT_GE(host.reviews.size(), 1u);
-    const std::vector<std::string> statements = statements_of(host.dialog.script);
+    const std::vector<std::string> statements = script_statements(host.dialog.script);
     for (const std::string& statement : wanted)
       EXPECT_NE(std::find(statements.begin(), statements.end(), statement), statements.end())
           << statement << "\nreview:\n"
@@ -380,7 +284,7 @@ TEST_F(SyncAlterLoopTest, ARenamedForeignKeyIsDeclaredAgainUnderItsModelName) {
   Index(orders, "IX_ORDERS_CUSTOMER", MigratedFields(relation), false);
   entities = {customers, orders};
   std::string skip;
-  if (!CreateOnServer("sync_alter_fk_name", skip)) {
+  if (!CreateTablesOnServer("sync_alter_fk_name", skip)) {
     if (!HasFailure()) GTEST_SKIP() << skip;
     return;
   }
@@ -395,7 +299,7 @@ TEST_F(SyncAlterLoopTest, ARenamedForeignKeyIsDeclaredAgainUnderItsModelName) {
   }
   Synchronize(false);
   ASSERT_GE(host.reviews.size(), 1u);
-  EXPECT_EQ(statements_of(host.dialog.script),
+  EXPECT_EQ(script_statements(host.dialog.script),
             (std::vector<std::string>{"ALTER TABLE `Orders` DROP FOREIGN KEY `FK_ORDERS_CUSTOMERS`",
                                       "ALTER TABLE `Orders` ADD CONSTRAINT `FK_ORDERS_CLIENTS` FOREIGN KEY "
                                       "(`CustomerId`) REFERENCES `Customers` (`CustomerId`)"}))
@@ -424,7 +328,7 @@ TEST_F(SyncAlterLoopTest, HostileCatalogNamesNeverAddAStatement) {
   Key(archive, Field(archive, "ArchiveId", types.integer));
   entities = {orders, archive};
   std::string skip;
-  if (!CreateOnServer("sync_hostile", skip)) {
+  if (!CreateTablesOnServer("sync_hostile", skip)) {
     if (!HasFailure()) GTEST_SKIP() << skip;
     return;
   }
@@ -476,7 +380,7 @@ TEST_F(SyncAlterLoopTest, HostileCatalogNamesNeverAddAStatement) {
   const std::vector<std::string> drops = expected;
   expected.emplace_back("RENAME TABLE `arch'; DROP TABLE y` TO `Archive`");
   expected.emplace_back("ALTER TABLE `Archive` ADD COLUMN `Remark` VARCHAR(10)");
-  EXPECT_EQ(statements_of(host.dialog.script), expected) << host.dialog.script;
+  EXPECT_EQ(script_statements(host.dialog.script), expected) << host.dialog.script;
   // The summary the user confirms cuts the script the same way (also at "GO" and "/" lines).
   std::vector<std::string> listed;
   for (const tString& statement : destructive_statements(host.dialog.script.c_str()))
@@ -496,7 +400,7 @@ TEST_F(SyncAlterLoopTest, ANameWithALineBreakFailsTheScript) {
   Key(orders, Field(orders, "OrderId", types.integer));
   entities = {orders};
   std::string skip;
-  if (!CreateOnServer("sync_line_break", skip)) {
+  if (!CreateTablesOnServer("sync_line_break", skip)) {
     if (!HasFailure()) GTEST_SKIP() << skip;
     return;
   }
@@ -508,7 +412,7 @@ TEST_F(SyncAlterLoopTest, ANameWithALineBreakFailsTheScript) {
   ASSERT_EQ(host.reviews.size(), 1u);
   ASSERT_EQ(boxes.Shown().size(), shown + 1);
   EXPECT_NE(boxes.Shown().back().text.find("FIELD - DROP"), std::string::npos) << boxes.Shown().back().text;
-  EXPECT_EQ(statements_of(host.dialog.script).size(), 0u) << host.dialog.script;
+  EXPECT_EQ(script_statements(host.dialog.script).size(), 0u) << host.dialog.script;
   EXPECT_EQ(std::find(host.dialog.calls.begin(), host.dialog.calls.end(), "generated"),
             host.dialog.calls.end());
   EXPECT_EQ(Columns("y"), std::vector<std::string>{"Id int(11)"});
@@ -530,7 +434,7 @@ TEST_F(SyncAlterLoopTest, TheNamingPassWarnsOfUnsafeDatabaseNames) {
   Key(plain, Field(plain, "Id", types.integer));
   entities = {odd, plain};
   std::string skip;
-  if (!CreateOnServer("sync_unsafe_names", skip)) {
+  if (!CreateTablesOnServer("sync_unsafe_names", skip)) {
     if (!HasFailure()) GTEST_SKIP() << skip;
     return;
   }

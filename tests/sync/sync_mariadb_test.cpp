@@ -119,16 +119,6 @@ class SyncMariaDbTest : public sync_test::tServerSyncTest<server_model::tServerM
     EXPECT_TRUE(error.empty()) << error;
     return RunOnServer(database, script, skip);
   }
-  // The same with the tables' triggers created as well.
-  bool CreateWithMembersOnServer(const std::string& database, std::string& skip) {
-    WantAll(kCrDBNothing);
-    Want(kCrDBEntities, kCrDBCreate);
-    Want(kCrDBTriggers, kCrDBCreate);
-    const std::size_t shown = boxes.Shown().size();
-    const std::string script = read_file(Run(database));
-    EXPECT_EQ(boxes.Shown().size(), shown) << boxes.Shown().back().text;
-    return RunOnServer(database, script, skip);
-  }
   void Synchronize() {
     host.selection.entityIds = entities;
     host.selection.checkMissingObjects = true;
@@ -195,7 +185,7 @@ TEST_F(SyncMariaDbTest, ChangesBehindTheModelsBackAreListedWithTheirActions) {
 TEST_F(SyncMariaDbTest, MembersAsTheModelMadeThemHaveNoDifferences) {
   BuildMembers();
   std::string skip;
-  if (!CreateWithMembersOnServer("sync_members_same", skip)) {
+  if (!CreateTablesOnServer("sync_members_same", skip, true)) {
     if (!HasFailure()) GTEST_SKIP() << skip;
     return;
   }
@@ -217,7 +207,7 @@ TEST_F(SyncMariaDbTest, MembersAsTheModelMadeThemHaveNoDifferences) {
 TEST_F(SyncMariaDbTest, MembersChangedBehindTheModelsBackAreListed) {
   BuildMembers();
   std::string skip;
-  if (!CreateWithMembersOnServer("sync_members_changed", skip)) {
+  if (!CreateTablesOnServer("sync_members_changed", skip, true)) {
     if (!HasFailure()) GTEST_SKIP() << skip;
     return;
   }

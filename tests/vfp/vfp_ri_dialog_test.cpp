@@ -258,6 +258,9 @@ class VfpRiDialogTest : public template_test::tTemplateTest {
  protected:
   const char* Dbms() const override { return "VFP"; }
   void PrepareData() override {
+    // The fixture's sections stand in for the shipped ones of VFP (and of its version-3 containers).
+    model_test::delete_rows(dataFolder + "/ddl", "DBMS", {"VFP", "VFP3"});
+    if (HasFatalFailure()) return;
     struct tSection {
       const char* object;
       const char* type;

@@ -1,11 +1,13 @@
-// The FIREBIRD (DIALECT 3) templates end to end: scripts the DDL script generator writes for a
-// model of every kind of object, run by isql-fb on a throwaway Firebird 3 server, and the RDB$
-// tables read back.
+// The templates of the dialect-3 systems of the Firebird and InterBase family end to end, one run
+// per system: scripts the DDL script generator writes for a model of every kind of object, run by
+// isql-fb on a throwaway Firebird 3 server, and the RDB$ tables read back.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,44 +20,53 @@
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
 #include "tests/codegen/ddl_generator_fixture.h"
+#include "tests/codegen/odbc/firebird_script_fixture.h"
 #include "tests/support/firebird_server.h"
 
 namespace {
 
+using firebird_script::system_test_name;
 using firebird_test::tFirebirdServer;
 using template_test::tFieldRow;
 
-class FirebirdScriptTest : public ddl_test::tGeneratorTest {
+// A system of the family's dialect 3: its name, the first identifier of its base types (DDDEFDOM:
+// the base type n is first + n, in the order VARCHAR, CHAR, SMALLINT, INTEGER, NUMERIC, DECIMAL,
+// FLOAT, DOUBLE PRECISION, DATE, BLOB SUB_TYPE 1, BLOB, TIME, TIMESTAMP, BIGINT) and how many
+// base types it has (BIGINT only where the system has it).
+struct tFbSystem {
+  const char* name;
+  int32_t firstType;
+  std::size_t baseTypes;
+};
+
+const tFbSystem kFbSystems[] = {
+    {"FIREBIRD (DIALECT 3)", 91600, 14},
+    {"INTERBASE 6 DIALECT 3", 91300, 13},
+    {"INTERBASE (DIALECT 3)", 91400, 13},
+};
+
+void PrintTo(const tFbSystem& system, std::ostream* out) {
+  *out << system.name;
+}
+
+class FirebirdScriptTest : public firebird_script::tFirebirdScriptTest,
+                           public testing::WithParamInterface<tFbSystem> {
  protected:
   void SetUp() override {
     tGeneratorTest::SetUp();
     if (HasFatalFailure()) return;
-    CreateModel("Fb", "FIREBIRD (DIALECT 3)");
-    ASSERT_EQ(model->GetSetting("DBMS"), tStr("FIREBIRD (DIALECT 3)"));
+    CreateModel("Fb", System());
+    ASSERT_EQ(model->GetSetting("DBMS"), tStr(System()));
   }
 
-  tFirebirdServer* Server() { return tFirebirdServer::SharedOrFail(); }
-
-  // The script of the set as it stands, written by the generator; no box may show.
-  std::string Script(const std::string& name) {
-    const std::size_t shown = boxes.Shown().size();
-    const std::string file = Run(name);
-    EXPECT_EQ(boxes.Shown().size(), shown) << (boxes.Shown().empty() ? "" : boxes.Shown().back().text);
-    return file;
-  }
-
-  std::vector<std::string> Rows(tFirebirdServer& server, const std::string& database,
-                                const std::string& query) {
-    std::string output;
-    EXPECT_TRUE(server.Query(database, query, output)) << query << "\n" << output;
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < output.size();) {
-      const std::size_t end = output.find('\n', start);
-      lines.push_back(output.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    return lines;
+  const char* System() const { return GetParam().name; }
+  // The base type n of the system (see tFbSystem).
+  int32_t Type(int32_t n) const { return GetParam().firstType + n; }
+  bool HasBigint() const { return GetParam().baseTypes > 13; }
+  static constexpr int32_t kBig = 414;  // the BIGINT field of the model test
+  // A database name of its own per system, on the one shared server.
+  std::string Database(const std::string& name) const {
+    return name + "_" + std::to_string(GetParam().firstType);
   }
 
   std::string declareFk = "T";  // the relationships' DECLARE_FK
@@ -84,36 +95,37 @@ class FirebirdModelTest : public FirebirdScriptTest {
     if (HasFatalFailure()) return;
     AddEntity(101, "ORDERS");
     const tFieldRow fields[] = {
-        {401, "ORDER_NO", "INTEGER", 0, 0, true, false, false, "", 91604},
-        {402, "LINE_NO", "SMALLINT", 0, 0, true, false, false, "", 91603},
-        {403, "ITEM", "VARCHAR(*)", 40, 0, false, false, false, "none", 91601},
-        {404, "CODE", "CHAR(*)", 4, 0, false, true, false, "", 91602},
-        {405, "PRICE", "NUMERIC(,)", 10, 2, false, true, false, "9.95", 91605},
-        {406, "AMOUNT", "DECIMAL(,)", 12, 3, false, true, false, "", 91606},
-        {407, "RATIO", "FLOAT", 0, 0, false, true, false, "", 91607},
-        {408, "SCORE", "DOUBLE PRECISION", 0, 0, false, true, false, "", 91608},
-        {409, "DAY", "DATE", 0, 0, false, true, false, "2024-02-29", 91609},
-        {410, "NOTE", "BLOB SUB_TYPE 1", 0, 0, false, true, false, "", 91610},
-        {411, "PIC", "BLOB", 0, 0, false, true, false, "", 91611},
-        {412, "AT", "TIME", 0, 0, false, true, false, "", 91612},
-        {413, "STAMP", "TIMESTAMP", 0, 0, false, false, false, "CURRENT_TIMESTAMP", 91613},
-        {414, "BIG", "BIGINT", 0, 0, false, true, false, "", 91614},
-        {415, "CUSTOMER_NO", "INTEGER", 0, 0, false, true, false, "", 91604},
+        {401, "ORDER_NO", "INTEGER", 0, 0, true, false, false, "", Type(4)},
+        {402, "LINE_NO", "SMALLINT", 0, 0, true, false, false, "", Type(3)},
+        {403, "ITEM", "VARCHAR(*)", 40, 0, false, false, false, "none", Type(1)},
+        {404, "CODE", "CHAR(*)", 4, 0, false, true, false, "", Type(2)},
+        {405, "PRICE", "NUMERIC(,)", 10, 2, false, true, false, "9.95", Type(5)},
+        {406, "AMOUNT", "DECIMAL(,)", 12, 3, false, true, false, "", Type(6)},
+        {407, "RATIO", "FLOAT", 0, 0, false, true, false, "", Type(7)},
+        {408, "SCORE", "DOUBLE PRECISION", 0, 0, false, true, false, "", Type(8)},
+        {409, "DAY", "DATE", 0, 0, false, true, false, "2024-02-29", Type(9)},
+        {410, "NOTE", "BLOB SUB_TYPE 1", 0, 0, false, true, false, "", Type(10)},
+        {411, "PIC", "BLOB", 0, 0, false, true, false, "", Type(11)},
+        {412, "AT", "TIME", 0, 0, false, true, false, "", Type(12)},
+        {413, "STAMP", "TIMESTAMP", 0, 0, false, false, false, "CURRENT_TIMESTAMP", Type(13)},
+        {kBig, "BIG", "BIGINT", 0, 0, false, true, false, "", Type(14)},  // where the system has it
+        {415, "CUSTOMER_NO", "INTEGER", 0, 0, false, true, false, "", Type(4)},
     };
     int32_t number = 0;
-    for (const tFieldRow& field : fields) AddField(101, ++number, field);
+    for (const tFieldRow& field : fields)
+      if (field.id != kBig || HasBigint()) AddField(101, ++number, field);
     AddIndex(101, 501, 1, "PK_ORDERS", "U", true, {{401, false}, {402, false}});
     AddIndex(101, 502, 2, "UX_ITEM", "U", false, {{403, false}, {404, false}});
     AddIndex(101, 503, 3, "IX_DAY", "R", false, {{409, true}});
     AddIndex(101, 504, 4, "IX_MIXED", "R", false, {{403, false}, {409, true}});
     AddEntity(102, "CUSTOMER");
-    AddField(102, 1, {420, "CUSTOMER_NO", "INTEGER", 0, 0, true, false, false, "", 91604});
-    AddField(102, 2, {421, "NAME", "VARCHAR(*)", 30, 0, false, true, false, "", 91601});
+    AddField(102, 1, {420, "CUSTOMER_NO", "INTEGER", 0, 0, true, false, false, "", Type(4)});
+    AddField(102, 2, {421, "NAME", "VARCHAR(*)", 30, 0, false, true, false, "", Type(1)});
     AddEntity(103, "NOTES");
-    AddField(103, 1, {430, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
-    AddField(103, 2, {431, "ORDER_NO", "INTEGER", 0, 0, false, true, false, "", 91604});
-    AddField(103, 3, {432, "LINE_NO", "SMALLINT", 0, 0, false, true, false, "0", 91603});
-    AddField(103, 4, {433, "CUSTOMER_NO", "INTEGER", 0, 0, false, true, false, "", 91604});
+    AddField(103, 1, {430, "ID", "INTEGER", 0, 0, true, false, false, "", Type(4)});
+    AddField(103, 2, {431, "ORDER_NO", "INTEGER", 0, 0, false, true, false, "", Type(4)});
+    AddField(103, 3, {432, "LINE_NO", "SMALLINT", 0, 0, false, true, false, "0", Type(3)});
+    AddField(103, 4, {433, "CUSTOMER_NO", "INTEGER", 0, 0, false, true, false, "", Type(4)});
     // delete, update, insert, update child
     // set null, cascade
     AddRelation(301, 102, 101, '1', {{415, 420}}, RuleValues("FK_ORDERS_CUSTOMER", "NCRR", declareFk));
@@ -139,19 +151,20 @@ class FirebirdModelTest : public FirebirdScriptTest {
                {"CODE",
                 "CREATE PROCEDURE \"P_COUNT\" RETURNS (N INTEGER) AS\nBEGIN\n  SELECT COUNT(*) FROM "
                 "\"CUSTOMER\" INTO :N;\n  SUSPEND;\nEND"}});
-    AddObject(model->GetDomainsDescr(), {{"D_NAME", "D_MONEY"},
-                                         {"CATEGORY", "U"},
-                                         {"I_TYPE", "91605"},  // NUMERIC(,): the letter in TYPE, as applied
-                                         {"TYPE", "N"},
-                                         {"LEN", "15"},
-                                         {"DEC", "2"},
-                                         {"NULL", "T"}});
+    AddObject(model->GetDomainsDescr(),
+              {{"D_NAME", "D_MONEY"},
+               {"CATEGORY", "U"},
+               {"I_TYPE", std::to_string(Type(5))},  // NUMERIC(,): the letter in TYPE, as applied
+               {"TYPE", "N"},
+               {"LEN", "15"},
+               {"DEC", "2"},
+               {"NULL", "T"}});
     AddObject(model->GetSequencesDescr(), {{"NAME", "SEQ_ORDERS"}});
     // Each entity has the integrity triggers the program gave it when it was made.
   }
 };
 
-TEST_F(FirebirdModelTest, CreateDropAndRecreateOnTheServer) {
+TEST_P(FirebirdModelTest, CreateDropAndRecreateOnTheServer) {
   const std::string create = Script("create.sql");
   const std::string script = read_file(create);
   // The mixed index goes ascending, with a line in the messages window.
@@ -167,7 +180,7 @@ TEST_F(FirebirdModelTest, CreateDropAndRecreateOnTheServer) {
   const std::string dropCreate = Script("drop_create.sql");
 
   SKIP_WITHOUT_FIREBIRD(server);
-  const std::string database = "model";
+  const std::string database = Database("model");
   std::string output;
   ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
   ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << script;
@@ -177,6 +190,24 @@ TEST_F(FirebirdModelTest, CreateDropAndRecreateOnTheServer) {
       "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1;";
   EXPECT_EQ(Rows(*server, database, tables),
             (std::vector<std::string>{"CUSTOMER|T", "NOTES|T", "ORDERS|T", "V_CUSTOMERS|V"}));
+  std::vector<std::string> orderColumns = {
+      "ORDER_NO|8|0|0|0|0|1|-",
+      "LINE_NO|7|0|0|0|0|1|-",
+      "ITEM|37|0|0|0|40|1|DEFAULT 'none'",
+      "CODE|14|0|0|0|4|0|-",
+      "PRICE|16|1|10|2|0|0|DEFAULT 9.95",
+      "AMOUNT|16|2|12|3|0|0|-",
+      "RATIO|10|0|0|0|0|0|-",
+      "SCORE|27|0|0|0|0|0|-",
+      "DAY|12|0|0|0|0|0|DEFAULT '2024-02-29'",
+      "NOTE|261|1|0|0|0|0|-",
+      "PIC|261|0|0|0|0|0|-",
+      "AT|13|0|0|0|0|0|-",
+      "STAMP|35|0|0|0|0|1|DEFAULT CURRENT_TIMESTAMP",
+      "BIG|16|0|0|0|0|0|-",
+      "CUSTOMER_NO|8|0|0|0|0|0|-",
+  };
+  if (!HasBigint()) orderColumns.erase(orderColumns.begin() + 13);
   EXPECT_EQ(
       Rows(
           *server, database,
@@ -188,23 +219,7 @@ TEST_F(FirebirdModelTest, CreateDropAndRecreateOnTheServer) {
           "RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = 'ORDERS' "
           "ORDER BY "
           "rf.RDB$FIELD_POSITION;"),
-      (std::vector<std::string>{
-          "ORDER_NO|8|0|0|0|0|1|-",
-          "LINE_NO|7|0|0|0|0|1|-",
-          "ITEM|37|0|0|0|40|1|DEFAULT 'none'",
-          "CODE|14|0|0|0|4|0|-",
-          "PRICE|16|1|10|2|0|0|DEFAULT 9.95",
-          "AMOUNT|16|2|12|3|0|0|-",
-          "RATIO|10|0|0|0|0|0|-",
-          "SCORE|27|0|0|0|0|0|-",
-          "DAY|12|0|0|0|0|0|DEFAULT '2024-02-29'",
-          "NOTE|261|1|0|0|0|0|-",
-          "PIC|261|0|0|0|0|0|-",
-          "AT|13|0|0|0|0|0|-",
-          "STAMP|35|0|0|0|0|1|DEFAULT CURRENT_TIMESTAMP",
-          "BIG|16|0|0|0|0|0|-",
-          "CUSTOMER_NO|8|0|0|0|0|0|-",
-      }));
+      orderColumns);
   EXPECT_EQ(Rows(*server, database,
                  "SELECT TRIM(i.RDB$RELATION_NAME) || '|' || TRIM(i.RDB$INDEX_NAME) || '|' || "
                  "COALESCE(i.RDB$UNIQUE_FLAG, 0) || '|' || COALESCE(i.RDB$INDEX_TYPE, 0) || '|' || "
@@ -279,7 +294,7 @@ class FirebirdTriggerRulesTest : public FirebirdModelTest {
   FirebirdTriggerRulesTest() { declareFk = "F"; }
 };
 
-TEST_F(FirebirdTriggerRulesTest, TriggersAloneKeepEveryRule) {
+TEST_P(FirebirdTriggerRulesTest, TriggersAloneKeepEveryRule) {
   // The child key of the notes to their order may change here (restrict instead of no change),
   // so that set default can move it.
   tRef<tDescriptor> notesOrders(model->GetRelationById(302));
@@ -293,7 +308,7 @@ TEST_F(FirebirdTriggerRulesTest, TriggersAloneKeepEveryRule) {
   const std::string drop = Script("drop.sql");
 
   SKIP_WITHOUT_FIREBIRD(server);
-  const std::string database = "rules";
+  const std::string database = Database("rules");
   std::string output;
   ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
   ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << script;
@@ -353,10 +368,10 @@ TEST_F(FirebirdTriggerRulesTest, TriggersAloneKeepEveryRule) {
   EXPECT_TRUE(Rows(*server, database, kTriggersAndExceptions).empty());
 }
 
-TEST_F(FirebirdModelTest, EachExistenceTestAnswersBothWays) {
+TEST_P(FirebirdModelTest, EachExistenceTestAnswersBothWays) {
   const std::string create = Script("create.sql");
   SKIP_WITHOUT_FIREBIRD(server);
-  const std::string database = "exist";
+  const std::string database = Database("exist");
   std::string output;
   ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
   ASSERT_TRUE(server->RunScript(database, create, output)) << output;
@@ -388,7 +403,7 @@ TEST_F(FirebirdModelTest, EachExistenceTestAnswersBothWays) {
        {"SYSDBA", "FK_ORDERS_CUSTOMER", "ORDERS", "CUSTOMER"}},
   };
   for (const tCase& test : cases) {
-    const tString code = model->GetDdlTemplate("FIREBIRD (DIALECT 3)", test.kind, "EXIST", "", "");
+    const tString code = model->GetDdlTemplate(System(), test.kind, "EXIST", "", "");
     ASSERT_FALSE(code.IsEmpty()) << test.kind;
     for (const bool present : {true, false}) {
       tString statement;
@@ -401,12 +416,101 @@ TEST_F(FirebirdModelTest, EachExistenceTestAnswersBothWays) {
   }
 }
 
+// The catalog readers' statements, run on the server over the model's database: each gives the
+// columns its reader reads (name, event, code, condition, view statement, domain type), with the
+// code as the model holds it, and nothing of other tables or of the server's own objects. The
+// rows are read through a derived table that joins the columns read into one line.
+TEST_P(FirebirdModelTest, EachCatalogReaderStatementReadsTheModelBack) {
+  const std::string create = Script("create.sql");
+  SKIP_WITHOUT_FIREBIRD(server);
+  const std::string database = Database("readers");
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output;
+  struct tCase {
+    const char* kind;
+    std::vector<tString> arguments;
+    int32_t columns;   // of the statement's rows
+    const char* line;  // the columns read, joined (c1 ... cn)
+    std::vector<std::string> rows;
+  };
+  const std::vector<tCase> cases = {
+      {"TRIGGER",
+       {"SYSDBA", "CUSTOMER", "%"},
+       7,
+       "COALESCE(c1, '-') || '|' || c2 || '|' || c3 || '|' || c4 || '|<' || CAST(c7 AS VARCHAR(2000)) || '>'",
+       {"-|CUSTOMER|TR_CUSTOMER|BI|<NEW.\"NAME\" = UPPER(NEW.\"NAME\");>"}},
+      // The table named in any case; the RI trigger of the "no change" child key.
+      {"TRIGGER", {"SYSDBA", "notes", "%"}, 7, "c2 || '|' || c3 || '|' || c4", {"NOTES|T_BU_NOTES|BU"}},
+      {"TRIGGER", {"SYSDBA", "NOTES", "TR_%"}, 7, "c3", {}},
+      // The triggers that keep a check are the check's, not the table's.
+      {"TRIGGER", {"SYSDBA", "ORDERS", "%"}, 7, "c3", {}},
+      {"CONSTRAINT",
+       {"SYSDBA", "ORDERS", "%", "%"},
+       7,
+       "c2 || '|' || COALESCE(c3, '-') || '|' || c4 || '|<' || CAST(c7 AS VARCHAR(2000)) || '>'",
+       {"ORDERS|-|CK_PRICE|<PRICE >= 0>"}},
+      {"CONSTRAINT", {"SYSDBA", "CUSTOMER", "%", "%"}, 7, "c4", {}},
+      {"VIEW",
+       {"SYSDBA", "%"},
+       5,
+       "COALESCE(c1, '-') || '|' || c2 || '|<' || CAST(c5 AS VARCHAR(2000)) || '>'",
+       {"-|V_CUSTOMERS|<SELECT \"CUSTOMER_NO\", \"NAME\" FROM \"CUSTOMER\">"}},
+      {"VIEW", {"SYSDBA", "X%"}, 5, "c2", {}},
+      {"SEQUENCE", {"SYSDBA", "%"}, 2, "COALESCE(c1, '-') || '|' || c2", {"-|SEQ_ORDERS"}},
+      // The whole CREATE statement (the isql lines, their leading blanks cut).
+      {"PROCEDURE",
+       {"SYSDBA", "P%"},
+       5,
+       "COALESCE(c1, '-') || '|' || c2 || '|<' || CAST(c5 AS VARCHAR(2000)) || '>'",
+       {"-|P_COUNT|<CREATE PROCEDURE \"P_COUNT\" RETURNS (\"N\" INTEGER) AS", "BEGIN",
+        "SELECT COUNT(*) FROM \"CUSTOMER\" INTO :N;", "SUSPEND;", "END>"}},
+      {"PROCEDURE", {"SYSDBA", "X%"}, 5, "c2", {}},
+      {"DOMAIN",
+       {"SYSDBA", "%"},
+       11,
+       // The reader trims what it reads.
+       "c2 || '|' || TRIM(c3) || '|' || c4 || '|' || c5 || '|' || c6 || '|' || c7 || '|' || COALESCE(c11, "
+       "'-')",
+       {"D_MONEY|NUMERIC|15|0|2|1|-"}},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(std::string(test.kind) + " " + test.arguments[1].Str());
+    const tString code = model->GetDdlTemplate(System(), test.kind, "GET", "", "");
+    ASSERT_FALSE(code.IsEmpty());
+    tString statement;
+    ASSERT_TRUE(tOdbcObj::Format(code, test.arguments, statement));
+    std::string names;
+    for (int32_t column = 1; column <= test.columns; ++column)
+      names += (column > 1 ? ", c" : "c") + std::to_string(column);
+    EXPECT_EQ(Rows(*server, database,
+                   "SELECT " + std::string(test.line) + " FROM (" + statement.Str() + ") x (" + names + ");"),
+              test.rows)
+        << statement.Str();
+  }
+
+  // The procedure's statement as read creates the procedure again.
+  tString statement;
+  ASSERT_TRUE(tOdbcObj::Format(model->GetDdlTemplate(System(), "PROCEDURE", "GET", "", ""),
+                               std::vector<tString>{"SYSDBA", "P_COUNT"}, statement));
+  std::string text;
+  for (const std::string& line : Rows(*server, database,
+                                      "SELECT CAST(c5 AS VARCHAR(2000)) FROM (" +
+                                          std::string(statement.Str()) + ") x (c1, c2, c3, c4, c5);"))
+    text += line + "\n";
+  ASSERT_TRUE(server->Query(database, "DROP PROCEDURE \"P_COUNT\";\nCOMMIT;", output)) << output;
+  EXPECT_EQ(Rows(*server, database,
+                 "SET TERM ^ ;\n" + text + "^\nSET TERM ; ^\nCOMMIT;\nSELECT N FROM \"P_COUNT\";"),
+            std::vector<std::string>{"0"})
+      << text;
+}
+
 // Names with quotes, blanks and semicolons, and every reserved word of the system as a column:
 // each comes out exactly, and a table made before the script survives it.
-// A field of every FIREBIRD (DIALECT 3) base type, made as the program makes fields: the server
+// A field of every base type of the system, made as the program makes fields: the server
 // takes the table and each column has the type its base type names, with the length and
 // decimals the field gives where the type takes them.
-TEST_F(FirebirdScriptTest, EveryBaseTypeMakesItsColumn) {
+TEST_P(FirebirdScriptTest, EveryBaseTypeMakesItsColumn) {
   // type | sub type | precision | scale | characters, as the RDB$ tables keep them; a base type
   // missing here fails the test until its column is written down.
   const std::map<std::string, std::string> columns = {
@@ -419,7 +523,7 @@ TEST_F(FirebirdScriptTest, EveryBaseTypeMakesItsColumn) {
       {"TIMESTAMP", "35|0|0|0|0"},  {"BIGINT", "16|0|0|0|0"},
   };
   const std::vector<template_test::tBaseTypeRow> types = BaseTypes();
-  ASSERT_GE(types.size(), columns.size());
+  ASSERT_EQ(types.size(), GetParam().baseTypes);
   AddEntity(101, "ALL_TYPES");
   int32_t number = 0;
   std::vector<std::string> expected;
@@ -435,7 +539,7 @@ TEST_F(FirebirdScriptTest, EveryBaseTypeMakesItsColumn) {
   Want(kCrDBEntities, kCrDBCreate);
   const std::string create = Script("types.sql");
   SKIP_WITHOUT_FIREBIRD(server);
-  const std::string database = "types";
+  const std::string database = Database("types");
   std::string output;
   ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
   ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << read_file(create);
@@ -451,7 +555,7 @@ TEST_F(FirebirdScriptTest, EveryBaseTypeMakesItsColumn) {
 }
 
 // A counter field is the server's identity column: rows inserted without it are numbered.
-TEST_F(FirebirdScriptTest, ACounterFieldNumbersItsRows) {
+TEST_P(FirebirdScriptTest, ACounterFieldNumbersItsRows) {
   int32_t integer = 0;
   for (const template_test::tBaseTypeRow& type : BaseTypes())
     if (type.name == "INTEGER") integer = type.id;
@@ -464,7 +568,7 @@ TEST_F(FirebirdScriptTest, ACounterFieldNumbersItsRows) {
   const std::string create = Script("counter.sql");
   EXPECT_EQ(read_file(create).find("AUTO_INCREMENT"), std::string::npos) << read_file(create);
   SKIP_WITHOUT_FIREBIRD(server);
-  const std::string database = "counter";
+  const std::string database = Database("counter");
   std::string output;
   ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
   ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << read_file(create);
@@ -474,21 +578,21 @@ TEST_F(FirebirdScriptTest, ACounterFieldNumbersItsRows) {
             (std::vector<std::string>{"1|one", "2|two"}));
 }
 
-TEST_F(FirebirdScriptTest, HostileNamesComeOutExactly) {
+TEST_P(FirebirdScriptTest, HostileNamesComeOutExactly) {
   const std::vector<std::string> names = {"q\"uote",   "it's",       "semi;colon", "with blank",
                                           "back`tick", "t[close x]", "a$b"};
   int32_t entity = 100;
   int32_t field = 400;
   for (const std::string& name : names) {
     AddEntity(++entity, name);
-    AddField(entity, 1, {++field, name.c_str(), "INTEGER", 0, 0, true, false, false, "", 91604});
-    AddField(entity, 2, {++field, "NOTE", "VARCHAR(*)", 20, 0, false, true, false, "O'Brien\\ ;", 91601});
+    AddField(entity, 1, {++field, name.c_str(), "INTEGER", 0, 0, true, false, false, "", Type(4)});
+    AddField(entity, 2, {++field, "NOTE", "VARCHAR(*)", 20, 0, false, true, false, "O'Brien\\ ;", Type(1)});
   }
   std::vector<std::string> keywords;
   tTableDescr* words = tDataDict::GetSharedTable(kSharedKeywords);
   for (int32_t record = words->First(); record > 0; record = words->Skip(record, 1)) {
     tRef<tDescriptor> row(words->GetItem(record));
-    if (field_text(row.Get(), "DBMS") == tStr("FIREBIRD (DIALECT 3)"))
+    if (field_text(row.Get(), "DBMS") == tStr(System()))
       keywords.emplace_back(field_text(row.Get(), "KEYWORD").Str());
   }
   ASSERT_GT(keywords.size(), 100u);
@@ -496,11 +600,11 @@ TEST_F(FirebirdScriptTest, HostileNamesComeOutExactly) {
   int32_t number = 0;
   for (const std::string& keyword : keywords)
     AddField(entity, ++number,
-             {++field, keyword.c_str(), "SMALLINT", 0, 0, number == 1, true, false, "", 91603});
+             {++field, keyword.c_str(), "SMALLINT", 0, 0, number == 1, true, false, "", Type(3)});
   const std::string create = Script("hostile.sql");
 
   SKIP_WITHOUT_FIREBIRD(server);
-  const std::string database = "hostile";
+  const std::string database = Database("hostile");
   std::string output;
   ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
   ASSERT_TRUE(server->Query(database, "CREATE TABLE MARKER (A INTEGER);\nCOMMIT;", output)) << output;
@@ -528,7 +632,7 @@ TEST_F(FirebirdScriptTest, HostileNamesComeOutExactly) {
       (std::vector<std::string>{"DEFAULT 'O''Brien\\ ;'"}));
 }
 
-TEST_F(FirebirdScriptTest, ANameTheSystemCannotHoldStopsTheScript) {
+TEST_P(FirebirdScriptTest, ANameTheSystemCannotHoldStopsTheScript) {
   struct tCase {
     std::string name;
     const char* message;
@@ -542,14 +646,14 @@ TEST_F(FirebirdScriptTest, ANameTheSystemCannotHoldStopsTheScript) {
   int32_t round = 0;
   for (const tCase& test : cases) {
     generator.reset();
-    CreateModel("Fb" + std::to_string(++round), "FIREBIRD (DIALECT 3)");
+    CreateModel("Fb" + std::to_string(++round), System());
     ASSERT_FALSE(HasFatalFailure());
     AddEntity(101, "FIRST");
-    AddField(101, 1, {401, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddField(101, 1, {401, "ID", "INTEGER", 0, 0, true, false, false, "", Type(4)});
     AddEntity(102, test.name);
-    AddField(102, 1, {402, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddField(102, 1, {402, "ID", "INTEGER", 0, 0, true, false, false, "", Type(4)});
     AddEntity(103, "LAST");
-    AddField(103, 1, {403, "ID", "INTEGER", 0, 0, true, false, false, "", 91604});
+    AddField(103, 1, {403, "ID", "INTEGER", 0, 0, true, false, false, "", Type(4)});
     const std::size_t shown = boxes.Shown().size();
     scriptHost.asked.clear();
     const std::string script = read_file(Run());
@@ -562,5 +666,12 @@ TEST_F(FirebirdScriptTest, ANameTheSystemCannotHoldStopsTheScript) {
     EXPECT_TRUE(scriptHost.asked.empty());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Systems, FirebirdScriptTest, testing::ValuesIn(kFbSystems),
+                         system_test_name<tFbSystem>);
+INSTANTIATE_TEST_SUITE_P(Systems, FirebirdModelTest, testing::ValuesIn(kFbSystems),
+                         system_test_name<tFbSystem>);
+INSTANTIATE_TEST_SUITE_P(Systems, FirebirdTriggerRulesTest, testing::ValuesIn(kFbSystems),
+                         system_test_name<tFbSystem>);
 
 }  // namespace

@@ -19,80 +19,15 @@
 #include <vector>
 
 #include "odbc/odbc_items.h"
-#include "tests/codegen/odbc/reference_model.h"
+#include "tests/codegen/reference/catalog_lines.h"
+#include "tests/codegen/reference/firebird_catalog_lines.h"
+#include "tests/codegen/reference/reference_alter.h"
+#include "tests/codegen/reference/reference_model.h"
 
 namespace {
 
 using namespace server_model;
-
-// The lines of `expected` that `actual` lacks ("- ") and those it has beyond them ("+ "): one
-// list that names every difference at once.
-std::vector<std::string> differences(std::vector<std::string> expected, std::vector<std::string> actual) {
-  std::sort(expected.begin(), expected.end());
-  std::sort(actual.begin(), actual.end());
-  std::vector<std::string> missing;
-  std::vector<std::string> extra;
-  std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(),
-                      std::back_inserter(missing));
-  std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(),
-                      std::back_inserter(extra));
-  std::vector<std::string> lines;
-  for (const std::string& line : missing) lines.push_back("- " + line);
-  for (const std::string& line : extra) lines.push_back("+ " + line);
-  return lines;
-}
-
-std::string lower(std::string text) {
-  for (char& character : text)
-    character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-  return text;
-}
-std::string joined(const std::vector<std::string>& items, const char* separator = ",") {
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
-  return text;
-}
-// A check clause compared without case, blanks and name quotes (the server writes it its way).
-std::string clause_key(const std::string& clause) {
-  std::string key;
-  for (const char character : lower(clause))
-    if (character != ' ' && character != '`' && character != '"') key += character;
-  return key;
-}
-bool is_number(const std::string& text) {
-  if (text.empty()) return false;
-  std::size_t at = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  bool digits = false;
-  bool point = false;
-  for (; at < text.size(); ++at) {
-    if (std::isdigit(static_cast<unsigned char>(text[at]))) {
-      digits = true;
-    } else if (text[at] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
-}
-// A number written with the scale of its column (-1.5 in DECIMAL(10,2) is -1.50).
-std::string with_scale(const std::string& number, int32_t scale) {
-  std::string whole = number;
-  std::string fraction;
-  const std::size_t point = number.find('.');
-  if (point != std::string::npos) {
-    whole = number.substr(0, point);
-    fraction = number.substr(point + 1);
-  }
-  fraction.resize(static_cast<std::size_t>(scale), '0');
-  return scale > 0 ? whole + "." + fraction : whole;
-}
-std::string quoted(const std::string& text) {
-  std::string literal = "'";
-  for (const char character : text)
-    literal += character == '\'' ? std::string("''") : std::string(1, character);
-  return literal + "'";
-}
+using namespace catalog_lines;
 
 // ---------------------------------------------------------------------------------------------
 // MariaDB
@@ -261,18 +196,6 @@ std::string firebird_default(const tModelColumn& column) {
   }
   return "DEFAULT " + written;
 }
-const char* firebird_rule(char letter) {
-  switch (letter) {
-    case 'C':
-      return "CASCADE";
-    case 'N':
-      return "SET NULL";
-    case 'D':
-      return "SET DEFAULT";
-    default:
-      return "RESTRICT";
-  }
-}
 
 const tSystemView kFirebirdView = {firebird_type, firebird_default, firebird_rule, true, true, false};
 
@@ -437,7 +360,7 @@ const char* const kTakenOverRules[] = {
     "keeps it",
 };
 
-class ReferenceModelTest : public tReferenceModelTest {
+class ReferenceModelTest : public tReferenceAlterTest {
  protected:
   // The lines the messages window received, in order.
   std::vector<std::string> Messages() {
@@ -527,122 +450,9 @@ class ReferenceModelTest : public tReferenceModelTest {
     return lines;
   }
 
-  // The catalog lines of a Firebird database, in the form of catalog_expected. Key columns
-  // come one row each and are joined here, in their positions.
+  // The catalog lines of a dialect-3 database, in the form of catalog_expected.
   std::vector<std::string> FirebirdCatalog(tFirebirdServer& server, const std::string& database) {
-    std::vector<std::string> lines;
-    auto add = [&](const std::string& query) {
-      for (const std::string& row : FirebirdRows(server, database, query)) lines.push_back(row);
-    };
-    const std::string user = "COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0";
-    add("SELECT 'table ' || TRIM(r.RDB$RELATION_NAME) FROM RDB$RELATIONS r WHERE " + user + ";");
-    add("SELECT 'column ' || TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || CASE "
-        "WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND COALESCE(f.RDB$FIELD_SUB_TYPE, 0) > 0 THEN "
-        "IIF(f.RDB$FIELD_SUB_TYPE = 1, 'NUMERIC', 'DECIMAL') || '(' || f.RDB$FIELD_PRECISION || ',' || "
-        "(-f.RDB$FIELD_SCALE) || ')' WHEN f.RDB$FIELD_TYPE = 7 THEN 'SMALLINT' WHEN f.RDB$FIELD_TYPE = 8 "
-        "THEN "
-        "'INTEGER' WHEN f.RDB$FIELD_TYPE = 16 THEN 'BIGINT' WHEN f.RDB$FIELD_TYPE = 10 THEN 'FLOAT' WHEN "
-        "f.RDB$FIELD_TYPE = 27 THEN 'DOUBLE PRECISION' WHEN f.RDB$FIELD_TYPE = 12 THEN 'DATE' WHEN "
-        "f.RDB$FIELD_TYPE = 13 THEN 'TIME' WHEN f.RDB$FIELD_TYPE = 35 THEN 'TIMESTAMP' WHEN f.RDB$FIELD_TYPE "
-        "= 14 "
-        "THEN 'CHAR(' || f.RDB$CHARACTER_LENGTH || ')' WHEN f.RDB$FIELD_TYPE = 37 THEN 'VARCHAR(' || "
-        "f.RDB$CHARACTER_LENGTH || ')' WHEN f.RDB$FIELD_TYPE = 261 THEN 'BLOB SUB_TYPE ' || "
-        "f.RDB$FIELD_SUB_TYPE "
-        "ELSE 'type ' || f.RDB$FIELD_TYPE END || IIF(COALESCE(rf.RDB$NULL_FLAG, 0) = 1, CAST(' not null' AS "
-        "VARCHAR(9)), CAST(' null' AS VARCHAR(9))) || "
-        "' default=' || COALESCE(TRIM(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(500))), '<none>') FROM "
-        "RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE JOIN "
-        "RDB$RELATIONS r "
-        "ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME WHERE " +
-        user + ";");
-    // Index segments: kind, table, name, position, column.
-    std::map<std::string, std::vector<std::string>> segments;
-    auto collect = [&](const std::string& query) {
-      for (const std::string& row : FirebirdRows(server, database, query)) {
-        const std::size_t last = row.rfind('|');
-        const std::size_t position = row.rfind('|', last - 1);
-        std::vector<std::string>& columns = segments[row.substr(0, position)];
-        const std::size_t at =
-            static_cast<std::size_t>(std::stoul(row.substr(position + 1, last - position - 1)));
-        if (columns.size() <= at) columns.resize(at + 1);
-        columns[at] = row.substr(last + 1);
-      }
-    };
-    collect(
-        "SELECT IIF(c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY', 'primary ' || TRIM(c.RDB$RELATION_NAME), 'unique "
-        "' || "
-        "TRIM(c.RDB$RELATION_NAME) || ' ' || TRIM(c.RDB$CONSTRAINT_NAME)) || '|' || s.RDB$FIELD_POSITION || "
-        "'|' || "
-        "TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s ON "
-        "s.RDB$INDEX_NAME = "
-        "c.RDB$INDEX_NAME JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = c.RDB$RELATION_NAME WHERE "
-        "c.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE') AND " +
-        user + ";");
-    collect(
-        "SELECT 'index ' || TRIM(i.RDB$RELATION_NAME) || ' ' || TRIM(i.RDB$INDEX_NAME) || "
-        "IIF(i.RDB$UNIQUE_FLAG = 1, "
-        "CAST(' unique' AS VARCHAR(7)), CAST('' AS VARCHAR(7))) || '|' || s.RDB$FIELD_POSITION || '|' || "
-        "TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN "
-        "RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = "
-        "0;");
-    // Foreign keys: the child's columns, then the parent's, each under the key's line.
-    collect(
-        "SELECT 'foreign ' || TRIM(c.RDB$RELATION_NAME) || ' ' || TRIM(c.RDB$CONSTRAINT_NAME) || '~' || "
-        "TRIM(p.RDB$RELATION_NAME) || '~delete=' || TRIM(f.RDB$DELETE_RULE) || ' update=' || "
-        "TRIM(f.RDB$UPDATE_RULE) || '~child|' || s.RDB$FIELD_POSITION || '|' || TRIM(s.RDB$FIELD_NAME) FROM "
-        "RDB$REF_CONSTRAINTS f JOIN RDB$RELATION_CONSTRAINTS c ON c.RDB$CONSTRAINT_NAME = "
-        "f.RDB$CONSTRAINT_NAME "
-        "JOIN RDB$RELATION_CONSTRAINTS p ON p.RDB$CONSTRAINT_NAME = f.RDB$CONST_NAME_UQ JOIN "
-        "RDB$INDEX_SEGMENTS s "
-        "ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME UNION ALL SELECT 'foreign ' || TRIM(c.RDB$RELATION_NAME) || "
-        "' ' "
-        "|| TRIM(c.RDB$CONSTRAINT_NAME) || '~' || TRIM(p.RDB$RELATION_NAME) || '~delete=' || "
-        "TRIM(f.RDB$DELETE_RULE) || ' update=' || TRIM(f.RDB$UPDATE_RULE) || '~parent|' || "
-        "s.RDB$FIELD_POSITION "
-        "|| '|' || TRIM(s.RDB$FIELD_NAME) FROM RDB$REF_CONSTRAINTS f JOIN RDB$RELATION_CONSTRAINTS c ON "
-        "c.RDB$CONSTRAINT_NAME = f.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS p ON "
-        "p.RDB$CONSTRAINT_NAME = "
-        "f.RDB$CONST_NAME_UQ JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = p.RDB$INDEX_NAME;");
-    std::map<std::string, std::pair<std::string, std::string>> foreign;  // key: child, parent columns
-    for (const auto& [head, columns] : segments) {
-      if (head.rfind("foreign ", 0) == 0) {
-        const std::size_t side = head.rfind('~');
-        auto& pair = foreign[head.substr(0, side)];
-        (head.substr(side + 1) == "child" ? pair.first : pair.second) = joined(columns);
-        continue;
-      }
-      lines.push_back(head + " " + joined(columns));
-    }
-    for (const auto& [head, pair] : foreign) {
-      // head: "foreign TABLE NAME~PARENT~delete=… update=…"
-      const std::size_t first = head.find('~');
-      const std::size_t second = head.find('~', first + 1);
-      lines.push_back(head.substr(0, first) + " " + pair.first + " -> " +
-                      head.substr(first + 1, second - first - 1) + "(" + pair.second + ") " +
-                      head.substr(second + 1));
-    }
-    // Checks kept in the triggers the server makes for them; names of its making are INTEG_n.
-    for (const std::string& row : FirebirdRows(
-             server, database,
-             "SELECT DISTINCT TRIM(c.RDB$RELATION_NAME) || '|' || TRIM(c.RDB$CONSTRAINT_NAME) || '|' || "
-             "CAST(t.RDB$TRIGGER_SOURCE AS VARCHAR(2000)) FROM RDB$RELATION_CONSTRAINTS c JOIN "
-             "RDB$CHECK_CONSTRAINTS k ON k.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME JOIN RDB$TRIGGERS t "
-             "ON "
-             "t.RDB$TRIGGER_NAME = k.RDB$TRIGGER_NAME WHERE c.RDB$CONSTRAINT_TYPE = 'CHECK';")) {
-      const std::size_t first = row.find('|');
-      const std::size_t second = row.find('|', first + 1);
-      std::string name = row.substr(first + 1, second - first - 1);
-      if (name.rfind("INTEG_", 0) == 0) name.clear();
-      std::string clause = clause_key(row.substr(second + 1));  // check(...)
-      if (clause.rfind("check(", 0) == 0 && clause.back() == ')')
-        clause = clause.substr(6, clause.size() - 7);
-      lines.push_back("check " + row.substr(0, first) + " " + name + ": " + clause);
-    }
-    add("SELECT 'trigger ' || TRIM(t.RDB$RELATION_NAME) || ' ' || TRIM(t.RDB$TRIGGER_NAME) || ' ' || "
-        "DECODE(BIN_SHR(t.RDB$TRIGGER_TYPE + 1, 1), 1, 'INSERT', 2, 'UPDATE', 3, 'DELETE', 'OTHER') FROM "
-        "RDB$TRIGGERS t WHERE COALESCE(t.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS(SELECT 1 FROM "
-        "RDB$CHECK_CONSTRAINTS k WHERE k.RDB$TRIGGER_NAME = t.RDB$TRIGGER_NAME);");
-    return lines;
+    return firebird_catalog_lines(server, database, 3);
   }
 
   // The catalog lines of the connected MariaDB database, in the form of catalog_expected.
@@ -756,8 +566,11 @@ TEST_F(ReferenceModelTest, MariaDbTakesTheModelAndGivesItBack) {
       std::vector<std::string>{});
 }
 
-TEST_F(ReferenceModelTest, FirebirdTakesTheModel) {
-  BuildReference("RefFb", kFirebird);
+// One run per dialect-3 system of the Firebird family, each on the Firebird 3 server.
+class FirebirdReferenceTest : public ReferenceModelTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FirebirdReferenceTest, FirebirdTakesTheModel) {
+  BuildReference("RefFb", GetParam());
   ASSERT_FALSE(HasFatalFailure());
   const std::vector<tModelTable> tables = ModelTables();
   ASSERT_EQ(tables.size(), 12u);
@@ -813,6 +626,57 @@ TEST_F(ReferenceModelTest, FirebirdTakesTheModel) {
                 "'RDB$' UNION ALL SELECT 'generator ' || TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0;"),
             std::vector<std::string>{});
+
+  // Drop and create rebuilds the whole model, over the empty database and again over the model's.
+  const std::string dropCreate = Script("drop_create.sql", kCrDBDropCreate, error);
+  ASSERT_EQ(error, "");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(server->RunScript("reference", temp / "drop_create.sql", output)) << output << "\n"
+                                                                                  << dropCreate;
+    const std::vector<std::string> rebuilt =
+        differences(catalog_expected(tables, kFirebirdView), FirebirdCatalog(*server, "reference"));
+    EXPECT_TRUE(rebuilt.empty()) << joined(rebuilt, "\n") << "\n" << dropCreate;
+  }
 }
+
+// The synchronisation of a database made by the create script: the model changed in the
+// reference's eleven ways, the alter script the program writes from its comparisons runs, and the
+// catalog then holds what the changed model holds (the database's own table gone).
+TEST_P(FirebirdReferenceTest, TheAlterScriptBringsTheDatabaseToTheChangedModel) {
+  BuildReference("RefFbAlter", GetParam());
+  ASSERT_FALSE(HasFatalFailure());
+  std::string error;
+  const std::string create = Script("create.sql", kCrDBCreate, error);
+  ASSERT_EQ(error, "");
+  tFirebirdServer* server = Firebird();
+  if (server == nullptr) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << "Firebird tests skipped: " << tFirebirdServer::Shared().SkipReason();
+  }
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase("alter", output)) << output;
+  ASSERT_TRUE(server->RunScript("alter", temp / "create.sql", output)) << output << "\n" << create;
+  ASSERT_TRUE(
+      server->Query("alter", "CREATE TABLE \"" + N("OLD_LOG") + "\" (\"ID\" INTEGER);\nCOMMIT;", output))
+      << output;
+  const std::vector<tTableSnapshot> database = Snapshot();
+  ChangeReference();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string alter = AlterScript(database, "alter.sql", error);
+  ASSERT_EQ(error, "");
+  ASSERT_TRUE(server->RunScript("alter", temp / "alter.sql", output)) << output << "\n" << alter;
+  const std::vector<std::string> catalog =
+      differences(catalog_expected(ModelTables(), kFirebirdView), FirebirdCatalog(*server, "alter"));
+  EXPECT_TRUE(catalog.empty()) << joined(catalog, "\n") << "\n" << alter;
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, FirebirdReferenceTest, testing::ValuesIn(kFirebirdDialect3),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           std::string name;
+                           for (const char* at = param.param; *at != 0; ++at)
+                             if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+                           return name;
+                         });
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Models of the MYSQL 5 and FIREBIRD (DIALECT 3) systems built the way the program builds them
+// Models of any system (MYSQL 5 and FIREBIRD (DIALECT 3) above all) built the way the program builds them
 // (entities inserted, fields appended with a base type applied, keys set and the primary index
 // rebuilt, alternate keys, rules, relationships made as the diagram's relationship tool makes
 // them), the DDL generator run over them, and the throwaway servers that take the scripts:
@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codegen/engine/statement_slots.h"
@@ -21,6 +23,7 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/alternate_descr.h"
+#include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/domain_descr.h"
@@ -33,6 +36,7 @@
 #include "tests/odbc/odbc_test_support.h"
 #include "tests/support/firebird_server.h"
 #include "tests/support/odbc_servers.h"
+#include "tests/sync/server_output.h"
 
 namespace server_model {
 
@@ -40,6 +44,13 @@ using firebird_test::tFirebirdServer;
 
 constexpr const char* kMysql = "MYSQL 5";
 constexpr const char* kFirebird = "FIREBIRD (DIALECT 3)";
+// The dialect-3 systems of the Firebird family: their scripts run alike on the Firebird 3 server.
+constexpr const char* kFirebirdDialect3[] = {kFirebird, "INTERBASE 6 DIALECT 3", "INTERBASE (DIALECT 3)"};
+inline bool is_firebird_dialect3(const std::string& dbms) {
+  for (const char* system : kFirebirdDialect3)
+    if (dbms == system) return true;
+  return false;
+}
 
 // Base types of the two systems (DDDEFDOM identifiers).
 struct tBaseTypes {
@@ -53,6 +64,31 @@ struct tBaseTypes {
 };
 constexpr tBaseTypes kMysqlTypes = {92208, 92201, 92210, 92213, 92216, 92206, 92202};
 constexpr tBaseTypes kFirebirdTypes = {91604, 91601, 91605, 91609, 91613, 91603, 91602};
+
+// The base types of any system for the same roles: per role the first base type (in DDDEFDOM's
+// order) of the first generic type of its list that the system has, counting ones last. The
+// generic types as GLOB_TYPE numbers them: 1 CHAR, 2 VARCHAR, 4 SMALLINT, 5 INTEGER, 7 NUMERIC,
+// 9 DOUBLE, 10 DATE, 12 DATETIME, 16 MONEY. A role the system cannot fill stays 0.
+inline tBaseTypes base_types_of(const std::string& dbms) {
+  if (dbms == kMysql) return kMysqlTypes;
+  if (dbms == kFirebird) return kFirebirdTypes;
+  pTypeObj_tCollect* types = tBaseDomainsDescr::GetDbmsTypes(dbms.c_str());
+  auto first = [&](std::initializer_list<int32_t> generic) {
+    for (const int32_t wanted : generic) {
+      // A type that can count (a counter, or a type that takes an identity) comes only when the
+      // system has no other.
+      for (const bool counting : {false, true}) {
+        for (int32_t index = 1; types != nullptr && index <= types->Count(); ++index) {
+          const tTypeObj* type = types->At(index);
+          if (type->globType == wanted && (type->canCount != 0) == counting) return type->identifier;
+        }
+      }
+    }
+    return 0;
+  };
+  return {first({5, 4, 7}), first({2, 1}),    first({7, 16, 9}), first({10, 12}),
+          first({12, 10}),  first({4, 5, 7}), first({1, 2})};
+}
 
 class tServerModelTest : public ddl_test::tGeneratorTest {
  protected:
@@ -78,9 +114,10 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
     CreateModel(name, dbms);
     odbcHost.model = model.Get();
     dbms_ = dbms;
+    types_ = base_types_of(dbms);
   }
-  bool IsFirebird() const { return dbms_ == kFirebird; }
-  const tBaseTypes& Types() const { return IsFirebird() ? kFirebirdTypes : kMysqlTypes; }
+  bool IsFirebird() const { return is_firebird_dialect3(dbms_); }
+  const tBaseTypes& Types() const { return types_; }
 
   // An entity inserted the way the diagram makes one; its identifier.
   int32_t Entity(const std::string& name) {
@@ -258,16 +295,7 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
   tFirebirdServer* Firebird() { return tFirebirdServer::SharedOrFail(); }
   std::vector<std::string> FirebirdRows(tFirebirdServer& server, const std::string& database,
                                         const std::string& query) {
-    std::string output;
-    EXPECT_TRUE(server.Query(database, query, output)) << query << "\n" << output;
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < output.size();) {
-      const std::size_t end = output.find('\n', start);
-      lines.push_back(output.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    return lines;
+    return sync_test::query_lines(server, database, query);
   }
 
   // The script (written as <database>.sql into the test folder) run on a new database of the
@@ -315,6 +343,7 @@ class tServerModelTest : public ddl_test::tGeneratorTest {
   odbc_test::tRecordingHost odbcHost;
   tOdbcHost* previousOdbcHost = nullptr;
   std::string dbms_ = kMysql;
+  tBaseTypes types_ = kMysqlTypes;
 };
 
 }  // namespace server_model

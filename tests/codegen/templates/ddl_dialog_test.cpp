@@ -579,6 +579,8 @@ TEST_F(DdlDialogTest, TheDialogAsDrawn) {
 class DdlDialogVfpTest : public DdlDialogTest {
  protected:
   const char* Dbms() const override { return "VFP"; }
+  // The list holds the test's two rows only: the shipped VFP rows go first.
+  void PrepareData() override { model_test::delete_rows(dataFolder + "/ddl", "DBMS", {"VFP"}); }
   void AddRows() override {
     tTableDescr* ddl = tDataDict::GetSharedTable(kSharedDdl);
     ASSERT_NE(ddl, nullptr);

@@ -231,7 +231,7 @@ TEST_F(TriggerElementDialogTest, ListsTheElementsOfEachSystem) {
        "After Update\tFooter\tMYSQL 5 After Update Footer\t*"},
       {"FIREBIRD (DIALECT 3)", 21, "Delete Parent\tCascade\tFIREBIRD (DIALECT 3) Delete Parent Cascade\t*",
        "After Update\tFooter\tFIREBIRD (DIALECT 3) After Update Footer\t*"},
-      {"ORACLE", 0, "", ""},  // no elements delivered
+      {"JET", 0, "", ""},  // no triggers: no elements delivered
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.dbms);
@@ -600,6 +600,8 @@ class TriggerElementRepairTest : public TriggerElementDialogTest {
   static constexpr int32_t kUser = 9099;
 
   const char* Dbms() const override { return "ORACLE"; }
+  // The system holds the test's elements only: the shipped ORACLE elements go first.
+  void PrepareData() override { model_test::delete_rows(dataFolder + "/ddtrgelm", "DB", {"ORACLE"}); }
   void SetUp() override {
     TriggerElementDialogTest::SetUp();
     if (HasFatalFailure()) return;

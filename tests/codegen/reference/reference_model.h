@@ -4,13 +4,17 @@
 // self relationships, every referential-integrity rule the model offers (restrict, cascade, set
 // null, set default, no action, no change), alternate keys, field rules, rules of the model and
 // check constraints of a table, defaults of every kind, every base type of the system, reserved
-// words and mixed case as names. The same design is built for MYSQL 5 and FIREBIRD (DIALECT 3);
-// the defaults that only one system takes are built for that system alone.
+// words, mixed case and a blank in names; a built view, a sequence and a domain where the
+// system's flags allow them, and a procedure when the test gives its code. The same design is
+// built for every system: the defaults that only some systems take are built for those alone,
+// and a system that quotes no names, or holds only short ones, gets the names of the model made
+// plain or short (tReferenceOptions).
 //
 //   Customer     ID (a rule) | Name, EMAIL (AK_CUSTOMER_EMAIL, a rule; UX_CUSTOMER_NAME)
 //   CATEGORY     ID | LABEL
 //   PRODUCT      CODE, VARIANT | PRICE (model rule), CATEGORY_ID  <- CATEGORY set default / set default
-//   ORDER        ID | ORDERED, STATUS (IX_ORDER_STATUS), CUSTOMER_ID  <- Customer restrict / cascade
+//   ORDER        ID | ORDERED, STATUS (IX_ORDER_STATUS), CUSTOMER_ID, AMOUNT (domain D_AMOUNT)
+//                                                                 <- Customer restrict / cascade
 //   ORDER_LINE   ORDER_ID, LINE_NO | CODE, VARIANT, QTY           <- ORDER identifying cascade,
 //                                                                    PRODUCT composite restrict
 //   SHIPMENT     ID | ORDER_ID, LINE_NO, SHIPPED                  <- ORDER_LINE set null / set null
@@ -18,12 +22,17 @@
 //   EMPLOYEE     ID | MANAGER_ID, GROUP_KEY                       <- itself set null / no change,
 //                                                                    GROUP set default / cascade
 //   ADDRESS      CUSTOMER_ID, ADDR_NO | CITY (AK_ADDRESS_CITY)    <- Customer identifying cascade
-//   NOTE         ID | CUSTOMER_ID, BODY                           <- Customer no action
-//   ALL_TYPES    ID | one column per base type of the system
+//   NOTE         ID | CUSTOMER_ID, Body Text                      <- Customer no action
+//   ALL_TYPES    ID | one column per base type of the system (ALL_TYPES2: those kept apart)
 //   DEFAULTS     ID | one column per kind of default
+//   V_ORDERS     a built view of ORDER: ID, STATUS and the customer's Name
+//   SEQ_ORDER    a sequence;  P_ORDER_COUNT  a procedure (its code from the test)
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,11 +41,15 @@
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
+#include "dictionary/objects/log_view_descr.h"
+#include "dictionary/objects/sequence_descr.h"
+#include "model/dbms_descr.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
 
 namespace server_model {
 
-// One column of DEFAULTS: the model's text, the systems that take it.
+// One column of DEFAULTS: the model's text, the systems that take it (MYSQL 5, FIREBIRD (DIALECT
+// 3), and any other: a literal every system takes).
 struct tDefaultCase {
   const char* column;
   int32_t tBaseTypes::*type;
@@ -45,15 +58,87 @@ struct tDefaultCase {
   const char* value;
   bool mysql;
   bool firebird;
+  bool other = false;
 };
+
+// How the model is reduced for a system.
+struct tReferenceOptions {
+  // The system quotes no names: reserved words and mixed case are renamed, blanks become "_".
+  bool plainNames = false;
+  // The longest name the system holds (0: as long as the model's): longer ones are shortened.
+  std::size_t nameLength = 0;
+  // The defaults that name a keyword (ORDER.ORDERED CURRENT_DATE, SHIPMENT.SHIPPED
+  // CURRENT_TIMESTAMP); a system that takes only constant defaults goes without them.
+  bool keywordDefaults = true;
+  // The objects beside the tables: the domain D_AMOUNT (of ORDER.AMOUNT), the sequence
+  // SEQ_ORDER, the built view V_ORDERS, and the procedure P_ORDER_COUNT, each where the system's
+  // flags have its kind.
+  bool objects = false;
+  // The CODE of the procedure P_ORDER_COUNT, a whole CREATE statement of the system; none when
+  // empty.
+  std::string procedureCode;
+  // Base types (D_NAME) that a table shares with no other of their kind on this system: their
+  // columns go to ALL_TYPES2 instead of ALL_TYPES.
+  std::vector<std::string> typesApart;
+  // The defaults of DEFAULTS: the cases of this system (MYSQL 5, FIREBIRD (DIALECT 3)), else
+  // those marked `other`.
+};
+
+// The shortest of the system's name lengths (tables, fields, indexes); 0 when none is set.
+inline std::size_t system_name_length(tDataModel* model, const std::string& dbms) {
+  tRef<tDbmsDescr> system;
+  if (tDbmsesDescr* systems = model->GetDbmsesDescr()) system.Reset(systems->GetDbmsDescr(dbms.c_str()));
+  if (!system) return 0;
+  int32_t shortest = 0;
+  for (const int32_t length : {system->GetEntNameLen(), system->GetFieldNameLen(), system->GetIndexNameLen()})
+    if (length > 0 && (shortest == 0 || length < shortest)) shortest = length;
+  return static_cast<std::size_t>(shortest);
+}
+
+// A name of the model as the system is to hold it.
+inline std::string reference_name(const std::string& name, const tReferenceOptions& options) {
+  static const std::map<std::string, std::pair<std::string, std::string>> renamed = {
+      // quoted -> {plain, short (10 characters)}
+      {"Customer", {"CUSTOMER", "CUSTOMER"}},
+      {"ORDER", {"ORDERS", "ORDERS"}},
+      {"GROUP", {"GROUPS", "GROUPS"}},
+      {"KEY", {"GROUP_NO", "GROUP_NO"}},
+      {"Value", {"GROUP_VALUE", "GRP_VALUE"}},
+      {"Name", {"CUST_NAME", "CUST_NAME"}},
+      {"Body Text", {"BODY_TEXT", "BODY_TEXT"}},
+      {"CUSTOMER_ID", {"CUSTOMER_ID", "CUST_ID"}},
+      {"CATEGORY_ID", {"CATEGORY_ID", "CAT_ID"}},
+      {"AK_CUSTOMER_EMAIL", {"AK_CUSTOMER_EMAIL", "AK_CUSTEML"}},
+      {"UX_CUSTOMER_NAME", {"UX_CUSTOMER_NAME", "UX_CUSTNAM"}},
+      {"IX_ORDER_STATUS", {"IX_ORDER_STATUS", "IX_ORDSTAT"}},
+      {"AK_ADDRESS_CITY", {"AK_ADDRESS_CITY", "AK_ADDCITY"}},
+      {"FK_PRODUCT_CATEGORY", {"FK_PRODUCT_CATEGORY", "FK_PRODCAT"}},
+      {"FK_ORDER_CUSTOMER", {"FK_ORDER_CUSTOMER", "FK_ORDCUST"}},
+      {"FK_LINE_ORDER", {"FK_LINE_ORDER", "FK_LINEORD"}},
+      {"FK_LINE_PRODUCT", {"FK_LINE_PRODUCT", "FK_LINEPRD"}},
+      {"FK_SHIPMENT_LINE", {"FK_SHIPMENT_LINE", "FK_SHIPLIN"}},
+      {"FK_EMPLOYEE_MANAGER", {"FK_EMPLOYEE_MANAGER", "FK_EMPMGR"}},
+      {"FK_EMPLOYEE_GROUP", {"FK_EMPLOYEE_GROUP", "FK_EMPGRP"}},
+      {"FK_ADDRESS_CUSTOMER", {"FK_ADDRESS_CUSTOMER", "FK_ADDCUST"}},
+      {"FK_NOTE_CUSTOMER", {"FK_NOTE_CUSTOMER", "FK_NOTCUST"}},
+      {"P_ORDER_COUNT", {"P_ORDER_COUNT", "P_ORDCOUNT"}},
+  };
+  std::string result = name;
+  const auto found = renamed.find(name);
+  const bool shortNames = options.nameLength > 0 && options.nameLength <= 10;
+  if (found != renamed.end() && (options.plainNames || shortNames))
+    result = shortNames ? found->second.second : found->second.first;
+  if (options.nameLength > 0 && result.size() > options.nameLength) result.resize(options.nameLength);
+  return result;
+}
 
 inline const std::vector<tDefaultCase>& default_cases() {
   static const std::vector<tDefaultCase> cases = {
-      {"D_QUOTED", &tBaseTypes::varchar, 20, 0, "'O''Brien'", true, true},
-      {"D_BARE", &tBaseTypes::varchar, 10, 0, "B", true, true},  // bare text of an older model
-      {"D_INT", &tBaseTypes::integer, 0, 0, "5", true, true},
-      {"D_NEGATIVE", &tBaseTypes::decimal, 10, 2, "-1.5", true, true},
-      {"D_NULL", &tBaseTypes::varchar, 10, 0, "NULL", true, true},
+      {"D_QUOTED", &tBaseTypes::varchar, 20, 0, "'O''Brien'", true, true, true},
+      {"D_BARE", &tBaseTypes::varchar, 10, 0, "B", true, true, true},  // bare text of an older model
+      {"D_INT", &tBaseTypes::integer, 0, 0, "5", true, true, true},
+      {"D_NEGATIVE", &tBaseTypes::decimal, 10, 2, "-1.5", true, true, true},
+      {"D_NULL", &tBaseTypes::varchar, 10, 0, "NULL", true, true, true},
       {"D_DATE", &tBaseTypes::date, 0, 0, "CURRENT_DATE", true, true},
       {"D_STAMP", &tBaseTypes::timestamp, 0, 0, "CURRENT_TIMESTAMP", true, true},
       {"D_CALL", &tBaseTypes::timestamp, 0, 0, "current_timestamp()", true, true},
@@ -138,7 +223,7 @@ class tReferenceModelTest : public tServerModelTest {
                        const std::string& name, const std::string& rules,
                        const std::vector<std::string>& names = {}) {
     SetRules(rules);
-    const int32_t id = Relate(entities.at(parent), entities.at(child), type, name);
+    const int32_t id = Relate(entities.at(parent), entities.at(child), type, N(name));
     relations[name] = id;
     // A new relationship with a declared key takes only rules the server declares; the
     // referential-integrity sheet sets the others (set default) afterwards.
@@ -152,7 +237,7 @@ class tReferenceModelTest : public tServerModelTest {
     const std::vector<int32_t> fields = MigratedFields(id);
     EXPECT_EQ(fields.size(), names.empty() ? fields.size() : names.size()) << name;
     for (std::size_t at = 0; at < names.size() && at < fields.size(); ++at)
-      if (!names[at].empty()) Put(fields[at], "NAME", names[at]);
+      if (!names[at].empty()) Put(fields[at], "NAME", N(names[at]));
     return id;
   }
   int32_t MigratedField(const std::string& relation, std::size_t at = 0) {
@@ -164,7 +249,7 @@ class tReferenceModelTest : public tServerModelTest {
     std::string column = "T_";
     for (const char character : typeName) {
       if (character == '(') break;
-      column += (character == ' ') ? '_' : character;
+      column += std::isalnum(static_cast<unsigned char>(character)) ? character : '_';
     }
     while (!column.empty() && column.back() == '_') column.pop_back();
     return column;
@@ -302,7 +387,12 @@ class tReferenceModelTest : public tServerModelTest {
     return tables;
   }
 
-  void BuildReference(const std::string& modelName, const std::string& dbms) {
+  // A name of the model as this system holds it (tReferenceOptions).
+  std::string N(const std::string& name) const { return reference_name(name, reduction); }
+
+  void BuildReference(const std::string& modelName, const std::string& dbms,
+                      const tReferenceOptions& reduced = {}) {
+    reduction = reduced;
     NewModel(modelName, dbms);
     if (HasFatalFailure()) return;
     model->PutSetting("FRGN_CODE", "T");  // "Declare Foreign Keys" of the model's settings
@@ -311,19 +401,23 @@ class tReferenceModelTest : public tServerModelTest {
     model->PutSetting("RELATION_Q", "F");
     model->askForeignIndex = false;
     const tBaseTypes& types = Types();
-    const bool firebird = IsFirebird();
+    ASSERT_TRUE(types.integer > 0 && types.varchar > 0 && types.decimal > 0 && types.date > 0) << dbms;
+    tRef<tDbmsDescr> system;
+    if (tDbmsesDescr* systems = model->GetDbmsesDescr()) system.Reset(systems->GetDbmsDescr(dbms.c_str()));
+    ASSERT_TRUE(system) << dbms;
+    auto flag = [&](const char* name) { return system->Flag(name); };
     for (const char* name : {"Customer", "CATEGORY", "PRODUCT", "ORDER", "ORDER_LINE", "SHIPMENT", "GROUP",
                              "EMPLOYEE", "ADDRESS", "NOTE", "ALL_TYPES", "DEFAULTS"})
-      entities[name] = Entity(name);
+      entities[name] = Entity(N(name));
 
     const int32_t customer = entities["Customer"];
     Put(KeyField(customer, "ID", types.integer), "RULE_EXP", "ID > 0");  // taken over by migrated keys
-    const int32_t customerName = Field(customer, "Name", types.varchar, 40);
+    const int32_t customerName = Field(customer, N("Name"), types.varchar, 40);
     NotNull(customerName);
     Put(customerName, "E_DEFAULT", "'nobody'");
     const int32_t email = Field(customer, "EMAIL", types.varchar, 60);
     Put(email, "RULE_EXP", "EMAIL <> ''");
-    AlternateKey(customer, "AK_CUSTOMER_EMAIL", {email});
+    AlternateKey(customer, N("AK_CUSTOMER_EMAIL"), {email});
 
     const int32_t category = entities["CATEGORY"];
     KeyField(category, "ID", types.smallint);
@@ -340,15 +434,16 @@ class tReferenceModelTest : public tServerModelTest {
 
     const int32_t order = entities["ORDER"];
     KeyField(order, "ID", types.integer);
-    Put(Field(order, "ORDERED", types.date), "E_DEFAULT", "CURRENT_DATE");
+    const int32_t ordered = Field(order, "ORDERED", types.date);
+    if (reduction.keywordDefaults) Put(ordered, "E_DEFAULT", "CURRENT_DATE");
     const int32_t status = Field(order, "STATUS", types.character, 1);
     NotNull(status);
     Put(status, "E_DEFAULT", "'N'");
     Put(status, "RULE_EXP", "STATUS IN ('N', 'S')");
     Relationship("Customer", "ORDER", '1', "FK_ORDER_CUSTOMER", "RCRR", {"CUSTOMER_ID"});
     NotNull(MigratedField("FK_ORDER_CUSTOMER"));
-    Index(order, "IX_ORDER_STATUS", {status, FieldId(order, "ORDERED")}, false);
-    Index(customer, "UX_CUSTOMER_NAME", {customerName, email}, true);
+    Index(order, N("IX_ORDER_STATUS"), {status, ordered}, false);
+    Index(customer, N("UX_CUSTOMER_NAME"), {customerName, email}, true);
 
     const int32_t line = entities["ORDER_LINE"];
     Relationship("ORDER", "ORDER_LINE", '2', "FK_LINE_ORDER", "CCRR", {"ORDER_ID"});
@@ -362,15 +457,21 @@ class tReferenceModelTest : public tServerModelTest {
     const int32_t shipment = entities["SHIPMENT"];
     KeyField(shipment, "ID", types.integer);
     Relationship("ORDER_LINE", "SHIPMENT", '1', "FK_SHIPMENT_LINE", "NNRR");
-    Put(Field(shipment, "SHIPPED", types.timestamp), "E_DEFAULT", "CURRENT_TIMESTAMP");
+    // Keys set null take nulls (a system whose migration makes them NOT NULL gets them so too,
+    // as the designer's fields sheet makes them).
+    for (const int32_t migrated : MigratedFields(relations.at("FK_SHIPMENT_LINE")))
+      Put(migrated, "NULL", "T");
+    const int32_t shipped = Field(shipment, "SHIPPED", types.timestamp);
+    if (reduction.keywordDefaults) Put(shipped, "E_DEFAULT", "CURRENT_TIMESTAMP");
 
     const int32_t group = entities["GROUP"];
-    KeyField(group, "KEY", types.integer);
-    Field(group, "Value", types.varchar, 20);
+    KeyField(group, N("KEY"), types.integer);
+    Field(group, N("Value"), types.varchar, 20);
 
     const int32_t employee = entities["EMPLOYEE"];
     KeyField(employee, "ID", types.integer);
     Relationship("EMPLOYEE", "EMPLOYEE", '1', "FK_EMPLOYEE_MANAGER", "NRRG", {"MANAGER_ID"});
+    Put(MigratedField("FK_EMPLOYEE_MANAGER"), "NULL", "T");
     Relationship("GROUP", "EMPLOYEE", '1', "FK_EMPLOYEE_GROUP", "DCRR", {"GROUP_KEY"});
     Put(MigratedField("FK_EMPLOYEE_GROUP"), "E_DEFAULT", "0");
 
@@ -378,30 +479,83 @@ class tReferenceModelTest : public tServerModelTest {
     Relationship("Customer", "ADDRESS", '2', "FK_ADDRESS_CUSTOMER", "CCRR", {"CUSTOMER_ID"});
     KeyField(address, "ADDR_NO", types.smallint);
     const int32_t city = Field(address, "CITY", types.varchar, 30);
-    AlternateKey(address, "AK_ADDRESS_CITY", {MigratedField("FK_ADDRESS_CUSTOMER"), city});
+    AlternateKey(address, N("AK_ADDRESS_CITY"), {MigratedField("FK_ADDRESS_CUSTOMER"), city});
 
     const int32_t note = entities["NOTE"];
     KeyField(note, "ID", types.integer);
     Relationship("Customer", "NOTE", '1', "FK_NOTE_CUSTOMER", "IIII", {"CUSTOMER_ID"});
-    Field(note, "BODY", types.varchar, 200);
+    Field(note, N("Body Text"), types.varchar, 200);
 
     const int32_t allTypes = entities["ALL_TYPES"];
     KeyField(allTypes, "ID", types.integer);
     pTypeObj_tCollect* baseTypes = tBaseDomainsDescr::GetDbmsTypes(dbms.c_str());
     ASSERT_NE(baseTypes, nullptr) << dbms;
+    std::set<std::string> typeColumns;
+    int32_t apart = 0;
+    if (!reduction.typesApart.empty()) {
+      apart = Entity(N("ALL_TYPES2"));
+      entities["ALL_TYPES2"] = apart;
+      KeyField(apart, "ID", types.integer);
+    }
     for (int32_t index = 1; index <= baseTypes->Count(); ++index) {
       const tTypeObj* type = baseTypes->At(index);
-      Field(allTypes, TypeColumn(type->name.Str()), type->identifier);
+      const bool away = std::find(reduction.typesApart.begin(), reduction.typesApart.end(),
+                                  type->name.Str()) != reduction.typesApart.end();
+      std::string column = N(TypeColumn(type->name.Str()));
+      for (int32_t suffix = 2; !typeColumns.insert(column).second; ++suffix) {
+        const std::string tail = std::to_string(suffix);
+        column = N(TypeColumn(type->name.Str()));
+        if (reduction.nameLength > 0 && column.size() + tail.size() > reduction.nameLength)
+          column.resize(reduction.nameLength - tail.size());
+        column += tail;
+      }
+      Field(away ? apart : allTypes, column, type->identifier);
     }
 
     const int32_t defaults = entities["DEFAULTS"];
     KeyField(defaults, "ID", types.integer);
     for (const tDefaultCase& test : default_cases()) {
-      if (!(firebird ? test.firebird : test.mysql)) continue;
+      if (!(is_firebird_dialect3(dbms) ? test.firebird : dbms == kMysql ? test.mysql : test.other)) continue;
       Put(Field(defaults, test.column, types.*test.type, test.length, test.decimals), "E_DEFAULT",
           test.value);
     }
+    if (!reduction.objects) return;
+
+    // The objects of the model beside the tables, where the system has them.
+    if (flag("S_DOMAIN")) {
+      const tTypeObj* decimal = tBaseDomainsDescr::FindType(types.decimal);
+      ASSERT_NE(decimal, nullptr) << dbms;
+      const int32_t domain = AddObject(model->GetDomainsDescr(), {{"D_NAME", N("D_AMOUNT")},
+                                                                  {"CATEGORY", "U"},
+                                                                  {"I_TYPE", std::to_string(types.decimal)},
+                                                                  {"TYPE", decimal->type.Str()},
+                                                                  {"LEN", "12"},
+                                                                  {"DEC", "2"},
+                                                                  {"NULL", "T"}});
+      Field(order, "AMOUNT", domain);
+    }
+    if (flag("S_SEQUENCE")) AddObject(model->GetSequencesDescr(), {{"NAME", N("SEQ_ORDER")}});
+    if (flag("S_PROCEDUR") && !reduction.procedureCode.empty())
+      AddObject(model->GetProceduresDescr(), {{"NAME", N("P_ORDER_COUNT")},
+                                              {"TYPE", "PROCEDURE"},
+                                              {"ACTION", "C"},
+                                              {"CODE", reduction.procedureCode}});
+    if (flag("S_VIEW")) {
+      const std::string orderId = std::to_string(order);
+      AddView(N("V_ORDERS"), order, {},
+              {{{"I_FIELD", std::to_string(FieldId(order, "ID"))},
+                {"I_ENTITY", orderId},
+                {"NAME", "ID"},
+                {"NUMBER", "1"}},
+               {{"I_FIELD", std::to_string(FieldId(order, "STATUS"))},
+                {"I_ENTITY", orderId},
+                {"NAME", "STATUS"},
+                {"NUMBER", "2"},
+                {"ORDER", "1"}}});
+    }
   }
+
+  tReferenceOptions reduction;  // how the model was reduced for its system
 };
 
 }  // namespace server_model

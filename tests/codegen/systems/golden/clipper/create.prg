@@ -1,0 +1,108 @@
+* Ref_clipper: tables of CLIPPER
+* Table CUSTOMER
+DBCREATE("CUSTOMER", { ;
+   {"ID", "N", 10, 0}, ;
+   {"CUST_NAM", "C", 40, 0}, ;
+   {"EMAIL", "C", 60, 0} })
+USE CUSTOMER NEW EXCLUSIVE
+INDEX ON CUST_NAM+EMAIL TO UX_CUSTN
+INDEX ON ID TO CUSTOMER
+USE
+* Table CATEGORY
+DBCREATE("CATEGORY", { ;
+   {"ID", "N", 10, 0}, ;
+   {"LABEL", "C", 30, 0} })
+USE CATEGORY NEW EXCLUSIVE
+INDEX ON ID TO CATEGORY
+USE
+* Table PRODUCT
+DBCREATE("PRODUCT", { ;
+   {"CODE", "C", 8, 0}, ;
+   {"VARIANT", "N", 10, 0}, ;
+   {"PRICE", "N", 10, 2}, ;
+   {"CAT_ID", "N", 10, 0} })
+USE PRODUCT NEW EXCLUSIVE
+INDEX ON CODE+STR(VARIANT,10) TO PRODUCT
+USE
+* Table ORDERS
+DBCREATE("ORDERS", { ;
+   {"ID", "N", 10, 0}, ;
+   {"ORDERED", "D", 8, 0}, ;
+   {"STATUS", "C", 1, 0}, ;
+   {"CUST_ID", "N", 10, 0} })
+USE ORDERS NEW EXCLUSIVE
+INDEX ON STATUS+DTOS(ORDERED) TO IX_ORDST
+INDEX ON ID TO ORDERS
+USE
+* Table ORDER_LI
+DBCREATE("ORDER_LI", { ;
+   {"ORDER_ID", "N", 10, 0}, ;
+   {"LINE_NO", "N", 10, 0}, ;
+   {"QTY", "N", 10, 0}, ;
+   {"CODE", "C", 8, 0}, ;
+   {"VARIANT", "N", 10, 0} })
+USE ORDER_LI NEW EXCLUSIVE
+INDEX ON STR(ORDER_ID,10)+STR(LINE_NO,10) TO ORDER_LI
+USE
+* Table SHIPMENT
+DBCREATE("SHIPMENT", { ;
+   {"ID", "N", 10, 0}, ;
+   {"ORDER_ID", "N", 10, 0}, ;
+   {"LINE_NO", "N", 10, 0}, ;
+   {"SHIPPED", "D", 8, 0} })
+USE SHIPMENT NEW EXCLUSIVE
+INDEX ON ID TO SHIPMENT
+USE
+* Table GROUPS
+DBCREATE("GROUPS", { ;
+   {"GROUP_NO", "N", 10, 0}, ;
+   {"GRP_VALU", "C", 20, 0} })
+USE GROUPS NEW EXCLUSIVE
+INDEX ON GROUP_NO TO GROUPS
+USE
+* Table EMPLOYEE
+DBCREATE("EMPLOYEE", { ;
+   {"ID", "N", 10, 0}, ;
+   {"MANAGER_", "N", 10, 0}, ;
+   {"GROUP_KE", "N", 10, 0} })
+USE EMPLOYEE NEW EXCLUSIVE
+INDEX ON ID TO EMPLOYEE
+USE
+* Table ADDRESS
+DBCREATE("ADDRESS", { ;
+   {"CUST_ID", "N", 10, 0}, ;
+   {"ADDR_NO", "N", 10, 0}, ;
+   {"CITY", "C", 30, 0} })
+USE ADDRESS NEW EXCLUSIVE
+INDEX ON STR(CUST_ID,10)+STR(ADDR_NO,10) TO ADDRESS
+USE
+* Table NOTE
+DBCREATE("NOTE", { ;
+   {"ID", "N", 10, 0}, ;
+   {"CUST_ID", "N", 10, 0}, ;
+   {"BODY_TEX", "C", 200, 0} })
+USE NOTE NEW EXCLUSIVE
+INDEX ON ID TO NOTE
+USE
+* Table ALL_TYPE
+DBCREATE("ALL_TYPE", { ;
+   {"ID", "N", 10, 0}, ;
+   {"T_CHARAC", "C", 10, 0}, ;
+   {"T_NUMERI", "N", 10, 0}, ;
+   {"T_DATE", "D", 8, 0}, ;
+   {"T_LOGICA", "L", 1, 0}, ;
+   {"T_MEMO", "M", 10, 0} })
+USE ALL_TYPE NEW EXCLUSIVE
+INDEX ON ID TO ALL_TYPE
+USE
+* Table DEFAULTS
+DBCREATE("DEFAULTS", { ;
+   {"ID", "N", 10, 0}, ;
+   {"D_QUOTED", "C", 20, 0}, ;
+   {"D_BARE", "C", 10, 0}, ;
+   {"D_INT", "N", 10, 0}, ;
+   {"D_NEGATIVE", "N", 10, 2}, ;
+   {"D_NULL", "C", 10, 0} })
+USE DEFAULTS NEW EXCLUSIVE
+INDEX ON ID TO DEFAULTS
+USE

@@ -1,0 +1,40 @@
+#pragma once
+// The statements of a script as the program's script runner cuts it: at the system's separator
+// (a line of only that text, outside quotes and comments, by the runner's own rule), each trimmed
+// of blanks and line breaks at both ends, blank pieces left out. With dropComments, the comment
+// lines ("-- ...") at the head of a statement go too.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "odbc/odbc_obj.h"
+
+inline std::vector<std::string> script_statements(const std::string& script,
+                                                  const std::string& separator = ";",
+                                                  bool dropComments = false) {
+  std::vector<std::string> statements;
+  std::size_t position = 0;
+  for (;;) {
+    const int32_t found =
+        separator.empty()
+            ? -1
+            : tOdbcObj::FindSeparator(script.c_str(), static_cast<int32_t>(position), separator.c_str());
+    std::string piece = found < 0 ? script.substr(position) : script.substr(position, found - position);
+    for (;;) {
+      const std::size_t first = piece.find_first_not_of(" \t\r\n");
+      if (first == std::string::npos) {
+        piece.clear();
+        break;
+      }
+      piece = piece.substr(first, piece.find_last_not_of(" \t\r\n") - first + 1);
+      if (!dropComments || piece.rfind("--", 0) != 0) break;
+      const std::size_t end = piece.find('\n');
+      piece = end == std::string::npos ? std::string() : piece.substr(end + 1);
+    }
+    if (!piece.empty()) statements.push_back(piece);
+    if (found < 0) break;
+    position = static_cast<std::size_t>(found) + separator.size();
+  }
+  return statements;
+}
