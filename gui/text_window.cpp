@@ -180,6 +180,11 @@ void tTextWindow::HoldOnScreen(tRect area) {
   area.y = area.y < 1 ? 0 : std::min(area.y, maxHeight - GetSystemMetrics(SM_CYCAPTION) - 10);
   area.width = std::min(area.width, maxWidth);
   area.height = std::min(area.height, maxHeight);
+  // The maximized size overhangs the work area by the frame: a window that tall has its lower
+  // edge, and a long report's last lines, below the screen.
+  const tRect fitted = fit_to_work_area(area);
+  area.width = fitted.width;
+  area.height = fitted.height;
   SetArea(area);
 }
 

@@ -343,6 +343,22 @@ bool tMetaTable::CheckTable(tDictTable* table, const tStr& modelFolder, bool for
   return CheckTable(table->GetDescr(), table->modified, modelFolder, force);
 }
 
+bool tMetaTable::RebuildMissingTags(tTableDescr* table, bool& rebuilt) {
+  rebuilt = false;
+  if (table == nullptr || !table->IsOpen()) return false;
+  tRef<tIndexesDescr> currentTags(table->GetIndexesDescr());
+  tRef<tFieldsDescr> freshFields(new tFieldsDescr);
+  tRef<tIndexesDescr> freshTags(new tIndexesDescr);
+  if (!ReadLayout(*freshFields, *freshTags, nullptr)) {
+    clear_db_error();
+    return false;
+  }
+  if (!CompareTags(currentTags.Get(), freshTags.Get())) return true;
+  bool modified = false;
+  rebuilt = true;
+  return RebuildIndex(table, freshTags.Get(), modified);
+}
+
 bool tMetaTable::RebuildIndex(tTableDescr* table, tIndexesDescr* tags, bool& modified) {
   bool ok = table->Close() && table->Open(false);
   if (ok) {

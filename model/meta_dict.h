@@ -60,6 +60,11 @@ class tMetaTable : public tClassX {
   bool CheckTable(tTableDescr* table, bool& modified, const tStr& modelFolder, bool force);
   // The same on a dictionary table's handle: its descriptor and its modified flag.
   bool CheckTable(tDictTable* table, const tStr& modelFolder, bool force);
+  // Builds the open table's production index again from the layout's tags when the index lacks
+  // one of them or keys it otherwise (an index file that is missing or cannot be read opens as
+  // none); the fields are left alone. rebuilt tells whether it had to. False when the layout
+  // could not be read or the index could not be made.
+  bool RebuildMissingTags(tTableDescr* table, bool& rebuilt);
 
  private:
   // BuildLayout, also giving each field's DEF_VALUE (trimmed), in field order.

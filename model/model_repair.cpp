@@ -13,11 +13,44 @@
 #include "model/data_dict.h"
 #include "model/data_model_list.h"
 #include "model/globals.h"
+#include "model/meta_dict.h"
 #include "model/meta_report.h"
+#include "model/model_snapshot.h"
 #include "platform/os/file_ops.h"
+#include "platform/os/path.h"
+#include "platform/xbase/salvage.h"
 #include "resources/res_ids.h"
 
 namespace {
+
+constexpr uint32_t kAskRepairDamaged =
+    38640;  // "Dictionary File %s of Model %s is damaged: %s. Repair it ? ..."
+constexpr uint32_t kDamageTruncated = 38641;     // "it is shorter than its header says"
+constexpr uint32_t kDamageHeader = 38642;        // "its header is damaged"
+constexpr uint32_t kDamageMemoMissing = 38643;   // "its memo file is missing"
+constexpr uint32_t kDamageMemo = 38644;          // "its memo file is damaged"
+constexpr uint32_t kDamageFields = 38645;        // "its field descriptions cannot be read"
+constexpr uint32_t kDamagedNotRepaired = 38646;  // "... is damaged: %s. It was not repaired, ..."
+constexpr uint32_t kDamageRepaired = 38647;    // "Dictionary File %s was damaged (%s): %d records kept, ..."
+constexpr uint32_t kIndexRebuilt = 38648;      // "The index file of Dictionary File %s was missing ..."
+constexpr uint32_t kNotCopiedAside = 38649;    // "The files of Model %s could not be copied aside, ..."
+constexpr uint32_t kNotPutBack = 38651;        // "The files of Model %s could not all be put back ..."
+constexpr uint32_t kRepairNotWritten = 38652;  // "The repair of Model %s could not write its tables; ..."
+
+uint32_t damage_text(tXbDamage damage) {
+  switch (damage) {
+    case tXbDamage::kTruncated:
+      return kDamageTruncated;
+    case tXbDamage::kMemoMissing:
+      return kDamageMemoMissing;
+    case tXbDamage::kMemoDamaged:
+      return kDamageMemo;
+    case tXbDamage::kDescriptors:
+      return kDamageFields;
+    default:
+      return kDamageHeader;
+  }
+}
 
 const char* const kTableNames[tModelRepair::kTableCount] = {
     "DDGLB", "DDENT", "DDFLD", "DDIDX", "DDIBR", "DDREL", "DDFK",  "DDAK",  "DDCHK", "DDCNT",
@@ -155,6 +188,7 @@ void tModelRepair::Finding(uint32_t message, int32_t value, const tStr& name) {
 }
 
 void tModelRepair::Fixed(bool emptyLine) {
+  ++fixes_;
   Line(tResStr(IDS_REPAIR_FIXED));
   if (emptyLine) Line("");
 }
@@ -181,24 +215,35 @@ bool tModelRepair::Run(bool fix, bool lock) {
   // when it has it already, else one taken here (whatever lock says) and given back at the end.
   (void)lock;
   tDataModelList* list = model_list();
-  const bool heldByCaller = list != nullptr && list->IsLocked(name_);
-  if (model_open_here(name_) || list == nullptr || (!heldByCaller && !list->Lock(name_))) {
+  bool heldByCaller = false;
+  if (!TakeLock(list, heldByCaller)) return false;
+  // A repair that a crash cut short is undone before anything is read: its half is no one's.
+  tModelSnapshot::RestoreFolder(folder_, true);
+  tModelSnapshot::DiscardFor(folder_);
+  fix_ = fix;
+  fixes_ = 0;
+  // What a repair mends can be put back: the tables are copied aside before the first write.
+  if (fix_ && !tModelSnapshot::TakeOfFolder(folder_)) {
     tString message;
-    format_res_string(message, IDS_REPAIR_MODEL_OPEN, name_);
+    format_res_string(message, kNotCopiedAside, name_);
     show_warning_box(message);
+    if (!heldByCaller) list->Unlock(name_);
     return false;
   }
   tString failed;
-  if (!OpenTables(failed)) {
-    tString message;
-    format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE, failed);
-    show_warning_box(message);
+  bool told = false;
+  if (!OpenTables(failed, told)) {
+    if (!told) {
+      tString message;
+      format_res_string(message, IDS_CANNOT_OPEN_DICT_FILE, failed);
+      show_warning_box(message);
+    }
     CloseTables();
+    if (fix_) PutBack();
     if (!heldByCaller) list->Unlock(name_);
     last_error().Take();
     return false;
   }
-  fix_ = fix;
   if (progress_ != nullptr) {
     tString caption;
     format_res_string(caption, IDS_REPAIR_CAPTION, name_);
@@ -251,7 +296,24 @@ bool tModelRepair::Run(bool fix, bool lock) {
     settings_->Release();
     settings_ = nullptr;
   }
+  // A write the passes could not make leaves a table nobody can trust: the run is undone.
+  const bool written = !fix_ || TablesReadWhole();
   CloseTables();
+  if (!written) {
+    tString message;
+    format_res_string(message, kRepairNotWritten, name_);
+    show_warning_box(message);
+    PutBack();
+    if (!heldByCaller) list->Unlock(name_);
+    last_error().Take();
+    return false;
+  }
+  if (fix_) {
+    if (fixes_ == 0)
+      tModelSnapshot::DiscardFor(folder_);
+    else
+      tModelSnapshot::SettleFolder(folder_);
+  }
   if (!heldByCaller) list->Unlock(name_);
   delete_file(tString(folder_).Concat("MODEL.OPN").Str());
   last_error().Take();
@@ -276,25 +338,142 @@ bool tModelRepair::OpenDefaultDomains() {
   return false;
 }
 
-bool tModelRepair::OpenTables(tString& failed) {
+bool tModelRepair::OpenTables(tString& failed, bool& told) {
+  told = false;
+  tMetaDict* meta = tMetaDict::Current();
   for (int32_t index = 0; index < kTableCount; ++index) {
-    tTableDescr* table = new tTableDescr(tString(folder_).Concat(kTableNames[index]), true, true);
+    const tString path = tString(folder_).Concat(kTableNames[index]);
+    tTableDescr* table = new tTableDescr(path, true, true);
     table->AddRef();
+    if (!table->IsOpen() && OfferSalvage(kTableNames[index], told)) {
+      last_error().Take();
+      table->Open(true);
+    }
     if (!table->IsOpen()) {
       table->Release();
-      if (index < kRequiredCount) {
+      if (index < kRequiredCount || told) {
         failed = kTableNames[index];
         return false;
       }
       continue;
     }
-    if (index != kGlb) table->Reindex();
+    if (index != kGlb) {
+      // The passes judge records through the identifier tags: an index file that is missing or
+      // could not be read is built from the meta dictionary's tags first, or every seek would
+      // miss and the records would be taken for orphans.
+      RebuildTags(table, kTableNames[index], meta);
+      table->Reindex();
+    }
     // Records deleted by a pass are gone for the passes after it.
     table->HideDeleted(true);
     tables_[index] = table;
   }
+  // The two tables no pass reads are still the model's: a damage of theirs would keep the
+  // model from opening, so they are mended the same way and closed again.
+  for (const char* name : {"DDDEF", "DDARC"}) {
+    const tString path = tString(folder_).Concat(name);
+    if (!tFileName(tString(path).Concat(".DBF")).FileExists()) continue;
+    tRef<tTableDescr> table(new tTableDescr(path, true, true));
+    if (!table->IsOpen() && OfferSalvage(name, told)) {
+      last_error().Take();
+      table->Open(true);
+    }
+    if (told) {
+      failed = name;
+      return false;
+    }
+    if (!table->IsOpen()) continue;
+    RebuildTags(table.Get(), name, meta);
+    table->Flush();
+    table->Close();
+  }
   last_error().Take();
   return true;
+}
+
+void tModelRepair::RebuildTags(tTableDescr* table, const char* name, tMetaDict* meta) {
+  bool rebuilt = false;
+  tMetaTable* layout = meta != nullptr ? meta->GetTable(name) : nullptr;
+  if (layout != nullptr && layout->RebuildMissingTags(table, rebuilt) && rebuilt) {
+    tString line;
+    format_res_string(line, kIndexRebuilt, name);
+    Line(line);
+    Fixed();
+  }
+}
+
+bool tModelRepair::OfferSalvage(const char* tableName, bool& told) {
+  const std::string dataPath = resolve_path(tString(folder_).Concat(tableName).Concat(".DBF").Str());
+  const tXbDamage damage = xb_diagnose_table(dataPath);
+  if (damage == tXbDamage::kNone || damage == tXbDamage::kMissing) return false;
+  told = true;
+  const tString what{tResStr(damage_text(damage))};
+  tString question;
+  format_res_string(question, kAskRepairDamaged, tableName, name_, what);
+  const bool salvageable = damage != tXbDamage::kDescriptors && fix_;
+  if (salvageable && show_message_box(nullptr, MB_YESNO, 1, MB_ICONQUESTION, tString("Dalvo"), "%s",
+                                      question.Str()) == IDYES) {
+    int32_t kept = 0;
+    int32_t dropped = 0;
+    if (xb_salvage_table(dataPath, kept, dropped) == 0) {
+      tString line;
+      format_res_string(line, kDamageRepaired, tableName, what, kept, dropped);
+      Line(line);
+      Fixed();
+      told = false;
+      return true;
+    }
+  }
+  tString message;
+  format_res_string(message, kDamagedNotRepaired, tableName, name_, what);
+  show_warning_box(message);
+  return false;
+}
+
+bool tModelRepair::TablesReadWhole() {
+  for (tTableDescr* table : tables_) {
+    if (table == nullptr) continue;
+    table->Flush();
+    if (!table->VerifyFiles()) return false;
+  }
+  return true;
+}
+
+bool tModelRepair::PutBack() {
+  if (tModelSnapshot::RestoreFolder(folder_, false)) return true;
+  tString message;
+  format_res_string(message, kNotPutBack, name_,
+                    tString(native_path(tModelSnapshot::FolderFor(folder_).Str()).c_str()));
+  show_warning_box(message);
+  return false;
+}
+
+bool tModelRepair::TakeLock(tDataModelList* list, bool& heldByCaller) {
+  heldByCaller = list != nullptr && list->IsLocked(name_);
+  if (!model_open_here(name_) && list != nullptr && (heldByCaller || list->Lock(name_))) return true;
+  tString message;
+  format_res_string(message, IDS_REPAIR_MODEL_OPEN, name_);
+  show_warning_box(message);
+  return false;
+}
+
+bool tModelRepair::Undo() {
+  tDataModelList* list = model_list();
+  bool heldByCaller = false;
+  if (!TakeLock(list, heldByCaller)) return false;
+  const bool putBack = PutBack();
+  if (!heldByCaller) list->Unlock(name_);
+  return putBack;
+}
+
+void tModelRepair::Keep() {
+  tModelSnapshot::DiscardFor(folder_);
+}
+
+bool tModelRepair::PutBackInterrupted(const tStr& folder) {
+  const bool putBack = tModelSnapshot::RestoreFolder(tString(folder).WithBackslash(), true);
+  if (putBack) tModelSnapshot::DiscardFor(tString(folder).WithBackslash());
+  return putBack;
 }
 
 void tModelRepair::CloseTables() {
@@ -388,8 +567,20 @@ void tModelRepair::CheckDuplicateIdsOf(tTableDescr* table, uint32_t plural, uint
 bool tModelRepair::HasKey(tTableDescr* table, const tStr& tagName, int32_t number) {
   if (table == nullptr) return false;
   const tString saved(table->TagName());
-  table->SelectTag(tagName);
-  const bool found = table->SeekNumber(number) > 0;
+  const bool selected = table->SelectTag(tagName);
+  bool found = selected && table->SeekNumber(number) > 0;
+  last_error().Take();
+  // Every tag sought here keys IDENTIFIER. A key the index does not give is looked for in the
+  // records themselves before the record that names it counts as lost: a record whose target
+  // is in its table is never deleted or cut loose because of its index.
+  if (!found) {
+    table->SelectTag("");
+    for (int32_t record = table->First(); record > 0 && !found; record = table->Skip(record, 1)) {
+      tRef<tRecordDescr> row(static_cast<tRecordDescr*>(table->GetItem(record)));
+      found = row && ReadLong(*row, "IDENTIFIER") == number;
+    }
+    last_error().Take();
+  }
   table->SelectTag(saved);
   return found;
 }

@@ -7,6 +7,8 @@
 #include "foundation/class_x.h"
 #include "foundation/string.h"
 
+class tDataModelList;
+class tMetaDict;
 class tMetaReport;
 class tRecordDescr;
 class tTableDescr;
@@ -77,7 +79,18 @@ class tModelRepair : public tClassX {
   // run holds the model's lock in the catalog of models whether or not lock asks for it: a lock
   // the caller holds is kept, one taken by the run is given back; a model locked by another copy
   // is refused.
+  // A run that fixes works on the model folder after copying its tables aside: a failure or a
+  // crash part-way puts them back (the next run or open of the model does it after a crash), and
+  // the copy of a run that mended something stays until Undo or Keep.
   bool Run(bool fix, bool lock);
+  // After a run that mended something: puts the model's tables back as they were before it, or
+  // keeps the repairs and drops the copy. Undo is refused (with a message) while the model is
+  // open or locked by another copy.
+  bool Undo();
+  void Keep();
+  bool FixedSomething() const { return fixes_ > 0; }
+  // A repair of the folder that a crash cut short is undone; true when there was one.
+  static bool PutBackInterrupted(const tStr& folder);
 
   // Operations of the passes.
   bool HasKey(tTableDescr* table, const tStr& tagName, int32_t number);
@@ -98,7 +111,19 @@ class tModelRepair : public tClassX {
   static void WriteLong(tRecordDescr& record, const char* field, int32_t value);
 
  private:
-  bool OpenTables(tString& failed);
+  // told: the user was already told why the table named in failed stayed closed.
+  bool OpenTables(tString& failed, bool& told);
+  // A table the engine refused: names its damage and, when fixing and the user agrees, mends
+  // its files. True when the table can be opened again.
+  bool OfferSalvage(const char* tableName, bool& told);
+  // Builds the table's index from the meta dictionary's tags when it lacks one, and says so.
+  void RebuildTags(tTableDescr* table, const char* name, tMetaDict* meta);
+  bool TablesReadWhole();
+  // The model's lock for the run: the caller's, or one taken here; false (with the message) when
+  // the model is open here or held by another copy.
+  bool TakeLock(tDataModelList* list, bool& heldByCaller);
+  // Puts the copy taken before the run back; false (with the message) when it could not.
+  bool PutBack();
   void CheckCounters();
   void CheckCounter(tTableDescr* table, uint32_t label, const char* counter);
   void CheckDuplicateIds();
@@ -150,4 +175,5 @@ class tModelRepair : public tClassX {
   tRecordDescr* settings_ = nullptr;
   tString dbms_;
   int32_t defaultTypeId_ = 0;
+  int32_t fixes_ = 0;  // "Fixed..." lines of the run
 };

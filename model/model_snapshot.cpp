@@ -1,5 +1,6 @@
 #include "model/model_snapshot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +23,12 @@ std::string trimmed_folder(const tStr& folder) {
   std::string text = native_path(folder.Str());
   while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
   return text;
+}
+
+// A file of a table: data, memo or index.
+bool is_table_file(const fs::path& name) {
+  const tString extension = tString(name.extension().string().c_str()).Upper();
+  return extension == tStr(".DBF") || extension == tStr(".FPT") || extension == tStr(".CDX");
 }
 
 }  // namespace
@@ -154,4 +161,55 @@ bool tModelSnapshot::CheckTables() const {
     if (!descr->VerifyFiles()) return false;
   }
   return true;
+}
+
+bool tModelSnapshot::TakeOfFolder(const tStr& modelFolder) {
+  const fs::path model(trimmed_folder(modelFolder));
+  const fs::path target(FolderFor(modelFolder).Str());
+  std::error_code error;
+  fs::remove_all(target, error);
+  if (!fs::create_directories(target, error)) return false;
+  bool ok = true;
+  for (const fs::directory_entry& entry : fs::directory_iterator(model, error)) {
+    if (!entry.is_regular_file(error) || !is_table_file(entry.path().filename())) continue;
+    if (!copy_file(entry.path().string(), (target / entry.path().filename()).string(), false)) ok = false;
+  }
+  if (error) ok = false;
+  if (ok) {
+    std::ofstream marker(target / kModelSnapshotRunning, std::ios::trunc);
+    ok = marker.good();
+  }
+  if (!ok) fs::remove_all(target, error);
+  return ok;
+}
+
+bool tModelSnapshot::RestoreFolder(const tStr& modelFolder, bool onlyUnfinished) {
+  const fs::path model(trimmed_folder(modelFolder));
+  const fs::path source(FolderFor(modelFolder).Str());
+  std::error_code error;
+  if (!fs::is_directory(source, error) || !fs::is_directory(model, error)) return false;
+  if (onlyUnfinished && !fs::exists(source / kModelSnapshotRunning, error)) return false;
+  std::vector<fs::path> saved;
+  for (const fs::directory_entry& entry : fs::directory_iterator(source, error))
+    if (entry.path().filename() != kModelSnapshotRunning) saved.push_back(entry.path().filename());
+  if (error) return false;
+  // A table file the run made (an index built again, a memo file put in place of a lost one) is
+  // not part of the old state.
+  std::vector<fs::path> made;
+  for (const fs::directory_entry& entry : fs::directory_iterator(model, error)) {
+    const fs::path name = entry.path().filename();
+    if (entry.is_regular_file(error) && is_table_file(name) &&
+        std::find(saved.begin(), saved.end(), name) == saved.end())
+      made.push_back(name);
+  }
+  for (const fs::path& name : saved)
+    if (!copy_file((source / name).string(), (model / name).string(), false)) return false;
+  for (const fs::path& name : made) fs::remove(model / name, error);
+  fs::remove_all(source, error);
+  return true;
+}
+
+void tModelSnapshot::SettleFolder(const tStr& modelFolder) {
+  std::error_code error;
+  fs::remove(fs::path(FolderFor(modelFolder).Str()) / kModelSnapshotRunning, error);
 }

@@ -51,6 +51,19 @@ class tModelSnapshot {
   // no unfinished run or a file could not be put back (the snapshot is kept then).
   static bool RestoreInterrupted(const tStr& workFolder);
 
+  // The same for the folder of a closed model, which a repair works on in place: every file of
+  // its tables (data, memo and index files) copied into FolderFor(folder), marked as a run that
+  // has not ended. False when a file could not be copied (the copy is removed then).
+  static bool TakeOfFolder(const tStr& modelFolder);
+  // Puts the copied files back over the folder's, removes the table files the run made, and
+  // drops the copy; with onlyUnfinished, only when the marker says the run never ended. True
+  // when it did; false when there was nothing to put back or a file could not be put back (the
+  // copy is kept then).
+  static bool RestoreFolder(const tStr& modelFolder, bool onlyUnfinished);
+  // The run on the folder ended: the marker goes, the copy stays until it is put back or dropped
+  // (DiscardFor).
+  static void SettleFolder(const tStr& modelFolder);
+
  private:
   tDataModel* model_ = nullptr;
   tString folder_;

@@ -38,6 +38,7 @@ constexpr uint32_t kCloseBeforeDelete = 30301;    // "Close the Model before att
 constexpr uint32_t kDeleteHeldElsewhere = 30709;  // "Model '%s' is currently open by another user. ..."
 constexpr uint32_t kNoIntegrityErrors = 35402;    // "No data dictionary integrity errors were found"
 constexpr uint32_t kIntegrityErrors = 35406;      // "Data Dictionary Errors"
+constexpr uint32_t kKeepRepairs = 38650;          // "Keep the repairs made to Model %s ? ..."
 
 tModelAgentMaker& installed_maker() {
   static tModelAgentMaker maker;
@@ -191,7 +192,8 @@ tErdAgent* tDataModelListAgent::OpenAgent(const tStr& name, const tStr& folder, 
 
 void tDataModelListAgent::CheckOpenMarker(const tStr& name) {
   // Runs before the agent joins the list, so the check finds the model not open here; it works
-  // under the lock this copy has just taken.
+  // under the lock this copy has just taken. A repair a crash cut short is undone first.
+  tModelRepair::PutBackInterrupted(GetModelFolder(name));
   if (HasOpenMarker(name) && ask_yes_no(kNotProperlyClosed, name)) CheckModelIntegrity(name, false);
 }
 
@@ -452,8 +454,14 @@ void tDataModelListAgent::CheckModelIntegrity(const tStr& name, bool lock) {
   if (!repair->Run(true, lock)) return;
   const std::string& text = findings.Text();
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    repair->Keep();
     show_info_box(tResStr(tResID(kNoIntegrityErrors)));
     return;
   }
   model_list_shell().ShowFindings(tResStr(tResID(kIntegrityErrors)), tString(text.c_str()));
+  // The user has read what was mended: a repair not meant is put back from the copy of the run.
+  if (!repair->FixedSomething() || ask_yes_no(kKeepRepairs, name))
+    repair->Keep();
+  else
+    repair->Undo();
 }

@@ -351,18 +351,7 @@ class DamagedModelFilesTest : public agent_test::tAgentModelTest {
     return entity->GetId();
   }
   void AddField(int32_t entity, const char* name, int32_t baseType, bool key) {
-    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
-    const int32_t record = fields->Append();
-    ASSERT_GT(record, 0) << name;
-    tRef<tFieldDescr> row(static_cast<tFieldDescr*>(fields->GetItem(record)));
-    row->PutFieldLong(baseType, row->Column("I_DOMAIN"));
-    row->ApplyDomain(baseType);
-    EXPECT_TRUE(row->PutField(name, row->Column("NAME")));
-    row->Flush();
-    if (key) {
-      row->PutField("T", row->Column("P_KEY"));
-      row->Flush();
-    }
+    agent_test::add_typed_field(model.Get(), entity, name, baseType, key);
   }
 
   // The rows a user would miss, read through the opened model.

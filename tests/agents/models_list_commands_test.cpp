@@ -174,7 +174,11 @@ TEST_F(ModelsListCommandsTest, TheIntegrityCheckShowsItsFindingsInTheirWindow) {
   listAgent->CheckModelIntegrity("Mill", true);
   EXPECT_EQ(shell.calls, (std::vector<std::string>{"Findings Data Dictionary Errors"}));
   EXPECT_NE(shell.findings.find("LOST"), std::string::npos) << shell.findings;
-  EXPECT_TRUE(asked.Shown().empty());
+  // What was mended can still be put back: the one question comes after the findings.
+  ASSERT_EQ(asked.Shown().size(), 1u);
+  EXPECT_EQ(asked.Shown()[0].text,
+            "Keep the repairs made to Model Mill ?\nNo puts its files back as they were before the check.");
+  EXPECT_EQ(asked.Shown()[0].defaultButton, 1);
 }
 
 TEST_F(ModelsListCommandsTest, DeleteRefusesAnOpenModelOrOneHeldElsewhereAndAsksFirst) {

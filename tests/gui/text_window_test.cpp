@@ -156,6 +156,11 @@ TEST_F(TextWindowTest, AreaIsHeldOnTheScreen) {
   EXPECT_EQ(area.y, 0);
   EXPECT_LE(area.width, GetSystemMetrics(SM_CXMAXIMIZED));
   EXPECT_LE(area.height, GetSystemMetrics(SM_CYMAXIMIZED));
+  // Nor is it taller or wider than the screen's work area.
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_LE(area.height, work.bottom - work.top);
+  EXPECT_LE(area.width, work.right - work.left);
   Destroy(window);
   window = Make(false, true, {100000, 100000, 200, 100});
   EXPECT_EQ(window->GetOuterArea().x, GetSystemMetrics(SM_CXMAXIMIZED) - 10);
