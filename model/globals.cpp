@@ -14,9 +14,11 @@
 #include "foundation/file.h"
 #include "foundation/file_name.h"
 #include "foundation/file_search.h"
+#include "foundation/table_descr.h"
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/model_commit.h"
+#include "model/model_repair.h"
 #include "model/model_snapshot.h"
 #include "platform/os/durable_file.h"
 #include "platform/os/file_lock.h"
@@ -71,6 +73,28 @@ std::string free_rescue_name(const std::string& workFolder) {
     if (attempt > 1) name += std::to_string(attempt);
     std::error_code error;
     if (!fs::exists(fs::symlink_status(name, error))) return name;
+  }
+  return std::string();
+}
+
+constexpr uint32_t kRescueNotWhole = 38698;  // "The kept working copy %s cannot be restored ... not whole."
+
+// The first table of the folder that does not read end to end (its name), or "".
+std::string first_broken_table(const std::string& folder) {
+  std::error_code error;
+  std::vector<std::string> tables;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const fs::path name = entry.path().filename();
+    if (entry.is_regular_file(error) && tString(name.extension().string().c_str()).Upper() == tStr(".DBF"))
+      tables.push_back(name.stem().string());
+  }
+  std::sort(tables.begin(), tables.end());
+  for (const std::string& table : tables) {
+    tRef<tTableDescr> descr(new tTableDescr(tString((folder + "/" + table).c_str()), true, true));
+    const bool whole = descr->IsOpen() && descr->VerifyFiles();
+    descr->Close();
+    last_error().Take();
+    if (!whole) return table;
   }
   return std::string();
 }
@@ -216,12 +240,17 @@ bool tGlobals::OfferRescuedWork(const tStr& modelFolder, const tStr& modelName) 
   for (const tString& rescue : FindRescuedWork(modelFolder)) {
     tString question;
     format_res_string(question, IDS_RESCUED_WORK_QUESTION, modelName.Str(), rescue.Str());
+    // No is the default: a key pressed by habit must not put unsaved work over the saved model.
     const int32_t answer =
-        show_message_box(nullptr, MB_YESNOCANCEL, 1, MB_ICONQUESTION, tStr("Dalvo"), "%s", question.Str());
+        show_message_box(nullptr, MB_YESNOCANCEL, 2, MB_ICONQUESTION, tStr("Dalvo"), "%s", question.Str());
     if (answer == IDYES) {
-      if (!RestoreRescuedWork(rescue, modelFolder)) {
+      std::string broken;
+      if (!RestoreRescuedWork(rescue, modelFolder, &broken)) {
         tString message;
-        format_res_string(message, IDS_RESCUED_WORK_NOT_RESTORED, rescue.Str(), modelName.Str());
+        if (broken.empty())
+          format_res_string(message, IDS_RESCUED_WORK_NOT_RESTORED, rescue.Str(), modelName.Str());
+        else
+          format_res_string(message, kRescueNotWhole, rescue.Str(), modelName.Str(), broken.c_str());
         show_warning_box(message);
         restored = false;
       }
@@ -232,7 +261,7 @@ bool tGlobals::OfferRescuedWork(const tStr& modelFolder, const tStr& modelName) 
   return restored;
 }
 
-bool tGlobals::RestoreRescuedWork(const tStr& rescue, const tStr& modelFolder) {
+bool tGlobals::RestoreRescuedWork(const tStr& rescue, const tStr& modelFolder, std::string* brokenTable) {
   const std::string from = native_without_slash(rescue);
   const std::string model = native_without_slash(modelFolder);
   const tString staging = begin_commit_staging(tString(model.c_str()));
@@ -249,7 +278,17 @@ bool tGlobals::RestoreRescuedWork(const tStr& rescue, const tStr& modelFolder) {
       break;
     }
   }
-  if (error || !ok || !write_commit_journal(tString(model.c_str()))) {
+  // Only a whole working copy goes in: every table reads end to end, and the identifier
+  // counters, which the settings record receives only at a save, count every identifier the
+  // working tables use (else the next save would hand out identifiers that exist).
+  const std::string broken = ok && !error ? first_broken_table(staging.Str()) : std::string();
+  if (!broken.empty()) {
+    abandon_commit_staging(tString(model.c_str()));
+    if (brokenTable != nullptr) *brokenTable = broken;
+    return false;
+  }
+  if (error || !ok || !tModelRepair::RaiseCounters(staging) ||
+      !write_commit_journal(tString(model.c_str()))) {
     abandon_commit_staging(tString(model.c_str()));
     return false;
   }

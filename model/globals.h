@@ -3,6 +3,7 @@
 // the two program-wide agents), and the free checks of names and folders.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/class_x.h"
@@ -61,8 +62,12 @@ class tGlobals : public tClassX {
   // failed (the user is told; the copy stays).
   bool OfferRescuedWork(const tStr& modelFolder, const tStr& modelName);
   // Puts the files of a kept working copy into the model folder as one all-or-nothing swap and
-  // removes the copy. Only to be called by the holder of the model's lock.
-  static bool RestoreRescuedWork(const tStr& rescue, const tStr& modelFolder);
+  // removes the copy. Only a whole copy goes in: every table reads end to end, and the
+  // identifier counters are raised above every identifier its tables use. A copy that is not
+  // whole is refused and stays (brokenTable, when given, receives the first such table's name).
+  // Only to be called by the holder of the model's lock.
+  static bool RestoreRescuedWork(const tStr& rescue, const tStr& modelFolder,
+                                 std::string* brokenTable = nullptr);
   // True when a work folder holds a file that the model folder lacks or holds with another size
   // or modification time (a copy keeps the times of the file it copies).
   static bool HoldsUnsavedWork(const tStr& workFolder, const tStr& modelFolder);

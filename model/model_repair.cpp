@@ -500,6 +500,20 @@ void tModelRepair::CheckCounters() {
   }
 }
 
+namespace {
+
+// The highest IDENTIFIER of the table's live records; 0 for an empty table.
+int32_t highest_identifier(tTableDescr* table) {
+  int32_t highest = 0;
+  for (int32_t record = table->First(); record > 0; record = table->Skip(record, 1)) {
+    tRef<tRecordDescr> row(static_cast<tRecordDescr*>(table->GetItem(record)));
+    if (row) highest = std::max(highest, tModelRepair::ReadLong(*row, "IDENTIFIER"));
+  }
+  return highest;
+}
+
+}  // namespace
+
 void tModelRepair::CheckCounter(tTableDescr* table, uint32_t label, const char* counter) {
   const tString labelText{tResStr(label)};
   if (progress_ != nullptr) {
@@ -507,11 +521,7 @@ void tModelRepair::CheckCounter(tTableDescr* table, uint32_t label, const char* 
     format_res_string(message, IDS_REPAIR_COUNTER, labelText);
     progress_->SetMessage(message);
   }
-  int32_t highest = 0;
-  for (int32_t record = table->First(); record > 0; record = table->Skip(record, 1)) {
-    tRef<tRecordDescr> row(static_cast<tRecordDescr*>(table->GetItem(record)));
-    if (row) highest = std::max(highest, ReadLong(*row, "IDENTIFIER"));
-  }
+  const int32_t highest = highest_identifier(table);
   const int32_t current = ReadLong(*settings_, counter);
   if (highest < current) return;
   tString message;
@@ -522,6 +532,35 @@ void tModelRepair::CheckCounter(tTableDescr* table, uint32_t label, const char* 
     Fixed(false);
   }
   Line("");
+}
+
+bool tModelRepair::RaiseCounters(const tStr& folder) {
+  const tString base = tString(folder).WithBackslash();
+  tRef<tTableDescr> glb(new tTableDescr(tString(base).Concat(kTableNames[kGlb]), true, true));
+  const int32_t first = glb->IsOpen() ? glb->First() : -1;
+  tRef<tRecordDescr> settings(first > 0 ? static_cast<tRecordDescr*>(glb->GetItem(first)) : nullptr);
+  if (!settings) {
+    last_error().Take();
+    return false;
+  }
+  bool ok = true;
+  for (const tCounterRow& row : kCounters) {
+    const tFileName data(tString(base).Concat(kTableNames[row.table]).Concat(".DBF"));
+    if (!data.FileExists()) continue;
+    tRef<tTableDescr> table(new tTableDescr(tString(base).Concat(kTableNames[row.table]), true, false));
+    if (!table->IsOpen()) continue;
+    table->HideDeleted(true);
+    const int32_t highest = highest_identifier(table.Get());
+    table->Close();
+    if (highest < ReadLong(*settings, row.counter)) continue;
+    const int32_t number = glb->FieldNumber(row.counter);
+    ok = number > 0 && settings->PutFieldLong(highest + 1, number) && ok;
+  }
+  ok = settings->Flush() && glb->Flush() && ok;
+  settings.Reset(nullptr);
+  glb->Close();
+  last_error().Take();
+  return ok;
 }
 
 void tModelRepair::CheckDuplicateIds() {

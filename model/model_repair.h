@@ -91,6 +91,10 @@ class tModelRepair : public tClassX {
   bool FixedSomething() const { return fixes_ > 0; }
   // A repair of the folder that a crash cut short is undone; true when there was one.
   static bool PutBackInterrupted(const tStr& folder);
+  // Raises every identifier counter of the folder's settings record that is not above the
+  // identifiers its table uses (the tables of a working copy carry identifiers its settings
+  // record does not count yet). False when the settings record could not be read or written.
+  static bool RaiseCounters(const tStr& folder);
 
   // Operations of the passes.
   bool HasKey(tTableDescr* table, const tStr& tagName, int32_t number);

@@ -13,8 +13,6 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model_agent.h"
-#include "dictionary/core/entity_fields_descr.h"
-#include "dictionary/core/field_descr.h"
 #include "gui/mdi.h"
 #include "gui/text/progress.h"
 #include "gui/text/res_module.h"
@@ -27,23 +25,6 @@
 #include "tests/support/test_paths.h"
 
 namespace agent_test {
-
-// A field as the fields grid adds one: appended to the entity, given its base type as domain,
-// named, and made part of the key when asked.
-inline void add_typed_field(tDataModel* in, int32_t entity, const char* name, int32_t baseType, bool key) {
-  tRef<tEntityFieldsDescr> fields(in->NewEntityFieldsDescr(entity));
-  const int32_t record = fields->Append();
-  ASSERT_GT(record, 0) << name;
-  tRef<tFieldDescr> row(static_cast<tFieldDescr*>(fields->GetItem(record)));
-  row->PutFieldLong(baseType, row->Column("I_DOMAIN"));
-  row->ApplyDomain(baseType);
-  EXPECT_TRUE(row->PutField(name, row->Column("NAME")));
-  row->Flush();
-  if (key) {
-    row->PutField("T", row->Column("P_KEY"));
-    row->Flush();
-  }
-}
 
 // The progress window as the agent drives it: "start <caption>", "step <text> <percent>", "end".
 class tRecordingProgress : public tProgress {

@@ -351,7 +351,7 @@ class DamagedModelFilesTest : public agent_test::tAgentModelTest {
     return entity->GetId();
   }
   void AddField(int32_t entity, const char* name, int32_t baseType, bool key) {
-    agent_test::add_typed_field(model.Get(), entity, name, baseType, key);
+    model_rows::add_typed_field(model.Get(), entity, name, baseType, key);
   }
 
   // The rows a user would miss, read through the opened model.

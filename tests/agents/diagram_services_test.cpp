@@ -58,7 +58,7 @@ class DiagramServicesTest : public tAgentModelTest {
     return entity->GetId();
   }
   void AddField(int32_t entity, const char* name, int32_t baseType, bool key) {
-    agent_test::add_typed_field(model.Get(), entity, name, baseType, key);
+    model_rows::add_typed_field(model.Get(), entity, name, baseType, key);
   }
   // CUSTOMER and ORDERS with their keys and the relationship between them, saved.
   void BuildShop() {

@@ -31,6 +31,7 @@
 #include "model/integrity.h"
 #include "model/model_snapshot.h"
 #include "tests/agents/agent_test_environment.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -83,12 +84,7 @@ tTables read_outside(const fs::path& folder) {
   const fs::path scriptFile = folder.parent_path() / "read_tables.py";
   write_file(scriptFile, script);
   tTables tables;
-  FILE* pipe = popen(("/usr/bin/python3 " + scriptFile.string() + " " + folder.string()).c_str(), "r");
-  if (pipe == nullptr) return tables;
-  std::string output;
-  char buffer[4096];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  pclose(pipe);
+  const std::string output = output_of("/usr/bin/python3 " + scriptFile.string() + " " + folder.string());
   std::istringstream lines(output);
   std::string current;
   for (std::string line; std::getline(lines, line);) {
@@ -191,8 +187,8 @@ class ModelRepairDamageTest : public agent_test::tCatalogAgentTest {
           new tEntityDescr(mill, tString(name), tString(name), tString(), false, false));
       ASSERT_TRUE(mill->InsertObject(entity.Get())) << name;
       entities.push_back(entity->GetId());
-      agent_test::add_typed_field(mill, entity->GetId(), (std::string(name) + "_ID").c_str(), kNumber, true);
-      agent_test::add_typed_field(mill, entity->GetId(), (std::string(name) + "_NAME").c_str(), kVarchar,
+      model_rows::add_typed_field(mill, entity->GetId(), (std::string(name) + "_ID").c_str(), kNumber, true);
+      model_rows::add_typed_field(mill, entity->GetId(), (std::string(name) + "_NAME").c_str(), kVarchar,
                                   false);
     }
     const std::pair<int, int> links[] = {{0, 1}, {1, 3}, {2, 3}, {0, 2}};

@@ -72,9 +72,12 @@ TEST(WorkFolder, ALeftoverWorkingCopyWithUnsavedWorkIsKeptForItsModel) {
     ASSERT_EQ(kept.size(), changed ? 1u : 0u);
     if (changed) {
       EXPECT_EQ(std::string(kept[0].Str()), temp / "work/~DVTMP01~RESCUE");
-      ASSERT_TRUE(tGlobals::RestoreRescuedWork(kept[0], (temp / "Shop").c_str()));
-      EXPECT_EQ(read_file(temp / "Shop/DDENT.DBF"), "edited");
-      EXPECT_FALSE(std::filesystem::exists(temp / "work/~DVTMP01~RESCUE"));
+      // A copy whose table does not read as one is not whole: it is refused and stays.
+      std::string broken;
+      EXPECT_FALSE(tGlobals::RestoreRescuedWork(kept[0], (temp / "Shop").c_str(), &broken));
+      EXPECT_EQ(broken, "DDENT");
+      EXPECT_EQ(read_file(temp / "Shop/DDENT.DBF"), "saved");
+      EXPECT_TRUE(std::filesystem::exists(temp / "work/~DVTMP01~RESCUE/DDENT.DBF"));
       EXPECT_FALSE(std::filesystem::exists(temp / "Shop/OWNER.TXT"))
           << "the work folder's own files stay out";
     }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/field_descr.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
@@ -44,6 +46,23 @@ inline constexpr int32_t kDbc = kDdDbc;
 inline constexpr int32_t kOtp = kDdOtp;
 inline constexpr int32_t kOtl = kDdOtl;
 inline constexpr int32_t kSeq = kDdSeq;
+
+// A field as the fields grid adds one: appended to the entity, given its base type as domain,
+// named, and made part of the key when asked.
+inline void add_typed_field(tDataModel* in, int32_t entity, const char* name, int32_t baseType, bool key) {
+  tRef<tEntityFieldsDescr> fields(in->NewEntityFieldsDescr(entity));
+  const int32_t record = fields->Append();
+  ASSERT_GT(record, 0) << name;
+  tRef<tFieldDescr> row(static_cast<tFieldDescr*>(fields->GetItem(record)));
+  row->PutFieldLong(baseType, row->Column("I_DOMAIN"));
+  row->ApplyDomain(baseType);
+  EXPECT_TRUE(row->PutField(name, row->Column("NAME")));
+  row->Flush();
+  if (key) {
+    row->PutField("T", row->Column("P_KEY"));
+    row->Flush();
+  }
+}
 
 // Appends a row with the values by field name and flushes it; its record number.
 inline int32_t add_row(tTableDescr* table, const tValues& values) {
