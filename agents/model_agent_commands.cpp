@@ -53,6 +53,8 @@ constexpr uint32_t kFolderNotEmpty = 30111;      // "A New Model Directory shoul
 constexpr uint32_t kHideDisplayCaption = 30791;  // "Hide / Display Relationships"
 constexpr uint32_t kRelationshipsWord = 30792;   // "Relationships"
 constexpr uint32_t kCopyingModel = 39800;        // "Copying model %s for %s"
+// The folder beside the destination in which a copy into another system is built.
+constexpr const char* kCopyAsideSuffix = "~COPY";
 
 tDataModelListAgent* models_list_agent() {
   tGlobals* globals = program_globals();
@@ -182,46 +184,6 @@ void tModelAgent::CopyModelAs() {
     CopyModelAcrossSystems(choice, location);
 }
 
-void tModelAgent::CopyModelAcrossSystems(const tCopyModelChoice& choice, const tStr& location) {
-  tDataModelListAgent* list = models_list_agent();
-  tErdAgent* made = list != nullptr ? list->CreateModel(choice.name, model_->IsNumBased() ? 'N' : 0,
-                                                        choice.dbms, location, false)
-                                    : nullptr;
-  if (made == nullptr) return;
-  // The dictionary objects go over through the paste between models: names fitted to the new
-  // system, types mapped, and what cannot be translated only as far as the user ticked it.
-  tModelCopyMap copied;
-  if (tDataModel* copy = made->GetDataModel()) {
-    tModelCopyKinds kinds;
-    kinds.checks = choice.checks;
-    kinds.procedures = choice.procedures;
-    kinds.views = choice.views;
-    kinds.defaults = choice.defaults;
-    kinds.triggers = choice.triggers;
-    {
-      tWaitCursor wait;
-      tString caption;
-      format_res_string(caption, kCopyingModel, trimmed(choice.name), trimmed(choice.dbms));
-      StartProgress(caption);
-      copy_model_objects(copy, model_, kinds, copied,
-                         [this](const tStr& text, int32_t percent) { StepProgress(text, percent); });
-      EndProgress();
-    }
-    mark_copy_source(copy, model_, &copied);
-  }
-  const tString newFolder = made->GetModelFolder();
-  WriteSubModelFile(newFolder);
-  if (tViewsDescr* subModels = GetViewsDescr())
-    subModels->Save(true, with_trailing_backslash(newFolder).Concat("SUBMODEL.DSP"));
-  const tString newWork = made->GetWorkFolder();
-  CopyDiagramFiles(GetWorkFolder(), newWork);
-  ForEachDiagram([&](tErd* diagram) { diagram->SaveDisplay(newWork); });
-  // The copied displays name this model's objects: they are turned to the new model's.
-  repoint_copied_diagrams(this, newWork, copied);
-  made->ReadSubModelFile();
-  if (tMainView* view = main_view(); view != nullptr && view->HasNewMessages()) view->ShowMessages();
-}
-
 namespace {
 
 // Takes out what a failed copy wrote into its folder: the folder held no file before the copy,
@@ -235,26 +197,132 @@ void remove_incomplete_copy(const std::string& folder, bool madeFolder) {
   if (madeFolder) remove_directory(folder);
 }
 
-}  // namespace
+// Names the parts a copy could not write to the user; the copy was removed.
+void report_incomplete_copy(const tStr& name, const std::string& folder,
+                            const std::vector<std::string>& failed) {
+  std::string names;
+  for (const std::string& part : failed) names += (names.empty() ? "" : "\n") + part;
+  tString text;
+  format_res_string(text, IDS_COPY_INCOMPLETE, trimmed(name), tString(native_path(folder).c_str()),
+                    tString(names.c_str()));
+  show_warning_box(text);
+}
 
-void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tStr& location) {
-  tDataModelListAgent* list = models_list_agent();
-  if (list == nullptr || !list->OpenCatalog()) return;
+// The checks both copies make before they write: a valid name not in the catalog, a folder free
+// of files and of another model; false after the warning.
+bool check_copy_target(tDataModelListAgent* list, const tCopyModelChoice& choice, const tStr& location) {
+  if (list == nullptr || !list->OpenCatalog()) return false;
   // Mended: the tables were copied before the name, the catalog and the folder were checked, so
   // a name in use or a folder with another model's files was overwritten. Checked first now.
   if (!is_valid_model_name(choice.name)) {
     show_warning_box(tResStr(tResID(IDS_MODEL_NAME_NOT_VALID)));
-    return;
+    return false;
   }
   if (list->FindCatalogRecord(choice.name) > 0) {
     warn_text(IDS_MODEL_EXISTS, trimmed(choice.name));
-    return;
+    return false;
   }
-  const std::string target = resolve_path(location.Str());
-  if (folder_holds_a_file(target) || !list->IsFolderFree(location)) {
+  if (folder_holds_a_file(resolve_path(location.Str())) || !list->IsFolderFree(location)) {
     warn_text(kFolderNotEmpty, location);
+    return false;
+  }
+  return true;
+}
+
+// A complete copy in its folder goes into the catalog and opens; a copy that cannot be catalogued
+// or opened is taken out again (madeFolder: the copy made the folder).
+bool catalogue_copy(tDataModelListAgent* list, const tCopyModelChoice& choice, const tStr& location,
+                    bool madeFolder, tErdAgent*& made) {
+  const std::string copyFolder = resolve_path(location.Str());
+  made = nullptr;
+  if (!list->AddToCatalog(choice.name, location)) {
+    remove_incomplete_copy(copyFolder, madeFolder);
+    return false;
+  }
+  made = list->OpenModel(choice.name);
+  if (made == nullptr) {
+    // the open said why; the copy does not stay catalogued as if it were a model
+    list->DeleteModel(choice.name);
+    remove_incomplete_copy(copyFolder, madeFolder);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void tModelAgent::CopyModelAcrossSystems(const tCopyModelChoice& choice, const tStr& location) {
+  tDataModelListAgent* list = models_list_agent();
+  if (!check_copy_target(list, choice, location)) return;
+  // Mended: the new model was catalogued first and filled in its own folder without a look at
+  // the write results, so a copy killed half-way or out of room stayed listed and did not open.
+  // It is built aside now, in a folder next to the destination, from there moved into place
+  // once every write succeeded, and catalogued last, as the copy within one system does.
+  const std::string target = resolve_path(location.Str());
+  const std::string aside = target + kCopyAsideSuffix;
+  const bool folderExisted = is_directory(target);
+  remove_tree(aside, false);  // what a copy cut short left
+  std::vector<std::string> failed;
+  tModelCopyMap copied;
+  {
+    tWaitCursor wait;
+    tRef<tModelAgent> builder(new tModelAgent);
+    if (!make_directory(aside) ||
+        !builder->Create(choice.name, tString(aside.c_str()), model_->IsNumBased(), choice.dbms, false)) {
+      remove_tree(aside, false);
+      return;  // the creation said why
+    }
+    tDataModel* copy = builder->GetModel();
+    // The dictionary objects go over through the paste between models: names fitted to the new
+    // system, types mapped, and what cannot be translated only as far as the user ticked it.
+    tModelCopyKinds kinds;
+    kinds.checks = choice.checks;
+    kinds.procedures = choice.procedures;
+    kinds.views = choice.views;
+    kinds.defaults = choice.defaults;
+    kinds.triggers = choice.triggers;
+    tString caption;
+    format_res_string(caption, kCopyingModel, trimmed(choice.name), trimmed(choice.dbms));
+    StartProgress(caption);
+    copy_model_objects(copy, model_, kinds, copied,
+                       [this](const tStr& text, int32_t percent) { StepProgress(text, percent); });
+    EndProgress();
+    mark_copy_source(copy, model_, &copied);
+    if (!builder->CommitModel()) failed.emplace_back("DD*.DBF");
+    copy->Close();
+  }
+  const tString asideFolder = with_trailing_backslash(tString(aside.c_str()));
+  if (failed.empty() && !WriteSubModelFile(asideFolder)) failed.emplace_back("submodel.vws");
+  if (tViewsDescr* subModels = GetViewsDescr();
+      failed.empty() && subModels != nullptr &&
+      !subModels->Save(true, tString(asideFolder).Concat("SUBMODEL.DSP")))
+    failed.emplace_back("SUBMODEL.DSP");
+  if (failed.empty() && !CopyDiagramFiles(GetWorkFolder(), asideFolder)) failed.emplace_back("*.erd, *.DPL");
+  if (failed.empty()) {
+    ForEachDiagram([&](tErd* diagram) {
+      if (!diagram->SaveDisplay(asideFolder))
+        failed.push_back("the display of " + std::string(diagram->GetName().Str()));
+    });
+  }
+  // The copied displays name this model's objects: they are turned to the new model's.
+  if (failed.empty() && !repoint_copied_diagrams(this, asideFolder, copied))
+    failed.emplace_back("*.erd, *.DPL");
+  if (failed.empty() && ((folderExisted && !remove_directory(target)) || !move_file(aside, target)))
+    failed.push_back(native_path(target));
+  if (!failed.empty()) {
+    remove_tree(aside, false);
+    report_incomplete_copy(choice.name, target, failed);
     return;
   }
+  tErdAgent* made = nullptr;
+  if (!catalogue_copy(list, choice, location, !folderExisted, made)) return;
+  if (tMainView* view = main_view(); view != nullptr && view->HasNewMessages()) view->ShowMessages();
+}
+
+void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tStr& location) {
+  tDataModelListAgent* list = models_list_agent();
+  if (!check_copy_target(list, choice, location)) return;
+  const std::string target = resolve_path(location.Str());
   tErdAgent* made = nullptr;
   {
     tWaitCursor wait;
@@ -292,25 +360,10 @@ void tModelAgent::CopyModelWithinSystem(const tCopyModelChoice& choice, const tS
     });
     if (!failed.empty()) {
       remove_incomplete_copy(copyFolder, !folderExisted);
-      std::string names;
-      for (const std::string& name : failed) names += (names.empty() ? "" : "\n") + name;
-      tString text;
-      format_res_string(text, IDS_COPY_INCOMPLETE, trimmed(choice.name),
-                        tString(native_path(copyFolder).c_str()), tString(names.c_str()));
-      show_warning_box(text);
+      report_incomplete_copy(choice.name, copyFolder, failed);
       return;
     }
-    if (!list->AddToCatalog(choice.name, location)) {
-      remove_incomplete_copy(copyFolder, !folderExisted);
-      return;
-    }
-    made = list->OpenModel(choice.name);
-    if (made == nullptr) {
-      // the open said why; the copy does not stay catalogued as if it were a model
-      list->DeleteModel(choice.name);
-      remove_incomplete_copy(copyFolder, !folderExisted);
-      return;
-    }
+    if (!catalogue_copy(list, choice, location, !folderExisted, made)) return;
   }
   tDataModel* copy = made != nullptr ? made->GetDataModel() : nullptr;
   if (copy == nullptr) return;

@@ -129,25 +129,27 @@ bool display_file_exists(const tStr& folder, const tStr& displayId) {
 }
 
 // Loads one display of the diagram from the folder with the source agent (so that the source's
-// objects are found), re-points it and writes it back. False when it could not be read.
+// objects are found), re-points it and writes it back. A file that cannot be read is left as it
+// is; false when the re-pointed display could not be written.
 bool repoint_display(tErdAgent* sourceAgent, const tStr& folder, const tStr& name, const tStr& internalName,
                      const tStr& displayName, const tModelCopyMap& map) {
   tRef<tErd> diagram(new tErd(sourceAgent, name, internalName));
-  bool done = diagram->LoadDisplay(folder, internalName, displayName);
-  if (done) {
+  bool written = true;
+  if (diagram->LoadDisplay(folder, internalName, displayName)) {
     repoint_objects(diagram.Get(), map);
-    done = diagram->SaveDisplay(folder);
+    written = diagram->SaveDisplay(folder);
   }
   diagram->SetAgent(nullptr);
   diagram->Cleanup();
-  return done;
+  return written;
 }
 
 }  // namespace
 
-void repoint_copied_diagrams(tErdAgent* sourceAgent, const tStr& folder, const tModelCopyMap& map) {
+bool repoint_copied_diagrams(tErdAgent* sourceAgent, const tStr& folder, const tModelCopyMap& map) {
   tViewsDescr* list = sourceAgent != nullptr ? sourceAgent->GetViewsDescr() : nullptr;
-  if (list == nullptr) return;
+  if (list == nullptr) return true;
+  bool written = true;
   for (int32_t n = 1; n <= list->Count(); ++n) {
     const tString name = list->GetName(n);
     const tString internalName = list->GetInternalNameAt(n);
@@ -165,9 +167,10 @@ void repoint_copied_diagrams(tErdAgent* sourceAgent, const tStr& folder, const t
       const tString display = list->GetDisplayNameAt(n, k);
       if (display.Upper() == tString(current).Upper()) continue;
       if (display_file_exists(folder, list->GetDisplayId(name, display)))
-        repoint_display(sourceAgent, folder, name, internalName, display, map);
+        written = repoint_display(sourceAgent, folder, name, internalName, display, map) && written;
     }
     if (!current.IsEmpty() && display_file_exists(folder, list->GetDisplayId(name, current)))
-      repoint_display(sourceAgent, folder, name, internalName, current, map);
+      written = repoint_display(sourceAgent, folder, name, internalName, current, map) && written;
   }
+  return written;
 }

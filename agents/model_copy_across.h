@@ -20,5 +20,6 @@ void mark_copy_source(tDataModel* copy, tDataModel* source, const tModelCopyMap*
 // Rewrites every display file and member file of the source agent's diagrams that lies in the
 // folder (a copy of the source's) so that its boxes, lines and sub-category symbols name the
 // objects made from theirs; one whose object was not copied leaves the diagram, with the lines
-// of a box that leaves. A file that cannot be read is left as it is.
-void repoint_copied_diagrams(tErdAgent* sourceAgent, const tStr& folder, const tModelCopyMap& map);
+// of a box that leaves. A file that cannot be read is left as it is. False when a file could
+// not be written back.
+bool repoint_copied_diagrams(tErdAgent* sourceAgent, const tStr& folder, const tModelCopyMap& map);

@@ -7,10 +7,17 @@
 // there only when ticked, and the Firebird copy's script runs on the server.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "agents/model/data_model_list_agent.h"
@@ -31,6 +38,7 @@
 #include "model/trig_template.h"
 #include "tests/agents/agent_test_environment.h"
 #include "tests/odbc/paste/key_paste_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "views/log_view.h"
 
 namespace {
@@ -710,6 +718,114 @@ TEST_F(CopyModelAcrossTest, TheSubCategorySymbolAndItsLinesNameTheNewSubCategory
     wanted.insert(tObjKey(tObjKey::kRelation, std::stoi(id)).GetValue());
   EXPECT_EQ(lineKeys, wanted);
   EXPECT_EQ(Integrity(made, *view), "");
+}
+
+// A copy into another system that is killed at a random moment, or runs out of room, never leaves
+// a catalogued model that does not open whole: it is built aside and catalogued last. Out of
+// room, the user is told what could not be written; a copy that did go through holds the shop.
+class CopyModelAcrossFailureTest : public CopyModelAcrossTest {
+ protected:
+  void AnswerCopy(const std::string& name, const std::string& where) {
+    model_command_dialogs().copyModel = [=](tDataModel*, tCopyModelChoice& choice) {
+      choice = tCopyModelChoice();
+      choice.name = name.c_str();
+      choice.dbms = kFirebird;
+      choice.location = where.c_str();
+      return true;
+    };
+  }
+  // What the catalog on disk says of the copy: "" when it is not catalogued, "whole" when it is
+  // and opens with the shop's three entities and their fields, else what is wrong.
+  std::string Catalogued(const std::string& name) {
+    tRef<tDataModelList> catalog(new tDataModelList(dataFolder.c_str()));
+    if (!catalog->OpenCatalog()) return "the catalog does not open";
+    if (!catalog->IsKnown(name.c_str())) return "";
+    const std::string folder = tString(catalog->GetModelFolder(name.c_str())).Str();
+    catalog.Reset(nullptr);
+    tRef<tModelAgent> opener(new tModelAgent);
+    if (!opener->Open(name.c_str(), folder.c_str(), tDataModel::kOpenWritable, false))
+      return "it does not open";
+    tDataModel* copy = opener->GetModel();
+    const int32_t entities = copy->GetEntitiesDescr()->Count();
+    const int32_t fields = copy->GetFieldsDescr()->Count();
+    opener->Close();
+    opener->Cleanup();
+    if (entities != 3 || fields < 6)
+      return std::to_string(entities) + " entities and " + std::to_string(fields) + " fields";
+    return "whole";
+  }
+};
+
+TEST_F(CopyModelAcrossFailureTest, OutOfRoomTheCopyIsNotCataloguedAndTheUserIsTold) {
+  BuildShop();
+  ASSERT_FALSE(HasFailure());
+  int32_t refused = 0;
+  for (const uint64_t limit : {2000u, 6000u, 12000u, 20000u, 40000u, 400000u}) {
+    const std::string name = "Full" + std::to_string(limit);
+    SCOPED_TRACE(name);
+    AnswerCopy(name, dataFolder + "/" + name);
+    tScriptedMessageBoxes answered;
+    {
+      tFileSizeLimit full(limit);
+      sourceAgent->CopyModelAs();
+    }
+    const std::string state = Catalogued(name);
+    if (state.empty()) {
+      ++refused;
+      EXPECT_FALSE(answered.Shown().empty()) << "a copy that failed says so";
+      EXPECT_EQ(listAgent->FindAgent(name.c_str()), nullptr);
+      EXPECT_FALSE(std::filesystem::exists(dataFolder + "/" + name + "~COPY")) << "nothing is left aside";
+    } else {
+      EXPECT_EQ(state, "whole");
+      if (auto* open = dynamic_cast<tErdAgent*>(listAgent->FindAgent(name.c_str()))) {
+        tRef<tErdAgent> held(open);
+        open->Close();
+        open->Cleanup();
+      }
+    }
+  }
+  EXPECT_GE(refused, 3) << "the limits are meant to stop most copies";
+}
+
+TEST_F(CopyModelAcrossFailureTest, KilledAtARandomMomentNoBrokenCopyIsCatalogued) {
+  BuildShop();
+  ASSERT_FALSE(HasFailure());
+  // The time a whole copy takes, measured in a child that is not killed.
+  const auto copyInChild = [&](const std::string& name, int32_t killAfterMs) {
+    AnswerCopy(name, dataFolder + "/" + name);
+    std::fflush(nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      sourceAgent->CopyModelAs();
+      _exit(listAgent->FindAgent(name.c_str()) != nullptr ? 0 : 3);
+    }
+    if (killAfterMs >= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+      ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return std::make_pair(status, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - started)
+                                      .count());
+  };
+  const auto [wholeStatus, wholeMs] = copyInChild("Whole", -1);
+  ASSERT_TRUE(WIFEXITED(wholeStatus) && WEXITSTATUS(wholeStatus) == 0) << wholeStatus;
+  ASSERT_EQ(Catalogued("Whole"), "whole");
+  std::mt19937 random(117);
+  int32_t killed = 0;
+  for (int32_t run = 0; run < 16; ++run) {
+    const int32_t delay = std::uniform_int_distribution<int32_t>(0, static_cast<int32_t>(wholeMs))(random);
+    const std::string name = "Killed" + std::to_string(run);
+    SCOPED_TRACE(name + " killed after " + std::to_string(delay) + " of " + std::to_string(wholeMs) + " ms");
+    const auto [status, ms] = copyInChild(name, delay);
+    (void)ms;
+    if (WIFSIGNALED(status)) ++killed;
+    const std::string state = Catalogued(name);
+    EXPECT_TRUE(state.empty() || state == "whole") << "a catalogued copy holds " << state;
+  }
+  EXPECT_GE(killed, 8) << "most kills are meant to land inside the copy";
 }
 
 }  // namespace

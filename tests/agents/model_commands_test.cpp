@@ -124,7 +124,9 @@ TEST_F(ModelCommandsTest, CopyToAnotherSystemMakesTheModelForItWithTheDiagramFil
   modelAgent->CopyModelAs();
   auto* made = dynamic_cast<tErdAgent*>(listAgent->FindAgent("ShopFox"));
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(Setting(made->GetDataModel(), "DBMS"), "FOXPRO");
+  // The copy is saved whole before it opens, and a FOXPRO model opens as a VFP one whose entities
+  // keep FOXPRO as their own system.
+  EXPECT_EQ(Setting(made->GetDataModel(), "DBMS"), "VFP");
   EXPECT_EQ(Setting(made->GetDataModel(), "NUMBASED"), "T");
   EXPECT_TRUE(fs::exists(location + "/SUBMODEL.DSP"));
   EXPECT_TRUE(fs::exists(location + "/submodel.vws"));
@@ -163,26 +165,29 @@ TEST_F(ModelCommandsTest, ACopyWithinOneSystemThatFillsTheDiskIsNamedAndRemoved)
   EXPECT_NE(model->GetDataDict()->GetTable(model_rows::kEnt)->GetDescr(), nullptr);
 }
 
-TEST_F(ModelCommandsTest, ACopyToAnotherSystemTellsNothingAndADiscardedOneLeavesNothing) {
+TEST_F(ModelCommandsTest, ACopyToAnotherSystemTellsNothingIsSavedWholeAndLeavesNothingAside) {
   ASSERT_TRUE(modelAgent->SaveDiagrams(true));
   const std::string location = dataFolder + "/ShopFox";
-  for (int round = 1; round <= 2; ++round) {
-    AnswerCopy("ShopFox", "FOXPRO", location);
+  AnswerCopy("ShopFox", "FOXPRO", location);
+  {
     tScriptedMessageBoxes answered({IDOK});
     modelAgent->CopyModelAs();
     auto* made = dynamic_cast<tErdAgent*>(listAgent->FindAgent("ShopFox"));
-    ASSERT_NE(made, nullptr) << "round " << round << " " << testing::PrintToString(main->boxes);
-    EXPECT_EQ(answered.Shown().size(), 0u) << round << ": the objects are copied, nothing is to be told";
-    // closed without a save: the model was never committed and is discarded
+    ASSERT_NE(made, nullptr) << testing::PrintToString(main->boxes);
+    EXPECT_EQ(answered.Shown().size(), 0u) << "the objects are copied, nothing is to be told";
     tRef<tErdAgent> held(made);
     made->Close();
     made->Cleanup();
-    EXPECT_EQ(listAgent->FindCatalogRecord("ShopFox"), -1) << round;
-    std::vector<std::string> left;
-    if (fs::exists(location))
-      for (const auto& entry : fs::directory_iterator(location)) left.push_back(entry.path().filename());
-    EXPECT_TRUE(left.empty()) << round << ": " << testing::PrintToString(left);
   }
+  EXPECT_GT(listAgent->FindCatalogRecord("ShopFox"), 0) << "a whole copy stays in the catalog";
+  EXPECT_FALSE(fs::exists(location + "~COPY")) << "the folder it was built in is gone";
+  // A second copy under the name is refused, and the first stays as it is.
+  const std::string before = folder_bytes(location);
+  tScriptedMessageBoxes answered({IDOK});
+  modelAgent->CopyModelAs();
+  ASSERT_EQ(answered.Shown().size(), 1u);
+  EXPECT_NE(answered.Shown()[0].text.find("ShopFox"), std::string::npos) << answered.Shown()[0].text;
+  EXPECT_EQ(folder_bytes(location), before);
 }
 
 TEST_F(ModelCommandsTest, CreateDropRunsItsDialogOnlyPastTheGateAndKeepsTheScriptName) {
