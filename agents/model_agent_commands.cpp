@@ -273,6 +273,7 @@ void tModelAgent::CopyModelAcrossSystems(const tCopyModelChoice& choice, const t
       return;  // the creation said why
     }
     tDataModel* copy = builder->GetModel();
+    copy_integrity_default(copy, model_);
     // The dictionary objects go over through the paste between models: names fitted to the new
     // system, types mapped, and what cannot be translated only as far as the user ticked it.
     tModelCopyKinds kinds;

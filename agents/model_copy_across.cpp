@@ -17,7 +17,10 @@
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
 #include "gui/main_view.h"
+#include "gui/text/message_lines.h"
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "model/dbms_descr.h"
 #include "model/trig_template.h"
 #include "odbc/paste/paste_model.h"
 #include "platform/os/file_ops.h"
@@ -65,6 +68,44 @@ void mark_copy_source(tDataModel* copy, tDataModel* source, const tModelCopyMap*
       row->PutField(name, physicalField);
     });
   }
+}
+
+namespace {
+
+constexpr uint32_t kTriggersInstead = 38653;  // "%s does not declare foreign keys: the copy ... by triggers."
+constexpr uint32_t kDeclaredInstead = 38654;  // "%s has no referential integrity triggers: ... declares ..."
+constexpr uint32_t kNoIntegrity = 38655;      // "%s neither declares foreign keys nor has ... triggers: ..."
+
+bool setting_is_true(tDataModel* model, const char* field) {
+  return tString(tString(model->GetSetting(field)).Trim()) == tStr("T");
+}
+
+}  // namespace
+
+void copy_integrity_default(tDataModel* copy, tDataModel* source) {
+  if (copy == nullptr || source == nullptr) return;
+  const bool declared = setting_is_true(source, "FRGN_CODE");
+  const bool byTriggers = !declared && setting_is_true(source, "TRIG_CODE");
+  const tString dbms = tString(tString(copy->GetSetting("DBMS")).Trim());
+  tDbmsesDescr* dbmses = copy->GetDbmsesDescr();
+  tRef<tDbmsDescr> definition(dbmses != nullptr ? dbmses->GetDbmsDescr(dbms) : nullptr);
+  const bool canDeclare = !definition || !(tString(tString(definition->Text("S_FK")).Trim()) == tStr("F"));
+  const bool hasTriggers = definition && definition->UsesRiTriggers();
+  bool declare = false;
+  bool triggers = false;
+  if (declared) {
+    declare = canDeclare;
+    triggers = !canDeclare && hasTriggers;
+  } else if (byTriggers) {
+    triggers = hasTriggers;
+    declare = !hasTriggers && canDeclare;
+  }
+  copy->PutSetting("FRGN_CODE", tString(declare ? "T" : "F"));
+  copy->PutSetting("TRIG_CODE", tString(triggers ? "T" : "F"));
+  if (declare == declared && triggers == byTriggers) return;
+  tString line;
+  format_res_string(line, triggers ? kTriggersInstead : declare ? kDeclaredInstead : kNoIntegrity, dbms);
+  message_line(line);
 }
 
 namespace {

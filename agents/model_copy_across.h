@@ -17,6 +17,12 @@ struct tModelCopyMap;
 // data copy reads P_NAME to find the source's tables and columns.
 void mark_copy_source(tDataModel* copy, tDataModel* source, const tModelCopyMap* map);
 
+// The copy takes the source's referential-integrity default (declared foreign keys, triggers or
+// none) as far as its own system carries it: declared keys where the system declares them, else
+// triggers where it has them, else none. A default that had to change is a line in the messages
+// window. Made before the objects go over, so that the relationships are made under it.
+void copy_integrity_default(tDataModel* copy, tDataModel* source);
+
 // Rewrites every display file and member file of the source agent's diagrams that lies in the
 // folder (a copy of the source's) so that its boxes, lines and sub-category symbols name the
 // objects made from theirs; one whose object was not copied leaves the diagram, with the lines

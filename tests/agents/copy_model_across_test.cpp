@@ -30,6 +30,7 @@
 #include "dictionary/notices/obj_key.h"
 #include "dictionary/objects/procedure_descr.h"
 #include "dictionary/objects/vfield_descr.h"
+#include "gui/text/message_lines.h"
 #include "model/data_model_list.h"
 #include "model/integrity.h"
 #include "model/path.h"
@@ -718,6 +719,66 @@ TEST_F(CopyModelAcrossTest, TheSubCategorySymbolAndItsLinesNameTheNewSubCategory
     wanted.insert(tObjKey(tObjKey::kRelation, std::stoi(id)).GetValue());
   EXPECT_EQ(lineKeys, wanted);
   EXPECT_EQ(Integrity(made, *view), "");
+}
+
+// The referential-integrity default goes over as the new system carries it, and a relationship's
+// rules with it; a default that had to change is said in the messages window.
+TEST_F(CopyModelAcrossTest, TheIntegrityDefaultAndTheRulesGoOverAsTheNewSystemCarriesThem) {
+  BuildShop();
+  ASSERT_FALSE(HasFailure());
+  {
+    tRef<tDescriptor> relation(model->GetRelationById(placesOrder));
+    ASSERT_TRUE(relation);
+    ASSERT_TRUE(put_field_text(relation.Get(), "E_DEL_RULE", "C"));
+    ASSERT_TRUE(put_field_text(relation.Get(), "E_UPD_RULE", "R"));
+    relation->Flush();
+  }
+  struct tCase {
+    const char* name;
+    bool sourceDeclares;  // else by triggers
+    const char* dbms;
+    const char* frgnCode;
+    const char* trigCode;
+    const char* line;  // the messages-window line, "" for none
+  };
+  const tCase cases[] = {
+      {"Declared", true, kFirebird, "T", "F", ""},
+      {"ByTriggers", true, kVfp, "F", "T", "VFP does not declare foreign keys: the copy implements"},
+      {"DeclaredInstead", false, "JET", "T", "F",
+       "JET has no referential integrity triggers: the copy declares"},
+      {"None", true, "DBASE", "F", "F", "DBASE neither declares foreign keys nor has referential integrity"},
+  };
+  class tLines : public tMessageLines {
+   public:
+    void Line(const tStr& text) override { text_ += std::string(text.Str()) + "\n"; }
+    std::string text_;
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    source->PutSetting("FRGN_CODE", tString(test.sourceDeclares ? "T" : "F"));
+    source->PutSetting("TRIG_CODE", tString(test.sourceDeclares ? "F" : "T"));
+    tLines lines;
+    tMessageLines* previous = set_message_lines(&lines);
+    tModelAgent* made = CopyInto(test.name, test.dbms, tCopyModelChoice());
+    set_message_lines(previous);
+    ASSERT_NE(made, nullptr);
+    tDataModel* copy = made->GetModel();
+    EXPECT_EQ(std::string(tString(tString(copy->GetSetting("FRGN_CODE")).Trim()).Str()), test.frgnCode);
+    EXPECT_EQ(std::string(tString(tString(copy->GetSetting("TRIG_CODE")).Trim()).Str()), test.trigCode);
+    if (*test.line == '\0')
+      EXPECT_EQ(lines.text_.find("referential integrity"), std::string::npos) << lines.text_;
+    else
+      EXPECT_NE(lines.text_.find(test.line), std::string::npos) << lines.text_;
+    const std::vector<std::string> deleteRules = Texts(copy->GetRelationsDescr(), "E_DEL_RULE");
+    const std::vector<std::string> updateRules = Texts(copy->GetRelationsDescr(), "E_UPD_RULE");
+    EXPECT_NE(std::find(deleteRules.begin(), deleteRules.end(), "C"), deleteRules.end())
+        << testing::PrintToString(deleteRules);
+    EXPECT_NE(std::find(updateRules.begin(), updateRules.end(), "R"), updateRules.end())
+        << testing::PrintToString(updateRules);
+    tRef<tErdAgent> held(made);
+    made->Close();
+    made->Cleanup();
+  }
 }
 
 // A copy into another system that is killed at a random moment, or runs out of room, never leaves
