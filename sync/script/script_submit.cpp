@@ -327,7 +327,15 @@ bool tScriptSubmit::SubmitScript() {
   if (model == nullptr || odbc_ == nullptr || !host_.Connect()) return false;
   tOdbcEchoWindow* window = host_.OpenEchoWindow(tResStr(kExecutingScript));
   bool errorsFound = false;
-  const bool ran = odbc_->RunScriptFile(model->GetSetting("CONNECT"), path, 1, errorsFound, window, "");
+  const tString connection = model->GetSetting("CONNECT");
+  const bool ran = odbc_->RunScriptFile(connection, path, 1, errorsFound, window, "");
+  if (odbc_->ConnectionLost(connection)) {
+    // What ran before the loss is the database's now; the next pass reads it afresh. No name is
+    // taken and no log offered: the one message says what happened.
+    host_.CloseEchoWindow(window);
+    host_.Warn(connection_lost_message(odbc_, connection));
+    return false;
+  }
   if (ran) {
     const tSetNamesRule rule = set_names_rule(model->GetSetting("SET_NAMES"));
     if (rule == tSetNamesRule::Always ||
