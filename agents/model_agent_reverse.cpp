@@ -34,6 +34,7 @@
 #include "gui/text/res_str.h"
 #include "gui/window.h"
 #include "model/data_model.h"
+#include "model/model_snapshot.h"
 #include "model/table_name.h"
 #include "odbc/dialog/odbc_connect_dialog.h"
 #include "odbc/odbc_catalog_batch.h"
@@ -229,7 +230,10 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
 
   bool selected = false;
   tReverseSelection selection;
-  if (names.Count() == 0) {
+  if (odbc->ConnectionLost(source)) {
+    // An unreadable catalog is no source without tables.
+    view->ShowWarning(connection_lost_message(odbc.Get(), source));
+  } else if (names.Count() == 0) {
     tString text = tResStr(IDS_NO_TABLES_IN_SOURCE);
     if (!odbc->LastError.IsEmpty()) text = text.Concat("\n").Concat(odbc->LastError);
     view->ShowWarning(text);
@@ -254,6 +258,20 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
     }
   }
 
+  // A connection lost in the middle stops the run at once with one message, and the model is put
+  // back as it was: nothing read before the loss is taken.
+  tModelSnapshot snapshot(model_);
+  const bool undoable = selected && snapshot.Take();
+  const auto lost = [&] {
+    if (!odbc->ConnectionLost(source)) return false;
+    EndProgress();
+    if (undoable) {
+      snapshot.Restore();
+      snapshot.Settle();
+    }
+    view->ShowWarning(connection_lost_message(odbc.Get(), source));
+    return true;
+  };
   if (selected) {
     refresh_active_child();
     // Every imported record is flushed on its own; the dictionary's index files are written
@@ -337,6 +355,7 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
       EndProgress();
     }
     objects = tCatalogObjects();
+    if (lost()) return;
 
     tStringList chosen;
     tNumList chosenKinds(false);
@@ -361,7 +380,9 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
         MarkImportedEntities(entityKeys);
       }
     }
+    if (lost()) return;
     EndProgress();
+    if (undoable) snapshot.Settle();
 
     if (sql) {
       model_->askForeignIndex = true;
@@ -406,6 +427,7 @@ bool tModelAgent::ReverseTables(tOdbcObj* odbc, tOdbcTableList* tables, const tS
   if (tOdbcHost* host = odbc_host()) host->ClearStop();
   auto& names = const_cast<tStringList&>(chosen);
   for (int32_t position = 1; position <= names.Count(); ++position) {
+    if (odbc->ConnectionLost(source)) return false;
     const tString name(*names.At(position));
     const int32_t percent = percent_of(position, total);
     StepProgress(formatted(IDS_REVERSE_TABLE, name), percent);
@@ -413,6 +435,7 @@ bool tModelAgent::ReverseTables(tOdbcObj* odbc, tOdbcTableList* tables, const tS
     // Mended: a table dropped after the listing answers no columns rather than a failure, and
     // became an entity without fields; a table without columns is not readable.
     if (!columns || columns->Count() == 0) {
+      if (odbc->ConnectionLost(source)) return false;  // the run's one message says so
       result = false;
       entityKeys.Push(0);
       const tString reason =

@@ -158,11 +158,19 @@ SQLRETURN tOdbcObj::CollectErrors(const tStr& name, SQLHSTMT statement, SQLHDBC 
       code = SQLError(env, dbc, stmt, state, &native, message, sizeof message, &length);
       if (!odbc_succeeded(code)) break;
       // Drivers may echo the connect string: its password never reaches the text.
-      LastError += tString("STATE: ")
-                       .Concat(reinterpret_cast<const char*>(state))
-                       .Concat("  ")
-                       .Concat(MaskSecrets(reinterpret_cast<const char*>(message)))
-                       .Concat("\r\n");
+      const tString record = tString("STATE: ")
+                                 .Concat(reinterpret_cast<const char*>(state))
+                                 .Concat("  ")
+                                 .Concat(MaskSecrets(reinterpret_cast<const char*>(message)))
+                                 .Concat("\r\n");
+      LastError += record;
+      // Class 08: the connection itself failed; every later step on it would fail the same way.
+      if (state[0] == '0' && state[1] == '8' && connection != nullptr)
+        for (int32_t slot = 0; slot < kMaxConnections; ++slot)
+          if (Connections[slot] == connection && !lost_[slot]) {
+            lost_[slot] = true;
+            lostText_[slot] = record.Str();
+          }
     }
   };
   collect(hEnv, nullptr, nullptr);

@@ -113,6 +113,37 @@ bool tOdbcObj::IsConnected(const tStr& name) {
   return slot > 0 && Connections[slot - 1] != nullptr;
 }
 
+bool tOdbcObj::ConnectionLost(const tStr& name) {
+  const int32_t slot = FindConnection(name);
+  if (slot == 0 || Connections[slot - 1] == nullptr) return false;
+  if (lost_[slot - 1]) return true;
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  if (odbc_succeeded(SQLGetConnectAttr(Connections[slot - 1], SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+      dead == SQL_CD_TRUE)
+    lost_[slot - 1] = true;
+  return lost_[slot - 1];
+}
+
+tTmpStr tOdbcObj::LostConnectionName() {
+  for (int32_t slot = 1; slot <= kMaxConnections; ++slot)
+    if (Connections[slot - 1] != nullptr && lost_[slot - 1]) return tTmpStr(*ConnectionNames.At(slot));
+  return tTmpStr();
+}
+
+tTmpStr tOdbcObj::ConnectionLostText(const tStr& name) {
+  const int32_t slot = FindConnection(name);
+  return slot > 0 ? tTmpStr(lostText_[slot - 1].c_str()) : tTmpStr();
+}
+
+tTmpStr connection_lost_message(tOdbcObj* odbc, const tStr& name) {
+  constexpr uint32_t kConnectionLost = 40496;  // "The connection %s to the database is lost ..."
+  tString reason = odbc != nullptr ? tString(odbc->ConnectionLostText(name)) : tString();
+  reason.Trim();
+  tString message;
+  format_res_string(message, kConnectionLost, tString(name).Str(), reason.Str());
+  return tTmpStr(message);
+}
+
 SQLHDBC tOdbcObj::GetConnection(const tStr& name) {
   const int32_t slot = FindConnection(name);
   return slot > 0 ? Connections[slot - 1] : nullptr;
@@ -201,6 +232,8 @@ bool tOdbcObj::Connect(const tStr& name, bool showWaitCursor, bool prompt, const
     return false;
   }
   Connections[slot - 1] = connection;
+  lost_[slot - 1] = false;
+  lostText_[slot - 1].clear();
   SetEntry(ConnectionNames, slot, name);
   tString done(tString(reinterpret_cast<const char*>(completed)).Trim());
   if (done.IsEmpty() || done.Str()[done.Length() - 1] != ';') done = done.Concat(";");
@@ -230,6 +263,8 @@ bool tOdbcObj::Disconnect(const tStr& name, const tStr& dbms) {
   Connections[slot - 1] = nullptr;
   patternEscapes_[slot - 1].clear();
   backslashRules_[slot - 1] = 0;
+  lost_[slot - 1] = false;
+  lostText_[slot - 1].clear();
   SetEntry(ConnectionNames, slot, "");
   SetEntry(ConnectStrings, slot, "");
   return true;

@@ -95,6 +95,14 @@ class tOdbcObj : public tClassX {
   void RemoveCloseListener(tOdbcCloseListener* listener);
   void DisconnectAll();
   bool IsConnected(const tStr& name);
+  // Whether the named open connection is gone: a diagnostic of class 08 was collected on it, or
+  // its driver answers that the connection is dead. A long run asks after each step and stops at
+  // once; the text is the diagnostic that told ("" when only the driver's answer did).
+  bool ConnectionLost(const tStr& name);
+  tTmpStr ConnectionLostText(const tStr& name);
+  // The name of an open connection found lost so far (by a diagnostic of class 08 or by
+  // ConnectionLost); "" when none is.
+  tTmpStr LostConnectionName();
   SQLHDBC GetConnection(const tStr& name);
   int32_t FindConnection(const tStr& name);  // slot 1..20, 0 when the name is not open
   int32_t FindFreeSlot();                    // lowest free slot, 0 when all are taken
@@ -386,9 +394,16 @@ class tOdbcObj : public tClassX {
   std::string patternEscapes_[kMaxConnections];
   // Each connection's backslash rule: 0 not asked yet, 1 plain literals, 2 backslash escapes.
   int8_t backslashRules_[kMaxConnections] = {};
+  // Each connection's loss, as ConnectionLost found it, and the diagnostic that told.
+  bool lost_[kMaxConnections] = {};
+  std::string lostText_[kMaxConnections];
   std::unique_ptr<tCatalogBatch> catalogBatch_;
   int64_t catalogReads_ = 0;
 };
+
+// The one message of a run that stops on a lost connection: the connection's name and the
+// diagnostic that told.
+tTmpStr connection_lost_message(tOdbcObj* odbc, const tStr& name);
 
 // Empties the model's select parameters and appends the values in order.
 void set_select_params(tDataModel* model, const std::vector<tString>& values);

@@ -24,6 +24,7 @@
 #include "foundation/descriptor.h"
 #include "foundation/name_template.h"
 #include "foundation/table_descr.h"
+#include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
@@ -153,6 +154,11 @@ void fill_sync_params(tDataModel* model, const tSyncSelection& selection, tOdbcS
   params.progressTotal = total;
 }
 
+void tSyncRunHost::ConnectionLost(const tStr& message) {
+  show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, tResStr(IDS_PRODUCT_NAME), "%s",
+                   tString(message).Str());
+}
+
 tOdbcTableList* tSyncRunHost::ReadTables(tOdbcObj* odbc, const tStr& connection, const tStr& dbms,
                                          const tStr& owner) {
   return odbc != nullptr ? odbc->GetTables(connection, dbms, "", owner) : nullptr;
@@ -183,6 +189,13 @@ void tDataModel::SynchronizeWithDatabase(tOdbcObj* odbc, const tStr& connection,
   for (;;) {
     session.NewTree();
     CompareWithDatabase(params, host);
+    if (params.connectionLost) {
+      // An unreadable catalog is no database without tables: one message, and nothing of the
+      // pass is shown.
+      session.NewTree();
+      host->ConnectionLost(connection_lost_message(odbc, connection));
+      break;
+    }
     tOdbcSync* tree = session.Tree();
     if (tree == nullptr || !tree->HasDifferences()) {
       host->NoDiscrepancies();
@@ -216,6 +229,13 @@ void tDataModel::CompareWithDatabase(tOdbcSyncParam& params, tSyncRunHost* host)
   tRef<tOdbcTableList> tables(host != nullptr ? host->ReadTables(params.odbc, connection, dbms, owner)
                               : params.odbc != nullptr ? params.odbc->GetTables(connection, dbms, "", owner)
                                                        : nullptr);
+  params.connectionLost = false;
+  const auto lost = [&] {
+    if (!params.connectionLost && params.odbc != nullptr && params.odbc->ConnectionLost(connection))
+      params.connectionLost = true;
+    return params.connectionLost;
+  };
+  if (lost()) return;
   const tSyncTableIndex index(tables.Get());
   const bool tablesKnown = !index.IsEmpty();
 
@@ -276,6 +296,7 @@ void tDataModel::CompareWithDatabase(tOdbcSyncParam& params, tSyncRunHost* host)
                          params.checkMissingForeignKeys);
     }
     if (node != nullptr && node->ChildCount() > 0) node->status = DiffersInDb;
+    if (lost()) break;
 
     counter += 1;
     if (host != nullptr) {
@@ -285,6 +306,10 @@ void tDataModel::CompareWithDatabase(tOdbcSyncParam& params, tSyncRunHost* host)
     }
   }
 
+  if (params.connectionLost) {
+    if (host != nullptr) host->EndProgress();
+    return;
+  }
   if (params.checkMissingObjects && tablesKnown) {
     // Every table that matches an entity of the model, chosen or not, is taken out.
     std::unordered_set<int32_t> matched;
@@ -316,6 +341,7 @@ void tDataModel::CompareWithDatabase(tOdbcSyncParam& params, tSyncRunHost* host)
     CompareViews(params.odbc, connection, owner, params.checkMissingObjects, root, counter, wholeTotal,
                  params.caseSensitiveCode);
 
+  lost();
   if (host != nullptr) host->EndProgress();
   if (problems.WriteToMessages() && host != nullptr) host->ShowMessages();
 }

@@ -50,6 +50,9 @@ class tSyncRunHost {
   virtual void NoDiscrepancies() = 0;
   // The messages window, shown after lines were written to it.
   virtual void ShowMessages() = 0;
+  // The one message of a pass that stopped because its connection was lost (the program's host
+  // shows it in a box).
+  virtual void ConnectionLost(const tStr& message);
 
   // The progress of one pass; a step's position runs from 0 to 100.
   virtual void StartProgress(const tStr& text) = 0;

@@ -28,6 +28,7 @@ struct tOdbcSyncParam {
   tOdbcSync* root = nullptr;  // the tree of the current pass; the session owns it
   tString owner = "%";        // "%" reads every owner
   int32_t progressTotal = 0;
+  bool connectionLost = false;  // the pass stopped on a lost connection; its tree is no result
   int32_t entityCount = 0;
   std::vector<int32_t> entityIds;  // in the order of the selection
   // Chosen by the user.

@@ -188,6 +188,19 @@ bool tCheckDataRun::Run(tCheckDataItems& problems, bool* reloaded) {
   engine->RunClearScript(model_.Get());
   free_statement_slots();
 
+  // A check whose connection was lost on the way checked nothing past the loss: one message,
+  // and no list or "nothing found" that would pass for its result.
+  if (tOdbcObj* odbc = odbc_object(); odbc != nullptr) {
+    tGlobalsDescr* globals = model_->GetGlobalsDescr();
+    const tString connection = globals != nullptr ? tString(globals->GetConnect()) : tString();
+    if (odbc->ConnectionLost(connection)) {
+      problems.clear();
+      if (reloaded != nullptr) *reloaded = false;
+      host_->ShowInfo(connection_lost_message(odbc, connection));
+      return false;
+    }
+  }
+
   const bool listed = !problems.empty();
   if (listed) {
     const double counts = number_of(engine->GetVar(errorsName)) + number_of(engine->GetVar(warningsName));

@@ -47,8 +47,23 @@ void tCopySession::CloseLog() {
   log_ = nullptr;
 }
 
+bool tCopySession::ConnectionLost() {
+  if (lostReported_) return true;
+  const tString name = odbc_ != nullptr ? tString(odbc_->LostConnectionName()) : tString();
+  if (name.IsEmpty()) return false;
+  // One message for the run; the copy stops at once instead of asking about every row left.
+  lostReported_ = true;
+  ErrorsFound = true;
+  Canceled = true;
+  const tString message = connection_lost_message(odbc_, name);
+  AppendLog(tString(message).Concat("\r\n"));
+  if (ask_ != nullptr) ask_->Warning(message);
+  return true;
+}
+
 bool tCopySession::AskSkipOrAbort(const tStr& message, bool& stopOnError, tOdbcEchoWindow* window) {
   ErrorsFound = true;
+  if (ConnectionLost()) return true;
   if (ask_ == nullptr) return false;
   bool dontStop = false;
   const int32_t button =
@@ -72,6 +87,7 @@ void tCopySession::LogCopyError(const tStr& connectionName, SQLHSTMT statement, 
 }
 
 bool tCopySession::StopRequested(tOdbcEchoWindow* window) {
+  if (ConnectionLost()) return true;
   if (ask_ == nullptr || !ask_->CheckBreak(window)) return false;
   return ask_->AskYesNo(tResStr(kIdsStopScript), true);
 }

@@ -107,10 +107,15 @@ class tCopySession {
   void LogCopyError(const tStr& connectionName, SQLHSTMT statement, const tStr& message,
                     const tStr& statementText);
 
-  // A break polled through the ask and confirmed with "Stop Script Execution ?" (Yes default).
+  // A break polled through the ask and confirmed with "Stop Script Execution ?" (Yes default);
+  // a lost connection stops the copy at once.
   bool StopRequested(tOdbcEchoWindow* window);
+  // Whether a connection of the copy is lost: the first time, the one message is logged and
+  // shown, and the copy is marked Canceled. AskSkipOrAbort answers Abort then without asking.
+  bool ConnectionLost();
 
  private:
+  bool lostReported_ = false;
   tOdbcObj* odbc_;
   tCopyAsk* ask_;
   std::FILE* log_ = nullptr;

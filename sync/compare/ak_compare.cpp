@@ -25,6 +25,7 @@
 #include "odbc/odbc_items.h"
 #include "resources/res_ids.h"
 #include "sync/compare/key_compare.h"
+#include "sync/compare/member_names.h"
 #include "sync/sync_tree.h"
 
 namespace {
@@ -71,6 +72,21 @@ bool columns_differ_unordered(tDataModel* model, const tStr& modelText, const tS
   return false;
 }
 
+// The key's column names as tAlternateDescr::GetColumnNames writes them, each member field named
+// by the column of the entry it pairs with (a field renamed in the model is still the member).
+tTmpStr key_column_names(tDataModel* model, tAlternateDescr* key, const tStr& databaseText) {
+  const std::vector<std::string> databaseColumns = split_member_list(tString(databaseText).Str());
+  const tStrStr columns(key->GetColList());
+  tString names;
+  for (int n = 1; n <= columns.Count(); ++n) {
+    tRef<tDescriptor> field(model->GetFieldById(columns.Field(n).ToLong()));
+    if (!field) continue;
+    if (!names.IsEmpty()) names += " , ";
+    names += member_column_name(model, field.Get(), databaseColumns);
+  }
+  return tTmpStr(names);
+}
+
 // One matched pair: the key and the list's entry.
 void compare_key(tDataModel* model, tAlternateDescr* key, const tOdbcIndex& entry, bool hasStorage,
                  bool hasTableSpaces, bool columnOrderCounts, tSyncEntity* tableNode, const tStr& kind) {
@@ -82,7 +98,7 @@ void compare_key(tDataModel* model, tAlternateDescr* key, const tOdbcIndex& entr
   };
   if (model->NamesDiffer(name, entry.Name)) differs("NAME", name, entry.Name, entry.Name);
 
-  const tString modelColumns = key->GetColumnNames();
+  const tString modelColumns = key_column_names(model, key, entry.KeyText);
   const int32_t count = tStrStr(key->GetColList()).Count();
   const bool columnsDiffer = columnOrderCounts
                                  ? model->NamesDiffer(modelColumns, entry.KeyText)

@@ -14,6 +14,7 @@
 #include "sync/compare/fk_compare.h"
 
 #include <string>
+#include <vector>
 
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/fk_link.h"
@@ -27,6 +28,7 @@
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
+#include "sync/compare/member_names.h"
 #include "sync/sync_tree.h"
 
 namespace {
@@ -209,7 +211,11 @@ bool tDataModel::ForeignKeyColumnsMatch(tOdbcRelation* key, tUniFieldsDescr* lin
     tRef<tDescriptor> field(GetFieldById(link->GetFieldId()));
     if (!field) continue;
     ++fields;
-    const tString name = field_text(field.Get(), "NAME");
+    // A migrated field renamed in the model is still the member of the key over its column.
+    std::vector<std::string> columns;
+    for (int32_t column = 1; column <= key->ChildColumns.Count(); ++column)
+      columns.emplace_back(tString(*key->ChildColumns.At(column)).Str());
+    const tString name = member_column_name(this, field.Get(), columns);
     bool found = false;
     for (int32_t column = 1; column <= key->ChildColumns.Count() && !found; ++column)
       found = !NamesDiffer(name, *key->ChildColumns.At(column));

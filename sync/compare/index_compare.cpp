@@ -22,6 +22,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/index_member.h"
@@ -36,6 +37,7 @@
 #include "odbc/odbc_items.h"
 #include "resources/res_ids.h"
 #include "sync/compare/key_compare.h"
+#include "sync/compare/member_names.h"
 #include "sync/sync_tree.h"
 
 namespace {
@@ -54,7 +56,11 @@ tTmpStr space_name(tDataModel* model, int32_t id) {
 // wrote it, else its members' field names joined by " , ", a prefix length as "(n)" and a
 // descending member followed by " [DESC]". An index kept by its members alone (INDEX_KEY empty, as
 // a new index of an SQL system is) would otherwise differ in its key on every pass.
-tTmpStr model_key_text(tDataModel* model, tIndexDescr* index) {
+//
+// With the database's key columns, a member field renamed in the model is named by the column it
+// pairs with (member_column_name): the index over that column still holds.
+tTmpStr model_key_text(tDataModel* model, tIndexDescr* index,
+                       const std::vector<std::string>& databaseColumns = {}) {
   const tString written = index->GetIndexKey();
   if (!written.IsEmpty()) return tTmpStr(written);
   tString key;
@@ -65,7 +71,7 @@ tTmpStr model_key_text(tDataModel* model, tIndexDescr* index) {
     tRef<tDescriptor> field(model->GetFieldById(member->GetFieldId()));
     if (!field) continue;
     if (!key.IsEmpty()) key += " , ";
-    key += field_text(field.Get(), "NAME");
+    key += member_column_name(model, field.Get(), databaseColumns);
     int32_t prefix = 0;
     if (member->GetLeft(prefix) && prefix > 0) {
       key += "(";
@@ -75,6 +81,17 @@ tTmpStr model_key_text(tDataModel* model, tIndexDescr* index) {
     if (member->HasFlag(tIndexField::kFlagDesc)) key += " [DESC]";
   }
   return tTmpStr(key);
+}
+
+// The column names of a key text as the catalog readers write one ("A , B(10) [DESC]").
+std::vector<std::string> key_text_columns(const tStr& keyText) {
+  std::vector<std::string> columns;
+  for (std::string piece : split_member_list(tString(keyText).Str())) {
+    const std::size_t end = piece.find_first_of("( ");
+    if (end != std::string::npos) piece.erase(end);
+    if (!piece.empty()) columns.push_back(piece);
+  }
+  return columns;
 }
 
 tTmpStr index_type_text(bool unique) {
@@ -91,7 +108,7 @@ void compare_index(tDataModel* model, tIndexDescr* index, tOdbcIndex& entry, boo
     tableNode->AddChild(kind, name, DiffersInDb, id, property, modelValue, databaseValue, databaseName);
   };
   if (model->NamesDiffer(name, entry.Name)) differs("NAME", name, entry.Name, entry.Name);
-  const tString key = model_key_text(model, index);
+  const tString key = model_key_text(model, index, key_text_columns(entry.KeyText));
   if (model->NamesDiffer(key, entry.KeyText)) differs("INDEX_KEY", key, entry.KeyText, "");
   const bool unique = index->IsUnique();
   if (unique != entry.Unique) differs("TYPE", index_type_text(unique), index_type_text(entry.Unique), "");

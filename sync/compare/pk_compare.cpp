@@ -19,6 +19,7 @@
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
 #include "sync/compare/key_compare.h"
+#include "sync/compare/member_names.h"
 #include "sync/sync_tree.h"
 
 namespace {
@@ -70,8 +71,12 @@ void compare_primary_key(tDataModel* model, int32_t entityId, bool hasStorage, b
     if (fields) modelText = tString(fields->GetKeyColumnList()).Str();
   }
   const std::string databaseText = database_columns(key);
-  const std::vector<std::string> modelColumns = split_columns(modelText);
   const std::vector<std::string> databaseColumns = split_columns(databaseText);
+  // A key field renamed in the model is still the member of the key over its column.
+  std::vector<std::string> modelColumns;
+  for (const std::string& column : split_columns(modelText))
+    modelColumns.emplace_back(
+        tString(member_column_name(model, entityId, column.c_str(), databaseColumns)).Str());
 
   bool same = modelColumns.size() == databaseColumns.size();
   for (size_t at = 0; same && at < databaseColumns.size(); ++at) {

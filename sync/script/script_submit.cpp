@@ -3,6 +3,7 @@
 #include "sync/script/script_submit.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "odbc/odbc_obj.h"
+#include "resources/res_ids.h"
 #include "sync/script/script_writer.h"
 #include "sync/script/take_names.h"
 #include "sync/sync_session.h"
@@ -28,6 +30,11 @@ constexpr uint32_t kExecutingScript = 32432;    // "Executing Script"
 constexpr uint32_t kScriptEmpty = 32440;        // "The generated script is empty"
 constexpr uint32_t kNothingSelected = 32442;    // "No objects were selected for synchronizing"
 constexpr uint32_t kConfirmDrops = 40440;       // the destructive statements, submit anyway?
+constexpr uint32_t kLengthLowered = 40491;      // "%s.%s: %s becomes %s; values longer ... cut or refused"
+constexpr uint32_t kDecimalsLowered = 40492;    // "%s.%s: %s becomes %s; values are rounded ..."
+constexpr uint32_t kTypeChanged = 40493;        // "%s.%s: %s becomes %s; every value is converted ..."
+constexpr uint32_t kNotNullAdded = 40494;       // "%s.%s: NOT NULL is added; rows without a value ..."
+constexpr uint32_t kConfirmChanges = 40495;     // the drops and value changes, submit anyway?
 
 // The whole file, or nothing when it cannot be read.
 bool read_file(const tStr& path, std::string& text) {
@@ -155,7 +162,70 @@ std::string collapsed(const std::string& text) {
   return out;
 }
 
+// The numbers in the parentheses of a type text ("DECIMAL(10,2)" gives 10 and 2); -1 for one
+// that is not there.
+void type_numbers(const tStr& text, long& length, long& decimals) {
+  length = -1;
+  decimals = -1;
+  const std::string type(text.Str());
+  const std::size_t open = type.find('(');
+  if (open == std::string::npos) return;
+  char* end = nullptr;
+  length = std::strtol(type.c_str() + open + 1, &end, 10);
+  if (end != nullptr && *end == ',') decimals = std::strtol(end + 1, nullptr, 10);
+}
+
+// The line of one differing property of a column that can change its stored values; empty for
+// one that cannot.
+tString value_change_line(const tStr& table, const tSyncObject* field, std::size_t at) {
+  const tString& property = field->properties[at];
+  const tString modelValue = at < field->modelValues.size() ? field->modelValues[at] : tString();
+  const tString databaseValue = at < field->databaseValues.size() ? field->databaseValues[at] : tString();
+  tString line;
+  long modelLength = 0, modelDecimals = 0, databaseLength = 0, databaseDecimals = 0;
+  type_numbers(modelValue, modelLength, modelDecimals);
+  type_numbers(databaseValue, databaseLength, databaseDecimals);
+  const char* column = field->name.Str();
+  if (property == tStr("TYPE") || property == tStr("I_DOMAIN")) {
+    format_res_string(line, kTypeChanged, tString(table).Str(), column, databaseValue.Str(),
+                      modelValue.Str());
+  } else if (!(property == tStr("LEN")) && !(property == tStr("DEC"))) {
+    if (property == tStr("NULL") && modelValue == tStr("F") && databaseValue == tStr("T"))
+      format_res_string(line, kNotNullAdded, tString(table).Str(), column);
+  } else if (modelLength >= 0 && modelLength < databaseLength) {
+    format_res_string(line, kLengthLowered, tString(table).Str(), column, databaseValue.Str(),
+                      modelValue.Str());
+  } else if (modelDecimals >= 0 && modelDecimals < databaseDecimals) {
+    // Also under LEN: the comparison reports a length difference alone, decimals and all.
+    format_res_string(line, kDecimalsLowered, tString(table).Str(), column, databaseValue.Str(),
+                      modelValue.Str());
+  }
+  return line;
+}
+
 }  // namespace
+
+std::vector<tString> value_changing_alterations(tSyncSession& session) {
+  std::vector<tString> lines;
+  tOdbcSync* tree = session.Tree();
+  for (int32_t position = 1; tree != nullptr && position <= tree->ChildCount(); ++position) {
+    tSyncObject* node = tree->Child(position);
+    if (node == nullptr || session.Action(position) != Alter) continue;
+    if (!(tString(node->kind) == tStr(tResStr(IDS_SYNC_KIND_ENTITY)))) continue;
+    auto* table = static_cast<tSyncEntity*>(node);
+    const tString tableName = table->databaseName.IsEmpty() ? table->name : table->databaseName;
+    for (int32_t child = 1; child <= table->ChildCount(); ++child) {
+      const tSyncObject* field = table->Child(child);
+      if (field == nullptr || field->status != DiffersInDb) continue;
+      if (!(tString(field->kind) == tStr(tResStr(IDS_SYNC_KIND_FIELD)))) continue;
+      for (std::size_t at = 0; at < field->properties.size(); ++at) {
+        const tString line = value_change_line(tableName, field, at);
+        if (!line.IsEmpty()) lines.push_back(line);
+      }
+    }
+  }
+  return lines;
+}
 
 std::vector<tString> destructive_statements(const tStr& script) {
   std::vector<tString> found;
@@ -238,21 +308,34 @@ bool tScriptSubmit::SubmitScript() {
     host_.Warn(format_res_string(message, kFileMissing, path.Str()));
     return false;
   }
-  // Statements that lose data are listed before anything is sent.
+  // Statements that lose data, and alterations of the generated script that change stored
+  // values, are listed before anything is sent.
   const std::vector<tString> drops = destructive_statements(tString(text.c_str()));
-  if (!drops.empty()) {
+  const std::vector<tString> changes =
+      session_.scriptGenerated ? value_changing_alterations(session_) : std::vector<tString>();
+  if (!drops.empty() || !changes.empty()) {
     tString list;
-    for (const tString& drop : drops) {
-      list += drop;
-      list += "\n";
-    }
+    for (const std::vector<tString>* lines : {&drops, &changes})
+      for (const tString& line : *lines) {
+        list += line;
+        list += "\n";
+      }
     tString message;
-    if (!host_.Ask(format_res_string(message, kConfirmDrops, list.Str()), false)) return false;
+    format_res_string(message, changes.empty() ? kConfirmDrops : kConfirmChanges, list.Str());
+    if (!host_.Ask(message, false)) return false;
   }
   if (model == nullptr || odbc_ == nullptr || !host_.Connect()) return false;
   tOdbcEchoWindow* window = host_.OpenEchoWindow(tResStr(kExecutingScript));
   bool errorsFound = false;
-  const bool ran = odbc_->RunScriptFile(model->GetSetting("CONNECT"), path, 1, errorsFound, window, "");
+  const tString connection = model->GetSetting("CONNECT");
+  const bool ran = odbc_->RunScriptFile(connection, path, 1, errorsFound, window, "");
+  if (odbc_->ConnectionLost(connection)) {
+    // What ran before the loss is the database's now; the next pass reads it afresh. No name is
+    // taken and no log offered: the one message says what happened.
+    host_.CloseEchoWindow(window);
+    host_.Warn(connection_lost_message(odbc_, connection));
+    return false;
+  }
   if (ran) {
     const tSetNamesRule rule = set_names_rule(model->GetSetting("SET_NAMES"));
     if (rule == tSetNamesRule::Always ||

@@ -90,3 +90,8 @@ class tScriptSubmit {
 // The statements of a script text that remove tables, columns, indexes or keys, each on one line
 // with its runs of blanks collapsed, in script order.
 std::vector<tString> destructive_statements(const tStr& script);
+
+// The alterations the session's tree asks of the tables it alters that can change or lose stored
+// values without removing anything: a column's type changed, its length, precision or decimals
+// lowered, NOT NULL added. Each on one line that names the column and says what it does.
+std::vector<tString> value_changing_alterations(tSyncSession& session);

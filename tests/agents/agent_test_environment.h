@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,8 +35,10 @@ class tRecordingProgress : public tProgress {
   void Start(const tStr& caption) override { log.push_back(std::string("start ") + caption.Str()); }
   bool Step(const tStr& text, int32_t position) override {
     log.push_back(std::string("step ") + text.Str() + " " + std::to_string(position));
+    if (onStep) onStep(log.back());
     return true;
   }
+  std::function<void(const std::string&)> onStep;  // what happens behind the run's back at a step
   void End() override { log.emplace_back("end"); }
   std::vector<std::string> log;
 

@@ -39,6 +39,7 @@
 #include "tests/agents/agent_window_fixture.h"
 #include "tests/diagram/styled_main_view.h"
 #include "tests/odbc/odbc_test_support.h"
+#include "tests/support/maria_sessions.h"
 #include "tests/support/model_rows.h"
 #include "tests/support/odbc_servers.h"
 #include "tests/support/test_paths.h"
@@ -195,6 +196,14 @@ class ReversePlacementTest : public model_rows::tModelRowsTest,
     return !HasFailure();
   }
 
+  // The source's database and a new model; false when the test cannot go on (skipped when
+  // nothing failed).
+  bool SourceAndModelReady(const tSource& source, odbc_servers::tServer& server) {
+    if (!SourceReady(source, server)) return false;
+    MakeModel();
+    return !HasFatalFailure();
+  }
+
   // A new MYSQL 5 model made by a model agent, as the new model command makes one, with its
   // main diagram.
   void MakeModel() {
@@ -272,12 +281,10 @@ std::string text_of(const tRect& rect) {
 TEST_P(ReversePlacementTest, NewObjectsArePlacedApartWithTheirLinesAndTheModelIsSound) {
   const tSource& source = GetParam();
   odbc_servers::tServer server;
-  if (!SourceReady(source, server)) {
+  if (!SourceAndModelReady(source, server)) {
     if (HasFailure()) return;
     GTEST_SKIP() << server.missing;
   }
-  MakeModel();
-  ASSERT_FALSE(HasFatalFailure());
   ReverseEngineer(source, server);
   std::string messages;
   for (const std::string& line : view->messages) messages += line + "\n";
@@ -400,6 +407,33 @@ TEST_P(ReversePlacementTest, NewObjectsArePlacedApartWithTheirLinesAndTheModelIs
     for (const std::string& line : view->messages) found += line + "\n";
     return found;
   }();
+}
+
+// The server ends the run's session while the tables are read: the run stops at once with one
+// message naming the connection, no line per table left, and the model is as it was (no entity
+// of the tables read before the loss).
+TEST_P(ReversePlacementTest, ALostConnectionStopsTheRunAndTakesNothing) {
+  const tSource& source = GetParam();
+  if (!source.maria) GTEST_SKIP() << "the sessions of a server are ended";
+  odbc_servers::tServer server;
+  if (!SourceAndModelReady(source, server)) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << server.missing;
+  }
+  int tablesRead = 0;
+  progressWindow.onStep = [&](const std::string& step) {
+    if (step.find("step Reverse Engineering Table ") != 0) return;
+    if (++tablesRead == 3) odbc_servers::end_maria_sessions();
+  };
+  ReverseEngineer(source, server);
+  progressWindow.onStep = nullptr;
+  std::string messages;
+  for (const std::string& line : view->messages) messages += line + "\n";
+  ASSERT_EQ(view->boxes.size(), 1u) << messages;
+  EXPECT_NE(view->boxes.front().find(server.dsn), std::string::npos) << view->boxes.front();
+  EXPECT_TRUE(Column(model_rows::kEnt, "IDENTIFIER").empty()) << messages;
+  EXPECT_TRUE(Column(model_rows::kVew, "IDENTIFIER").empty()) << messages;
+  EXPECT_EQ(messages.find("Cannot Reverse Engineer"), std::string::npos) << messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ReversePlacementTest, ::testing::Values(kSqlite, kMaria),

@@ -539,10 +539,64 @@ TEST_F(CodeObjectCompareMariaTest, TheModelsOwnViewAndProcedureAndTheChangedOnes
                 "CREATE PROCEDURE `P_COUNT`()\nBEGIN\n  SELECT COUNT(*) + 1 FROM CUSTOMERS;\nEND|")
       << nodes[0];
   EXPECT_EQ(nodes[1], "Function|F_TWO|1|0||||");
+  // Both texts in the one form the comparison takes: no schema or table qualifiers, no quotes.
   EXPECT_EQ(nodes[2], "View|V_CUSTOMERS|2|" + std::to_string(viewId) +
-                          "|CODE|SELECT `CUSTOMERS`.`CUSTOMERID`, `CUSTOMERS`.`NAME` FROM `CUSTOMERS`|"
-                          "SELECT `CUSTOMERS`.`CUSTOMERID` FROM `CUSTOMERS`|")
+                          "|CODE|SELECT CUSTOMERID, NAME FROM CUSTOMERS|SELECT CUSTOMERID FROM CUSTOMERS|")
       << nodes[2];
+}
+
+// Hand-written views as a designer types them, made on the server from the model's own text: the
+// server stores each with its schema, table qualifiers, quotes, aliases and parentheses of its
+// own, and none of them differs; a changed condition still does.
+TEST_F(CodeObjectCompareMariaTest, HandWrittenViewsAreTheServersOwn) {
+  const server_model::tBaseTypes& types = Types();
+  customers = Entity("Customers");
+  Key(customers, Field(customers, "CustomerId", types.integer));
+  Field(customers, "Name", types.varchar, 40);
+  const int32_t orders = Entity("Orders");
+  Key(orders, Field(orders, "OrderId", types.integer));
+  Field(orders, "CustomerId", types.integer);
+  struct tView {
+    const char* name;
+    const char* text;
+  };
+  const std::vector<tView> views = {
+      {"V_PLAIN", "SELECT CustomerId, Name FROM Customers WHERE Name <> 'x'"},
+      {"V_ALIASED", "select c.CustomerId as Id, upper(c.Name) AS Name from Customers c"},
+      {"V_JOINED",
+       "SELECT o.OrderId, c.Name FROM Orders o INNER JOIN Customers c ON o.CustomerId = c.CustomerId "
+       "WHERE o.OrderId > 10 -- recent"},
+      {"V_LEFT",
+       "SELECT Orders.OrderId FROM Orders LEFT OUTER JOIN Customers ON (Orders.CustomerId = "
+       "Customers.CustomerId)"},
+  };
+  std::vector<int32_t> ids;
+  for (const tView& view : views)
+    ids.push_back(
+        AddObject(model->GetLogViewsDescr(), {{"V_NAME", view.name}, {"AUTO_SQL", "F"}, {"SQL", view.text}}));
+  std::string error;
+  const std::string script = Script("sync_hand_views", kCrDBCreate, error);
+  ASSERT_TRUE(error.empty()) << error;
+  std::string skip;
+  if (!RunOnServer("sync_hand_views", script, skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  tModelSyncTemplates templates(model.Get());
+  tRef<tOdbcSync> root(new tOdbcSync(&templates));
+  double counter = 0;
+  model->CompareViews(odbc_object(), "maria", "%", true, root.Get(), counter, 2, false);
+  EXPECT_EQ(node_lines(*root), std::vector<std::string>{}) << script;
+
+  ASSERT_TRUE(
+      MariaRun("CREATE OR REPLACE VIEW V_PLAIN AS SELECT CustomerId, Name FROM Customers WHERE Name <> 'y'"))
+      << odbc_object()->LastError.Str();
+  root.Reset(new tOdbcSync(&templates));
+  model->CompareViews(odbc_object(), "maria", "%", true, root.Get(), counter, 2, false);
+  EXPECT_EQ(node_lines(*root),
+            std::vector<std::string>{"View|V_PLAIN|2|" + std::to_string(ids[0]) +
+                                     "|CODE|SELECT CUSTOMERID, NAME FROM CUSTOMERS WHERE NAME <> 'X'|"
+                                     "SELECT CUSTOMERID, NAME FROM CUSTOMERS WHERE NAME <> 'Y'|"});
 }
 
 }  // namespace

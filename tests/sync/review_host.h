@@ -4,6 +4,7 @@
 // window's showings counted. Each test says what its review does.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,16 @@ class tRecordingRunHost : public tSyncRunHost {
   }
   void NoDiscrepancies() override { ++noDiscrepancies; }
   void ShowMessages() override { ++messagesShown; }
+  void ConnectionLost(const tStr& message) override { lost.emplace_back(message.Str()); }
   void StartProgress(const tStr&) override {}
-  void StepProgress(const tStr&, int32_t) override {}
+  void StepProgress(const tStr&, int32_t) override {
+    if (onStep) onStep();
+  }
   void EndProgress() override {}
 
   tSyncSelection selection;
+  std::function<void()> onStep;   // what happens behind the run's back at each of its steps
+  std::vector<std::string> lost;  // the messages of passes stopped by a lost connection
   std::vector<std::string> reviews;
   int noDiscrepancies = 0;
   int messagesShown = 0;

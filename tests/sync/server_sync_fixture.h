@@ -28,7 +28,7 @@
 namespace sync_test {
 
 // The synchronisation dialog as a user who takes the default actions: Synchronize with "generate"
-// ticked, Submit in the generated-script box, Yes to every question.
+// ticked, Submit in the generated-script box, Yes (or No, with answer false) to every question.
 class tLoopDialog : public tScriptSubmitHost {
  public:
   explicit tLoopDialog(std::vector<std::string>* lines) : lines_(lines) {}
@@ -59,7 +59,7 @@ class tLoopDialog : public tScriptSubmitHost {
   void Warn(const tStr& text) override { calls.emplace_back(std::string("warn ") + text.Str()); }
   bool Ask(const tStr& text, bool) override {
     calls.emplace_back(std::string("ask ") + text.Str());
-    return true;
+    return answer;
   }
   bool OpenLog(const tStr&) override {
     calls.emplace_back("log");
@@ -67,6 +67,7 @@ class tLoopDialog : public tScriptSubmitHost {
   }
 
   tTemplateEngine* engine = nullptr;
+  bool answer = true;  // to every question
   std::string script;
   std::vector<std::string> calls;
 

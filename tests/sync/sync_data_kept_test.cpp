@@ -1,0 +1,193 @@
+// The alteration loop on a throwaway MariaDB changes no stored value the user was not asked about.
+// A field renamed in the model keeps its database name (PH_NAME) until the names are taken, and
+// the script renames the column in place: every key, index and foreign key the field belongs to
+// still holds, the rows are all there, and the next pass of the same run finds nothing. A type
+// changed, a length or scale lowered and NOT NULL added are listed with what they do before
+// anything is sent; refused, the database keeps every value.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/data_model.h"
+#include "odbc/odbc_obj.h"
+#include "sync/sync_session.h"
+#include "tests/codegen/odbc/server_model_fixture.h"
+#include "tests/support/script_statements.h"
+#include "tests/sync/review_host.h"
+#include "tests/sync/server_sync_fixture.h"
+
+namespace {
+
+class SyncDataKeptTest : public sync_test::tServerAlterLoopTest<server_model::tServerModelTest> {
+ protected:
+  void SetUp() override {
+    tServerAlterLoopTest::SetUp();
+    if (HasFatalFailure()) return;
+    PrepareRun();
+  }
+  void Synchronize() {
+    host.selection.entityIds = entities;
+    host.selection.checkMissingObjects = false;
+    host.selection.missingForeignKeys = true;
+    model->SynchronizeWithDatabase(odbc_object(), "maria", nullptr, &host);
+  }
+  // The field renamed the way the browser renames it: its database name stays until the names
+  // are taken from the database.
+  void Rename(int32_t field, const std::string& from, const std::string& to) {
+    Put(field, "PH_NAME", from);
+    Put(field, "NAME", to);
+  }
+  // Index or key name with its columns, as the server holds them.
+  std::vector<std::string> Keys(const std::string& table) {
+    return MariaRows(
+        "SELECT CONCAT(INDEX_NAME, ' ', GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX)) FROM "
+        "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '" +
+        table + "' GROUP BY INDEX_NAME ORDER BY INDEX_NAME");
+  }
+  std::vector<std::string> ForeignKeys() {
+    return MariaRows(
+        "SELECT CONCAT(CONSTRAINT_NAME, ' ', TABLE_NAME, '.', COLUMN_NAME, ' ', REFERENCED_TABLE_NAME, '.', "
+        "REFERENCED_COLUMN_NAME) FROM information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA = DATABASE() "
+        "AND REFERENCED_TABLE_NAME IS NOT NULL ORDER BY 1");
+  }
+  void ExpectConverged() {
+    ASSERT_GE(host.reviews.size(), 1u);
+    EXPECT_EQ(host.reviews.size(), 1u) << "the pass after the submission still differs:\n"
+                                       << host.reviews.back() << "\nscript:\n"
+                                       << host.dialog.script;
+    EXPECT_EQ(host.noDiscrepancies, 1) << host.dialog.script;
+    EXPECT_TRUE(lines.received.empty()) << lines.received.front() << "\n" << host.dialog.script;
+    for (const std::string& call : host.dialog.calls)
+      EXPECT_EQ(call.rfind("warn ", 0), std::string::npos) << call;
+  }
+};
+
+// Every kind of member a field can belong to, renamed: the column is renamed first and every key
+// over it still holds.
+TEST_F(SyncDataKeptTest, ARenamedFieldKeepsItsRowsAndEveryKeyOverIt) {
+  model->PutSetting("FRGN_CODE", "T");
+  const server_model::tBaseTypes& types = Types();
+  const int32_t publisher = Entity("PUBLISHER");
+  const int32_t publisherId = Field(publisher, "PUBLISHER_ID", types.integer);
+  Key(publisher, publisherId);
+  const int32_t country = Field(publisher, "COUNTRY", types.varchar, 20);
+  const int32_t email = Field(publisher, "EMAIL", types.varchar, 40);
+  Index(publisher, "IX_PUBLISHER_COUNTRY", {country}, false);
+  AlternateKey(publisher, "AK_PUBLISHER_EMAIL", {email});
+  const int32_t book = Entity("BOOK");
+  Key(book, Field(book, "BOOK_ID", types.integer));
+  SetRules("RRRR");
+  const int32_t relation = Relate(publisher, book, '1', "FK_BOOK_PUBLISHER");
+  const std::vector<int32_t> migrated = MigratedFields(relation);
+  ASSERT_EQ(migrated.size(), 1u);
+  Index(book, "IX_BOOK_PUBLISHER", migrated, false);
+  entities = {publisher, book};
+  std::string skip;
+  if (!CreateTablesOnServer("sync_rename_field", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  ASSERT_TRUE(
+      MariaRun("INSERT INTO PUBLISHER VALUES (1, 'FR', 'a@x'), (2, NULL, 'b@x')\n;\n"
+               "INSERT INTO BOOK VALUES (10, 1), (11, 2), (12, 2)"))
+      << odbc_object()->LastError.Str();
+
+  Rename(country, "COUNTRY", "COUNTRY_CODE");      // an index member
+  Rename(email, "EMAIL", "MAIL");                  // an alternate key member
+  Rename(publisherId, "PUBLISHER_ID", "PUB_ID");   // the primary key, referenced by a foreign key
+  Rename(migrated[0], "PUBLISHER_ID", "PUB_REF");  // a foreign key and index member
+
+  Synchronize();
+  ASSERT_GE(host.reviews.size(), 1u);
+  const std::vector<std::string> statements = script_statements(host.dialog.script);
+  for (const char* wanted : {"ALTER TABLE `PUBLISHER` CHANGE COLUMN `COUNTRY` `COUNTRY_CODE` VARCHAR(20)",
+                             "ALTER TABLE `PUBLISHER` CHANGE COLUMN `EMAIL` `MAIL` VARCHAR(40)",
+                             "ALTER TABLE `PUBLISHER` CHANGE COLUMN `PUBLISHER_ID` `PUB_ID` INT NOT NULL",
+                             "ALTER TABLE `BOOK` CHANGE COLUMN `PUBLISHER_ID` `PUB_REF` INT NOT NULL"})
+    EXPECT_NE(std::find(statements.begin(), statements.end(), wanted), statements.end())
+        << wanted << "\nreview:\n"
+        << host.reviews[0] << "\nscript:\n"
+        << host.dialog.script;
+  ExpectConverged();
+  EXPECT_EQ(MariaRows("SELECT PUB_ID, IFNULL(COUNTRY_CODE, '-'), MAIL FROM PUBLISHER ORDER BY PUB_ID"),
+            (std::vector<std::string>{"1|FR|a@x", "2|-|b@x"}));
+  EXPECT_EQ(MariaRows("SELECT BOOK_ID, PUB_REF FROM BOOK ORDER BY BOOK_ID"),
+            (std::vector<std::string>{"10|1", "11|2", "12|2"}));
+  EXPECT_EQ(Keys("PUBLISHER"),
+            (std::vector<std::string>{"AK_PUBLISHER_EMAIL MAIL", "IX_PUBLISHER_COUNTRY COUNTRY_CODE",
+                                      "PRIMARY PUB_ID"}));
+  EXPECT_EQ(Keys("BOOK"), (std::vector<std::string>{"IX_BOOK_PUBLISHER PUB_REF", "PRIMARY BOOK_ID"}));
+  EXPECT_EQ(ForeignKeys(), std::vector<std::string>{"FK_BOOK_PUBLISHER BOOK.PUB_REF PUBLISHER.PUB_ID"});
+}
+
+// Every alteration that can change a stored value of a table with rows: each listed with what it
+// does; refused, nothing runs; confirmed, the server makes them and the next pass finds nothing.
+TEST_F(SyncDataKeptTest, ValueChangingAlterationsAreListedBeforeAnythingRuns) {
+  const server_model::tBaseTypes& types = Types();
+  const int32_t prices = Entity("PRICES");
+  Key(prices, Field(prices, "ID", types.integer));
+  const int32_t amount = Field(prices, "AMOUNT", types.decimal, 10, 2);
+  const int32_t label = Field(prices, "LABEL", types.varchar, 20);
+  const int32_t code = Field(prices, "CODE", types.integer);
+  const int32_t note = Field(prices, "NOTE", types.varchar, 10);
+  const int32_t rate = Field(prices, "RATE", types.decimal, 10, 2);
+  entities = {prices};
+  std::string skip;
+  if (!CreateTablesOnServer("sync_value_changes", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  const char* rows = "SELECT ID, AMOUNT, LABEL, CODE, IFNULL(NOTE, '-'), RATE FROM PRICES ORDER BY ID";
+  ASSERT_TRUE(MariaRun(
+      "INSERT INTO PRICES VALUES (1, 1.25, 'a long label', 7, NULL, 3.75), (2, 2.50, 'b', 8, 'n', 1.05)"))
+      << odbc_object()->LastError.Str();
+  const std::vector<std::string> before = MariaRows(rows);
+
+  Put(amount, "DEC", "1");  // the scale lowered: 1.25 would become 1.3
+  Put(label, "LEN", "5");   // the length lowered: 'a long label' would be cut or refused
+  Put(code, "I_DOMAIN", std::to_string(types.varchar));
+  {
+    tRef<tFieldDescr> field(FieldRecord(code));
+    ASSERT_TRUE(field);
+    field->ApplyDomain(types.varchar);
+    field->PutFieldLong(10, field->Column("LEN"));
+    field->Flush();
+  }
+  Put(note, "NULL", "F");  // NOT NULL over a NULL
+  Put(rate, "LEN", "12");  // a longer precision with a lower scale: the scale still counts
+  Put(rate, "DEC", "1");
+
+  host.dialog.answer = false;
+  Synchronize();
+  ASSERT_GE(host.reviews.size(), 1u);
+  std::string asked;
+  for (const std::string& call : host.dialog.calls)
+    if (call.rfind("ask ", 0) == 0) asked += call;
+  for (const char* line : {"PRICES.AMOUNT: DECIMAL(10,2) becomes DECIMAL(10,1); stored values are rounded",
+                           "PRICES.LABEL: VARCHAR(20) becomes VARCHAR(5); values longer",
+                           "PRICES.CODE: INT becomes VARCHAR(10); every stored value is converted",
+                           "PRICES.NOTE: NOT NULL is added",
+                           "PRICES.RATE: DECIMAL(10,2) becomes DECIMAL(12,1); stored values are rounded"})
+    EXPECT_NE(asked.find(line), std::string::npos) << line << "\nasked:\n"
+                                                   << asked << "\nreview:\n"
+                                                   << host.reviews[0];
+  // Refused: nothing ran, every value is as it was.
+  EXPECT_EQ(MariaRows(rows), before);
+
+  // Confirmed: the changes are made, and the next pass finds nothing.
+  host.reviews.clear();
+  host.noDiscrepancies = 0;
+  host.dialog.calls.clear();
+  host.dialog.answer = true;
+  ASSERT_TRUE(MariaRun(
+      "UPDATE PRICES SET NOTE = '' WHERE NOTE IS NULL\n;\nUPDATE PRICES SET LABEL = 'a' WHERE ID = 1"))
+      << odbc_object()->LastError.Str();
+  Synchronize();
+  ExpectConverged();
+  EXPECT_EQ(MariaRows(rows), (std::vector<std::string>{"1|1.3|a|7||3.8", "2|2.5|b|8|n|1.1"}));
+}
+
+}  // namespace
