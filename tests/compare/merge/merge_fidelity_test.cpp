@@ -100,8 +100,8 @@ TEST_P(MergeChangedParentTest, RelationshipFollowsItsChangedParent) {
 
 INSTANTIATE_TEST_SUITE_P(BothWays, MergeChangedParentTest,
                          ::testing::Values(kCompareApplyToCurrent, kCompareApplyToCompared),
-                         [](const ::testing::TestParamInfo<int32_t>& info) {
-                           return info.param == kCompareApplyToCompared ? std::string("IntoCompared")
+                         [](const ::testing::TestParamInfo<int32_t>& direction) {
+                           return direction.param == kCompareApplyToCompared ? std::string("IntoCompared")
                                                                         : std::string("IntoCurrent");
                          });
 
@@ -227,7 +227,9 @@ TEST_F(MergeFidelityTest, FullDiskFailsAndLeavesBothModelsAsTheyWere) {
     tDataDict* dict = of->GetDataDict();
     for (int32_t index = 0; index < kDictTableCount; ++index) {
       tDictTable* table = dict->GetTable(index);
-      if (tTableDescr* descr = table != nullptr ? table->GetDescr() : nullptr) ASSERT_TRUE(descr->Flush());
+      if (tTableDescr* descr = table != nullptr ? table->GetDescr() : nullptr) {
+        ASSERT_TRUE(descr->Flush());
+      }
     }
     const fs::path work(resolve_path(of->GetWorkFolder().Str()));
     copies[work.string()] = folder_files(work);
