@@ -23,6 +23,7 @@
 #include "compare/compare_records.h"
 #include "compare/model_compare.h"
 #include "dictionary/core/dalvo_table_descr.h"
+#include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
@@ -300,9 +301,44 @@ void compare_alternate_pair(tModelCompare& engine, tRef<tModelCompareObject>& ho
   compare_storage_references(engine, holder, current, compared);
 }
 
+// The name an entity is paired by (a Visual FoxPro model's by its title); empty for none.
+tTmpStr pairing_name(tDataModel* model, int32_t entityId) {
+  tRef<tDescriptor> held(entityId > 0 ? model->GetEntityById(entityId) : nullptr);
+  auto* entity = dynamic_cast<tEntityDescr*>(held.Get());
+  if (entity == nullptr) return tTmpStr();
+  return tTmpStr(is_vfp_model(model) ? tString(entity->GetTitle()) : tString(entity->GetName()));
+}
+
+// A relationship's parent and child, compared as the entities are paired (by name; by identifier
+// in an archive): a relationship hung on a renamed or replaced parent is another relationship,
+// and the merge re-creates it on the new one.
+void compare_relation_ends(tModelCompare& engine, tRef<tModelCompareObject>& holder, tDescriptor* current,
+                           tDescriptor* compared) {
+  tDataModel* currentModel = engine.CurrentModel();
+  tDataModel* comparedModel = engine.ComparedModel();
+  tEntitiesDescr* comparedEntities = comparedModel->GetEntitiesDescr();
+  for (const char* end : {"I_PARENT", "I_CHILD"}) {
+    const int32_t currentId = object_long(current, end);
+    const int32_t comparedId = object_long(compared, end);
+    bool paired = currentId == comparedId;
+    if (!engine.MatchById()) {
+      tRef<tDescriptor> currentEntity(currentId > 0 ? currentModel->GetEntityById(currentId) : nullptr);
+      const int32_t record = currentEntity && comparedEntities != nullptr
+                                 ? engine.FindEntity(currentModel, currentEntity.Get(), comparedModel)
+                                 : -1;
+      tRef<tDescriptor> pairedEntity(record > 0 ? comparedEntities->GetItem(record) : nullptr);
+      paired = pairedEntity && object_long(pairedEntity.Get(), "IDENTIFIER") == comparedId;
+    }
+    if (!paired)
+      add_property(engine, holder, end, pairing_name(currentModel, currentId),
+                   pairing_name(comparedModel, comparedId));
+  }
+}
+
 void compare_relation_pair(tModelCompare& engine, tRef<tModelCompareObject>& holder, tDescriptor* current,
                            tDescriptor* compared) {
   engine.CompareRecords(holder, current, compared);
+  compare_relation_ends(engine, holder, current, compared);
   // Trigger templates belong to one database system: across systems they are not comparable.
   if (!engine.SameDbms()) return;
   static const char* const kTemplateFields[] = {"I_INSERT", "I_DELETE", "I_UPDATE_P", "I_UPDATE_C"};

@@ -32,6 +32,8 @@ constexpr uint32_t kGeneratingScript = 32413;  // "Generating Script"
 constexpr uint32_t kUnitNameRefused =
     40800;                                // "Module %s: the unit name \"%s\" is not a Pascal identifier..."
 constexpr uint32_t kCannotWrite = 40801;  // "The file %s could not be written"
+constexpr uint32_t kUnitsEqual = 40803;   // "Module %s: its unit and its parent unit are both %s ..."
+constexpr uint32_t kUnitTaken = 40804;    // "Module %s: the unit %s is the Module %s's as well ..."
 
 constexpr const char* kDelphi = "DELPHI";
 constexpr const char* kFormPass = "DFF";
@@ -186,6 +188,9 @@ bool tDelphiGenerator::GenerateFiles(tDelphiModuleDescr* module, const tStr& fol
     show_warning_box(message);
     return false;
   }
+  // Mended: every unit is a file of the output folder; a module whose units share a name, or
+  // share one with another module, would overwrite a unit silently and is refused.
+  if (!UnitsOwn(module, unit, parentUnit)) return false;
   const bool formPass = std::string(kind.Str()) == kFormPass;
   const char* parentType = formPass ? "CREATE_DFM" : "CREATE_PAS";
   const char* childType = formPass ? "CREATE_C_DFM" : "CREATE_C_PAS";
@@ -252,6 +257,26 @@ bool tDelphiGenerator::GenerateFiles(tDelphiModuleDescr* module, const tStr& fol
     if (formPass) convert(child, childBinary, childBinaryName);
   }
   engine->RunClearScript(model_);
+  return true;
+}
+
+bool tDelphiGenerator::UnitsOwn(tDelphiModuleDescr* module, const std::string& unit,
+                                const std::string& parentUnit) {
+  tString message;
+  const tString moduleName = module->GetName();
+  if (tString(unit.c_str()).Upper() == tString(parentUnit.c_str()).Upper()) {
+    show_warning_box(format_res_string(message, kUnitsEqual, moduleName.Str(), unit.c_str()));
+    return false;
+  }
+  tRef<tDelphiModulesDescr> all(new tDelphiModulesDescr(model_));
+  for (const std::string& name : {unit, parentUnit}) {
+    const int32_t other = all->FindUnit(name.c_str(), module->Record());
+    if (other <= 0) continue;
+    tRef<tDelphiModuleDescr> owner(static_cast<tDelphiModuleDescr*>(all->GetItem(other)));
+    show_warning_box(format_res_string(message, kUnitTaken, moduleName.Str(), name.c_str(),
+                                       tString(tString(owner->GetName()).Trim()).Str()));
+    return false;
+  }
   return true;
 }
 

@@ -15,6 +15,7 @@
 // counted reference to the model; the engine is the program's unless a caller gives its own.
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/string.h"
 
@@ -68,6 +69,8 @@ class tDelphiGenerator {
   // The code of a DELPHI section ("" when there is no row) evaluated for the model; a failure is
   // reported naming the section and the file type.
   bool EvalSection(const char* object, const tStr& typeName);
+  // False, after a warning, when the module's two units share a name or another module has one.
+  bool UnitsOwn(tDelphiModuleDescr* module, const std::string& unit, const std::string& parentUnit);
   tTemplateEngine* Engine();
   // The module choice: its loop over the select, unselect and invert buttons; false when it was
   // cancelled. The chosen modules' identifiers go to chosen, GENERATE follows the choice.

@@ -157,8 +157,7 @@ bool tModelSnapshot::CheckTables() const {
     tTableDescr* descr = table != nullptr ? table->GetDescr() : nullptr;
     if (descr == nullptr) continue;
     // What the run wrote may still be buffered: the files are read as they will be kept.
-    descr->Flush();
-    if (!descr->VerifyFiles()) return false;
+    if (!descr->Flush() || !descr->VerifyFiles()) return false;
   }
   return true;
 }

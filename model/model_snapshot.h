@@ -28,8 +28,8 @@ class tModelSnapshot {
   // folder (emptied first), marked as a run that has not ended. False when any table could not
   // be written or copied: the run must then not start, since it could not be undone.
   bool Take();
-  // The run ended (finished, stopped or put back): the marker goes, the copy stays for an undo
-  // until the model's next save or run.
+  // The run ended (finished, stopped or put back): the marker goes; the copy stays until the
+  // model's next save or run (no command puts it back: it is there for a rescue by hand).
   void Settle();
   // Copies the snapshot's files back over the work folder's and reopens the tables; the model's
   // caches are emptied so that nothing read before is used again. False when a file could not be
@@ -37,7 +37,8 @@ class tModelSnapshot {
   bool Restore();
   // Removes the snapshot folder.
   void Discard();
-  // Every working table read end to end; false at the first damaged one.
+  // Every working table flushed and read end to end; false at the first that cannot be written
+  // or is damaged.
   bool CheckTables() const;
 
   bool IsTaken() const { return taken_; }

@@ -85,7 +85,8 @@ void tAlternateKeyMerge::Add(tModelCompareObject* object, tModelCompareObject* e
     const tString sourceName(source->GetName());
     steps_->LogAdding(object, sourceName, targetName);
     steps_->CopyRecordAttributes(target, source.Get(), added.Get(), compare_->SameDbms(), true, true);
-    put_field_text(added.Get(), "NAME", steps_->FitName(sourceName, keys.Get(), model_dbms(target)));
+    put_field_text(added.Get(), "NAME",
+                   steps_->FitName(sourceName, keys.Get(), model_dbms(target), added.Get()));
     const tModelCompareGates& gates = compare_->Gates();
     if (gates.tableSpace)
       steps_->MapNewReference("I_TSPACE", source.Get(), sourceModel->GetTableSpacesDescr(), added.Get(),

@@ -155,7 +155,7 @@ void tConstraintMerge::Add(const tKind& kind, const tSides& sides, tModelCompare
   steps_->LogAdding(member, name, sides.modelName[to]);
   const bool sameDbms = compare_->SameDbms();
   steps_->CopyRecordAttributes(target, source, added.Get(), sameDbms, true, true);
-  put_field_text(added.Get(), "NAME", steps_->FitName(name, set, model_dbms(target)));
+  put_field_text(added.Get(), "NAME", steps_->FitName(name, set, model_dbms(target), added.Get()));
   if (kind.trigger) {
     put_field_text(added.Get(), "EVENT", field_text(source, "EVENT"));
     steps_->MapNewReference("I_TEMPLATE", source, sides.model[from]->GetTrigTemplatesDescr(), added.Get(),

@@ -113,7 +113,7 @@ void tDomainMerge::Add(tModelCompareObject* object, bool toCurrent) {
   const tString name = tString(source->GetName());
   steps_->LogAdding(object, name, side_name(compare_, toCurrent));
   steps_->CopyRecordAttributes(target, source.Get(), added.Get(), true, true, false);
-  const tString fitted = steps_->FitName(name, set, model_dbms(target));
+  const tString fitted = steps_->FitName(name, set, model_dbms(target), added.Get());
   put_field_text(added.Get(), "D_NAME", fitted);
   set_domain_type(compare_->CurrentModel(), source.Get(), added.Get(), compare_->SameDbms());
   // The source's check is found by identifier among all its model's checks; the target's by name

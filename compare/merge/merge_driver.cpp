@@ -27,6 +27,8 @@ constexpr uint32_t kIdsMergeFailed = 40905;        // "Error: The merge failed (
 constexpr uint32_t kIdsNoSnapshot = 40906;         // "Error: Cannot copy the tables of Model: %s ..."
 constexpr uint32_t kIdsRevertFailed = 40907;       // "Error: Cannot revert the changes in Model: %s ..."
 constexpr uint32_t kIdsDamaged = 40908;            // "Error: The tables of Model: %s are damaged ..."
+constexpr uint32_t kIdsNotWritten = 40909;         // "Error: The changes could not be written ..."
+constexpr uint32_t kIdsMergeNotCompleted = 40910;  // "-- Merge Not Completed: ..."
 constexpr uint32_t kIdsIntegrityFindings = 40960;  // "Error: Check Model Integrity found problems ..."
 constexpr uint32_t kIdsIntegrityClean = 40961;     // "-- Check Model Integrity found nothing in ..."
 
@@ -90,7 +92,7 @@ tMergeOutcome tMergeDriver::Run() {
   tLogTee& log = *log_;
   tDataModel* current = compare_->CurrentModel();
   tDataModel* compared = compare_->ComparedModel();
-  // The snapshots of an earlier merge are replaced: only this merge can be undone.
+  // The snapshots of an earlier merge are replaced: they serve only the run that takes them.
   currentSnapshot_ = std::make_unique<tModelSnapshot>(current);
   comparedSnapshot_ = std::make_unique<tModelSnapshot>(compared);
   for (auto& [snapshot, name] : {std::pair{currentSnapshot_.get(), &compare_->CurrentName()},
@@ -142,6 +144,11 @@ tMergeOutcome tMergeDriver::Run() {
       outcome = Revert() ? tMergeOutcome::kFailedReverted : tMergeOutcome::kFailed;
     }
   }
+  // Mended: whatever the run reported, its changes count only once both models' tables are on
+  // disk and read back whole; a write that failed (a full disk) puts both models back.
+  if (outcome == tMergeOutcome::kCompleted || outcome == tMergeOutcome::kStopped) {
+    if (!TablesWritten()) outcome = Revert() ? tMergeOutcome::kFailedReverted : tMergeOutcome::kFailed;
+  }
   currentSnapshot_->Settle();
   comparedSnapshot_->Settle();
   if (outcome == tMergeOutcome::kCompleted || outcome == tMergeOutcome::kStopped) compare_->SetChanged(true);
@@ -152,9 +159,15 @@ tMergeOutcome tMergeDriver::Run() {
   // at least that their tables are whole.
   if (errors_ || outcome != tMergeOutcome::kCompleted) CheckIntegrity();
   log.Write("", false);
-  const tString closing(res_text(kIdsMergeCompleted));
+  // A merge that failed does not close as completed.
+  const bool failed = outcome == tMergeOutcome::kFailed || outcome == tMergeOutcome::kFailedReverted;
+  const tString closing(res_text(failed ? kIdsMergeNotCompleted : kIdsMergeCompleted));
   lines_.emplace_back(closing.Str());
-  window_->WriteClosing(closing);
+  if (failed) {
+    window_->Write(closing, true);
+  } else {
+    window_->WriteClosing(closing);
+  }
   WriteLogFiles();
   return outcome;
 }
@@ -239,6 +252,18 @@ bool tMergeDriver::Revert() {
     lines_.emplace_back(line.Str());
     errors_ = true;
     window_->Write(line, true);
+  }
+  return ok;
+}
+
+bool tMergeDriver::TablesWritten() {
+  bool ok = true;
+  for (auto& [snapshot, name] : {std::pair{currentSnapshot_.get(), &compare_->CurrentName()},
+                                 std::pair{comparedSnapshot_.get(), &compare_->ComparedName()}}) {
+    if (snapshot->CheckTables()) continue;
+    ok = false;
+    tString line;
+    log_->Write(format_res_string(line, kIdsNotWritten, name->Str()), true);
   }
   return ok;
 }

@@ -4,9 +4,10 @@
 // then the deferred lists), each object handed to the routine of its kind, with the user's stop
 // between objects. Before anything changes, both models' working tables are copied to a snapshot
 // beside their work folders, so that a stop the user wants undone, or a failure, puts both models
-// back as they were; a finished merge keeps the snapshots until the next merge (or the models'
-// next save, which discards them). Every log line also goes to a file beside each changed model's
-// folder.
+// back as they were. After every run both models' tables are flushed and read back; a write that
+// failed is a failure like any other. A finished merge cannot be undone: its snapshots are left
+// until the next merge or the models' next save, for nothing but a rescue by hand. Every log line
+// also goes to a file beside each changed model's folder.
 //
 // Owner: the compare dialog's Update makes a driver over its comparison and runs it once; the
 // comparison, the window and the routines are borrowed and outlive the run. Headless: the window
@@ -106,6 +107,8 @@ class tMergeDriver {
   void WorkOff(int32_t list, const tMergeRoutines::tRoutine& routine);
   void Dispatch(tModelCompareObject* object, bool deleting);
   bool Revert();
+  // Both models' tables flushed and read end to end; a red line for each that fails.
+  bool TablesWritten();
   void CheckIntegrity();
   void WriteLogFiles() const;
 

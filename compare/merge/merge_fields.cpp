@@ -109,8 +109,9 @@ void tFieldMerge::Add(tFieldDescr* source, tEntityFieldsDescr* targetFields, tDa
   // nothing here, so the field starts without and takes the ones translated below.
   for (const char* reference : {"I_RULE", "I_DEFAULT", "I_SEQUENCE"})
     put_field_long(added.Get(), reference, 0);
-  put_field_text(added.Get(), "NAME",
-                 steps_->FitName(tString(source->GetName()), targetFields, model_dbms(targetModel)));
+  put_field_text(
+      added.Get(), "NAME",
+      steps_->FitName(tString(source->GetName()), targetFields, model_dbms(targetModel), added.Get()));
   MergeFieldDomain(source->GetDomainId(), source, added.Get(), targetModel->GetDomainsDescr());
   if (tBaseDomainsDescr::IsTypeLenEditable(source->GetTypeId()) &&
       tBaseDomainsDescr::IsTypeLenEditable(added->GetTypeId()))

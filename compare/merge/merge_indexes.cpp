@@ -140,7 +140,7 @@ void tIndexMerge::Add(tModelCompareObject* object, tModelCompareObject* entity, 
     put_field_text(row, "NAME", tableName);
   } else {
     const tString nameFrom = sourceXbase ? tString(source->GetTag()) : sourceName;
-    put_field_text(row, "NAME", steps_->FitName(nameFrom, indexes.Get(), targetDbms));
+    put_field_text(row, "NAME", steps_->FitName(nameFrom, indexes.Get(), targetDbms, added.Get()));
   }
 
   const tModelCompareGates& gates = compare_->Gates();

@@ -27,6 +27,7 @@ constexpr uint32_t kIdsRemoving = 32239;       // "Removing %s %s from Model: %s
 constexpr uint32_t kIdsModify = 32240;         // "Modify %s %s::%s in Model: %s ..."
 constexpr uint32_t kIdsRenameTaken = 40920;    // "Error: Cannot Rename ... the object already exists"
 constexpr uint32_t kIdsReferenceLost = 40921;  // "Error: Cannot Modify ... object %s not found"
+constexpr uint32_t kIdsNameCounted = 40922;    // "-- %s is named %s: in %s its cut name is taken"
 
 char trimmed_letter(const tStr& text) {
   return first_letter(tString(tString(text).Trim()));
@@ -242,15 +243,28 @@ void tMergeSteps::RenameObject(tModelCompareObject* object, tDescriptor* current
   LogModify(object, present, nameField, modelName);
 }
 
-tString tMergeSteps::FitName(const tStr& name, tTableDescr* targetSet, const tStr& targetDbms) {
+tString tMergeSteps::FitName(const tStr& name, tTableDescr* targetSet, const tStr& targetDbms,
+                             tDescriptor* own) {
   if (compare_->SameDbms()) return tString(name);
   const tString fitted = FitToDbms(name, targetDbms);
   tDalvoTableDescr* set = dalvo_set(targetSet);
   if (set == nullptr) return fitted;
-  tStringX* unique = set->UniqueName(fitted);
-  if (unique == nullptr) return fitted;
-  tRef<tStringX> hold(unique);
-  return tString(static_cast<const tStr&>(*unique));
+  // Two long names that differ only past the target's length are cut to one: the second is made
+  // free by a counter within the length, as an added entity's name is, and the log says so.
+  tDbmsesDescr* dbmses = compare_->CurrentModel()->GetDbmsesDescr();
+  const int32_t length = dbmses != nullptr ? dbmses->GetFieldNameLen(targetDbms) : 0;
+  const int32_t ownId = own != nullptr ? field_long(own, "IDENTIFIER") : 0;
+  const tString unique(unique_counted_name(fitted, fitted, length, [set, ownId](const tStr& candidate) {
+    const int32_t found = set->FindName(candidate);
+    return found > 0 && (ownId == 0 || set_identifier(set, found) != ownId);
+  }));
+  if (!(unique == fitted) && log_ != nullptr) {
+    tString line;
+    log_->Write(format_res_string(line, kIdsNameCounted, tString(name).Str(), unique.Str(),
+                                  tString(targetDbms).Str()),
+                false);
+  }
+  return unique;
 }
 
 tString tMergeSteps::FitEntityName(const tStr& name, tEntitiesDescr* targetEntities) {

@@ -141,8 +141,11 @@ class tMergeSteps {
   void RenameObject(tModelCompareObject* object, tDescriptor* current, tDescriptor* compared,
                     tTableDescr* currentSet, tTableDescr* comparedSet, const tStr& nameField);
   // The name for a new object of the target set: across systems cut to the target system's
-  // field-name length and its NAME_RULE characters replaced by '_'; then the set's unique name.
-  tString FitName(const tStr& name, tTableDescr* targetSet, const tStr& targetDbms);
+  // field-name length and its NAME_RULE characters replaced by '_'; then, when another record of
+  // the set (not `own`, the new record itself) has it, made free by a counter within the length,
+  // with a line in the log.
+  tString FitName(const tStr& name, tTableDescr* targetSet, const tStr& targetDbms,
+                  tDescriptor* own = nullptr);
   // The title for a new entity: across systems the Visual FoxPro NAME_RULE characters replaced by
   // '_'; then a title no entity of the target has (the text, then the text with 0 ... 998; 999 is
   // returned untested when all are taken).

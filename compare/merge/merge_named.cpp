@@ -136,7 +136,7 @@ void tNamedObjectMerge::Add(tModelCompareObject* object, bool toCurrent) {
       steps_->MapNewReference(kContainerField, source.Get(), sourceModel->GetDbcsDescr(), added.Get(),
                               target->GetDbcsDescr(), false);
   } else {
-    const tString fitted = steps_->FitName(name, set, model_dbms(target));
+    const tString fitted = steps_->FitName(name, set, model_dbms(target), added.Get());
     added->PutField(fitted, added->FindText(kNameField));
   }
   added->Flush();

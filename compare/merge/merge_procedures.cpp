@@ -82,7 +82,7 @@ void tProcedureMerge::Add(tModelCompareObject* object, bool toCurrent, tDescript
   added.Reset(target->GetProcedureById(id));
   if (!added) return;
   steps_->CopyRecordAttributes(target, source, added.Get(), true, true, false);
-  const tString fitted = steps_->FitName(name, set, model_dbms(target));
+  const tString fitted = steps_->FitName(name, set, model_dbms(target), added.Get());
   added->PutField(fitted, added->FindText("NAME"));
   steps_->MapNewReference("I_TEMPLATE", source, sourceModel->GetProcTemplatesDescr(), added.Get(),
                           target->GetProcTemplatesDescr(), false);

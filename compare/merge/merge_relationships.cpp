@@ -33,6 +33,9 @@ constexpr uint32_t kIdsNoForeignKey =
 constexpr uint32_t kIdsDeleteFailed = 41100;  // "the Relationship %s could not be deleted from Model: %s"
 constexpr uint32_t kIdsIncomplete = 41101;    // "the Relationship %s could not be completed in Model: %s"
 constexpr uint32_t kIdsSubCategoryFailed = 41102;  // "the sub-category of Relationship %s ... Model: %s"
+constexpr uint32_t kIdsEndsMissing = 41103;  // "Error: Cannot Add Relationship %s in Model: %s ,its ... %s"
+constexpr uint32_t kIdsRefused = 41104;      // "Error: Cannot Add Relationship %s in Model: %s ,... refused"
+constexpr uint32_t kIdsModifyGone = 41105;   // "Error: Cannot Modify Relationship %s in Model: %s ,... %s"
 
 // The referential-integrity references, in the order they are translated.
 constexpr const char* kTemplateFields[] = {"I_INSERT", "I_DELETE", "I_UPDATE_P", "I_UPDATE_C"};
@@ -96,7 +99,30 @@ void tRelationshipMerge::Merge(tModelCompareObject* object) {
           Delete(object, relation, fromCurrent);
       },
       [&] {
-        if (current && compared) Modify(object, current.Get(), compared.Get());
+        const bool toCompared = object->action == kCompareApplyToCompared;
+        tRelationDescr* source = toCompared ? current.Get() : compared.Get();
+        tRelationDescr* target = toCompared ? compared.Get() : current.Get();
+        const tString& targetName = side_name(compare_, !toCompared);
+        if (source == nullptr) {
+          tString line;
+          log_->Write(format_res_string(line, kIdsModifyGone, object->name.Str(), targetName.Str(),
+                                        side_name(compare_, toCompared).Str()),
+                      true);
+          return;
+        }
+        // Mended: a relationship whose parent (or child) is another entity on the other side, or
+        // that went with its old parent earlier in this merge, is re-created from the source
+        // between the entities that pair with its own; copying its properties would leave it
+        // lost or hung on the wrong parent.
+        tString currentEnd;
+        tString comparedEnd;
+        const bool endsDiffer = object->GetProperty("I_PARENT", currentEnd, comparedEnd) ||
+                                object->GetProperty("I_CHILD", currentEnd, comparedEnd);
+        if (target == nullptr || endsDiffer) {
+          Add(object, source, !toCompared, target);
+          return;
+        }
+        Modify(object, current.Get(), compared.Get());
       });
 }
 
@@ -111,7 +137,8 @@ void tRelationshipMerge::Delete(tModelCompareObject* object, tRelationDescr* rel
   compare_->SetChanged(true);
 }
 
-void tRelationshipMerge::Add(tModelCompareObject* object, tRelationDescr* source, bool toCurrent) {
+void tRelationshipMerge::Add(tModelCompareObject* object, tRelationDescr* source, bool toCurrent,
+                             tRelationDescr* replaced) {
   tDataModel* target = side_model(compare_, toCurrent);
   tDataModel* sourceModel = side_model(compare_, !toCurrent);
   const tString& targetName = side_name(compare_, toCurrent);
@@ -119,8 +146,13 @@ void tRelationshipMerge::Add(tModelCompareObject* object, tRelationDescr* source
 
   tRef<tEntityDescr> sourceParent(new_entity_by_id(sourceModel, source->GetParentId()));
   tRef<tEntityDescr> sourceChild(new_entity_by_id(sourceModel, source->GetChildId()));
-  if (!sourceParent || !sourceChild) return;
   tString line;
+  if (!sourceParent || !sourceChild) {
+    log_->Write(format_res_string(line, kIdsEndsMissing, name.Str(), targetName.Str(),
+                                  side_name(compare_, !toCurrent).Str()),
+                true);
+    return;
+  }
   tRef<tEntityDescr> parent = target_entity(compare_, sourceModel, sourceParent.Get(), target);
   if (!parent) {
     log_->Write(format_res_string(line, kIdsEntityNotFound, name.Str(), targetName.Str(),
@@ -144,7 +176,8 @@ void tRelationshipMerge::Add(tModelCompareObject* object, tRelationDescr* source
     tRef<tEntityFieldsDescr> childFields(target->NewEntityFieldsDescr(child->GetId()));
     tRef<tEntityFieldsDescr> sourceParentFields(sourceModel->NewEntityFieldsDescr(sourceParent->GetId()));
     auto* sourceLinks = dynamic_cast<tUniFieldsDescr*>(sourceModel->GetUniFieldsDescr());
-    if (!parentFields || !childFields || !sourceParentFields || sourceLinks == nullptr) return;
+    if (!parentFields || !childFields || !sourceParentFields || sourceLinks == nullptr)
+      fail(kIdsIncomplete, name, targetName);
     for (int32_t record = parentFields->First(); record > 0; record = parentFields->Skip(record, 1)) {
       tRef<tFieldDescr> key(new tFieldDescr(target, record));
       if (!key->IsKey()) continue;
@@ -168,6 +201,8 @@ void tRelationshipMerge::Add(tModelCompareObject* object, tRelationDescr* source
     }
   }
 
+  if (replaced != nullptr) Delete(object, replaced, toCurrent);
+
   // A sub-category of the same title among the target parent's is taken as it is. Mended: one
   // that must be made is made only once the relationship stands, so that a refused relationship
   // (a cycle) leaves no sub-category without relationships behind.
@@ -185,7 +220,11 @@ void tRelationshipMerge::Add(tModelCompareObject* object, tRelationDescr* source
   tRef<tRelationDescr> relation(
       new tRelationDescr(target, parent->GetId(), child->GetId(), source->GetType()));
   if (subCatId != 0) relation->SetNewSubCatId(subCatId);
-  if (!relation->Create(false)) return;
+  if (!relation->Create(false)) {
+    // A relationship that would close a cycle is refused by the model itself.
+    log_->Write(format_res_string(line, kIdsRefused, name.Str(), targetName.Str()), true);
+    return;
+  }
   if (makeSubCat) {
     subCatId = MakeSubCategory(target, sourceModel, sourceSubCatId, parent->GetId());
     if (subCatId == 0) fail(kIdsSubCategoryFailed, name, targetName);
@@ -196,7 +235,8 @@ void tRelationshipMerge::Add(tModelCompareObject* object, tRelationDescr* source
 
   const bool sameDbms = compare_->SameDbms();
   steps_->CopyRecordAttributes(target, source, relation.Get(), sameDbms, true, true);
-  const tString fitted = steps_->FitName(name, target->GetRelationsDescr(), model_dbms(target));
+  const tString fitted =
+      steps_->FitName(name, target->GetRelationsDescr(), model_dbms(target), relation.Get());
   put_field_text(relation.Get(), "NAME", fitted);
   put_field_long(relation.Get(), "I_SUBCAT", subCatId);
   if (sameDbms) {

@@ -36,7 +36,11 @@ class tRelationshipMerge {
 
  private:
   void Delete(tModelCompareObject* object, tRelationDescr* relation, bool fromCurrent);
-  void Add(tModelCompareObject* object, tRelationDescr* source, bool toCurrent);
+  // Re-creates the source's relationship in the other model. `replaced`, when given, is the
+  // target's relationship the new one stands for: it is deleted once the new one is known to fit
+  // (both ends and every key field found), never before, so that a refused re-creation keeps it.
+  void Add(tModelCompareObject* object, tRelationDescr* source, bool toCurrent,
+           tRelationDescr* replaced = nullptr);
   void Modify(tModelCompareObject* object, tRelationDescr* current, tRelationDescr* compared);
   // The target's sub-category whose title is the source's; 0 when it has none (or the source
   // relationship none).

@@ -179,7 +179,7 @@ void tUserTypeMerge::AddUserType(tDataObjectTypeDescr* source, tDataModel* sourc
     steps_->CopyRecordAttributes(targetModel, source, added, true, true, false);
     const char letter = object_letter(source, "OBJ_TYPE");
     put_field_text(added, "OBJ_TYPE", tString(std::string(1, letter).c_str()));
-    put_field_text(added, "NAME", steps_->FitName(name, types, model_dbms(targetModel)));
+    put_field_text(added, "NAME", steps_->FitName(name, types, model_dbms(targetModel), added));
     if (category == kObjTypeArray) put_field_long(added, "ARRAY_SIZE", source->GetArraySize());
     if (collection) {
       if (source->IsObject()) {
@@ -382,7 +382,7 @@ void tUserTypeMerge::AddElement(tDataObjectTypeElDescr* source, tDataObjectsType
     const char letter = object_letter(source, "ELEM_TYPE");
     put_field_text(added, "ELEM_TYPE", tString(std::string(1, letter).c_str()));
     // An element's name is unique within its type.
-    put_field_text(added, "NAME", steps_->FitName(name, targetSet, model_dbms(targetModel)));
+    put_field_text(added, "NAME", steps_->FitName(name, targetSet, model_dbms(targetModel), added));
     if (attribute) {
       put_field_text(added, "REF", source->IsRef() ? "T" : "F");
       if (source->IsObject()) {

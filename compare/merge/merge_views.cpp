@@ -266,7 +266,8 @@ void tViewMerge::AddView(tDescriptor* sourceView, tDataModel* sourceModel, tData
   const bool sameDbms = compare_->SameDbms();
   // The statement of an automatic view is made from its elements, never copied.
   copy_keeping(steps_, targetModel, sourceView, added.Get(), sameDbms, {"I_CONNECT", "I_DBC", "SQL"});
-  put_field_text(added.Get(), "V_NAME", steps_->FitName(viewName, views, model_dbms(targetModel)));
+  put_field_text(added.Get(), "V_NAME",
+                 steps_->FitName(viewName, views, model_dbms(targetModel), added.Get()));
   if (!is_auto_sql(sourceView) && !is_auto_sql(added.Get()))
     put_field_text(added.Get(), "SQL", field_text(sourceView, "SQL"));
   steps_->MapNewReference("I_CONNECT", sourceView, sourceModel->GetConnectionsDescr(), added.Get(),
@@ -321,8 +322,9 @@ int32_t tViewMerge::AddColumn(tViewTranslation& translation, tDescriptor* source
   if (!column) return 0;
   const int32_t columnId = field_long(column.Get(), "IDENTIFIER");
   steps_->CopyRecordAttributes(targetModel, sourceColumn, column.Get(), sameDbms, true, true);
-  put_field_text(column.Get(), "NAME",
-                 steps_->FitName(field_text(sourceColumn, "NAME"), targetFields, model_dbms(targetModel)));
+  put_field_text(
+      column.Get(), "NAME",
+      steps_->FitName(field_text(sourceColumn, "NAME"), targetFields, model_dbms(targetModel), column.Get()));
   return translation.TranslateViewField(sourceColumn, column.Get(), targetFields, true) ? columnId : 0;
 }
 

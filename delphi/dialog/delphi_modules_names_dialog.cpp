@@ -15,6 +15,8 @@ constexpr uint32_t kInvalidModuleName = 30451;  // "Not a valid Module name"
 constexpr uint32_t kModuleExists = 30452;       // "A Module with this name already exists"
 constexpr uint32_t kInvalidUnitName = 30455;    // "Not a valid Unit name"
 constexpr uint32_t kInvalidParentName = 30456;  // "Not a valid parent Module name"
+constexpr uint32_t kUnitExists = 30457;         // "A Module already uses a Unit of this name"
+constexpr uint32_t kUnitsEqual = 40802;         // "The Unit and the parent Unit ... different names"
 
 void warn(uint32_t id) {
   const tResStr text{tResID(id)};
@@ -143,6 +145,17 @@ bool tDelphiModulesNamesDialog::OnOk(tClassX*, int32_t) {
   }
   if (parentUnit_.IsEmpty()) {
     warn(kInvalidUnitName);
+    return true;
+  }
+  // Each unit is a file of the output folder: a name another unit has would overwrite it.
+  const tString unitKey = tString(tString(childUnit_).Trim()).Upper();
+  if (!unitKey.IsEmpty() && unitKey == tString(tString(parentUnit_).Trim()).Upper()) {
+    warn(kUnitsEqual);
+    return true;
+  }
+  if (modules_ != nullptr &&
+      (modules_->FindUnit(childUnit_, ownRecord_) > 0 || modules_->FindUnit(parentUnit_, ownRecord_) > 0)) {
+    warn(kUnitExists);
     return true;
   }
   Accept();

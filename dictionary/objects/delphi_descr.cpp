@@ -83,6 +83,20 @@ int32_t tDelphiModulesDescr::FindName(const tStr& name) {
   return find_object_name(this, "DDPDMNAM", name, "NAME");
 }
 
+int32_t tDelphiModulesDescr::FindUnit(const tStr& unit, int32_t ownRecord) {
+  const tString wanted = tString(tString(unit).Trim()).Upper();
+  if (wanted.IsEmpty()) return -1;
+  int32_t found = -1;
+  for (int32_t record = First(); record > 0 && found < 0; record = Skip(record, 1)) {
+    if (record == ownRecord) continue;
+    tRef<tDelphiModuleDescr> module(static_cast<tDelphiModuleDescr*>(GetItem(record)));
+    for (const tString& name : {tString(module->GetUnit()), tString(module->GetPUnit())})
+      if (tString(tString(name).Trim()).Upper() == wanted) found = record;
+  }
+  last_error().Take();
+  return found;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Table and query entries
 

@@ -38,6 +38,10 @@ class tDelphiModulesDescr : public tTableDescr {
   // Deletes the module and all its entries with their own cascades.
   bool DeleteAt(int32_t record) override;
   int32_t FindName(const tStr& name);  // on tag DDPDMNAM; -1 when none
+  // The record of a module other than `ownRecord` whose child or parent unit is `unit` (compared
+  // without case, as Pascal and the output folder on other systems compare unit names); -1 when
+  // none.
+  int32_t FindUnit(const tStr& unit, int32_t ownRecord);
 
  private:
   tDataModel* model_;  // counted reference

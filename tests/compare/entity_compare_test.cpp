@@ -183,6 +183,10 @@ const tChangeCase kChangeCases[] = {
     {"an entity renamed, paired by name: one added, one deleted",
      [](tSchema&, tSchema& compared) { compared.customerName = "CLIENT"; }, false,
      "Entity \"CUSTOMER\": Added, Add to Compared, ids +/0\n"
+     // ORDERS' relationship hangs on another parent on each side.
+     "Entity \"ORDERS\": Modified, Modify Compared, ids +/+\n"
+     "  Relationship \"PLACED\": Modified, Modify Compared, ids +/+\n"
+     "    . I_PARENT \"CUSTOMER\" | \"CLIENT\", apply\n"
      "Entity \"CLIENT\": Deleted, Ignore, ids 0/+\n"},
     {"an entity renamed, paired by identifier: its NAME",
      [](tSchema&, tSchema& compared) { compared.customerName = "CLIENT"; }, true,

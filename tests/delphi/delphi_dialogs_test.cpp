@@ -175,6 +175,18 @@ TEST_F(DelphiDialogsTest, OkChecksTheNamesInOrder) {
       {"no parent name", 0, {"dmNew", "UNew", "", "P_UNew"}, "Not a valid parent Module name"},
       {"no parent unit", 0, {"dmNew", "UNew", "P_dmNew", ""}, "Not a valid Unit name"},
       {"names of blanks", 0, {" ", " ", " ", " "}, ""},
+      {"the unit as the parent unit",
+       0,
+       {"dmNew", "UNew", "P_dmNew", "unew"},
+       "The Unit and the parent Unit of a Module must have different names"},
+      {"another module's parent unit",
+       0,
+       {"dmNew", "UShopBase", "P_dmNew", "P_UNew"},
+       "A Module already uses a Unit of this name"},
+      {"another module's unit as the parent unit",
+       0,
+       {"dmNew", "UNew", "P_dmNew", " ushop "},
+       "A Module already uses a Unit of this name"},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.what);

@@ -19,6 +19,7 @@
 
 #include "delphi/delphi_generation_host.h"
 #include "delphi/delphi_generator.h"
+#include "delphi/form_file.h"
 #include "dictionary/objects/delphi_descr.h"
 #include "dictionary/objects/object_table.h"
 #include "foundation/num_list.h"
@@ -101,6 +102,14 @@ class tRecordingGenerationHost : public tDelphiGenerationHost {
   std::vector<std::string> choices;                     // each choice shown: "+name" selected, "-name" not
   std::vector<std::function<int32_t(std::vector<tDelphiModuleChoiceItem>&)>> choiceAnswers;
   bool newMessages = false;
+};
+
+// The same, with the forms converted by the program's own converter.
+class tFormConvertingHost : public tRecordingGenerationHost {
+ public:
+  tTmpStr ConvertForm(const tStr& textFile, const tStr& binaryFile) override {
+    return convert_form_file(textFile, binaryFile);
+  }
 };
 
 // The names and type of a module as the names dialog takes them.

@@ -103,14 +103,15 @@ TEST_F(DelphiGenerationTest, TheChildIsMadeOnceAndTheParentIsLeftReadOnly) {
   EXPECT_FALSE(AnyWrite(Out("UShopBase.pas")));
 }
 
-// A module whose child unit is its parent unit: the parent pass writes the file, and the child
-// finds it there.
-TEST_F(DelphiGenerationTest, AChildUnitNamedAsItsParentIsNotWrittenAgain) {
-  PutModule(moduleId, "UNIT", "UShopBase");
-  ASSERT_TRUE(Generate());
-  EXPECT_NE(Read(Out("UShopBase.pas")).find("MODULE_F/CREATE_PAS"), std::string::npos);
-  EXPECT_EQ(Read(Out("UShopBase.pas")).find("CREATE_C_PAS"), std::string::npos);
-  EXPECT_EQ(host.conversions, (std::vector<std::string>{"UShopBase.dff>UShopBase.dfm"}));
+// A module whose child unit is its parent unit would never get its child: it is refused before
+// any file is written.
+TEST_F(DelphiGenerationTest, AChildUnitNamedAsItsParentIsRefused) {
+  PutModule(moduleId, "UNIT", "ushopbase");
+  EXPECT_FALSE(Generate());
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"Module dmShop: its unit and its parent unit are both named "
+                                                 "ushopbase, so no file of the module was written."});
+  EXPECT_EQ(OutFiles(), std::vector<std::string>{});
+  EXPECT_TRUE(host.conversions.empty());
 }
 
 // A module without entries: the module head is followed by its foot.

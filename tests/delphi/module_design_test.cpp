@@ -24,13 +24,6 @@ namespace {
 
 constexpr const char* kFpc = "/usr/bin/fpc";
 
-class tFormConvertingHost : public tRecordingGenerationHost {
- public:
-  tTmpStr ConvertForm(const tStr& textFile, const tStr& binaryFile) override {
-    return convert_form_file(textFile, binaryFile);
-  }
-};
-
 const tFormObject* find_component(const tFormObject& root, const std::string& name) {
   if (root.name == name) return &root;
   for (const tFormObject& child : root.children)

@@ -227,7 +227,8 @@ TEST_F(MergeDriverTest, FailedWriteIsRevertedAndReported) {
   for (tDataModel* changed : {model.Get(), other.Get()}) {
     const std::string log = file_bytes(tMergeDriver::LogFileFor(changed->GetFolder()).Str());
     EXPECT_NE(log.find("cannot write DDENT"), std::string::npos);
-    EXPECT_NE(log.find("-- Merge Completed"), std::string::npos);
+    EXPECT_NE(log.find("-- Merge Not Completed"), std::string::npos);
+    EXPECT_EQ(log.find("-- Merge Completed"), std::string::npos);
   }
 }
 
@@ -258,7 +259,8 @@ TEST_F(MergeDriverTest, UpdateMergesWithTheProgramsRoutines) {
     found = found || std::string(tString(name.Trim()).Str()) == "S_NEW";
   }
   EXPECT_TRUE(found);
-  // The finished merge can still be undone until the model is saved; it is no longer running.
+  // The finished merge's snapshots are no longer marked running (a later start puts nothing
+  // back); they stay until the model is saved.
   for (tDataModel* changed : {model.Get(), other.Get()}) {
     const fs::path snapshot(tModelSnapshot::FolderFor(changed->GetWorkFolder()).Str());
     EXPECT_TRUE(fs::is_directory(snapshot));

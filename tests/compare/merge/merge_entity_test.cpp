@@ -596,10 +596,7 @@ class EntityMergeScenarioTest : public merge_scenario::tMergeScenarioTest,
   // Every entity of the one side added to the other, whole: a comparison of every entity of both
   // models, the merge of all of them in that direction, and a second comparison.
   void MergeAllEntities(bool intoCompared) {
-    tCompareRun run;
-    run.domains = false;
-    run.views = false;
-    run.procedures = false;
+    const tCompareRun run = EntitiesOnlyRun();
     tRef<tModelCompare> compare = Build(run);
     SetEveryAction(*compare, intoCompared ? kCompareApplyToCompared : kCompareApplyToCurrent);
     EXPECT_EQ(Merge(*compare), tMergeOutcome::kCompleted);
@@ -644,10 +641,7 @@ TEST_F(EntityMergeLargeScenarioTest, TwoHundredEntitiesIntoAnEmptyModel) {
   for (int32_t k = 1; k <= large.entities; ++k) none.without.push_back(k);
   MakeGeneratedModels(large, none);
   ASSERT_FALSE(HasFatalFailure());
-  tCompareRun run;
-  run.domains = false;
-  run.views = false;
-  run.procedures = false;
+  const tCompareRun run = EntitiesOnlyRun();
   tRef<tModelCompare> compare = Build(run);
   SetEveryAction(*compare, kCompareApplyToCompared);
   EXPECT_EQ(Merge(*compare), tMergeOutcome::kCompleted);

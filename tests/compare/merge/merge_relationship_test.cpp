@@ -407,7 +407,9 @@ TEST_F(tRelationshipMergeTest, RelationshipRefusedAsACycleLeavesNoSubCategory) {
   MergeOne("R_UP", kCompareApplyToCompared);
   ASSERT_EQ(boxes.Shown().size(), shownBefore + 1);
   EXPECT_EQ(boxes.Shown().back().text, "Circularity is not allowed");
-  EXPECT_EQ(log.lines, std::vector<std::string>{});
+  EXPECT_EQ(log.lines,
+            std::vector<std::string>{"red: Error: Cannot Add Relationship R_UP in Model: Branch ,the "
+                                     "model refused it (a cycle of relationships?)"});
   EXPECT_FALSE(relation_named(other.Get(), "R_UP"));
   EXPECT_EQ(RowCount(other->GetRelationsDescr()), 1);
   EXPECT_EQ(SubCategories(other.Get()), std::vector<std::string>{});

@@ -297,6 +297,15 @@ class tMergeScenarioTest : public compare_test::tCompareFixture {
     return output;
   }
 
+  // A comparison of the entities alone (no domains, views or procedures).
+  static compare_test::tCompareRun EntitiesOnlyRun() {
+    compare_test::tCompareRun run;
+    run.domains = false;
+    run.views = false;
+    run.procedures = false;
+    return run;
+  }
+
   // The differences a new comparison of the run finds, as the compare fixture dumps them; ""
   // when the models are equal in what the run compares.
   std::string Remaining(const compare_test::tCompareRun& run = {}) { return Compare(run); }
