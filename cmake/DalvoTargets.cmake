@@ -7,6 +7,36 @@ function(dalvo_warnings target)
                                            -Wformat=2 -Wimplicit-fallthrough)
 endfunction()
 
+# The standard headers nearly every source of the program reaches (strings, containers, function
+# objects, streams), precompiled once with the libraries' flags and reused by every library:
+# their parsing took most of a typical source's compile time. The fuzz build, whose libraries
+# take flags of their own, parses them as before.
+option(DALVO_LIBRARY_PCH "Precompile the standard headers for the libraries" ON)
+set(DALVO_STANDARD_HEADERS <algorithm> <array> <atomic> <cstdint> <cstdio> <cstdlib> <cstring>
+                           <functional> <map> <memory> <ostream> <set> <string> <string_view>
+                           <unordered_map> <unordered_set> <utility> <vector>)
+
+# dalvo_library_pch(<target>)
+# The target's sources start with the libraries' precompiled standard headers, unless the
+# library precompiles headers of its own (DALVO_OWN_PCH_LIBRARIES).
+set(DALVO_OWN_PCH_LIBRARIES dalvo_win32)
+function(dalvo_library_pch target)
+  if(NOT DALVO_LIBRARY_PCH OR DALVO_FUZZ OR target IN_LIST DALVO_OWN_PCH_LIBRARIES)
+    return()
+  endif()
+  if(NOT TARGET dalvo_library_pch)
+    set(source "${PROJECT_BINARY_DIR}/dalvo_library_pch.cpp")
+    if(NOT EXISTS "${source}")
+      file(WRITE "${source}" "// The libraries' precompiled header is compiled with this empty source.\n")
+    endif()
+    add_library(dalvo_library_pch OBJECT "${source}")
+    target_include_directories(dalvo_library_pch PRIVATE "${PROJECT_SOURCE_DIR}")
+    dalvo_warnings(dalvo_library_pch)
+    target_precompile_headers(dalvo_library_pch PRIVATE ${DALVO_STANDARD_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM dalvo_library_pch)
+endfunction()
+
 # dalvo_library(<name> [HEADLESS] [DIRS dir...] [DEPS target...] [EXCLUDE file...])
 # A static library of every .cpp in the given folders (default: the current one) but the EXCLUDE
 # files (a program's main beside the library it is a thin layer over). DEPS are the libraries
@@ -36,6 +66,7 @@ function(dalvo_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   dalvo_warnings(${name})
+  dalvo_library_pch(${name})
 endfunction()
 
 # dalvo_library_part(<library> [DIRS dir...])
@@ -66,6 +97,7 @@ function(dalvo_library_part library)
     target_link_libraries(${part} PRIVATE ${deps})
   endif()
   dalvo_warnings(${part})
+  dalvo_library_pch(${part})
   target_sources(${library} PRIVATE $<TARGET_OBJECTS:${part}>)
 endfunction()
 
@@ -103,16 +135,56 @@ function(dalvo_test_pch)
   endif()
   add_executable(dalvo_test_pch "${source}")
   dalvo_test_flags(dalvo_test_pch)
-  target_precompile_headers(dalvo_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <cstdint>
-                                                   <functional> <memory> <string> <vector>)
+  target_precompile_headers(dalvo_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${DALVO_STANDARD_HEADERS})
 endfunction()
 
-# dalvo_test(<name> [WHOLE] [DIRS dir...] [DEPS target...] [LABELS label...])
+# Test sources compiled in batches (unity builds): the project's headers, which most test sources
+# spend more time parsing than compiling their own tests, are read once per batch instead of once
+# per source. Sources of one batch share a translation unit, so two that declare the same name
+# at file scope (helpers in unnamed namespaces, constants, or two support headers defining it
+# each their own way) must not meet: scripts/unity_groups.py reads what each source and the test
+# headers it includes declare at column 0 and batches only sources without such a name in common.
+# It runs when CMake configures, so after adding a clashing declaration to a source already
+# batched, run cmake again; a source can be kept out of the batches with
+#   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# in its folder's CMakeLists.txt. Sources with COMPILE_DEFINITIONS of their own stay out anyway.
+option(DALVO_UNITY_TESTS "Compile the test sources in batches" ON)
+set(DALVO_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per batch of a unity build")
+if(DALVO_UNITY_TESTS)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()
+
+# dalvo_test_unity(<target> <sources variable>)
+# Batches the sources, listed in the variable, for the target to be made of them: groups of
+# sources whose file-scope names do not clash, each source that brings names into scope with a
+# using-directive last in its group (the variable is reordered so).
+function(dalvo_test_unity name sources_var)
+  execute_process(COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/unity_groups.py"
+                          "${PROJECT_SOURCE_DIR}" "${DALVO_UNITY_TEST_BATCH}" ${${sources_var}}
+                  OUTPUT_VARIABLE grouping RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "scripts/unity_groups.py failed for ${name}")
+  endif()
+  string(REPLACE "\n" ";" grouping "${grouping}")
+  set(ordered "")
+  foreach(line ${grouping})
+    if(line MATCHES "^([0-9]+) (.+)$")
+      set_source_files_properties("${CMAKE_MATCH_2}" PROPERTIES UNITY_GROUP "${name}_${CMAKE_MATCH_1}")
+      list(APPEND ordered "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  set(${sources_var} ${ordered} PARENT_SCOPE)
+endfunction()
+
+# dalvo_test(<name> [WHOLE [SHARDS k]] [DIRS dir...] [DEPS target...] [LABELS label...])
 # One GoogleTest executable of every .cpp in the given folders, registered with CTest: each test
 # on its own, or with WHOLE the executable as one CTest test (its tests share what it starts
-# once, such as database servers).
+# once, such as database servers). SHARDS splits a WHOLE executable into k CTest tests,
+# <name>_shard<i>, each a run of the executable over every k-th of its tests (GoogleTest's
+# sharding), so that CTest runs a long executable's parts side by side; each part starts what
+# its own tests need once.
 function(dalvo_test name)
-  cmake_parse_arguments(ARG "WHOLE" "" "DIRS;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "SHARDS" "DIRS;DEPS;LABELS" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS ".")
   endif()
@@ -125,7 +197,13 @@ function(dalvo_test name)
     return()
   endif()
   dalvo_test_pch()
+  if(DALVO_UNITY_TESTS)
+    dalvo_test_unity(${name} sources)
+  endif()
   add_executable(${name} ${sources})
+  if(DALVO_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   # Every test source starts with the test framework's headers, whose parsing cost more than
   # most tests themselves: one precompiled header, compiled once for all test executables.
@@ -134,6 +212,18 @@ function(dalvo_test name)
   set(props "")
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_WHOLE AND ARG_SHARDS GREATER 1)
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}_shard${shard} COMMAND ${name})
+      set_tests_properties(${name}_shard${shard} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      if(ARG_LABELS)
+        set_tests_properties(${name}_shard${shard} PROPERTIES LABELS "${ARG_LABELS}")
+      endif()
+    endforeach()
+    return()
   endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})

@@ -8,4 +8,15 @@ python3 "$root/scripts/check_layers.py" "$root"
 bash "$root/scripts/check_format.sh"
 build="${DALVO_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
+# The tests' temporary folders (models, servers' data, program folders) in memory where a tmpfs is
+# at hand: the program syncs every table it writes, and on a busy disk those syncs, not the tests'
+# work, took most of the tests' time.
+if [ -z "${DALVO_TEST_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  DALVO_TEST_TMPDIR="$(mktemp -d /dev/shm/dalvo-tests.XXXXXX)"
+  chmod 1777 "$DALVO_TEST_TMPDIR"  # servers started as other users make their folders here too
+  trap 'rm -rf "$DALVO_TEST_TMPDIR"' EXIT
+fi
+if [ -n "${DALVO_TEST_TMPDIR:-}" ]; then
+  export TMPDIR="$DALVO_TEST_TMPDIR"
+fi
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE 'slow|bench|fuzz' "$@"

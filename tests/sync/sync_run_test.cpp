@@ -20,6 +20,7 @@
 #include "sync/sync_run_host.h"
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
+#include "tests/support/odbc_servers.h"
 #include "tests/sync/sync_compare_fixture.h"
 
 namespace {
@@ -104,6 +105,7 @@ class SyncRunTest : public sync_test::tSyncCompareTest {
   void SetUp() override {
     sync_test::tSyncCompareTest::SetUp();
     if (HasFatalFailure()) return;
+    odbc_servers::tOdbcServers::Get();  // the driver manager keeps the ini paths it first sees
     odbc.Reset(new tOdbcObj);
     AddEntity(kOrders, "Orders");
     AddEntity(kCustomers, "Customers");
