@@ -31,6 +31,7 @@
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
+#include "sync/compare/member_names.h"
 #include "sync/compare/rename_data.h"
 #include "sync/compare/sync_problems.h"
 #include "sync/sync_run_host.h"
@@ -269,6 +270,9 @@ void tDataModel::CompareWithDatabase(tOdbcSyncParam& params, tSyncRunHost* host)
       root->AddEntityNode(name, NotInDb, entityId, "", "", "", "");
       continue;
     }
+    // A physical name the database no longer has (a rename that ran) gives way to the table's.
+    if (index.Find(physical_name(entity.Get()).Upper()) == nullptr)
+      keep_database_name(this, entity.Get(), name, name_after_owner(table->Name));
     tSyncEntity* node = root->AddEntityNode(name, SameInDb, entityId, "", "", "", "");
     if (node != nullptr) node->owner = table->Owner;
     CompareTable(entity.Get(), table, params.hasStorage, params.hasTableSpaces, root);

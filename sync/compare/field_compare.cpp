@@ -38,6 +38,7 @@
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
 #include "sync/compare/compare_frame.h"
+#include "sync/compare/member_names.h"
 #include "sync/compare/rename_data.h"
 #include "sync/sync_tree.h"
 
@@ -184,6 +185,10 @@ void tFieldWalk::Field(tFieldDescr* field) {
     return;
   }
   tOdbcColumn* column = columns_.Column(position);
+  // A physical name the table no longer has (a rename that ran) gives way to the column's.
+  if (const tString physicalName = tString(tString(field_text(field, "PH_NAME")).Trim());
+      !physicalName.IsEmpty() && columns_.Find(physicalName) == 0)
+    keep_database_name(model_, field, name, column->Name);
 
   if (model_->NamesDiffer(name, column->Name)) Differs(field, "NAME", name, column->Name, column->Name);
   CompareType(field, column);

@@ -50,3 +50,13 @@ std::vector<std::string> split_member_list(const std::string& text, char separat
   }
   return pieces;
 }
+
+void keep_database_name(tDataModel* model, tDescriptor* record, const tStr& modelName,
+                        const tStr& databaseName) {
+  if (model == nullptr || record == nullptr) return;
+  const tString physical = trimmed(field_text(record, "PH_NAME"));
+  if (physical.IsEmpty() || model->NamesDiffer(modelName, databaseName)) return;
+  if (!model->NamesDiffer(physical, databaseName)) return;
+  put_field_text(record, "PH_NAME", tString(databaseName).Str());
+  record->Flush();
+}

@@ -24,3 +24,11 @@ tTmpStr member_column_name(tDataModel* model, int32_t entityId, const tStr& fiel
 
 // The trimmed pieces of a column list joined by `separator` (none for a blank text).
 std::vector<std::string> split_member_list(const std::string& text, char separator = ',');
+
+// An object of the model (a DDENT or DDFLD record) paired with the database's object by its NAME
+// while its physical name names another that the database no longer has (a rename whose script
+// stopped after renaming it, the names never taken): the physical name becomes the database's,
+// so that the next script addresses the object by the name it has there. The caller has seen
+// that nothing of the physical name is left.
+void keep_database_name(tDataModel* model, tDescriptor* record, const tStr& modelName,
+                        const tStr& databaseName);

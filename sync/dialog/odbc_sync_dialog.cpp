@@ -6,6 +6,7 @@
 #include "dictionary/notices/agent_of.h"
 #include "dictionary/notices/erd_agent.h"
 #include "dictionary/objects/log_view_descr.h"
+#include "foundation/file_name.h"
 #include "gui/app_view.h"
 #include "gui/button.h"
 #include "gui/dialog_controls.h"
@@ -680,7 +681,9 @@ bool tOdbcSyncDialog::Ask(const tStr& text, bool yesByDefault) {
 }
 
 bool tOdbcSyncDialog::OpenLog(const tStr& fileName) {
-  if (model_ != nullptr) model_->EditFile(fileName, this, true, nullptr);
+  // Only a log that is there is shown; "shown" is never answered for one that could not be.
+  if (model_ == nullptr || !tFileName(tString(fileName)).FileExists()) return false;
+  model_->EditFile(fileName, this, true, nullptr);
   return true;
 }
 

@@ -114,8 +114,10 @@ bool tSyncScriptWriter::WriteScript(const tStr& fileName) {
   const std::filesystem::path path(name.Str());
   const auto folder = path.parent_path();
   if (name.IsEmpty() || (!folder.empty() && !std::filesystem::is_directory(folder, error))) {
+    // The folder is what is missing, not the file to be made in it.
     tString message;
-    format_res_string(message, kIdsInvalidFolder, tString(fileName).Str());
+    const std::string named = folder.empty() ? std::string(tString(fileName).Str()) : folder.string();
+    format_res_string(message, kIdsInvalidFolder, named.c_str());
     show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, tResStr(IDS_PRODUCT_NAME), "%s", message.Str());
     session_->scriptGenerated = false;
     return false;

@@ -291,7 +291,10 @@ TEST_F(ScriptWriterTest, ScriptNameIsCheckedAndRelativeNamesLandInTheModelFolder
     EXPECT_FALSE(std::filesystem::exists(missing));
     ASSERT_EQ(answered.Shown().size(), 2u);
     EXPECT_NE(answered.Shown()[1].text.find("is invalid"), std::string::npos) << answered.Shown()[1].text;
-    EXPECT_NE(answered.Shown()[1].text.find("no_such_folder"), std::string::npos);
+    // The message names the missing folder, not the file.
+    EXPECT_NE(answered.Shown()[1].text.find("no_such_folder is invalid"), std::string::npos)
+        << answered.Shown()[1].text;
+    EXPECT_EQ(answered.Shown()[1].text.find("x.sql"), std::string::npos) << answered.Shown()[1].text;
   }
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::remove(scriptName);

@@ -237,9 +237,9 @@ TEST_F(SyncAlterKeysTest, APrimaryKeyGainingAColumnIsDeclaredAgain) {
   }
   Key(members, region);
   Synchronize(false);
-  ExpectStatements({"ALTER TABLE `Members` DROP PRIMARY KEY",
-                    "ALTER TABLE `Members` CHANGE COLUMN `Region` `Region` INT NOT NULL",
-                    "ALTER TABLE `Members` ADD PRIMARY KEY (`MemberId`, `Region`)"});
+  // The key is dropped and declared in one statement: the table is never without a key.
+  ExpectStatements({"ALTER TABLE `Members` CHANGE COLUMN `Region` `Region` INT NOT NULL",
+                    "ALTER TABLE `Members` DROP PRIMARY KEY, ADD PRIMARY KEY (`MemberId`, `Region`)"});
   EXPECT_EQ(host.reviews.size(), 1u) << "the pass after the submission still differs:\n"
                                      << host.reviews.back() << "\nscript:\n"
                                      << host.dialog.script;

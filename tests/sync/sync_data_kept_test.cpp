@@ -40,6 +40,14 @@ class SyncDataKeptTest : public sync_test::tServerAlterLoopTest<server_model::tS
     Put(field, "PH_NAME", from);
     Put(field, "NAME", to);
   }
+  // The same for an entity's table.
+  void RenameTable(int32_t entity, const std::string& from, const std::string& to) {
+    tRef<tDescriptor> table(model->GetEntityById(entity));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(put_field_text(table.Get(), "PH_NAME", from.c_str()));
+    ASSERT_TRUE(put_field_text(table.Get(), "NAME", to.c_str()));
+    table->Flush();
+  }
   // Index or key name with its columns, as the server holds them.
   std::vector<std::string> Keys(const std::string& table) {
     return MariaRows(
@@ -188,6 +196,82 @@ TEST_F(SyncDataKeptTest, ValueChangingAlterationsAreListedBeforeAnythingRuns) {
   Synchronize();
   ExpectConverged();
   EXPECT_EQ(MariaRows(rows), (std::vector<std::string>{"1|1.3|a|7||3.8", "2|2.5|b|8|n|1.1"}));
+}
+
+// A primary key declared again over a column whose rows the server refuses as a key: the
+// statement fails, and the table still has the key it had (dropped and added in one statement).
+TEST_F(SyncDataKeptTest, AFailingKeyRebuildKeepsTheKeyItHad) {
+  const server_model::tBaseTypes& types = Types();
+  const int32_t members = Entity("MEMBERS");
+  const int32_t id = Field(members, "ID", types.integer);
+  Key(members, id);
+  const int32_t region = Field(members, "REGION", types.integer);
+  Put(region, "NULL", "F");
+  entities = {members};
+  std::string skip;
+  if (!CreateTablesOnServer("sync_key_rebuild", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  ASSERT_TRUE(MariaRun("INSERT INTO MEMBERS VALUES (1, 7), (2, 7)")) << odbc_object()->LastError.Str();
+  Key(members, region);  // (ID, REGION) holds; REGION alone would not
+  Put(id, "P_KEY", "F");
+  {
+    tRef<tEntityDescr> record(new_entity_by_id(model.Get(), members));
+    ASSERT_TRUE(record);
+    record->RebuildPrimaryIndex();
+  }
+  Synchronize();
+  ASSERT_GE(host.reviews.size(), 1u);
+  EXPECT_NE(host.dialog.script.find("DROP PRIMARY KEY, ADD PRIMARY KEY (`REGION`)"), std::string::npos)
+      << host.dialog.script;
+  EXPECT_EQ(Keys("MEMBERS"), std::vector<std::string>{"PRIMARY ID"});
+  EXPECT_EQ(MariaRows("SELECT ID, REGION FROM MEMBERS ORDER BY ID"),
+            (std::vector<std::string>{"1|7", "2|7"}));
+}
+
+// A script that renames a table and a column and then fails: the database keeps what ran. The
+// next run finds the objects by their model names and addresses them by the names they have in
+// the database now, so its script runs, and the pass after it finds nothing.
+TEST_F(SyncDataKeptTest, AfterAScriptThatFailedHalfWayTheNextRunConverges) {
+  const server_model::tBaseTypes& types = Types();
+  const int32_t audit = Entity("AUDIT");
+  Key(audit, Field(audit, "AUDIT_ID", types.integer));
+  const int32_t action = Field(audit, "ACTION", types.varchar, 30);
+  entities = {audit};
+  std::string skip;
+  if (!CreateTablesOnServer("sync_half_way", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  ASSERT_TRUE(MariaRun("INSERT INTO AUDIT VALUES (1, 'made'), (2, 'made')"))
+      << odbc_object()->LastError.Str();
+  RenameTable(audit, "AUDIT", "JOURNAL");
+  Rename(action, "ACTION", "EVENT");
+  Field(audit, "REMARK", types.varchar, 10);
+  AlternateKey(audit, "AK_JOURNAL_EVENT", {action});  // the rows refuse it: the script fails there
+
+  Synchronize();
+  ASSERT_GE(host.reviews.size(), 1u);
+  EXPECT_NE(host.dialog.script.find("RENAME TABLE `AUDIT` TO `JOURNAL`"), std::string::npos)
+      << host.dialog.script;
+  EXPECT_EQ(MariaRows("SELECT AUDIT_ID, EVENT FROM JOURNAL ORDER BY AUDIT_ID"),
+            (std::vector<std::string>{"1|made", "2|made"}));
+
+  // The user mends the rows and runs again: every statement names JOURNAL and EVENT.
+  ASSERT_TRUE(MariaRun("UPDATE JOURNAL SET EVENT = 'kept' WHERE AUDIT_ID = 2"))
+      << odbc_object()->LastError.Str();
+  host.reviews.clear();
+  host.noDiscrepancies = 0;
+  host.dialog.calls.clear();
+  lines.received.clear();
+  Synchronize();
+  ASSERT_GE(host.reviews.size(), 1u);
+  EXPECT_EQ(host.dialog.script.find("AUDIT`"), std::string::npos) << host.dialog.script;
+  ExpectConverged();
+  EXPECT_EQ(MariaRows("SELECT AUDIT_ID, EVENT, IFNULL(REMARK, '-') FROM JOURNAL ORDER BY AUDIT_ID"),
+            (std::vector<std::string>{"1|made|-", "2|kept|-"}));
+  EXPECT_EQ(Keys("JOURNAL"), (std::vector<std::string>{"AK_JOURNAL_EVENT EVENT", "PRIMARY AUDIT_ID"}));
 }
 
 }  // namespace
