@@ -24,6 +24,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,4 +73,7 @@ struct tOdbcObj::tCatalogBatch {
   std::string user;  // the connection's user (upper-cased)
   int32_t wideAnswers = 0;
   std::map<std::string, tOwner> owners;
+  // PostgreSQL's numeric columns without a precision, by owner: "table" and "column" joined by
+  // a line feed.
+  std::map<std::string, std::set<std::string>> unsizedNumerics;
 };

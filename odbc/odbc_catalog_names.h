@@ -65,6 +65,18 @@ inline std::string catalog_default(const std::string& text) {
   const std::string type = value.substr(at + 3);
   if (type.empty() || type.find_first_not_of("abcdefghijklmnopqrstuvwxyz_ []") != std::string::npos)
     return value;
+  // A binary string in PostgreSQL's hex form ('\x4142'::bytea) is its bytes: a literal of them
+  // where they are printable ('\x' is the empty string), else the text as the catalog wrote it.
+  if (type == "bytea" && inside.compare(0, 2, "\\x") == 0 && inside.size() % 2 == 0 &&
+      inside.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos) {
+    std::string bytes = "'";
+    for (std::size_t hex = 2; hex < inside.size(); hex += 2) {
+      const char byte = static_cast<char>(std::stoi(inside.substr(hex, 2), nullptr, 16));
+      if (byte < 32 || byte > 126 || byte == '\\') return value;
+      bytes += byte == '\'' ? std::string("''") : std::string(1, byte);
+    }
+    return bytes + "'";
+  }
   for (const char* number : {"smallint", "integer", "bigint", "numeric", "real", "double precision"}) {
     if (type != number) continue;
     // A number as written: digits with a sign, a point and an exponent at most.

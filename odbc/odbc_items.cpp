@@ -59,6 +59,20 @@ long tOdbcTypeList::GetSqlType(const tStr& typeName) {
   return 0;
 }
 
+std::string option_value(const tStr& options, const char* name) {
+  const char separator = 22;
+  const std::string text(options.Str());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t nameEnd = text.find(separator, at);
+    if (nameEnd == std::string::npos) break;
+    std::size_t valueEnd = text.find(separator, nameEnd + 1);
+    if (valueEnd == std::string::npos) valueEnd = text.size();
+    if (text.compare(at, nameEnd - at, name) == 0) return text.substr(nameEnd + 1, valueEnd - nameEnd - 1);
+    at = valueEnd + 1;
+  }
+  return {};
+}
+
 void append_option_pair(tString& options, const tStr& name, const tStr& value) {
   const char separator[2] = {22, '\0'};
   // A separator inside a value read from a database would shift every later pair.

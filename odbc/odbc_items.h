@@ -9,6 +9,7 @@
 // Option text: pairs of dictionary attribute name and value, each followed by character 22.
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/collect.h"
 #include "foundation/string.h"
@@ -49,6 +50,10 @@ class tOdbcColumn : public tOdbcItem {
   long Precision = 0;
   tString KeyAttributes;  // paths inside an object-typed column that are in the key, each + "|"
   long SqlType = 0;       // the ODBC data type the driver's catalog gives the column; 0 unknown
+  // The server whose catalog the driver's functions read (upper case, "POSTGRESQL"); empty from a
+  // reader of the model's own system.
+  tString Server;
+  bool Unsized = false;  // a number declared without a precision (the driver gives a size of its own)
 };
 
 class tOdbcPK : public tOdbcItem {
@@ -168,3 +173,7 @@ class tOdbcTypeList : public tCollect {
 // Appends one option pair (name, char 22, value, char 22) to an option text; a char 22 inside
 // the name or the value is dropped.
 void append_option_pair(tString& options, const tStr& name, const tStr& value);
+
+// The value of the first pair of that name in an option text (names compared as written); empty
+// when the text has none.
+std::string option_value(const tStr& options, const char* name);

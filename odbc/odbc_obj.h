@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,9 @@ class tOdbcObj : public tClassX {
   // name pattern there.
   bool ReadOwnerForeignKeys(const tStr& name, const std::string& owner);
   bool IsPostgresDriver(const tStr& name, const std::string& owner);
+  // The columns of a PostgreSQL table declared numeric without a precision (the driver gives
+  // them a size of its own); an open batch reads them once for the owner.
+  std::set<std::string> UnsizedNumerics(const tStr& name, const std::string& owner, const std::string& table);
   tOdbcCodeObjectList* ReadCodeObjectKind(const tStr& name, const tStr& dbms, uint32_t kindId,
                                           const tStr& owner, const tStr& userKey, const tStr& pattern);
   // Whether the named connection's server reads a backslash in a string literal as an escape

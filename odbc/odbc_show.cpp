@@ -252,6 +252,7 @@ tOdbcTableList* tOdbcObj::ShowTables(const tStr& name, const tStr&, const tStr& 
   if (optionsColumn <= 0) optionsColumn = 14;
   int32_t commentColumn = status ? FindColumn(statement, "COMMENT") : 0;
   if (status && commentColumn <= 0) commentColumn = 18;
+  const int32_t collationColumn = status ? FindColumn(statement, "COLLATION") : 0;
   auto* list = new tOdbcTableList;
   tOdbcRow row(statement);
   while (odbc_succeeded(SQLFetch(statement))) {
@@ -271,6 +272,15 @@ tOdbcTableList* tOdbcObj::ShowTables(const tStr& name, const tStr&, const tStr& 
         append_option_pair(options, tString(pairs.Field(pair + 1)),
                            GetCreateOption(createOptions.c_str(), tString(pairs.Field(pair))));
       append_option_pair(options, "TABLE_TYPE", trim_blanks(engine).c_str());
+      // The engine and the default collation (which names its character set) are the table's
+      // physical storage: kept as the text of its storage entry.
+      std::string storage = "ENGINE=" + trim_blanks(engine);
+      const std::string collation = collationColumn > 0 ? trim_blanks(row.Text(collationColumn)) : "";
+      if (!collation.empty()) {
+        append_option_pair(options, "COLLATION", collation.c_str());
+        storage += " COLLATE=" + collation;
+      }
+      table->Storage = storage.c_str();
       // The comment as the status gives it (a CREATE TABLE text may hold "COMMENT=" in a
       // column's default or comment too).
       if (commentColumn > 0) {
@@ -291,22 +301,41 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
   // The defaults as information_schema writes them: from MariaDB 10.2.7 on an SQL expression
   // (literals quoted, NULL for none given); older servers give a literal's bare value.
   std::map<std::string, tShowDefault> defaults;
+  // What SHOW COLUMNS does not tell, by column: the column's own character set, collation and
+  // comment, and whether it belongs to the table's own primary key (its "PRI" marks the first
+  // unique key of NOT NULL columns as well when the table has none).
+  struct tColumnExtras {
+    std::string charset, collation, comment, onUpdate;
+    bool primary = false;
+  };
+  std::map<std::string, tColumnExtras> extras;
   bool expressions = false;
   // A server that cannot tell the defaults cannot be read.
-  SQLHSTMT defaultRows = RunBoundQuery(name,
-                                       "SELECT COLUMN_NAME, COLUMN_DEFAULT, EXTRA, VERSION()"
-                                       " FROM information_schema.COLUMNS"
-                                       " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
-                                       {tableName.Str()});
+  SQLHSTMT defaultRows = RunBoundQuery(
+      name,
+      "SELECT c.COLUMN_NAME, c.COLUMN_DEFAULT, c.EXTRA, VERSION(), c.CHARACTER_SET_NAME, c.COLLATION_NAME,"
+      " c.COLUMN_COMMENT, (SELECT COUNT(*) FROM information_schema.STATISTICS s"
+      " WHERE s.TABLE_SCHEMA = c.TABLE_SCHEMA AND s.TABLE_NAME = c.TABLE_NAME AND s.INDEX_NAME = 'PRIMARY'"
+      " AND s.COLUMN_NAME = c.COLUMN_NAME)"
+      " FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = DATABASE() AND c.TABLE_NAME = ?",
+      {tableName.Str()});
   if (defaultRows == nullptr) return nullptr;
   tOdbcRow defaultRow(defaultRows);
   while (odbc_succeeded(SQLFetch(defaultRows))) {
     const std::string columnName = defaultRow.Name(1);
+    tColumnExtras& extra = extras[columnName];
+    extra.charset = defaultRow.Text(5);
+    extra.collation = defaultRow.Text(6);
+    extra.comment = defaultRow.Raw(7);
+    extra.primary = defaultRow.NumberOr(8, 0) > 0;
+    const std::string marks = defaultRow.Text(3);
+    const std::size_t onUpdate = upper_text(marks).find("ON UPDATE ");
+    if (onUpdate != std::string::npos) extra.onUpdate = trim_blanks(marks.substr(onUpdate + 10));
+    expressions = QuotesColumnDefaults(defaultRow.Text(4).c_str());
     tShowDefault entry;
     bool isNull = false;
     if (!defaultRow.Read(2, entry.text, isNull) || isNull) continue;
     entry.generated = defaultRow.Text(3).find("DEFAULT_GENERATED") != std::string::npos;
-    expressions = QuotesColumnDefaults(defaultRow.Text(4).c_str());
     defaults[columnName] = entry;
   }
   EndShow(name, defaultRows);
@@ -321,9 +350,11 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
     const tShowType type = ParseShowType(row.Text(2).c_str());
     column->TypeName = tString(type.baseType).Upper();
     column->Length = type.length;
+    column->Precision = type.length;  // a size the type text gives is the declared one
     column->Decimals = type.decimals;
     column->AllowNull = row.Text(3) == "YES";
-    column->InKey = row.Text(4) == "PRI";
+    const auto extra = extras.find(columnName);
+    column->InKey = extra != extras.end() ? extra->second.primary : row.Text(4) == "PRI";
     column->Counter = known_flag(row.Text(6) == "auto_increment");  // the server always tells
     if (const auto found = defaults.find(columnName); found != defaults.end())
       column->Default = ShowDefault(found->second, type.baseType, expressions).c_str();
@@ -332,6 +363,15 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
     append_option_pair(options, "BIN", type.binary ? "1" : "0");
     append_option_pair(options, "UNS", type.isUnsigned ? "1" : "0");
     append_option_pair(options, "ZEROF", type.zeroFill ? "1" : "0");
+    if (extra != extras.end()) {
+      if (!extra->second.charset.empty())
+        append_option_pair(options, "CHARSET", extra->second.charset.c_str());
+      if (!extra->second.collation.empty())
+        append_option_pair(options, "COLLATION", extra->second.collation.c_str());
+      column->Remarks = extra->second.comment.c_str();
+      if (!extra->second.onUpdate.empty())
+        append_option_pair(options, "ON_UPDATE", extra->second.onUpdate.c_str());
+    }
     column->Options = options;
     list->Add(column.Get());
   }
@@ -424,6 +464,8 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
       openName = keyName.c_str();
       if (typeColumn > 0 && row.Text(typeColumn) == "FULLTEXT")
         append_option_pair(open->Options, "FULL_TEXT", "1");
+      if (typeColumn > 0 && row.Text(typeColumn) == "SPATIAL")
+        append_option_pair(open->Options, "SPATIAL", "1");
       first = false;
     }
     std::string entry = columnName;

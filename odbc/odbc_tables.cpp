@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
+#include "odbc/odbc_catalog_batch.h"
 #include "odbc/odbc_catalog_names.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
@@ -97,18 +99,58 @@ tKnownFlag counter_flag(tOdbcRow& row, int32_t column) {
   return known_flag(value == 1);
 }
 
-bool is_sqlite(SQLHDBC connection) {
+// The server's product name, upper case ("SQLITE", "POSTGRESQL"); empty when it gives none.
+std::string server_product(SQLHDBC connection) {
   char answer[64] = {};
   SQLSMALLINT length = 0;
-  return connection != nullptr &&
-         odbc_succeeded(SQLGetInfo(connection, SQL_DBMS_NAME, answer, sizeof answer, &length)) &&
-         upper_text(answer) == "SQLITE";
+  if (connection == nullptr ||
+      !odbc_succeeded(SQLGetInfo(connection, SQL_DBMS_NAME, answer, sizeof answer, &length)))
+    return {};
+  return upper_text(answer);
+}
+
+bool is_sqlite(SQLHDBC connection) {
+  return server_product(connection) == "SQLITE";
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Tables, owners, columns and domains
+
+std::set<std::string> tOdbcObj::UnsizedNumerics(const tStr& name, const std::string& owner,
+                                                const std::string& table) {
+  const bool batched = catalogBatch_ != nullptr;
+  if (batched) {
+    const auto kept = catalogBatch_->unsizedNumerics.find(owner);
+    if (kept != catalogBatch_->unsizedNumerics.end()) {
+      std::set<std::string> columns;
+      const std::string head = table + "\n";
+      for (auto at = kept->second.lower_bound(head); at != kept->second.end() && at->rfind(head, 0) == 0;
+           ++at)
+        columns.insert(at->substr(head.size()));
+      return columns;
+    }
+  }
+  std::set<std::string> rows;
+  const std::string query =
+      "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = ?"
+      " AND data_type = 'numeric' AND numeric_precision IS NULL";
+  if (SQLHSTMT sizes = batched ? RunBoundQuery(name, query, {owner})
+                               : RunBoundQuery(name, query + " AND table_name = ?", {owner, table})) {
+    tOdbcRow row(sizes);
+    while (odbc_succeeded(SQLFetch(sizes))) rows.insert(row.Raw(1) + "\n" + row.Raw(2));
+    SQLFreeStmt(sizes, SQL_DROP);
+  }
+  LastError = "";
+  if (batched) {
+    catalogBatch_->unsizedNumerics[owner] = rows;
+    return UnsizedNumerics(name, owner, table);
+  }
+  std::set<std::string> columns;
+  for (const std::string& entry : rows) columns.insert(entry.substr(entry.find('\n') + 1));
+  return columns;
+}
 
 tOdbcTableList* tOdbcObj::GetTables(const tStr& name, const tStr& dbms, const tStr& userKey,
                                     const tStr& owner) {
@@ -249,6 +291,23 @@ tOdbcColList* tOdbcObj::GetColumns(const tStr& tableName, const tStr& name, cons
     list->Add(column.Get());
   }
   rows.Close();
+  // The server whose catalog the driver read: the type choice of a model of another system looks
+  // for the type that holds the server's values, and PostgreSQL's driver gives an unconstrained
+  // numeric the size 28,6 of its own, which information_schema does not.
+  if (!fromGet) {
+    const std::string product = server_product(GetConnection(name));
+    bool numeric = false;
+    for (int32_t position = 1; position <= list->Count(); ++position)
+      numeric = numeric || static_cast<tOdbcColumn*>(list->Item(position))->TypeName == tStr("NUMERIC");
+    const std::set<std::string> unsized = product == "POSTGRESQL" && numeric
+                                              ? UnsizedNumerics(name, parts.owner, parts.table)
+                                              : std::set<std::string>();
+    for (int32_t position = 1; position <= list->Count(); ++position) {
+      auto* column = static_cast<tOdbcColumn*>(list->Item(position));
+      column->Server = product.c_str();
+      column->Unsized = unsized.count(column->Name.Str()) > 0;
+    }
+  }
   // The SQLite driver hands a literal default back without its quotes: the text as declared
   // comes from the table's own description.
   if (!fromGet && is_sqlite(GetConnection(name))) {

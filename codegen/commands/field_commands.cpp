@@ -31,14 +31,17 @@ void set_number_result(Tcl_Interp* interp, int32_t number) {
 }
 
 // A type text with its length part filled: "(" with no "," after it takes the length, one with
-// a "," the length and the decimals; everything from the "(" on is replaced.
+// a "," the length and the decimals; the parentheses are replaced, words after them ("INT(*)
+// UNSIGNED") stay.
 tTmpStr physical_type(const tString& type, int32_t length, int32_t decimals) {
   const std::string text = type.Str();
   const std::size_t open = text.find('(');
   if (open == std::string::npos) return tTmpStr(type.Str());
+  const std::size_t close = text.find(')', open);
   std::string answer = text.substr(0, open) + "(" + std::to_string(length);
-  if (text.find(',', open) != std::string::npos) answer += "," + std::to_string(decimals);
+  if (text.find(',', open) < close) answer += "," + std::to_string(decimals);
   answer += ")";
+  if (close != std::string::npos) answer += text.substr(close + 1);
   return tTmpStr(answer.c_str());
 }
 

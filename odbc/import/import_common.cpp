@@ -81,6 +81,19 @@ void set_storage_reference(tDataModel* model, tDescriptor* record, const tStr& n
   put_field_long(record, tableSpace ? "I_TSPACE" : "I_STORAGE", field_long(entry.Get(), "IDENTIFIER"));
 }
 
+void ensure_storage_entry(tDataModel* model, const tStr& name) {
+  if (model == nullptr || tString(tString(name).Trim()).IsEmpty()) return;
+  tRef<tTspsDescr> entries(new tTspsDescr(model, "G"));
+  if (entries->FindName(name) > 0) return;
+  const int32_t record = entries->Append();
+  if (record <= 0) return;
+  tRef<tDescriptor> entry(entries->GetItem(record));
+  if (!entry) return;
+  put_field_text(entry.Get(), "NAME", name);
+  put_field_text(entry.Get(), "PH_NAME", name);
+  entry->Flush();
+}
+
 void set_imported_marks(tDataModel* model, char matchKeys, int32_t entityId) {
   if (model == nullptr || entityId <= 0) return;
   tRef<tDescriptor> entity(model->GetEntityById(entityId));

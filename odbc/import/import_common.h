@@ -29,6 +29,10 @@ int32_t find_physical_name(tTableDescr* set, const tStr& name);
 // empty or unknown name leaves the reference as it is.
 void set_storage_reference(tDataModel* model, tDescriptor* record, const tStr& name, const tStr& kind);
 
+// The storage entry (kind "G") of that name, appended when the model has none; an empty name
+// makes nothing.
+void ensure_storage_entry(tDataModel* model, const tStr& name);
+
 // The entity's IMPORTED by the MATCH_KEYS letter: "A" marks it and its migrated fields, "F" marks
 // it when it is the child of no relationship and unmarks it otherwise, "N" unmarks it; any other
 // letter changes nothing.

@@ -54,6 +54,7 @@ long listed_values_length(const tOdbcColumn& column, bool set) {
 
 constexpr uint32_t kMsgFieldNotDeleted = 32127;
 constexpr uint32_t kMsgTypeNotFound = 39650;
+constexpr uint32_t kMsgNotKept = 39651;  // "Column %s of table %s: %s is not kept in the model."
 constexpr uint32_t kJetLongInteger = 37550;
 constexpr uint32_t kJetCounter = 37551;
 constexpr uint32_t kJetBit = 37560;
@@ -190,6 +191,39 @@ std::string split_declared_size(const std::string& typeName, long& length, long&
   return collapsed;
 }
 
+// The type of a MYSQL 5 model that holds every value of a column another server's catalog gives,
+// where the type of the same name does not: PostgreSQL's and SQLite's TIMESTAMP is MariaDB's
+// DATETIME (MariaDB's TIMESTAMP ends in 2038), a TEXT of theirs has no length limit (MariaDB's
+// ends at 64 KB), and an unconstrained numeric takes the widest DECIMAL. lost names what the
+// chosen type still cannot keep; an empty name keeps the column's own.
+struct tServerTypeChoice {
+  std::string name;
+  long length = -1;
+  long decimals = -1;
+  std::string lost;
+};
+
+tServerTypeChoice mysql5_choice_for_server(const std::string& typeName, const tOdbcColumn& column) {
+  tServerTypeChoice choice;
+  const auto starts = [&](const char* head) { return typeName.rfind(head, 0) == 0; };
+  if (starts("TIMESTAMP")) {
+    choice.name = "DATETIME";
+    if (typeName == "TIMESTAMPTZ" || (typeName.find("WITH TIME ZONE") != std::string::npos &&
+                                      typeName.find("WITHOUT") == std::string::npos))
+      choice.lost = "the time zone of its values";
+  } else if (typeName == "TEXT") {
+    choice.name = "LONGTEXT";
+  } else if (typeName == "BYTEA" || typeName == "BLOB") {
+    choice.name = "LONGBLOB";
+  } else if ((typeName == "NUMERIC" || typeName == "DECIMAL") && column.Unsized) {
+    choice.name = "DECIMAL";
+    choice.length = 65;
+    choice.decimals = 30;
+    choice.lost = "digits beyond DECIMAL(65,30) of its unconstrained numbers";
+  }
+  return choice;
+}
+
 // Whether a column default is a call of nextval(...), which numbers the rows from a sequence.
 bool is_sequence_default(const tStr& text) {
   const std::string value = upper_trimmed(text).Str();
@@ -271,6 +305,14 @@ int32_t tColumnTypeMapper::FindBaseType(const tStr& dbms, const tString& typeNam
   return tBaseDomainsDescr::FindTypeBySqlNameAndSize(dbms, typeName, precision != 0, decimals != 0);
 }
 
+int32_t tColumnTypeMapper::FindByName(const char* name) {
+  if (preferPlain_) {
+    const int32_t plain = tBaseDomainsDescr::FindTypeBySqlNameAndSize(typeDbms_, name, false, false);
+    if (plain > 0 && !tBaseDomainsDescr::IsTypeLenEditable(plain)) return plain;
+  }
+  return tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, name);
+}
+
 int32_t tColumnTypeMapper::FindClosestType(const tString& typeName, long columnSqlType) {
   const std::string name = typeName.Str();
   // An array ("INTEGER[]", or "_INT4" as PostgreSQL names its array types) holds a list of
@@ -278,14 +320,14 @@ int32_t tColumnTypeMapper::FindClosestType(const tString& typeName, long columnS
   // values of any kind and size: the longest text type.
   if (name.empty() || (name.size() > 1 && (name[0] == '_' || name.compare(name.size() - 2, 2, "[]") == 0))) {
     for (const char* candidate : {"LONGTEXT", "TEXT", "CLOB", "LONG VARCHAR", "VARCHAR"}) {
-      const int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, candidate);
+      const int32_t id = FindByName(candidate);
       if (id > 0) return id;
     }
   }
   // The type's first word: "INT UNSIGNED", "TIMESTAMP WITH TIME ZONE", "NUMBER(10)".
   const size_t cut = name.find_first_of(" (");
   if (cut != std::string::npos && cut > 0) {
-    const int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, name.substr(0, cut).c_str());
+    const int32_t id = FindByName(name.substr(0, cut).c_str());
     if (id > 0) return id;
   }
   // A size prefix: the next larger type of the family keeps every value ("MEDIUMTEXT" as
@@ -295,14 +337,14 @@ int32_t tColumnTypeMapper::FindClosestType(const tString& typeName, long columnS
     if (name.size() <= start.size() || name.compare(0, start.size(), start) != 0) continue;
     const std::string rest = name.substr(start.size());
     const std::string wider = start == "TINY" ? rest : "LONG" + rest;
-    int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, wider.c_str());
-    if (id <= 0) id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, rest.c_str());
+    int32_t id = FindByName(wider.c_str());
+    if (id <= 0) id = FindByName(rest.c_str());
     if (id > 0) return id;
   }
   // A boolean stays one even where the driver hands booleans over as characters.
   if (name.find("BOOL") != std::string::npos) {
     for (const char* candidate : {"BOOLEAN", "BIT", "TINYINT", "SMALLINT"}) {
-      const int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, candidate);
+      const int32_t id = FindByName(candidate);
       if (id > 0) return id;
     }
   }
@@ -315,7 +357,7 @@ int32_t tColumnTypeMapper::FindClosestType(const tString& typeName, long columnS
   const std::vector<const char*> byColumn = names_of_sql_type(columnSqlType);
   candidates.insert(candidates.end(), byColumn.begin(), byColumn.end());
   for (const char* candidate : candidates) {
-    const int32_t id = tBaseDomainsDescr::FindTypeBySqlName(typeDbms_, candidate);
+    const int32_t id = FindByName(candidate);
     if (id > 0) return id;
   }
   return 0;
@@ -330,6 +372,35 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
       split_declared_size(upper_trimmed(column->TypeName).Str(), length, decimals, sized).c_str());
   if (length <= 0 && (typeName == tStr("ENUM") || typeName == tStr("SET")))
     length = listed_values_length(*column, typeName == tStr("SET"));
+  preferPlain_ = !column->Server.IsEmpty();
+  if (typeDbms_ == tStr("MYSQL 5") && preferPlain_) {
+    const tServerTypeChoice choice = mysql5_choice_for_server(typeName.Str(), *column);
+    if (!choice.name.empty()) {
+      // A name the system has no type of is said as for every such type.
+      if (FindByName(typeName.Str()) <= 0) {
+        tString message;
+        add_message(format_res_string(message, kMsgTypeNotFound, column->Name, tableName_, typeName,
+                                      typeDbms_, tString(choice.name.c_str())));
+      }
+      typeName = choice.name.c_str();
+      if (choice.length >= 0) {
+        length = choice.length;
+        decimals = choice.decimals;
+        sized = true;
+      }
+      if (!choice.lost.empty()) ReportNotKept(column->Name, choice.lost.c_str());
+    }
+  }
+  // The marks the MYSQL family's reader gives apart from the type's name: an UNSIGNED type is a
+  // base type of its own where the system has one; ZEROFILL has no place in the model.
+  if (option_value(column->Options, "UNS") == "1") {
+    const tString unsignedName(tString(typeName).Concat(" UNSIGNED"));
+    if (FindBaseType(typeDbms_, unsignedName, sized ? length : column->Precision, decimals) > 0)
+      typeName = unsignedName;
+    else
+      ReportNotKept(column->Name, "UNSIGNED");
+  }
+  if (option_value(column->Options, "ZEROF") == "1") ReportNotKept(column->Name, "ZEROFILL");
   const long precision = sized ? length : column->Precision;
   bool counter = column->Counter == tKnownFlag::Yes;  // an unknown flag imports as no counter
   const tString jet = dbms_name(IDS_DBMS_JET);
@@ -349,7 +420,13 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
       typeId = tBaseDomainsDescr::FindTypeBySqlName(jet, typeName);
     }
   } else {
-    typeId = FindBaseType(typeDbms_, typeName, precision, decimals);
+    // A size another server's driver gives an integer is no display width of the MYSQL family:
+    // such a column takes the type without one where the system has it.
+    if (preferPlain_) {
+      const int32_t plain = FindByName(typeName.Str());
+      if (plain > 0 && !tBaseDomainsDescr::IsTypeLenEditable(plain)) typeId = plain;
+    }
+    if (typeId <= 0) typeId = FindBaseType(typeDbms_, typeName, precision, decimals);
   }
   if (typeId <= 0 && args_.attach && args_.domains != nullptr) {
     const int32_t position = args_.domains->FindByName(typeName);
@@ -453,6 +530,11 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
   return counter;
 }
 
+void tColumnTypeMapper::ReportNotKept(const tStr& column, const tStr& what) {
+  tString message;
+  add_message(format_res_string(message, kMsgNotKept, column, tableName_, what));
+}
+
 // ---- Entities
 
 int32_t import_entity(tDataModel* model, const tStr& tableName, tOdbcTable* table, tOdbcColList* columns,
@@ -507,10 +589,19 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
   put_field_text(entity, "ATTACHED", args.attach ? "T" : "F");
   if (args.attach) put_field_text(entity, "PRIM_INDEX", "N");
   if (table != nullptr) {
+    // A system without storage objects of its own (the MYSQL family) names the table's physical
+    // options in the storage text the reader gives; the entry of that text is made when missing.
+    if (!dbms_flag(model, modelDbms, "S_STORAGE")) ensure_storage_entry(model, table->Storage);
     set_storage_reference(model, entity, table->Storage, "G");
     set_storage_reference(model, entity, table->TableSpace, "P");
     if (!table->Description.IsEmpty()) put_field_text(entity, "DESCRIPT", table->Description);
+    // The comment a reader gives as an option is the table's description.
+    const std::string comment = option_value(table->Options, "COMMENT");
+    if (table->Description.IsEmpty() && !comment.empty()) put_field_text(entity, "DESCRIPT", comment.c_str());
   }
+  // A column of a character set or collation other than the table's default has no place of its
+  // own in the model: it is named, and takes the table's.
+  const std::string tableCollation = table != nullptr ? option_value(table->Options, "COLLATION") : "";
   put_field_text(entity, "PH_NAME", entityName);
   if (table != nullptr) {
     if (!table->Owner.IsEmpty()) put_field_text(entity, "OWNER", table->Owner);
@@ -566,6 +657,11 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
     }
     if (!field) continue;
     bool counter = mapper.Map(field.Get(), column);
+    const std::string collation = option_value(column->Options, "COLLATION");
+    if (!tableCollation.empty() && !collation.empty() && collation != tableCollation)
+      mapper.ReportNotKept(column->Name, tString("the collation ").Concat(collation.c_str()));
+    const std::string onUpdate = option_value(column->Options, "ON_UPDATE");
+    if (!onUpdate.empty()) mapper.ReportNotKept(column->Name, tString("ON UPDATE ").Concat(onUpdate.c_str()));
     tString defaultText = column->Default;
     // A default that draws the next value of a sequence (PostgreSQL's serial columns) makes the
     // column count; the sequence's call is no default of the model.

@@ -49,10 +49,15 @@ class tColumnTypeMapper {
   bool Map(tFieldDescr* field, tOdbcColumn* column);
 
   const tString& TypeDbms() const { return typeDbms_; }
+  // A line in the messages window: what of the column the model cannot hold.
+  void ReportNotKept(const tStr& column, const tStr& what);
 
  private:
   int32_t FindBaseType(const tStr& dbms, const tString& typeName, long precision, long decimals);
   int32_t FindClosestType(const tString& typeName, long columnSqlType);
+  // The base type of the S_NAME; for a column of another server the one without a display width
+  // where the system has both.
+  int32_t FindByName(const char* name);
 
   tDataModel* model_;
   const tEntityImportArgs& args_;
@@ -62,6 +67,7 @@ class tColumnTypeMapper {
   bool carryOver_ = false;
   bool hasDomains_ = false;
   bool hasObjectTypes_ = false;
+  bool preferPlain_ = false;
 };
 
 // The Jet type name of an ODBC SQL data type code with the column's length and decimals.

@@ -183,7 +183,12 @@ void write_index(tDataModel* model, tIndexDescr* record, tOdbcIndex* index, bool
   }
 
   put_field_text(record, "PH_NAME", name);
-  put_field_text(record, "TYPE", index->Unique ? (vfp ? "C" : "U") : "R");
+  // A full-text or spatial index keeps its kind (the MYSQL family's letters F and S): as a plain
+  // index the server would key on every whole text and refuse the long ones.
+  const char* kind = index->Unique ? (vfp ? "C" : "U") : "R";
+  if (!vfp && option_value(index->Options, "FULL_TEXT") == "1") kind = "F";
+  if (!vfp && option_value(index->Options, "SPATIAL") == "1") kind = "S";
+  put_field_text(record, "TYPE", kind);
   put_field_text(record, "CONDITION", index->Condition);
   put_field_text(record, "CLUSTER", index->Clustered ? "T" : "F");
   put_field_text(record, "IMPORTED", vfp ? "F" : "T");

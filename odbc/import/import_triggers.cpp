@@ -64,9 +64,12 @@ tEntTriggerDescr* find_auto_trigger(tEntTriggersDescr* set, const std::string& c
 }
 
 // A MYSQL trigger body as the catalog gives it (one statement, maybe a compound BEGIN ... END)
-// made the code the model keeps: the statements the script writes between the trigger head's
-// BEGIN and the foot's END, each ended with ";". Left as the catalog gave it, a compound became
-// a BEGIN inside a BEGIN, and a single statement without its ";" a script the server refuses.
+// made the code the model keeps. A compound keeps the statements between its BEGIN and END as
+// they stand (only the one blank after BEGIN and before END goes: the script writes a line break
+// there); a single statement stays as it is, which the script writes without BEGIN and END, so
+// that both come back character for character. A single statement holding a ";" (inside a
+// literal) is the model's code of one statement in a BEGIN ... END: it takes the ";" it then
+// needs.
 std::string mysql_trigger_statements(const std::string& body) {
   const auto is_blank = [](char character) {
     return character == ' ' || character == '\t' || character == '\r' || character == '\n';
@@ -83,8 +86,14 @@ std::string mysql_trigger_statements(const std::string& body) {
   const bool opens = upper.size() >= 9 && upper.compare(0, 5, "BEGIN") == 0 && is_blank(upper[5]);
   const bool closes = upper.size() >= 9 && upper.compare(upper.size() - 3, 3, "END") == 0 &&
                       (is_blank(upper[upper.size() - 4]) || upper[upper.size() - 4] == ';');
-  if (opens && closes) return trim(code.substr(5, code.size() - 8));
-  if (code.back() != ';') code += ';';
+  if (opens && closes) {
+    // One line break ("\r\n" counts as one) or blank after BEGIN and before END.
+    std::size_t start = code.compare(5, 2, "\r\n") == 0 ? 7 : 6;
+    std::size_t end = code.size() - 3;
+    if (is_blank(code[end - 1])) end -= code.compare(end - 2, 2, "\r\n") == 0 ? 2 : 1;
+    return end > start ? code.substr(start, end - start) : std::string();
+  }
+  if (code.find(';') != std::string::npos && code.back() != ';') code += ';';
   return code;
 }
 

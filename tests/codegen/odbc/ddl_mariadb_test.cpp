@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/engine/statement_slots.h"
+#include "dictionary/core/field_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
@@ -245,14 +246,30 @@ TEST_F(DdlMariaDbTest, EveryBaseTypeMakesItsColumn) {
     const std::string name = "T" + std::to_string(type.id);
     AddField(101, ++number,
              {type.id, name.c_str(), type.name.c_str(), 7, 2, false, true, false, "", type.id});
-    // The server's spelling: lower case, the pattern filled.
+    // The server's spelling: lower case, the pattern filled, the words after it kept; a type of
+    // listed values takes the field's list.
     std::string spelled;
     for (const char letter : type.name.substr(0, type.name.find('(')))
       spelled += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    if (type.decimalsEditable)
+    const bool listed = spelled == "enum" || spelled == "set";
+    if (listed) {
+      tRef<tFieldDescr> field(new_field_by_id(model.Get(), type.id));
+      ASSERT_TRUE(field);
+      ASSERT_TRUE(field->PutField("a|a|bb|bb|", field->Column("ENUMTYPE")));
+      field->Flush();
+      spelled += "('a','bb')";
+    } else if (type.decimalsEditable) {
       spelled += "(7,2)";
-    else if (type.lengthEditable)
+    } else if (type.lengthEditable) {
       spelled += "(7)";
+    }
+    const std::size_t close = type.name.find(')');
+    for (const char letter : close == std::string::npos ? std::string() : type.name.substr(close + 1))
+      spelled += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    // The integer types are compared by their name alone (below); YEAR shows its width.
+    const std::string base = spelled.substr(0, spelled.find_first_of("( "));
+    if (base.size() >= 3 && base.compare(base.size() - 3, 3, "int") == 0) spelled = base;
+    if (base == "year") spelled = "year(4)";
     expected.push_back(name + "\t" + spelled);
   }
   CONNECT_OR_SKIP("ddl_types");

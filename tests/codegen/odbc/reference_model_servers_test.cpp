@@ -36,12 +36,16 @@ using namespace catalog_lines;
 std::string maria_type(const tModelColumn& column) {
   std::string base = lower(column.typeName);
   const std::size_t open = base.find('(');
+  // The reference gives a type of listed values the values "a" and "bb".
+  if (column.sqlName == "ENUM" || column.sqlName == "SET") return lower(column.sqlName) + "('a','bb')";
   if (open != std::string::npos) {
-    const bool scale = base.find(',', open) != std::string::npos;
+    const std::size_t close = base.find(')', open);
+    const bool scale = base.find(',', open) < close;
     base = base.substr(0, open) + "(" + std::to_string(column.length) +
-           (scale ? "," + std::to_string(column.decimals) : "") + ")";
+           (scale ? "," + std::to_string(column.decimals) : "") + ")" + base.substr(close + 1);
     return base;
   }
+  if (base == "year") return "year(4)";
   // The integer types show their display width, the base type's length.
   for (const char* integer : {"tinyint", "smallint", "mediumint", "int", "bigint"})
     if (base == integer) return base + "(" + std::to_string(column.length) + ")";
@@ -80,8 +84,10 @@ const char* maria_rule(char letter) {
       return "CASCADE";
     case 'N':
       return "SET NULL";
+    case 'I':
+      return "NO ACTION";
     default:
-      return "RESTRICT";  // restrict, no action, and set default (a trigger keeps it)
+      return "RESTRICT";  // restrict, and set default (a trigger keeps it)
   }
 }
 // The event of a trigger as the server names it.
@@ -309,7 +315,7 @@ std::string quoted_names(const std::string& statement, char quote) {
 }
 
 // What the readers are to give of the model. The readers' rule letters: C cascade, N set null,
-// R restrict (a set default the trigger keeps is declared as restrict). Indexes, checks and
+// I no action, R restrict (a set default the trigger keeps is declared as restrict). Indexes, checks and
 // triggers as the catalog has them; an index also with its key text and the primary mark.
 std::vector<std::string> reader_expected(const std::vector<tModelTable>& tables) {
   std::vector<std::string> lines;
@@ -326,20 +332,26 @@ std::vector<std::string> reader_expected(const std::vector<tModelTable>& tables)
   for (const tModelTable& table : tables) {
     lines.push_back("table " + table.name);
     for (const tModelColumn& column : table.columns) {
-      const bool sized = column.typeName.find('(') != std::string::npos;
+      // The readers give the words after the size ("UNSIGNED") as options of their own, and a
+      // type of listed values without a size.
+      const bool listed = column.sqlName == "ENUM" || column.sqlName == "SET";
+      const bool sized = column.typeName.find('(') != std::string::npos && !listed;
       const bool scaled = column.typeName.find(',') != std::string::npos;
       const std::string type = maria_type(column);
-      const bool displayWidth = !sized && type.find('(') != std::string::npos;
+      const std::size_t words = column.sqlName.find(' ');
+      const std::string readName =
+          words == std::string::npos ? column.sqlName : column.sqlName.substr(0, words);
+      const bool displayWidth = !sized && !listed && type.find('(') != std::string::npos;
       std::string value = maria_default(column);
       if (value == "<none>" || value == "NULL") value = "";
-      lines.push_back("column " + table.name + "." + column.name + " " + column.sqlName + " " +
+      lines.push_back("column " + table.name + "." + column.name + " " + readName + " " +
                       std::to_string(sized || displayWidth ? column.length : 0) + "," +
                       std::to_string(scaled ? column.decimals : 0) +
                       (column.nullable ? " null" : " not null") + " default=" + value);
     }
     if (!table.primaryKey.empty()) lines.push_back("primary " + table.name + " " + joined(table.primaryKey));
     for (const tModelForeignKey& key : table.foreignKeys) {
-      auto letter = [](char rule) { return rule == 'C' || rule == 'N' ? rule : 'R'; };
+      auto letter = [](char rule) { return rule == 'C' || rule == 'N' || rule == 'I' ? rule : 'R'; };
       lines.push_back("foreign " + table.name + " " + key.name + " " + joined(key.columns) + " -> " +
                       key.parent + " delete=" + letter(key.deleteRule) + " update=" + letter(key.updateRule));
     }

@@ -185,11 +185,13 @@ const tSource kPostgres = {
         {"c_boolean", "boolean", "BIT(*)", 1, 0, "bit(1)", true},
         {"c_char", "char(10)", "CHAR(*)", 10, 0, "char(10)", true},
         {"c_varchar", "varchar(100)", "VARCHAR(*)", 100, 0, "varchar(100)", false},
-        {"c_text", "text", "TEXT", 0, 0, "text", false},
+        // The MariaDB types that hold every value of PostgreSQL's: a text of any length, a timestamp
+        // of any year (the zone of a timestamptz is said to be lost).
+        {"c_text", "text", "LONGTEXT", 0, 0, "longtext", false},
         {"c_date", "date", "DATE", 10, 0, "date", false},
         {"c_time", "time", "TIME", 8, 0, "time", false},
-        {"c_timestamp", "timestamp", "TIMESTAMP", 14, 0, "timestamp", false},
-        {"c_timestamptz", "timestamptz", "TIMESTAMP", 14, 0, "timestamp", true},
+        {"c_timestamp", "timestamp", "DATETIME", 19, 0, "datetime", false},
+        {"c_timestamptz", "timestamptz", "DATETIME", 19, 0, "datetime", true},
         {"c_interval", "interval", "VARCHAR(*)", 32, 0, "varchar(32)", true},
         {"c_bytea", "bytea", "LONGBLOB", 0, 0, "longblob", true},
         {"c_uuid", "uuid", "CHAR(*)", 37, 0, "char(37)", true},
@@ -238,9 +240,6 @@ const tSource kPostgres = {
     {
         // The server makes an index for a foreign key no index begins with.
         {"INDEXES category", {"fk_category_parent|parent_id"}},
-        // NO ACTION is read as the model's "no action" rule, which the MYSQL 5 script writes as
-        // RESTRICT (the same behaviour on InnoDB).
-        {"FOREIGN category", {"parent_id|category|id|RESTRICT|RESTRICT"}},
     },
 };
 
@@ -289,8 +288,8 @@ const tSource kSqlite = {
         {"id", "INTEGER", "INT", 11, 0, "int(11)", true},
         {"c_integer", "INTEGER", "INT", 11, 0, "int(11)", true},
         {"c_real", "REAL", "DOUBLE", 15, 0, "double", true},
-        {"c_text", "TEXT", "TEXT", 0, 0, "text", false},
-        {"c_blob", "BLOB", "BLOB", 0, 0, "blob", false},
+        {"c_text", "TEXT", "LONGTEXT", 0, 0, "longtext", false},
+        {"c_blob", "BLOB", "LONGBLOB", 0, 0, "longblob", false},
         {"c_numeric", "NUMERIC", "DOUBLE", 15, 0, "double", true},
         {"c_varchar", "VARCHAR(40)", "VARCHAR(*)", 40, 0, "varchar(40)", false},
         {"c_decimal", "DECIMAL(8,2)", "DECIMAL(,)", 8, 2, "decimal(8,2)", false},
@@ -338,8 +337,6 @@ const tSource kSqlite = {
         // The server makes an index for a foreign key no index begins with, named after the
         // relationship.
         {"INDEXES category", {"Relation_202|parent_id"}},
-        // As from PostgreSQL: NO ACTION is written as RESTRICT.
-        {"FOREIGN category", {"parent_id|category|id|RESTRICT|RESTRICT"}},
     },
 };
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,83 @@ inline std::string with_database(const char* query, const std::string& database)
   return text;
 }
 
+// A catalog view compared between two databases: one query over a database named by "%s", whose
+// rows are keyed by their first column (the table's name) so that a difference names its table.
+struct tCatalogView {
+  const char* name;
+  const char* query;
+};
+// The views every round trip compares, in their whole form: the tables with engine, collation
+// and comment; the columns with type, character set, collation and comment; the indexes with
+// kind, order and prefix; keys, foreign keys with rules, checks, triggers and views.
+inline const tCatalogView kTablesView = {
+    "TABLES",
+    "SELECT TABLE_NAME, TABLE_TYPE, ENGINE, TABLE_COLLATION, TABLE_COMMENT FROM information_schema.TABLES"
+    " WHERE TABLE_SCHEMA = '%s' ORDER BY TABLE_NAME"};
+inline const tCatalogView kColumnsView = {
+    "COLUMNS",
+    "SELECT TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, COLUMN_DEFAULT, IS_NULLABLE, COLUMN_TYPE,"
+    " CHARACTER_SET_NAME, COLLATION_NAME, COLUMN_COMMENT, EXTRA"
+    " FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '%s' ORDER BY TABLE_NAME, ORDINAL_POSITION"};
+inline const tCatalogView kStatisticsView = {
+    "STATISTICS",
+    "SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, SEQ_IN_INDEX, COLUMN_NAME, COLLATION, SUB_PART, INDEX_TYPE"
+    " FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = '%s'"
+    " ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX"};
+inline const tCatalogView kKeyColumnsView = {
+    "KEY_COLUMN_USAGE",
+    "SELECT TABLE_NAME, CONSTRAINT_NAME, COLUMN_NAME, ORDINAL_POSITION, POSITION_IN_UNIQUE_CONSTRAINT,"
+    " REFERENCED_TABLE_NAME, REFERENCED_COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE"
+    " WHERE TABLE_SCHEMA = '%s' ORDER BY TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION"};
+inline const tCatalogView kReferentialView = {
+    "REFERENTIAL_CONSTRAINTS",
+    "SELECT TABLE_NAME, CONSTRAINT_NAME, REFERENCED_TABLE_NAME, UNIQUE_CONSTRAINT_NAME, UPDATE_RULE,"
+    " DELETE_RULE FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = '%s'"
+    " ORDER BY TABLE_NAME, CONSTRAINT_NAME"};
+inline const tCatalogView kChecksView = {
+    "CHECK_CONSTRAINTS",
+    "SELECT TABLE_NAME, CONSTRAINT_NAME, CHECK_CLAUSE FROM information_schema.CHECK_CONSTRAINTS"
+    " WHERE CONSTRAINT_SCHEMA = '%s' ORDER BY TABLE_NAME, CONSTRAINT_NAME"};
+inline const tCatalogView kTriggersView = {
+    "TRIGGERS",
+    "SELECT EVENT_OBJECT_TABLE, TRIGGER_NAME, EVENT_MANIPULATION, ACTION_TIMING, ACTION_STATEMENT"
+    " FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%s' ORDER BY 1, 2"};
+inline const tCatalogView kViewsView = {
+    "VIEWS",
+    "SELECT TABLE_NAME, REPLACE(VIEW_DEFINITION, '`%s`.', '') FROM information_schema.VIEWS"
+    " WHERE TABLE_SCHEMA = '%s' ORDER BY TABLE_NAME"};
+
+// Rows of every compared view of a database, by view and table ("rest of the row" lines).
+using tCatalog = std::map<std::string, std::map<std::string, std::vector<std::string>>>;
+
+// What differs between the two catalogs, view by view and table by table, as readable lines; a
+// "VIEW table" entry of expected lists the copy's rows that stand explained, and fails as well
+// when the copy no longer differs (so that a mend removes its entry). Empty when all is as said.
+inline std::string catalog_differences(const std::vector<tCatalogView>& views, tCatalog& source,
+                                       tCatalog& copy,
+                                       const std::map<std::string, std::vector<std::string>>& expected) {
+  std::string differences;
+  for (const tCatalogView& view : views) {
+    std::set<std::string> tables;
+    for (const auto& [table, rows] : source[view.name]) tables.insert(table);
+    for (const auto& [table, rows] : copy[view.name]) tables.insert(table);
+    for (const std::string& table : tables) {
+      const std::vector<std::string>& was = source[view.name][table];
+      const std::vector<std::string>& is = copy[view.name][table];
+      const auto listed = expected.find(std::string(view.name) + " " + table);
+      if (listed != expected.end()) {
+        if (was != is && is == listed->second) continue;
+      } else if (was == is) {
+        continue;
+      }
+      differences += std::string("== ") + view.name + " " + table + "\n";
+      for (const std::string& row : was) differences += "  source: " + row + "\n";
+      for (const std::string& row : is) differences += "  copy:   " + row + "\n";
+    }
+  }
+  return differences;
+}
+
 // The main view the agent asks for the program's ODBC object.
 class tOdbcMainView : public tRecordingMainView {
  public:
@@ -51,11 +130,23 @@ class tPlacingAgent : public agent_test::tTestAgent {
   int32_t placed = 0;
 };
 
-class tReverseRoundTripTest : public server_model::tServerModelTest {
+// The reverse-engineering machinery over a fixture of server models (tServerModelTest or one
+// made from it).
+template <class tBase>
+class tReverseRoundTripOn : public tBase {
  protected:
+  using tBase::CloseModel;
+  using tBase::generator;
+  using tBase::HasFatalFailure;
+  using tBase::MariaRows;
+  using tBase::model;
+  using tBase::ModelFolder;
+  using tBase::odbcHost;
+  using tBase::temp;
+
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    tServerModelTest::SetUp();
+    tBase::SetUp();
     if (HasFatalFailure()) return;
     if (!tGUI::Get().IsStarted()) tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
     ASSERT_TRUE(tGUI::Get().SetResourceLibrary(test_resource_library()));
@@ -78,15 +169,15 @@ class tReverseRoundTripTest : public server_model::tServerModelTest {
     if (frame) frame->Kill();
     frame.Reset(nullptr);
     main.reset();
-    tServerModelTest::TearDown();
+    tBase::TearDown();
   }
 
   // A new MYSQL 5 model made by a model agent, with a diagram to place on.
-  void MakeAgentModel() {
+  void MakeAgentModel(const std::string& name = "Reverse") {
     CloseModel();
     reverseAgent.Reset(new tPlacingAgent);
     ASSERT_TRUE(
-        reverseAgent->CreateModel("Reverse", ModelFolder("Reverse").c_str(), false, server_model::kMysql));
+        reverseAgent->CreateModel(name.c_str(), ModelFolder(name).c_str(), false, server_model::kMysql));
     model.Reset(reverseAgent->GetModel());
     // Declarative referential integrity, as the new model dialog sets it when chosen.
     model->PutSetting("FRGN_CODE", "T");
@@ -111,6 +202,18 @@ class tReverseRoundTripTest : public server_model::tServerModelTest {
     reverseAgent->ReverseEngineer(diagram.Get(), IDS_DBMS_TYPE_SQL, "Connect to an ODBC Source", false);
   }
 
+  // The rows of every compared catalog view of the database, by view and table.
+  tCatalog Catalog(const std::vector<tCatalogView>& views, const std::string& database) {
+    tCatalog catalog;
+    for (const tCatalogView& view : views) {
+      for (const std::string& row : MariaRows(with_database(view.query, database))) {
+        const std::size_t bar = row.find('|');
+        catalog[view.name][row.substr(0, bar)].push_back(bar == std::string::npos ? "" : row.substr(bar + 1));
+      }
+    }
+    return catalog;
+  }
+
   // The lines of the messages window, one text.
   std::string Messages() const {
     std::string text;
@@ -124,5 +227,7 @@ class tReverseRoundTripTest : public server_model::tServerModelTest {
   tRef<tPlacingAgent> reverseAgent;
   tRef<tRecordingErd> diagram;
 };
+
+using tReverseRoundTripTest = tReverseRoundTripOn<server_model::tServerModelTest>;
 
 }  // namespace reverse_round_trip

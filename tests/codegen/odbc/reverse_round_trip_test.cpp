@@ -111,13 +111,9 @@ const char* const kTables[] = {
     "rule_set_null", "rule_no_action", "rule_default", "ak_parent", "ak_child", "t_integers", "t_decimals",
     "t_temporal",    "t_strings",      "t_lists",      "OnlyKey",   "group",    "Bob's",      "defaults"};
 
-// The catalog views compared, each as one query over a database named by "%s"; the rows of a
-// table are keyed by their first column (the table's name) so that a difference names its table.
-struct tCatalogView {
-  const char* name;
-  const char* query;
-};
-const tCatalogView kViews[] = {
+// The catalog views compared; the rows of a table are keyed by the table's name.
+using reverse_round_trip::tCatalogView;
+const std::vector<tCatalogView> kViews = {
     {"COLUMNS",
      "SELECT TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, COLUMN_DEFAULT, IS_NULLABLE, COLUMN_TYPE, EXTRA"
      " FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '%s' ORDER BY TABLE_NAME, ORDINAL_POSITION"},
@@ -125,23 +121,11 @@ const tCatalogView kViews[] = {
      "SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, SEQ_IN_INDEX, COLUMN_NAME, COLLATION, INDEX_TYPE"
      " FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = '%s'"
      " ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX"},
-    {"KEY_COLUMN_USAGE",
-     "SELECT TABLE_NAME, CONSTRAINT_NAME, COLUMN_NAME, ORDINAL_POSITION, POSITION_IN_UNIQUE_CONSTRAINT,"
-     " REFERENCED_TABLE_NAME, REFERENCED_COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE"
-     " WHERE TABLE_SCHEMA = '%s' ORDER BY TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION"},
-    {"REFERENTIAL_CONSTRAINTS",
-     "SELECT TABLE_NAME, CONSTRAINT_NAME, REFERENCED_TABLE_NAME, UNIQUE_CONSTRAINT_NAME, UPDATE_RULE,"
-     " DELETE_RULE FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = '%s'"
-     " ORDER BY TABLE_NAME, CONSTRAINT_NAME"},
-    {"CHECK_CONSTRAINTS",
-     "SELECT TABLE_NAME, CONSTRAINT_NAME, CHECK_CLAUSE FROM information_schema.CHECK_CONSTRAINTS"
-     " WHERE CONSTRAINT_SCHEMA = '%s' ORDER BY TABLE_NAME, CONSTRAINT_NAME"},
-    {"TRIGGERS",
-     "SELECT EVENT_OBJECT_TABLE, TRIGGER_NAME, EVENT_MANIPULATION, ACTION_TIMING, ACTION_STATEMENT"
-     " FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%s' ORDER BY 1, 2"},
-    {"VIEWS",
-     "SELECT TABLE_NAME, REPLACE(VIEW_DEFINITION, '`%s`.', '') FROM information_schema.VIEWS"
-     " WHERE TABLE_SCHEMA = '%s' ORDER BY TABLE_NAME"},
+    reverse_round_trip::kKeyColumnsView,
+    reverse_round_trip::kReferentialView,
+    reverse_round_trip::kChecksView,
+    reverse_round_trip::kTriggersView,
+    reverse_round_trip::kViewsView,
     {"ROUTINES",
      "SELECT ROUTINE_NAME, ROUTINE_TYPE, DATA_TYPE, ROUTINE_DEFINITION FROM information_schema.ROUTINES"
      " WHERE ROUTINE_SCHEMA = '%s' ORDER BY ROUTINE_NAME"},
@@ -149,56 +133,24 @@ const tCatalogView kViews[] = {
 
 using reverse_round_trip::with_database;
 
-class ReverseRoundTripTest : public reverse_round_trip::tReverseRoundTripTest {
- protected:
-  // The rows of every compared catalog view of the database, by view and table.
-  std::map<std::string, std::map<std::string, Lines>> Catalog(const std::string& database) {
-    std::map<std::string, std::map<std::string, Lines>> catalog;
-    for (const tCatalogView& view : kViews) {
-      for (const std::string& row : MariaRows(with_database(view.query, database))) {
-        const std::size_t bar = row.find('|');
-        catalog[view.name][row.substr(0, bar)].push_back(bar == std::string::npos ? "" : row.substr(bar + 1));
-      }
-    }
-    return catalog;
-  }
-};
+class ReverseRoundTripTest : public reverse_round_trip::tReverseRoundTripTest {};
 
 // What still differs after the round trip: the copy's rows of a catalog view's table, each
 // difference explained where it is listed. A listed table that no longer differs fails too, so
 // that a mend removes its entry.
 const std::map<std::string, Lines> kExpectedCopy = {
-    // Types without a base type of their own become the nearest wider one; ENUM and SET a VARCHAR
-    // as long as their longest value and all their values.
-    {"COLUMNS narrowed",
-     {"id|1||NO|int(11)|", "c_year|2|NULL|YES|smallint(6)|", "c_binary|3|NULL|YES|blob|",
-      "c_varbinary|4|NULL|YES|blob|", "c_tinyblob|5|NULL|YES|blob|", "c_mediumblob|6|NULL|YES|longblob|",
-      "c_tinytext|7|NULL|YES|text|", "c_mediumtext|8|NULL|YES|longtext|", "c_enum|9|NULL|YES|varchar(3)|",
-      "c_set|10|NULL|YES|varchar(4)|"}},
-    // NO ACTION is read as the model's "no action" rule, which the MYSQL 5 script writes as RESTRICT
-    // (the same behaviour on InnoDB).
-    {"REFERENTIAL_CONSTRAINTS category", {"fk_category_parent|category|PRIMARY|RESTRICT|RESTRICT"}},
-    {"REFERENTIAL_CONSTRAINTS rule_no_action", {"fk_rule_no_action|Customer|PRIMARY|RESTRICT|RESTRICT"}},
-    // The model keeps no UNSIGNED or ZEROFILL mark and no display width of an integer: the copy's
-    // integers are signed, of the server's default width (BOOLEAN's tinyint(1) as well).
+    // The model keeps no ZEROFILL mark (the messages window says so).
     {"COLUMNS t_integers",
-     {"id|1||NO|bigint(20)|", "c_tiny|2|NULL|YES|tinyint(4)|", "c_small|3|NULL|YES|smallint(6)|",
-      "c_int|4|0|NO|int(11)|", "c_zero|5|NULL|YES|int(11)|", "c_big|6|NULL|YES|bigint(20)|",
-      "c_bool|7|1|YES|tinyint(4)|"}},
-    // ENUM and SET become VARCHARs (as in narrowed), as long as their longest value ("it's") and
-    // all values joined: values holding "," and ")" are read whole and counted whole.
-    {"COLUMNS t_lists",
-     {"id|1||NO|int(11)|", "c_enum|2|'c)'|YES|varchar(4)|", "c_set|3|NULL|YES|varchar(5)|"}},
-    // The model keeps no ON UPDATE clause of a column.
+     {"id|1||NO|bigint(20)|", "c_tiny|2|NULL|YES|tinyint(3) unsigned|", "c_small|3|NULL|YES|smallint(4)|",
+      "c_int|4|0|NO|int(10) unsigned|", "c_zero|5|NULL|YES|int(6) unsigned|",
+      "c_big|6|NULL|YES|bigint(20) unsigned|", "c_bool|7|1|YES|tinyint(1)|"}},
+    // The model keeps no ON UPDATE clause of a column (the messages window says so).
     {"COLUMNS t_temporal",
      {"id|1||NO|int(11)|", "c_date|2|'2000-01-31'|YES|date|", "c_stamp|3|current_timestamp()|NO|timestamp|",
       "c_when|4|'2001-02-03 04:05:06'|YES|datetime|", "c_time|5|'12:00:00'|YES|time|"}},
     // A foreign key onto a unique key that is not the primary key becomes no relationship.
     {"KEY_COLUMN_USAGE ak_child", {"PRIMARY|id|1|||"}},
     {"REFERENTIAL_CONSTRAINTS ak_child", {}},
-    // A single-statement trigger body comes back inside the BEGIN and END of the script's trigger
-    // (a compound body, as trg_order_qty's, comes back as it was).
-    {"TRIGGERS Customer", {"trg_customer_gone|DELETE|AFTER|BEGIN\nSET @gone = OLD.id;\nEND"}},
 };
 
 TEST_F(ReverseRoundTripTest, MariaDbDatabaseSurvivesReverseEngineeringAndGeneration) {
@@ -215,7 +167,13 @@ TEST_F(ReverseRoundTripTest, MariaDbDatabaseSurvivesReverseEngineeringAndGenerat
   ASSERT_FALSE(HasFatalFailure());
   ReverseEngineer(odbc_servers::tOdbcServers::Get().Maria(), {std::begin(kTables), std::end(kTables)});
   EXPECT_TRUE(main->boxes.empty()) << main->boxes.front();
-  const std::string messages = Messages();
+  const std::string messages = Messages() + odbcHost.messages;
+  // What the model cannot hold is named, column by column.
+  for (const char* lost :
+       {"Column c_zero of table t_integers: ZEROFILL is not kept in the model.",
+        "Column c_stamp of table t_temporal: ON UPDATE current_timestamp() is not kept in the "
+        "model."})
+    EXPECT_NE(messages.find(lost), std::string::npos) << lost << "\n" << messages;
   // The entities and the view.
   EXPECT_EQ(reverseAgent->placed, static_cast<int32_t>(std::size(kTables)) + 1) << messages;
   // The listed values reach the model whole, commas, parentheses and quotes inside them included
@@ -239,27 +197,10 @@ TEST_F(ReverseRoundTripTest, MariaDbDatabaseSurvivesReverseEngineeringAndGenerat
   ASSERT_TRUE(Maria(kCopy));  // a new, empty database
   EXPECT_TRUE(MariaRun(script)) << script;
 
-  auto source = Catalog(kSource);
-  auto copy = Catalog(kCopy);
-  std::string differences;
-  for (const tCatalogView& view : kViews) {
-    std::set<std::string> tables;
-    for (const auto& [table, rows] : source[view.name]) tables.insert(table);
-    for (const auto& [table, rows] : copy[view.name]) tables.insert(table);
-    for (const std::string& table : tables) {
-      const Lines& was = source[view.name][table];
-      const Lines& is = copy[view.name][table];
-      const auto expected = kExpectedCopy.find(std::string(view.name) + " " + table);
-      if (expected != kExpectedCopy.end()) {
-        if (was != is && is == expected->second) continue;
-      } else if (was == is) {
-        continue;
-      }
-      differences += std::string("== ") + view.name + " " + table + "\n";
-      for (const std::string& row : was) differences += "  source: " + row + "\n";
-      for (const std::string& row : is) differences += "  copy:   " + row + "\n";
-    }
-  }
+  auto source = Catalog(kViews, kSource);
+  auto copy = Catalog(kViews, kCopy);
+  const std::string differences =
+      reverse_round_trip::catalog_differences(kViews, source, copy, kExpectedCopy);
   EXPECT_TRUE(differences.empty()) << differences << "\nscript:\n" << script << "\nmessages:\n" << messages;
 }
 

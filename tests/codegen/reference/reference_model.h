@@ -509,7 +509,10 @@ class tReferenceModelTest : public tServerModelTest {
           column.resize(reduction.nameLength - tail.size());
         column += tail;
       }
-      Field(away ? apart : allTypes, column, type->identifier);
+      const int32_t field = Field(away ? apart : allTypes, column, type->identifier);
+      // A type of listed values (MYSQL 5's ENUM and SET) takes its values as the field's list.
+      const std::string sqlName = type->sqlName.Str();
+      if (sqlName == "ENUM" || sqlName == "SET") Put(field, "ENUMTYPE", "a|a|bb|bb|");
     }
 
     const int32_t defaults = entities["DEFAULTS"];

@@ -50,7 +50,7 @@ TEST_F(ReferenceAlterTest, EachChangeReachesTheScriptOnce) {
       "`CK_QTY` CHECK (QTY < 10000)\n",
       "ALTER TABLE `NOTE` DROP FOREIGN KEY `FK_NOTE_CUSTOMER`\n",
       "ALTER TABLE `NOTE` ADD CONSTRAINT `FK_NOTE_CUSTOMER` FOREIGN KEY (`CUSTOMER_ID`) REFERENCES "
-      "`Customer` (`ID`) ON DELETE CASCADE\n",
+      "`Customer` (`ID`) ON DELETE CASCADE ON UPDATE NO ACTION\n",
       "CREATE TABLE `TAG` (\n",
       "DROP TABLE IF EXISTS `OLD_LOG`\n",
   };

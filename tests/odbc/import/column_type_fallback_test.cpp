@@ -69,7 +69,7 @@ TEST_F(ColumnTypeFallbackTest, TypesOfOtherSystemsKeepTheirValuesInTheNearestBas
       {"a sequence call in other case", "INT8", 19, 0, -5, "NEXTVAL('s')", "BIGINT", 20, 0, "T", ""},
       {"a literal that reads like a call", "VARCHAR", 20, 0, 12, "'nextval(s)'", "VARCHAR(*)", 20, 0, "F",
        "'nextval(s)'"},
-      {"an expression default stays", "TIMESTAMP", 0, 0, 11, "CURRENT_TIMESTAMP", "TIMESTAMP", 14, 0, "F",
+      {"an expression default stays", "TIMESTAMP", 0, 0, 11, "CURRENT_TIMESTAMP", "DATETIME", 19, 0, "F",
        "CURRENT_TIMESTAMP"},
   };
   tRef<tOdbcColList> columns(new tOdbcColList);
@@ -82,6 +82,7 @@ TEST_F(ColumnTypeFallbackTest, TypesOfOtherSystemsKeepTheirValuesInTheNearestBas
     column->SqlType = test.sqlType;
     column->AllowNull = true;
     column->Default = test.defaultText;
+    column->Server = "POSTGRESQL";  // as the catalog functions' reader tells
     columns->Add(column.Get());
   }
   tRef<tOdbcTable> table(new tOdbcTable);

@@ -451,7 +451,7 @@ TEST_F(EntityImportTest, UnknownTypesBecomeTheClosestBaseTypeWithAMessage) {
   };
   const std::vector<tCase> cases = {
       {{"A", "INT"}, false},
-      {{"B", "INT UNSIGNED"}, true},
+      {{"B", "INT UNSIGNED"}, false},
       {{"C", "CHARACTER VARYING", 30}, true},
       {{"D", "TIMESTAMP WITH TIME ZONE"}, true},
       {{"E", "SOMETHING_ODD", 77, 3}, true},
@@ -472,7 +472,7 @@ TEST_F(EntityImportTest, UnknownTypesBecomeTheClosestBaseTypeWithAMessage) {
   }
   EXPECT_NE(host.messages.find("Column F%s of table ODD: the type ODD%D%S is"), std::string::npos)
       << host.messages;
-  EXPECT_EQ(BaseTypeName(FieldNamed(id, "B").Get()), BaseTypeName(FieldNamed(id, "A").Get()));
+  EXPECT_EQ(BaseTypeName(FieldNamed(id, "B").Get()), "INT(*) UNSIGNED") << "a type of the system";
   // Nothing close: the system's default type with its own length and decimals.
   tRef<tFieldDescr> odd(FieldNamed(id, "E"));
   const int32_t fallback = tBaseDomainsDescr::GetDefaultTypeId(kMysql);
@@ -566,14 +566,17 @@ TEST_F(ServerEntityImportTest, EveryMariaDbColumnTypeBecomesABaseType) {
   const odbc_servers::tServer& maria = Servers().Maria();
   ODBC_REQUIRE_SERVER(maria);
   const std::vector<tServerCase> cases = {
-      {"c_tinyint TINYINT", "TINYINT"},
-      {"c_bool BOOL", "TINYINT"},
-      {"c_smallint SMALLINT", "SMALLINT"},
-      {"c_mediumint MEDIUMINT", "MEDIUMINT"},
-      {"c_int INT NOT NULL PRIMARY KEY", "INT"},
-      {"c_unsigned INT UNSIGNED", "INT"},
-      {"c_bigint BIGINT", "BIGINT"},
+      // The integer types keep their display width, an UNSIGNED one is a type of its own.
+      {"c_tinyint TINYINT", "TINYINT(*)", 4},
+      {"c_bool BOOL", "TINYINT(*)", 1},
+      {"c_smallint SMALLINT", "SMALLINT(*)", 6},
+      {"c_mediumint MEDIUMINT", "MEDIUMINT(*)", 9},
+      {"c_int INT NOT NULL PRIMARY KEY", "INT(*)", 11},
+      {"c_unsigned INT UNSIGNED", "INT(*) UNSIGNED", 10},
+      {"c_zerofill INT(6) UNSIGNED ZEROFILL", "INT(*) UNSIGNED", 6, -1, true},
+      {"c_bigint BIGINT", "BIGINT(*)", 20},
       {"c_decimal DECIMAL(12,3)", "DECIMAL(,)", 12, 3},
+      {"c_udecimal DECIMAL(5,1) UNSIGNED", "DECIMAL(,) UNSIGNED", 5, 1},
       {"c_float FLOAT", "FLOAT"},
       {"c_double DOUBLE", "DOUBLE"},
       {"c_bit BIT(5)", "BIT(*)", 5},
@@ -581,21 +584,21 @@ TEST_F(ServerEntityImportTest, EveryMariaDbColumnTypeBecomesABaseType) {
       {"c_time TIME", "TIME"},
       {"c_datetime DATETIME", "DATETIME"},
       {"c_timestamp TIMESTAMP NULL", "TIMESTAMP"},
-      {"c_year YEAR", "SMALLINT", -1, -1, true},
+      {"c_year YEAR", "YEAR"},
       {"c_char CHAR(10)", "CHAR(*)", 10},
       {"c_varchar VARCHAR(50)", "VARCHAR(*)", 50},
-      {"c_binary BINARY(8)", "BLOB", -1, -1, true},
-      {"c_varbinary VARBINARY(16)", "BLOB", -1, -1, true},
-      {"c_tinyblob TINYBLOB", "BLOB", -1, -1, true},
+      {"c_binary BINARY(8)", "BINARY(*)", 8},
+      {"c_varbinary VARBINARY(16)", "VARBINARY(*)", 16},
+      {"c_tinyblob TINYBLOB", "TINYBLOB"},
       {"c_blob BLOB", "BLOB"},
-      {"c_mediumblob MEDIUMBLOB", "LONGBLOB", -1, -1, true},
+      {"c_mediumblob MEDIUMBLOB", "MEDIUMBLOB"},
       {"c_longblob LONGBLOB", "LONGBLOB"},
-      {"c_tinytext TINYTEXT", "TEXT", -1, -1, true},
+      {"c_tinytext TINYTEXT", "TINYTEXT"},
       {"c_text TEXT", "TEXT"},
-      {"c_mediumtext MEDIUMTEXT", "LONGTEXT", -1, -1, true},
+      {"c_mediumtext MEDIUMTEXT", "MEDIUMTEXT"},
       {"c_longtext LONGTEXT", "LONGTEXT"},
-      {"c_enum ENUM('a','bb')", "VARCHAR(*)", -1, -1, true},
-      {"c_set SET('x','y')", "VARCHAR(*)", -1, -1, true},
+      {"c_enum ENUM('a','bb')", "ENUM(*)", 2},
+      {"c_set SET('x','y')", "SET(*)", 3},
   };
   ASSERT_TRUE(ConnectTo(maria, "setup")) << odbc->LastError.Str();
   Exec("setup", "DROP DATABASE IF EXISTS dalvo_types");
@@ -622,13 +625,13 @@ TEST_F(ServerEntityImportTest, SqliteColumnsBecomeBaseTypesOfTheModel) {
       {"big BIGINT", "BIGINT"},
       {"name VARCHAR(40)", "VARCHAR(*)", 40},
       {"code CHAR(3)", "CHAR(*)", 3},
-      {"note TEXT", "TEXT"},
+      {"note TEXT", "LONGTEXT"},
       {"price DECIMAL(8,2)", "DECIMAL(,)", 8, 2},
       {"ratio REAL", "DOUBLE", -1, -1, true},
       {"weight DOUBLE", "DOUBLE"},
       {"born DATE", "DATE"},
-      {"seen TIMESTAMP", "TIMESTAMP"},
-      {"photo BLOB", "BLOB"},
+      {"seen TIMESTAMP", "DATETIME"},
+      {"photo BLOB", "LONGBLOB"},
       {"flag BOOLEAN", "BIT(*)", -1, -1, true},
       {"odd WHATEVER", "VARCHAR(*)", -1, -1, true},
   };
@@ -649,12 +652,14 @@ TEST_F(ServerEntityImportTest, PostgreSqlColumnsBecomeBaseTypesOfTheModel) {
       {"big BIGINT", "BIGINT", -1, -1, true},
       {"name VARCHAR(40)", "VARCHAR(*)", 40},
       {"code CHAR(3)", "CHAR(*)", 3, -1, true},
-      {"note TEXT", "TEXT"},
+      {"note TEXT", "LONGTEXT"},
       {"price NUMERIC(8,2)", "DECIMAL(,)", 8, 2, true},
       {"ratio REAL", "FLOAT", -1, -1, true},
       {"weight DOUBLE PRECISION", "DOUBLE", -1, -1, true},
       {"born DATE", "DATE"},
-      {"seen TIMESTAMP", "TIMESTAMP"},
+      {"seen TIMESTAMP", "DATETIME"},
+      {"zoned TIMESTAMPTZ", "DATETIME", -1, -1, true},
+      {"amount NUMERIC", "DECIMAL(,)", 65, 30, true},
       {"at TIME", "TIME"},
       {"photo BYTEA", "LONGBLOB", -1, -1, true},
       {"flag BOOLEAN", "BIT(*)", -1, -1, true},

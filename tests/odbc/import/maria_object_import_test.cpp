@@ -79,7 +79,7 @@ TEST_F(MariaObjectImportTest, ObjectsOfTheDatabaseBecomeTheModelsObjects) {
   tRef<tEntTriggersDescr> entityTriggers(model->NewEntityTriggersDescr(entity));
   const Lines triggerRows = Rows(entityTriggers.Get(), "NAME", {"EVENT", "AUTO_TRIG", "CODE"});
   ASSERT_FALSE(triggerRows.empty());
-  EXPECT_EQ(triggerRows[0], "trg_line|EVENT=BI|AUTO_TRIG=T|CODE=SET NEW.qty = NEW.qty + 1;");
+  EXPECT_EQ(triggerRows[0], "trg_line|EVENT=BI|AUTO_TRIG=T|CODE=SET NEW.qty = NEW.qty + 1");
 
   tRef<tOdbcConstraintList> checks(odbc->GetConstraints("line", "maria", "MYSQL 5", ""));
   ASSERT_TRUE(checks) << odbc->LastError.Str();

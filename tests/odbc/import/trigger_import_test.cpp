@@ -61,8 +61,8 @@ TEST_F(TriggerImportTest, OneTriggerPerEventTakesOverTheAutomaticTriggerOfItsEve
   trigger(list.Get(), "trg_odd", "INSTEAD OF INSERT", "SET @y = 1");
   import_triggers(model.Get(), entity, list.Get(), 40, "line");
   const Lines expected = {
-      "trg_line|EVENT=BI|ACTION=C|TITLE=T_BI_LINE|CODE=SET NEW.position = NEW.position + 1;|AUTO_TRIG=T",
-      "trg_upd|EVENT=AU|ACTION=C|TITLE=T_AU_LINE|CODE=SET @x = 1;|AUTO_TRIG=T",
+      "trg_line|EVENT=BI|ACTION=C|TITLE=T_BI_LINE|CODE=SET NEW.position = NEW.position + 1|AUTO_TRIG=T",
+      "trg_upd|EVENT=AU|ACTION=C|TITLE=T_AU_LINE|CODE=SET @x = 1|AUTO_TRIG=T",
       "T_AD_LINE|EVENT=AD|ACTION=X|TITLE=T_AD_LINE|CODE=|AUTO_TRIG=T",
       "T_AI_LINE|EVENT=AI|ACTION=X|TITLE=T_AI_LINE|CODE=|AUTO_TRIG=T",
       "T_BD_LINE|EVENT=BD|ACTION=X|TITLE=T_BD_LINE|CODE=|AUTO_TRIG=T",
@@ -109,22 +109,25 @@ TEST_F(TriggerImportTest, TakenOverAutomaticTriggerGeneratesTheDatabaseCode) {
 }
 
 TEST_F(TriggerImportTest, MysqlTriggerBodiesBecomeTheStatementsBetweenTheScriptsBeginAndEnd) {
-  // The script writes BEGIN and END around the code: a compound body loses its own, a single
-  // statement gets the ";" the compound needs.
+  // The script writes BEGIN and END around code of statements ended by ";": a compound body
+  // keeps what stands between its own (the line breaks after BEGIN and before END are the
+  // script's); a single statement stays as it is, and is written without BEGIN and END.
   struct tCase {
     const char* body;
     const char* code;
   };
   const tCase cases[] = {
-      {"SET NEW.a = 1", "SET NEW.a = 1;"},
+      {"SET NEW.a = 1", "SET NEW.a = 1"},
       {"SET NEW.a = 1;", "SET NEW.a = 1;"},
-      {"  SET NEW.a = 1 \n", "SET NEW.a = 1;"},
-      {"BEGIN\n  SET NEW.a = 1;\n  SET NEW.b = 2;\nEND", "SET NEW.a = 1;\n  SET NEW.b = 2;"},
+      {"  SET NEW.a = 1 \n", "SET NEW.a = 1"},
+      {"BEGIN\nSET NEW.a = 1;\n  SET NEW.b = 2;\n\nEND", "SET NEW.a = 1;\n  SET NEW.b = 2;\n"},
       {"begin set NEW.a = 1; end", "set NEW.a = 1;"},
       {"BEGIN\r\nSET NEW.a = 1;\r\nEND\r\n", "SET NEW.a = 1;"},
-      {"BEGINS_WITH_BEGIN()", "BEGINS_WITH_BEGIN();"},                      // a word, not the keyword
+      {"BEGIN\nEND", ""},
+      {"BEGINS_WITH_BEGIN()", "BEGINS_WITH_BEGIN()"},                       // a word, not the keyword
       {"lbl: BEGIN SET NEW.a = 1; END", "lbl: BEGIN SET NEW.a = 1; END;"},  // a labelled compound stays one
-      {"SET NEW.a = 'BEGIN'", "SET NEW.a = 'BEGIN';"},
+      {"SET NEW.a = 'BEGIN'", "SET NEW.a = 'BEGIN'"},
+      {"SET NEW.a = 'x;y'", "SET NEW.a = 'x;y';"},  // a ";" inside: in BEGIN and END, ended
   };
   for (const tCase& one : cases) {
     SCOPED_TRACE(one.body);
@@ -152,8 +155,7 @@ TEST_F(TriggerImportTest, EventWordsFindTheAutomaticTriggerOfThePlainEvent) {
   trigger(list.Get(), "ins", "INSERT", "B");
   trigger(list.Get(), "del", "DELETE", "C");  // no automatic trigger of that event
   import_triggers(model.Get(), entity, list.Get(), 0, "line");
-  EXPECT_EQ(Rows(Triggers(), "NAME", {"EVENT", "CODE"}),
-            (Lines{"ins|EVENT=I|CODE=B;", "upd|EVENT=U|CODE=A;"}));
+  EXPECT_EQ(Rows(Triggers(), "NAME", {"EVENT", "CODE"}), (Lines{"ins|EVENT=I|CODE=B", "upd|EVENT=U|CODE=A"}));
 }
 
 class MultiTriggerImportTest : public TriggerImportTest {
