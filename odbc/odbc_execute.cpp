@@ -106,6 +106,11 @@ SQLRETURN tOdbcObj::Execute(const tStr& text, SQLHSTMT statement, const tStr& na
   bool failed = false;
   tString notices;  // records of statements that succeeded with a notice
   for (;;) {
+    // A client's terminator directive (isql's SET TERM, the mysql client's DELIMITER) is no
+    // statement: it changes the separator of the statements after it.
+    for (int32_t next = 0;
+         !mark.IsEmpty() && (next = TakeDirective(text, static_cast<int32_t>(position), mark)) >= 0;)
+      position = static_cast<std::size_t>(next);
     const int32_t found = mark.IsEmpty() ? -1 : FindSeparator(text, static_cast<int32_t>(position), mark);
     const bool final = found < 0;
     std::string piece;
@@ -367,7 +372,12 @@ bool tOdbcObj::RunScriptFile(const tStr& name, const tStr& fileName, int32_t err
     int32_t found = -1;
     for (;;) {
       if (!buffer.empty() || endOfFile) {
-        found = mark.IsEmpty() ? -1 : FindSeparator(buffer.c_str(), 0, mark, endOfFile);
+        // The directives before the next statement are taken (they change the separator); one
+        // whose line has not been read whole yet waits for the next block.
+        int32_t next = -1;
+        while (!mark.IsEmpty() && (next = TakeDirective(buffer.c_str(), 0, mark, endOfFile)) >= 0)
+          buffer.erase(0, static_cast<std::size_t>(next));
+        found = mark.IsEmpty() || next == -2 ? -1 : FindSeparator(buffer.c_str(), 0, mark, endOfFile);
         if (found >= 0 || endOfFile) break;
       }
       if (stopped()) {
@@ -390,7 +400,10 @@ bool tOdbcObj::RunScriptFile(const tStr& name, const tStr& fileName, int32_t err
       SQLFreeStmt(statement, SQL_CLOSE);
       code = Execute(piece.c_str(), statement, name, "", true, false);
       begin = static_cast<std::size_t>(found) + static_cast<std::size_t>(mark.Length());
-      found = begin >= buffer.size()
+      int32_t next = -1;
+      while ((next = TakeDirective(buffer.c_str(), static_cast<int32_t>(begin), mark, endOfFile)) >= 0)
+        begin = static_cast<std::size_t>(next);
+      found = begin >= buffer.size() || next == -2
                   ? -1
                   : FindSeparator(buffer.c_str(), static_cast<int32_t>(begin), mark, endOfFile);
       if (!outcome(code, true)) {

@@ -290,6 +290,13 @@ class tOdbcObj : public tClassX {
   // `complete` clear the text may go on: a separator whose line reaches the end of the text
   // is not decided yet and ends the search with -1.
   static int32_t FindSeparator(const tStr& text, int32_t start, const tStr& separator, bool complete = true);
+  // A client's terminator directive on the line at `start` (after blank lines and blanks): isql's
+  // "SET TERM <new> <old>" or the mysql client's "DELIMITER <new>". When there is one, `separator`
+  // becomes the new terminator and the answer is the position after the directive's line; -1 when
+  // the line is none, -2 when `complete` is clear and the line may still be one (its end is not
+  // in the text yet). Scripts written for a system's own client carry them around statements
+  // that hold the usual terminator themselves (trigger and procedure bodies).
+  static int32_t TakeDirective(const tStr& text, int32_t start, tString& separator, bool complete = true);
   static tTmpStr ToCrLf(const tStr& text);
   // Fills the "%s" places of a statement template in order ("%%" gives "%", any other "%"
   // stays). Every value's single quotes are doubled (templates put "%s" inside quotes). A value

@@ -1,6 +1,7 @@
 // The text services of tOdbcObj that touch no handle: the statement separator rule, line ends,
 // statement templates, qualified names and connect strings.
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -131,6 +132,49 @@ int32_t tOdbcObj::FindSeparator(const tStr& text, int32_t start, const tStr& sep
     ++at;
   }
   return -1;
+}
+
+int32_t tOdbcObj::TakeDirective(const tStr& text, int32_t start, tString& separator, bool complete) {
+  const std::string_view source(text.Str());
+  if (start < 0 || static_cast<std::size_t>(start) > source.size()) return -1;
+  std::size_t at = static_cast<std::size_t>(start);
+  while (at < source.size() && (is_blank(source[at]) || is_line_end(source[at]))) ++at;
+  const std::size_t end = source.find_first_of("\r\n", at);
+  if (end == std::string_view::npos && !complete) {
+    // Only a line that could still become a directive waits for its end.
+    const std::string head = text_upper(std::string(source.substr(at)));
+    for (const char* word : {"SET TERM ", "DELIMITER "}) {
+      const std::string_view keyword(word);
+      const std::size_t common = std::min(head.size(), keyword.size());
+      if (head.compare(0, common, keyword.substr(0, common)) == 0) return -2;
+    }
+    return -1;
+  }
+  const std::string line(
+      source.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+  std::vector<std::string> words;
+  std::size_t position = 0;
+  while (position < line.size()) {
+    while (position < line.size() && is_blank(line[position])) ++position;
+    const std::size_t wordEnd = line.find_first_of(" \t", position);
+    if (position < line.size()) words.push_back(line.substr(position, wordEnd - position));
+    position = wordEnd == std::string::npos ? line.size() : wordEnd;
+  }
+  std::string terminator;
+  if (words.size() >= 3 && text_upper(words[0]) == "SET" && text_upper(words[1]) == "TERM") {
+    terminator = words[2];
+    // "SET TERM ^ ;" ends with the old terminator, written apart or glued to the new one.
+    if (words.size() == 3 && terminator.size() > 1 && terminator.back() == ';') terminator.pop_back();
+  } else if (words.size() == 2 && text_upper(words[0]) == "DELIMITER") {
+    terminator = words[1];
+  } else {
+    return -1;
+  }
+  separator = terminator.c_str();
+  std::size_t after = end == std::string_view::npos ? source.size() : end;
+  if (after < source.size() && source[after] == '\r') ++after;
+  if (after < source.size() && source[after] == '\n') ++after;
+  return static_cast<int32_t>(after);
 }
 
 tTmpStr tOdbcObj::ToCrLf(const tStr& text) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "codegen/ddl/client_script.h"
 #include "codegen/ddl/crdb_set.h"
 #include "codegen/ddl/ddl_script_host.h"
 #include "codegen/engine/tcl_obj.h"
@@ -236,6 +237,13 @@ void tDdlScriptGenerator::GenerateScript(const tStr& scriptFileName, bool checkE
   pass(flag("S_TYPE_OBJ") && typeAction == kCrDBDrop, kind(kCrDBUserTypes, types.Get(), IDS_DDL_DATATYPE));
   engine->RunClearScript(model_.Get());
   if (!ok) return;
+  // Handed to a colleague or to the server's own client, the file must run as it stands.
+  if (tDbmsesDescr* systems = model_->GetDbmsesDescr();
+      systems != nullptr && !write_script_for_client(scriptFile_.Str(), dbms_, systems->GetBlockSep(dbms_))) {
+    tString message;
+    show_warning_box(format_res_string(message, kCannotCreateFile, scriptFile_.Str()));
+    return;
+  }
 
   uint32_t completion = kGeneratedOk;
   if (warned_ || (host_ != nullptr && host_->HasNewMessages())) {

@@ -297,3 +297,57 @@ TEST_F(OdbcScriptTest, ALiteralHoldingASeparatorLineReachesTheServerWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script written for the mysql client: its trigger body wrapped in DELIMITER lines, the first of
+// which crosses the end of the first read block. The runner takes the directives as separator
+// changes, sends the body whole, and none of the directives reaches the server.
+TEST_F(OdbcScriptTest, ClientDirectivesChangeTheSeparatorWhereverTheBlocksEnd) {
+  SetUpFor("MYSQL 5");
+  const odbc_servers::tServer& maria = Servers().Maria();
+  ODBC_REQUIRE_SERVER(maria);
+  ASSERT_TRUE(ConnectTo(maria, "maria")) << odbc->LastError.Str();
+  Exec("maria", "DROP TABLE IF EXISTS counted", "");
+  std::string script = "CREATE TABLE counted (n INT)\n;\n";
+  const std::string head = "SELECT '";
+  const std::string close = "'\n;\n";
+  script += head + std::string(2044 - script.size() - head.size() - close.size(), 'x') + close;
+  ASSERT_EQ(script.size(), 2044u);
+  script +=
+      "DELIMITER $$\nCREATE TRIGGER counted_bi BEFORE INSERT ON counted FOR EACH ROW\nBEGIN\n"
+      "  SET NEW.n = NEW.n + 1;\n  SET NEW.n = NEW.n * 2;\nEND\n$$\nDELIMITER ;\n"
+      "INSERT INTO counted VALUES (1)\n;\n";
+  tRecordingWindow window;
+  bool errorFound = false;
+  EXPECT_TRUE(odbc->RunScriptFile("maria", WriteScript(script).c_str(), 1, errorFound, &window, ""));
+  EXPECT_FALSE(errorFound) << window.text;
+  EXPECT_EQ(window.clears, 4);  // the table, the padding, the trigger, the insert
+  EXPECT_EQ(Query("maria", "SELECT n FROM counted"), "4") << window.text;
+  EXPECT_EQ(window.text.find("DELIMITER"), std::string::npos) << window.text;
+}
+
+// The directive reader on its own: isql's SET TERM (the old terminator apart or glued), the mysql
+// client's DELIMITER, any case, blank lines before; a line that is none; a line still to come.
+TEST(OdbcScriptSplit, ClientDirectivesAreRead) {
+  struct tCase {
+    const char* text;
+    bool complete;
+    int32_t answer;
+    const char* separator;  // after the call
+  };
+  const tCase cases[] = {
+      {"SET TERM ^ ;\nX", true, 13, "^"}, {"\n  set term ; ^\n", true, 16, ";"},
+      {"SET TERM ^;\n", true, 12, "^"},   {"DELIMITER $$\r\nX", true, 14, "$$"},
+      {"delimiter ;", true, 11, ";"},     {"SELECT 1\n", true, -1, "?"},
+      {"SET TERMINAL\n", true, -1, "?"},  {"DELIM", false, -2, "?"},
+      {"SET TERM ^ ;", false, -2, "?"},   {"SELECT", false, -1, "?"},
+  };
+  for (const tCase& one : cases) {
+    tString separator("?");
+    EXPECT_EQ(tOdbcObj::TakeDirective(one.text, 0, separator, one.complete), one.answer) << one.text;
+    EXPECT_STREQ(separator.Str(), one.separator) << one.text;
+  }
+}
+
+}  // namespace

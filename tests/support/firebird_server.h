@@ -99,24 +99,29 @@ class tFirebirdServer {
   }
 
   // Runs a script file the way the program's script runner splits it: at each line of only the
-  // separator; every statement is sent whole under SET TERM and committed.
+  // separator, a client's terminator directive changing the separator; every statement is sent
+  // whole under SET TERM and committed.
   bool RunScript(const std::string& database, const std::string& file, std::string& output) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream read;
-    read << in.rdbuf();
-    const std::string text = read.str();
+    const std::string text = FileText(file);
     std::string input = "SET TERM " + std::string(kTerm) + " ;\n";
     int32_t start = 0;
+    tString separator(";");
     for (;;) {
-      const int32_t at = tOdbcObj::FindSeparator(text.c_str(), start, ";", true);
+      for (int32_t next = 0; (next = tOdbcObj::TakeDirective(text.c_str(), start, separator)) >= 0;)
+        start = next;
+      const int32_t at = tOdbcObj::FindSeparator(text.c_str(), start, separator, true);
       const std::string statement = text.substr(
           static_cast<std::size_t>(start), at < 0 ? std::string::npos : static_cast<std::size_t>(at - start));
       if (statement.find_first_not_of(" \t\r\n") != std::string::npos)
         input += statement + "\n" + kTerm + "\nCOMMIT " + kTerm + "\n";
       if (at < 0) break;
-      start = at + 1;
+      start = at + separator.Length();
     }
     return Isql(database, input, output);
+  }
+  // Runs a script file through isql-fb as it stands, as a colleague handed the file would.
+  bool RunAsItStands(const std::string& database, const std::string& file, std::string& output) {
+    return Isql(database, FileText(file), output);
   }
 
   ~tFirebirdServer() { Stop(); }
@@ -125,6 +130,13 @@ class tFirebirdServer {
 
  private:
   static constexpr const char* kTerm = "!~^~!";  // a terminator no statement holds
+
+  static std::string FileText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    return read.str();
+  }
   static constexpr const char* kLibrary = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
 
   tFirebirdServer() : folder_("dalvo-firebird") { Start(); }

@@ -67,6 +67,8 @@ class tOdbcServers {
     if (!postgresStarted_) StartPostgres();
     return postgres_;
   }
+  // The MariaDB server's socket, for its own client (`mariadb -S`); valid once Maria() started it.
+  std::string MariaSocket() const { return mariaFolder_ + "/sock"; }
   const tServer& Maria() {
     if (!mariaStarted_) StartMaria();
     return maria_;

@@ -23,6 +23,8 @@
 #include "tests/codegen/reference/firebird_catalog_lines.h"
 #include "tests/codegen/reference/reference_alter.h"
 #include "tests/codegen/reference/reference_model.h"
+#include "tests/support/command_output.h"
+#include "tests/support/odbc_servers.h"
 
 namespace {
 
@@ -550,6 +552,24 @@ TEST_F(ReferenceModelTest, MariaDbTakesTheModelAndGivesItBack) {
       differences(catalog_expected(tables, kMariaView), MariaCatalog("reference"));
   EXPECT_TRUE(catalog.empty()) << joined(catalog, "\n") << "\n" << create;
 
+  // The same file as it stands through the server's own client, on a database of its own: its
+  // trigger bodies come with the client's DELIMITER, and the catalog is the same, triggers and all.
+  {
+    EXPECT_NE(create.find("DELIMITER $$\nCREATE TRIGGER"), std::string::npos) << create;
+    const std::string client =
+        "mariadb --no-defaults -S '" + odbc_servers::tOdbcServers::Get().MariaSocket() + "' -u root ";
+    std::string output = output_of(client + "-e 'CREATE DATABASE reference_client' 2>&1; echo \"exit=$?\"");
+    ASSERT_NE(output.find("exit=0"), std::string::npos) << output;
+    output = output_of(client + "--database=reference_client < '" + std::string(temp / "create.sql") +
+                       "' 2>&1; echo \"exit=$?\"");
+    ASSERT_NE(output.find("exit=0"), std::string::npos) << output << "\n" << create;
+    std::vector<std::string> expected = catalog_expected(tables, kMariaView);
+    const std::vector<std::string> clientCatalog = differences(expected, MariaCatalog("reference_client"));
+    EXPECT_TRUE(clientCatalog.empty()) << joined(clientCatalog, "\n") << "\n" << create;
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                            [](const std::string& line) { return line.rfind("trigger ", 0) == 0; }));
+  }
+
   // The catalog readers give the model back.
   const std::vector<std::string> read = differences(reader_expected(tables), ReaderLines(tables));
   EXPECT_TRUE(read.empty()) << joined(read, "\n");
@@ -606,6 +626,16 @@ TEST_P(FirebirdReferenceTest, FirebirdTakesTheModel) {
   const std::vector<std::string> catalog =
       differences(catalog_expected(tables, kFirebirdView), FirebirdCatalog(*server, "reference"));
   EXPECT_TRUE(catalog.empty()) << joined(catalog, "\n") << "\n" << create;
+  // The same file as it stands through isql-fb, on a database of its own: its trigger bodies come
+  // with SET TERM, and the catalog is the same, triggers and all.
+  EXPECT_NE(create.find("SET TERM ^ ;\n"), std::string::npos) << create;
+  EXPECT_NE(create.find("TRIGGER"), std::string::npos) << create;
+  ASSERT_TRUE(server->CreateDatabase("reference_client", output)) << output;
+  ASSERT_TRUE(server->RunAsItStands("reference_client", temp / "create.sql", output)) << output << "\n"
+                                                                                      << create;
+  const std::vector<std::string> clientCatalog =
+      differences(catalog_expected(tables, kFirebirdView), FirebirdCatalog(*server, "reference_client"));
+  EXPECT_TRUE(clientCatalog.empty()) << joined(clientCatalog, "\n") << "\n" << create;
   // There is no Firebird ODBC driver here: the catalog readers cannot be run on this server.
 
   for (const tRiStep& step : kRiSteps) {

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(BothWays, MergeChangedParentTest,
                          ::testing::Values(kCompareApplyToCurrent, kCompareApplyToCompared),
                          [](const ::testing::TestParamInfo<int32_t>& direction) {
                            return direction.param == kCompareApplyToCompared ? std::string("IntoCompared")
-                                                                        : std::string("IntoCurrent");
+                                                                             : std::string("IntoCurrent");
                          });
 
 // A relationship whose parent has no counterpart at all: one red line, never a silent skip.

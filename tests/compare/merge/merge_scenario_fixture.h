@@ -266,29 +266,8 @@ class tMergeScenarioTest : public compare_test::tCompareFixture {
     }
     std::string output;
     ASSERT_TRUE(server.CreateDatabase(database, output)) << output;
-    const std::string client = ForClient(of, script);
-    EXPECT_TRUE(server.RunScript(database, client, output)) << output << "\n" << read_file(script);
-  }
-  // The script as the program sends it, statement by statement (a statement ends at a line that
-  // holds only the system's block separator, so that a trigger's body keeps its own
-  // semicolons), written for the client: the separator lines become the client's delimiter.
-  static std::string ForClient(tDataModel* of, const std::string& script) {
-    tDbmsesDescr* dbmses = of->GetDbmsesDescr();
-    const std::string separator =
-        dbmses != nullptr
-            ? std::string(tString(tString(dbmses->GetBlockSep(of->GetSetting("DBMS"))).Trim()).Str())
-            : std::string(";");
-    std::string text = "DELIMITER $$\n";
-    std::istringstream lines(read_file(script));
-    for (std::string line; std::getline(lines, line);) {
-      const std::size_t first = line.find_first_not_of(" \t\r");
-      const std::size_t last = line.find_last_not_of(" \t\r");
-      const bool mark = first != std::string::npos && line.substr(first, last - first + 1) == separator;
-      text += (mark ? std::string("$$") : line) + "\n";
-    }
-    const std::string client = script + ".client";
-    std::ofstream(client, std::ios::binary) << text;
-    return client;
+    // The file as it stands: it carries the client's DELIMITER around its trigger bodies.
+    EXPECT_TRUE(server.RunScript(database, script, output)) << output << "\n" << read_file(script);
   }
   // A query on that database of the throwaway server: its rows, tab-separated, one a line.
   static std::string QueryMariaDb(const std::string& database, const std::string& sql) {
