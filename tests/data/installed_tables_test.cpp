@@ -720,6 +720,8 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
       {"FIELD/CREATE", "FIELD/DROP", "INDEX/CREATE", "INDEX/DROP", "FK/DROP", "CONSTRAINT/DROP"});
   // Keys dropped and declared again when their columns or name differ.
   mysqlKeys.insert({"PK/CREATE", "PK/DROP", "AK/CREATE", "AK/DROP", "AK/MODIFY/NAME", "AK/MODIFY/COL_LIST"});
+  // A primary key declared again in one statement, so that a refused rebuild keeps the old key.
+  mysqlKeys.insert("PK/DROP_CREATE");
   const std::set<std::string> firebird = {"SCRIPT/CREATE",   "TABLE/CREATE",      "TABLE/DROP",
                                           "FK/CREATE",       "CONSTRAINT/CREATE", "VIEW/CREATE",
                                           "VIEW/DROP",       "PROCEDURE/CREATE",  "PROCEDURE/DROP",

@@ -222,6 +222,7 @@ TEST_F(DdlDialogTest, ListsTheElementsOfTheModelsSystem) {
       "INDEX\tMODIFY  TYPE\tDrop & Create Object\t ",
       "PK\tCREATE  \tUse Code\t*",
       "PK\tDROP  \tUse Code\t*",
+      "PK\tDROP_CREATE  \tUse Code\t*",
       "PK\tMODIFY  Key\tDrop & Create Object\t ",
       "PROCEDURE\tCOMPARE  CODE\tUse Code\t*",
       "PROCEDURE\tCOMPARE_TEMPLATE  CODE\tUse Code\t*",
