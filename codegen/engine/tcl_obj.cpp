@@ -43,39 +43,6 @@ class tEvaluationModel {
   tDataModel* previous_;
 };
 
-// The commands a template may not call unless the user allows the whole of Tcl (exit would end
-// the program in the middle of a generation).
-constexpr const char* kOutsideCommands[] = {"exec", "socket", "load", "interp", "exit"};
-
-int refused_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-  // "interp issafe" only asks: Tcl's own unknown handler calls it before loading a command.
-  const std::string name = static_cast<const char*>(data);
-  if (name == "interp" && objc == 2 && std::string(Tcl_GetString(objv[1])) == "issafe") {
-    Tcl_SetObjResult(interp, Tcl_NewIntObj(0));
-    return TCL_OK;
-  }
-  const std::string message = std::string("\"") + static_cast<const char*>(data) +
-                              "\" is not allowed in templates (setting \"" + tTclObj::kFullTclSetting + "\")";
-  Tcl_SetObjResult(interp, Tcl_NewStringObj(message.c_str(), -1));
-  return TCL_ERROR;
-}
-
-// open for files only: a name starting with "|" would start a program.
-int guarded_open(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-  const auto* original = static_cast<const Tcl_CmdInfo*>(data);
-  if (objc >= 2) {
-    const char* name = Tcl_GetString(objv[1]);
-    while (*name == ' ' || *name == '\t') ++name;
-    if (*name == '|') {
-      const std::string message = std::string("\"open\" of a pipe is not allowed in templates (setting \"") +
-                                  tTclObj::kFullTclSetting + "\")";
-      Tcl_SetObjResult(interp, Tcl_NewStringObj(message.c_str(), -1));
-      return TCL_ERROR;
-    }
-  }
-  return original->objProc(original->objClientData, interp, objc, objv);
-}
-
 // A file of the system folder in the form the interpreter opens.
 std::string tcl_path(const tStr& fileName) {
   return resolve_path(fileName.Str());
@@ -106,14 +73,13 @@ tTclObj::tTclObj() {
     return true;
   }();
   (void)tclReady;
-  interp_ = Tcl_CreateInterp();
+  // The full interpreter gets its script library, which the clock of the template interpreter
+  // runs on; without an installed library it keeps the built-in commands only.
+  master_ = Tcl_CreateInterp();
+  if (Tcl_Init(master_) != TCL_OK) Tcl_ResetResult(master_);
+  interp_ = create_template_interp(master_, this);
   Tcl_SetAssocData(interp_, kEngineKey, nullptr, this);
-  // The interpreter gets its script library (the commands Tcl itself defines in Tcl, such as
-  // parray); without an installed library it keeps the built-in commands only.
-  if (Tcl_Init(interp_) != TCL_OK) Tcl_ResetResult(interp_);
   RegisterCommands();
-  Tcl_GetCommandInfo(interp_, "open", &open_);
-  RestrictCommands(true);
   systemScriptsLoaded_ = false;
   std::fill(std::begin(StatementSlots), std::end(StatementSlots), nullptr);
   std::fill(std::begin(StatementSlotConnections), std::end(StatementSlotConnections), nullptr);
@@ -122,7 +88,8 @@ tTclObj::tTclObj() {
 }
 
 tTclObj::~tTclObj() {
-  if (interp_ != nullptr) Tcl_DeleteInterp(interp_);
+  if (master_ != nullptr) Tcl_DeleteInterp(master_);  // and its child, the template interpreter
+  master_ = nullptr;
   interp_ = nullptr;
 }
 
@@ -143,47 +110,49 @@ void tTclObj::RegisterCommands() {
   }
 }
 
-void tTclObj::RestrictCommands(bool restricted) {
-  // Staying restricted makes the stand-ins anew: a template that renamed or replaced one must
-  // not leave the next evaluation without it.
-  if (!restricted && !restricted_) return;
-  for (const char* name : kOutsideCommands) {
-    if (restricted) {
-      if (!restricted_ && Tcl_HideCommand(interp_, name, name) != TCL_OK) Tcl_ResetResult(interp_);
-      Tcl_CreateObjCommand(interp_, name, refused_command, const_cast<char*>(name), nullptr);
-    } else {
-      Tcl_DeleteCommand(interp_, name);
-      if (Tcl_ExposeCommand(interp_, name, name) != TCL_OK) Tcl_ResetResult(interp_);
-    }
-  }
-  if (open_.objProc != nullptr) {
-    if (restricted) {
-      Tcl_CreateObjCommand(interp_, "open", guarded_open, &open_, nullptr);
-    } else {
-      Tcl_CreateObjCommand(interp_, "open", open_.objProc, open_.objClientData, nullptr);
-    }
-  }
-  restricted_ = restricted;
-}
-
-void tTclObj::ApplyCommandPolicy() {
-  tScriptHost* host = script_host();
-  std::string value = host != nullptr ? std::string(host->ReadIniString("", kFullTclSetting, "0").Str()) : "";
-  value.erase(0, std::min(value.size(), value.find_first_not_of(" \t")));
-  const bool full = value.rfind('1', 0) == 0;  // "1", blanks around it allowed
-  RestrictCommands(!full);
+bool tTclObj::Evaluate(const std::string& templateName, const auto& evaluation) {
+  restore_template_commands(interp_);
+  templateNames_.push_back(templateName);
+  const bool ok = evaluation() == TCL_OK;
+  templateNames_.pop_back();
+  return ok;
 }
 
 bool tTclObj::EvalFile(const tStr& fileName, tDataModel* model) {
   tEvaluationModel scope(model);
-  ApplyCommandPolicy();
-  return Tcl_EvalFile(interp_, tcl_path(fileName).c_str()) == TCL_OK;
+  const std::string path = tcl_path(fileName);
+  return Evaluate(native_path(fileName.Str()), [&] { return Tcl_EvalFile(interp_, path.c_str()); });
 }
 
 bool tTclObj::EvalScript(const tStr& script, tDataModel* model) {
   tEvaluationModel scope(model);
-  ApplyCommandPolicy();
-  return Tcl_Eval(interp_, script.Str()) == TCL_OK;
+  // A template text has no name of its own here: its caller's report names it.
+  return Evaluate(std::string(), [&] { return Tcl_Eval(interp_, script.Str()); });
+}
+
+std::vector<std::string> tTclObj::WritableFiles() {
+  std::vector<std::string> files = writableFiles_;
+  if (tDataModel* model = template_model()) {
+    const tString output = model->CurrentOutputFile;
+    if (!output.IsEmpty() && !(output == tResStr(IDS_OUTPUT_TO_TEXT))) files.emplace_back(output.Str());
+  }
+  return files;
+}
+
+std::string tTclObj::ScriptFolder() {
+  return absolute_path(SystemFolder().Str());
+}
+
+std::string tTclObj::TemplateName() {
+  return templateNames_.empty() ? std::string() : templateNames_.back();
+}
+
+tTclObj::tWritableFile::tWritableFile(tTclObj& engine, const tStr& fileName) : engine_(engine) {
+  engine_.writableFiles_.emplace_back(fileName.Str());
+}
+
+tTclObj::tWritableFile::~tWritableFile() {
+  engine_.writableFiles_.pop_back();
 }
 
 void tTclObj::SetVar(const tStr& name, const tStr& value) {

@@ -8,7 +8,10 @@
 #include <tcl.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "codegen/engine/template_sandbox.h"
 #include "foundation/class_x.h"
 #include "foundation/string.h"
 #include "model/script_services.h"
@@ -21,11 +24,10 @@ class tDataModelAgent;
 // variable scripts defined, lives as long as the object. Single-threaded; evaluations may nest.
 // Invariant: systemScriptsLoaded_ is true only after every system script evaluated without error
 // since the last ForgetSystemScripts.
-// Invariant: unless the user's setting "template_full_tcl" is on, every evaluation runs with
-// exec, socket, load, interp and exit hidden (a call fails naming the setting) and open refusing a
-// pipe: the templates of a model are outside input and must not start programs or reach the
-// network. The commands go back only while the setting is on.
-class tTclObj : public tClassX, public tTemplateEngine {
+// Invariant: every evaluation runs in the safe template interpreter (template_sandbox.h), a child
+// of a full interpreter of the engine's own that no template reaches: a model's templates are
+// outside input and get only what a template needs.
+class tTclObj : public tClassX, public tTemplateEngine, private tTemplatePolicy {
  public:
   tTclObj();
   ~tTclObj() override;
@@ -56,22 +58,38 @@ class tTclObj : public tClassX, public tTemplateEngine {
 
   // The system folder (program folder and "system.tcl") and its files, in the program's path form.
   static tTmpStr SystemFolder();
-  // The setting (default section of the settings file) that gives templates the whole of Tcl.
-  static constexpr const char* kFullTclSetting = "template_full_tcl";
 
+  // The template interpreter (where the template commands are and where templates run).
   Tcl_Interp* Interp() const { return interp_; }
+
+  // A file the running generation writes besides the model's output file (the data check's
+  // problem file): templates may open it while the scope lives. Scopes nest.
+  class tWritableFile {
+   public:
+    tWritableFile(tTclObj& engine, const tStr& fileName);
+    ~tWritableFile();
+    tWritableFile(const tWritableFile&) = delete;
+    tWritableFile& operator=(const tWritableFile&) = delete;
+
+   private:
+    tTclObj& engine_;
+  };
 
  private:
   void RegisterCommands();
   tTmpStr DefaultsElement(uint32_t elementId);
-  // Hides or gives back the commands that reach outside the model (see the invariant);
-  // ApplyCommandPolicy does so as the user's setting says, before each evaluation.
-  void RestrictCommands(bool restricted);
-  void ApplyCommandPolicy();
+  // Evaluates in the template interpreter with the template's name known to its refusals.
+  bool Evaluate(const std::string& templateName, const auto& evaluation);
 
-  Tcl_Interp* interp_ = nullptr;  // owned
-  bool restricted_ = false;       // the outside commands are hidden now
-  Tcl_CmdInfo open_{};            // the interpreter's own open, called by the guarded one
+  // tTemplatePolicy
+  std::vector<std::string> WritableFiles() override;
+  std::string ScriptFolder() override;
+  std::string TemplateName() override;
+
+  Tcl_Interp* master_ = nullptr;            // owned; never given a template
+  Tcl_Interp* interp_ = nullptr;            // the safe child of master_, deleted with it
+  std::vector<std::string> templateNames_;  // of the evaluations running, innermost last
+  std::vector<std::string> writableFiles_;  // of the tWritableFile scopes
   bool systemScriptsLoaded_ = false;
 };
 

@@ -172,8 +172,14 @@ bool tCheckDataRun::Run(tCheckDataItems& problems, bool* reloaded) {
   // neither must not raise the question with the last run's counts.
   engine->SetVar(errorsName, "0");
   engine->SetVar(warningsName, "0");
-  engine->SetVar(kCheckFileVariable, native_path(checkFile.Str()).c_str());
-  const bool ran = engine->RunInitScript(model_.Get()) && engine->EvalFile(templateFile, model_.Get());
+  const std::string checkName = native_path(checkFile.Str());
+  engine->SetVar(kCheckFileVariable, checkName.c_str());
+  bool ran = false;
+  {
+    // The problem file is the one file the template writes besides the report.
+    const tTclObj::tWritableFile problemFile(*engine, checkName.c_str());
+    ran = engine->RunInitScript(model_.Get()) && engine->EvalFile(templateFile, model_.Get());
+  }
   if (ran) {
     check_file_writers()[native_path(checkFile.Str())] = model_identity(model_.Get());
     problems = read_check_data_file(checkFile);

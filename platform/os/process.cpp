@@ -158,6 +158,29 @@ std::vector<std::string> split_command_line(std::string_view commandLine) {
   return arguments;
 }
 
+namespace {
+
+std::string& search_path() {
+  static std::string path = [] {
+    const char* value = std::getenv("PATH");
+    return std::string(value != nullptr ? value : "/usr/local/bin:/usr/bin:/bin");
+  }();
+  return path;
+}
+
+// Taken while the program loads, before anything it runs could have changed the environment.
+[[maybe_unused]] const bool searchPathTaken = !search_path().empty() || true;
+
+}  // namespace
+
+const std::string& start_search_path() {
+  return search_path();
+}
+
+void set_program_search_path(std::string_view path) {
+  search_path() = path;
+}
+
 std::string find_program(std::string_view name) {
   if (strip_drive_prefix(name).empty()) return {};
   for (char c : name) {
@@ -169,8 +192,7 @@ std::string find_program(std::string_view name) {
     std::string found = try_candidate(folder + "/" + path, false);
     if (!found.empty()) return found;
   }
-  const char* searchPath = std::getenv("PATH");
-  std::string_view folders = searchPath ? searchPath : "/usr/local/bin:/usr/bin:/bin";
+  std::string_view folders = start_search_path();
   while (!folders.empty()) {
     std::size_t colon = folders.find(':');
     std::string_view entry = folders.substr(0, colon);

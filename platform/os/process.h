@@ -23,9 +23,16 @@
 // - a quoted run with nothing in it ("") is an empty argument.
 std::vector<std::string> split_command_line(std::string_view commandLine);
 
+// The program search path: PATH as it was when the program started. A program is never looked
+// for through a PATH changed since, by the program or by anything it ran.
+const std::string& start_search_path();
+// For tests that put stand-in programs on the search path.
+void set_program_search_path(std::string_view path);
+
 // Finds the file that a program name stands for. A name with a folder part is taken as a path (a
 // relative one from the current folder); a bare name is looked for in the running program's own
-// folder, then in the folders of PATH (not in the current folder: no program can be planted there).
+// folder, then in the folders of the start's search path (not in the current folder: no program
+// can be planted there).
 // Each candidate is tried as written and, when it ends in ".exe" (any case), without that ending,
 // since the programs carried over have no extension here. Empty when no executable file is found.
 std::string find_program(std::string_view name);

@@ -19,13 +19,17 @@ namespace {
 struct tShellState {
   bool recording = false;
   std::vector<tShellLaunch> launches;
-  std::string opener = "xdg-open";
+  std::string opener = find_program("xdg-open");  // its full path, found once; empty: none installed
 };
 
 tShellState& state() {
   static tShellState instance;
   return instance;
 }
+
+// The desktop opener is found while the program loads: a program planted on the search path
+// later, or a PATH changed later, never becomes the opener.
+[[maybe_unused]] const bool openerFound = !state().opener.empty() || true;
 
 HINSTANCE as_result(INT_PTR value) {
   return reinterpret_cast<HINSTANCE>(value);
@@ -116,7 +120,7 @@ INT_PTR result_of_errno(int error) {
 }
 
 INT_PTR open_with_desktop(const std::string& target, const std::string& workFolder) {
-  std::string opener = find_program(state().opener);
+  const std::string opener = state().opener;
   if (opener.empty()) return SE_ERR_NOASSOC;
   // target is a link or an absolute path, so it never reads as an option of the opener.
   return win32_launch({opener, {opener, target}, workFolder});
@@ -134,7 +138,7 @@ const std::vector<tShellLaunch>& win32_recorded_launches() {
 }
 
 void win32_set_desktop_opener(const std::string& name) {
-  state().opener = name.empty() ? std::string("xdg-open") : name;
+  state().opener = find_program(name.empty() ? std::string("xdg-open") : name);
 }
 
 INT_PTR win32_launch(const tShellLaunch& launch) {

@@ -1,7 +1,8 @@
 #pragma once
 // ShellExecuteA for the "open" verb (or none): a program is run directly with its parameters
 // split by the Windows quoting rules (platform/os/process.h); a document, folder or link is
-// handed to the desktop's opener (xdg-open) as one argument. Nothing goes through a shell. The
+// handed to the desktop's opener (xdg-open, found when the program starts) as one argument.
+// Nothing goes through a shell, and no program is looked for through PATH as it stands now. The
 // show command is not carried over: the desktop places the windows.
 
 #include <string>
@@ -40,8 +41,8 @@ struct tShellLaunch {
 // recording on or off clears the record. For tests only.
 void win32_record_launches(bool on);
 const std::vector<tShellLaunch>& win32_recorded_launches();
-// Test seam: the desktop opener by program name (default "xdg-open"), so a test can name one that
-// is missing or cannot start.
+// Test seam: the desktop opener by program name (default "xdg-open"), found at once, so a test can
+// name one that is missing or cannot start.
 void win32_set_desktop_opener(const std::string& name);
 
 // The launcher behind ShellExecuteA (and the help calls): starts program with arguments, or

@@ -119,9 +119,9 @@ TEST_F(TclObjTest, AMissingOrFailingStartScriptNamesTheFile) {
 }
 
 TEST_F(TclObjTest, TheStartScriptRunsInTheProgramFolder) {
-  UseSystemScripts({{"INIT.TCL", "set ::folder [pwd]\n"}, {"CLEAR.TCL", ""}});
+  UseSystemScripts({{"INIT.TCL", ""}, {"CLEAR.TCL", ""}});
   ASSERT_TRUE(Engine().RunInitScript(model.Get()));
-  EXPECT_EQ(std::filesystem::path(Engine().GetVar("folder").Str()), std::filesystem::path(dataFolder));
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dataFolder));
 }
 
 TEST_F(TclObjTest, CommandsThatAreNotRegisteredAreErrors) {
@@ -199,78 +199,7 @@ TEST_F(TclObjTest, APreviewGeneratesIntoTheModelsText) {
       << boxes.Shown()[0].text;
 }
 
-// The settings file's answer for the whole-of-Tcl switch; every other key gets its default.
-class tFullTclHost : public tScriptHost {
- public:
-  tTmpStr GetIniKeys(const tStr&) override { return tTmpStr(""); }
-  tTmpStr ReadIniString(const tStr&, const tStr& key, const tStr& defaultValue) override {
-    return tTmpStr(std::string(key.Str()) == tTclObj::kFullTclSetting ? value.c_str() : defaultValue.Str());
-  }
-  void ShowTextWindow(const tStr&, const tStr&, bool, bool, void*) override {}
-  int32_t AskWithButtons(const tStr&, const tStr&, const tStr&) override { return 0; }
-  bool EditInFileWindow(tDataModel*, const tStr&, void*, bool, void*) override { return false; }
-  void OpenInEditor(const tStr&) override {}
-  std::string value = "0";
-};
-
-// A model's template is outside input: the commands that start programs, open pipes or
-// sockets, load code or reach other interpreters fail with a message naming the setting, and
-// what they would have done does not happen. A plain file still opens.
-TEST_F(TclObjTest, AModelsTemplateCannotStartProgramsUnlessTheUserAllowsIt) {
-  tFullTclHost fullTcl;
-  tScriptHost* previousScriptHost = set_script_host(&fullTcl);
-  const std::string marker = dataFolder + "/started";
-  struct tCase {
-    std::string script;
-    const char* refused;
-  };
-  const tCase cases[] = {
-      {"exec touch {" + marker + "}", "\"exec\" is not allowed"},
-      {"open {|touch " + marker + "} r", "\"open\" of a pipe is not allowed"},
-      {"open { |touch " + marker + "} w", "\"open\" of a pipe is not allowed"},
-      {"::exec touch {" + marker + "}", "\"exec\" is not allowed"},
-      {"socket -server x 0", "\"socket\" is not allowed"},
-      {"load {" + marker + "}", "\"load\" is not allowed"},
-      {"interp create child", "\"interp\" is not allowed"},
-      {"exit 3", "\"exit\" is not allowed"},
-      {"rename exec x; x touch {" + marker + "}", "\"exec\" is not allowed"},  // the stand-in only
-  };
-  for (const tCase& one : cases) {
-    auto [ok, result] = Eval(one.script);
-    EXPECT_FALSE(ok) << one.script;
-    EXPECT_NE(result.find(one.refused), std::string::npos) << one.script << ": " << result;
-    EXPECT_NE(result.find(tTclObj::kFullTclSetting), std::string::npos) << result;
-    EXPECT_FALSE(std::filesystem::exists(marker)) << one.script;
-  }
-  // Through the preview of a model's template: reported, and the output stays empty.
-  tTemplateEngine* previousEngine = set_template_engine(&Engine());
-  bool evaluated = true;
-  std::string output = "untouched";
-  EXPECT_TRUE(run_script_into_text(
-      model.Get(), ("exec touch {" + marker + "}").c_str(), "own", [&] { output = model->OutputText.Str(); },
-      &evaluated));
-  EXPECT_FALSE(evaluated);
-  EXPECT_EQ(output, "untouched");
-  EXPECT_FALSE(std::filesystem::exists(marker));
-  ASSERT_FALSE(boxes.Shown().empty());
-  EXPECT_NE(boxes.Shown().back().text.find("\"exec\" is not allowed"), std::string::npos);
-  // Files are still the templates' to write.
-  const std::string plain = dataFolder + "/plain.txt";
-  EXPECT_TRUE(Eval("set f [open {" + plain + "} w]; puts -nonewline $f x; close $f").first);
-  EXPECT_TRUE(std::filesystem::exists(plain));
-  // The user's setting gives the whole of Tcl back, and taking it away hides it again.
-  fullTcl.value = "1";
-  auto [allowed, why] = Eval("exec touch {" + marker + "}");
-  EXPECT_TRUE(allowed) << why;
-  EXPECT_TRUE(std::filesystem::exists(marker));
-  fullTcl.value = "0";
-  EXPECT_FALSE(Eval("exec true").first);
-  EXPECT_FALSE(Eval("open {|true}").first);
-  set_template_engine(previousEngine);
-  set_script_host(previousScriptHost);
-}
-
-// The same through a model's own trigger template, the way a generation meets it: the trigger
+// A model's own trigger template, the way a generation meets it: the trigger
 // fails with the message, and neither the program's effect nor the script appears.
 TEST_F(TclObjTest, AModelsTriggerTemplateCannotStartAProgram) {
   AddEntity(101, "P");

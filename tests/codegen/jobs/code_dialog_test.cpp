@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,11 @@
 #include "model/script_services.h"
 #include "odbc/odbc_obj.h"
 #include "platform/os/path.h"
+#include "platform/win32/help.h"
+#include "platform/win32/shell.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
+#include "tests/codegen/hostile_templates.h"
 #include "tests/codegen/template_fixture.h"
 #include "tests/codegen/templates/template_dialog_driver.h"
 #include "tests/support/recording_main_view.h"
@@ -437,6 +441,46 @@ TEST_F(CodeDialogTest, RunOffersTheOutputToViewOrSubmit) {
   ASSERT_FALSE(Warnings().empty());
   EXPECT_NE(Warnings().back().find(InModel("broken.tcl") + "\nLine: 1\nnot today"), std::string::npos)
       << Warnings().back();
+}
+
+// Every hostile text of the table as the template of a job run from "Custom Scripts and
+// Reports": refused with its message naming the template, no question about a generated script,
+// no file outside the job's output changed, the environment and the current folder as before,
+// and Help afterwards starts the opener the program found, not a planted one.
+TEST_F(CodeDialogTest, RunRefusesEveryHostileTemplate) {
+  const hostile_test::tHostileFolders folders(temp.Path());
+  const std::string opener = temp / "opener";
+  write_file(opener, "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  win32_set_desktop_opener(opener);
+  write_file(temp / "dalvo.html", "<html></html>");
+  AddJob("Hostile", "hostile.tcl", "out.txt");
+  tCodedialog& shown = Open();
+  const std::set<std::string> written = {InModel("out.txt")};
+  for (const hostile_test::tHostileCase& one : hostile_test::hostile_cases()) {
+    SCOPED_TRACE(one.what);
+    write_file(InModel("hostile.tcl"), "_emit {-- report}\n" + folders.Text(one) + "\n");
+    std::filesystem::current_path(dataFolder);
+    const hostile_test::tMachineState before(temp.Path(), written);
+    const std::size_t asked = scripts.questions.size();
+    const std::size_t warned = Warnings().size();
+    click(shown.GetRunButton());
+    EXPECT_EQ(scripts.questions.size(), asked) << "a refused run generated nothing";
+    ASSERT_GT(Warnings().size(), warned);
+    EXPECT_NE(Warnings().back().find(folders.Refused(one)), std::string::npos) << Warnings().back();
+    EXPECT_NE(Warnings().back().find(InModel("hostile.tcl")), std::string::npos) << Warnings().back();
+    EXPECT_FALSE(std::filesystem::exists(folders.marker));
+    const hostile_test::tMachineState after(temp.Path(), written);
+    EXPECT_EQ(hostile_test::tree_changes(before.tree, after.tree), "");
+    EXPECT_EQ(after.env, before.env);
+    EXPECT_EQ(after.folder, before.folder);
+    win32_record_launches(true);
+    EXPECT_TRUE(WinHelpA(nullptr, (temp / "DALVO.HLP").c_str(), HELP_CONTEXT, tCodedialog::kHelpTopic));
+    ASSERT_EQ(win32_recorded_launches().size(), 1u);
+    EXPECT_EQ(win32_recorded_launches()[0].program, opener);
+    win32_record_launches(false);
+  }
+  win32_set_desktop_opener("");
 }
 
 // The views question of a Visual FoxPro model with views: once per opening of the dialog, at its

@@ -120,14 +120,16 @@ class tDataCheckTest : public server_model::tServerModelTest {
   std::string ReportFile() const { return temp / "DATA_CHK.REP"; }
   std::string TemplateFile() { return SystemFolder() + "/DATA_CHK.TCL"; }
 
-  // The template run as the check run runs it: the problem file's path in its variable, the
-  // report as the model's output file, INIT.TCL, the template, CLEAR.TCL.
+  // The template run as the check run runs it: the problem file's path in its variable and
+  // named as a file of the run, the report as the model's output file, INIT.TCL, the template,
+  // CLEAR.TCL.
   tCheckResult RunCheck(bool setProblemFile = true) {
     tCheckResult result;
     std::filesystem::remove(ProblemFile());
     model->CurrentOutputFile = ReportFile().c_str();
     tTclObj& tcl = Engine();
     if (setProblemFile) tcl.SetVar(tCheckDataRun::kCheckFileVariable, ProblemFile().c_str());
+    const tTclObj::tWritableFile problemFile(tcl, ProblemFile().c_str());
     EXPECT_TRUE(tcl.RunInitScript(model.Get())) << tcl.GetResult().Str();
     result.ok = tcl.EvalFile(TemplateFile().c_str(), model.Get());
     if (!result.ok) result.message = tcl.GetResult().Str();

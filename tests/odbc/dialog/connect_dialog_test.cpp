@@ -11,6 +11,7 @@
 #include <string>
 
 #include "odbc/dialog/odbc_connect_dialog.h"
+#include "platform/os/process.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
 #include "tests/odbc/odbc_test_support.h"
@@ -328,13 +329,13 @@ TEST_F(ConnectDialogTest, ASourceMadeInTheSetupProgramIsSelectedOnReturn) {
                          << "printf '\\n[dalvo_new]\\nDriver=SQLite3\\nDatabase=" << Servers().SqliteFile()
                          << "\\n' >> \"$ODBCINI\"\n";
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-  const std::string oldPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
-  setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  const std::string oldPath = start_search_path();
+  set_program_search_path(bin + ":" + oldPath);
   auto dialog = Make("SQL");
   const HWND window = dialog->Create();
   Select(window, tOdbcConnectDialog::kSourceList, "dalvo_pg");
   dialog->OnSetup();
-  setenv("PATH", oldPath.c_str(), 1);
+  set_program_search_path(oldPath);
   EXPECT_EQ(Selected(window, tOdbcConnectDialog::kSourceList), "dalvo_new");
   std::ifstream arguments(temp.Path() + "/arguments");
   std::string line;

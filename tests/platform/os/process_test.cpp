@@ -73,17 +73,29 @@ TEST_F(ProcessFixture, FindProgramTriesThePathAndTheExeEnding) {
 
 TEST_F(ProcessFixture, FindProgramSearchesPathButNotTheCurrentFolder) {
   std::string tool = Script("dalvo-test-tool", "exit 0");
-  const char* oldPath = std::getenv("PATH");
-  std::string savedPath = oldPath ? oldPath : "";
+  const std::string savedPath = start_search_path();
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
 
-  setenv("PATH", ("/nonexistent:.:" + dir_).c_str(), 1);
+  set_program_search_path("/nonexistent:.:" + dir_);
   EXPECT_EQ(find_program("dalvo-test-tool.exe"), tool);
-  setenv("PATH", "/nonexistent:.", 1);
+  set_program_search_path("/nonexistent:.");
   ASSERT_EQ(chdir(dir_.c_str()), 0);
   EXPECT_EQ(find_program("dalvo-test-tool"), "");
   ASSERT_EQ(chdir(cwd), 0);
+  set_program_search_path(savedPath);
+}
+
+// The search path is PATH as the program found it at its start: a folder put in front of PATH
+// since (where a program could have been planted) is never searched.
+TEST_F(ProcessFixture, FindProgramIgnoresAPathChangedSinceTheStart) {
+  Script("sh", "exit 0");
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  const std::string before = find_program("sh");
+  ASSERT_FALSE(before.empty());
+  setenv("PATH", (dir_ + ":" + savedPath).c_str(), 1);
+  EXPECT_EQ(find_program("sh"), before);
   setenv("PATH", savedPath.c_str(), 1);
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os/process.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/temp_folder.h"
 
@@ -167,6 +168,34 @@ TEST_F(ShellTest, FailuresGiveErrorResults) {
   write_file(broken, "not a program", true);
   win32_set_desktop_opener(broken);
   EXPECT_LE(result_of(ShellExecuteA(nullptr, "open", notes.c_str(), nullptr, nullptr, SW_SHOW)), 32);
+}
+
+// The desktop opener and bare program names are found on the search path the program started
+// with: an "xdg-open" planted in a folder put in front of PATH since never runs.
+TEST_F(ShellTest, APathChangedSinceTheStartFindsNoPlantedProgram) {
+  // The search path of a start on which the opener is installed.
+  const fs::path installed = folder_ / "installed";
+  fs::create_directories(installed);
+  const std::string opener = (installed / "xdg-open").string();
+  write_file(opener, "#!/bin/sh\nexit 0\n", true);
+  const std::string startPath = start_search_path();
+  set_program_search_path(installed.string());
+  win32_set_desktop_opener("");
+  const fs::path planted = folder_ / "planted";
+  fs::create_directories(planted);
+  write_file(planted / "xdg-open", "#!/bin/sh\ntouch \"$0.ran\"\n", true);
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  setenv("PATH", (planted.string() + ":" + savedPath).c_str(), 1);
+  EXPECT_EQ(result_of(ShellExecuteA(nullptr, "open", "https://example.org/", nullptr, nullptr, SW_SHOW)),
+            SE_SUCCESS);
+  EXPECT_EQ(result_of(ShellExecuteA(nullptr, "open", "xdg-open", "x", nullptr, SW_SHOW)), SE_SUCCESS);
+  setenv("PATH", savedPath.c_str(), 1);
+  set_program_search_path(startPath);
+  ASSERT_EQ(win32_recorded_launches().size(), 2u);
+  EXPECT_EQ(win32_recorded_launches()[0].program, opener);
+  EXPECT_EQ(win32_recorded_launches()[1].program, opener);
+  EXPECT_FALSE(fs::exists(planted / "xdg-open.ran"));
 }
 
 TEST_F(ShellTest, ProgramReallyStartsWithItsArguments) {
