@@ -233,5 +233,8 @@ class tDalvoBrowserClient : public tDescriptorBrowserClient {
 
 // The text without its leading and trailing blanks, as the clients compare and store cells.
 tString trimmed_text(const tStr& text);
+// The whole number a stored or already checked cell holds (decimals cut), 0 when it holds
+// none; a typed value is checked by IsValidValue before it is read so.
+int32_t number_of(const tStr& text);
 // The text with its ASCII letters in upper case (column and field names).
 std::string ascii_upper(std::string text);

@@ -6,7 +6,9 @@
 # on "File" and the item's letter), the diagram window's close box, File > Exit, or the main
 # window's close box (the window manager's WM_DELETE_WINDOW message). Each asks "Data Dictionary
 # '...' was modified. Save before closing?" exactly once; Yes saves the typed name into the
-# model's DDFLD (read with dbfread). Every question is grabbed to PNG in the output folder.
+# model's DDFLD (read with dbfread). First, -5 typed as the new field's length: File > Close
+# shows the length's refusal and neither asks nor closes; Escape drops it and the close asks once.
+# Every question and the refusal are grabbed to PNG in the output folder.
 set -euo pipefail
 program="$1"
 out="$2"
@@ -108,6 +110,34 @@ PY
 }
 
 start
+# A length the editor refuses stops the close: its own message, no question, the model open;
+# Escape then drops the typed length, and the close asks about the name it stored. Enter walks
+# from the name to "Length" in 13 steps.
+model_with_pending_field Jar JAR_ID
+for _ in $(seq 13); do xdotool key Return; sleep 0.2; done
+xdotool key minus 5
+sleep 0.3
+grab typed_length
+file_menu_by_mouse c
+refusal="$(find_window '^Dalvo$' 20)"
+[ -n "$refusal" ] || fail "File > Close with -5 typed as the length showed no message"
+sleep 0.5
+grab refused_length
+xdotool windowfocus --sync "$refusal" 2>/dev/null || true
+xdotool key Return
+wait_id_gone "$refusal" "the refusal of the length stayed open"
+sleep 1
+[ -z "$(xdotool search --onlyvisible --name '^Dalvo$' 2>/dev/null | head -n1 || true)" ] ||
+  fail "after the refused length the close asked a question"
+probe="$(probe_colour)"
+[ "$probe" = "255,255,255" ] || fail "the refused length let the model close (the probe shows $probe)"
+xdotool key Escape
+sleep 0.5
+file_menu_by_mouse c
+answer_once "File > Close after the refused length" stays close_after_refusal
+wait_no_diagram "File > Close after the refused length left a diagram window"
+field_saved JAR JAR_ID "the name typed before the refused length was not saved"
+
 model_with_pending_field Shop SHOP_ID
 file_menu_by_mouse c
 answer_once "File > Close" stays close
