@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/core/dalvo_table_descr.h"
 #include "foundation/one_to_many_descr.h"
@@ -32,6 +33,7 @@
 #include "model/meta_record_descr.h"
 #include "platform/os/file_ops.h"
 #include "platform/text/utf8.h"
+#include "platform/xbase/table.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -501,6 +503,29 @@ bool tDalvoBrowserClient::BeginCellEdit(int32_t record, int32_t field, const tRe
 }
 
 bool tDalvoBrowserClient::EndCellEdit(bool discard, bool leavingRecord) {
+  // Mended: a key, an index or a check without a name or without its columns was kept, and the
+  // generator later wrote a statement no server takes (or none). Leaving such a row is refused
+  // with the reason, the editor staying open.
+  if (!discard && leavingRecord && GetEditedField() != 0) {
+    std::vector<const char*> required;
+    const uint32_t refusal = GetRequiredColumns(required);
+    const int32_t record = GetEditedRecord();
+    for (const char* column : required) {
+      tString text;
+      const int32_t field = FindField(column);
+      if (field <= 0) continue;
+      tXbaseBrowserField* description = GetFieldDescription(field);
+      if (field == GetEditedField() && description != nullptr && description->kind != nullptr)
+        description->kind->GetEditorValue(text);
+      else
+        GetCellValue(record, field, text);
+      const tString kept = trimmed_text(text);
+      if (kept.IsEmpty() || kept == tStr("0")) {
+        Warn(refusal);
+        return false;
+      }
+    }
+  }
   if (!tDescriptorBrowserClient::EndCellEdit(discard, leavingRecord)) return false;
   fileFilter_ = "";
   DestroyButtons();
@@ -644,6 +669,22 @@ bool tDalvoBrowserClient::SameValueCodes(const tStr& storedList, tString& edited
 bool tDalvoBrowserClient::RemoveRecord(int32_t record) {
   if (!CanModifyRecord(record) || !ConfirmRemove(record)) return false;
   return tDescriptorBrowserClient::RemoveRecord(record);
+}
+
+tWindow* tDalvoBrowserClient::DialogOwner() {
+  tWindow* window = GetEditingBrowser();
+  while (window != nullptr && !window->IsTopLevel()) window = window->GetParent();
+  if (window != nullptr) return window;
+  return main_view() != nullptr ? main_view()->AsView() : nullptr;
+}
+
+bool tDalvoBrowserClient::IsValidRecord(int32_t record) {
+  if (!tDescriptorBrowserClient::IsValidRecord(record)) return false;
+  // Mended: the table still reaches a deleted record, so a grid that asked whether its current
+  // row was still valid kept showing the row just deleted (the last one of its set).
+  tTableDescr* table = GetDescriptor();
+  tXbTable* base = table != nullptr ? table->GetBaseHandle() : nullptr;
+  return base == nullptr || !base->IsDeleted();
 }
 
 bool tDalvoBrowserClient::ConfirmRemove(int32_t record) {

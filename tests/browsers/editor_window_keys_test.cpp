@@ -176,7 +176,9 @@ TEST_F(EditorWindowKeysTest, AClosingModelStoresTheEditorOfAWindowWithoutTheFocu
   for (const tCase& test : {tCase{"1 BAD", false}, tCase{"BUYER_AWAY", true}}) {
     SCOPED_TRACE(test.typed);
     view->boxes.clear();
-    if (!client->IsEditingField(Grid())) ASSERT_NE(EditName(record, test.typed), nullptr);
+    if (!client->IsEditingField(Grid())) {
+      ASSERT_NE(EditName(record, test.typed), nullptr);
+    }
     client->GetFieldDescription(client->FindField("NAME"))->kind->SetEditorText(test.typed);
     other->SetFocus();
     pump();

@@ -26,7 +26,6 @@ model_with_pending_field() {
   open_browser 330 150 ITEM
   xdotool mousemove $((bx + 23)) $((by + 19)) click 1
   sleep 0.8
-  for _ in 1 2 3; do xdotool key Return; sleep 0.3; done
   xdotool type --delay 40 "$2"
   sleep 0.5
   grab "typed_$1"
