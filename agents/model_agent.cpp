@@ -105,6 +105,22 @@ void tModelAgent::CloseBrowsers() {
   CloseDataWindow();
 }
 
+bool tModelAgent::StoreBrowserEdits() {
+  tBrowserWindows* windows = browser_windows();
+  if (windows == nullptr) return true;
+  for (tClassX* browser : browsers_) {
+    if (browser == nullptr) continue;
+    tRef<tClassX> held(browser);
+    if (!windows->StoreEdit(browser)) return false;
+  }
+  for (tClassX* window : {tabBrowser_, dictionaryBrowser_, modelDefaults_}) {
+    if (window == nullptr) continue;
+    tRef<tClassX> held(window);
+    if (!windows->StoreEdit(window)) return false;
+  }
+  return true;
+}
+
 void tModelAgent::OnBrowserClosed(tClassX* window, tClassX** reference) {
   if (window != nullptr && window == tabBrowser_) {
     tBrowserWindows* windows = browser_windows();

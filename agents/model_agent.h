@@ -89,6 +89,9 @@ class tModelAgent : public tErdAgent {
 
   // ---- Browser windows: one per browse kind, and the tabbed browser.
   void CloseBrowsers() override;
+  // Every open browser window stores its open cell editor's value; false at the first value an
+  // editor refused (its message shown, the editor left open).
+  bool StoreBrowserEdits();
   // The close callback of the browser windows: the tabbed browser leaves its selected tab (0
   // when none) in the last tab; the reference is cleared and released.
   void OnBrowserClosed(tClassX* window, tClassX** reference);

@@ -491,6 +491,10 @@ bool tModelAgent::WriteSubModelFile(const tStr& folder) {
 // ---- Close ----
 
 bool tModelAgent::PrepareClose() {
+  // Mended: the question came before the browsers stored their open editors' values, so a value
+  // typed and not yet entered neither made the model modified nor survived the close. A value an
+  // editor refuses stops the close, with the editor's own message, and nothing is asked.
+  if (!StoreBrowserEdits()) return false;
   // Mended: nothing used to ask, so a close lost unsaved work. A clone cannot be saved: no question.
   bool mayClose = true;
   if (model_ != nullptr && !IsClone() && IsModified()) {

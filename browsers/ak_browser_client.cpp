@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr uint32_t kIncompleteKey = 38910;  // a row left without its name or its columns
+
 constexpr char kKeyList[] = "COL_LIST";
 // The button takes 3 × height / 2 pixels of the cell, at most the base's widest button.
 constexpr int32_t kButtonNumerator = 3;
@@ -97,6 +99,11 @@ bool tAKBrowserClient::EndCellEdit(bool discard, bool leavingRecord) {
   if (!tDataDictBrowserClient::EndCellEdit(discard, leavingRecord)) return false;
   DestroyKeysButton();
   return true;
+}
+
+uint32_t tAKBrowserClient::GetRequiredColumns(std::vector<const char*>& columns) {
+  columns = {"NAME", kKeyList};
+  return kIncompleteKey;
 }
 
 void tAKBrowserClient::MoveCellEditor(const tRect& area) {

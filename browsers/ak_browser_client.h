@@ -5,6 +5,7 @@
 // "&Keys" button that opens the field-list picker over the physical fields of the key's entity.
 
 #include <cstdint>
+#include <vector>
 
 #include "browsers/data_dict_browser_client.h"
 #include "foundation/string.h"
@@ -30,6 +31,8 @@ class tAKBrowserClient : public tDataDictBrowserClient {
   bool BeginCellEdit(int32_t record, int32_t field, const tRect& area, tBrowser* browser, COLORREF background,
                      int32_t alignment) override;
   bool EndCellEdit(bool discard, bool leavingRecord) override;
+  // tDalvoBrowserClient
+  uint32_t GetRequiredColumns(std::vector<const char*>& columns) override;
   void MoveCellEditor(const tRect& area) override;
   // tXbaseBrowserClient
   void GetCellValue(int32_t record, int32_t field, tString& text) override;

@@ -180,6 +180,20 @@ void tDalvoCompositBrowser::FinishEdit() {
   browser->SetFocus();
 }
 
+bool tDalvoCompositBrowser::StoreEdit() {
+  // The source, not the focused grid: a close from the main window has taken the keyboard from
+  // the browser, whose editor is still open.
+  tDalvoBrowserClient* source = GetDataSource();
+  if (source == nullptr) source = dalvo_client(GetActiveBrowser());
+  if (source == nullptr || source->GetEditedField() == 0) return true;
+  if (!source->EndCellEdit(false, true)) {
+    source->FocusCellEditor(-1);
+    return false;
+  }
+  source->Flush();
+  return true;
+}
+
 void tDalvoCompositBrowser::DropEdit() {
   tBrowser* browser = GetActiveBrowser();
   if (browser && IsEditing()) browser->CancelEdit();

@@ -90,6 +90,9 @@ class tDalvoCompositBrowser : public tClassX {
   virtual void ToggleEdit();
   // Run when the window closes: stores what can be stored, drops the rest, leaves edit mode.
   virtual void FinishEdit();
+  // Stores the open cell editor's value; false when it was refused: the refusal was shown and
+  // the editor stays open with the typed text. Edit mode itself stays as it was.
+  virtual bool StoreEdit();
   virtual void PreviewCode() {}
   virtual void ResetTemplate() {}
   virtual void ShowSql() {}

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr uint32_t kIncompleteCheck = 38912;  // a row left without its name or its columns
+
 constexpr int32_t kIdWidth = 5;  // identifiers in value lists, right-aligned
 // The placeholder list of I_FIELD: the real one is built for the row whenever its editor opens.
 constexpr char kFieldPlaceholder[] = "0|XXXXXX|";
@@ -96,6 +98,11 @@ bool tConstraintsBrowserClient::BeginCellEdit(int32_t record, int32_t field, con
     if (!choices.IsEmpty()) SetValueList(field, choices);
   }
   return tDataDictBrowserClient::BeginCellEdit(record, field, area, browser, background, alignment);
+}
+
+uint32_t tConstraintsBrowserClient::GetRequiredColumns(std::vector<const char*>& columns) {
+  columns = {"NAME", "CODE"};
+  return kIncompleteCheck;
 }
 
 void tConstraintsBrowserClient::GetRemoveQuestion(int32_t record, tString& text) {

@@ -6,6 +6,7 @@
 // entity.
 
 #include <cstdint>
+#include <vector>
 
 #include "browsers/data_dict_browser_client.h"
 #include "foundation/string.h"
@@ -32,6 +33,7 @@ class tConstraintsBrowserClient : public tDataDictBrowserClient {
   // tDalvoBrowserClient
   tDalvoBrowserClient* Clone() override;
   void GetRemoveQuestion(int32_t record, tString& text) override;
+  uint32_t GetRequiredColumns(std::vector<const char*>& columns) override;
 
   // The I_FIELD choices of the row's constraint: "0|<entity>|", then "<field id right-aligned
   // in 5>|<entity>.<field title, else name>|" for each field of its entity; "" for a row

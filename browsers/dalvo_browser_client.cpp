@@ -6,14 +6,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/core/dalvo_table_descr.h"
 #include "foundation/one_to_many_descr.h"
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
+#include "foundation/typed_number.h"
 #include "graphics/resource_manager.h"
 #include "gui/browser/browser_field.h"
 #include "gui/brush.h"
@@ -29,6 +33,7 @@
 #include "model/meta_record_descr.h"
 #include "platform/os/file_ops.h"
 #include "platform/text/utf8.h"
+#include "platform/xbase/table.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -119,12 +124,6 @@ std::string format_xbase_date(const std::string& stored, const std::string& pict
   return result;
 }
 
-// The number a text reads as, the way the engine reads a typed number (leading blanks skipped,
-// the rest from the first character that does not belong to it ignored).
-double number_of(const tStr& text) {
-  return std::strtod(text.Str(), nullptr);
-}
-
 COLORREF style_colour(tResourceManager* styles, int32_t index, bool& found) {
   found = false;
   if (styles == nullptr) return 0;
@@ -169,7 +168,7 @@ int32_t tDalvoBrowserClient::NewRecord() {
     if (last > 0) {
       tString text;
       GetCellValue(last, numberField, text);
-      pending_number = static_cast<int32_t>(number_of(trimmed_text(text))) + 1;
+      pending_number = number_of(text) + 1;
     }
   }
   return tDescriptorBrowserClient::NewRecord();
@@ -204,8 +203,7 @@ tTableDescr* tDalvoBrowserClient::GetSiblingsDescr() {
   tString key;
   row->GetField(key, keyField);
   if (table->FieldType(keyField) == 'N')
-    return new tDalvoTableDescr(table, numberingTag_, numberingKeyField_,
-                                static_cast<int32_t>(number_of(trimmed_text(key))));
+    return new tDalvoTableDescr(table, numberingTag_, numberingKeyField_, number_of(key));
   // A text key as the table stores it: padded with blanks to the field's width.
   std::string stored = key.Str();
   const int32_t width = table->FieldLen(keyField);
@@ -279,7 +277,7 @@ bool tDalvoBrowserClient::SetCellValue(int32_t record, int32_t field, const tStr
 bool tDalvoBrowserClient::StoreNumber(int32_t record, int32_t field, const tStr& text) {
   if (renumbering) return true;
   renumbering = true;
-  const bool renumbered = Renumber(record, static_cast<int32_t>(number_of(trimmed_text(text))), true);
+  const bool renumbered = Renumber(record, number_of(text), true);
   PositionChanged(record, field, nullptr);
   renumbering = false;
   return renumbered;
@@ -356,7 +354,27 @@ bool tDalvoBrowserClient::IsValidValue(const tStr& text, int32_t record, const t
     if (value.empty() || value == "1" || value == "2") return true;
     return Refuse(kInvalidCardinal);
   }
-  if (fieldName == tStr("NAME")) return IsValidTypedValue('n', text, false);
+  // Mended: a typed number was read up to its first wrong character, so "abc" stored 0 and
+  // "-5x" -5 without a word; a number or logical column now takes only what it can hold.
+  const int32_t column = FindField(fieldName);
+  tXbaseBrowserField* description = column > 0 ? GetFieldDescription(column) : nullptr;
+  tTableDescr* table = GetDescriptor();
+  if (description == nullptr || table == nullptr ||
+      description->fieldNumber >= tXbaseBrowserField::kComputedFields)
+    return true;
+  const char type = table->FieldType(description->fieldNumber);
+  if (type != 'N' && type != 'L') return true;
+  const tString typed = trimmed_text(text);
+  if (!IsValidTypedValue(type, typed, true)) return false;
+  if (type == 'N' && !typed.IsEmpty()) {
+    // The whole part of the number, with its sign, must fit the column's width.
+    double value = 0;
+    read_typed_number(std::string_view(typed.Str(), static_cast<size_t>(typed.Length())), value);
+    const int32_t width = table->FieldLen(description->fieldNumber);
+    char written[400];
+    const int length = std::snprintf(written, sizeof written, "%.0f", std::trunc(value));
+    if (width > 0 && length > width) return Refuse(kTooLong);
+  }
   return true;
 }
 
@@ -365,11 +383,12 @@ bool tDalvoBrowserClient::IsValidTypedValue(char type, const tStr& text, bool em
   const char first = text.IsEmpty() ? '\0' : text.Str()[0];
   switch (type) {
     case 'L':
-      return first == 'T' || first == 'F' ? true : Refuse(kInvalidLogical);
+      return first == 'T' || first == 'F' || first == 't' || first == 'f' ? true : Refuse(kInvalidLogical);
     case 'N': {
-      if (number_of(text) != 0) return true;
-      const std::string_view written(text.Str(), static_cast<size_t>(text.Length()));
-      return written.find_first_not_of(" -.0") == std::string_view::npos ? true : Refuse(kInvalidNumber);
+      double value = 0;
+      return read_typed_number(std::string_view(text.Str(), static_cast<size_t>(text.Length())), value)
+                 ? true
+                 : Refuse(kInvalidNumber);
     }
     case 't':
       return first != '\0' && std::string_view("CDLMNcdlmn").find(first) != std::string_view::npos
@@ -386,6 +405,12 @@ bool tDalvoBrowserClient::Refuse(uint32_t textId) {
 }
 
 // ---- editing
+
+int32_t number_of(const tStr& text) {
+  double value = 0;
+  if (!read_typed_number(std::string_view(text.Str(), static_cast<size_t>(text.Length())), value)) return 0;
+  return static_cast<int32_t>(std::clamp(std::trunc(value), -2147483647.0, 2147483647.0));
+}
 
 tString trimmed_text(const tStr& text) {
   return tString(tString(text).Trim());
@@ -478,6 +503,29 @@ bool tDalvoBrowserClient::BeginCellEdit(int32_t record, int32_t field, const tRe
 }
 
 bool tDalvoBrowserClient::EndCellEdit(bool discard, bool leavingRecord) {
+  // Mended: a key, an index or a check without a name or without its columns was kept, and the
+  // generator later wrote a statement no server takes (or none). Leaving such a row is refused
+  // with the reason, the editor staying open.
+  if (!discard && leavingRecord && GetEditedField() != 0) {
+    std::vector<const char*> required;
+    const uint32_t refusal = GetRequiredColumns(required);
+    const int32_t record = GetEditedRecord();
+    for (const char* column : required) {
+      tString text;
+      const int32_t field = FindField(column);
+      if (field <= 0) continue;
+      tXbaseBrowserField* description = GetFieldDescription(field);
+      if (field == GetEditedField() && description != nullptr && description->kind != nullptr)
+        description->kind->GetEditorValue(text);
+      else
+        GetCellValue(record, field, text);
+      const tString kept = trimmed_text(text);
+      if (kept.IsEmpty() || kept == tStr("0")) {
+        Warn(refusal);
+        return false;
+      }
+    }
+  }
   if (!tDescriptorBrowserClient::EndCellEdit(discard, leavingRecord)) return false;
   fileFilter_ = "";
   DestroyButtons();
@@ -621,6 +669,22 @@ bool tDalvoBrowserClient::SameValueCodes(const tStr& storedList, tString& edited
 bool tDalvoBrowserClient::RemoveRecord(int32_t record) {
   if (!CanModifyRecord(record) || !ConfirmRemove(record)) return false;
   return tDescriptorBrowserClient::RemoveRecord(record);
+}
+
+tWindow* tDalvoBrowserClient::DialogOwner() {
+  tWindow* window = GetEditingBrowser();
+  while (window != nullptr && !window->IsTopLevel()) window = window->GetParent();
+  if (window != nullptr) return window;
+  return main_view() != nullptr ? main_view()->AsView() : nullptr;
+}
+
+bool tDalvoBrowserClient::IsValidRecord(int32_t record) {
+  if (!tDescriptorBrowserClient::IsValidRecord(record)) return false;
+  // Mended: the table still reaches a deleted record, so a grid that asked whether its current
+  // row was still valid kept showing the row just deleted (the last one of its set).
+  tTableDescr* table = GetDescriptor();
+  tXbTable* base = table != nullptr ? table->GetBaseHandle() : nullptr;
+  return base == nullptr || !base->IsDeleted();
 }
 
 bool tDalvoBrowserClient::ConfirmRemove(int32_t record) {

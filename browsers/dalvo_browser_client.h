@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/string.h"
 #include "gui/browser/descriptor_browser_client.h"
@@ -57,6 +58,8 @@ class tDalvoBrowserClient : public tDescriptorBrowserClient {
   // tBrowserClient
   int32_t NewRecord() override;
   bool RemoveRecord(int32_t record) override;
+  // A deleted row is no row of the model, though the table still holds it.
+  bool IsValidRecord(int32_t record) override;
   bool CanModifyRecord(int32_t record) override;
   bool CanEditCell(int32_t record, int32_t field) override;
   bool BeginCellEdit(int32_t record, int32_t field, const tRect& area, tBrowser* browser, COLORREF background,
@@ -175,6 +178,12 @@ class tDalvoBrowserClient : public tDescriptorBrowserClient {
   static void DestroyButton(tPushButton*& button);
   // The kind (editor) of the open cell editor's column, null when none is open.
   tBrowserField* EditedKind();
+  // The window a dialog this client opens belongs to: the top-level window of the editing
+  // grid (a browser window), else the main window; null when there is neither.
+  tWindow* DialogOwner();
+  // The columns a row of this client must hold before the grid leaves it, and the catalog text
+  // that refuses a row without them; 0 (the default) when a row may be left as it is.
+  virtual uint32_t GetRequiredColumns(std::vector<const char*>& /*columns*/) { return 0; }
   // For IsValidValue: refuses the value (false) and names the catalog text SetCellValue shows
   // for it; kRefusalShown when the check showed its own message. A refusal without a text shows
   // the general one.
@@ -233,5 +242,8 @@ class tDalvoBrowserClient : public tDescriptorBrowserClient {
 
 // The text without its leading and trailing blanks, as the clients compare and store cells.
 tString trimmed_text(const tStr& text);
+// The whole number a stored or already checked cell holds (decimals cut), 0 when it holds
+// none; a typed value is checked by IsValidValue before it is read so.
+int32_t number_of(const tStr& text);
 // The text with its ASCII letters in upper case (column and field names).
 std::string ascii_upper(std::string text);

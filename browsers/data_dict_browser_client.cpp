@@ -16,13 +16,16 @@
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/obj_descr.h"
 #include "dictionary/notices/data_model_agent.h"
+#include "dictionary/objects/base_domain_descr.h"
 #include "foundation/table_descr.h"
+#include "foundation/typed_number.h"
 #include "gui/browser/browser_field.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/meta_record_descr.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -33,6 +36,7 @@ constexpr uint32_t kMetaValues = 37353;
 // Mended: a "|" in a name or title would split the value lists built from them.
 constexpr uint32_t kNoBarInName = 38901;
 constexpr uint32_t kInvalidDecimals = 38904;
+constexpr uint32_t kNotANumber = 38906;
 
 constexpr int32_t kIdWidth = 5;  // identifiers in value lists, right-aligned
 constexpr int32_t kMostXbaseDecimals = 15;
@@ -223,6 +227,24 @@ bool tDataDictBrowserClient::IsValidValue(const tStr& text, int32_t record, cons
   const double length = std::strtod(CellText(record, "LEN").Str(), nullptr);
   if (length > 2 && decimals <= std::min<double>(length - 2, kMostXbaseDecimals)) return true;
   return Refuse(kInvalidDecimals);
+}
+
+bool tDataDictBrowserClient::IsValidSize(const tStr& column, const tStr& text, int32_t typeId, int32_t length,
+                                         int32_t decimals) {
+  const bool isLength = column == tStr("LEN");
+  if (!isLength && !(column == tStr("DEC"))) return true;
+  const tString typed = trimmed_text(text);
+  int32_t value = 0;
+  if (!typed.IsEmpty() &&
+      !read_typed_whole(std::string_view(typed.Str(), static_cast<size_t>(typed.Length())), value)) {
+    Warn(kNotANumber);
+    return false;
+  }
+  const uint32_t refusal = isLength ? tBaseDomainsDescr::SizeRefusal(typeId, value, decimals)
+                                    : tBaseDomainsDescr::SizeRefusal(typeId, length, value);
+  if (refusal == 0) return true;
+  Warn(refusal);
+  return false;
 }
 
 // ---- new rows

@@ -47,6 +47,11 @@ class tDataDictBrowserClient : public tDalvoBrowserClient {
   bool IsValidValue(const tStr& text, int32_t record, const tStr& fieldName) override;
   void ShowDescription(int32_t record, int32_t field) override;
 
+  // The length (LEN) or decimals (DEC) typed for an object of the base type that now holds the
+  // length and decimals given: a whole number, a length of at least 1 where the type has one and
+  // within the type's longest, decimals from 0 to the length. A refusal is shown; false then.
+  bool IsValidSize(const tStr& column, const tStr& text, int32_t typeId, int32_t length, int32_t decimals);
+
   // The field-list picker of a key-list column: the column's identifier list ("12|7|") edited in
   // the two-list dialog over the entity's physical fields; on OK written into the record's
   // column and pendingText, and the open editor shows the names. True on OK.

@@ -49,10 +49,6 @@ class tPropagationGuard {
   tPropagationGuard& operator=(const tPropagationGuard&) = delete;
 };
 
-int32_t text_number(const tStr& text) {
-  return static_cast<int32_t>(std::strtol(trimmed_text(text).Str(), nullptr, 10));
-}
-
 // A domain or base type by identifier (counted by the caller's holder), or null.
 tDomainDescr* domain_by_id(tDataModel* model, int32_t id) {
   if (model == nullptr || id == 0) return nullptr;
@@ -218,7 +214,7 @@ bool tDomainsBrowserClient::SetCellValue(int32_t record, int32_t field, const tS
     store = PutAttribute(domain, name, text);
   }
   if (!store || !tDataDictBrowserClient::SetCellValue(record, field, text)) return false;
-  if ((name == tStr("I_RULE") || name == tStr("I_DEFAULT")) && text_number(text) != 0) {
+  if ((name == tStr("I_RULE") || name == tStr("I_DEFAULT")) && number_of(text) != 0) {
     // A chosen rule or default replaces the domain's own expression; only once it is stored,
     // so that a refused choice leaves the expression as it was.
     domain = DomainOf(record);
@@ -262,7 +258,7 @@ bool tDomainsBrowserClient::CheckName(int32_t record, tDomainDescr* domain, cons
 //   4. the domain copies the type, its EDIT_LEN and EDIT_DEC become "F".
 bool tDomainsBrowserClient::PutType(int32_t record, tDomainDescr* domain, const tStr& text) {
   tDataModel* model = GetModel();
-  const int32_t typeId = text_number(text);
+  const int32_t typeId = number_of(text);
   tRef<tDomainDescr> newType(is_base_type_id(typeId) ? domain_by_id(model, typeId) : nullptr);
   if (!newType || !(upper_trimmed(newType->GetDbms()) == ModelDbms())) {
     Warn(kInvalidValue);
@@ -406,14 +402,7 @@ bool tDomainsBrowserClient::PutGlobal(int32_t record, int32_t field, const tStr&
 
 bool tDomainsBrowserClient::PutAttribute(tDomainDescr* domain, const tString& name, const tStr& text) {
   tDataModel* model = GetModel();
-  if (name == tStr("LEN")) {
-    int32_t longest = tBaseDomainsDescr::GetTypeMaxLen(domain->GetTypeId());
-    if (longest <= 0) longest = kNoLengthLimit;
-    if (text_number(text) > longest) {
-      Warn(IDS_FIELDS_INVALID_LENGTH);
-      return false;
-    }
-  }
+  if (!IsValidSize(name, text, domain->GetTypeId(), domain->GetLen(), domain->GetDec())) return false;
   tString stored;
   const int32_t column = domain->FindText(name);
   if (column > 0) domain->GetField(stored, column);

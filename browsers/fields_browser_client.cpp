@@ -46,10 +46,6 @@ constexpr int32_t kCheckColumnWidth = 30;
 constexpr int32_t kPickLines = 8;
 constexpr int32_t kPickWidth = 40;
 
-int32_t text_number(const tStr& text) {
-  return tString(text).Trim().ToLong();
-}
-
 bool is_true_text(const tStr& text) {
   return first_letter(trimmed_text(text)) == 'T';
 }
@@ -377,7 +373,7 @@ void tFieldsBrowserClient::GetCellValue(int32_t record, int32_t field, tString& 
     }
   }
   tDataDictBrowserClient::GetCellValue(record, field, text);
-  if (row != nullptr && (name == tStr("LEN") || name == tStr("DEC")) && text_number(text) == 0) {
+  if (row != nullptr && (name == tStr("LEN") || name == tStr("DEC")) && number_of(text) == 0) {
     const bool editable = name == tStr("LEN") ? row->IsLenEditable() : row->IsDecEditable();
     if (!editable) text = "";
   }
@@ -527,12 +523,11 @@ bool tFieldsBrowserClient::SetCellValue(int32_t record, int32_t field, const tSt
     return PutLogical(record, field, row, text);
   } else if (name == tStr("P_KEY")) {
     return PutKey(record, field, row, text);
-  } else if (name == tStr("LEN")) {
-    if (text_number(text) > tBaseDomainsDescr::GetTypeMaxLen(row->GetTypeId())) {
-      Warn(IDS_FIELDS_INVALID_LENGTH);
-      return false;
-    }
-  } else if ((name == tStr("I_RULE") || name == tStr("I_DEFAULT")) && text_number(text) != 0) {
+  } else if (name == tStr("LEN") || name == tStr("DEC")) {
+    // Mended: only a length above the type's longest was refused; -5, 0, "abc" and decimals past
+    // the length were stored, and the generator then dropped the table without a word.
+    if (!IsValidSize(name, text, row->GetTypeId(), row->GetLen(), row->GetDec())) return false;
+  } else if ((name == tStr("I_RULE") || name == tStr("I_DEFAULT")) && number_of(text) != 0) {
     // A chosen rule or default replaces the field's own expression.
     if (!tDataDictBrowserClient::SetCellValue(record, field, text)) return false;
     row = FieldOf(record);
@@ -573,7 +568,7 @@ bool tFieldsBrowserClient::CheckName(int32_t, tFieldDescr* row, const tStr& text
 bool tFieldsBrowserClient::PutDomain(int32_t record, int32_t field, tFieldDescr* row, const tStr& text) {
   tDataModel* model = GetModel();
   if (model == nullptr) return false;
-  const int32_t chosen = text_number(text);
+  const int32_t chosen = number_of(text);
   // Mended: only what the look-up list offers is stored; another id (a type of another system,
   // a non-indexable type for a key) would write a column the system's script cannot create.
   if (!list_has_code(tStrStr(DomainChoices(record)), chosen)) {

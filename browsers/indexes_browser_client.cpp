@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr uint32_t kIncompleteIndex = 38911;  // a row left without its name or its columns
+
 // The real constructor: made over the owner, loaded, run modally and, unless cancelled, stored.
 // A store that fails leaves the rows as far as it got, so every grid is brought up to date.
 tIndexBuilderRun run_index_constructor(tWindow* owner, tDataModel* model, int32_t indexId) {
@@ -341,6 +343,11 @@ bool tIndexesBrowserClient::BeginCellEdit(int32_t record, int32_t field, const t
   return true;
 }
 
+uint32_t tIndexesBrowserClient::GetRequiredColumns(std::vector<const char*>& columns) {
+  columns = {"NAME", "INDEX_KEY"};
+  return kIncompleteIndex;
+}
+
 bool tIndexesBrowserClient::EndCellEdit(bool discard, bool leavingRecord) {
   if (keysButton_ != nullptr && ColumnName(GetEditedField()) == tStr("INCLUDED")) {
     tXbaseBrowserField* description = GetFieldDescription(GetEditedField());
@@ -389,9 +396,13 @@ bool tIndexesBrowserClient::OnIdxButton(tClassX*, int32_t value) {
   const int32_t indexId = index->GetId();
   index.Reset(nullptr);
 
-  tWindow* owner = main_view() != nullptr ? main_view()->AsView() : nullptr;
+  // Mended: the constructor belonged to the main window, which took the keyboard when it
+  // closed and covered the browser; it belongs to the browser and gives its editor the focus back.
+  tWindow* owner = DialogOwner();
   const tIndexBuilderRun run = index_builder_runner() ? index_builder_runner()(owner, GetModel(), indexId)
                                                       : run_index_constructor(owner, GetModel(), indexId);
+  if (owner != nullptr && owner->GetHandle() != nullptr) SetActiveWindow(owner->GetHandle());
+  if (GetEditedField() != 0) FocusCellEditor(-1);
   if (run.result == 0) return true;
   if (run.othersChanged)
     RepositionBrowsers(true);

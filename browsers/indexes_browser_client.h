@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "browsers/data_dict_browser_client.h"
 #include "foundation/string.h"
@@ -61,6 +62,7 @@ class tIndexesBrowserClient : public tDataDictBrowserClient {
   bool BeginCellEdit(int32_t record, int32_t field, const tRect& area, tBrowser* browser, COLORREF background,
                      int32_t alignment) override;
   bool EndCellEdit(bool discard, bool leavingRecord) override;
+  uint32_t GetRequiredColumns(std::vector<const char*>& columns) override;
   void MoveCellEditor(const tRect& area) override;
   // tXbaseBrowserClient
   void AddField(tXbaseBrowserField* field) override;

@@ -345,6 +345,13 @@ void tModelBrowserWindows::SendClose(tClassX* browser) {
   view->OnClose(&close);
 }
 
+bool tModelBrowserWindows::StoreEdit(tClassX* browser) {
+  tDalvoBrowserView* view = view_of(browser);
+  if (view == nullptr || view->IsDead() || view->GetComposite() == nullptr) return true;
+  tRef<tDalvoBrowserView> held(view);
+  return view->GetComposite()->StoreEdit();
+}
+
 // ---- the rows of a table
 
 tClassX* open_data_browser(tErdAgent* agent, const tDataBrowserRequest& request) {

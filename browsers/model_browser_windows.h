@@ -29,6 +29,7 @@ class tModelBrowserWindows : public tBrowserWindows {
   void Show(tClassX* browser) override;
   void BringToTop(tClassX* browser) override;
   void SendClose(tClassX* browser) override;
+  bool StoreEdit(tClassX* browser) override;
 
   void AddModelTab(tClassX* browser, const tModelTab& tab) override;
   void AddModelTool(tClassX* browser, const tModelTool& tool) override;

@@ -11,6 +11,7 @@
 #include "foundation/collect.h"
 #include "foundation/num_list.h"
 #include "gui/app_view.h"
+#include "gui/gui.h"
 
 namespace {
 
@@ -85,13 +86,19 @@ bool run_pick_dialog_window(tPickChoice& choice) {
   };
   add_side(choice.selected, *selectedNames, *selectedKeys, *selectedOrder);
   add_side(choice.available, *availableNames, *availableKeys, *availableOrder);
-  tRef<tPickDialog> dialog(new tPickDialog(app_view(), tStr(choice.caption.c_str()),
-                                           tStr(choice.itemWord.c_str()), selectedNames.Get(),
-                                           availableNames.Get(), selectedKeys.Get(), availableKeys.Get(),
-                                           selectedOrder.Get(), availableOrder.Get()));
+  // Mended: the picker belonged to the main window even when a browser asked for it, and the
+  // main window took the keyboard and came over the browser when it closed. The window the user
+  // works in owns it and is active again afterwards.
+  tWindow* owner = tGUI::Get().FindWindowObject(GetActiveWindow());
+  while (owner != nullptr && !owner->IsTopLevel()) owner = owner->GetParent();
+  if (owner == nullptr) owner = app_view();
+  tRef<tPickDialog> dialog(new tPickDialog(owner, tStr(choice.caption.c_str()), tStr(choice.itemWord.c_str()),
+                                           selectedNames.Get(), availableNames.Get(), selectedKeys.Get(),
+                                           availableKeys.Get(), selectedOrder.Get(), availableOrder.Get()));
   if (choice.helpTopic != 0) dialog->SetHelpTopic(static_cast<uint16_t>(choice.helpTopic));
   const bool accepted = dialog->Execute(false) == 1;
   dialog->Kill();
+  if (owner != nullptr && owner->GetHandle() != nullptr) SetActiveWindow(owner->GetHandle());
   if (!accepted) return false;
   const auto rebuild = [&](tPickSide& side, const tNumList& keys) {
     side = tPickSide{};

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "dialogs/data_objects_types_dialog.h"
 #include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
 #include "dictionary/objects/data_object_type_el_descr.h"
 #include "dictionary/objects/domain_descr.h"
+#include "foundation/typed_number.h"
 #include "gui/button.h"
 #include "gui/combo_box.h"
 #include "gui/dialog_controls.h"
@@ -17,6 +19,7 @@
 #include "gui/text/message_box.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ constexpr uint32_t kElementExists = 32072;     // "An element named %s already e
 constexpr uint32_t kElementNameEmpty = 32073;  // "Element name cannot be empty"
 constexpr uint32_t kCannotRetype = 32086;      // "Cannot change data type of attribute %s because ..."
 constexpr uint32_t kPropagateToKeys = 32087;   // "The type, length or scale  of attribute %s has changed ..."
+constexpr uint32_t kNotANumber = 38906;        // "The value is not a number."
 constexpr uint32_t kKeyNeedsIndexable = 32089;  // "At least one Primary Key Field uses the %s Attribute ..."
 
 bool is_blank(const tStr& text) {
@@ -88,13 +92,20 @@ bool ask_with_name(uint32_t textId, const tStr& name) {
   return show_message_box(nullptr, MB_YESNO, 1, MB_ICONQUESTION, "Dalvo", "%s", text.Str()) == IDYES;
 }
 
+// The whole number a box holds, 0 for an empty box or one that holds no number (refused at OK).
 int32_t leading_number(const tStr& text) {
-  const char* start = text.Str();
-  while (*start == ' ' || *start == '\t') ++start;
-  char* end = nullptr;
-  const long value = std::strtol(start, &end, 10);
-  if (end == start) return 0;
-  return static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+  int32_t value = 0;
+  return read_typed_whole(std::string_view(text.Str(), static_cast<size_t>(text.Length())), value) ? value
+                                                                                                   : 0;
+}
+
+// Whether the enabled box holds a whole number (an empty one counts as 0).
+bool holds_number(tEditLine* box) {
+  if (!box->IsEnabled()) return true;
+  const tString text = box->GetText();
+  int32_t value = 0;
+  return is_blank(text) ||
+         read_typed_whole(std::string_view(text.Str(), static_cast<size_t>(text.Length())), value);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,6 +457,25 @@ bool tDotElementEditDialog::OnOk(tClassX*, int32_t) {
   // The element line of a varray or nested table carries the type's name, which cannot change
   // here: it was confirmed when the type was named.
   if (name_->IsEnabled() && !model_->ConfirmKeyword(name)) return true;
+  // Mended: "abc" or -5 in the length or the decimals was stored as it was read (0, -5).
+  if (category == kElemAttribute && ChosenReference() != 0) {
+    for (tEditLine* box : {len_, dec_}) {
+      if (holds_number(box)) continue;
+      inform_with_name(kNotANumber);
+      box->SetFocus();
+      return true;
+    }
+    const int32_t reference = ChosenReference();
+    const int32_t length = len_->IsEnabled() ? leading_number(len_->GetText()) : 0;
+    const int32_t decimals = dec_->IsEnabled() ? leading_number(dec_->GetText()) : 0;
+    const uint32_t refusal =
+        is_object_type_ref(reference) ? 0 : tBaseDomainsDescr::SizeRefusal(reference, length, decimals);
+    if (refusal != 0) {
+      inform_with_name(refusal);
+      (refusal == IDS_FIELDS_INVALID_LENGTH ? len_ : dec_)->SetFocus();
+      return true;
+    }
+  }
   if (!CheckTypeChange()) return true;
   Accept();
   return true;

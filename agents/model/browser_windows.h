@@ -86,6 +86,9 @@ class tBrowserWindows {
   virtual void BringToTop(tClassX* browser) = 0;
   // A close request (the window may refuse it).
   virtual void SendClose(tClassX* browser) = 0;
+  // Stores the value of the window's open cell editor; false when the editor refused it (its
+  // message shown, the editor left open with the typed text).
+  virtual bool StoreEdit(tClassX* /*browser*/) { return true; }
 
   // ---- Model browsers; an implementation without them makes none.
   virtual void AddModelTab(tClassX* /*browser*/, const tModelTab& /*tab*/) {}

@@ -15,6 +15,7 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/alternate_descr.h"
+#include "dictionary/objects/base_domain_descr.h"
 #include "dictionary/objects/check_descr.h"
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/data_object_type_descr.h"
@@ -298,6 +299,9 @@ bool tDdlScriptGenerator::WriteKind(tTclObj* engine, int32_t kind, tTableDescr* 
       Warn(name, "the entity has no physical fields; no table is created for it");
       continue;
     }
+    // Mended: a field of an impossible length or decimals made the table's section write
+    // nothing, and the run ended as a success; such an entity is named with its field instead.
+    if (kind == kCrDBEntities && action != kCrDBDrop && !HasWritableSizes(id, name)) continue;
     if (!WriteObject(engine, id, name, parent, owner, objectKey, action, checkExist)) return false;
   }
   return true;
@@ -310,6 +314,26 @@ bool tDdlScriptGenerator::HasPhysicalField(int32_t entityId) {
     if (field && field->IsPhysical()) return true;
   }
   return false;
+}
+
+bool tDdlScriptGenerator::HasWritableSizes(int32_t entityId, const tStr& entityName) {
+  bool writable = true;
+  tRef<tEntityFieldsDescr> fields(model_->NewEntityFieldsDescr(entityId));
+  for (int32_t record = fields ? fields->First() : 0; record > 0; record = fields->Skip(record, 1)) {
+    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+    if (!field || !field->IsPhysical() || field->IsObject()) continue;
+    const int32_t length = field->GetLen();
+    const int32_t decimals = field->GetDec();
+    // A length past the type's longest is the templates' to judge: each system names its own.
+    if (tBaseDomainsDescr::SizeRefusal(field->GetTypeId(), length, decimals, false) == 0) continue;
+    const std::string text = "the field " + std::string(entityName.Str()) + "." + field->GetName().Str() +
+                             " has the length " + std::to_string(length) + " and the decimals " +
+                             std::to_string(decimals) +
+                             ", which its type cannot take; no table is created for it";
+    Warn(entityName, text.c_str());
+    writable = false;
+  }
+  return writable;
 }
 
 bool tDdlScriptGenerator::WriteObject(tTclObj* engine, int32_t id, const tStr& name, const tStr& parentName,

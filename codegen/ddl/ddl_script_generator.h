@@ -82,6 +82,9 @@ class tDdlScriptGenerator {
   void WarnSetNullOnNotNull(tDescriptor* relation);
   // Whether the entity has a field that is a column (not a logical one).
   bool HasPhysicalField(int32_t entityId);
+  // Whether every physical field of the entity has a length and decimals its type can take;
+  // each one that has not is named in the messages window.
+  bool HasWritableSizes(int32_t entityId, const tStr& entityName);
   // A line of the run's own in the messages window: the run ends with warnings.
   void Warn(const tStr& subject, const char* text);
 

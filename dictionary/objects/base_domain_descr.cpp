@@ -180,6 +180,16 @@ int32_t tBaseDomainsDescr::GetTypeMaxLen(int32_t id) {
   return type == nullptr || type->maxLen == 0 ? 99999 : type->maxLen;
 }
 
+uint32_t tBaseDomainsDescr::SizeRefusal(int32_t id, int32_t length, int32_t decimals, bool withLongest) {
+  constexpr uint32_t kDecimalsPastLength = 38909;
+  // A type this program does not know sets no lower bound: only what no type takes is refused.
+  const bool hasLength = FindType(id) != nullptr && IsTypeLenEditable(id);
+  if (length < 0 || (hasLength && length < 1) || (withLongest && length > GetTypeMaxLen(id)))
+    return IDS_FIELDS_INVALID_LENGTH;
+  if (decimals < 0 || (length > 0 && decimals > length)) return kDecimalsPastLength;
+  return 0;
+}
+
 bool tBaseDomainsDescr::HasTypeSubPart(int32_t id) {
   const tTypeObj* type = FindType(id);
   return type != nullptr && type->subPart != 0;

@@ -71,6 +71,11 @@ class tBaseDomainsDescr : public tDalvoTableDescr {
   static bool IsTypeIndexable(int32_t id);
   static bool CanTypeCount(int32_t id);
   static int32_t GetTypeMaxLen(int32_t id);
+  // Whether an object of the type may hold the length and decimals: 0 when it may, else the
+  // catalog text that says why not. A length is at least 1 where the (known) type has one, never
+  // negative and at most the type's longest; decimals run from 0 to the length.
+  // Without withLongest a length past the type's longest passes (the caller's system knows it).
+  static uint32_t SizeRefusal(int32_t id, int32_t length, int32_t decimals, bool withLongest = true);
   static bool HasTypeSubPart(int32_t id);
   static tTmpStr GetTypeName(int32_t id);
   static tTmpStr GetTypeDisplay(int32_t id);

@@ -126,6 +126,8 @@ class tTableBrowser : public tBrowser {
   void ColumnLeft();
   void ColumnRight();
   void FirstColumn();
+  // The first column whose cell of the current record may be edited (the first column when none).
+  void FirstEditableColumn();
   void LastColumn();
   void PageLeft();
   void PageRight();

@@ -60,8 +60,25 @@ void tTableBrowser::OpenCellEditor() {
 
 void tTableBrowser::InsertRecord() {
   tBrowser::InsertRecord();
-  if (client_ && client_->IsEditing(this)) FirstColumn();
+  if (client_ && client_->IsEditing(this)) FirstEditableColumn();
   if (!verticalShown_) UpdateScrollBars();
+}
+
+// Mended: a new row started on the first column, often a read-only one (the identifier), whose
+// editor took the first keys typed and dropped them.
+void tTableBrowser::FirstEditableColumn() {
+  if (!CommitEdit(false)) return;
+  const int32_t record = GetCurrentRecord();
+  int32_t position = 1;
+  for (int32_t candidate = 1; candidate <= GetColumnCount(); ++candidate) {
+    tBrowserColumn* column = GetColumn(candidate);
+    if (column != nullptr && client_->CanEditCell(record, column->field)) {
+      position = candidate;
+      break;
+    }
+  }
+  GoToColumn(position);
+  ShowCellEditor();
 }
 
 void tTableBrowser::DeleteRecord() {

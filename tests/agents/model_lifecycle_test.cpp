@@ -35,6 +35,7 @@
 #include "platform/os/file_swap.h"
 #include "platform/os/path.h"
 #include "tests/agents/agent_test_environment.h"
+#include "tests/agents/recording_browser_windows.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {
@@ -319,6 +320,51 @@ TEST_F(ModelLifecycleTest, ClosingAModifiedModelAsksFirst) {
       EXPECT_TRUE(plant->PrepareClose());
       EXPECT_TRUE(none.Shown().empty()) << "nothing left to save";
     }
+  }
+}
+
+// A value typed into a browser's cell and not yet entered is the user's work like any other:
+// the close stores it before it asks, so a saved model becomes modified and Yes keeps the value;
+// a value the editor refuses stops the close before any question.
+TEST_F(ModelLifecycleTest, AClosingModelStoresThePendingEditBeforeItAsks) {
+  struct Case {
+    const char* what;
+    bool refused;
+    int32_t answer;
+    bool closes;
+    size_t asked;
+    const char* stored;
+  };
+  for (const Case& test : {Case{"Yes saves the typed value", false, IDYES, true, 1, "ORDER_HEAD"},
+                           Case{"No drops it", false, IDNO, true, 1, "ORDERS"},
+                           Case{"a refused value keeps the model open", true, IDYES, false, 0, "ORDERS"}}) {
+    SCOPED_TRACE(test.what);
+    tRecordingBrowserWindows browsers;
+    const std::string name = std::string("Typed") + std::to_string(test.answer) + (test.refused ? "R" : "");
+    tModelAgent* plant = CreatePlant(name);
+    const std::string folder = plant->GetModelFolder().Str();
+    ASSERT_TRUE(plant->SaveDiagrams(false));
+    ASSERT_FALSE(plant->IsModified());
+    auto* browser = new tRecordingBrowser;
+    browser->AddRef();
+    plant->Browser(1) = browser;
+    browser->pendingEdit = [this, plant, &test]() {
+      if (test.refused) return false;
+      model.Reset(plant->GetModel());
+      PutRow(kDdEnt, 1, "NAME", "ORDER_HEAD");
+      model.Reset(nullptr);
+      return true;
+    };
+    tScriptedMessageBoxes asked({test.answer});
+    EXPECT_EQ(plant->PrepareClose(), test.closes);
+    EXPECT_EQ(asked.Shown().size(), test.asked);
+    EXPECT_EQ(browser->editsStored, test.refused ? 0 : 1);
+    if (!test.closes) continue;
+    CloseOne(plant);
+    tModelAgent* again = Reopen(name, folder);
+    model.Reset(again->GetModel());
+    EXPECT_EQ(RowText(kDdEnt, 1, "NAME"), test.stored);
+    model.Reset(nullptr);
   }
 }
 

@@ -3,6 +3,7 @@
 // selected tab, the close callback and how often they were shown and brought up; a close
 // request is accepted at once (the callback runs).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,10 @@ class tRecordingBrowser : public tClassX {
   std::string title;
   std::vector<int32_t> records;
   tBrowserChanged onChange;
-  bool refuseClose = false;          // the window keeps itself open on a close request
+  bool refuseClose = false;  // the window keeps itself open on a close request
+  // The window's open cell editor, stored on request: false stands for a value it refuses.
+  std::function<bool()> pendingEdit;
+  int32_t editsStored = 0;
   tDataModelAgent* agent = nullptr;  // the agent the window was made for (not counted)
 };
 
@@ -62,6 +66,15 @@ class tRecordingBrowserWindows : public tBrowserWindows {
     if (As(browser)->refuseClose) return;
     if (As(browser)->onChange) As(browser)->onChange(false);
     if (As(browser)->onClose) As(browser)->onClose(browser);
+  }
+
+  bool StoreEdit(tClassX* browser) override {
+    tRecordingBrowser* window = As(browser);
+    if (!window->pendingEdit) return true;
+    if (!window->pendingEdit()) return false;
+    window->pendingEdit = nullptr;
+    ++window->editsStored;
+    return true;
   }
 
   void AddModelTab(tClassX* browser, const tModelTab& tab) override {

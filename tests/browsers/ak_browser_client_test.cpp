@@ -83,6 +83,7 @@ class AKClientTest : public tBrowserClientTest {
     client->GetFieldDescription(field)->kind->GetEditorText(text);
     return tString(text.Trim()).Str();
   }
+  void DeleteKeysOf(bool ofEntity);
   static bool EditorReadOnly(tAKBrowserClient* client, int32_t field) {
     auto* edit = dynamic_cast<tEdit*>(client->GetFieldDescription(field)->kind->GetEditControl());
     return edit != nullptr && edit->IsReadOnly();
@@ -185,6 +186,75 @@ TEST_F(AKClientTest, TheDeleteQuestionNamesTheKeyByItsTitleElseItsName) {
   EXPECT_EQ(std::string(question.Str()), "Delete Alternate Key 'City key' ?");
   client->GetRemoveQuestion(untitled, question);
   EXPECT_EQ(std::string(question.Str()), "Delete Alternate Key 'AK_ZIP' ?");
+}
+
+// A key is a name and its members: a row left without either is refused with the reason, the
+// editor staying on it; once both are there the grid moves on.
+TEST_F(AKClientTest, ARowWithoutANameOrMembersIsRefusedWhenItIsLeft) {
+  const int32_t complete = AddKey("AK_CITY", "", "1005|");
+  const int32_t fresh = AddKey("", "", "");
+  tRef<tAKBrowserClient> client = MakeKeysClient();
+  tTableBrowser* grid = Attach(client.Get());
+  const int32_t nameField = client->FindField("NAME");
+  struct tCase {
+    const char* what;
+    const char* name;
+    const char* members;
+    bool leaves;
+  };
+  for (const tCase& test :
+       {tCase{"neither", "", "", false}, tCase{"a name only", "AK_ZIP", "", false},
+        tCase{"members only", "", "1007|", false}, tCase{"both", "AK_ZIP", "1007|", true}}) {
+    SCOPED_TRACE(test.what);
+    PutKeyList(fresh, test.members);
+    view->boxes.clear();
+    ASSERT_TRUE(OpenEditor(grid, fresh, nameField));
+    client->GetFieldDescription(nameField)->kind->SetEditorText(test.name);
+    grid->GoToRecord(complete);
+    pump();
+    EXPECT_EQ(grid->GetCurrentRecord(), test.leaves ? complete : fresh);
+    EXPECT_EQ(Asked(),
+              test.leaves ? std::vector<std::string>{} : std::vector<std::string>{catalog_text(38910)});
+    if (!test.leaves) {
+      EXPECT_TRUE(client->IsEditingField(grid)) << "the editor stays open";
+      client->EndCellEdit(true, false);
+    }
+  }
+}
+
+// A deleted key leaves the grid at once, in the model's grid of keys and in an entity's: the
+// rows shown are what the model holds.
+TEST_F(AKClientTest, ADeletedKeyLeavesTheGrid) {
+  for (bool ofEntity : {false, true}) {
+    SCOPED_TRACE(ofEntity ? "the entity's keys" : "the model's keys");
+    DeleteKeysOf(ofEntity);
+  }
+}
+
+void AKClientTest::DeleteKeysOf(bool ofEntity) {
+  const int32_t first = AddKey("AK_CITY", "", "1005|");
+  const int32_t second = AddKey("AK_ZIP", "", "1007|");
+  tRef<tAlternatesDescr> entityKeys(ofEntity ? model->NewEntityAlternatesDescr(101) : nullptr);
+  tRef<tAKBrowserClient> client =
+      ofEntity ? Load(new tAKBrowserClient(entityKeys.Get(), agent.Get())) : MakeKeysClient();
+  tTableBrowser* grid = Attach(client.Get());
+  auto rows = [&] {
+    std::vector<int32_t> shown;
+    for (int32_t row = 1; row <= grid->GetRowCount(); ++row)
+      if (grid->GetRowRecord(row) > 0) shown.push_back(grid->GetRowRecord(row));
+    return shown;
+  };
+  ASSERT_EQ(rows(), (std::vector<int32_t>{first, second}));
+  grid->GoToRecord(second);
+  view->answers = {1};  // OK to the delete question
+  grid->DeleteRecord();
+  pump();
+  EXPECT_EQ(rows(), std::vector<int32_t>{first});
+  grid->GoToRecord(first);
+  view->answers = {1};
+  grid->DeleteRecord();
+  pump();
+  EXPECT_TRUE(rows().empty());
 }
 
 }  // namespace

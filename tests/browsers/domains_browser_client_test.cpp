@@ -268,6 +268,42 @@ TEST_F(DomainsClientTest, ATypeChangeOfAnUnusedDomainAsksNothingAndKeepsTheSizeT
   EXPECT_TRUE(Asked().empty());
 }
 
+// A domain's length and decimals follow the bounds of its type as a field's do; a refused value
+// is named and leaves the domain as it was, and no field is asked about it.
+TEST_F(DomainsClientTest, ImpossibleLengthsAndDecimalsAreRefusedWithTheirReason) {
+  const std::string badLength = catalog_text(IDS_FIELDS_INVALID_LENGTH);
+  const std::string notANumber = catalog_text(38906);
+  const std::string pastLength = catalog_text(38909);
+  AddDomain("CODE_T", kChar, {{"LEN", "10"}});
+  AddDomain("MONEY_T", kDecimal, {{"LEN", "10"}, {"DEC", "2"}});
+  struct tCase {
+    const char* domain;
+    const char* column;
+    const char* typed;
+    std::string refusal;
+  };
+  const tCase cases[] = {
+      {"CODE_T", "LEN", "-5", badLength},    {"CODE_T", "LEN", "0", badLength},
+      {"CODE_T", "LEN", "abc", notANumber},  {"CODE_T", "LEN", "7 7", notANumber},
+      {"CODE_T", "LEN", "256", badLength},   {"CODE_T", "LEN", "123456789012", notANumber},
+      {"MONEY_T", "DEC", "-2", pastLength},  {"MONEY_T", "DEC", "11", pastLength},
+      {"MONEY_T", "DEC", "1e1", notANumber}, {"MONEY_T", "LEN", "1", pastLength},
+  };
+  tRef<tDomainsBrowserClient> client = Domains();
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(std::string(test.domain) + "." + test.column + " '" + test.typed + "'");
+    view->boxes.clear();
+    tModalScripts scripts;
+    EXPECT_FALSE(Put(client.Get(), test.domain, test.column, test.typed));
+    EXPECT_EQ(Asked(), std::vector<std::string>{test.refusal});
+    EXPECT_TRUE(scripts.Runs().empty());
+    tRef<tDescriptor> domain(model->GetDomainsDescr()->GetItem(Rec(test.domain)));
+    EXPECT_EQ(std::string(field_text(domain.Get(), "LEN").Str()), "10");
+    EXPECT_EQ(std::string(field_text(domain.Get(), "DEC").Str()),
+              test.domain == std::string("MONEY_T") ? "2" : "0");
+  }
+}
+
 TEST_F(DomainsClientTest, AChangedAttributeIsOfferedToTheFieldsOnlyWhenItChangesAndPropagates) {
   const int32_t code = AddDomain("CODE", kVarchar, {{"LEN", "10"}, {"PROPAGATE", "T"}});
   const int32_t plain = AddDomain("PLAIN", kVarchar, {{"LEN", "10"}});

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "browsers/composit_tf_browser.h"
+#include "browsers/model_browser_windows.h"
 #include "gui/browser/browser_field.h"
 #include "gui/mdi.h"
 #include "platform/win32/controls_private.h"
@@ -157,6 +158,36 @@ TEST_F(EditorWindowKeysTest, CtrlF4InTheCellEditorOfAPopUpClosesIt) {
   TypeCtrlKey(editor, Qt::Key_F4);
   EXPECT_FALSE(IsWindow(handle)) << "the window is still open";
   EXPECT_EQ(StoredName(record), "BUYER_POP");
+}
+
+// A model that closes first has its browser windows store their open editors, whose grid has
+// lost the keyboard to the window the close came from: the typed name is stored; a name the
+// field refuses is not, its message is shown and its editor stays open with the text.
+TEST_F(EditorWindowKeysTest, AClosingModelStoresTheEditorOfAWindowWithoutTheFocus) {
+  OpenOther();
+  OpenChild(false);
+  const int32_t record = RecordOf("CUSTOMER");
+  ASSERT_GT(record, 0);
+  tModelBrowserWindows windows;
+  struct tCase {
+    const char* typed;
+    bool stored;
+  };
+  for (const tCase& test : {tCase{"1 BAD", false}, tCase{"BUYER_AWAY", true}}) {
+    SCOPED_TRACE(test.typed);
+    view->boxes.clear();
+    if (!client->IsEditingField(Grid())) {
+      ASSERT_NE(EditName(record, test.typed), nullptr);
+    }
+    client->GetFieldDescription(client->FindField("NAME"))->kind->SetEditorText(test.typed);
+    other->SetFocus();
+    pump();
+    ASSERT_EQ(Composite()->GetActiveBrowser(), nullptr) << "the grid still has the keyboard";
+    EXPECT_EQ(windows.StoreEdit(window), test.stored);
+    EXPECT_EQ(StoredName(record), test.stored ? test.typed : "CUSTOMER");
+    EXPECT_EQ(view->boxes.size(), test.stored ? 0u : 1u);
+    EXPECT_EQ(client->IsEditingField(Grid()), !test.stored) << "a refused value keeps its editor";
+  }
 }
 
 // Ctrl+F6 in the editor brings the frame's next child forward; the browser window stays open.

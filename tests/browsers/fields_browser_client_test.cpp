@@ -421,6 +421,46 @@ TEST_F(FieldsClientTest, ALengthAboveTheTypesLongestIsRefused) {
   EXPECT_EQ(Stored(kCode, "LEN"), "255");
 }
 
+// What the user types into LEN or DEC is read as a whole number within the field's bounds: a
+// length of at least 1 and at most the type's longest, decimals from 0 to the length. Anything
+// else is refused with its reason, and the field keeps its length and decimals.
+TEST_F(FieldsClientTest, ImpossibleLengthsAndDecimalsAreRefusedWithTheirReason) {
+  const std::string badLength = catalog_text(IDS_FIELDS_INVALID_LENGTH);
+  const std::string notANumber = catalog_text(38906);
+  const std::string pastLength = catalog_text(38909);
+  struct tCase {
+    int32_t fieldId;
+    const char* column;
+    const char* typed;
+    std::string refusal;
+  };
+  const tCase cases[] = {
+      {kCode, "LEN", "-5", badLength},     {kCode, "LEN", "-1", badLength},
+      {kCode, "LEN", "0", badLength},      {kCode, "LEN", "abc", notANumber},
+      {kCode, "LEN", "12abc", notANumber}, {kCode, "LEN", "2.5", notANumber},
+      {kCode, "LEN", "256", badLength},    {kCode, "LEN", "99999999999", notANumber},
+      {kPrice, "DEC", "-2", pastLength},   {kPrice, "DEC", "12", pastLength},
+      {kPrice, "DEC", "x", notANumber},    {kPrice, "LEN", "1", pastLength},
+      {kPrice, "LEN", "0", badLength},     {kPrice, "LEN", "--3", notANumber},
+  };
+  tRef<tFieldsBrowserClient> client = Fields(kCustomer);
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(std::string(test.column) + " '" + test.typed + "'");
+    view->boxes.clear();
+    EXPECT_FALSE(Put(client.Get(), test.fieldId, test.column, test.typed));
+    EXPECT_EQ(Asked(), std::vector<std::string>{test.refusal});
+    EXPECT_EQ(Stored(test.fieldId, "LEN"), "10");
+    EXPECT_EQ(Stored(test.fieldId, "DEC"), test.fieldId == kPrice ? "2" : "0");
+  }
+  // The bounds themselves are taken.
+  view->boxes.clear();
+  EXPECT_TRUE(Put(client.Get(), kPrice, "DEC", "10"));
+  EXPECT_TRUE(Put(client.Get(), kPrice, "DEC", "0"));
+  EXPECT_TRUE(Put(client.Get(), kPrice, "LEN", " 1 "));
+  EXPECT_TRUE(Asked().empty());
+  EXPECT_EQ(Stored(kPrice, "LEN"), "1");
+}
+
 TEST_F(FieldsClientTest, ATypeTheListDoesNotOfferIsRefused) {
   const int32_t address = AddObject(model->GetDataObjectsTypeDescr(), {{"NAME", "ADDRESS_T"}});
   tRef<tFieldsBrowserClient> client = Fields(kCustomer);

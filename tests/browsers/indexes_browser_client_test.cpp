@@ -45,8 +45,9 @@ class IndexesClientTest : public tBrowserClientTest {
   void SetUp() override {
     tBrowserClientTest::SetUp();
     if (HasFatalFailure()) return;
-    previousRunner = set_index_builder_runner([this](tWindow*, tDataModel*, int32_t indexId) {
+    previousRunner = set_index_builder_runner([this](tWindow* owner, tDataModel*, int32_t indexId) {
       builderRuns.push_back(indexId);
+      builderOwners.push_back(owner);
       if (builderStore) builderStore(indexId);
       return builderAnswer;
     });
@@ -169,6 +170,7 @@ class IndexesClientTest : public tBrowserClientTest {
   tIndexBuilderRunner previousRunner;
   tIndexBuilderRun builderAnswer;             // what the constructor answers
   std::function<void(int32_t)> builderStore;  // what it writes before it answers
+  std::vector<tWindow*> builderOwners;        // the owner each run was given
   std::vector<int32_t> builderRuns;           // the index of every run
 };
 
@@ -382,6 +384,12 @@ TEST_F(IndexesClientTest, ConstructorRunsFromTheIdxButtonOfABuiltKey) {
   EXPECT_EQ(builderRuns, std::vector<int32_t>{indexId});
   EXPECT_TRUE(client->IsEditingField(grid));
   EXPECT_EQ(IndexText(indexId, "INDEX_KEY"), "");
+  // The constructor belongs to the grid's window, not to the main window behind it.
+  tWindow* gridWindow = grid;
+  while (gridWindow != nullptr && !gridWindow->IsTopLevel()) gridWindow = gridWindow->GetParent();
+  ASSERT_EQ(builderOwners.size(), 1u);
+  EXPECT_EQ(builderOwners[0], gridWindow);
+  EXPECT_NE(builderOwners[0], view->AsView());
 
   // Accepted: the stored key shows in the editor and stays when the edit ends.
   builderAnswer = {1, false};

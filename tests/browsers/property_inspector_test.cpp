@@ -471,6 +471,34 @@ TEST_F(PropertyInspectorTest, KeysWalkTabsAndEdit) {
 // The inspector of an entity's field as the user sees it: the picker on top with the record's
 // name, one row per field with its title in the name column and the value beside it, the
 // selected row in the selected colours, the tab "Default".
+// The inspector stores through the same checks as the grid: an impossible length is refused
+// with its reason, the editor stays open with what was typed, and the field keeps its length.
+TEST_F(PropertyInspectorTest, AnImpossibleLengthKeepsTheEditorOpenWithTheTypedText) {
+  inspector->SetFieldOrder(Fields({"NAME", "LEN"}));
+  inspector->GoToRecord(RecordOf(client.Get(), "ZIP"));
+  pump();
+  struct tCase {
+    const char* typed;
+    uint32_t refusal;
+  };
+  for (const tCase& test : {tCase{"-5", IDS_FIELDS_INVALID_LENGTH}, tCase{"0", IDS_FIELDS_INVALID_LENGTH},
+                            tCase{"abc", 38906}, tCase{"300", IDS_FIELDS_INVALID_LENGTH}}) {
+    SCOPED_TRACE(test.typed);
+    view->boxes.clear();
+    EXPECT_FALSE(EditRow("LEN", test.typed));
+    EXPECT_EQ(Asked(), std::vector<std::string>{catalog_text(test.refusal)});
+    ASSERT_TRUE(client->IsEditingField(inspector)) << "the editor closed";
+    tString shown;
+    ASSERT_TRUE(client->GetFieldDescription(client->GetEditedField())->kind->GetEditorText(shown));
+    EXPECT_EQ(std::string(shown.Str()), test.typed);
+    inspector->CancelEdit();  // Escape: the typed text dropped, edit mode left
+    pump();
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(kCustomer));
+    tRef<tDescriptor> row(fields->GetItem(RecordOf(client.Get(), "ZIP")));
+    EXPECT_EQ(std::string(field_text(row.Get(), "LEN").Str()), "10");
+  }
+}
+
 TEST_F(PropertyInspectorTest, InspectorPicture) {
   inspector->SetFieldOrder(Fields({"NAME", "LEN", "DESCRIPT"}));
   inspector->GoToField(client->FindField("LEN"));

@@ -118,6 +118,30 @@ TEST_F(TFBrowserTypedKeysTest, EnterTabShiftTabAndEscInTheGrid) {
   grab(window->GetHandle(), "tf_browser_typed_keys");
 }
 
+// F7 adds a row and opens the editor of its first column that can be edited, with the focus:
+// letters typed at once land in the new field's cell, none in a read-only one.
+TEST_F(TFBrowserTypedKeysTest, F7StartsTheNewRowOnItsFirstEditableColumn) {
+  OpenView(Layout("bentflds.brw"));
+  Focus(Grid());
+  Grid()->GoToRecord(RecordOf("CUSTOMER"));
+  pump();
+  Type(VK_F1 + 6);  // F7
+  const int32_t record = Grid()->GetCurrentRecord();
+  ASSERT_GT(record, 0);
+  ASSERT_TRUE(Composite()->IsEditing());
+  const int32_t field = EditedField();
+  ASSERT_GT(field, 0);
+  EXPECT_TRUE(client->CanEditCell(record, field)) << client->GetFieldName(field).Str();
+  for (int32_t position = 1; position <= Grid()->GetColumnCount(); ++position) {
+    const int32_t before = Grid()->GetColumn(position)->field;
+    if (before == field) break;
+    EXPECT_FALSE(client->CanEditCell(record, before))
+        << "an editable column comes first: " << client->GetFieldName(before).Str();
+  }
+  EXPECT_TRUE(FocusInEditorOf(field));
+  grab(window->GetHandle(), "tf_browser_f7_new_row");
+}
+
 // Tab on the last column goes to column 1 of the same row, in edit mode as well.
 TEST_F(TFBrowserTypedKeysTest, TabOnTheLastColumnWrapsToTheFirst) {
   OpenView(Layout("bentflds.brw"));

@@ -9,6 +9,8 @@
 #include "dictionary/core/fk_link.h"
 #include "gui/combo_box.h"
 #include "gui/text/message_box.h"
+#include "gui/text/res_str.h"
+#include "resources/res_ids.h"
 #include "tests/dialogs/object_types_support.h"
 
 namespace object_types_test {
@@ -28,14 +30,20 @@ int32_t entry_of(tDotElementEditDialog& shown, const std::string& name) {
   return 0;
 }
 
+std::string catalog(uint32_t id) {
+  return tResStr(tResID(id)).Str();
+}
+
 std::string text(tEdit* field) {
   return field->GetText().Str();
 }
 
-TEST(LeadingNumberTest, ReadsALeadingSignedNumberAndNothingElse) {
+// A box's number is a whole signed number and nothing else; anything else reads as 0 (and is
+// refused at O&K).
+TEST(LeadingNumberTest, ReadsAWholeSignedNumberAndNothingElse) {
   const std::vector<std::pair<const char*, int32_t>> cases = {
-      {"12", 12}, {" 7x", 7}, {"-3", -3}, {"+4", 4},
-      {"", 0},    {"abc", 0}, {"x12", 0}, {"99999999999", INT32_MAX}};
+      {"12", 12}, {" 7x", 0}, {"-3", -3}, {"+4", 4},          {" 9 ", 9},
+      {"", 0},    {"abc", 0}, {"x12", 0}, {"99999999999", 0}, {"2.5", 0}};
   for (const auto& [input, expected] : cases) EXPECT_EQ(leading_number(input), expected) << input;
 }
 
@@ -284,6 +292,43 @@ TEST_F(ElementEditDialogTest, ElementNamesAreCheckedWithinTheType) {
       EXPECT_TRUE(shownBoxes.empty()) << (shownBoxes.empty() ? "" : shownBoxes[0]);
     else
       EXPECT_EQ(shownBoxes, std::vector<std::string>{c.refusal});
+  }
+}
+
+// The length and decimals of an attribute are a whole number within its type's bounds: junk,
+// a length below 1 and decimals past the length are refused at O&K, the dialog staying open.
+TEST_F(ElementEditDialogTest, ImpossibleLengthsAndDecimalsAreRefusedAtOk) {
+  struct tCase {
+    const char* length;
+    const char* decimals;
+    std::string refusal;
+  };
+  const std::vector<tCase> cases = {
+      {"abc", "0", catalog(38906)},
+      {"5x", "0", catalog(38906)},
+      {"-5", "0", catalog(IDS_FIELDS_INVALID_LENGTH)},
+      {"0", "0", catalog(IDS_FIELDS_INVALID_LENGTH)},
+      {"5", "-1", catalog(38909)},
+      {"5", "7", catalog(38909)},
+      {"5", "2", ""},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(std::string(c.length) + "," + c.decimals);
+    tDotElementEditDialog& shown = OpenElement(address, zip);
+    ASSERT_TRUE(enabled(shown.GetLenField()));
+    ASSERT_TRUE(enabled(shown.GetDecField()));
+    tScriptedMessageBoxes answered;
+    type_into(shown.GetLenField(), c.length);
+    type_into(shown.GetDecField(), c.decimals);
+    click(shown.GetOk());
+    const std::vector<std::string> shownBoxes = texts_of(answered);
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(shownBoxes.empty()) << (shownBoxes.empty() ? "" : shownBoxes[0]);
+      continue;
+    }
+    EXPECT_EQ(shownBoxes, std::vector<std::string>{c.refusal});
+    EXPECT_EQ(text(shown.GetLenField()), c.length) << "what was typed stays";
+    EXPECT_EQ(text(shown.GetDecField()), c.decimals);
   }
 }
 

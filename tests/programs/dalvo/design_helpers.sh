@@ -91,11 +91,11 @@ open_browser() {
   grab "browser_$3"
   [ "$caption" = "$model_name: Entity '$3' Fields" ] || fail "the browser of $3 is captioned \"$caption\""
 }
-# The tool band's "+" adds a row; Enter walks its columns: three to the name, four more to "Key".
+# The tool band's "+" adds a row with its editor on the name, the first column that can be
+# edited; Enter walks its columns: four more to "Key".
 add_field() {
   xdotool mousemove $((bx + 23)) $((by + 19)) click 1
   sleep 0.8
-  for _ in 1 2 3; do xdotool key Return; sleep 0.3; done
   xdotool type --delay 40 "$1"
   xdotool key Return
   sleep 0.3

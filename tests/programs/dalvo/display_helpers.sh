@@ -487,6 +487,24 @@ wait_id_gone() {
   fail "$2"
 }
 
+# A click into the drawing, which gives the diagram window the keyboard, then Ctrl+S; waits up
+# to 30 s until the save has written a model's diagram list.
+save_model() {
+  touch "$work/before_save"
+  sleep 0.1
+  xdotool mousemove 600 400 click 1
+  sleep 0.5
+  xdotool key --clearmodifiers ctrl+s
+  local deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    [ -n "$(find "$home" -iname submodel.dsp -newer "$work/before_save" 2>/dev/null | head -n1)" ] && break
+    sleep 0.2
+  done
+  [ -n "$(find "$home" -iname submodel.dsp -newer "$work/before_save" 2>/dev/null | head -n1)" ] ||
+    fail "Ctrl+S wrote no model"
+  sleep 0.5
+}
+
 # Ctrl+S in the main window, after a click at the point given (screen pixels) on an empty part of
 # the diagram that gives it the keyboard.
 save_by_keys() {
