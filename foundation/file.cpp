@@ -608,8 +608,13 @@ struct tBlockReplacer {
         if (end.back() == '\n' || end.back() == '\r') {
           if (at < part.size() && part[at] == '\n') ++at;
         } else {
+          // Mended: what follows the end marker on its line used to be dropped with the old
+          // block; it is the user's text and stays. Only a rest of blanks and the line break go,
+          // since the new block brings its own.
           const std::size_t lineFeed = part.find('\n', at);
-          at = lineFeed == std::string_view::npos ? part.size() : lineFeed + 1;
+          const std::size_t lineEnd = lineFeed == std::string_view::npos ? part.size() : lineFeed + 1;
+          if (part.substr(at, lineEnd - at).find_first_not_of(" \t\r\n") == std::string_view::npos)
+            at = lineEnd;
         }
         inside = false;
       }

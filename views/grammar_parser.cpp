@@ -67,6 +67,14 @@ tTmpStr tGrammarParser::GetValue(int32_t node) {
   return StringResult(Call("GetValue", kNode, node));
 }
 
+int32_t tGrammarParser::GetLine(int32_t node) {
+  return IntResult(Call("GetLine", kNode, node), 0);
+}
+
+int32_t tGrammarParser::GetColumn(int32_t node) {
+  return IntResult(Call("GetColumn", kNode, node), 0);
+}
+
 int32_t tGrammarParser::StartSearch(const tStr& pattern, int32_t node) {
   return IntResult(Call("StartSearch", kTextNode, pattern, node), -1);
 }

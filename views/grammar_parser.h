@@ -31,6 +31,8 @@ class tGrammarParser : public tDispatch {
   int32_t GetNumChildren(int32_t node);
   tTmpStr GetLabel(int32_t node);  // "" on failure
   tTmpStr GetValue(int32_t node);  // "" on failure
+  int32_t GetLine(int32_t node);   // the node's first line and column (1-based); 0 on failure
+  int32_t GetColumn(int32_t node);
   int32_t StartSearch(const tStr& pattern, int32_t node);
   int32_t Find(const tStr& pattern, int32_t node);
   int32_t FindNext(int32_t search);  // 0 on failure

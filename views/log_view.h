@@ -63,6 +63,8 @@ inline constexpr int32_t kViewOrderList = 2;
 inline constexpr int32_t kJoinInner = 0;
 inline constexpr int32_t kJoinLeft = 1;
 inline constexpr int32_t kJoinRight = 2;
+inline constexpr int32_t kJoinFull =
+    3;  // kept from a parsed statement; the join type dialog offers the other three
 
 class tLogView : public tClassX {
  public:
@@ -155,6 +157,7 @@ class tLogView : public tClassX {
   bool CollectStatement(bool joinsOnly);
   void AddColumnItems(const tStr& alias, tDescriptor* element, bool direct);
   void AddFromTable(const tStr& alias, const tStr& table);
+  void PutBaseTableFirst();
   void AddViewItem(tViewItemList* list, const tStr& columnText, const tStr& qualifier, const tStr& extra,
                    int32_t number);
   void AddPathJoin(int32_t pathId, tDescriptor* element, tNumList& joinedPaths);

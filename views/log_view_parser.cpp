@@ -1,34 +1,52 @@
 // The view SQL parser. A parse runs in two halves:
 //
-//   1. reading   the text is parsed, the first SELECT and its FROM clause are found and every
-//                FROM table is matched with an entity or a view. Any failure here returns with
-//                the view untouched.
-//   2. writing   the view's old fields are deleted, the join paths resolved (a path search may
-//                add paths to the manager), then the select list, ALL_FIELDS, GROUP BY, ORDER BY,
-//                WHERE, HAVING, DUPLICATES, UNION and the base entity are written, and the
-//                expression columns are brought in line with the columns they name.
+//   1. reading   the text is parsed and the whole first query is read into a plan: the FROM
+//                entries with the relationship each join's condition names and the join path
+//                that takes it from the base entity (a stored one, or one to make), the view
+//                fields with their places in the select, GROUP BY and ORDER BY lists and their
+//                marks for WHERE and HAVING, the clauses with every correlation name written as
+//                the built statement names its table, DISTINCT and the set operation. Anything
+//                the view cannot hold so that its statement means what the text meant refuses
+//                the parse here, naming its place; nothing of the model has changed yet.
+//   2. writing   the view's old fields are deleted, the planned paths added to the manager and
+//                the plan written: the fields, ALL_FIELDS, the clauses, JOINS_TYPE and the base
+//                entity; the expression columns are brought in line with the columns they name.
 //
 // The view's own clauses are the direct children of the first SELECT (and of the statement, for
-// ORDER BY and the second SELECT of a UNION): a search at any depth would take a sub-query's FROM,
-// WHERE or select list for the view's. Column references inside sub-queries are passed over too.
+// ORDER BY and the queries a set operation adds): a search at any depth would take a sub-query's
+// FROM, WHERE or select list for the view's. Column references inside sub-queries are passed
+// over too; a sub-query may name the view's tables by their correlation names, which are
+// rewritten with the rest of the text.
+//
+// Every planned column is looked up by the name it will carry through an index of upper-case
+// names, so that a statement of n columns is read and written in time linear in n.
 
 #include "views/log_view_parser.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "dictionary/core/entities_descr.h"
+#include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/fk_link.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/obj_descr.h"
+#include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/vfield_descr.h"
+#include "foundation/code_base.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/path_manager.h"
 #include "platform/os/path.h"
+#include "platform/sql_parser/sql_lexer.h"
 #include "platform/text/text_case.h"
 #include "resources/res_ids.h"
 #include "views/log_view.h"
@@ -37,6 +55,10 @@ namespace {
 
 bool same_nocase(const tStr& a, const tStr& b) {
   return text_compare_nocase(a.Str(), b.Str()) == 0;
+}
+
+std::string upper(const tStr& text) {
+  return tString(tString(text).Trim()).Upper().Str();
 }
 
 // The IDENTIFIER of the record a table descriptor finds, 0 when it finds none.
@@ -58,6 +80,29 @@ tTmpStr literal_text(const tStr& text) {
   return tTmpStr(tString(inner.c_str()));
 }
 
+// Names that stand for a value, not a column: the niladic functions of the SQL dialects.
+bool is_value_word(const tStr& name) {
+  static const std::unordered_set<std::string> words = {
+      "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_USER", "SESSION_USER", "SYSTEM_USER",
+      "USER",         "LOCALTIME",    "LOCALTIMESTAMP",    "SYSDATE",      "TRUE",         "FALSE"};
+  return words.count(upper(name)) > 0;
+}
+
+// A name as the built statement may write it inside the designer's SQL: as it stands when it is
+// a plain name, else in double quotes.
+tTmpStr written_name(const tStr& name) {
+  const std::string text = name.Str();
+  bool plain = !text.empty() && !(text[0] >= '0' && text[0] <= '9');
+  for (const char c : text)
+    plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
+  if (plain) return tTmpStr(tString(name));
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return tTmpStr(tString((quoted + "\"").c_str()));
+}
+
+constexpr uint32_t kCannotPlace = IDS_VIEW_PARSE_NO_COLUMN;  // the message most refusals give
+
 }  // namespace
 
 tLogViewParser::tLogViewParser(tDataModel* model) : model_(model) {
@@ -76,17 +121,26 @@ tLogViewParser::tLogViewParser(tDataModel* model) : model_(model) {
 }
 
 tLogViewParser::~tLogViewParser() {
-  ClearLists();
   release_counted(viewRecord_);
   release_counted(model_);
 }
 
-void tLogViewParser::ClearLists() {
-  fromNames_.DestroyAll();
-  fromIds_.Clear();
-  fromPaths_.Clear();
+void tLogViewParser::Reset() {
+  from_.clear();
+  columns_.clear();
   starEntries_.clear();
-  baseEntity_ = 0;
+  where_ = "";
+  having_ = "";
+  setQuery_ = "";
+  distinct_ = false;
+}
+
+bool tLogViewParser::Refuse(int32_t node, uint32_t reason, const tStr& name) {
+  tString why;
+  format_res_string(why, reason, tString(name));
+  format_res_string(errorText_, IDS_VIEW_PARSE_AT, static_cast<int>(grammar_.GetLine(node)),
+                    static_cast<int>(grammar_.GetColumn(node)), why);
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -120,9 +174,11 @@ std::vector<int32_t> tLogViewParser::Matches(const tStr& pattern, int32_t node) 
   return found;
 }
 
-tTmpStr tLogViewParser::FirstValue(const tStr& pattern, int32_t node) {
-  const int32_t found = grammar_.Find(pattern, node);
-  return found > 0 ? grammar_.GetValue(found) : tTmpStr();
+std::vector<int32_t> tLogViewParser::Children(int32_t node) {
+  std::vector<int32_t> children;
+  const int32_t count = grammar_.GetNumChildren(node);
+  for (int32_t n = 0; n < count; ++n) children.push_back(grammar_.GetChild(node, n));
+  return children;
 }
 
 tTmpStr tLogViewParser::DescribeError(int32_t errorNode) {
@@ -144,7 +200,7 @@ tTmpStr tLogViewParser::DescribeError(int32_t errorNode) {
 
 bool tLogViewParser::Parse(int32_t viewId, const tStr& text) {
   viewId_ = viewId;
-  ClearLists();
+  Reset();
   release_counted(viewRecord_);
   if (model_ == nullptr) return false;
   {
@@ -161,7 +217,7 @@ bool tLogViewParser::Parse(int32_t viewId, const tStr& text) {
     return false;
   }
 
-  // 1. Reading: nothing of the model changes until every FROM table is known.
+  // 1. Reading: nothing of the model changes until the whole statement is planned.
   grammar_.SetInputString(text);
   if (grammar_.Parse() != 1) {
     errorText_ = grammar_.GetErrorDescription(0);
@@ -173,248 +229,522 @@ bool tLogViewParser::Parse(int32_t viewId, const tStr& text) {
     errorText_ = DescribeError(error);
     return false;
   }
-  const int32_t query = grammar_.Find("/.query_exp.query_spec", root);
-  const int32_t from = query > 0 ? grammar_.Find(".from_clause", query) : 0;
+  int32_t query = 0;
+  if (!ReadQuery(root, query)) return false;
+  const int32_t from = grammar_.Find(".from_clause", query);
   if (from <= 0) {
     format_res_string(errorText_, IDS_SQL_NO_FROM_CLAUSE);
     return false;
   }
-  if (!ReadFromTables(from)) {
-    format_res_string(errorText_, IDS_VIEW_ENTITIES_NOT_FOUND);
-    return false;
+  if (!ReadFrom(from)) return false;
+  const int32_t whereClause = grammar_.Find(".where_clause", query);
+  const int32_t whereCondition = whereClause > 0 ? grammar_.Find(".search_condition", whereClause) : 0;
+  if (!ResolveJoins(whereCondition)) return false;
+  if (!ReadSelectList(query)) return false;
+  if (!ReadCondition(whereClause, false, where_)) return false;
+  if (!ReadGroupBy(grammar_.Find(".group_by_clause", query))) return false;
+  if (!ReadCondition(grammar_.Find(".having_clause", query), true, having_)) return false;
+  if (!ReadOrderBy(grammar_.Find("/.query_exp.order_by_clause", root))) return false;
+  KeepEveryJoin();
+
+  int32_t baseEntity = baseIndex_ >= 0 ? from_[static_cast<size_t>(baseIndex_)].id : -1;
+  if (baseEntity < 0) {
+    // Only views in FROM: the view's rows come from them alone, and the model's first entity
+    // stands as the base the record needs (the built statement does not name it).
+    tEntitiesDescr* entities = model_->GetEntitiesDescr();
+    baseEntity = entities != nullptr ? identifier_of(entities, entities->First()) : 0;
   }
 
   // 2. Writing.
-  {
-    tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
-    for (int32_t record = fields ? fields->First() : -1; record > 0; record = fields->First())
-      if (!fields->DeleteAt(record)) break;
-  }
-  if (baseEntity_ == 0) {
-    // Only views in FROM: the model's first entity stands as the base.
-    tEntitiesDescr* entities = model_->GetEntitiesDescr();
-    if (entities != nullptr) baseEntity_ = identifier_of(entities, entities->First());
-  }
-  ResolvePaths();
-
-  int32_t counter = 1;
-  const int32_t selectList = grammar_.Find(".select_list", query);
-  if (selectList > 0) {
-    if (grammar_.GetNumChildren(selectList) == 1 && grammar_.Find(".asterisk_tag", selectList) > 0) {
-      if (fromIds_.Count() > 0) AddAllColumns(counter, fromIds_.Get(0), 0);
-    }
-    for (const int32_t entry : Matches(".select_sublist", selectList)) {
-      // name.* : the qualifier stands right before the asterisk. COUNT(*) and the like keep
-      // their asterisk deeper down and are select columns.
-      const int32_t asterisk = grammar_.Find(".asterisk_tag", entry);
-      if (asterisk <= 0) {
-        AddSelectColumn(entry, counter);
-        continue;
-      }
-      const std::vector<int32_t> names = Matches(".*identifier", grammar_.GetPrevSibling(asterisk));
-      if (names.empty()) continue;
-      // owner.table.* names the table by its last part, as the FROM list does.
-      const int32_t at = fromNames_.FindNoCase(grammar_.GetValue(names.back()));
-      if (at > 0) AddAllColumns(counter, fromIds_.Get(at - 1), fromPaths_.Get(at - 1));
-    }
-  }
-  WriteAllFields();
-  ParseGroupBy(grammar_.Find(".group_by_clause", query));
-  ParseOrderBy(grammar_.Find("/.query_exp.order_by_clause", root));
-  ParseCondition(grammar_.Find(".where_clause", query), "WHERE", "WHERE");
-  ParseCondition(grammar_.Find(".having_clause", query), "HAVING", "HAVING");
-  if (const int32_t quantifier = grammar_.Find(".set_quantifier", query); quantifier > 0) {
-    const tString word(tString(grammar_.GetValue(quantifier)).Trim());
-    put_field_text(viewRecord_, "DUPLICATES", tString(word).Upper() == tStr("ALL") ? "T" : "F");
-  }
-  const std::vector<int32_t> queries = Matches("/.query_exp.query_spec", root);
-  if (queries.size() > 1) put_field_text(viewRecord_, "UNION", grammar_.GetValue(queries[1]));
-  put_field_long(viewRecord_, "I_ENTITY", baseEntity_);
-  viewRecord_->Flush();
-  UpdateExpressions();
+  Write(baseEntity);
   errorText_ = "";
   return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// FROM tables and join paths
+// The first query of the statement, and the queries a set operation adds to it, kept whole as
+// the view's UNION text with their operators. What a view cannot keep (a row limit) refuses the
+// parse.
+bool tLogViewParser::ReadQuery(int32_t root, int32_t& query) {
+  const int32_t expression = grammar_.Find("/.query_exp", root);
+  if (expression <= 0) return Refuse(root, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(root));
+  std::vector<int32_t> parts = Children(expression);
+  for (const int32_t part : parts) {
+    const tTmpStr label = grammar_.GetLabel(part);
+    if (label == tStr("limit_clause") || label == tStr("fetch_clause"))
+      return Refuse(part, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(part));
+  }
+  query = parts.empty() ? 0 : parts.front();
+  if (query <= 0 || grammar_.GetLabel(query) != tStr("query_spec"))
+    return Refuse(expression, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(expression));
+  if (grammar_.Find(".query_exp", query) > 0 || grammar_.Find(".order_by_clause", query) > 0 ||
+      grammar_.Find(".limit_clause", query) > 0 || grammar_.Find(".fetch_clause", query) > 0)
+    return Refuse(query, IDS_VIEW_PARSE_NOT_KEPT, "( ... )");
+  for (const char* label : {".first_clause", ".top_clause"})
+    if (const int32_t node = grammar_.Find(label, query); node > 0)
+      return Refuse(node, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(node));
+  if (const int32_t quantifier = grammar_.Find(".set_quantifier", query); quantifier > 0) {
+    const std::string word = upper(grammar_.GetValue(quantifier));
+    if (word != "ALL" && word != "DISTINCT")
+      return Refuse(quantifier, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(quantifier));
+    distinct_ = word == "DISTINCT";
+  }
+  // The operators and queries after the first, as typed.
+  tString rest;
+  for (size_t n = 1; n < parts.size(); ++n) {
+    const tTmpStr label = grammar_.GetLabel(parts[n]);
+    if (label != tStr("set_operator") && label != tStr("query_spec")) continue;
+    if (!rest.IsEmpty()) rest += " ";
+    rest += grammar_.GetValue(parts[n]);
+  }
+  setQuery_ = rest;
+  return true;
+}
 
-bool tLogViewParser::ReadFromTables(int32_t fromClause) {
+// ---------------------------------------------------------------------------------------------
+// FROM tables and joins
+
+bool tLogViewParser::ReadFrom(int32_t fromClause) {
+  for (const int32_t reference : Children(fromClause)) {
+    const tTmpStr label = grammar_.GetLabel(reference);
+    if (label == tStr("table_ref_simple")) {
+      if (!AddFromTable(reference, kJoinInner, 0)) return false;
+      continue;
+    }
+    if (label == tStr("table_ref_derived"))
+      return Refuse(reference, IDS_VIEW_PARSE_DERIVED, grammar_.GetValue(reference));
+    if (label != tStr("joined_table"))
+      return Refuse(reference, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(reference));
+    // A primary, then per join its kind, its primary and its condition.
+    const std::vector<int32_t> parts = Children(reference);
+    for (size_t n = 0; n < parts.size(); ++n) {
+      const tTmpStr partLabel = grammar_.GetLabel(parts[n]);
+      int32_t kind = kJoinInner;
+      int32_t condition = 0;
+      int32_t table = parts[n];
+      if (partLabel == tStr("join_type")) {
+        const std::string words = upper(grammar_.GetValue(parts[n]));
+        const auto starts = [&](const char* word) { return words.rfind(word, 0) == 0; };
+        if (starts("LEFT"))
+          kind = kJoinLeft;
+        else if (starts("RIGHT"))
+          kind = kJoinRight;
+        else if (starts("FULL"))
+          kind = kJoinFull;
+        else if (starts("CROSS JOIN"))
+          kind = kJoinInner;
+        else if (!starts("INNER") && words != "JOIN")
+          return Refuse(parts[n], IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(parts[n]));
+        if (n + 1 >= parts.size())
+          return Refuse(parts[n], IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(parts[n]));
+        table = parts[++n];
+        if (n + 1 < parts.size() && grammar_.GetLabel(parts[n + 1]) == tStr("join_condition")) {
+          const int32_t on = parts[++n];
+          condition = grammar_.Find(".search_condition", on);
+          if (condition <= 0) return Refuse(on, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(on));
+        } else if (!starts("CROSS")) {
+          return Refuse(parts[n], IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(parts[n - 1]));
+        }
+      }
+      const tTmpStr tableLabel = grammar_.GetLabel(table);
+      if (tableLabel == tStr("table_ref_derived"))
+        return Refuse(table, IDS_VIEW_PARSE_DERIVED, grammar_.GetValue(table));
+      if (tableLabel != tStr("table_ref_simple"))
+        return Refuse(table, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(table));
+      if (!AddFromTable(table, kind, condition)) return false;
+    }
+  }
+  if (from_.empty()) return Refuse(fromClause, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(fromClause));
+  return true;
+}
+
+bool tLogViewParser::AddFromTable(int32_t table, int32_t joinKind, int32_t joinNode) {
   tGlobalsDescr* globals = model_->GetGlobalsDescr();
   const bool vfp = globals != nullptr && globals->IsVfp();
   tEntitiesDescr* entities = model_->GetEntitiesDescr();
   tEntityLogViewsDescr* views = model_->GetLogViewsDescr();
-  for (const int32_t table : OwnNodes(fromClause, "table_ref_simple")) {
-    int32_t nameNode = grammar_.Find(".table_name", table);
-    if (nameNode <= 0) continue;
-    if (const int32_t vfpName = grammar_.Find(".*vfp_table_name", nameNode); vfpName > 0) nameNode = vfpName;
-    const std::vector<int32_t> parts = Matches(".*identifier", nameNode);
-    if (parts.empty()) continue;
-    // The last part is the table: owner.table and db.owner.table name the table alike.
-    const tString tableName(grammar_.GetValue(parts.back()));
-    int32_t id = 0;
-    if (entities != nullptr)
-      id = identifier_of(entities, vfp ? entities->FindTitle(tableName) : entities->FindName(tableName));
-    if (id > 0) {
-      if (baseEntity_ == 0) baseEntity_ = id;
-    } else {
-      const int32_t viewId = views != nullptr ? identifier_of(views, views->FindName(tableName)) : 0;
-      if (viewId <= 0) return false;
-      id = -viewId;
-    }
-    fromIds_.Push(id);
-    const int32_t correlation = grammar_.Find(".correlation_name ", table);
-    const tString alias(correlation > 0 ? grammar_.GetValue(grammar_.Find(".*identifier ", correlation))
-                                        : tTmpStr(tableName));
-    fromNames_.Add(alias.IsEmpty() ? tableName : alias);
+  int32_t nameNode = grammar_.Find(".table_name", table);
+  if (nameNode <= 0) return Refuse(table, IDS_VIEW_PARSE_NO_TABLE, grammar_.GetValue(table));
+  if (const int32_t vfpName = grammar_.Find(".*vfp_table_name", nameNode); vfpName > 0) nameNode = vfpName;
+  const std::vector<int32_t> parts = Matches(".*identifier", nameNode);
+  if (parts.empty()) return Refuse(table, IDS_VIEW_PARSE_NO_TABLE, grammar_.GetValue(table));
+  // The last part is the table: owner.table and db.owner.table name the table alike.
+  const tString tableName(grammar_.GetValue(parts.back()));
+  tFromEntry entry;
+  entry.node = table;
+  entry.joinKind = joinKind;
+  entry.joinNode = joinNode;
+  if (entities != nullptr)
+    entry.id = identifier_of(entities, vfp ? entities->FindTitle(tableName) : entities->FindName(tableName));
+  if (entry.id > 0) {
+    tRef<tEntityDescr> entity(new_entity_by_id(model_, entry.id));
+    entry.builtName = entity ? entity->GetSourceOrTableName() : tTmpStr(tableName);
+  } else {
+    const int32_t record = views != nullptr ? views->FindName(tableName) : 0;
+    const int32_t viewId = identifier_of(views, record);
+    if (viewId <= 0 || viewId == viewId_) return Refuse(parts.back(), IDS_VIEW_PARSE_NO_TABLE, tableName);
+    entry.id = -viewId;
+    tRef<tDescriptor> view(model_->GetLogViewById(viewId));
+    entry.builtName = field_text(view.Get(), "V_NAME");
+    entry.builtName = entry.builtName.Trim();
+  }
+  const int32_t correlation = grammar_.Find(".correlation_name ", table);
+  const tString alias(correlation > 0 ? grammar_.GetValue(grammar_.Find(".*identifier ", correlation))
+                                      : tTmpStr(tableName));
+  entry.name = alias.IsEmpty() ? tableName : alias;
+  if (FromEntry(entry.name) >= 0) return Refuse(table, IDS_VIEW_PARSE_TWICE, entry.name);
+  from_.push_back(entry);
+  return true;
+}
+
+int32_t tLogViewParser::FromEntry(const tStr& name) {
+  for (size_t n = 0; n < from_.size(); ++n)
+    if (same_nocase(from_[n].name, name)) return static_cast<int32_t>(n);
+  return -1;
+}
+
+bool tLogViewParser::ResolveJoins(int32_t whereCondition) {
+  // The base is the first entity of the FROM list; the views beside it are read as they stand.
+  baseIndex_ = -1;
+  for (size_t n = 0; n < from_.size() && baseIndex_ < 0; ++n)
+    if (from_[n].id > 0) baseIndex_ = static_cast<int32_t>(n);
+  size_t outer = 0;
+  for (size_t n = 0; n < from_.size(); ++n) {
+    if (static_cast<int32_t>(n) == baseIndex_) continue;
+    if (!ResolveJoin(n, whereCondition)) return false;
+    if (from_[n].joinKind == kJoinRight || from_[n].joinKind == kJoinFull) ++outer;
+  }
+  // The built statement joins the paths in the order of the view's columns: only a right or
+  // full join that is the one join of the statement keeps its meaning whatever that order.
+  if (outer > 0 && from_.size() > 2) {
+    const size_t second = baseIndex_ == 0 ? 1 : 0;
+    return Refuse(from_[second].node, IDS_VIEW_PARSE_OUTER_ORDER, from_[second].name);
   }
   return true;
 }
 
-void tLogViewParser::ResolvePaths() {
-  const int32_t count = fromIds_.Count();
-  for (int32_t n = 0; n < count; ++n) fromPaths_.Push(0);
-  if (count <= 1) return;
-  tPathManager* manager = model_->GetPathManager();
-  if (manager == nullptr) return;
-  // A known path joins the base and the entry's entity; the entry's end: the child's alias
-  // when the base is the path's parent, else the parent's.
-  const auto joins = [&](tPath* path, int32_t entity) {
-    return (path->firstEnd == baseEntity_ && path->secondEnd == entity) ||
-           (path->secondEnd == baseEntity_ && path->firstEnd == entity);
-  };
-  const auto entryAlias = [&](tPath* path) -> const tString& {
-    return path->firstEnd == baseEntity_ ? path->childAlias : path->parentAlias;
-  };
-  const int32_t firstBase = fromIds_.IndexOf(baseEntity_);
-
-  // First pass: a known path whose alias at the entry's end is the entry's name.
-  for (int32_t n = 0; n < count; ++n) {
-    const int32_t entity = fromIds_.Get(n);
-    if (n == firstBase || entity <= 0) continue;
-    const tStr name(fromNames_.At(n + 1)->Str());
-    tPathList& known = manager->KnownPaths();
-    for (int32_t p = 1; p <= known.Count(); ++p) {
-      tPath* path = known.At(p);
-      if (!joins(path, entity) || !same_nocase(entryAlias(path), name)) continue;
-      if (!fromPaths_.Contains(path->identifier)) *fromPaths_.ItemAt(n) = path->identifier;
-      break;
-    }
+// The entry's join: the relationship whose key its condition names between it and one entry
+// before it (for a comma or a cross join, a condition of the WHERE clause), and the join path
+// from the base entity that ends with that relationship.
+bool tLogViewParser::ResolveJoin(size_t index, int32_t whereCondition) {
+  tFromEntry& entry = from_[index];
+  if (entry.id < 0 || baseIndex_ < 0) {
+    // A view is read beside the tables, its rows matched by the WHERE clause: a join with a
+    // condition of its own cannot be kept.
+    if (entry.joinNode != 0 || entry.joinKind != kJoinInner)
+      return Refuse(entry.node, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(entry.node));
+    return true;
   }
-
-  // Second pass: any free known path, else the first path a search finds, added under the
-  // entry's name.
-  for (int32_t n = 0; n < count; ++n) {
-    const int32_t entity = fromIds_.Get(n);
-    if (n == firstBase || entity <= 0 || fromPaths_.Get(n) != 0) continue;
-    int32_t pathId = 0;
-    tPathList& known = manager->KnownPaths();
-    for (int32_t p = 1; p <= known.Count() && pathId == 0; ++p) {
-      tPath* path = known.At(p);
-      if (joins(path, entity) && !fromPaths_.Contains(path->identifier)) pathId = path->identifier;
+  // The equalities of the condition, each a.x = b.y between columns of two FROM entries.
+  struct tEquality {
+    int32_t otherEntry;
+    tString ownColumn;
+    tString otherColumn;
+  };
+  std::vector<tEquality> equalities;
+  bool other = false;  // the condition holds more than the key
+  const int32_t condition = entry.joinNode != 0 ? entry.joinNode : whereCondition;
+  if (condition > 0) {
+    const std::string text = grammar_.GetValue(condition).Str();
+    const sql_parser::tLexResult lexed = sql_parser::Tokenize(text);
+    // The conjuncts at the top of the condition; with an OR there, no part of it must hold.
+    std::vector<std::vector<sql_parser::tToken>> conjuncts(1);
+    std::vector<sql_parser::tToken> whole;
+    bool topOr = false;
+    int depth = 0;
+    for (const sql_parser::tToken& token : lexed.tokens) {
+      if (token.kind == sql_parser::tTokenKind::kEnd) break;
+      whole.push_back(token);
+      const std::string_view word = std::string_view(text).substr(token.begin, token.end - token.begin);
+      if (token.kind == sql_parser::tTokenKind::kSymbol && word == "(") ++depth;
+      if (token.kind == sql_parser::tTokenKind::kSymbol && word == ")") --depth;
+      const bool topWord = depth == 0 && token.kind == sql_parser::tTokenKind::kWord;
+      if (topWord && text_compare_nocase(word, "OR") == 0) topOr = true;
+      if (topWord && text_compare_nocase(word, "AND") == 0) {
+        conjuncts.emplace_back();
+        continue;
+      }
+      conjuncts.back().push_back(token);
     }
-    if (pathId == 0) {
-      // The limit goes to the search itself; the model's MAX_PATH_N is never touched.
-      tRef<tPathList> found(manager->FindPaths(baseEntity_, entity, 1));
-      if (found) found->Release();  // FindPaths hands its reference over
-      if (found && found->Count() > 0) {
-        tRef<tPath> path(found->At(1));
-        const tString alias(tString(fromNames_.At(n + 1)->Str()).Replaced(' ', '_'));
-        const tTmpStr unique = manager->MakeUniqueAlias(alias, baseEntity_);
-        if (path->firstEnd == baseEntity_)
-          path->SetChildAlias(unique);
-        else
-          path->SetParentAlias(unique);
-        if (manager->AddPath(path.Get(), 0)) pathId = path->identifier;
+    if (topOr) conjuncts = {whole};
+    const auto name_of = [&](const sql_parser::tToken& token) -> std::string {
+      if (token.kind == sql_parser::tTokenKind::kQuotedName && token.nameIndex >= 0)
+        return lexed.names[static_cast<size_t>(token.nameIndex)];
+      if (token.kind == sql_parser::tTokenKind::kWord)
+        return text.substr(token.begin, token.end - token.begin);
+      return std::string();
+    };
+    const auto symbol = [&](const sql_parser::tToken& token, const char* wanted) {
+      return token.kind == sql_parser::tTokenKind::kSymbol &&
+             text.substr(token.begin, token.end - token.begin) == wanted;
+    };
+    for (auto tokens : conjuncts) {
+      // (a.x = b.y) is the equality itself.
+      while (tokens.size() >= 2 && symbol(tokens.front(), "(") && symbol(tokens.back(), ")")) {
+        int inner = 0;
+        bool wraps = true;
+        for (size_t t = 0; t + 1 < tokens.size() && wraps; ++t) {
+          if (symbol(tokens[t], "(")) ++inner;
+          if (symbol(tokens[t], ")")) --inner;
+          wraps = inner > 0;
+        }
+        if (!wraps) break;
+        tokens = std::vector<sql_parser::tToken>(tokens.begin() + 1, tokens.end() - 1);
+      }
+      bool equality =
+          tokens.size() == 7 && symbol(tokens[1], ".") && symbol(tokens[3], "=") && symbol(tokens[5], ".");
+      int32_t left = -1;
+      int32_t right = -1;
+      if (equality) {
+        left = FromEntry(name_of(tokens[0]).c_str());
+        right = FromEntry(name_of(tokens[4]).c_str());
+        equality = left >= 0 && right >= 0 && left != right;
+      }
+      const int32_t self = static_cast<int32_t>(index);
+      if (equality && (left == self || right == self) && std::max(left, right) == self &&
+          from_[static_cast<size_t>(std::min(left, right))].id > 0) {
+        const bool ownLeft = left == self;
+        equalities.push_back({ownLeft ? right : left, name_of(tokens[ownLeft ? 2 : 6]).c_str(),
+                              name_of(tokens[ownLeft ? 6 : 2]).c_str()});
+      } else if (entry.joinNode != 0) {
+        other = true;
       }
     }
-    *fromPaths_.ItemAt(n) = pathId;
+  }
+  const tStr& name = entry.name;
+  if (equalities.empty())
+    return Refuse(entry.node, entry.joinNode != 0 ? IDS_VIEW_PARSE_NOT_KEY : IDS_VIEW_PARSE_NO_JOIN, name);
+  const int32_t otherEntry = equalities.front().otherEntry;
+  for (const tEquality& equality : equalities)
+    if (equality.otherEntry != otherEntry) other = true;
+  if (other) return Refuse(entry.joinNode, IDS_VIEW_PARSE_NOT_KEY, name);
+  const tFromEntry& previous = from_[static_cast<size_t>(otherEntry)];
+
+  // The field pairs of the condition, as (this entry's field, the other's field).
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  tRef<tEntityFieldsDescr> ownFields(model_->NewEntityFieldsDescr(entry.id));
+  tRef<tEntityFieldsDescr> otherFields(model_->NewEntityFieldsDescr(previous.id));
+  for (const tEquality& equality : equalities) {
+    const int32_t own =
+        ownFields ? identifier_of(ownFields.Get(), ownFields->FindName(equality.ownColumn)) : 0;
+    const int32_t far =
+        otherFields ? identifier_of(otherFields.Get(), otherFields->FindName(equality.otherColumn)) : 0;
+    if (own == 0 || far == 0) return Refuse(entry.joinNode, IDS_VIEW_PARSE_NOT_KEY, name);
+    pairs.emplace_back(own, far);
+  }
+  std::sort(pairs.begin(), pairs.end());
+
+  // The relationship between the two entities whose key links are exactly those pairs. The path
+  // walks a self-relationship from the child row to its parent, so the entry must be the parent.
+  int32_t relation = 0;
+  const auto try_relations = [&](tRelationsDescr* relations, bool entryIsParent) {
+    for (int32_t r = relations ? relations->First() : -1; r > 0 && relation == 0; r = relations->Skip(r, 1)) {
+      tRef<tDescriptor> row(relations->GetItem(r));
+      if (!row) continue;
+      const int32_t parent = field_long(row.Get(), "I_PARENT");
+      const int32_t child = field_long(row.Get(), "I_CHILD");
+      if ((entryIsParent ? child : parent) != previous.id || (entryIsParent ? parent : child) != entry.id)
+        continue;
+      if (auto* descr = dynamic_cast<tRelationDescr*>(row.Get()); descr != nullptr && descr->IsUnnormalized())
+        continue;
+      const int32_t id = field_long(row.Get(), "IDENTIFIER");
+      std::vector<std::pair<int32_t, int32_t>> links;
+      tRef<tUniFieldsDescr> set(model_->NewRelationUniFieldsDescr(id));
+      for (int32_t l = set ? set->First() : -1; l > 0; l = set->Skip(l, 1)) {
+        tRef<tDescriptor> linkRow(set->GetItem(l));
+        auto* link = dynamic_cast<tUniFieldDescr*>(linkRow.Get());
+        if (link == nullptr) continue;
+        links.emplace_back(entryIsParent ? link->GetParentFieldId() : link->GetFieldId(),
+                           entryIsParent ? link->GetFieldId() : link->GetParentFieldId());
+      }
+      std::sort(links.begin(), links.end());
+      if (links == pairs) relation = id;
+    }
+  };
+  {
+    tRef<tRelationsDescr> asParent(model_->NewParentRelationsDescr(entry.id));
+    try_relations(asParent.Get(), true);
+  }
+  if (relation == 0 && entry.id != previous.id) {
+    tRef<tRelationsDescr> asChild(model_->NewChildRelationsDescr(entry.id));
+    try_relations(asChild.Get(), false);
+  }
+  if (relation == 0)
+    return Refuse(entry.joinNode != 0 ? entry.joinNode : entry.node, IDS_VIEW_PARSE_NOT_KEY, name);
+  entry.prevEntry = otherEntry;
+  entry.relations = previous.relations;
+  if (std::find(entry.relations.begin(), entry.relations.end(), relation) != entry.relations.end())
+    return Refuse(entry.node, IDS_VIEW_PARSE_RELATION_TWICE, name);
+  entry.relations.push_back(relation);
+
+  // A stored path that takes the same relationships between the base and this entity, else one
+  // to make under the entry's name.
+  tPathManager* manager = model_->GetPathManager();
+  if (manager == nullptr) return Refuse(entry.node, IDS_VIEW_PARSE_NO_JOIN, name);
+  const int32_t base = from_[static_cast<size_t>(baseIndex_)].id;
+  tNumList ids(true);
+  for (const int32_t id : entry.relations) ids.Push(id);
+  if (tPath* known = manager->FindSamePath(ids, base, entry.id, nullptr)) {
+    for (size_t n = 0; n < index; ++n)
+      if (from_[n].pathId == known->identifier)
+        return Refuse(entry.node, IDS_VIEW_PARSE_SAME_PATH, tString(name).Concat(", ").Concat(from_[n].name));
+    entry.pathId = known->identifier;
+    entry.builtName = known->firstEnd == base ? known->childAlias : known->parentAlias;
+  } else {
+    for (size_t n = 0; n < index; ++n)
+      if (static_cast<int32_t>(n) != baseIndex_ && from_[n].id == entry.id &&
+          from_[n].relations == entry.relations)
+        return Refuse(entry.node, IDS_VIEW_PARSE_SAME_PATH, tString(name).Concat(", ").Concat(from_[n].name));
+    tString alias(tString(name).Replaced(' ', '_'));
+    entry.builtName = manager->MakeUniqueAlias(alias, base);
+  }
+  return true;
+}
+
+// Every table the statement joins restricts its rows (or, outer, adds them): an entry no column
+// names still gets a column of its own, not selected, so that the built statement joins it.
+void tLogViewParser::KeepEveryJoin() {
+  std::vector<bool> used(from_.size(), false);
+  for (const tPlannedColumn& column : columns_)
+    if (column.source.entry >= 0) used[static_cast<size_t>(column.source.entry)] = true;
+  for (const size_t entry : starEntries_) used[entry] = true;
+  // An entry a later join starts from is joined through that join's path.
+  for (size_t n = from_.size(); n-- > 0;)
+    if (used[n] && from_[n].prevEntry >= 0) used[static_cast<size_t>(from_[n].prevEntry)] = true;
+  for (size_t n = 0; n < from_.size(); ++n) {
+    if (used[n] || from_[n].id < 0 || static_cast<int32_t>(n) == baseIndex_) continue;
+    tRef<tEntityFieldsDescr> fields(model_->NewEntityFieldsDescr(from_[n].id));
+    const int32_t first = fields ? fields->First() : -1;
+    if (first <= 0) continue;
+    tPlannedColumn column;
+    column.source.fieldId = identifier_of(fields.Get(), first);
+    column.source.entry = static_cast<int32_t>(n);
+    columns_.push_back(column);
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Columns
 
-void tLogViewParser::AddAllColumns(int32_t& counter, int32_t fromId, int32_t pathId) {
-  const std::pair<int32_t, int32_t> entry{fromId, pathId};
+void tLogViewParser::PlanAllColumns(size_t entry) {
   if (std::find(starEntries_.begin(), starEntries_.end(), entry) == starEntries_.end())
     starEntries_.push_back(entry);
-  std::vector<tColumnSource> sources;
+  const int32_t fromId = from_[entry].id;
+  const int32_t entryIndex = static_cast<int32_t>(entry);
   if (fromId < 0) {
     tRef<tVFieldsDescr> others(model_->NewViewFieldsDescr(-fromId, nullptr));
-    for (int32_t r = others ? others->First() : -1; r > 0; r = others->Skip(r, 1))
-      sources.push_back(tColumnSource{0, identifier_of(others.Get(), r), -fromId, pathId});
+    for (int32_t r = others ? others->First() : -1; r > 0; r = others->Skip(r, 1)) {
+      tPlannedColumn column;
+      column.source = tColumnSource{0, identifier_of(others.Get(), r), -fromId, entryIndex};
+      column.number = static_cast<int32_t>(columns_.size()) + 1;
+      columns_.push_back(column);
+    }
   } else {
     tRef<tEntityFieldsDescr> fields(model_->NewEntityFieldsDescr(fromId));
-    for (int32_t r = fields ? fields->First() : -1; r > 0; r = fields->Skip(r, 1))
-      sources.push_back(tColumnSource{identifier_of(fields.Get(), r), 0, 0, pathId});
+    for (int32_t r = fields ? fields->First() : -1; r > 0; r = fields->Skip(r, 1)) {
+      tPlannedColumn column;
+      column.source = tColumnSource{identifier_of(fields.Get(), r), 0, 0, entryIndex};
+      columns_.push_back(column);
+    }
   }
-  for (const tColumnSource& source : sources) AddColumn(counter++, source, "", "");
 }
 
-void tLogViewParser::AddSelectColumn(int32_t entry, int32_t& counter) {
-  tString alias;
+bool tLogViewParser::ReadSelectList(int32_t query) {
+  const int32_t selectList = grammar_.Find(".select_list", query);
+  if (selectList <= 0) return Refuse(query, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(query));
+  for (const int32_t item : Children(selectList)) {
+    if (grammar_.GetLabel(item) == tStr("asterisk_tag")) {
+      // SELECT * reads every column of every table, in the order of the FROM list.
+      for (size_t entry = 0; entry < from_.size(); ++entry) PlanAllColumns(entry);
+      continue;
+    }
+    if (!ReadSelectEntry(item)) return false;
+  }
+  int32_t number = 0;
+  for (tPlannedColumn& column : columns_) column.number = ++number;
+  return true;
+}
+
+bool tLogViewParser::ReadSelectEntry(int32_t entry) {
+  // name.* : the qualifier stands right before the asterisk. COUNT(*) and the like keep their
+  // asterisk deeper down and are select columns.
+  if (const int32_t asterisk = grammar_.Find(".asterisk_tag", entry); asterisk > 0) {
+    const int32_t qualifierNode = grammar_.GetPrevSibling(asterisk);
+    const std::vector<int32_t> names = Matches(".*identifier", qualifierNode);
+    // owner.table.* names the table by its last part, as the FROM list does.
+    const tString qualifier(names.empty() ? tTmpStr() : grammar_.GetValue(names.back()));
+    const int32_t at = FromEntry(qualifier);
+    if (at < 0) return Refuse(qualifierNode, IDS_VIEW_PARSE_NO_QUALIFIER, qualifier);
+    PlanAllColumns(static_cast<size_t>(at));
+    return true;
+  }
+  tPlannedColumn column;
   int32_t valueNode = entry;
   // Direct children only: an alias inside a sub-query column is not this column's.
   if (const int32_t asClause = grammar_.Find(".as_clause", entry); asClause > 0) {
-    if (const int32_t actual = grammar_.Find(".*actual_id", asClause); actual > 0) {
-      alias = literal_text(tString(grammar_.GetValue(actual)).ReplaceAll("\"", ""));
-    }
+    if (const int32_t actual = grammar_.Find(".*actual_id", asClause); actual > 0)
+      column.name = literal_text(tString(grammar_.GetValue(actual)).ReplaceAll("\"", ""));
     if (const int32_t value = grammar_.Find(".value_exp", entry); value > 0) valueNode = value;
   }
   if (const int32_t aliasColumn = grammar_.Find(".alias_column", entry); aliasColumn > 0) {
     valueNode = grammar_.GetChild(aliasColumn, 1);
-    alias = FirstValue(".*identifier", grammar_.GetChild(aliasColumn, 0));
+    const int32_t name = grammar_.Find(".*identifier", grammar_.GetChild(aliasColumn, 0));
+    column.name = name > 0 ? grammar_.GetValue(name) : tTmpStr();
   }
-  tString expression;
-  tColumnSource source;
-  const int32_t columnRef = grammar_.Find(".*column_ref", valueNode);
-  if (columnRef <= 0 || grammar_.CountMatches(".*factor", valueNode) > 1) {
-    expression = grammar_.GetValue(valueNode);
-  } else {
+  const std::vector<int32_t> references = OwnNodes(valueNode, "column_ref");
+  const bool single = references.size() == 1 && grammar_.CountMatches(".*factor", valueNode) <= 1;
+  if (single) {
     tString qualifier;
     tString name;
-    ColumnNames(columnRef, qualifier, name);
-    source = ResolveColumn(qualifier, name);
+    ColumnNames(references.front(), qualifier, name);
+    if (!(qualifier.IsEmpty() && is_value_word(name))) {
+      column.source = ResolveColumn(qualifier, name);
+      if (!column.source.Found()) {
+        if (!qualifier.IsEmpty() && FromEntry(qualifier) < 0)
+          return Refuse(references.front(), IDS_VIEW_PARSE_NO_QUALIFIER, qualifier);
+        return Refuse(references.front(), kCannotPlace, name);
+      }
+      columns_.push_back(column);
+      return true;
+    }
   }
-  if (source.Found() || !expression.IsEmpty()) AddColumn(counter++, source, expression, alias);
+  if (!CheckExpression(valueNode, false)) return false;
+  column.expression = BuiltText(grammar_.GetValue(valueNode));
+  column.subquery = grammar_.Find(".*subquery", valueNode) > 0;
+  // An expression without a name of its own takes the text the servers name such a column by.
+  if (column.name.IsEmpty()) column.name = tString(grammar_.GetValue(valueNode)).Trim();
+  columns_.push_back(column);
+  return true;
 }
 
-int32_t tLogViewParser::AddColumn(int32_t number, const tColumnSource& source, const tStr& expression,
-                                  const tStr& alias) {
-  tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
-  if (!fields) return 0;
-  const int32_t record = fields->Append();
-  if (record <= 0) return 0;
-  tRef<tDescriptor> item(fields->GetItem(record));
-  auto* row = dynamic_cast<tVFieldDescr*>(item.Get());
-  if (row == nullptr) return 0;
-  fill_record_defaults(row->GetComponent(0), model_, nullptr);
-  tString name(tString(alias).Trim());
-  if (source.fieldId != 0) {
-    put_field_long(row, "I_FIELD", source.fieldId);
-    row->InheritFromField();
-    tRef<tDescriptor> field(model_->GetFieldById(source.fieldId));
-    if (source.pathId != 0)
-      put_field_long(row, "I_PATH", source.pathId);
-    else
-      put_field_long(row, "I_ENTITY", field ? field_long(field.Get(), "I_ENTITY") : 0);
-    if (name.IsEmpty()) name = field_text(field.Get(), "NAME");
-  } else if (source.vfieldId != 0) {
-    put_field_long(row, "I_VFIELD", source.vfieldId);
-    put_field_long(row, "I_ENTITY", source.viewOfVField);
-    tRef<tDescriptor> other(model_->GetVFieldById(source.vfieldId));
-    if (name.IsEmpty()) name = field_text(other.Get(), "NAME");
-  } else {
-    put_field_text(row, "EXPR", expression);
-    if (name.IsEmpty()) name = tString("vfield").Concat(tString(static_cast<long>(row->GetIdentifier())));
+// Every column an expression names must be a column of the FROM list (or, in HAVING and ORDER
+// BY, a column of the view by its name), and no sub-query may declare a FROM entry's name again:
+// the rewritten qualifiers would then name the sub-query's table.
+bool tLogViewParser::CheckExpression(int32_t node, bool namesFirst) {
+  for (const int32_t reference : OwnNodes(node, "column_ref")) {
+    tString qualifier;
+    tString name;
+    ColumnNames(reference, qualifier, name);
+    if (qualifier.IsEmpty() && is_value_word(name)) continue;
+    if (namesFirst && qualifier.IsEmpty()) {
+      bool named = false;
+      for (const tPlannedColumn& column : columns_)
+        named = named || (column.number != 0 && same_nocase(column.name, name));
+      if (named) continue;
+    }
+    if (ResolveColumn(qualifier, name).Found()) continue;
+    if (!qualifier.IsEmpty() && FromEntry(qualifier) < 0)
+      return Refuse(reference, IDS_VIEW_PARSE_NO_QUALIFIER, qualifier);
+    return Refuse(reference, kCannotPlace, name);
   }
-  row->Flush();
-  const tString dbms(model_->GetSetting("DBMS"));
-  put_field_text(row, "NAME", fields->UniqueDbmsName(name, dbms));
-  put_field_long(row, "NUMBER", number);
-  row->Flush();
-  return record;
+  for (const int32_t table : Matches(".*table_ref_simple", node)) {
+    const int32_t correlation = grammar_.Find(".correlation_name ", table);
+    const int32_t nameNode = correlation > 0 ? grammar_.Find(".*identifier ", correlation) : 0;
+    const tString name(nameNode > 0 ? grammar_.GetValue(nameNode) : tTmpStr());
+    const int32_t at = name.IsEmpty() ? -1 : FromEntry(name);
+    if (at >= 0 && !same_nocase(from_[static_cast<size_t>(at)].builtName, name))
+      return Refuse(table, IDS_VIEW_PARSE_SUBQUERY_NAME, name);
+  }
+  return true;
 }
 
 void tLogViewParser::ColumnNames(int32_t columnRef, tString& qualifier, tString& name) {
@@ -427,10 +757,10 @@ void tLogViewParser::ColumnNames(int32_t columnRef, tString& qualifier, tString&
   }
 }
 
-tLogViewParser::tColumnSource tLogViewParser::SourceInEntry(int32_t entry, const tStr& name) {
+tLogViewParser::tColumnSource tLogViewParser::SourceInEntry(size_t entry, const tStr& name) {
   tColumnSource source;
-  const int32_t id = fromIds_.Get(entry);
-  source.pathId = fromPaths_.Get(entry);
+  const int32_t id = from_[entry].id;
+  source.entry = static_cast<int32_t>(entry);
   if (id < 0) {
     tRef<tVFieldsDescr> others(model_->NewViewFieldsDescr(-id, nullptr));
     source.vfieldId = others ? identifier_of(others.Get(), others->SeekName(name)) : 0;
@@ -446,10 +776,10 @@ tLogViewParser::tColumnSource tLogViewParser::SourceInEntry(int32_t entry, const
 tLogViewParser::tColumnSource tLogViewParser::ResolveColumn(const tStr& qualifier, const tStr& name) {
   if (tString(name).IsEmpty()) return tColumnSource();
   if (!tString(qualifier).IsEmpty()) {
-    const int32_t at = fromNames_.FindNoCase(qualifier);
-    return at > 0 ? SourceInEntry(at - 1, name) : tColumnSource();
+    const int32_t at = FromEntry(qualifier);
+    return at >= 0 ? SourceInEntry(static_cast<size_t>(at), name) : tColumnSource();
   }
-  for (int32_t n = 0; n < fromIds_.Count(); ++n) {
+  for (size_t n = 0; n < from_.size(); ++n) {
     const tColumnSource source = SourceInEntry(n, name);
     if (source.Found()) return source;
   }
@@ -457,128 +787,276 @@ tLogViewParser::tColumnSource tLogViewParser::ResolveColumn(const tStr& qualifie
 }
 
 int32_t tLogViewParser::FindShowingColumn(const tColumnSource& source) {
-  tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
-  for (int32_t r = fields ? fields->First() : -1; r > 0; r = fields->Skip(r, 1)) {
-    tRef<tDescriptor> row(fields->GetItem(r));
-    if (!row) continue;
-    const bool same = source.fieldId != 0 ? field_long(row.Get(), "I_FIELD") == source.fieldId
-                                          : field_long(row.Get(), "I_VFIELD") == source.vfieldId;
-    if (same && field_long(row.Get(), "I_PATH") == source.pathId) return r;
+  for (size_t n = 0; n < columns_.size(); ++n) {
+    const tColumnSource& shown = columns_[n].source;
+    if (shown.entry == source.entry && shown.fieldId == source.fieldId && shown.vfieldId == source.vfieldId)
+      return static_cast<int32_t>(n);
   }
-  return 0;
+  return -1;
 }
 
-int32_t tLogViewParser::ListColumn(int32_t columnRef) {
+int32_t tLogViewParser::ListColumn(int32_t columnRef, bool namesFirst) {
   tString qualifier;
   tString name;
   ColumnNames(columnRef, qualifier, name);
-  if (name.IsEmpty()) return 0;
+  if (name.IsEmpty()) return -1;
   // An unqualified name is first a column of the view (an alias); a qualified one names a
   // table's column, which two columns of the same name must not be mistaken for each other.
-  if (qualifier.IsEmpty()) {
-    tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
-    if (const int32_t record = fields ? fields->SeekName(name) : -1; record > 0) return record;
+  if (namesFirst && qualifier.IsEmpty()) {
+    for (size_t n = 0; n < columns_.size(); ++n) {
+      const tPlannedColumn& column = columns_[n];
+      if (column.number == 0) continue;
+      tString shown(column.name);
+      if (shown.IsEmpty() && column.source.fieldId != 0) {
+        tRef<tDescriptor> field(model_->GetFieldById(column.source.fieldId));
+        shown = field_text(field.Get(), "NAME");
+      } else if (shown.IsEmpty() && column.source.vfieldId != 0) {
+        tRef<tDescriptor> field(model_->GetVFieldById(column.source.vfieldId));
+        shown = field_text(field.Get(), "NAME");
+      }
+      if (same_nocase(tString(shown.Trim()), name)) return static_cast<int32_t>(n);
+    }
   }
   const tColumnSource source = ResolveColumn(qualifier, name);
-  if (!source.Found()) return 0;
-  if (const int32_t record = FindShowingColumn(source); record > 0) return record;
-  return AddColumn(0, source, "", "");
+  if (!source.Found()) return -1;
+  if (const int32_t at = FindShowingColumn(source); at >= 0) return at;
+  tPlannedColumn column;
+  column.source = source;
+  columns_.push_back(column);
+  return static_cast<int32_t>(columns_.size()) - 1;
 }
 
-void tLogViewParser::ParseGroupBy(int32_t clause) {
-  if (clause <= 0) return;
-  int32_t group = 1;
-  for (const int32_t columnRef : OwnNodes(clause, "column_ref")) {
-    const int32_t record = ListColumn(columnRef);
-    if (record <= 0) continue;
-    tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
-    tRef<tDescriptor> row(fields->GetItem(record));
-    put_field_long(row.Get(), "GROUP", group++);
-    row->Flush();
-  }
-}
-
-void tLogViewParser::ParseOrderBy(int32_t clause) {
-  if (clause <= 0) return;
-  int32_t order = 1;
-  for (const int32_t sortSpec : Matches(".sort_spec", clause)) {
-    const bool descending =
-        tString(tString(FirstValue(".*ordering_spec", sortSpec)).Trim()).Upper() == tStr("DESC");
-    // A sort key of more than one operand is an expression that no single column stands for.
-    if (grammar_.CountMatches(".*factor", sortSpec) > 1) continue;
-    int32_t record = 0;
-    if (const int32_t columnRef = grammar_.Find(".*column_ref", sortSpec); columnRef > 0) {
-      record = ListColumn(columnRef);
-    } else if (const int32_t numeric = grammar_.Find(".*numeric", sortSpec); numeric > 0) {
-      const long position = std::atol(tString(grammar_.GetValue(numeric)).Str());
-      tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
-      for (int32_t r = fields ? fields->First() : -1; r > 0 && record == 0; r = fields->Skip(r, 1)) {
-        tRef<tDescriptor> row(fields->GetItem(r));
-        if (row && position > 0 && field_long(row.Get(), "NUMBER") == position) record = r;
-      }
-    }
-    if (record <= 0) continue;
-    tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
-    tRef<tDescriptor> row(fields->GetItem(record));
-    put_field_long(row.Get(), "ORDER", order++);
-    put_field_text(row.Get(), "S_OPTION", descending ? "T" : "F");
-    row->Flush();
-  }
-}
-
-void tLogViewParser::ParseCondition(int32_t clause, const char* viewColumn, const char* flagColumn) {
-  if (clause <= 0) return;
-  const int32_t condition = grammar_.Find(".*search_condition", clause);
-  if (condition <= 0) return;
-  const tString text(grammar_.GetValue(condition));
-  if (tString(text.Trim()).IsEmpty()) return;
-  put_field_text(viewRecord_, viewColumn, text);
-  for (const int32_t columnRef : OwnNodes(condition, "column_ref")) {
+// The planned column a GROUP BY or ORDER BY entry names: a column (by its view name first) or a
+// select-list place; anything else refuses the parse.
+bool tLogViewParser::SortColumn(int32_t value, int32_t& at) {
+  at = -1;
+  const std::vector<int32_t> references = OwnNodes(value, "column_ref");
+  if (references.size() == 1 && grammar_.CountMatches(".*factor", value) <= 1) {
+    at = ListColumn(references.front(), true);
+    if (at >= 0) return true;
     tString qualifier;
     tString name;
-    ColumnNames(columnRef, qualifier, name);
-    const tColumnSource source = ResolveColumn(qualifier, name);
-    if (!source.Found()) continue;
-    int32_t record = FindShowingColumn(source);
-    if (record <= 0) record = AddColumn(0, source, "", "");
-    if (record <= 0) continue;
-    tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
-    tRef<tDescriptor> row(fields->GetItem(record));
-    put_field_text(row.Get(), flagColumn, "T");
-    row->Flush();
+    ColumnNames(references.front(), qualifier, name);
+    return Refuse(references.front(), kCannotPlace, name);
   }
+  if (references.empty() && grammar_.CountMatches(".*factor", value) == 1 &&
+      grammar_.Find(".*numeric", value) > 0) {
+    const long position = std::atol(tString(grammar_.GetValue(value)).Str());
+    for (size_t n = 0; n < columns_.size() && at < 0; ++n)
+      if (position > 0 && columns_[n].number == position) at = static_cast<int32_t>(n);
+  }
+  if (at >= 0) return true;
+  return Refuse(value, IDS_VIEW_PARSE_SORT_EXPRESSION, grammar_.GetValue(value));
 }
 
-void tLogViewParser::WriteAllFields() {
-  tString text;
-  for (const auto& [id, pathId] : starEntries_) {
-    text += tString(static_cast<long>(pathId));
-    text += "|";
-    text += tString(static_cast<long>(pathId != 0 ? 0 : id));
-    text += "|";
+bool tLogViewParser::ReadGroupBy(int32_t clause) {
+  if (clause <= 0) return true;
+  if (upper(grammar_.GetValue(clause)).find("ROLLUP") != std::string::npos)
+    return Refuse(clause, IDS_VIEW_PARSE_NOT_KEPT, "WITH ROLLUP");
+  int32_t group = 1;
+  for (const int32_t value : Children(clause)) {
+    if (grammar_.GetLabel(value) != tStr("value_exp")) continue;
+    int32_t at = -1;
+    if (!SortColumn(value, at)) return false;
+    if (columns_[static_cast<size_t>(at)].group == 0) columns_[static_cast<size_t>(at)].group = group++;
   }
-  put_field_text(viewRecord_, "ALL_FIELDS", text);
+  return true;
 }
 
-void tLogViewParser::UpdateExpressions() {
-  struct tExpressionColumn {
-    int32_t identifier;
-    tString expression;
+bool tLogViewParser::ReadOrderBy(int32_t clause) {
+  if (clause <= 0) return true;
+  int32_t order = 1;
+  for (const int32_t sortSpec : Matches(".sort_spec", clause)) {
+    if (const int32_t nulls = grammar_.Find(".null_ordering", sortSpec); nulls > 0)
+      return Refuse(nulls, IDS_VIEW_PARSE_NOT_KEPT, grammar_.GetValue(nulls));
+    const bool descending = upper(grammar_.GetValue(grammar_.Find(".ordering_spec", sortSpec))) == "DESC";
+    const int32_t value = grammar_.Find(".value_exp", sortSpec);
+    int32_t at = -1;
+    if (!SortColumn(value, at)) return false;
+    // After a set operation the sort names the combined rows' columns: a column not selected
+    // cannot be sorted by.
+    if (!setQuery_.IsEmpty() && columns_[static_cast<size_t>(at)].number == 0)
+      return Refuse(value, IDS_VIEW_PARSE_SORT_EXPRESSION, grammar_.GetValue(value));
+    tPlannedColumn& column = columns_[static_cast<size_t>(at)];
+    if (column.order != 0) continue;
+    column.order = order++;
+    column.descending = descending;
+  }
+  return true;
+}
+
+bool tLogViewParser::ReadCondition(int32_t clause, bool having, tString& text) {
+  text = "";
+  if (clause <= 0) return true;
+  const int32_t condition = grammar_.Find(".search_condition", clause);
+  if (condition <= 0) return true;
+  if (!CheckExpression(condition, having)) return false;
+  text = BuiltText(grammar_.GetValue(condition));
+  for (const int32_t reference : OwnNodes(condition, "column_ref")) {
+    tString qualifier;
+    tString name;
+    ColumnNames(reference, qualifier, name);
+    if (qualifier.IsEmpty() && is_value_word(name)) continue;
+    const int32_t at = ListColumn(reference, having);
+    if (at < 0) continue;  // a column of the view by its name (checked above)
+    if (having)
+      columns_[static_cast<size_t>(at)].having = true;
+    else
+      columns_[static_cast<size_t>(at)].where = true;
+  }
+  return true;
+}
+
+tTmpStr tLogViewParser::BuiltText(const tStr& text) {
+  const std::string source = text.Str();
+  const sql_parser::tLexResult lexed = sql_parser::Tokenize(source);
+  const std::vector<sql_parser::tToken>& tokens = lexed.tokens;
+  std::string out;
+  size_t copied = 0;
+  const auto is_name = [&](size_t n) {
+    return n < tokens.size() && (tokens[n].kind == sql_parser::tTokenKind::kWord ||
+                                 tokens[n].kind == sql_parser::tTokenKind::kQuotedName);
   };
-  std::vector<tExpressionColumn> columns;
-  {
-    tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
-    for (int32_t r = fields ? fields->First() : -1; r > 0; r = fields->Skip(r, 1)) {
-      tRef<tDescriptor> row(fields->GetItem(r));
-      const tString expression(field_text(row.Get(), "EXPR"));
-      if (!expression.IsEmpty()) columns.push_back({field_long(row.Get(), "IDENTIFIER"), expression});
-    }
+  const auto is_dot = [&](size_t n) {
+    return n < tokens.size() && tokens[n].kind == sql_parser::tTokenKind::kSymbol &&
+           source.compare(tokens[n].begin, tokens[n].end - tokens[n].begin, ".") == 0;
+  };
+  for (size_t n = 0; n < tokens.size(); ++n) {
+    if (!is_name(n) || !is_dot(n + 1) || !is_name(n + 2) || (n > 0 && is_dot(n - 1)) || is_dot(n + 3))
+      continue;
+    const std::string name = tokens[n].kind == sql_parser::tTokenKind::kQuotedName && tokens[n].nameIndex >= 0
+                                 ? lexed.names[static_cast<size_t>(tokens[n].nameIndex)]
+                                 : source.substr(tokens[n].begin, tokens[n].end - tokens[n].begin);
+    const int32_t at = FromEntry(name.c_str());
+    if (at < 0) continue;
+    const tString& built = from_[static_cast<size_t>(at)].builtName;
+    if (built.Str() == name) continue;
+    out += source.substr(copied, tokens[n].begin - copied);
+    out += written_name(built).Str();
+    copied = tokens[n].end;
   }
-  if (columns.empty()) return;
+  out += source.substr(copied);
+  return tTmpStr(tString(out.c_str()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing the plan
+
+void tLogViewParser::Write(int32_t baseEntity) {
+  // One index write for the whole view: flushing each field's row rewrites its table's index
+  // files durably, which for a view of n fields costs the square of n.
+  tIndexBatch batch;
+  {
+    // Every field goes: renumbering those left after each delete would cost the square of
+    // their count for nothing.
+    tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
+    if (fields) fields->renumbering = false;
+    for (int32_t record = fields ? fields->First() : -1; record > 0; record = fields->First())
+      if (!fields->DeleteAt(record)) break;
+  }
+  // The planned paths, under the names the plan gave their far ends.
+  tPathManager* manager = model_->GetPathManager();
+  for (size_t n = 0; n < from_.size(); ++n) {
+    tFromEntry& entry = from_[n];
+    if (entry.id < 0 || entry.prevEntry < 0 || entry.pathId != 0 || manager == nullptr) continue;
+    tNumList ids(true);
+    for (const int32_t id : entry.relations) ids.Push(id);
+    tRef<tPath> path(new tPath(ids, baseEntity, entry.id));
+    path->SetChildAlias(entry.builtName);
+    if (manager->AddPath(path.Get(), 0)) entry.pathId = path->identifier;
+  }
+
+  tRef<tVFieldsDescr> fields(model_->NewViewFieldsDescr(viewId_, nullptr));
+  const tString dbms(model_->GetSetting("DBMS"));
+  std::unordered_set<std::string> taken;
+  std::vector<std::pair<int32_t, tString>> expressions;
+  for (const tPlannedColumn& column : columns_) {
+    if (!fields) break;
+    const int32_t record = fields->Append();
+    if (record <= 0) continue;
+    tRef<tDescriptor> item(fields->GetItem(record));
+    auto* row = dynamic_cast<tVFieldDescr*>(item.Get());
+    if (row == nullptr) continue;
+    fill_record_defaults(row->GetComponent(0), model_, nullptr);
+    tString name(tString(column.name).Trim());
+    const tColumnSource& source = column.source;
+    const int32_t pathId = source.entry >= 0 ? from_[static_cast<size_t>(source.entry)].pathId : 0;
+    if (source.fieldId != 0) {
+      put_field_long(row, "I_FIELD", source.fieldId);
+      row->InheritFromField();
+      tRef<tDescriptor> field(model_->GetFieldById(source.fieldId));
+      if (pathId != 0)
+        put_field_long(row, "I_PATH", pathId);
+      else
+        put_field_long(row, "I_ENTITY", field ? field_long(field.Get(), "I_ENTITY") : 0);
+      if (name.IsEmpty()) name = field_text(field.Get(), "NAME");
+    } else if (source.vfieldId != 0) {
+      put_field_long(row, "I_VFIELD", source.vfieldId);
+      put_field_long(row, "I_ENTITY", source.viewOfVField);
+      tRef<tDescriptor> other(model_->GetVFieldById(source.vfieldId));
+      if (name.IsEmpty()) name = field_text(other.Get(), "NAME");
+    } else {
+      put_field_text(row, "EXPR", column.expression);
+      if (name.IsEmpty()) name = tString("vfield").Concat(tString(static_cast<long>(row->GetIdentifier())));
+    }
+    // Unique among the view's fields, through the index of the names taken so far.
+    tString unique(name.Trim());
+    for (int32_t counter = 1; taken.count(upper(unique)) > 0; ++counter)
+      unique = tString(name.Trim()).Concat("_").Concat(tString(static_cast<long>(counter)));
+    if (unique != name) unique = fields->UniqueDbmsName(unique, dbms);
+    taken.insert(upper(unique));
+    put_field_text(row, "NAME", unique);
+    put_field_long(row, "NUMBER", column.number);
+    put_field_long(row, "GROUP", column.group);
+    put_field_long(row, "ORDER", column.order);
+    put_field_text(row, "S_OPTION", column.order != 0 && column.descending ? "T" : "F");
+    put_field_text(row, "WHERE", column.where ? "T" : "F");
+    put_field_text(row, "HAVING", column.having ? "T" : "F");
+    row->Flush();
+    if (!column.expression.IsEmpty() && !column.subquery)
+      expressions.emplace_back(row->GetIdentifier(), column.expression);
+  }
+
+  tString allFields;
+  for (const size_t entry : starEntries_) {
+    const int32_t pathId = from_[entry].pathId;
+    allFields += tString(static_cast<long>(pathId));
+    allFields += "|";
+    allFields += tString(static_cast<long>(pathId != 0 ? 0 : from_[entry].id));
+    allFields += "|";
+  }
+  tString joinTypes;
+  for (size_t n = 0; n < from_.size(); ++n) {
+    const tFromEntry& entry = from_[n];
+    if (entry.id < 0 || entry.prevEntry < 0) continue;
+    const tFromEntry& previous = from_[static_cast<size_t>(entry.prevEntry)];
+    joinTypes += tString(previous.builtName).Upper();
+    joinTypes += "|";
+    joinTypes += tString(entry.builtName).Upper();
+    joinTypes += "|";
+    joinTypes += tString(static_cast<long>(entry.joinKind));
+    joinTypes += "|";
+  }
+  put_field_text(viewRecord_, "ALL_FIELDS", allFields);
+  put_field_text(viewRecord_, "WHERE", where_);
+  put_field_text(viewRecord_, "HAVING", having_);
+  put_field_text(viewRecord_, "UNION", setQuery_);
+  put_field_text(viewRecord_, "DUPLICATES", distinct_ ? "F" : "T");
+  put_field_text(viewRecord_, "JOINS_TYPE", joinTypes);
+  put_field_long(viewRecord_, "I_ENTITY", baseEntity);
+  viewRecord_->Flush();
+  UpdateExpressions(expressions);
+}
+
+// The columns an expression names become columns of the view too (not selected), so that a
+// rename reaches the expression. An expression with a sub-query is left alone: the columns it
+// names are the sub-query's tables', which the view does not read.
+void tLogViewParser::UpdateExpressions(const std::vector<std::pair<int32_t, tString>>& expressions) {
+  if (expressions.empty()) return;
   tRef<tLogView> view(new_log_view());
   if (!view->Build(viewId_, model_, nullptr, true)) return;
-  for (const tExpressionColumn& column : columns) {
-    view->CollectExpressionColumns(column.expression);
-    view->UpdateViewFields("FIELD_EXPR", column.identifier);
+  for (const auto& [identifier, expression] : expressions) {
+    view->CollectExpressionColumns(expression);
+    view->UpdateViewFields("FIELD_EXPR", identifier);
   }
 }

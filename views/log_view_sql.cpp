@@ -121,8 +121,7 @@ bool tLogView::CollectStatement(bool joinsOnly) {
   }
 
   tRef<tVFieldsDescr> records(model_->NewViewFieldsDescr(viewId_, this));
-  if (!records) return true;
-  for (int32_t record = records->First(); record > 0; record = records->Skip(record, 1)) {
+  for (int32_t record = records ? records->First() : -1; record > 0; record = records->Skip(record, 1)) {
     tRef<tDescriptor> row(records->GetItem(record));
     if (!row) continue;
     addToSelect_ = true;
@@ -145,7 +144,22 @@ bool tLogView::CollectStatement(bool joinsOnly) {
     }
     AddColumnItems("", row.Get(), true);
   }
+  if (!joinsOnly) PutBaseTableFirst();
   return true;
+}
+
+// The joins start from the base table, so it opens the FROM list; a view of expressions only
+// still reads its rows from it. A view over other views alone does not name it.
+void tLogView::PutBaseTableFirst() {
+  int32_t at = fromAliases_->FindNoCase(baseTable_);
+  if (at == 0 && fromAliases_->Count() == 0) {
+    AddFromTable(baseTable_, baseTable_);
+    return;
+  }
+  for (; at > 1; --at) {
+    fromAliases_->Swap(at, at - 1);
+    fromTables_->Swap(at, at - 1);
+  }
 }
 
 void tLogView::AddColumnItems(const tStr& aliasIn, tDescriptor* element, bool direct) {
@@ -165,7 +179,9 @@ void tLogView::AddColumnItems(const tStr& aliasIn, tDescriptor* element, bool di
   } else if (vfieldId != 0) {
     tRef<tDescriptor> other(model_->GetVFieldById(vfieldId));
     if (!other) return;
-    tRef<tDescriptor> view(model_->GetLogViewById(field_long(other.Get(), "I_ENTITY")));
+    // Mended: the other view's column names its view in I_VIEW; its I_ENTITY is that view's
+    // base entity, which named no view, so a column taken from another view had no table.
+    tRef<tDescriptor> view(model_->GetLogViewById(field_long(other.Get(), "I_VIEW")));
     if (auto* record = dynamic_cast<tLogViewDescr*>(view.Get())) table = record->GetViewName();
     baseName = field_text(other.Get(), "NAME");
   }
@@ -267,6 +283,11 @@ void tLogView::CollectSqlLists(tViewSqlLists& out) {
   }
   for (int32_t i = 1; i <= fromTables_->Count(); ++i)
     out.from.push_back({tString(*fromTables_->At(i)), tString(*fromAliases_->At(i))});
+  out.where = StripNoPathMarks(field_text(viewRecord_, "WHERE"));
+  out.having = StripNoPathMarks(field_text(viewRecord_, "HAVING"));
+  // Only a stored false takes duplicates out: an older record without the flag keeps them.
+  out.distinct = tString(tString(field_text(viewRecord_, "DUPLICATES")).Trim()).Upper() == tStr("F");
+  out.setQuery = field_text(viewRecord_, "UNION");
 }
 
 tTmpStr tLogView::BuildSqlStatement(uint32_t options) {

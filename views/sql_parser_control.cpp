@@ -83,6 +83,18 @@ tSqlParserControl::tSqlParserControl() {
     result = tVariant::MakeBStr(parser_.Value(node));
     return true;
   });
+  AddMethod("GetLine", [this](const tArgs& args, tVariant& result) {
+    int32_t node = 0;
+    if (args.size() != 1 || !int_arg(args, 1, 0, node)) return false;
+    result = tVariant::MakeI4(parser_.Line(node));
+    return true;
+  });
+  AddMethod("GetColumn", [this](const tArgs& args, tVariant& result) {
+    int32_t node = 0;
+    if (args.size() != 1 || !int_arg(args, 1, 0, node)) return false;
+    result = tVariant::MakeI4(parser_.Column(node));
+    return true;
+  });
   AddMethod("StartSearch", [this](const tArgs& args, tVariant& result) {
     std::string pattern;
     int32_t node = 0;

@@ -3,11 +3,16 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/sql_parser/sql_lexer.h"
 
 // Layout rules kept by both functions:
-// - Text between quotes ('...', "...", `...`, [...]) is copied as it stands: no keyword, comma or
-//   AND/OR/ON inside it breaks a line and its blanks stay. A line therefore always starts outside
-//   quotes, and each scan of a line starts its quote state afresh at the line's start.
+// - Literals, quoted names ('...', "...", `...`, [...]) and comments (-- ... and /* ... */), as
+//   the SQL parser's own lexer reads them, are copied as they stand: no keyword, comma or
+//   AND/OR/ON inside them breaks a line, nothing in them changes case and their blanks stay. A
+//   break inside a line comment would end the comment early and make the rest of it SQL. What the
+//   lexer cannot read (an unterminated literal or comment) is left alone to the end of the text.
 // - A keyword counts only as a whole word, and the blank of a two-word keyword stands for one or
 //   more blanks. Recognising keywords inside longer names (DATE_FROM) or in a name like GROUPBY
 //   would break or rename identifiers, which the layout must never do.
@@ -18,17 +23,33 @@ constexpr int32_t kLineWidth = 70;
 constexpr int32_t kMaxLines = 1000;
 constexpr std::string_view kLineBreak = "\r\n";
 
-char closing_quote(char character) {
-  switch (character) {
-    case '\'':
-    case '"':
-    case '`':
-      return character;
-    case '[':
-      return ']';
-    default:
-      return 0;
+// Per byte of the text: true where it lies inside a literal, a quoted name or a comment, which
+// the layout copies untouched.
+using tOpaqueMask = std::vector<bool>;
+
+tOpaqueMask opaque_mask(std::string_view text) {
+  tOpaqueMask mask(text.size(), false);
+  const sql_parser::tLexResult lexed = sql_parser::Tokenize(text);
+  size_t gapStart = 0;
+  for (size_t index = 0; index < lexed.tokens.size(); ++index) {
+    const sql_parser::tToken& token = lexed.tokens[index];
+    if (lexed.failed && index >= lexed.errorToken) {
+      for (size_t at = std::min<size_t>(token.begin, text.size()); at < text.size(); ++at) mask[at] = true;
+      break;
+    }
+    // Between two tokens there are only blanks and comments: from the first to the last
+    // character that is no blank, a comment (blanks included).
+    size_t first = gapStart;
+    size_t last = std::min<size_t>(token.begin, text.size());
+    while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+    for (size_t at = first; at < last; ++at) mask[at] = true;
+    if (token.kind == sql_parser::tTokenKind::kEnd) break;
+    if (token.kind == sql_parser::tTokenKind::kString || token.kind == sql_parser::tTokenKind::kQuotedName)
+      for (size_t at = token.begin; at < token.end && at < text.size(); ++at) mask[at] = true;
+    gapStart = token.end;
   }
+  return mask;
 }
 
 bool is_name_char(char character) {
@@ -68,25 +89,9 @@ bool breaks_before(std::string_view text, size_t position) {
   return at > 0 && text[at - 1] != ',';
 }
 
-// Walks one line and tells for each position whether it lies outside quoted text.
-class tQuoteWalk {
- public:
-  // True when the character at the walk's position lies outside quotes (a quote character
-  // itself counts as inside); call once per position, in order.
-  bool Outside(char character) {
-    if (closing_ != 0) {
-      if (character == closing_) closing_ = 0;
-      return false;
-    }
-    closing_ = closing_quote(character);
-    return closing_ == 0;
-  }
-
- private:
-  char closing_ = 0;
-};
-
-bool is_word_at(std::string_view text, size_t position, size_t end, std::string_view word) {
+bool is_word_at(std::string_view text, const tOpaqueMask& mask, size_t position, size_t end,
+                std::string_view word) {
+  if (mask[position]) return false;
   if (position == 0 || text[position - 1] != ' ') return false;
   if (position + word.size() >= end || text[position + word.size()] != ' ') return false;
   for (size_t index = 0; index < word.size(); ++index) {
@@ -96,11 +101,10 @@ bool is_word_at(std::string_view text, size_t position, size_t end, std::string_
 }
 
 // The position right after the first top-level comma of the line, npos without one.
-size_t select_list_break(std::string_view text, size_t start, size_t end) {
-  tQuoteWalk quotes;
+size_t select_list_break(std::string_view text, const tOpaqueMask& mask, size_t start, size_t end) {
   int32_t depth = 0;
   for (size_t at = start; at < end; ++at) {
-    if (!quotes.Outside(text[at])) continue;
+    if (mask[at]) continue;
     if (text[at] == '(') ++depth;
     if (text[at] == ')') --depth;
     if (text[at] == ',' && depth == 0) return at + 1;
@@ -111,38 +115,41 @@ size_t select_list_break(std::string_view text, size_t start, size_t end) {
 // The break of a line that does not fit: from the search start to the line's end, right after
 // the first AND, OR or ON standing between blanks, else right after the first comma; npos when
 // there is neither.
-size_t wrap_break(std::string_view text, size_t start, size_t end, size_t searchStart) {
-  tQuoteWalk quotes;
+size_t wrap_break(std::string_view text, const tOpaqueMask& mask, size_t start, size_t end,
+                  size_t searchStart) {
   size_t comma = std::string_view::npos;
   for (size_t at = start; at < end; ++at) {
-    if (!quotes.Outside(text[at]) || at < searchStart) continue;
+    if (mask[at] || at < searchStart) continue;
     if (text[at] == ',' && comma == std::string_view::npos) comma = at + 1;
     for (const std::string_view word :
          {std::string_view("AND"), std::string_view("OR"), std::string_view("ON")}) {
-      if (is_word_at(text, at, end, word)) return at + word.size();
+      if (is_word_at(text, mask, at, end, word)) return at + word.size();
     }
   }
   return comma;
+}
+
+// Whether the line holds the word FROM outside literals, quoted names and comments.
+bool line_has_from(std::string_view text, const tOpaqueMask& mask, size_t start, size_t end) {
+  for (size_t at = start; at + 4 <= end; ++at) {
+    if (mask[at] || (at > 0 && is_name_char(text[at - 1]))) continue;
+    if (match_keyword(text, at, "FROM") == 4 && (at + 4 >= text.size() || !is_name_char(text[at + 4])))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 tTmpStr insert_keyword_breaks(const tStr& text, const std::vector<tString>& keywords) {
   const std::string_view input(text.Str());
+  const tOpaqueMask mask = opaque_mask(input);
   std::string output;
   output.reserve(input.size() + 16);
-  char closing = 0;
   size_t at = 0;
   while (at < input.size()) {
     const char character = input[at];
-    if (closing != 0) {
-      output += character;
-      if (character == closing) closing = 0;
-      ++at;
-      continue;
-    }
-    if (closing_quote(character) != 0) {
-      closing = closing_quote(character);
+    if (mask[at]) {
       output += character;
       ++at;
       continue;
@@ -166,7 +173,7 @@ tTmpStr insert_keyword_breaks(const tStr& text, const std::vector<tString>& keyw
     output += character;
     ++at;
     if (character == ' ') {
-      while (at < input.size() && input[at] == ' ') ++at;
+      while (at < input.size() && input[at] == ' ' && !mask[at]) ++at;
     }
   }
   return tString(output.c_str(), static_cast<int32_t>(output.size()));
@@ -177,6 +184,11 @@ tTmpStr format_sql_text(tString text, bool splitSelectList) {
   const tString broken =
       insert_keyword_breaks(text, {"FROM", "WHERE", "GROUP BY", "ORDER BY", "HAVING", "UNION"});
   std::string layout(broken.Str());
+  tOpaqueMask mask = opaque_mask(layout);
+  const auto insert_break = [&](size_t at) {
+    layout.insert(at, kLineBreak);
+    mask.insert(mask.begin() + static_cast<std::ptrdiff_t>(at), kLineBreak.size(), false);
+  };
 
   int32_t lineCount = 0;
   size_t start = 0;
@@ -190,15 +202,12 @@ tTmpStr format_sql_text(tString text, bool splitSelectList) {
     int32_t blanks = 0;
     bool countBlanks = true;
     if (selectList) {
-      std::string upper(line);
-      for (char& character : upper)
-        character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
-      if (upper.find("FROM") != std::string::npos) {
+      if (line_has_from(layout, mask, start, end)) {
         selectList = false;
       } else {
-        const size_t comma = select_list_break(layout, start, end);
+        const size_t comma = select_list_break(layout, mask, start, end);
         if (comma != std::string::npos) {
-          layout.insert(comma, kLineBreak);
+          insert_break(comma);
           start = comma + kLineBreak.size();
           continue;
         }
@@ -224,9 +233,9 @@ tTmpStr format_sql_text(tString text, bool splitSelectList) {
         ++searchStart;
         --moves;
       }
-      const size_t cut = wrap_break(layout, start, end, searchStart);
+      const size_t cut = wrap_break(layout, mask, start, end, searchStart);
       if (cut != std::string::npos) {
-        layout.insert(cut, kLineBreak);
+        insert_break(cut);
         next = cut + kLineBreak.size();
       }
     }

@@ -15,7 +15,7 @@ class tDataModel;
 // One element of a list variable: its fields in order.
 using tViewSqlRow = std::vector<tString>;
 
-// The five list variables of the VIEW templates.
+// The five list variables of the VIEW templates and the clause variables beside them.
 struct tViewSqlLists {
   std::vector<tViewSqlRow> fields;  // qualifier, column, extra
   std::vector<tViewSqlRow> joins;   // prev alias, prev table, prev column (or condition),
@@ -24,6 +24,11 @@ struct tViewSqlLists {
   std::vector<tViewSqlRow> groups;  // qualifier, column, extra, select column, select position
   std::vector<tViewSqlRow> orders;  // as groups
   std::vector<tViewSqlRow> from;    // table, alias
+  // The view record's own clauses, as the designer wrote them.
+  tString where;
+  tString having;
+  bool distinct = false;  // DUPLICATES is false
+  tString setQuery;       // UNION: a SELECT, or a set operator and its SELECT
 };
 
 class tViewTemplateRunner {

@@ -18,8 +18,6 @@
 #include "model/data_model.h"
 #include "model/dict_table.h"
 #include "resources/res_ids.h"
-#include "views/log_view.h"
-#include "views/update_views_sql.h"
 
 namespace {
 
@@ -94,9 +92,11 @@ void prepare_views(tDataModel& model, const tNumList* filter, tNumList& prepared
   if (tEntityLogViewsDescr* views = model.GetLogViewsDescr()) {
     for (int32_t record = views->First(); record > 0; record = views->Skip(record, 1)) {
       tRef<tLogViewDescr> view(dynamic_cast<tLogViewDescr*>(views->GetItem(record)));
-      // A view whose statement is typed by hand is neither rebuilt nor counted as prepared.
-      if (!view || !view->IsAutoSql() || !step.Take(view->GetIdentifier())) continue;
-      if (store_view_sql(&model, view.Get(), kViewSqlBuild, false) == tViewSqlStore::kStored) view->Flush();
+      // The report shows each view's stored statement: a preview changes no view (a refresh is
+      // the designer's own command, Update Views Sql Statements). A view whose statement is
+      // typed by hand is not counted as prepared.
+      if (!view || !view->IsAutoSql()) continue;
+      step.Take(view->GetIdentifier());
     }
   }
   step.Finish();

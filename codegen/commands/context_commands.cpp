@@ -72,12 +72,14 @@ int output_file(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
     return TCL_OK;
   }
   const char mode = field_letter(job.Get(), "MODE");
-  if (mode == 'R' || mode == 'A') {
-    // A job that replaces its marked block or appends writes into the temporary file first: this
-    // process's own, so that two copies of the program never write into each other's.
-    set_text_result(interp, job_temp_file(model));
+  const tString outputFile(job_file_path(model, field_text(job.Get(), "SCRIPT")));
+  const tString tempFile(job_temp_file(model));
+  if (job_writes_through_temp(mode, outputFile, tempFile)) {
+    // A job writes into the temporary file first: this process's own, so that two copies of the
+    // program never write into each other's.
+    set_text_result(interp, tempFile);
   } else {
-    set_text_result(interp, job_file_path(model, field_text(job.Get(), "SCRIPT")));
+    set_text_result(interp, outputFile);
   }
   return TCL_OK;
 }

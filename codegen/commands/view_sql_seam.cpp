@@ -49,6 +49,13 @@ class tTclViewTemplateRunner : public tViewTemplateRunner {
                                                                               {kFromListVar, &lists.from}};
     for (const auto& [id, rows] : variables)
       Tcl_SetVar2Ex(interp, tResStr(tResID(id)).Str(), nullptr, list_object(*rows), TCL_GLOBAL_ONLY);
+    const std::pair<const char*, tString> clauses[] = {
+        {"_view_where", lists.where},
+        {"_view_having", lists.having},
+        {"_view_distinct", tString(lists.distinct ? "1" : "0")},
+        {"_view_set_query", lists.setQuery}};
+    for (const auto& [name, text] : clauses)
+      Tcl_SetVar2Ex(interp, name, nullptr, Tcl_NewStringObj(text.Str(), -1), TCL_GLOBAL_ONLY);
     const tString statementVar = tResStr(tResID(kStatementVar));
     Tcl_UnsetVar(interp, statementVar.Str(), TCL_GLOBAL_ONLY);
     if (!engine->EvalScript(code, model)) {

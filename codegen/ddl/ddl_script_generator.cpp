@@ -440,8 +440,19 @@ bool tDdlScriptGenerator::WriteViews(tTclObj* engine, bool checkExist) {
         engine, key, action, exists, true,
         [&](bool afterDropCreate) {
           if (afterDropCreate) return true;
-          if (store_view_sql(model_.Get(), view, kViewSqlBuild, false) == tViewSqlStore::kNotBuilt)
-            message_line(join(name, ": ", "the view's statement could not be built; its stored SQL is used"));
+          switch (store_view_sql(model_.Get(), view, kViewSqlBuild, false)) {
+            case tViewSqlStore::kNotBuilt:
+              message_line(
+                  join(name, ": ", "the view's statement could not be built; its stored SQL is used"));
+              break;
+            case tViewSqlStore::kSaysLess:
+              message_line(join(name, ": ",
+                                "the view's statement built from its definition leaves out a clause the "
+                                "view holds; its stored SQL is used"));
+              break;
+            default:
+              break;
+          }
           if (!EvalNamedSection(engine, key, tResStr(IDS_DDL_CREATE))) return false;
           const struct {
             bool on;

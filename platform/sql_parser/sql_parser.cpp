@@ -112,6 +112,16 @@ std::string tParser::Label(int32_t node) const {
   return state_ ? state_->tree.Label(node) : std::string();
 }
 
+int32_t tParser::Line(int32_t node) const {
+  const tToken* token = state_ ? state_->tree.FirstToken(node) : nullptr;
+  return token != nullptr ? static_cast<int32_t>(token->line) : 0;
+}
+
+int32_t tParser::Column(int32_t node) const {
+  const tToken* token = state_ ? state_->tree.FirstToken(node) : nullptr;
+  return token != nullptr ? static_cast<int32_t>(token->column) : 0;
+}
+
 std::string tParser::Value(int32_t node) const {
   return state_ ? state_->tree.Value(node) : std::string();
 }

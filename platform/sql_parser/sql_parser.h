@@ -39,6 +39,8 @@ class tParser {
   int32_t PrevSibling(int32_t node) const;           // 0 for a first child or the root
   std::string Label(int32_t node) const;             // "" for a handle that names no node
   std::string Value(int32_t node) const;             // the input text the node covers
+  int32_t Line(int32_t node) const;                  // 1-based line of the node's first token, 0 for none
+  int32_t Column(int32_t node) const;                // 1-based column of it (characters), 0 for none
 
   // Path patterns: [/] then steps ".label" (a child) or ".*label" (any depth below). Find: the
   // first match in document order, 0 when none, -1 for a malformed pattern or an unknown node.

@@ -133,6 +133,13 @@ std::string tParseTree::Value(int32_t node) const {
   return text_.substr(first.begin, last.end - first.begin);
 }
 
+const tToken* tParseTree::FirstToken(int32_t node) const {
+  if (!Has(node)) return nullptr;
+  const tNode& entry = nodes_[static_cast<size_t>(node)];
+  if (entry.tokenBegin >= entry.tokenEnd || entry.tokenBegin >= lex_.tokens.size()) return nullptr;
+  return &lex_.tokens[entry.tokenBegin];
+}
+
 bool tParseTree::Search(std::string_view pattern, int32_t node, std::vector<int32_t>* matches) const {
   matches->clear();
   bool fromRoot = false;

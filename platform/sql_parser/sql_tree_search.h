@@ -37,6 +37,8 @@ class tParseTree {
   int32_t PrevSibling(int32_t node) const;
   std::string Label(int32_t node) const;
   std::string Value(int32_t node) const;
+  // The first token the node covers; null for a handle that names no node or an empty node.
+  const tToken* FirstToken(int32_t node) const;
   const std::vector<tToken>& Tokens() const { return lex_.tokens; }
   const std::string& Text() const { return text_; }
 

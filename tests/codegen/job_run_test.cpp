@@ -145,7 +145,7 @@ TEST_F(JobRunTest, WriteModesOverTheOutputFile) {
     }
     EXPECT_EQ(model->CurrentJob, 0);
 
-    const bool throughTemp = std::string(one.mode) == "R" || std::string(one.mode) == "A";
+    const bool throughTemp = true;  // every mode writes through the temporary file
     if (throughTemp) {
       // This process's own temporary file in the model's work folder, never the program
       // folder's shared one.
@@ -169,6 +169,26 @@ TEST_F(JobRunTest, WriteModesOverTheOutputFile) {
       EXPECT_EQ(boxes.Shown().size(), boxesBefore) << LastBox();
     }
   }
+}
+
+// An overwrite replaces the file whole, also when the template adds its text piece by piece the
+// way the shipped templates do (each piece appended); a failing template leaves the old file.
+TEST_F(JobRunTest, OverwriteReplacesTheFileWhole) {
+  const std::string appending =
+      "set f [open [output_file] a]\nputs $f first\nclose $f\nset f [open [output_file] a]\nputs $f "
+      "second\nclose "
+      "$f\n";
+  write_file(InModel("appending.tcl"), appending);
+  write_file(InModel("overwritten.txt"), "old\n");
+  const int32_t record = AddJob("Overwrite", "O", "overwritten.txt", "appending.tcl");
+  EXPECT_EQ(Run(record, "appending.tcl").status, tJobRunStatus::kWritten);
+  EXPECT_EQ(read_file(InModel("overwritten.txt")), "first\nsecond\n");
+
+  write_file(InModel("failing.tcl"),
+             "set f [open [output_file] a]\nputs $f partial\nclose $f\nerror broken\n");
+  const int32_t failing = AddJob("Overwrite failing", "O", "overwritten.txt", "failing.tcl");
+  EXPECT_EQ(Run(failing, "failing.tcl").status, tJobRunStatus::kTemplateFailed);
+  EXPECT_EQ(read_file(InModel("overwritten.txt")), "first\nsecond\n");
 }
 
 // A job's template is outside input: one that tries to start a program fails with the message
@@ -197,8 +217,9 @@ TEST_F(JobRunTest, ATemplateCannotStartAProgram) {
     if (one.before) {
       EXPECT_EQ(read_file(InModel(output)), *one.before);
     } else {
-      // Mode O: the template had written its file before the error, as the user's template does.
-      EXPECT_EQ(read_file(InModel(output)), kListing);
+      // Mode O: what the template wrote before the error stays in the temporary file; the
+      // output file is written only by a run that succeeds.
+      EXPECT_FALSE(fs::exists(InModel(output)));
     }
     EXPECT_EQ(model->CurrentJob, 0);
   }

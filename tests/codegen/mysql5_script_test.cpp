@@ -190,6 +190,54 @@ TEST_F(Mysql5ModelTest, MariaDbCreatesAndDropsWhatTheScriptStates) {
 }
 
 // Names holding Tcl and SQL metacharacters: the templates must take them as text.
+// Procedures and functions typed as what follows their name get the CREATE header; one typed
+// whole is written as typed. MariaDB creates them and they act.
+TEST_F(Mysql5ModelTest, TypedRoutinesGetTheirCreateHeader) {
+  const struct {
+    const char* name;
+    const char* type;
+    const char* code;
+    const char* written;
+  } routines[] = {
+      {"P_COUNT", "PROCEDURE", "SELECT COUNT(*) AS N FROM `COUNTERED`",
+       "CREATE PROCEDURE `P_COUNT`()\nSELECT COUNT(*) AS N FROM `COUNTERED`\n;\n"},
+      {"F_TWICE", "FUNCTION", "(x INT) RETURNS INT DETERMINISTIC RETURN x * 2",
+       "CREATE FUNCTION `F_TWICE`(x INT) RETURNS INT DETERMINISTIC RETURN x * 2\n;\n"},
+      {"P_WHOLE", "PROCEDURE", "-- typed whole\nCREATE PROCEDURE P_WHOLE() SELECT 7 AS SEVEN",
+       "-- typed whole\nCREATE PROCEDURE P_WHOLE() SELECT 7 AS SEVEN\n;\n"},
+  };
+  std::vector<int32_t> ids;
+  for (const auto& routine : routines)
+    ids.push_back(
+        AddObject(model->GetProceduresDescr(),
+                  {{"NAME", routine.name}, {"TYPE", routine.type}, {"ACTION", "C"}, {"CODE", routine.code}}));
+  // The tables, then each routine's PROCEDURE/CREATE section, as the generator's procedure pass
+  // runs it for a typed routine.
+  const std::string create = WriteScript(IDS_DDL_CREATE, "routines.sql");
+  ASSERT_TRUE(Engine().RunInitScript(model.Get()));
+  model->CurrentOutputFile = create.c_str();
+  const tString code =
+      model->GetDdlTemplate(Dbms(), tResStr(IDS_DDL_PROCEDURE), tResStr(IDS_DDL_CREATE), "", "");
+  for (const int32_t id : ids) {
+    model->CurrentObject = id;
+    EXPECT_TRUE(Engine().EvalScript(code, model.Get())) << Engine().GetResult().Str();
+  }
+  Engine().RunClearScript(model.Get());
+  const std::string script = read_file(create);
+  for (const auto& routine : routines)
+    EXPECT_NE(script.find(routine.written), std::string::npos) << routine.name << "\n" << script;
+  SKIP_WITHOUT_SERVER(server);
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase("mysql5_routines", output)) << output;
+  ASSERT_TRUE(server->RunScript("mysql5_routines", create, output)) << output << "\n" << script;
+  ASSERT_TRUE(server->Query("mysql5_routines",
+                            "INSERT INTO `COUNTERED` (`NAME`) VALUES ('a'), ('b'); CALL P_COUNT()", output))
+      << output;
+  EXPECT_EQ(output, "2\n");
+  ASSERT_TRUE(server->Query("mysql5_routines", "SELECT F_TWICE(21); CALL P_WHOLE()", output)) << output;
+  EXPECT_EQ(output, "42\n7\n");
+}
+
 TEST_F(Mysql5ScriptTest, HostileNamesStayNames) {
   const std::vector<std::string> names = {"t[close [open marker w]]",
                                           "a$defaults(true)",

@@ -255,7 +255,7 @@ TEST_F(TemplateCommandsTest, ContextAndJobCommands) {
   for (const tJobCase& job : jobs) {
     model->CurrentJob = job.job;
     const std::string output = Answer("output_file");
-    if (job.job == 1001 || job.job == 1003) {
+    if (job.job == 1001 || job.job == 1002 || job.job == 1003) {
       EXPECT_EQ(native_path(output), tempFile) << job.job;
     } else {
       EXPECT_EQ(output, job.output) << job.job;

@@ -37,7 +37,13 @@ tViewSqlLists sql_lists(const tLists& lists) {
     }
     return out;
   };
-  return {rows(lists.fields), rows(lists.joins), rows(lists.groups), rows(lists.orders), rows(lists.from)};
+  tViewSqlLists out;
+  out.fields = rows(lists.fields);
+  out.joins = rows(lists.joins);
+  out.groups = rows(lists.groups);
+  out.orders = rows(lists.orders);
+  out.from = rows(lists.from);
+  return out;
 }
 
 struct tViewCase {
@@ -171,6 +177,75 @@ TEST_F(ViewTemplatesTest, RefusedNameFailsTheTemplate) {
   EXPECT_EQ(statement, "");
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_NE(boxes.Shown().back().text.find("control character"), std::string::npos) << BoxTexts();
+}
+
+// The view record's clauses beside the lists: DISTINCT, WHERE, HAVING, the set operation (a
+// stored SELECT is a UNION's; an operator stored with it is written with the system's own word)
+// and a full join. An empty expected text: the system cannot write the clause, and the template
+// fails naming it.
+struct tClauseCase {
+  const char* what;
+  tViewSqlLists lists;
+  std::string mysql;
+  std::string firebird;
+};
+
+std::vector<tClauseCase> clause_cases() {
+  const tLists orders{
+      {{"ORDERS", "CUST_ID", ""}}, {}, {{"ORDERS", "CUST_ID", "", "", ""}}, {}, {{"ORDERS", "ORDERS"}}};
+  const auto with = [](tViewSqlLists lists, const char* where, const char* having, bool distinct,
+                       const char* setQuery) {
+    lists.where = where;
+    lists.having = having;
+    lists.distinct = distinct;
+    lists.setQuery = setQuery;
+    return lists;
+  };
+  tViewSqlLists full = sql_lists({{{"A", "X", ""}, {"B", "Y", ""}},
+                                  {{"A", "A", "ID", "B", "B", "A_ID", "3"}},
+                                  {},
+                                  {},
+                                  {{"A", "A"}, {"B", "B"}}});
+  return {
+      {"DISTINCT, WHERE, GROUP BY and HAVING in their places",
+       with(sql_lists(orders), " ORDERS.AMOUNT > 10 ", "SUM(ORDERS.AMOUNT) > 20", true, ""),
+       "SELECT DISTINCT `ORDERS`.`CUST_ID` FROM `ORDERS` WHERE ORDERS.AMOUNT > 10 GROUP BY "
+       "`ORDERS`.`CUST_ID` "
+       "HAVING SUM(ORDERS.AMOUNT) > 20",
+       R"(SELECT DISTINCT "ORDERS"."CUST_ID" FROM "ORDERS" WHERE ORDERS.AMOUNT > 10 GROUP BY "ORDERS"."CUST_ID" )"
+       R"(HAVING SUM(ORDERS.AMOUNT) > 20)"},
+      {"a stored SELECT is a UNION's second query",
+       with(sql_lists(orders), "", "", false, "SELECT 1 FROM OTHER"),
+       "SELECT `ORDERS`.`CUST_ID` FROM `ORDERS` GROUP BY `ORDERS`.`CUST_ID` UNION SELECT 1 FROM OTHER",
+       R"(SELECT "ORDERS"."CUST_ID" FROM "ORDERS" GROUP BY "ORDERS"."CUST_ID" UNION SELECT 1 FROM OTHER)"},
+      {"UNION ALL keeps its ALL", with(sql_lists(orders), "", "", false, "union all SELECT 1 FROM OTHER"),
+       "SELECT `ORDERS`.`CUST_ID` FROM `ORDERS` GROUP BY `ORDERS`.`CUST_ID` UNION ALL SELECT 1 FROM OTHER",
+       R"(SELECT "ORDERS"."CUST_ID" FROM "ORDERS" GROUP BY "ORDERS"."CUST_ID" UNION ALL SELECT 1 FROM OTHER)"},
+      {"INTERSECT and EXCEPT are written by neither MySQL 5 nor Firebird",
+       with(sql_lists(orders), "", "", false, "INTERSECT SELECT 1 FROM OTHER"), "", ""},
+      {"MINUS neither", with(sql_lists(orders), "", "", false, "MINUS SELECT 1 FROM OTHER"), "", ""},
+      {"a full join: Firebird only", full, "",
+       R"(SELECT "A"."X", "B"."Y" FROM "A" FULL OUTER JOIN "B" ON "A"."ID" = "B"."A_ID")"},
+  };
+}
+
+TEST_F(ViewTemplatesTest, ClausesOfTheViewRecord) {
+  for (const bool firebird : {false, true}) {
+    tRef<tDdlsDescr> templates(model->NewDdlsDescr(firebird ? "FIREBIRD (DIALECT 3)" : "MYSQL 5"));
+    const tString code = templates->GetCode("VIEW", "BUILD", "", "");
+    for (const tClauseCase& row : clause_cases()) {
+      const std::string& expected = firebird ? row.firebird : row.mysql;
+      const size_t shownBefore = boxes.Shown().size();
+      tString text;
+      const bool ok = view_template_runner()->Run(model.Get(), code, row.lists, "VIEW - BUILD", text);
+      EXPECT_EQ(ok, !expected.empty()) << row.what << " " << BoxTexts();
+      EXPECT_EQ(text.Str(), expected) << row.what << (firebird ? " (Firebird)" : " (MySQL)");
+      if (expected.empty()) {
+        ASSERT_EQ(boxes.Shown().size(), shownBefore + 1) << row.what;
+        EXPECT_NE(boxes.Shown().back().text.find("cannot write"), std::string::npos) << BoxTexts();
+      }
+    }
+  }
 }
 
 class FirebirdViewTemplatesTest : public ViewTemplatesTest {

@@ -530,8 +530,10 @@ TEST_F(FileTest, ReplaceMarkedBlock) {
   };
   const std::string longLine(20000, 'L');
   const tCase cases[] = {
-      {"replaced", "a\r\nBEGIN\r\nx\r\nEND y\r\nb\r\n", "BEGIN\r\nnew\r\nEND\r\n", "BEGIN", "END", false,
+      {"replaced", "a\r\nBEGIN\r\nx\r\nEND  \r\nb\r\n", "BEGIN\r\nnew\r\nEND\r\n", "BEGIN", "END", false,
        "a\r\nBEGIN\r\nnew\r\nEND\r\nb\r\n"},
+      {"text after the end marker on its line stays", "a\r\nBEGIN\r\nx\r\nEND y\r\nb\r\n",
+       "BEGIN\r\nnew\r\nEND\r\n", "BEGIN", "END", false, "a\r\nBEGIN\r\nnew\r\nEND\r\n y\r\nb\r\n"},
       {"text before the marker stays", "a -- BEGIN x\nEND\nb\n", "N\n", "BEGIN", "END", false, "a -- N\nb\n"},
       {"every occurrence", "1\nB\n2\nE\n3\nB\nE\n4\n", "<n>\n", "B", "E", false, "1\n<n>\n3\n<n>\n4\n"},
       {"end marker with its line break", "a\nB\nx\nE\r\nb\n", "N\n", "B", "E\r", false, "a\nN\nb\n"},

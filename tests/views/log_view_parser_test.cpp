@@ -18,6 +18,8 @@
 
 #include "foundation/record_descr.h"
 #include "foundation/table_descr.h"
+#include "gui/text/res_str.h"
+#include "resources/res_ids.h"
 #include "tests/support/test_paths.h"
 #include "tests/views/view_model_fixture.h"
 #include "views/sql_parser_control.h"
@@ -52,7 +54,8 @@ std::ostream& operator<<(std::ostream& out, const tVRow& row) {
              << (row.having ? " H" : "") << (row.inExpression ? " X" : "") << "}";
 }
 
-// The clause fields of a view; nullopt in an expectation: as before the parse.
+// The clause fields of a view; nullopt in an expectation: the statement has no such clause (an
+// empty text, DUPLICATES true).
 struct tClauses {
   std::optional<std::string> where{};
   std::optional<std::string> having{};
@@ -163,6 +166,8 @@ struct tParseCase {
   std::vector<tVRow> rows{};
   tClauses clauses{};
   std::vector<std::string> newPaths{};  // paths the parse adds, as DescribePath names them
+  std::string joinTypes{};              // JOINS_TYPE
+  uint32_t refusal = 0;                 // the reason of a statement the view cannot hold
 };
 
 // A case is shown by its statement.
@@ -183,16 +188,23 @@ std::vector<tParseCase> parse_cases() {
        {{.name = "CUST_ID", .field = kCustId, .entity = kCustomer, .number = 1},
         {.name = "CNAME", .field = kCname, .entity = kCustomer, .number = 2}},
        {.allFields = customer, .entity = kCustomer}},
-      // No stored path between the tables: one is searched for and added under the alias.
-      {"SELECT o.ORD_ID, c.CNAME FROM ORDERS o, CUSTOMER c",
-       {{.name = "ORD_ID", .field = kOrdId, .entity = kOrders, .number = 1},
+      // No stored path between the tables: the relationship the condition names becomes one,
+      // added under the alias; the correlation names are written as the built statement names
+      // the tables.
+      {"SELECT o.ORD_ID, c.CNAME FROM ORDERS o, CUSTOMER c WHERE o.CUST_ID = c.CUST_ID",
+       {{.name = "CUST_ID", .field = kOrdCust, .entity = kOrders, .where = true},
+        {.name = "CUST_ID_1", .field = kCustId, .path = "new c", .where = true},
+        {.name = "ORD_ID", .field = kOrdId, .entity = kOrders, .number = 1},
         {.name = "CNAME", .field = kCname, .path = "new c", .number = 2}},
-       {.entity = kOrders},
-       {"new c"}},
-      {"SELECT \"my c\".CNAME FROM ORDERS o, CUSTOMER \"my c\"",
+       {.where = "ORDERS.CUST_ID = c.CUST_ID", .entity = kOrders},
+       {"new c"},
+       "ORDERS|C|0|"},
+      {"SELECT \"my c\".CNAME FROM ORDERS o LEFT JOIN CUSTOMER \"my c\" ON o.CUST_ID = \"my c\".CUST_ID",
        {{.name = "CNAME", .field = kCname, .path = "new my_c", .number = 1}},
        {.entity = kOrders},
-       {"new my_c"}},
+       {"new my_c"},
+       "ORDERS|MY_C|1|"},
+      {"SELECT o.ORD_ID, c.CNAME FROM ORDERS o, CUSTOMER c", {}, {}, {}, "", IDS_VIEW_PARSE_NO_JOIN},
       // owner.table is the table; qualifiers are found without regard to case.
       {"SELECT o.AMOUNT FROM dbo.ORDERS o",
        {{.name = "AMOUNT", .field = kAmount, .entity = kOrders, .number = 1}},
@@ -200,9 +212,7 @@ std::vector<tParseCase> parse_cases() {
       {"SELECT O.AMOUNT FROM shop.dbo.ORDERS o",
        {{.name = "AMOUNT", .field = kAmount, .entity = kOrders, .number = 1}},
        {.entity = kOrders}},
-      {"SELECT z.CNAME, c.CNAME FROM CUSTOMER c",
-       {{.name = "CNAME", .field = kCname, .entity = kCustomer, .number = 1}},
-       {.entity = kCustomer}},
+      {"SELECT z.CNAME, c.CNAME FROM CUSTOMER c", {}, {}, {}, "", IDS_VIEW_PARSE_NO_QUALIFIER},
       {"SELECT AMOUNT * 2 AS total FROM ORDERS",
        {{.name = "total", .number = 1, .expr = "AMOUNT * 2"}},
        {.entity = kOrders}},
@@ -233,7 +243,7 @@ std::vector<tParseCase> parse_cases() {
       // Only the first SELECT makes the view; the second becomes its UNION text.
       {"SELECT CNAME FROM CUSTOMER UNION SELECT ENAME FROM EMPLOYEE WHERE EMP_ID > 1",
        {{.name = "CNAME", .field = kCname, .entity = kCustomer, .number = 1}},
-       {.unionText = "SELECT ENAME FROM EMPLOYEE WHERE EMP_ID > 1", .entity = kCustomer}},
+       {.unionText = "UNION SELECT ENAME FROM EMPLOYEE WHERE EMP_ID > 1", .entity = kCustomer}},
       // Sub-queries: their FROM, WHERE and select list are not the view's, nor are the columns
       // they name.
       {"SELECT (SELECT MAX(AMOUNT) FROM ORDERS WHERE AMOUNT > 5) AS M, CNAME FROM CUSTOMER WHERE CUST_ID > 0",
@@ -259,14 +269,30 @@ std::vector<tParseCase> parse_cases() {
        {{.name = "AMOUNT", .field = kAmount, .entity = kOrders, .number = 2, .inExpression = true},
         {.name = "twice", .number = 1, .expr = "ORDERS.AMOUNT * 2"}},
        {.entity = kOrders}},
+      // A join whose condition is no relationship's key has no join path that means it.
       {"SELECT ITEM.QTY, CUSTOMER.CNAME FROM ITEM LEFT OUTER JOIN CUSTOMER ON ITEM.ORD_ID = CUSTOMER.CUST_ID",
+       {},
+       {},
+       {},
+       "",
+       IDS_VIEW_PARSE_NOT_KEY},
+      // Over two relationships the stored items-to-customers path is taken, kinds kept; the
+      // orders in between are joined through it.
+      {"SELECT ITEM.QTY, CUSTOMER.CNAME FROM ITEM LEFT JOIN ORDERS ON ITEM.ORD_ID = ORDERS.ORD_ID LEFT JOIN "
+       "CUSTOMER ON ORDERS.CUST_ID = CUSTOMER.CUST_ID",
        {{.name = "QTY", .field = kQty, .entity = kItem, .number = 1},
         {.name = "CNAME", .field = kCname, .path = "I2C", .number = 2}},
-       {.entity = kItem}},
-      {"SELECT TOP 5 CNAME FROM CUSTOMER",
-       {{.name = "CNAME", .field = kCname, .entity = kCustomer, .number = 1}},
-       {.entity = kCustomer}},
+       {.entity = kItem},
+       {"new ORDERS"},
+       "ITEM|ORDERS|1|ORDERS|CUSTOMER|1|"},
+      {"SELECT TOP 5 CNAME FROM CUSTOMER", {}, {}, {}, "", IDS_VIEW_PARSE_NOT_KEPT},
       {"SELECT /* the name */ CNAME -- of each customer\nFROM CUSTOMER ORDER BY CNAME LIMIT 5",
+       {},
+       {},
+       {},
+       "",
+       IDS_VIEW_PARSE_NOT_KEPT},
+      {"SELECT /* the name */ CNAME -- of each customer\nFROM CUSTOMER ORDER BY CNAME",
        {{.name = "CNAME", .field = kCname, .entity = kCustomer, .number = 1, .order = 1}},
        {.entity = kCustomer}},
       {"SELECT UPPER(CUSTOMER.CNAME) AS BIG FROM CUSTOMER",
@@ -287,25 +313,50 @@ std::vector<tParseCase> parse_cases() {
        {.entity = kOrders}},
       // An ORDER BY expression has no one column that stands for it.
       {"SELECT AMOUNT FROM ORDERS ORDER BY AMOUNT * 2, ORD_ID",
-       {{.name = "ORD_ID", .field = kOrdId, .entity = kOrders, .order = 1},
-        {.name = "AMOUNT", .field = kAmount, .entity = kOrders, .number = 1}},
-       {.entity = kOrders}},
+       {},
+       {},
+       {},
+       "",
+       IDS_VIEW_PARSE_SORT_EXPRESSION},
       // A qualified ORDER BY column is the column of that table, not another of the same name.
-      {"SELECT c.CUST_ID, o.CUST_ID AS OCID FROM CUSTOMER c, ORDERS o ORDER BY o.CUST_ID",
+      {"SELECT c.CUST_ID, o.CUST_ID AS OCID FROM CUSTOMER c JOIN ORDERS o ON o.CUST_ID = c.CUST_ID ORDER BY "
+       "o.CUST_ID",
        {{.name = "CUST_ID", .field = kCustId, .entity = kCustomer, .number = 1},
         {.name = "OCID", .field = kOrdCust, .path = "new o", .number = 2, .order = 1}},
        {.entity = kCustomer},
-       {"new o"}},
-      // A self join goes over the stored self path.
-      {"SELECT e.ENAME, b.ENAME AS BOSS FROM EMPLOYEE e, EMPLOYEE b WHERE b.EMP_ID = 7",
-       {{.name = "EMP_ID", .field = kEmpId, .path = "SELF", .where = true},
+       {"new o"},
+       "CUSTOMER|O|0|"},
+      // A self join goes over the stored self path, under its alias.
+      {"SELECT e.ENAME, b.ENAME AS BOSS FROM EMPLOYEE e, EMPLOYEE b WHERE e.BOSS_ID = b.EMP_ID AND b.EMP_ID "
+       "= 7",
+       {{.name = "BOSS_ID", .field = kBossId, .entity = kEmployee, .where = true},
+        {.name = "EMP_ID", .field = kEmpId, .path = "SELF", .where = true},
         {.name = "ENAME", .field = kEname, .entity = kEmployee, .number = 1},
         {.name = "BOSS", .field = kEname, .path = "SELF", .number = 2}},
-       {.where = "b.EMP_ID = 7", .entity = kEmployee}},
+       {.where = "EMPLOYEE.BOSS_ID = EMPLOYEE_0.EMP_ID AND EMPLOYEE_0.EMP_ID = 7", .entity = kEmployee},
+       {},
+       "EMPLOYEE|EMPLOYEE_0|0|"},
+      {"SELECT e.ENAME, b.ENAME AS BOSS FROM EMPLOYEE e, EMPLOYEE b WHERE b.EMP_ID = 7",
+       {},
+       {},
+       {},
+       "",
+       IDS_VIEW_PARSE_NO_JOIN},
       {"SELECT shop.ORDERS.AMOUNT FROM ORDERS",
        {{.name = "AMOUNT", .field = kAmount, .entity = kOrders, .number = 1}},
        {.entity = kOrders}},
   };
+}
+
+// The longer part of a refusal's text beside its name, to find in an error text.
+std::string reason_fragment(uint32_t reason) {
+  tString text;
+  format_res_string(text, reason, tString("@@"));
+  const std::string whole = text.Str();
+  const size_t at = whole.find("@@");
+  const std::string before = whole.substr(0, at);
+  const std::string after = whole.substr(at + 2);
+  return before.size() > after.size() ? before : after;
 }
 
 class LogViewParserCaseTest : public LogViewParserTest, public ::testing::WithParamInterface<tParseCase> {};
@@ -319,6 +370,17 @@ TEST_P(LogViewParserCaseTest, StatementsBecomeDefinitions) {
   const tString maxPaths(model->GetSetting("MAX_PATH_N"));
 
   tLogViewParser parser(model.Get());
+  if (one.refusal != 0) {
+    const tTableImage views = Image(model_rows::kVew);
+    const tTableImage fields = Image(model_rows::kVel);
+    EXPECT_FALSE(parser.Parse(viewId, one.sql.c_str()));
+    EXPECT_NE(std::string(parser.ErrorText().Str()).find(reason_fragment(one.refusal)), std::string::npos)
+        << parser.ErrorText().Str();
+    EXPECT_EQ(Image(model_rows::kVew), views);
+    EXPECT_EQ(Image(model_rows::kVel), fields);
+    EXPECT_EQ(KnownPathIds(), pathsBefore);
+    return;
+  }
   ASSERT_TRUE(parser.Parse(viewId, one.sql.c_str())) << parser.ErrorText().Str();
 
   std::vector<tVRow> expected = one.rows;
@@ -326,10 +388,13 @@ TEST_P(LogViewParserCaseTest, StatementsBecomeDefinitions) {
     return a.number != b.number ? a.number < b.number : a.name < b.name;
   });
   EXPECT_EQ(Rows(viewId), expected);
-  EXPECT_EQ(ViewText(viewId, "WHERE"), one.clauses.where.value_or(before[0]));
-  EXPECT_EQ(ViewText(viewId, "HAVING"), one.clauses.having.value_or(before[1]));
-  EXPECT_EQ(ViewText(viewId, "UNION"), one.clauses.unionText.value_or(before[2]));
-  EXPECT_EQ(ViewText(viewId, "DUPLICATES"), one.clauses.duplicates.value_or(before[3]));
+  // The clauses are the statement's: one it does not have is empty, whatever the view held.
+  EXPECT_NE(before[0], "");
+  EXPECT_EQ(ViewText(viewId, "WHERE"), one.clauses.where.value_or(""));
+  EXPECT_EQ(ViewText(viewId, "HAVING"), one.clauses.having.value_or(""));
+  EXPECT_EQ(ViewText(viewId, "UNION"), one.clauses.unionText.value_or(""));
+  EXPECT_EQ(ViewText(viewId, "DUPLICATES"), one.clauses.duplicates.value_or("T"));
+  EXPECT_EQ(ViewText(viewId, "JOINS_TYPE"), one.joinTypes);
   EXPECT_EQ(ViewText(viewId, "ALL_FIELDS"), one.clauses.allFields);
   EXPECT_EQ(field_long(tRef<tDescriptor>(model->GetLogViewById(viewId)).Get(), "I_ENTITY"),
             one.clauses.entity);
@@ -392,7 +457,7 @@ TEST_F(LogViewParserTest, FailuresLeaveTheViewAsItWas) {
   const int32_t other = NewView("V_OTHER");
   AddColumn(other, {{"NAME", "X"}, {"EXPR", "1"}, {"NUMBER", "1"}});
 
-  const std::string entitiesText = "Cannot find all entities in view";
+  const std::string noTable = "is no entity and no view of the model.";
   const std::string noFrom = "The SQL text has no FROM clause: the tables of the view cannot be found.";
   struct tFailure {
     std::string sql;
@@ -404,8 +469,8 @@ TEST_F(LogViewParserTest, FailuresLeaveTheViewAsItWas) {
       {"", "syntax"},
       {"DELETE FROM CUSTOMER", "syntax"},
       {"SELECT 1", noFrom},
-      {"SELECT x FROM NOSUCH", entitiesText},
-      {"SELECT o.AMOUNT FROM ORDERS o, CUSTOMER c, NOSUCH n", entitiesText},
+      {"SELECT x FROM NOSUCH", "Line 1, column 15: NOSUCH " + noTable},
+      {"SELECT o.AMOUNT FROM ORDERS o, CUSTOMER c, NOSUCH n", "Line 1, column 44: NOSUCH " + noTable},
       {"SELECT c.CNAME FROM CUSTOMER c, ORDERS o UNION SELECT 1 FROM NOSUCH2 WHERE", "syntax"},
   };
   tLogViewParser parser(model.Get());

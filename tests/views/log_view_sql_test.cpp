@@ -110,6 +110,39 @@ TEST_F(LogViewSqlTest, TheRefreshRewritesOnlyTheStatementsItBuilds) {
   EXPECT_EQ(agent->progressTitle, "Update Sql Statement");
 }
 
+// The refresh writes every clause the view record holds; a statement that leaves one out (its
+// template cannot write it) never replaces the stored one: a WHERE in a comment or a literal is
+// no WHERE.
+TEST_F(LogViewSqlTest, TheRefreshNeverStoresAStatementThatSaysLess) {
+  const int32_t viewId = AddView({{"V_NAME", "V_BIG"},
+                                  {"I_ENTITY", id(kOrders)},
+                                  {"AUTO_SQL", "T"},
+                                  {"SQL", "SELECT 0"},
+                                  {"WHERE", "ORDERS.AMOUNT > 10"},
+                                  {"DUPLICATES", "F"}});
+  AddColumn(viewId,
+            {{"I_FIELD", id(kOrdCust)}, {"I_ENTITY", id(kOrders)}, {"NAME", "CUST_ID"}, {"NUMBER", "1"}});
+  EXPECT_TRUE(update_views_sql(model.Get()));
+  tRef<tDescriptor> row(model->GetLogViewById(viewId));
+  EXPECT_EQ(std::string(tString(object_text(row.Get(), "SQL").Trim()).Str()),
+            "SELECT DISTINCT `ORDERS`.`CUST_ID` FROM `ORDERS` WHERE ORDERS.AMOUNT > 10");
+
+  struct tCase {
+    const char* built;
+    bool leavesOut;
+  };
+  const tCase cases[] = {
+      {"SELECT DISTINCT a FROM t WHERE x > 1", false},
+      {"SELECT a FROM t WHERE x > 1", true},
+      {"SELECT DISTINCT a FROM t -- WHERE x > 1", true},
+      {"SELECT DISTINCT a, 'WHERE' FROM t", true},
+      {"SELECT DISTINCT a FROM t WHERE x IN (SELECT y FROM u)", false},
+      {"SELECT DISTINCT (SELECT b FROM u WHERE c = 1) FROM t", true},
+  };
+  for (const tCase& one : cases)
+    EXPECT_EQ(statement_leaves_out(row.Get(), one.built), one.leavesOut) << one.built;
+}
+
 // A caller's limit of the path search never changes the model's MAX_PATH_N.
 TEST_F(LogViewSqlTest, PathSearchLimitLeavesTheSettingAlone) {
   const tString before = model->GetSetting("MAX_PATH_N");

@@ -82,6 +82,17 @@ std::vector<tLayoutCase> layout_cases() {
       {"lines split off the select list do not count", "select 1,2" + froms999 + " where " + kLongCondition,
        true, "select 1,\r\n2" + fromLines999 + " \r\nWHERE " + kLongConditionWrapped},
       {"an empty text", "", true, ""},
+      {"a line comment keeps its keywords, case and blanks: a break there would make them SQL",
+       "select a from t -- where  b = 1 and c", false, "select a \r\nFROM t -- where  b = 1 and c"},
+      {"a line comment after a line break ends there", "select a -- from x\n from t where b = 1", true,
+       "select a -- from x\n \r\nFROM t \r\nWHERE b = 1"},
+      {"a block comment is copied as it stands", "select a /* from x,  where y */ from t where z = 1", true,
+       "select a /* from x,  where y */ \r\nFROM t \r\nWHERE z = 1"},
+      {"no wrap inside a comment past 70 characters",
+       "select a from t where " + repeat("x", 66) + " /* and y, or z and q */ and k = 1", false,
+       "select a \r\nFROM t \r\nWHERE " + repeat("x", 66) + " /* and y, or z and q */ and\r\n k = 1"},
+      {"an unterminated comment is left alone to the end", "select a from t /* where b", false,
+       "select a \r\nFROM t /* where b"},
       {"a keyword at the very start gets no break", "from t where x=1", false, "from t \r\nWHERE x=1"},
   };
 }

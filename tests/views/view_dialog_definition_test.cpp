@@ -773,7 +773,12 @@ TEST_F(ViewAutoSqlTest, TypedStatementSwitchedToAutomatic) {
     EXPECT_EQ(shown.GetAutoSqlBox()->GetCheck(), test.parses);
     EXPECT_EQ(enabled(shown.GetCompareButton()), test.parses);
     if (!test.parses) {
-      EXPECT_EQ(view->boxes, std::vector<std::string>{"Cannot parse View: " + name});
+      // The reason comes with the name.
+      ASSERT_EQ(view->boxes.size(), 1u);
+      EXPECT_EQ(
+          view->boxes.front().rfind("Cannot parse View: " + name + "\nSyntax error at line 1, column 8", 0),
+          0u)
+          << view->boxes.front();
       continue;
     }
     EXPECT_TRUE(view->boxes.empty());

@@ -18,7 +18,10 @@ bool tLogicalViewsDialog::ParseFreeForm(tLogViewDescr* view, const tStr& text) {
   const tString name = view->GetViewName();
   tRef<tLogViewParser> parser(new tLogViewParser(Model()));
   if (parser->Parse(viewId_, text)) return true;
+  // The reason goes with the name: the designer sees what the parser could not place, and where.
   if (tMainView* main = main_view())
-    main->ShowWarning(fill_name_template(tResStr(tResID(kCannotParse)), name));
+    main->ShowWarning(tString(fill_name_template(tResStr(tResID(kCannotParse)), name))
+                          .Concat("\n")
+                          .Concat(parser->ErrorText()));
   return false;
 }

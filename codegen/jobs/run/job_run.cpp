@@ -47,7 +47,7 @@ class tJobScope {
   tDataModel* model_;
 };
 
-// Puts the generated text of a job of mode "R" or "A" into its output file. The output file is
+// Puts the generated text of a job of mode "R", "A" or "O" into its output file. The output file is
 // never lost: an existing one is changed only by a successful replacement of its block (which
 // keeps the old content as ".bak") or append; otherwise it stays as it was, the user is told and
 // the generated text stays in the temporary file.
@@ -62,7 +62,7 @@ tJobRunStatus store_output(char mode, const tString& tempFile, const tString& ou
       warn(kBlockKept, outputFile, tempFile);
       return tJobRunStatus::kOutputKept;
     }
-  } else if (mode == 'R') {
+  } else if (mode != 'A') {
     tFile temp(tempFile);
     stored = temp.CopyTo(outputFile);
   } else {
@@ -94,6 +94,11 @@ tTmpStr job_temp_file(tDataModel* model) {
   return tTmpStr(resolve_path(folder + "/" + tResStr(IDS_TCL_TEMP_FILE).Str()).c_str());
 }
 
+bool job_writes_through_temp(char mode, const tStr& outputFile, const tStr& tempFile) {
+  if (mode == 'R' || mode == 'A') return true;
+  return !tString(outputFile).IsEmpty() && !tString(tempFile).IsEmpty();
+}
+
 tJobRunResult run_script_job(tDataModel* model, int32_t jobRecord, const tStr& templateFile,
                              tTclObj& engine) {
   tJobRunResult result;
@@ -105,11 +110,17 @@ tJobRunResult run_script_job(tDataModel* model, int32_t jobRecord, const tStr& t
   if (jobId <= 0) return result;
 
   const char mode = field_letter(job.Get(), "MODE");
-  const bool throughTemp = mode == 'R' || mode == 'A';
   const tString script = field_text(job.Get(), "SCRIPT");
   const tString title = field_text(job.Get(), "TITLE");
   result.outputFile = job_file_path(model, script);
-  if (throughTemp) result.tempFile = job_temp_file(model);
+  // Mended: a job of mode "O" wrote straight into its output file, whose opening for every
+  // piece of text appends, so an overwrite added to the old file. It now generates into the
+  // temporary file like the other modes, which then replaces the output file whole: a run that
+  // fails leaves the old file as it was.
+  // Any other letter overwrites, as "O" does.
+  result.tempFile = job_temp_file(model);
+  const bool throughTemp = job_writes_through_temp(mode, result.outputFile, result.tempFile);
+  if (!throughTemp) result.tempFile = "";
 
   const tString folder = trimmed(tFileName(result.outputFile).GetPath());
   if (!folder.IsEmpty() && !tFileName(folder).DirExists()) {
@@ -118,7 +129,7 @@ tJobRunResult run_script_job(tDataModel* model, int32_t jobRecord, const tStr& t
     return result;
   }
   // A block to replace or a file to append to must be named: the text would have nowhere to go.
-  if (throughTemp && (result.outputFile.IsEmpty() || result.tempFile.IsEmpty())) {
+  if ((mode == 'R' || mode == 'A') && (result.outputFile.IsEmpty() || result.tempFile.IsEmpty())) {
     tString message;
     show_warning_box(format_res_string(message, kNoOutputFile, title.Str()));
     result.status = tJobRunStatus::kNoOutputFile;

@@ -52,3 +52,8 @@ tTmpStr job_file_path(tDataModel* model, const tStr& name);
 // The temporary file of this process's job runs for the model (native); empty when the model has
 // no work folder.
 tTmpStr job_temp_file(tDataModel* model);
+
+// Whether a job of the mode writes into the temporary file first: one that replaces its marked
+// block or appends always, one that overwrites when it names its output file and the model has
+// a work folder (the temporary file then replaces the output file whole once the run succeeded).
+bool job_writes_through_temp(char mode, const tStr& outputFile, const tStr& tempFile);

@@ -110,46 +110,28 @@ class ReportDataTest : public template_test::tTemplateTest {
   tTemplateEngine* previousEngine = nullptr;
 };
 
-// A statement built from its elements names the view's table and column.
-bool is_built_statement(const std::string& sql, int32_t viewId) {
-  return sql.find("SHOP") != std::string::npos &&
-         sql.find("COL_" + std::to_string(viewId)) != std::string::npos;
-}
-
-TEST_F(ReportDataTest, ViewsListedThenAllArePreparedOnceEach) {
-  AddView(3004, kShop, kFieldA, {});
+// A preview shows each view's stored statement and rewrites none, the automatic ones neither
+// (a statement stored with a WHERE its elements no longer build stays); the listed views are
+// counted as prepared, then every one, once.
+TEST_F(ReportDataTest, PreviewsChangeNoViewStatement) {
+  AddView(3004, kShop, kFieldA, {{"SQL", "SELECT COL_3004 FROM SHOP WHERE COL_3004 > 10"}});
   AddView(3005, kShop, kFieldB, {});
-  AddView(3009, kShop, kFieldB, {});
+  AddView(3009, kShop, kFieldB, {{"SQL", "stale"}});
   AddView(3011, kShop, kFieldA, {{"AUTO_SQL", "F"}, {"SQL", "SELECT 1 typed"}});
   Detail(tCrystalModelReport::kViews, {3004, 3009, 3011});
-
-  // The listed views only; the typed statement stays and its view is not counted as prepared.
+  const auto unchanged = [&] {
+    EXPECT_EQ(ViewSql(3004), "SELECT COL_3004 FROM SHOP WHERE COL_3004 > 10");
+    EXPECT_EQ(ViewSql(3005), "");
+    EXPECT_EQ(ViewSql(3009), "stale");
+    EXPECT_EQ(ViewSql(3011), "SELECT 1 typed");
+  };
   Prepare();
-  EXPECT_TRUE(is_built_statement(ViewSql(3004), 3004)) << ViewSql(3004);
-  EXPECT_TRUE(is_built_statement(ViewSql(3009), 3009)) << ViewSql(3009);
-  EXPECT_EQ(ViewSql(3005), "");
-  EXPECT_EQ(ViewSql(3011), "SELECT 1 typed");
+  unchanged();
   EXPECT_EQ(Values(lists.Views), (std::vector<int32_t>{3004, 3009}));
-
-  // A second preview in the same run regenerates nothing.
-  Put(model->GetLogViewById(3004), "SQL", "stale");
-  Prepare();
-  EXPECT_EQ(ViewSql(3004), "stale");
-  EXPECT_EQ(ViewSql(3005), "");
-
-  // Every view now: only those not yet done, then the step is complete.
   Detail(tCrystalModelReport::kViews, {});
   Prepare();
-  EXPECT_EQ(ViewSql(3004), "stale");
-  EXPECT_TRUE(is_built_statement(ViewSql(3005), 3005)) << ViewSql(3005);
-  EXPECT_EQ(ViewSql(3011), "SELECT 1 typed");
+  unchanged();
   EXPECT_EQ(Values(lists.Views), (std::vector<int32_t>{-1}));
-
-  // A third run does nothing, whatever the topic lists.
-  Put(model->GetLogViewById(3005), "SQL", "stale");
-  Detail(tCrystalModelReport::kViews, {3005});
-  Prepare();
-  EXPECT_EQ(ViewSql(3005), "stale");
 }
 
 TEST_F(ReportDataTest, NothingIsPreparedForATopicWithoutDetailOrNotIncluded) {
@@ -246,7 +228,7 @@ TEST_F(ReportDataTest, TheTableKeepsItsChangedState) {
   ASSERT_TRUE(model->Commit());
   ASSERT_FALSE(model->IsChanged());
   Prepare();
-  EXPECT_TRUE(is_built_statement(ViewSql(3004), 3004)) << ViewSql(3004);
+  EXPECT_EQ(ViewSql(3004), "");
   EXPECT_FALSE(model->IsChanged());
   EXPECT_FALSE(model->GetDataDict()->IsTableChanged(kDdVew));
 
