@@ -19,11 +19,15 @@
 #include "model/data_model.h"
 #include "model/path.h"
 #include "odbc/import/import_common.h"
+#include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 
 namespace {
 
 constexpr uint32_t kReverseRelationship = 34204;  // "Reverse Engineering Relationship between %s to %s"
+// "Foreign key %s of table %s: it refers to columns of %s other than its primary key; the model
+// keeps no such relationship."
+constexpr uint32_t kForeignKeyNotKept = 39653;
 
 // The column part of a parent column name ("column" or "column.attribute..."), and the path.
 void split_parent_column(const tStr& column, tString& name, tString& path) {
@@ -214,7 +218,16 @@ void import_relationship(tDataModel* model, tOdbcRelation* relation, int32_t per
   if (childId == 0) return;
   if (attach && (!is_entity_attached(model, parentId) || !is_entity_attached(model, childId))) return;
   const char type = match_columns(model, parentId, childId, relation);
-  if (type == 0) return;
+  if (type == 0) {
+    // A relationship of the model refers to its parent's key: a foreign key onto other columns
+    // (a unique key) has no place in it.
+    if (tOdbcHost* host = odbc_host()) {
+      tString message;
+      host->AddMessage(format_res_string(message, kForeignKeyNotKept, relation->Name,
+                                         entity_name(model, childId), entity_name(model, parentId)));
+    }
+    return;
+  }
   const int32_t existing = find_imported_relationship(model, parentId, childId, relation);
   if (existing < 0)
     make_relationship(model, parentId, childId, type, relation, percent, attach);

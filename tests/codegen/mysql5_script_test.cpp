@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/core/index_member.h"
+#include "dictionary/core/relation_support.h"
 #include "model/data_model.h"
 #include "resources/res_ids.h"
 #include "tests/codegen/template_fixture.h"
@@ -120,6 +122,52 @@ TEST_F(Mysql5ModelTest, TheScriptStatesColumnsKeysAndIndexes) {
   const std::string bare = read_file(WriteScript(IDS_DDL_CREATE, "bare.sql"));
   EXPECT_EQ(bare.find("INDEX"), std::string::npos) << bare;
   EXPECT_NE(bare.find("PRIMARY KEY (`ORDER_NO`, `LINE_NO`)\n"), std::string::npos) << bare;
+}
+
+// Indexes of every kind the MYSQL 5 script writes or, naming it in the messages window, leaves
+// out: a prefix member keys on its first characters, a full-text index stays one, a key longer
+// than the server keys on (or one keying a text whole) is not created.
+TEST_F(Mysql5ScriptTest, IndexesKeepTheirPrefixAndKindOrAreNamedAsRefused) {
+  AddEntity(101, "PAGE");
+  AddField(101, 1, {401, "ID", "INT", 11, 0, true, false, false, "", 92208});
+  AddField(101, 2, {402, "TITLE", "VARCHAR(*)", 500, 0, false, true, false, "", 92201});
+  AddField(101, 3, {403, "PATH", "VARCHAR(*)", 1000, 0, false, true, false, "", 92201});
+  AddField(101, 4, {404, "BODY", "TEXT", 0, 0, false, true, false, "", 92203});
+  AddField(101, 5, {405, "HASH", "VARBINARY(*)", 255, 0, false, true, false, "", 92232});
+  AddIndex(101, 501, 1, "PK_PAGE", "U", true, {{401, false}});
+  AddIndex(101, 502, 2, "IX_BODY", "R", false, {{404, false}, {405, true}});
+  AddIndex(101, 503, 3, "FT_BODY", "F", false, {{404, false}, {402, false}});
+  AddIndex(101, 504, 4, "IX_LONG", "R", false, {{402, false}, {403, false}});
+  AddIndex(101, 505, 5, "IX_WHOLE", "R", false, {{404, false}});
+  // The body keys on its first 100 characters, the title on 499 of its 500 (a prefix not below
+  // the column's length takes one less).
+  tRef<tIndexFieldsDescr> members(new tIndexFieldsDescr(model.Get(), 502));
+  const int32_t body = members->First();
+  ASSERT_GT(body, 0);
+  tRef<tDescriptor> member(members->GetItem(body));
+  ASSERT_TRUE(put_field_text(member.Get(), "LEFT", "T") && put_field_long(member.Get(), "LEFT_LEN", 100));
+  member->Flush();
+  AddIndex(101, 506, 6, "IX_TITLE", "U", false, {{402, false}});
+  tRef<tIndexFieldsDescr> title(new tIndexFieldsDescr(model.Get(), 506));
+  tRef<tDescriptor> titleMember(title->GetItem(title->First()));
+  ASSERT_TRUE(put_field_text(titleMember.Get(), "LEFT", "T") &&
+              put_field_long(titleMember.Get(), "LEFT_LEN", 500));
+  titleMember->Flush();
+
+  const std::string script = read_file(WriteScript(IDS_DDL_CREATE, "indexes.sql"));
+  for (const char* part :
+       {"  INDEX `IX_BODY` (`BODY`(100), `HASH` DESC)", "  FULLTEXT INDEX `FT_BODY` (`BODY`, `TITLE`)",
+        "  UNIQUE INDEX `IX_TITLE` (`TITLE`(499))"})
+    EXPECT_NE(script.find(part), std::string::npos) << part << "\n" << script;
+  EXPECT_EQ(script.find("IX_LONG"), std::string::npos) << script;
+  EXPECT_EQ(script.find("IX_WHOLE"), std::string::npos) << script;
+  const std::vector<std::string> said(host.calls.begin(), host.calls.end());
+  for (const char* line :
+       {"message:PAGE.IX_LONG: the key takes up to 6000 bytes, more than the 3072 bytes MYSQL 5 keys "
+        "on; the index is not created",
+        "message:PAGE.IX_WHOLE: the column BODY is a text or binary type, which MYSQL 5 keys only "
+        "on a prefix; the index is not created"})
+    EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line;
 }
 
 TEST_F(Mysql5ModelTest, MariaDbCreatesAndDropsWhatTheScriptStates) {

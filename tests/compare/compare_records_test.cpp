@@ -548,7 +548,7 @@ TEST_F(CompareRecordsTest, TypesMatchThroughTheMapping) {
       // The compared type mapped into the current system is the current type.
       {kMysql, "INT", "INTEGER", kFirebird, "INTEGER", "INTEGER", "INT", "INT"},
       {kMysql, "DECIMAL(,)", "NUMERIC", kFirebird, "NUMERIC(,)", "NUMERIC", "DECIMAL(,)", "DECIMAL(,)"},
-      {kMysql, "TEXT", "LONGTEXT", kFirebird, "BLOB SUB_TYPE 1", "LONGTEXT", "TEXT", "TEXT"},
+      {kMysql, "LONGTEXT", "LONGTEXT", kFirebird, "BLOB SUB_TYPE 1", "LONGTEXT", "LONGTEXT", "LONGTEXT"},
       {kFirebird, "TIMESTAMP", "DATETIME", kMysql, "DATETIME", "DATETIME", "TIMESTAMP", "TIMESTAMP"},
       {kMysql, "int", "INTEGER", kFirebird, "integer", "INTEGER", "int", "INT"},
       // Only the current type mapped into the compared system is the compared type.

@@ -193,21 +193,30 @@ TEST_F(OdbcShowReaderTest, TablesColumnsAndKeysOfTheSchema) {
   if (!OpenSchema()) ODBC_REQUIRE_SERVER(Servers().Maria());
   // The generic readers hand a MYSQL server to the SHOW readers; the owner is not used.
   tRef<tOdbcTableList> tables(odbc->GetTables("maria", "MYSQL 5", "", "anyone"));
-  EXPECT_EQ(
-      catalog_text::tables(tables.Get()),
-      (Lines{"customer owner= remarks= E_ROWFMT||TABLE_TYPE|InnoDB|",
-             "line owner= remarks= E_ROWFMT||TABLE_TYPE|InnoDB|",
-             "orders owner= remarks= E_ROWFMT|DYNAMIC|TABLE_TYPE|InnoDB|COMMENT|Orders of customers|"}));
+  EXPECT_EQ(catalog_text::tables(tables.Get()),
+            (Lines{"customer owner= remarks= E_ROWFMT||TABLE_TYPE|InnoDB|COLLATION|latin1_swedish_ci|",
+                   "line owner= remarks= E_ROWFMT||TABLE_TYPE|InnoDB|COLLATION|latin1_swedish_ci|",
+                   "orders owner= remarks= "
+                   "E_ROWFMT|DYNAMIC|TABLE_TYPE|InnoDB|COLLATION|latin1_swedish_ci|COMMENT|Orders of "
+                   "customers|"}));
+  // The engine and the default collation are the table's storage text.
+  EXPECT_EQ(std::string(static_cast<tOdbcTable*>(tables->Item(1))->Storage.Str()),
+            "ENGINE=InnoDB COLLATE=latin1_swedish_ci");
 
   tRef<tOdbcColList> columns(odbc->GetColumns("customer", "maria", "MYSQL 5", ""));
+  // A declared size is the precision too; a character column names its character set and
+  // collation.
   const std::string plain = "ENUMTYPE||BIN|0|UNS|0|ZEROF|0|";
-  EXPECT_EQ(
-      catalog_text::columns(columns.Get()),
-      (Lines{"id INT 11/0/0 key counter " + plain, "code VARCHAR 20/0/0 default='abc' " + plain,
-             "name VARCHAR 60/0/0 null " + plain, "note TEXT 0/0/0 null " + plain,
-             "flags INT 11/0/0 null ENUMTYPE||BIN|0|UNS|1|ZEROF|1|",
-             "kind ENUM 0/0/0 null default='a' ENUMTYPE|a,b,|BIN|0|UNS|0|ZEROF|0|",
-             "amount DECIMAL 10/0/2 null default=0.00 " + plain, "qty INT 11/0/0 null default=5 " + plain}));
+  const std::string latin = plain + "CHARSET|latin1|COLLATION|latin1_swedish_ci|";
+  EXPECT_EQ(catalog_text::columns(columns.Get()),
+            (Lines{"id INT 11/11/0 key counter " + plain, "code VARCHAR 20/20/0 default='abc' " + latin,
+                   "name VARCHAR 60/60/0 null " + latin, "note TEXT 0/0/0 null " + latin,
+                   "flags INT 11/11/0 null ENUMTYPE||BIN|0|UNS|1|ZEROF|1|",
+                   "kind ENUM 0/0/0 null default='a' "
+                   "ENUMTYPE|a,b,|BIN|0|UNS|0|ZEROF|0|CHARSET|latin1|COLLATION|latin1_"
+                   "swedish_ci|",
+                   "amount DECIMAL 10/10/2 null default=0.00 " + plain,
+                   "qty INT 11/11/0 null default=5 " + plain}));
 
   // Any case of the system's name.
   tRef<tOdbcIndexList> indexes(odbc->GetIndexes("customer", "maria", "mysql 5", true, ""));

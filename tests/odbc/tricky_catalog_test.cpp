@@ -276,7 +276,8 @@ TEST_F(OdbcTrickyCatalogTest, MariaDbReadsTheCatalogBackExactly) {
   for (int32_t n = 1; n <= tables->Count(); ++n)
     if (tables->Item(n)->Name == tStr("child"))
       childOptions = catalog_text::options(tables->Item(n)->Options);
-  EXPECT_EQ(childOptions, std::string("TABLE_TYPE|InnoDB|COMMENT|") + kCommentText + "|");
+  EXPECT_EQ(childOptions,
+            std::string("TABLE_TYPE|InnoDB|COLLATION|utf8mb4_general_ci|COMMENT|") + kCommentText + "|");
   // Literals quoted as the server reads them (this server reads a backslash as an escape).
   EXPECT_EQ(Defaults("maria", "MYSQL 5", ""), (Lines{"s='A'", "q='O''Brien \\\\ said'", "n=5", "d=-1.5",
                                                      "t=current_timestamp()", "u=uuid()", "z=", "nn="}));

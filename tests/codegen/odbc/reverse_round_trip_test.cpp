@@ -148,7 +148,8 @@ const std::map<std::string, Lines> kExpectedCopy = {
     {"COLUMNS t_temporal",
      {"id|1||NO|int(11)|", "c_date|2|'2000-01-31'|YES|date|", "c_stamp|3|current_timestamp()|NO|timestamp|",
       "c_when|4|'2001-02-03 04:05:06'|YES|datetime|", "c_time|5|'12:00:00'|YES|time|"}},
-    // A foreign key onto a unique key that is not the primary key becomes no relationship.
+    // A foreign key onto a unique key that is not the primary key becomes no relationship (the
+    // messages window says so).
     {"KEY_COLUMN_USAGE ak_child", {"PRIMARY|id|1|||"}},
     {"REFERENTIAL_CONSTRAINTS ak_child", {}},
 };
@@ -172,7 +173,9 @@ TEST_F(ReverseRoundTripTest, MariaDbDatabaseSurvivesReverseEngineeringAndGenerat
   for (const char* lost :
        {"Column c_zero of table t_integers: ZEROFILL is not kept in the model.",
         "Column c_stamp of table t_temporal: ON UPDATE current_timestamp() is not kept in the "
-        "model."})
+        "model.",
+        "Foreign key fk_ak_child of table ak_child: it refers to columns of ak_parent other than "
+        "its primary key; the model keeps no such relationship."})
     EXPECT_NE(messages.find(lost), std::string::npos) << lost << "\n" << messages;
   // The entities and the view.
   EXPECT_EQ(reverseAgent->placed, static_cast<int32_t>(std::size(kTables)) + 1) << messages;
