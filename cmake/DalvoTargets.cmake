@@ -203,6 +203,11 @@ function(dalvo_test name)
   add_executable(${name} ${sources})
   if(DALVO_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # A batch includes its sources as headers, for which GCC warns of a fixture of an unnamed
+    # namespace that a test outside it derives from; within one source it is no hazard.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   # Every test source starts with the test framework's headers, whose parsing cost more than

@@ -25,6 +25,10 @@ DECLARATIONS = [
                r"TYPED_TEST|REGISTER_TYPED)[A-Za-z_][\w:<>,*&\s]*?[\s*&]([A-Za-z_]\w*)\s*(?:\(|=|\[|\{|;)"),
     re.compile(r"^typedef\s.*?([A-Za-z_]\w*)\s*;"),
 ]
+# A type or a constant (kName) defined inside a function, whose name must not be that of a
+# file-scope name of another source of the batch (it would shadow it).
+LOCAL_TYPE = re.compile(r"^\s+(?:(?:struct|class|union|enum\s+class|enum)\s+([A-Za-z_]\w*)\s*(?:\{|:[^:])|"
+                        r"(?:static\s+)?(?:constexpr|const)\b[^=;(]*?\b(k[A-Z]\w*)\s*(?:=|\[|\{))")
 INCLUDE = re.compile(r'^#\s*include\s+"([^"]+)"')
 # A using-directive at file scope (or in a namespace, which the format does not indent) brings a
 # whole namespace into scope for every source after it in the batch; a using-declaration
@@ -44,6 +48,15 @@ def leaks(path):
             return tuple(sorted({re.sub(r"\s+", " ", line.strip()) for line in source if USING.match(line)}))
     except OSError:
         return ()
+
+
+def local_types(path):
+    """The names of the types the source defines inside its functions."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as source:
+            return {found.group(1) or found.group(2) for found in map(LOCAL_TYPE.match, source) if found}
+    except OSError:
+        return set()
 
 
 def declarations(path, root, seen):
@@ -103,24 +116,28 @@ def main():
     # share it only with sources that bring the same names: they start the batches, the others
     # fill them, and the sources are listed (and so included) with those after all the others.
     ordered = sorted(sources, key=lambda source: (not leaks(source), source))
-    groups = []  # [names: dict name -> origin, sources in it, the names its sources bring]
+    # [names: dict name -> origin, sources in it, the names its sources bring, local types]
+    groups = []
     placed = []
     for source in ordered:
         names = declarations(source, root, set())
         brought = leaks(source)
+        local = local_types(source)
         # The emptiest batch that takes the source, so that the batches stay even.
         for number in sorted(range(len(groups)), key=lambda index: (groups[index][1], index)):
-            taken, count, leaked = groups[number]
+            taken, count, leaked, locals_ = groups[number]
             if count >= size or (brought and leaked and brought != leaked):
                 continue
             if any(taken.get(name, origin)[0] != origin[0] for name, origin in names.items()):
                 continue
+            if any(name in taken for name in local) or any(name in locals_ for name in names):
+                continue
             taken.update(names)
-            groups[number] = [taken, count + 1, leaked or brought]
+            groups[number] = [taken, count + 1, leaked or brought, locals_ | local]
             break
         else:
             number = len(groups)
-            groups.append([dict(names), 1, brought])
+            groups.append([dict(names), 1, brought, set(local)])
         placed.append((number, source))
     for number, source in sorted(placed, key=lambda item: (bool(leaks(item[1])), item[1])):
         print(number, source)
