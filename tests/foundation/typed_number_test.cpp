@@ -36,7 +36,9 @@ TEST(TypedNumberTest, OnlyASignDigitsAndOnePointAreANumber) {
     EXPECT_DOUBLE_EQ(value, test.number ? test.value : -1) << "a refused text leaves the value";
     int32_t whole = -1;
     EXPECT_EQ(read_typed_whole(test.text, whole), test.whole);
-    if (test.whole) EXPECT_EQ(whole, static_cast<int32_t>(test.value));
+    if (test.whole) {
+      EXPECT_EQ(whole, static_cast<int32_t>(test.value));
+    }
   }
 }
 
