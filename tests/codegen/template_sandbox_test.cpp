@@ -129,10 +129,11 @@ TEST_F(TemplateSandboxTest, EveryHostileTextIsRefusedOverAnObjectList) {
                                 << "    _emit [_get_attr DDENT $record NAME {}]\n"
                                 << folders->Text(one) << "\n}\n";
     fs::current_path(dataFolder);
-    const tMachineState before(temp.Path(), {output});
+    const std::string jobTemp(job_temp_file(model.Get()).Str());
+    const tMachineState before(temp.Path(), {output, jobTemp});
     const tJobRunResult result = run_script_job(model.Get(), record, templateFile.c_str(), Engine());
     EXPECT_EQ(result.status, tJobRunStatus::kTemplateFailed);
-    ExpectNothingHappened(one, before, templateFile, {output});
+    ExpectNothingHappened(one, before, templateFile, {output, jobTemp});
   }
 }
 

@@ -176,7 +176,7 @@ TEST_F(SyncDataKeptTest, ValueChangingAlterationsAreListedBeforeAnythingRuns) {
     if (call.rfind("ask ", 0) == 0) asked += call;
   for (const char* line : {"PRICES.AMOUNT: DECIMAL(10,2) becomes DECIMAL(10,1); stored values are rounded",
                            "PRICES.LABEL: VARCHAR(20) becomes VARCHAR(5); values longer",
-                           "PRICES.CODE: INT becomes VARCHAR(10); every stored value is converted",
+                           "PRICES.CODE: INT(11) becomes VARCHAR(10); every stored value is converted",
                            "PRICES.NOTE: NOT NULL is added",
                            "PRICES.RATE: DECIMAL(10,2) becomes DECIMAL(12,1); stored values are rounded"})
     EXPECT_NE(asked.find(line), std::string::npos) << line << "\nasked:\n"

@@ -18,6 +18,7 @@
 
 #include "codegen/engine/template_host.h"
 #include "codegen/jobs/code_properties_dialog.h"
+#include "codegen/jobs/run/job_run.h"
 #include "codegen/jobs/run_script_dialog.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/object_table.h"
@@ -456,7 +457,8 @@ TEST_F(CodeDialogTest, RunRefusesEveryHostileTemplate) {
   write_file(temp / "dalvo.html", "<html></html>");
   AddJob("Hostile", "hostile.tcl", "out.txt");
   tCodedialog& shown = Open();
-  const std::set<std::string> written = {InModel("out.txt")};
+  // The job's output, and the work file an overwriting job generates into before it replaces it.
+  const std::set<std::string> written = {InModel("out.txt"), std::string(job_temp_file(model.Get()).Str())};
   for (const hostile_test::tHostileCase& one : hostile_test::hostile_cases()) {
     SCOPED_TRACE(one.what);
     write_file(InModel("hostile.tcl"), "_emit {-- report}\n" + folders.Text(one) + "\n");
