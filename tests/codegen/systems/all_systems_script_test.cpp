@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <iostream>
 #include <regex>
 #include <sstream>
@@ -130,17 +129,6 @@ void AllSystemsScriptTest::CheckAgainstLimits(const char* dbms, const std::strin
   for (const std::string& statement : statements)
     for (const std::string& violation : system_limits::check_statement(*limits, statement, state))
       violations.push_back(violation + "\n  in: " + statement.substr(0, statement.find('\n')));
-  // Known: SQL Server 2000 and 2005 declare the self relationship's SET NULL, which the server
-  // refuses; the rule is to move into a trigger.
-  const std::string self = "a cascading or setting rule on a table referring to itself";
-  violations.erase(std::remove_if(violations.begin(), violations.end(),
-                                  [&](const std::string& line) {
-                                    return (std::string(dbms) == "SQL SERVER 2005" ||
-                                            std::string(dbms) == "SQL SERVER 2000") &&
-                                           line.rfind(self, 0) == 0 &&
-                                           line.find("FK_EMPLOYEE_MANAGER") != std::string::npos;
-                                  }),
-                   violations.end());
   EXPECT_TRUE(violations.empty()) << dbms << " (" << limits->source << "):\n"
                                   << ::testing::PrintToString(violations);
   std::cout << "[limits " << dbms << "] " << statements.size() << " statements checked\n";
