@@ -114,6 +114,9 @@ class tDalvoBrowserClient : public tDescriptorBrowserClient {
   virtual int32_t GoBack() { return -1; }
   virtual tCollect* GetRelationList() { return nullptr; }
   virtual bool CanFollowRelations() { return false; }
+  // A line the form shows under the record's values, "" for none: what the user should know
+  // before editing the record (a value that the record's other settings make unused).
+  virtual tString GetRecordNote(int32_t /*record*/) { return tString(); }
 
   // A temporary sort on the column: true when the rows are now sorted on it (see the .cpp).
   bool SortColumn(int32_t field, tBrowser* browser);

@@ -15,6 +15,7 @@
 #include "gui/browser/table_browser.h"
 #include "gui/browser/xbase_browser_client.h"
 #include "gui/brush.h"
+#include "gui/dialog.h"
 #include "gui/event.h"
 #include "gui/font.h"
 #include "gui/gui.h"
@@ -236,6 +237,9 @@ tTabBrowser::tTabBrowser(const tRect& area, tWindow* parent, tDalvoBrowserClient
   SetBackgroundColor(kBackground);
   fieldWindow_ = new tTabColumnField(tabControl_->GetLocalArea(), tabControl_, this);
   fieldWindow_->AddRef();
+  noteBox_ = new tTextBox({local.x, local.y, 0, 0}, this);
+  noteBox_->SetFont(valueFont_);
+  noteBox_->Hide();
   SetClient(client);
   Layout();
 }
@@ -289,8 +293,15 @@ tRect tTabBrowser::GetEditorArea(int32_t field) {
 void tTabBrowser::Layout() {
   if (!tabControl_ || !fieldWindow_ || closing_) return;
   const tRect local = GetLocalArea();
-  tabControl_->SetArea({local.x + kInset, local.y + kInset, std::max(local.width - 2 * kInset, 0),
-                        std::max(local.height - 2 * kInset, 0)});
+  // A note takes a line under the tab strip, so that the in-cell editor never covers it.
+  const bool withNote = noteShown_;
+  const int32_t noteHeight = withNote ? (valueFont_ ? valueFont_->GetCharSize().height : 13) + kInset : 0;
+  const int32_t stripHeight = std::max(local.height - 2 * kInset - noteHeight, 0);
+  tabControl_->SetArea(
+      {local.x + kInset, local.y + kInset, std::max(local.width - 2 * kInset, 0), stripHeight});
+  if (withNote)
+    noteBox_->SetArea({local.x + kInset, local.y + kInset + stripHeight + kInset / 2,
+                       std::max(local.width - 2 * kInset, 0), noteHeight - kInset / 2});
   fieldWindow_->SetArea(tabControl_->GetLocalArea());
   if (auto* source = xbase_client(client_); source && source->IsEditingField(this))
     client_->MoveCellEditor(GetEditorArea(source->GetEditedField()));
@@ -415,14 +426,32 @@ void tTabBrowser::ReplaceClient(tBrowserClient* client) {
 void tTabBrowser::RedrawGrid() {
   if (tabControl_) tabControl_->Invalidate(true);
   if (fieldWindow_) fieldWindow_->Invalidate(true);
+  UpdateNote();
 }
 
 void tTabBrowser::RedrawRecord(int32_t record) {
   if (record == currentRecord_ && fieldWindow_) fieldWindow_->Invalidate(true);
+  if (record == currentRecord_) UpdateNote();
 }
 
+// Another cell of the record may change the note (the trigger's action, its code).
 void tTabBrowser::RedrawCell(int32_t record, int32_t field) {
   if (record == currentRecord_ && field == GetCurrentField() && fieldWindow_) fieldWindow_->Invalidate(true);
+  if (record == currentRecord_) UpdateNote();
+}
+
+void tTabBrowser::UpdateNote() {
+  if (!noteBox_ || closing_) return;
+  auto* source = dynamic_cast<tDalvoBrowserClient*>(client_);
+  const tString note = source && currentRecord_ > 0 ? source->GetRecordNote(currentRecord_) : tString();
+  if (!note.IsEmpty()) noteBox_->SetText(note);
+  if (note.IsEmpty() != noteShown_) return;
+  noteShown_ = !note.IsEmpty();
+  if (noteShown_)
+    noteBox_->Show();
+  else
+    noteBox_->Hide();
+  Layout();
 }
 
 int32_t tTabBrowser::GetSelectedTab() {
@@ -457,6 +486,7 @@ void tTabBrowser::GoToRecord(int32_t record) {
   if (CommitEdit(true)) {
     currentRecord_ = record;
     if (fieldWindow_) fieldWindow_->Invalidate(true);
+    UpdateNote();
     ReportPosition();
     Refresh();
   } else {

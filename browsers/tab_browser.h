@@ -34,6 +34,7 @@ class tDataModel;
 class tFile;
 class tFont;
 class tTabBrowser;
+class tTextBox;
 
 // The tab strip of the form: one line of owner-drawn tabs in the browser palette's colours, no
 // tooltips. The keyboard focus never moves among its children (Tab is the form's: the next tab).
@@ -152,6 +153,9 @@ class tTabBrowser : public tBrowser {
 
   tBrowserTabControl* GetTabControl() const { return tabControl_; }
   tTabColumnField* GetFieldWindow() const { return fieldWindow_; }
+  // The line under the tabs with the source's note on the current record; hidden when none.
+  tTextBox* GetNoteBox() const { return noteBox_; }
+  bool IsNoteShown() const { return noteShown_; }
   tDalvoCompositBrowser* GetOwner() const { return owner_; }
   void ForgetOwner() { owner_ = nullptr; }
   tDataModel* GetModel() const { return model_; }
@@ -177,6 +181,8 @@ class tTabBrowser : public tBrowser {
   void ShowCurrentTab();
   void ReportPosition();
   void Layout();
+  // Shows the source's note on the current record under the tabs, or hides the line.
+  void UpdateNote();
   void SetStripColours();
   // Whether the source is editing a field of this form.
   bool IsEditingHere();
@@ -188,6 +194,8 @@ class tTabBrowser : public tBrowser {
   tDataModel* model_ = nullptr;               // counted
   tBrowserTabControl* tabControl_ = nullptr;  // counted
   tTabColumnField* fieldWindow_ = nullptr;    // counted
+  tTextBox* noteBox_ = nullptr;               // not counted: a child
+  bool noteShown_ = false;
   bool refreshing_ = false;
   int32_t currentRecord_ = -1;
   tDalvoCompositBrowser* owner_ = nullptr;

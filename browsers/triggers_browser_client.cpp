@@ -4,6 +4,7 @@
 #include "browsers/triggers_browser_client.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "dictionary/core/relation_support.h"
 #include "dictionary/notices/data_model_agent.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr uint32_t kOverwriteTemplate = 32424;
+constexpr uint32_t kCodeNotUsed = 32423;
 constexpr char kTemplatePlaceholder[] = "0|XXXXXX|";
 
 // A stored field as it is, blanks and line breaks kept; "" when it cannot be read.
@@ -168,4 +170,29 @@ void tTriggersBrowserClient::ResetTemplate(int32_t record) {
   } else {
     RedrawRecordInBrowsers(record);
   }
+}
+
+// ---- the note under the record
+
+tString tTriggersBrowserClient::GetRecordNote(int32_t record) {
+  tRef<tEntTriggerDescr> trigger(TriggerOf(record));
+  if (!trigger || trigger->GetAction() == 'C') return tString();
+  if (tString(raw_text(trigger->GetComponent(0), "CODE")).Trim().IsEmpty()) return tString();
+  // The action as the ACTION column names it ("Automatic", "Template", ...): the column's value
+  // list pairs each letter with its name.
+  const std::string letter(tString(tString(raw_text(trigger->GetComponent(0), "ACTION")).Trim()).Str());
+  std::string action = letter;
+  for (int32_t field = 1; field <= GetFieldCount(); ++field) {
+    if (!IsColumn(field, "ACTION")) continue;
+    const std::string values(tString(GetFieldDescription(field)->values).Str());
+    for (std::size_t at = 0; at < values.size();) {
+      const std::size_t split = values.find('|', at);
+      const std::size_t end = split == std::string::npos ? std::string::npos : values.find('|', split + 1);
+      if (end == std::string::npos) break;
+      if (values.compare(at, split - at, letter) == 0) action = values.substr(split + 1, end - split - 1);
+      at = end + 1;
+    }
+  }
+  tString note;
+  return format_res_string(note, kCodeNotUsed, action.c_str());
 }

@@ -44,6 +44,8 @@ class tTriggersBrowserClient : public tDataDictBrowserClient {
   void GetRemoveQuestion(int32_t record, tString& text) override;
   void PreviewCode(int32_t record) override;
   void ResetTemplate(int32_t record) override;
+  // Typed CODE that the ACTION leaves out of the generated script is named under the record.
+  tString GetRecordNote(int32_t record) override;
 
   // The choice list of I_TEMPLATE: "0|None|", then each template of the system's element 99 as
   // its identifier (5 wide), "|", its NAME, "|".

@@ -1,6 +1,7 @@
 // tOdbcObj: sending statements, collecting diagnostics, and the script runner with its echo
 // window, its log "SQL.LOG" and the question after a failing statement.
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -343,9 +344,16 @@ bool tOdbcObj::RunScriptFile(const tStr& name, const tStr& fileName, int32_t err
       if (errorMode == 0) return false;
       if (errorMode == 1 && ask) {
         bool dontAsk = false;
+        // The server's own words come first, so that the user decides on what was refused; the
+        // question after them says what Yes does (it aborts the run).
+        std::string question(tString(LastError).Str());
+        while (!question.empty() && std::isspace(static_cast<unsigned char>(question.back())) != 0)
+          question.pop_back();
+        if (!question.empty()) question += "\n\n";
+        question += tString(tResStr(IDS_SCRIPT_ERROR_QUESTION)).Str();
         const int32_t button =
             host != nullptr
-                ? host->AskTextCheck(window, tResStr(IDS_PRODUCT_NAME), tResStr(IDS_SCRIPT_ERROR_QUESTION),
+                ? host->AskTextCheck(window, tResStr(IDS_PRODUCT_NAME), tStr(question.c_str()),
                                      tResStr(IDS_DONT_STOP_ON_ERRORS), tResStr(IDS_YES_NO_BUTTONS), dontAsk)
                 : 1;
         if (dontAsk) ask = false;

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "browsers/procedures_browser_client.h"
+#include "browsers/tab_browser.h"
 #include "browsers/triggers_browser_client.h"
 #include "codegen/engine/tcl_obj.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "dictionary/objects/procedure_descr.h"
+#include "gui/dialog.h"
 #include "model/proc_template.h"
 #include "model/script_services.h"
 #include "resources/res_ids.h"
@@ -428,6 +430,73 @@ TEST_F(CodeClientsTest, TheGridOfTheTriggersIsDrawnWithTheirTexts) {
   const QImage picture = grab(grids.back()->view->GetHandle(), "code_clients_triggers_templates");
   ASSERT_FALSE(picture.isNull());
   EXPECT_GT(count_dark(picture, picture.rect()), 200) << "the triggers' texts are drawn";
+}
+
+// The form under the grid says when the typed code is not what the script gets: an action
+// other than "Code" over a non-blank CODE shows the note, choosing "Code" (or emptying the code)
+// hides it again.
+TEST_F(CodeClientsTest, TheFormSaysWhenTheActionLeavesTheTypedCodeOut) {
+  const int32_t automatic = AddTrigger(
+      0, kOrders, {{"NAME", "T_TYPED"}, {"EVENT", "AI"}, {"ACTION", "X"}, {"CODE", "SET @last = NEW.`ID`;"}});
+  const int32_t empty = AddTrigger(0, kOrders, {{"NAME", "T_EMPTY"}, {"EVENT", "AU"}, {"ACTION", "X"}});
+  tRef<tTriggersBrowserClient> client = MakeTriggersClient();
+  tTableBrowser* grid = Attach(client.Get());
+  ASSERT_NE(grid, nullptr);
+  tView* window = grids.back()->view;
+  const tRect local = window->GetLocalArea();
+  grid->SetArea({0, 0, local.width, 200});
+  tRef<tTabBrowser> form(new tTabBrowser({0, 200, local.width, local.height - 200}, window, client.Get(),
+                                         model.Get(), 0, nullptr));
+  tNumList tabs(false);
+  tabs.Push(client->FindField("CODE"));
+  tabs.Push(client->FindField("ACTION"));
+  form->SetFieldOrder(tabs);
+  form->Show();
+  const int32_t record = TriggerRecord(automatic);
+  ASSERT_GT(record, 0);
+  const std::string note = "The Action 'Automatic' leaves the Code typed here out of the generated script";
+  struct tStep {
+    const char* name;
+    int32_t record;
+    const char* action;  // typed into the grid's ACTION cell first, nullptr for none
+    bool shown;
+  };
+  const tStep steps[] = {
+      {"automatic over typed code", record, nullptr, true},
+      {"automatic without code", TriggerRecord(empty), nullptr, false},
+      {"back to the typed one", record, nullptr, true},
+      {"the action becomes Code", record, "Code", false},
+      {"the action becomes Template", record, "Template", true},
+  };
+  for (const tStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    form->GoToRecord(step.record);
+    if (step.action != nullptr) {
+      ASSERT_TRUE(EditCell(grid, step.record, "ACTION", step.action));
+    }
+    pump();
+    EXPECT_EQ(form->IsNoteShown(), step.shown);
+    EXPECT_EQ(IsWindowVisible(form->GetNoteBox()->GetHandle()) != 0, step.shown);
+    if (step.shown && step.action == nullptr) {
+      EXPECT_EQ(std::string(form->GetNoteBox()->GetText().Str()), note);
+    }
+    if (step.shown) {
+      // The note lies under the page, where the in-cell editor of the code never covers it.
+      const tRect box = form->GetNoteBox()->GetAreaInParent();
+      const tRect page = form->GetPageArea();
+      EXPECT_GE(box.y, page.y + page.height);
+      EXPECT_GT(box.height, 0);
+    }
+  }
+  form->GoToRecord(record);
+  ASSERT_TRUE(EditCell(grid, record, "ACTION", "Automatic"));
+  pump();
+  ASSERT_TRUE(form->IsNoteShown());
+  const QImage picture = grab(window->GetHandle(), "code_clients_trigger_code_note");
+  ASSERT_FALSE(picture.isNull());
+  const tRect box = form->GetNoteBox()->GetAreaInParent();
+  EXPECT_GT(count_dark(picture, QRect(box.x, 200 + box.y, box.width, box.height)), 40) << "the note is drawn";
+  form->Kill();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -116,9 +116,15 @@ TEST_F(OdbcScriptTest, AFailingStatementAsksAndTheAnswerDecides) {
     EXPECT_TRUE(errorFound);
     EXPECT_EQ(host.questions.size(), one.questions) << one.errorMode;
     if (!host.questions.empty()) {
-      EXPECT_EQ(
-          host.questions[0],
-          "An error occurred while executing a script statement,\nabort execution of remaining statements ?");
+      // The server's whole refusal, then the question whose Yes aborts the run.
+      const std::string& asked = host.questions[0];
+      const std::string question =
+          "\n\nAn error occurred while executing a script statement,\nabort execution of remaining "
+          "statements ?";
+      EXPECT_EQ(asked.rfind("STATE: ", 0), 0u) << asked;
+      EXPECT_NE(asked.find("missing' doesn't exist"), std::string::npos) << asked;
+      ASSERT_GT(asked.size(), question.size());
+      EXPECT_EQ(asked.substr(asked.size() - question.size()), question) << asked;
       EXPECT_EQ(host.checkTexts[0], "Dont Stop on errors any more");
     }
     EXPECT_EQ(Query("maria", "SELECT COUNT(*) FROM runs"), one.rows) << one.errorMode;

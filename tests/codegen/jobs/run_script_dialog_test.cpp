@@ -378,9 +378,17 @@ TEST_F(RunScriptMariaDbTest, AFailingStatementAsksWhetherToStopAndOffersTheLog) 
 
     EXPECT_EQ(Tables(), test.tables);
     // The stop question over the script window; after Cancel, whether to stop the run.
-    std::vector<std::string> questions = {tResStr(IDS_SCRIPT_ERROR_QUESTION).Str()};
-    if (test.pressCancel) questions.push_back(tResStr(IDS_STOP_SCRIPT).Str());
-    EXPECT_EQ(odbcHost.questions, questions);
+    // The stop question carries the server's whole refusal before it.
+    ASSERT_EQ(odbcHost.questions.size(), test.pressCancel ? 2u : 1u);
+    const std::string& refused = odbcHost.questions[0];
+    const std::string question = std::string("\n\n") + tResStr(IDS_SCRIPT_ERROR_QUESTION).Str();
+    EXPECT_EQ(refused.rfind("STATE: S0002", 0), 0u) << escaped(refused);
+    EXPECT_NE(refused.find("NO_SUCH_TABLE"), std::string::npos) << escaped(refused);
+    ASSERT_GT(refused.size(), question.size());
+    EXPECT_EQ(refused.substr(refused.size() - question.size()), question) << escaped(refused);
+    if (test.pressCancel) {
+      EXPECT_EQ(odbcHost.questions[1], tResStr(IDS_STOP_SCRIPT).Str());
+    }
     EXPECT_EQ(odbcHost.windowCaption, "Executing Script");
     // The log: each statement sent, then its outcome.
     const std::string log = Log();
