@@ -104,7 +104,8 @@ const std::vector<tStatementCase>& statement_cases() {
       {"SELECT 1 AS ONE FROM CUSTOMER"},
       {"SELECT 'x' AS X, 2 + 3 AS FIVE FROM ORDERS"},
       {"SELECT CURRENT_DATE AS TODAY FROM CUSTOMER"},
-      {"SELECT CURRENT_TIMESTAMP AS NOW_ FROM CUSTOMER WHERE CUST_ID = 1"},
+      // The clock is read again by the rebuilt statement: compared as a fact, not as a second.
+      {"SELECT CURRENT_TIMESTAMP IS NOT NULL AS NOW_ FROM CUSTOMER WHERE CUST_ID = 1"},
       {"SELECT NULL AS NONE_ FROM CUSTOMER"},
       {"SELECT 1 FROM CUSTOMER"},
       {"SELECT CUST_ID * 10 AS TEN FROM CUSTOMER"},
