@@ -411,10 +411,11 @@ TEST_P(ReversePlacementTest, NewObjectsArePlacedApartWithTheirLinesAndTheModelIs
 
 // The server ends the run's session while the tables are read: the run stops at once with one
 // message naming the connection, no line per table left, and the model is as it was (no entity
-// of the tables read before the loss).
-TEST_P(ReversePlacementTest, ALostConnectionStopsTheRunAndTakesNothing) {
+// of the tables read before the loss). Only a server has sessions to end, so only MariaDB.
+class ReverseLostConnectionTest : public ReversePlacementTest {};
+
+TEST_P(ReverseLostConnectionTest, ALostConnectionStopsTheRunAndTakesNothing) {
   const tSource& source = GetParam();
-  if (!source.maria) GTEST_SKIP() << "the sessions of a server are ended";
   odbc_servers::tServer server;
   if (!SourceAndModelReady(source, server)) {
     if (HasFailure()) return;
@@ -440,5 +441,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, ReversePlacementTest, ::testing::Values(kSqlit
                          [](const ::testing::TestParamInfo<tSource>& source) {
                            return std::string(source.param.maria ? "MariaDb" : "Sqlite");
                          });
+INSTANTIATE_TEST_SUITE_P(Server, ReverseLostConnectionTest, ::testing::Values(kMaria),
+                         [](const ::testing::TestParamInfo<tSource>&) { return std::string("MariaDb"); });
 
 }  // namespace
