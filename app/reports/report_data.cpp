@@ -165,6 +165,11 @@ bool wants_detail(tCrystalModelReport& report, int topic) {
   return item.Include != 0 && item.Detail != 0 && report.IsTopicAvailable(topic);
 }
 
+// Whether the report shows the topic at all, as a list or in detail.
+bool wants_topic(tCrystalModelReport& report, int topic) {
+  return report.Topic(topic).Include != 0 && report.IsTopicAvailable(topic);
+}
+
 const tNumList* items_of(tCrystalModelReport& report, int topic) {
   return report.Topic(topic).Items.Get();
 }
@@ -184,7 +189,8 @@ void prepare_report_data(tDataModel& model, tCrystalModelReport& report, tReport
     prepare_triggers(model, *engine, items_of(report, tReport::kEntities), lists.TriggerEntities);
   if (wants_detail(report, tReport::kProcedures) && !tPrepareStep::IsComplete(lists.Procedures))
     prepare_procedures(model, *engine, items_of(report, tReport::kProcedures), lists.Procedures);
-  if (wants_detail(report, tReport::kAlternateKeys) && !tPrepareStep::IsComplete(lists.AlternateKeyEntities))
+  // The list of alternate keys shows their columns as well as the details do.
+  if (wants_topic(report, tReport::kAlternateKeys) && !tPrepareStep::IsComplete(lists.AlternateKeyEntities))
     prepare_alternate_keys(model, items_of(report, tReport::kEntities), lists.AlternateKeyEntities);
   engine->RunClearScript(&model);
 }

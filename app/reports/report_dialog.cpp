@@ -134,14 +134,31 @@ tCrystalReportDialog::tCrystalReportDialog(tWindow* parent, tDataModel* model,
     list_->AddString(tFileName(found).GetName());
   files.Close();
 
-  if (list_->GetCount() > 0) list_->SetSelection(1);
-  LoadSelectedReport();
+  if (list_->GetCount() > 0) {
+    list_->SetSelection(1);
+    LoadSelectedReport();
+  } else {
+    OfferModelReport();
+  }
   if (parent != nullptr) CenterInParent();
   list_->SetFocus();
 }
 
 tCrystalReportDialog::~tCrystalReportDialog() {
   if (report_) SaveIfChanged();
+}
+
+void tCrystalReportDialog::OfferModelReport() {
+  // A folder without any named report: the whole model, every part in detail, is there to run at
+  // once. It is written as the user's first report once it is changed; untouched, it is offered
+  // again the next time.
+  report_->Reset();
+  report_->SetReportFile(ConfigFolder().Concat(kFirstReportName));
+  report_->IncludeAll();
+  for (int topic = 0; topic < tCrystalModelReport::kTopicCount; ++topic) report_->Topic(topic).Detail = 1;
+  if (model_) report_->SetTitle(model_->GetName());
+  report_->SetChanged(false);
+  AppendAndSelect(tStr(kFirstReportName));
 }
 
 tString tCrystalReportDialog::ConfigFolder() {
@@ -195,13 +212,13 @@ bool tCrystalReportDialog::IsReportNameTaken(const tStr& name) {
 }
 
 bool tCrystalReportDialog::CheckReportName(tString& name) {
-  name = name.Upper();
+  name = tString(name.Trim()).Upper();
   // Mended: a name becomes the file "<NAME>.CRP" in the data folder, so one that cannot be a
   // single file name (a separator, "..", a control character) or holds a dot (its file would not
-  // get the extension and never be listed) is refused like a blank.
+  // get the extension and never be listed) is refused like an empty one. Blanks inside a name are
+  // a file name's own ("BOOKSHOP FULL.CRP"); those around it are dropped.
   const std::string text = name.Str();
-  const bool valid = !text.empty() && text.find(' ') == std::string::npos &&
-                     text.find('.') == std::string::npos && is_safe_file_name(text);
+  const bool valid = !text.empty() && text.find('.') == std::string::npos && is_safe_file_name(text);
   if (!valid) warn(tResStr(tResID(kInvalidName)));
   return valid;
 }

@@ -38,6 +38,8 @@ class tCrystalReportDialog : public tDialog, public tReportDialogHost {
   static constexpr int32_t kClassId = 200070040;
   static constexpr uint16_t kHelpTopic = 420;
   static constexpr int32_t kNameLimit = 80;
+  // The report a folder without any named report offers, ready to run.
+  static constexpr const char* kFirstReportName = "MODEL REPORT";
 
   // pageSetup runs the main frame's page set-up (the dialog's library is below the main frame).
   tCrystalReportDialog(tWindow* parent, tDataModel* model, std::function<void()> pageSetup = {});
@@ -70,8 +72,8 @@ class tCrystalReportDialog : public tDialog, public tReportDialogHost {
   bool IsEngineOpen() const { return engineOpen_ != 0; }
   const tReportPreparedLists& PreparedLists() const { return prepared_; }
 
-  // A report name as typed: upper-cased; false (with "Invalid Name") for one that is empty, holds a
-  // blank or cannot be one file name (separators, dots, control characters).
+  // A report name as typed: without blanks around it, upper-cased; false (with "Invalid Name") for
+  // one that is empty or cannot be one file name (separators, dots, control characters).
   static bool CheckReportName(tString& name);
 
  private:
@@ -80,6 +82,7 @@ class tCrystalReportDialog : public tDialog, public tReportDialogHost {
   bool ListHolds(const tStr& name);
   void SaveIfChanged();
   void AppendAndSelect(const tStr& name);
+  void OfferModelReport();
 
   tRef<tDataModel> model_;
   uint8_t engineOpen_ = 0;

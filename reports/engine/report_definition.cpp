@@ -160,7 +160,7 @@ class tDefinitionParser {
   }
 
   std::optional<tLineError> Section(const std::vector<tToken>& tokens) {
-    if (auto e = Count(tokens, 2, 5)) return e;
+    if (auto e = Count(tokens, 2, 6)) return e;
     if (Definition.Sections.size() >= tReportDefinitionLimits::kMaxSections)
       return tLineError{"too many sections"};
     tReportSection section;
@@ -180,6 +180,8 @@ class tDefinitionParser {
         std::optional<std::int32_t> height = ParseTwips(std::string_view(option).substr(7));
         if (!height) return tLineError{"height expected in twips"};
         section.HeightTwips = *height;
+      } else if (option.starts_with("if=")) {
+        if (auto e = Conditions(std::string_view(option).substr(3), section.Conditions)) return e;
       } else {
         return tLineError{"unknown section option '" + option.substr(0, 32) + "'"};
       }
@@ -242,7 +244,40 @@ class tDefinitionParser {
     return std::nullopt;
   }
 
-  static std::optional<tLineError> ItemOption(const std::string& option, bool textual, tReportItem& item) {
+  // "T.F|U.G|...": the fields whose value makes a section or an item print.
+  std::optional<tLineError> Conditions(std::string_view list, std::vector<tReportFieldRef>& out) const {
+    if (list.empty()) return tLineError{"if expected as TABLE.FIELD"};
+    while (true) {
+      const std::size_t bar = list.find('|');
+      tReportFieldRef ref;
+      if (auto e = FieldRef(tToken{std::string(list.substr(0, bar)), false}, ref))
+        return tLineError{"if: " + e->What};
+      out.push_back(std::move(ref));
+      if (bar == std::string_view::npos) return std::nullopt;
+      list.remove_prefix(bar + 1);
+    }
+  }
+
+  // "code|word|code|word|": what a field prints for each stored code.
+  static std::optional<tLineError> Words(std::string_view list, tReportItem& item) {
+    std::vector<std::string> parts;
+    while (!list.empty()) {
+      const std::size_t bar = list.find('|');
+      parts.emplace_back(list.substr(0, bar));
+      if (bar == std::string_view::npos) break;
+      list.remove_prefix(bar + 1);
+    }
+    if (parts.empty() || parts.size() % 2 != 0) return tLineError{"values expected as code|word|code|word"};
+    for (std::size_t i = 0; i < parts.size(); i += 2) {
+      if (parts[i + 1].size() > tReportDefinitionLimits::kMaxNameChars)
+        return tLineError{"a word of values longer than " +
+                          std::to_string(tReportDefinitionLimits::kMaxNameChars) + " characters"};
+      item.Words.emplace_back(parts[i], parts[i + 1]);
+    }
+    return std::nullopt;
+  }
+
+  std::optional<tLineError> ItemOption(const std::string& option, bool textual, tReportItem& item) const {
     const std::string_view value = std::string_view(option).substr(
         option.find('=') == std::string::npos ? option.size() : option.find('=') + 1);
     const bool field = item.Kind == tReportItemKind::Field;
@@ -255,6 +290,10 @@ class tDefinitionParser {
         return tLineError{"text of a logical value longer than " +
                           std::to_string(tReportDefinitionLimits::kMaxNameChars) + " characters"};
       (option.front() == 't' ? item.TrueText : item.FalseText) = std::string(value);
+    } else if (field && option.starts_with("values=")) {
+      if (auto e = Words(value, item)) return e;
+    } else if (option.starts_with("if=")) {
+      if (auto e = Conditions(value, item.Conditions)) return e;
     } else if (textual && option.starts_with("font=")) {
       if (value.empty() || value.size() > tReportDefinitionLimits::kMaxNameChars)
         return tLineError{"font name missing or too long"};

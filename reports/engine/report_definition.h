@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Limits of the reader. A file beyond any of them is refused, never cut.
@@ -86,6 +87,10 @@ struct tReportItem {
   bool Grow = false;                              // Field: wraps within its width, the section grows
   std::string TrueText = "Yes";                   // Field: what a logical field prints
   std::string FalseText = "No";
+  // Field: the words printed for stored codes (code, word); a code not listed prints as stored.
+  std::vector<std::pair<std::string, std::string>> Words;
+  // Field, Text, Line and Box: printed only for a record where one of these fields holds a value.
+  std::vector<tReportFieldRef> Conditions;
 };
 
 // For every record of the placing report, a subreport keeps only its records whose Sub field (a
@@ -110,6 +115,8 @@ struct tReportSection {
   std::int32_t HeightTwips = 0;
   bool Visible = true;
   bool Repeat = false;  // a group header printed again on each page its group continues on
+  // Printed only for a record where one of these fields holds a value (empty: always).
+  std::vector<tReportFieldRef> Conditions;
   std::vector<tReportItem> Items;
   std::vector<tReportSubreport> Subreports;
 };

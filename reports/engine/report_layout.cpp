@@ -251,6 +251,15 @@ std::string Today() {
 
 // The printed form of a stored field value.
 std::string Printed(const std::string& stored, char type, const tReportItem& item) {
+  if (!item.Words.empty()) {
+    const std::size_t begin = stored.find_first_not_of(' ');
+    const std::string code = begin == std::string::npos
+                                 ? std::string()
+                                 : stored.substr(begin, stored.find_last_not_of(' ') + 1 - begin);
+    for (const auto& [known, word] : item.Words) {
+      if (known == code) return word;
+    }
+  }
   if (type == 'D') {
     if (stored.size() == 8 &&
         std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -663,9 +672,41 @@ class tReportBody {
     placed.ClipBottom = placed.Bottom;
   }
 
+  // Whether one of the fields holds a value in the record: a logical field true, a number other
+  // than zero, any other value not blank. Without fields, always.
+  bool Holds(const std::vector<tReportFieldRef>& fields, const tRow* row, bool& holds, std::string& error) {
+    holds = fields.empty();
+    if (holds || row == nullptr) return true;
+    auto found = conditions_.find(&fields);
+    if (found == conditions_.end()) {
+      std::vector<tColumn> columns(fields.size());
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!Resolve(fields[i], columns[i], error)) return false;
+      }
+      found = conditions_.emplace(&fields, std::move(columns)).first;
+    }
+    for (const tColumn& column : found->second) {
+      const std::string& value = Value(*row, column);
+      const std::size_t begin = value.find_first_not_of(' ');
+      if (begin == std::string::npos) continue;
+      if (column.Type == 'L') {
+        holds = std::strchr("TtYy", value[begin]) != nullptr;
+      } else if (column.Type == 'N' || column.Type == 'F') {
+        holds = value.find_first_not_of(" 0.+-") != std::string::npos;
+      } else {
+        holds = true;
+      }
+      if (holds) return true;
+    }
+    return true;
+  }
+
   bool EmitSection(const tReportSection& section, const tRow* row, std::vector<tBand>& bands,
                    std::string& error) {
     if (!section.Visible) return true;
+    bool shown = true;
+    if (!Holds(section.Conditions, row, shown, error)) return false;
+    if (!shown) return true;
     const std::vector<tColumn>* columns = Columns(section, error);
     if (columns == nullptr) return false;
     tBand band;
@@ -685,6 +726,9 @@ class tReportBody {
       placed.Top = item.Top;
       placed.Right = item.Right;
       placed.Bottom = item.Bottom;
+      bool printed = true;
+      if (!Holds(item.Conditions, row, printed, error)) return false;
+      if (!printed) continue;
       signed char special = kNoSpecial;
       switch (item.Kind) {
         case tReportItemKind::Field: {
@@ -878,6 +922,7 @@ class tReportBody {
   std::vector<const tRow*> all_;
   std::vector<tColumn> groupColumns_;
   std::map<const tReportSection*, std::vector<tColumn>> columns_;
+  std::map<const std::vector<tReportFieldRef>*, std::vector<tColumn>> conditions_;
   // Per subreport placed here: its link columns (its own, then this body's).
   std::map<const tReportSubreport*, std::pair<std::vector<tColumn>, std::vector<tColumn>>> links_;
   // Per set of this body's link columns: the rows by their link values.
@@ -1077,12 +1122,10 @@ bool LayoutReport(const tReportDefinition& definition, const tReportLayoutOption
     pageStart = true;
   };
   // Puts a band on the page, or on the next one when it does not fit the rest; a grown band taller
-  // than a page is cut between its lines. The report header area opens the first page above the
-  // page header (which then follows it on that page); its continuation pages, like all others,
-  // start with the page header.
-  auto flow = [&](tBand band, bool reportHeader) {
+  // than a page is cut between its lines.
+  auto flow = [&](tBand band) {
     while (true) {
-      const std::int32_t limit = reportHeader && pages.size() == 1 ? bodyBottom - headerHeight : bodyBottom;
+      const std::int32_t limit = bodyBottom;
       if (cursor + band.Height <= limit) {
         place(band);
         pageStart = false;
@@ -1112,20 +1155,14 @@ bool LayoutReport(const tReportDefinition& definition, const tReportLayoutOption
     }
   };
 
+  // Every page, the first included, starts with the page header; the report header area follows
+  // it on the first page. Its fields show the first record of the body.
   pages.push_back(blank);
-  std::size_t next = 0;
-  for (; next < headerBands; ++next) {
-    if (!flow(std::move(bands[next]), true)) {
-      pages.clear();
-      return false;
-    }
-  }
-  if (pages.size() == 1) {
-    pageFrame(tReportSectionCode::kPageHeader, cursor, next < bands.size() ? bands[next].Row : lastRow);
-    cursor += headerHeight;
-  }
-  for (std::size_t i = next; i < bands.size(); ++i) {
-    if (!flow(std::move(bands[i]), false)) {
+  pageFrame(tReportSectionCode::kPageHeader, cursor,
+            headerBands < bands.size() ? bands[headerBands].Row : lastRow);
+  cursor += headerHeight;
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (!flow(std::move(bands[i]))) {
       pages.clear();
       return false;
     }

@@ -261,7 +261,16 @@ TEST(ReportDefinitionTest, RefusesDamagedDocumentationDirectives) {
       {"when_empty", "line 1: 'when_empty' takes 1 values"},
       {"when_empty show", "line 1: 'when_empty' expected as when_empty hide"},
       {"when_empty hide\nwhen_empty hide", "line 2: 'when_empty' given twice"},
-      {"section 3001 G height=10 repeat hidden extra", "line 1: 'section' takes 2 to 5 values"},
+      {"section 3001 G height=10 repeat hidden if=T.A extra", "line 1: 'section' takes 2 to 6 values"},
+      {"section 3001 G if=", "line 1: if expected as TABLE.FIELD"},
+      {"section 3001 G if=T.A", "line 1: if: unknown table 'T'"},
+      {head + "field 0 0 10 10 T.A if=T.A|U.B", "line 3: if: unknown table 'U'"},
+      {head + "field 0 0 10 10 T.A if=T.A|", "line 3: if: field expected as TABLE.FIELD"},
+      {head + "field 0 0 10 10 T.A values=1|One|2", "line 3: values expected as code|word|code|word"},
+      {head + "field 0 0 10 10 T.A values=", "line 3: values expected as code|word|code|word"},
+      {head + "field 0 0 10 10 T.A values=1|" + std::string(65, 'w'), "line 3: a word of values longer"},
+      {head + "text 0 0 10 10 x values=1|One", "line 3: unknown option 'values=1|One'"},
+      {head + "picture 0 0 10 10 logo.png if=T.A", "line 3: unknown option 'if=T.A'"},
       {"section 3001 G repeats", "line 1: unknown section option 'repeats'"},
   };
   for (const tCase& c : cases) {

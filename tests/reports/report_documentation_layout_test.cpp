@@ -487,8 +487,8 @@ TEST_F(DocumentationLayoutTest, ReportHeaderAndFooterAreasPrintEverySectionInCod
       "text 0 0 2000 200 \"9000\"\n";
   EXPECT_EQ(
       AllTexts(Layout(text)),
-      (std::vector<std::string>{"1001", "1002", "Fields:", "ORDER_NO", "CUST_NO", "ORDER_DATE", "CUST_NAME",
-                                "header", "Customer", "Empty", "Order", "8000", "8001", "8999"}));
+      (std::vector<std::string>{"header", "1001", "1002", "Fields:", "ORDER_NO", "CUST_NO", "ORDER_DATE",
+                                "CUST_NAME", "Customer", "Empty", "Order", "8000", "8001", "8999"}));
 }
 
 // Definitions spell their files in any case; the folder's own spelling is found.
@@ -572,9 +572,9 @@ TEST_F(DocumentationLayoutTest, NumericLinksCompareByValue) {
 
 namespace {
 
-// A report header area longer than a page (a title page and long contents lists): the first page
-// holds only the header area (the page header would follow it there had it fit); every further page
-// starts with the page header, which never lands in the middle of a page.
+// A report header area longer than a page (a title page and long contents lists), and one much
+// shorter: every page, the first included, starts with the page header, which never lands in the
+// middle of a page.
 TEST_F(DocumentationLayoutTest, LongReportHeaderAreaContinuesBelowThePageHeader) {
   MakeItems(20);  // 60 items
   WriteFile("contents.rpt",
@@ -586,17 +586,32 @@ TEST_F(DocumentationLayoutTest, LongReportHeaderAreaContinuesBelowThePageHeader)
       "section 2000 PageHeader height=300\ntext 0 0 4000 280 \"Header\"\n"
       "section 4000 Details height=300\nfield 0 0 4000 280 ITEMS.GROUP\n");
   ASSERT_GE(pages.size(), 3u);
-  EXPECT_EQ(Texts(pages[0]).front(), "Title");
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const std::vector<std::string> texts = Texts(pages[p]);
-    EXPECT_EQ(CountOf(texts, "Header"), p == 0 ? 0 : 1) << "page " << p + 1;
-    if (p > 0) {
-      EXPECT_EQ(texts.front(), "Header") << "page " << p + 1;
-    }
+    EXPECT_EQ(CountOf(texts, "Header"), 1) << "page " << p + 1;
+    EXPECT_EQ(texts.front(), "Header") << "page " << p + 1;
+    const tPageItem* header = FindText(pages[p], "Header");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->Top, 720) << "page " << p + 1;
   }
+  EXPECT_EQ(Texts(pages[0])[1], "Title");
   const std::vector<std::string> all = AllTexts(pages);
   EXPECT_EQ(CountOf(all, "Item A20"), 1);
   EXPECT_EQ(CountOf(all, "A"), 20);
+
+  // A short header area: the page header still opens the page, the title below it.
+  const tReportPages shortPages = Layout(
+      "table ITEMS items.dbf\n"
+      "section 1000 Title height=600\ntext 0 0 4000 560 \"Title\"\n"
+      "section 2000 PageHeader height=300\ntext 0 0 4000 280 \"Header\"\n"
+      "section 8000 End height=300\ntext 0 0 4000 280 \"End\"\n");
+  ASSERT_EQ(shortPages.size(), 1u);
+  const tPageItem* header = FindText(shortPages[0], "Header");
+  const tPageItem* title = FindText(shortPages[0], "Title");
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(header->Top, 720);
+  EXPECT_EQ(title->Top, 720 + 300);
 }
 
 }  // namespace
@@ -632,6 +647,42 @@ TEST_F(DocumentationLayoutTest, StackedGrowingFieldsPushEachOtherDown) {
     EXPECT_EQ(item->Top, c.Top) << c.Text;
     EXPECT_EQ(item->ClipTop, item->Top) << c.Text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Stored codes printed as words, and items and sections that print only for records where a field
+// holds a value: a logical true, a number other than zero, a text or memo not blank. Each case is
+// one record with what it must and must not print.
+TEST_F(DocumentationLayoutTest, WordsForCodesAndItemsAndSectionsPrintedOnlyWhereAFieldHoldsAValue) {
+  MakeTable("fld.dbf",
+            {{"NAME", 'C', 10}, {"KIND", 'C', 2}, {"LEN", 'N', 5}, {"TAKES", 'L', 1}, {"NOTE", 'M', 10}},
+            {{"ID", "1", "11", "F", ""}, {"TITLE", "2", "40", "T", "wide"}, {"DUE", "9", "0", "T", ""}});
+  const tReportPages pages = Layout(
+      "table FLD fld.dbf\nmargins 0 0 0 0\n"
+      "section 4000 Details height=300\n"
+      "field 0 0 2000 280 FLD.NAME\n"
+      "field 2000 0 4000 280 FLD.KIND values=\"1|Non-identifying|2|Identifying|\"\n"
+      "field 4000 0 5000 280 FLD.LEN if=FLD.TAKES\n"
+      "text 5000 0 6000 280 \"noted\" if=FLD.NOTE|FLD.TAKES\n"
+      "section 4001 Note height=300 if=FLD.NOTE\n"
+      "field 0 0 4000 280 FLD.NOTE\n"
+      "section 4002 Sized height=300 if=FLD.LEN\n"
+      "text 0 0 4000 280 \"sized\"\n");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(Texts(pages[0]),
+            (std::vector<std::string>{"ID", "Non-identifying", "sized",                        //
+                                      "TITLE", "Identifying", "40", "noted", "wide", "sized",  //
+                                      "DUE", "9", "0", "noted"}));
+  // A section left out takes no room: the next record's line follows right below.
+  const tPageItem* title = FindText(pages[0], "TITLE");
+  const tPageItem* due = FindText(pages[0], "DUE");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(due, nullptr);
+  EXPECT_EQ(title->Top, 600);
+  EXPECT_EQ(due->Top, 600 + 900);
 }
 
 }  // namespace

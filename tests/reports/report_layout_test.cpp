@@ -114,9 +114,11 @@ TEST_F(ReportLayoutTest, GroupsGatherTheirRecordsWithHeadersAndFootersInOrder) {
   }
   EXPECT_LT(std::find(texts.begin(), texts.end(), "Item A40"),
             std::find(texts.begin(), texts.end(), "Group B"));
-  // Report header only on the first page above the page header; report footer last; the page
-  // header and footer on every page.
-  EXPECT_EQ(Texts(pages.front()).front(), "Items by group");
+  // The page header opens every page, the report header follows it on the first page only; the
+  // report footer is last; the page footer on every page.
+  EXPECT_EQ(Texts(pages.front()).front(), "Name");
+  EXPECT_EQ(Texts(pages.back()).front(), "Name");
+  EXPECT_EQ(Texts(pages.front())[2], "Items by group");
   EXPECT_EQ(CountOf(texts, "Items by group"), 1);
   EXPECT_EQ(CountOf(texts, "Name"), 2);
   EXPECT_EQ(CountOf(texts, "Item list"), 2);
@@ -140,7 +142,7 @@ TEST_F(ReportLayoutTest, PageHeaderShowsThePagesFirstRecordAndPageFooterItsLast)
     const char* Text;
   };
   const std::vector<tCase> cases = {
-      {0, 720 + 600, "Item A1"},  // below the report header
+      {0, 720, "Item A1"},  // above the report header
       {0, 16838 - 720 - 300, "Item B26"},
       {1, 720, "Item B27"},
       {1, 16838 - 720 - 300, "Item C40"},
@@ -315,14 +317,15 @@ field 100 0 3000 240 NOTES.TEXT
   EXPECT_EQ(note->Top, end->Top - 40 + 400) << "right below its section";
   EXPECT_EQ(note->Left, 720 + 100);
 
-  // In the report header, the subreport comes before the first page header.
+  // In the report header, the subreport follows the report header's own items, below the page
+  // header.
   std::string inHeader = kGroupedReport;
   inHeader.replace(inHeader.find("section 2000 PageHeader"), 23,
                    "subreport Notes sub/notes.rpt\nsection 2000 PageHeader");
   const std::vector<std::string> headTexts = AllTexts(Layout(Parse(inHeader)));
-  ASSERT_GE(headTexts.size(), 4u);
-  EXPECT_EQ((std::vector<std::string>(headTexts.begin(), headTexts.begin() + 4)),
-            (std::vector<std::string>{"Items by group", "Note one", "Note two", "Name"}));
+  ASSERT_GE(headTexts.size(), 5u);
+  EXPECT_EQ((std::vector<std::string>(headTexts.begin(), headTexts.begin() + 5)),
+            (std::vector<std::string>{"Name", "Quantity", "Items by group", "Note one", "Note two"}));
 }
 
 TEST_F(ReportLayoutTest, ErrorsStopTheLayoutWithATextThatNamesTheCause) {

@@ -282,6 +282,22 @@ class ModelReportPdfTest : public tModelReportModelTest {
     return pdf;
   }
 
+  // Prints the whole model, every topic in detail (the report the reports dialog offers a new
+  // user), as the dialog prints it: the report data prepared, then the job from the
+  // configuration. The PDF's path.
+  std::string PrintEverythingInDetail(const char* title, const std::string& name) {
+    tCrystalModelReport documentation(model.Get());
+    documentation.SetTitle(title);
+    documentation.IncludeAll();
+    for (int topic = 0; topic < tCrystalModelReport::kTopicCount; ++topic)
+      documentation.Topic(topic).Detail = 1;
+    tReportPreparedLists lists;
+    prepare_report_data(*model, documentation, lists, Engine());
+    EXPECT_TRUE(documentation.PrintReport()) << Boxes();
+    EXPECT_TRUE(view->boxes.empty()) << Boxes();
+    return WritePdf(name);
+  }
+
   std::string Boxes() const {
     std::string all;
     for (const std::string& box : view->boxes) all += box + "\n";
@@ -362,16 +378,7 @@ TEST_F(ModelReportPdfTest, TheWholeReportThroughTheEngineListsEveryEntityAndFiel
 // A named report that includes everything, in detail, printed as the reports dialog prints it:
 // the report data prepared, the job prepared from the configuration and the section map.
 TEST_F(ModelReportPdfTest, ANamedReportOfEveryTopicInDetailDocumentsTheWholeModel) {
-  tCrystalModelReport documentation(model.Get());
-  documentation.SetTitle("Shop, complete");
-  documentation.IncludeAll();
-  for (int topic = 0; topic < tCrystalModelReport::kTopicCount; ++topic)
-    documentation.Topic(topic).Detail = 1;
-  tReportPreparedLists lists;
-  prepare_report_data(*model, documentation, lists, Engine());
-  ASSERT_TRUE(documentation.PrintReport()) << Boxes();
-  EXPECT_TRUE(view->boxes.empty()) << Boxes();
-  const std::string pdf = WritePdf("model_report_complete");
+  const std::string pdf = PrintEverythingInDetail("Shop, complete", "model_report_complete");
   const size_t pages = pdf_page_count(pdf);
   EXPECT_EQ(pages, sink.printPages.size());
   render_pages(pdf, "model_report_complete", 6);
@@ -532,4 +539,133 @@ TEST_F(ModelReportSystemsTest, EachSystemShowsTheSettingsAndEntityColumnsItHas) 
       EXPECT_NE(text.find(label), std::string::npos) << label << "\n" << text;
     for (const std::string& label : c.absent) EXPECT_EQ(text.find(label), std::string::npos) << label;
   }
+}
+
+// A bookshop of seven tables designed as a user designs one (entities, fields with base types,
+// lengths, null rules, defaults and checks, keys, an alternate key, identifying and
+// non-identifying relationships with their automatic triggers), printed with the report the
+// reports dialog offers a new user: every part of the model in detail. The pages are rendered for a
+// person to look at; each page's text must show what a colleague reads off it.
+class BookshopReportTest : public ModelReportPdfTest {
+ protected:
+  bool BuildsDocumentedModel() const override { return false; }
+
+  // A field as the fields' list makes it, then its check typed into its sheet.
+  void Field(int32_t entity, int32_t number, const template_test::tFieldRow& row, const char* check = "") {
+    AddField(entity, number, row);
+    if (*check == '\0') return;
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));
+    ASSERT_TRUE(fields);
+    for (int32_t record = fields->First(); record > 0; record = fields->Skip(record, 1)) {
+      tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+      if (field && field->GetId() == row.id) {
+        EXPECT_TRUE(field->PutField(check, field->Column("RULE_EXP")));
+        field->Flush();
+        return;
+      }
+    }
+    ADD_FAILURE() << row.name;
+  }
+
+  void MakeBookshop() {
+    constexpr int32_t kInt = 92208, kVarchar = 92201, kChar = 92202, kDecimal = 92210, kDate = 92213,
+                      kTimestamp = 92216, kText = 92203;
+    using R = template_test::tFieldRow;
+    AddEntity(101, "AUTHOR");
+    Field(101, 1, R{1001, "AUTHOR_ID", "INT", 0, 0, true, false, false, "", kInt});
+    Field(101, 2, R{1002, "AUTHOR_NAME", "VARCHAR(*)", 80, 0, false, false, false, "", kVarchar});
+    Field(101, 3, R{1003, "BORN", "DATE", 0, 0, false, true, false, "", kDate});
+    AddEntity(102, "PUBLISHER");
+    Field(102, 1, R{1011, "PUBLISHER_ID", "INT", 0, 0, true, false, false, "", kInt});
+    Field(102, 2, R{1012, "PUBLISHER_NAME", "VARCHAR(*)", 80, 0, false, false, false, "", kVarchar});
+    Field(102, 3, R{1013, "COUNTRY", "CHAR(*)", 2, 0, false, false, false, "'GB'", kChar});
+    AddEntity(103, "BOOK");
+    Field(103, 1, R{1021, "BOOK_ID", "INT", 0, 0, true, false, false, "", kInt});
+    Field(103, 2, R{1022, "TITLE", "VARCHAR(*)", 200, 0, false, false, false, "", kVarchar});
+    Field(103, 3, R{1023, "PRICE", "DECIMAL(,)", 8, 2, false, false, false, "0", kDecimal}, "PRICE >= 0");
+    Field(103, 4, R{1024, "ISBN", "CHAR(*)", 13, 0, false, false, false, "", kChar});
+    Field(103, 5, R{1025, "PUBLISHED", "DATE", 0, 0, false, true, false, "", kDate});
+    Field(103, 6, R{1026, "BOOK_PUBLISHER_ID", "INT", 0, 0, false, true, false, "", kInt});
+    AddEntity(104, "BOOK_AUTHOR");
+    Field(104, 1, R{1031, "BA_BOOK_ID", "INT", 0, 0, true, false, false, "", kInt});
+    Field(104, 2, R{1032, "BA_AUTHOR_ID", "INT", 0, 0, true, false, false, "", kInt});
+    AddEntity(105, "CUSTOMER");
+    Field(105, 1, R{1041, "CUSTOMER_ID", "INT", 0, 0, true, false, false, "", kInt});
+    Field(105, 2, R{1042, "EMAIL", "VARCHAR(*)", 120, 0, false, false, false, "", kVarchar});
+    Field(105, 3, R{1043, "JOINED", "TIMESTAMP", 0, 0, false, false, false, "CURRENT_TIMESTAMP", kTimestamp});
+    Field(105, 4, R{1044, "NOTES", "TEXT", 0, 0, false, true, false, "", kText});
+    AddEntity(106, "ORDERS");
+    Field(106, 1, R{1051, "ORDER_ID", "INT", 0, 0, true, false, false, "", kInt});
+    Field(106, 2, R{1052, "ORDER_CUSTOMER_ID", "INT", 0, 0, false, false, false, "", kInt});
+    Field(106, 3, R{1053, "ORDERED", "TIMESTAMP", 0, 0, false, false, false, "", kTimestamp});
+    Field(106, 4, R{1054, "TOTAL", "DECIMAL(,)", 10, 2, false, false, false, "0", kDecimal}, "TOTAL >= 0");
+    AddEntity(107, "ORDER_LINE");
+    Field(107, 1, R{1061, "OL_ORDER_ID", "INT", 0, 0, true, false, false, "", kInt});
+    Field(107, 2, R{1062, "LINE_NO", "INT", 0, 0, true, false, false, "", kInt});
+    Field(107, 3, R{1063, "OL_BOOK_ID", "INT", 0, 0, false, false, false, "", kInt});
+    Field(107, 4, R{1064, "QUANTITY", "INT", 0, 0, false, false, false, "1", kInt}, "QUANTITY > 0");
+    if (HasFatalFailure()) return;
+    AddRelation(301, 102, 103, '1', {{1026, 1011}}, RuleValues("FK_BOOK_PUBLISHER", "RRRR"));
+    AddRelation(302, 103, 104, '2', {{1031, 1021}}, RuleValues("FK_BOOK_AUTHOR_BOOK", "CRRR"));
+    AddRelation(303, 101, 104, '2', {{1032, 1001}}, RuleValues("FK_BOOK_AUTHOR_AUTHOR", "CRRR"));
+    AddRelation(304, 105, 106, '1', {{1052, 1041}}, RuleValues("FK_ORDERS_CUSTOMER", "RRRR"));
+    AddRelation(305, 106, 107, '2', {{1061, 1051}}, RuleValues("FK_ORDER_LINE_ORDERS", "CRRR"));
+    AddRelation(306, 103, 107, '1', {{1063, 1021}}, RuleValues("FK_ORDER_LINE_BOOK", "RRRR"));
+    AddObject(tRef<tTableDescr>(model->NewEntityAlternatesDescr(105)).Get(),
+              {{"NAME", "AK_CUSTOMER_EMAIL"}, {"COL_LIST", "1042|"}});
+  }
+};
+
+TEST_F(BookshopReportTest, TheOfferedReportOfASevenTableBookshopShowsWhatAColleagueNeeds) {
+  MakeBookshop();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string pdf = PrintEverythingInDetail("Bookshop full", "bookshop_report");
+  const size_t pages = pdf_page_count(pdf);
+  ASSERT_GE(pages, 2u);
+  render_pages(pdf, "bookshop_report", pages);
+
+  // Every page opens with the running header: the title and "Data Dictionary" on its first line.
+  for (size_t page = 1; page <= pages; ++page) {
+    const std::string text = pdf_text(pdf, page, page);
+    const size_t start = text.find_first_not_of(" \n\f");
+    ASSERT_NE(start, std::string::npos) << page;
+    const std::string first = text.substr(start, text.find('\n', start) - start);
+    EXPECT_TRUE(std::regex_search(first, std::regex("^Bookshop full +Data Dictionary$"))) << page << ":\n"
+                                                                                          << text;
+  }
+  const std::string text = pdf_text(pdf);
+  // One line of the text of the PDF per case: the line that starts with the first word, matched
+  // whole. Fields show their full type (length and decimals only where the type takes them), key,
+  // null rule, default and check.
+  struct tLine {
+    const char* what;
+    const char* pattern;
+  };
+  const std::vector<tLine> lines = {
+      {"decimal with scale, default, check", R"(PRICE +DECIMAL +8 +2 +Not null +0 +PRICE >= 0)"},
+      {"decimal of orders", R"(TOTAL +DECIMAL +10 +2 +Not null +0 +TOTAL >= 0)"},
+      {"a key of INT, no length", R"(BOOK_ID +INT +PK +Not null)"},
+      {"a date, no length", R"(PUBLISHED +DATE +Null)"},
+      {"a timestamp, no length, its default", R"(JOINED +TIMESTAMP +Not null +CURRENT_TIMESTAMP)"},
+      {"a text, no length", R"(NOTES +TEXT +Null)"},
+      {"a char with its length and default", R"(COUNTRY +CHAR +2 +Not null +'GB')"},
+      {"an int with its default and check", R"(QUANTITY +INT +Not null +1 +QUANTITY > 0)"},
+      {"a varchar", R"(TITLE +VARCHAR +200 +Not null)"},
+      {"the alternate key's columns", R"(AK_CUSTOMER_EMAIL +EMAIL)"},
+      {"an identifying relationship", R"(FK_ORDER_LINE_ORDERS +ORDER_LINE +Identifying)"},
+      {"a non-identifying one", R"(FK_ORDERS_CUSTOMER +ORDERS +Non-identifying)"},
+      {"its rules in words", R"(On delete +Cascade +On update +Restrict +On insert +Restrict)"},
+  };
+  for (const tLine& line : lines) {
+    EXPECT_TRUE(std::regex_search(text, std::regex(std::string("(^|\\n) *") + line.pattern + " *(\\n|$)")))
+        << line.what << ": " << line.pattern;
+  }
+  // No length printed for a type without one: no INT, DATE, TIMESTAMP or TEXT line carries a number
+  // after its type.
+  EXPECT_FALSE(std::regex_search(text, std::regex(R"(\n *[A-Z_]+ +(INT|DATE|TIMESTAMP|TEXT) +[0-9]+)")));
+  // Relationships by kind, never by their stored digit.
+  EXPECT_FALSE(std::regex_search(text, std::regex(R"(FK_[A-Z_]+ +[A-Z_]+ +[0-9] *\n)")));
+  // The automatic triggers are listed, but none gets an empty code box.
+  EXPECT_NE(text.find("Automatic"), std::string::npos);
+  EXPECT_EQ(text.find("Trigger code"), std::string::npos);
 }

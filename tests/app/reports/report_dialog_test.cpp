@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,17 +152,46 @@ class ReportDialogTest : public template_test::tTemplateTest {
   std::string previousHome;
 };
 
+// A new user's folder holds no named report: the dialog offers the whole model, every topic in
+// detail, selected and ready to run; untouched it is not written, and it is offered again.
+TEST_F(ReportDialogTest, AFolderWithoutReportsOffersTheModelReportReadyToRun) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    tCrystalReportDialog& shown = Open();
+    EXPECT_EQ(lines_of(shown.GetList()), std::vector<std::string>{"MODEL REPORT"});
+    EXPECT_EQ(shown.GetList()->GetSelection(), 1);
+    tCrystalModelReport& offered = shown.ModelReport();
+    for (int topic = 0; topic < tCrystalModelReport::kTopicCount; ++topic) {
+      EXPECT_EQ(offered.Topic(topic).Include, 1) << topic;
+      EXPECT_EQ(offered.Topic(topic).Detail, 1) << topic;
+    }
+    EXPECT_EQ(std::string(offered.GetTitle().Str()), std::string(model->GetName().Str()));
+    EXPECT_FALSE(offered.IsChanged());
+    sink.printPages.clear();
+    shown.OnPrint(nullptr, 0);
+    EXPECT_FALSE(sink.printPages.empty()) << "printed at once";
+    EXPECT_EQ(view->boxes, std::vector<std::string>{});
+    CloseDialog();
+    EXPECT_EQ(CrpFiles(), std::vector<std::string>{});
+  }
+  // Changed, it becomes the user's first report.
+  Open().ModelReport().SetTitle(tStr("Bookshop"));
+  CloseDialog();
+  EXPECT_EQ(CrpFiles(), std::vector<std::string>{"MODEL REPORT.CRP"});
+  EXPECT_EQ(std::string(TitleIn("MODEL REPORT").Str()), "Bookshop");
+}
+
 TEST_F(ReportDialogTest, NewNamesAreUpperCasedAndRefusedWhenInvalidOrTaken) {
   tCrystalReportDialog& shown = Open();
-  EXPECT_EQ(lines_of(shown.GetList()), std::vector<std::string>{});
+  EXPECT_EQ(lines_of(shown.GetList()), std::vector<std::string>{"MODEL REPORT"});
   // Each refused name is asked again; the last is accepted.
   struct tTyped {
     const char* text;
     const char* box;  // the warning it gives; null: accepted
   };
   const std::vector<tTyped> typed = {
-      {"my report", kInvalidName}, {"", kInvalidName},        {"../up", kInvalidName}, {"a\\b", kInvalidName},
-      {"x.y", kInvalidName},       {"tab\x01", kInvalidName}, {"orders", nullptr},
+      {"   ", kInvalidName}, {"", kInvalidName},        {"../up", kInvalidName}, {"a\\b", kInvalidName},
+      {"x.y", kInvalidName}, {"tab\x01", kInvalidName}, {" orders ", nullptr},
   };
   tModalScripts scripts;
   std::vector<std::string> expectedBoxes;
@@ -172,8 +202,8 @@ TEST_F(ReportDialogTest, NewNamesAreUpperCasedAndRefusedWhenInvalidOrTaken) {
   shown.OnNew(nullptr, 0);
   EXPECT_EQ(view->boxes, expectedBoxes);
   EXPECT_EQ(scripts.ScriptsLeft(), 0u);
-  EXPECT_EQ(lines_of(shown.GetList()), std::vector<std::string>{"ORDERS"});
-  EXPECT_EQ(shown.GetList()->GetSelection(), 1);
+  EXPECT_EQ(lines_of(shown.GetList()), (std::vector<std::string>{"MODEL REPORT", "ORDERS"}));
+  EXPECT_EQ(shown.GetList()->GetSelection(), 2);
   // Every topic, the model in detail; written only when the report is saved.
   tCrystalModelReport& made = shown.ModelReport();
   for (int topic = 0; topic < tCrystalModelReport::kTopicCount; ++topic)
@@ -191,13 +221,27 @@ TEST_F(ReportDialogTest, NewNamesAreUpperCasedAndRefusedWhenInvalidOrTaken) {
   shown.OnNew(nullptr, 0);
   EXPECT_EQ(view->boxes, (std::vector<std::string>{"A Report named ORDERS already exist",
                                                    "A Report named INVOICES already exist"}));
-  EXPECT_EQ(lines_of(shown.GetList()), std::vector<std::string>{"ORDERS"});
+  EXPECT_EQ(lines_of(shown.GetList()), (std::vector<std::string>{"MODEL REPORT", "ORDERS"}));
   EXPECT_TRUE(shown.ReportFileExists(tStr("Invoices")));
   EXPECT_TRUE(shown.IsReportNameTaken(tStr("orders")));
   EXPECT_FALSE(shown.IsReportNameTaken(tStr("OTHER")));
 
   CloseDialog();
   EXPECT_TRUE(fs::exists(Crp("ORDERS")));
+}
+
+// Blanks inside a name are kept: its file holds them, and the next run lists it again.
+TEST_F(ReportDialogTest, NamesWithBlanksAreTakenAndListedAgain) {
+  MakeReports({"Bookshop full", "  weekly  sales "});
+  EXPECT_EQ(view->boxes, std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(Crp("BOOKSHOP FULL")));
+  EXPECT_TRUE(fs::exists(Crp("WEEKLY  SALES")));
+  tCrystalReportDialog& shown = Open();
+  std::vector<std::string> lines = lines_of(shown.GetList());
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"BOOKSHOP FULL", "WEEKLY  SALES"}));
+  EXPECT_TRUE(shown.IsReportNameTaken(tStr("bookshop full")));
+  CloseDialog();
 }
 
 TEST_F(ReportDialogTest, CopyRefusesOnlyListedNamesAndWritesTheCopyOverAFileOfThatName) {
