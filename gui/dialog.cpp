@@ -1,5 +1,7 @@
 #include "gui/dialog.h"
 
+#include <algorithm>
+
 #include "gui/event.h"
 #include "gui/gui.h"
 #include "gui/key_stroke.h"
@@ -24,6 +26,33 @@ tDialog* current_dialog() {
 
 tDialog::tDialog(const tRect& area, tWindow* parent, bool popUp) : tPopUpView(parent) {
   tGUI::Get().CreateDialogWindow(this, area, popUp);
+  if (GetHandle() != nullptr && popUp) {
+    const tRect created = GetWindowArea();
+    createdX_ = created.x;
+    createdY_ = created.y;
+    unplaced_ = true;
+  }
+}
+
+void tDialog::CenterOnOwner() {
+  // A dialog its code never placed stands where its template's coordinates put it on the screen
+  // (near the top-left corner); it opens centred on the window it runs for instead.
+  const tRect now = GetWindowArea();
+  if (!unplaced_ || now.x != createdX_ || now.y != createdY_) return;
+  unplaced_ = false;
+  tWindow* owner = disabledOwner_ != nullptr ? disabledOwner_ : GetParent();
+  if (owner == nullptr) owner = app_view();
+  if (owner == nullptr || owner == this || owner->IsHidden()) {
+    CenterOnScreen();
+    return;
+  }
+  const tRect outer = owner->GetWindowArea();
+  const tRect screen = tGUI::Get().GetScreenArea();
+  const int32_t x =
+      std::clamp(outer.x + (outer.width - now.width) / 2, 0, std::max(0, screen.width - now.width));
+  const int32_t y =
+      std::clamp(outer.y + (outer.height - now.height) / 2, 0, std::max(0, screen.height - now.height));
+  MoveTo(x, y);
 }
 
 void tDialog::Cleanup() {
@@ -79,6 +108,7 @@ int32_t tDialog::Execute(bool release) {
   if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
   release_ = release;
   EnterModal();
+  CenterOnOwner();
   Show();
   BringWindowToTop(GetHandle());
   endLoop_ = false;

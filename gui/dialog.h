@@ -52,7 +52,8 @@ class tDialog : public tPopUpView {
  private:
   void EnterModal();
   void LeaveModal();
-  void EndRun();  // accept or close: leave the loop, or destroy a modeless dialog
+  void EndRun();         // accept or close: leave the loop, or destroy a modeless dialog
+  void CenterOnOwner();  // a modal run's start: a dialog nothing placed is centred on its owner
 
   int32_t result_ = 1;
   tWindow* disabledOwner_ = nullptr;
@@ -60,6 +61,9 @@ class tDialog : public tPopUpView {
   bool endLoop_ = false;
   tDialog* previous_ = nullptr;  // counted
   int32_t savedWaitCount_ = 0;
+  bool unplaced_ = false;  // still where its creation put it, as far as known
+  int32_t createdX_ = 0;
+  int32_t createdY_ = 0;
 };
 
 // The innermost running modal dialog, null when none.

@@ -759,3 +759,46 @@ TEST(MdiTest, AChildThatAllowsDeleteAllowsCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A modal dialog its code never placed opens centred on the window it runs for, not where its
+// template's coordinates put it near the screen's top-left corner; one its code placed keeps
+// its place. Cases: the owner given as parent, no parent (it runs for the main frame), placed.
+TEST(DialogTest, AnUnplacedDialogOpensCentredOnItsOwner) {
+  ASSERT_TRUE(tGUI::Get().SetResourceLibrary(DALVOR32_LIBRARY));
+  tRef<tMDIAppView> frame(new tMDIAppView());
+  frame->Show();
+  frame->MoveTo(300, 200);
+  pump();
+  struct tCase {
+    const char* name;
+    bool parented;
+    bool placed;
+  };
+  for (const tCase& c :
+       std::vector<tCase>{{"owned", true, false}, {"no parent", false, false}, {"placed", true, true}}) {
+    SCOPED_TRACE(c.name);
+    tRef<tLabelDialog> dialog(new tLabelDialog(c.parented ? frame.Get() : nullptr));
+    const tRect created = dialog->GetWindowArea();
+    if (c.placed) dialog->MoveTo(40, 30);
+    tRect shown;
+    tModalScripts scripts({[&](tDialog& run) {
+      shown = run.GetWindowArea();
+      run.Accept();
+    }});
+    dialog->Execute(true);
+    ASSERT_EQ(scripts.Runs().size(), 1u);
+    if (c.placed) {
+      EXPECT_EQ(shown.x, 40);
+      EXPECT_EQ(shown.y, 30);
+      continue;
+    }
+    EXPECT_LT(created.x, 100) << "the template's place is near the top-left corner";
+    const tRect owner = frame->GetWindowArea();
+    EXPECT_NEAR(shown.x + shown.width / 2, owner.x + owner.width / 2, 2);
+    EXPECT_NEAR(shown.y + shown.height / 2, owner.y + owner.height / 2, 2);
+  }
+}
+
+}  // namespace
