@@ -1,8 +1,10 @@
 // The "SysTabControl32" class: tabs in one row or several (TCS_MULTILINE) above a page area.
 // Tabs live in the record; the control draws them and the page frame in WM_PAINT and leaves
-// the inside of the page to its background and to its child windows.
+// the inside of the page to its background and to its child windows. One row too long for the
+// control scrolls: a pair of arrow buttons at its right end moves the first tab shown.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/common_controls_private.h"
@@ -31,7 +33,9 @@ struct tTabControl : tControl {
   int selection = -1;
   int focus = -1;
   int rows = 1;
-  SIZE itemSize{0, 0};  // TCM_SETITEMSIZE; 0: from the text
+  int first = 0;         // one row: the first tab shown
+  int visibleRight = 0;  // one row too long: where the tabs end and the arrows begin; 0: no arrows
+  SIZE itemSize{0, 0};   // TCM_SETITEMSIZE; 0: from the text
   SIZE padding{6, 3};
   HIMAGELIST images = nullptr;
   HWND tooltip = nullptr;
@@ -94,6 +98,22 @@ void layout(HWND handle) {
     x += width;
   }
   tabs->rows = row + 1;
+  // One row wider than the control: the arrows take the right end, and the row is shifted so that
+  // it starts with the first tab shown, as far as the last tab lets it.
+  tabs->visibleRight = 0;
+  const int count = static_cast<int>(tabs->tabs.size());
+  if (!multiLine && count > 0 && x > client.right - kSelectedGrow) {
+    tabs->visibleRight = std::max(left, static_cast<int>(client.right) - 2 * height);
+    int lastFirst = count - 1;
+    while (lastFirst > 0 && x - tabs->tabs[static_cast<size_t>(lastFirst - 1)].rect.left <=
+                                tabs->visibleRight - left - kSelectedGrow)
+      --lastFirst;
+    tabs->first = std::clamp(tabs->first, 0, lastFirst);
+    const int shift = tabs->tabs[static_cast<size_t>(tabs->first)].rect.left - left;
+    for (tTab& tab : tabs->tabs) OffsetRect(&tab.rect, -shift, 0);
+  } else {
+    tabs->first = 0;
+  }
   const int selectedRow =
       valid(*tabs, tabs->selection) ? rowOf[static_cast<size_t>(tabs->selection)] : tabs->rows - 1;
   for (size_t index = 0; index < tabs->tabs.size(); ++index) {
@@ -108,6 +128,48 @@ void layout(HWND handle) {
   InvalidateRect(handle, nullptr, TRUE);
 }
 
+// One scrolling row: the first tab shown moves so that the tab is shown whole.
+void reveal(HWND handle, int index) {
+  tTabControl* tabs = find_tabs(handle);
+  if (tabs == nullptr || !valid(*tabs, index)) return;
+  layout(handle);
+  if (tabs->visibleRight == 0) return;
+  if (index < tabs->first) tabs->first = index;
+  while (tabs->first < index &&
+         tabs->tabs[static_cast<size_t>(index)].rect.right + kSelectedGrow > tabs->visibleRight) {
+    ++tabs->first;
+    layout(handle);
+  }
+  layout(handle);
+}
+
+// The two arrow buttons of a scrolling row, in client coordinates: left, then right.
+std::pair<RECT, RECT> arrow_rects(HWND handle, const tTabControl& tabs) {
+  RECT client{};
+  GetClientRect(handle, &client);
+  const int height = tab_height(handle, tabs);
+  const int side =
+      std::max(0, std::min(height, (static_cast<int>(client.right) - tabs.visibleRight - 2) / 2));
+  const int top = kBandTop + (height - side) / 2;
+  const RECT leftArrow{tabs.visibleRight + 1, top, tabs.visibleRight + 1 + side, top + side};
+  const RECT rightArrow{leftArrow.right, top, leftArrow.right + side, top + side};
+  return {leftArrow, rightArrow};
+}
+
+void draw_arrow(HDC dc, const RECT& box, bool pointsLeft, bool enabled) {
+  FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+  draw_frame_3d(dc, box, false);
+  const int middleY = (box.top + box.bottom) / 2;
+  const int middleX = (box.left + box.right) / 2;
+  const int reach = std::max(2, (box.bottom - box.top) / 4);
+  HBRUSH brush = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  for (int step = 0; step <= reach; ++step) {
+    const int x = pointsLeft ? middleX - reach / 2 + step : middleX + reach / 2 - step;
+    const RECT column{x, middleY - step, x + 1, middleY + step + 1};
+    FillRect(dc, &column, brush);
+  }
+}
+
 RECT drawn_rect(const tTabControl& tabs, int index) {
   RECT rect = tabs.tabs[static_cast<size_t>(index)].rect;
   if (index == tabs.selection) {
@@ -120,6 +182,7 @@ RECT drawn_rect(const tTabControl& tabs, int index) {
 }
 
 int hit_test(const tTabControl& tabs, POINT point) {
+  if (tabs.visibleRight > 0 && point.x >= tabs.visibleRight) return -1;
   if (valid(tabs, tabs.selection)) {
     const RECT selected = drawn_rect(tabs, tabs.selection);
     if (PtInRect(&selected, point)) return tabs.selection;
@@ -160,7 +223,7 @@ void select_by_user(HWND handle, int index) {
   tabs = find_tabs(handle);
   if (tabs == nullptr || !valid(*tabs, index)) return;
   tabs->selection = tabs->focus = index;
-  layout(handle);
+  reveal(handle, index);
   notify(handle, TCN_SELCHANGE);
 }
 
@@ -229,9 +292,18 @@ void paint(HWND handle) {
     for (int index = 0; index < static_cast<int>(tabs->tabs.size()); ++index)
       if (index != tabs->selection) order.push_back(index);
     if (valid(*tabs, tabs->selection)) order.push_back(tabs->selection);
+    const int visibleRight = tabs->visibleRight;
+    if (visibleRight > 0) IntersectClipRect(dc, 0, 0, visibleRight, client.bottom);
     for (int index : order)
       if (tTabControl* live = find_tabs(handle); live && valid(*live, index))
         draw_tab(handle, dc, *live, index);
+    if (tTabControl* live = find_tabs(handle); live && visibleRight > 0) {
+      SelectClipRgn(dc, nullptr);
+      const auto [leftArrow, rightArrow] = arrow_rects(handle, *live);
+      const RECT& last = live->tabs.back().rect;
+      draw_arrow(dc, leftArrow, true, live->first > 0);
+      draw_arrow(dc, rightArrow, false, last.right + kSelectedGrow > visibleRight);
+    }
     SelectObject(dc, previous);
   }
   EndPaint(handle, &ps);
@@ -335,7 +407,7 @@ LRESULT win32::tab_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lP
       if (!valid(*tabs, index)) return -1;
       const int previous = tabs->selection;
       tabs->selection = tabs->focus = static_cast<int>(index);
-      layout(handle);
+      reveal(handle, static_cast<int>(index));
       return previous;
     }
     case TCM_GETCURFOCUS:
@@ -410,7 +482,19 @@ LRESULT win32::tab_procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lP
       relay_to_tooltip(tabs->tooltip, handle, message, wParam, lParam);
       tTabControl* still = find_tabs(handle);
       if (still == nullptr) return 0;
-      const int hit = hit_test(*still, mouse_point(lParam));
+      const POINT point = mouse_point(lParam);
+      if (still->visibleRight > 0) {
+        const auto [leftArrow, rightArrow] = arrow_rects(handle, *still);
+        const bool back = PtInRect(&leftArrow, point) != FALSE;
+        if (back || PtInRect(&rightArrow, point)) {
+          const bool more = still->tabs.back().rect.right + kSelectedGrow > still->visibleRight;
+          if (back && still->first > 0) --still->first;
+          if (!back && more) ++still->first;
+          layout(handle);
+          return 0;
+        }
+      }
+      const int hit = hit_test(*still, point);
       if (hit < 0) return 0;
       if ((style_of(handle) & TCS_FOCUSONBUTTONDOWN) && !(style_of(handle) & TCS_FOCUSNEVER))
         SetFocus(handle);

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
 #include <string>
 #include <vector>
 
+#include "platform/win32/test_seam.h"
 #include "tests/platform/win32/common_controls_test_support.h"
 
 namespace {
@@ -209,6 +212,78 @@ TEST_F(TabTest, TabTooltipsAskTheParentByTabIndex) {
   // Deleting a tab takes its tool with it.
   SendMessageA(tabs, TCM_DELETEITEM, 0, 0);
   EXPECT_EQ(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// One row of tabs wider than the control: arrow buttons at its right end scroll it, so every tab
+// can be reached with the mouse; a tab selected by key or by message is scrolled into view; the
+// tabs never reach under the arrows, and a click there selects no tab.
+TEST_F(TabTest, ATooLongRowScrollsWithArrowButtonsAndShowsTheSelectedTab) {
+  const std::vector<std::string> titles = {"General",  "Fields", "Keys",     "Indexes",  "Relations",
+                                           "Triggers", "Checks", "Physical", "Comments", "Options"};
+  const HWND tabs = make_tabs(0, titles, 220);
+  RECT client{};
+  GetClientRect(tabs, &client);
+  const int last = static_cast<int>(titles.size()) - 1;
+  const int height = tab_rect(tabs, 0).bottom - tab_rect(tabs, 0).top;
+  const int arrowsLeft = client.right - 2 * height;
+  EXPECT_GT(tab_rect(tabs, last).left, client.right) << "the last tab starts out of sight";
+  // The right arrow, pressed until the last tab shows whole left of the arrows.
+  const int arrowY = tab_rect(tabs, 0).top + height / 2;
+  int presses = 0;
+  while (tab_rect(tabs, last).right > arrowsLeft && presses < 20) {
+    const int before = tab_rect(tabs, 0).left;
+    click_at(tabs, client.right - height / 2, arrowY);
+    ++presses;
+    EXPECT_LT(tab_rect(tabs, 0).left, before) << "press " << presses;
+  }
+  EXPECT_LT(presses, 20);
+  EXPECT_LE(tab_rect(tabs, last).right, arrowsLeft);
+  // More presses move nothing; the tab is reached with the mouse.
+  const int settled = tab_rect(tabs, 0).left;
+  click_at(tabs, client.right - height / 2, arrowY);
+  EXPECT_EQ(tab_rect(tabs, 0).left, settled);
+  click_tab(tabs, last);
+  EXPECT_EQ(selection(tabs), last);
+  EXPECT_EQ(notice_codes(tabs), (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
+  // A click on the arrows is no click on a tab below them.
+  click_at(tabs, arrowsLeft + 1, arrowY);
+  EXPECT_EQ(selection(tabs), last);
+  // The left arrow goes back to the start; then the first tab is where it is without arrows.
+  for (int press = 0; press < 20; ++press) click_at(tabs, arrowsLeft + height / 2, arrowY);
+  EXPECT_EQ(tab_rect(tabs, 0).left, 2);
+  // Selecting by key or by message brings the tab into view.
+  SendMessageA(tabs, TCM_SETCURSEL, static_cast<WPARAM>(last), 0);
+  EXPECT_LE(tab_rect(tabs, last).right, arrowsLeft);
+  EXPECT_GE(tab_rect(tabs, last).left, 0);
+  SendMessageA(tabs, TCM_SETCURSEL, 0, 0);
+  EXPECT_EQ(tab_rect(tabs, 0).left, 2);
+  for (int key = 0; key < last; ++key) SendMessageA(tabs, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(selection(tabs), last);
+  EXPECT_LE(tab_rect(tabs, last).right, arrowsLeft);
+  // Drawn: each arrow button shows its triangle (grey where it has nowhere to go).
+  const std::string file = WIN32_GRAB_FOLDER "/tabs_scrolling.png";
+  pump_messages();
+  ASSERT_TRUE(win32_grab_window(parent_, file.c_str()));
+  const QImage image(QString::fromStdString(file));
+  ASSERT_FALSE(image.isNull());
+  auto dark_in = [&](int left, int right) {
+    int count = 0;
+    for (int y = tab_rect(tabs, 0).top; y < tab_rect(tabs, 0).bottom; ++y)
+      for (int x = left; x < right && x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 140 ? 1 : 0;
+    return count;
+  };
+  EXPECT_GT(dark_in(arrowsLeft + 3, arrowsLeft + height - 3), 3) << "the left arrow";
+  EXPECT_GT(dark_in(arrowsLeft + height + 3, client.right - 3), 3) << "the right arrow";
+  // A control wide enough for every tab has no arrows.
+  const HWND wide = make_tabs(0, {"One", "Two"}, 300);
+  click_at(wide, 300 - height / 2, arrowY);
+  EXPECT_EQ(tab_rect(wide, 0).left, 2);
+  DestroyWindow(wide);
+  DestroyWindow(tabs);
 }
 
 }  // namespace
