@@ -5,6 +5,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+#include <algorithm>
 
 #include "platform/win32/controls_private.h"
 
@@ -101,12 +104,38 @@ void click(HWND handle) {
   if (tButton* still = find_button(handle)) show_state(*still);  // the parent may have changed it
 }
 
+// A group box as the system draws one: an etched frame around an inside of the dialog's own
+// colour. The style's frame fills its inside with a lighter panel, which the check boxes and
+// radio buttons placed in the group (each on the dialog's colour) would cut into bands.
+class tGroupFrame : public QGroupBox {
+ public:
+  explicit tGroupFrame(const QString& title) : QGroupBox(title) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    QRect frame = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    // Below the title, as the style places its own frame.
+    const QRect label = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    if (!title().isEmpty() && label.isValid()) frame.setTop(std::max(frame.top(), label.bottom() + 2));
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    if (frame.width() < 3 || frame.height() < 3) return;
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame.adjusted(0, 0, -2, -2));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.adjusted(1, 1, -1, -1));
+  }
+};
+
 QWidget* make_view(tButton& button, const QString& text) {
   const HWND handle = button.handle;
   QAbstractButton* pressable = nullptr;
   switch (button.kind) {
     case BS_GROUPBOX:
-      return new QGroupBox(strip_prefix(text));
+      return new tGroupFrame(strip_prefix(text));
     case BS_OWNERDRAW:
       return nullptr;
     case BS_CHECKBOX:

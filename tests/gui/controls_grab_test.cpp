@@ -130,6 +130,10 @@ TEST(ControlsGrabTest, EveryControlInOneDialog) {
   const tRect firstMark{firstArea.x, firstArea.y, 20, firstArea.height};
   const tRect secondMark{secondArea.x, secondArea.y, 20, secondArea.height};
   EXPECT_GT(count_pixels(image, secondMark, dark), count_pixels(image, firstMark, dark));
+  // Radio buttons paint no band of their own in a group: beside a label the group's inside shows
+  // as it is between the buttons.
+  const QRgb inside = image.pixel(firstArea.x + firstArea.width / 2, firstArea.y + firstArea.height + 2);
+  EXPECT_EQ(image.pixel(firstArea.x + firstArea.width - 4, firstArea.y + firstArea.height / 2), inside);
   dialog->Kill();
 }
 
