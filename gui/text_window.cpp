@@ -124,21 +124,19 @@ void tTextWindow::BuildToolStrip() {
     if (separator) toolBar_->AddSeparator();
     toolBar_->AddButton(image, make_handler(handler), this, 0, tResStr(tip), 0, "");
   };
-  add(kCutImage, &tTextWindow::OnCut, IDS_EDIT_CUT, false);
+  // A window that only shows its text (a log, a report) offers what reads it: copy, print, find;
+  // none of the editing tools.
+  const bool edits = !readOnly_;
+  if (edits) add(kCutImage, &tTextWindow::OnCut, IDS_EDIT_CUT, false);
   add(kCopyImage, &tTextWindow::OnCopy, IDS_EDIT_COPY, false);
-  add(kPasteImage, &tTextWindow::OnPaste, IDS_EDIT_PASTE, false);
+  if (edits) add(kPasteImage, &tTextWindow::OnPaste, IDS_EDIT_PASTE, false);
   if (main_printer() != nullptr) add(kPrintImage, &tTextWindow::OnPrint, IDS_EDIT_PRINT, true);
   const bool full = !plain_ || (text_->GetRichEdit() && text_->GetRichEdit()->IsRich());
   if (full) {
-    add(kUndoImage, &tTextWindow::OnUndo, IDS_EDIT_UNDO, false);
-    add(kRedoImage, &tTextWindow::OnRedo, IDS_EDIT_REDO, false);
+    if (edits) add(kUndoImage, &tTextWindow::OnUndo, IDS_EDIT_UNDO, false);
+    if (edits) add(kRedoImage, &tTextWindow::OnRedo, IDS_EDIT_REDO, false);
     add(kFindImage, &tTextWindow::OnFind, IDS_EDIT_FIND, true);
-    add(kReplaceImage, &tTextWindow::OnReplace, IDS_EDIT_REPLACE, false);
-  }
-  if (readOnly_) {
-    toolBar_->EnableButtonFor(false, make_handler(&tTextWindow::OnCut), 0);
-    toolBar_->EnableButtonFor(false, make_handler(&tTextWindow::OnPaste), 0);
-    if (full) toolBar_->EnableButtonFor(false, make_handler(&tTextWindow::OnReplace), 0);
+    if (edits) add(kReplaceImage, &tTextWindow::OnReplace, IDS_EDIT_REPLACE, false);
   }
   reBar_->AddBand(toolBar_, "", -1, false);
 }

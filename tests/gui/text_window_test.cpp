@@ -122,29 +122,40 @@ TEST_F(TextWindowTest, ToolStripFollowsTheKindOfWindow) {
     bool plain;
     bool cutEnabled;
     bool replaceEnabled;
+    int32_t buttons;  // separators included
   };
   const auto cut = make_handler(&tTextWindow::OnCut);
   const auto copy = make_handler(&tTextWindow::OnCopy);
   const auto paste = make_handler(&tTextWindow::OnPaste);
   const auto print = make_handler(&tTextWindow::OnPrint);
   const auto replace = make_handler(&tTextWindow::OnReplace);
-  for (const tCase& c : std::vector<tCase>{{"plain", false, true, true, true},
-                                           {"read-only plain", true, true, false, false},
-                                           {"source editor", false, false, true, true},
-                                           {"read-only source editor", true, false, false, false}}) {
+  // An editing window: Cut, Copy, Paste, a separator, Print, Undo, Redo, a separator, Find,
+  // Replace. A read-only one has no editing tools: Copy, a separator, Print, a separator, Find.
+  for (const tCase& c : std::vector<tCase>{{"plain", false, true, true, true, 10},
+                                           {"read-only plain", true, true, false, false, 5},
+                                           {"source editor", false, false, true, true, 10},
+                                           {"read-only source editor", true, false, false, false, 5}}) {
     SCOPED_TRACE(c.name);
     tTextWindow* window = Make(c.readOnly, c.plain);
     tToolBar* bar = window->GetToolBar();
     ASSERT_NE(bar, nullptr);
-    // Cut, Copy, Paste, a separator, Print, Undo, Redo, a separator, Find, Replace.
-    EXPECT_EQ(bar->GetButtonCount(), 10);
+    EXPECT_EQ(bar->GetButtonCount(), c.buttons);
     EXPECT_EQ(bar->IsButtonEnabledFor(cut, 0), c.cutEnabled);
     EXPECT_TRUE(bar->IsButtonEnabledFor(copy, 0));
     EXPECT_EQ(bar->IsButtonEnabledFor(paste, 0), c.cutEnabled);
     EXPECT_TRUE(bar->IsButtonEnabledFor(print, 0));
     EXPECT_EQ(bar->IsButtonEnabledFor(replace, 0), c.replaceEnabled);
+    EXPECT_EQ(bar->IsButtonEnabledFor(make_handler(&tTextWindow::OnUndo), 0), !c.readOnly);
+    EXPECT_TRUE(bar->IsButtonEnabledFor(make_handler(&tTextWindow::OnFind), 0));
     EXPECT_EQ(window->GetStatusBar() != nullptr, !c.plain);
     EXPECT_EQ(window->GetEditText()->IsRich(), c.plain);
+    if (c.readOnly && c.plain) {
+      // As a log shows: the strip holds three tools, the rest of it is empty.
+      window->AppendText("Merged entity ORDERS\nMerged field ORDERS.TOTAL\n");
+      window->Show();
+      const QImage image = grab_window_image(window->GetHandle(), "text_window_read_only");
+      ASSERT_FALSE(image.isNull());
+    }
     Destroy(window);
   }
 }
