@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -336,9 +337,27 @@ void tDalvoBrowserClient::GetCellValue(int32_t record, int32_t field, tString& t
   tDescriptorBrowserClient::GetCellValue(record, field, text);
   tXbaseBrowserField* description = GetFieldDescription(field);
   // An open editor works on the stored date: only the cell shows the "date_format" picture.
-  if (description == nullptr || description->type != 'D' || openingEditor_ || main_view() == nullptr) return;
-  const tString picture = main_view()->ReadIniString("date_format", "DD/MM/YY");
-  text = tString(format_xbase_date(trimmed_text(text).Str(), picture.Str()).c_str());
+  if (description == nullptr || openingEditor_) return;
+  const tString picture =
+      main_view() != nullptr ? main_view()->ReadIniString("date_format", "DD/MM/YY") : tString("DD/MM/YY");
+  if (description->type == 'D') {
+    if (main_view() == nullptr) return;
+    text = tString(format_xbase_date(trimmed_text(text).Str(), picture.Str()).c_str());
+    return;
+  }
+  // The moment an object was made is kept as seconds since 1970; it shows as its local date in
+  // the same picture and the time.
+  if (description->type == 'N' && description->name == tStr("CREATE_D")) {
+    const long seconds = std::atol(trimmed_text(text).Str());
+    const auto moment = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (seconds <= 0 || localtime_r(&moment, &local) == nullptr) return;
+    char stamp[16];
+    char clock[8];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d", &local);
+    std::strftime(clock, sizeof clock, "%H:%M", &local);
+    text = tString((format_xbase_date(stamp, picture.Str()) + " " + clock).c_str());
+  }
 }
 
 // ---- value checks

@@ -182,9 +182,17 @@ void tDataDictBrowserClient::GetCellValue(int32_t record, int32_t field, tString
   tDalvoBrowserClient::GetCellValue(record, field, text);
   tXbaseBrowserField* description = GetFieldDescription(field);
   if (description == nullptr || IsOpeningEditor()) return;
-  if (!(description->name == tStr("I_STORAGE")) && !(description->name == tStr("I_TSPACE"))) return;
+  const tStr column = description->name;
   const int32_t id = std::atoi(trimmed_text(text).Str());
   tDataModel* model = GetModel();
+  // An entity the row refers to (a relationship's parent and child) shows by its name.
+  if (column == tStr("I_PARENT") || column == tStr("I_CHILD")) {
+    tRef<tDescriptor> entity(id != 0 && model != nullptr ? model->GetEntityById(id) : nullptr);
+    const std::string name = column_text(entity.Get(), "NAME");
+    if (entity && !name.empty()) text = tString(name.c_str());
+    return;
+  }
+  if (!(column == tStr("I_STORAGE")) && !(column == tStr("I_TSPACE"))) return;
   tRef<tDescriptor> entry(id != 0 && model != nullptr ? model->GetTspById(id) : nullptr);
   const std::string name = column_text(entry.Get(), "NAME");
   text = entry && !name.empty() ? tString(name.c_str()) : tString(" ");

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -273,12 +274,12 @@ TEST_F(PIBrowserViewTest, RelationshipInspectorOnScreen) {
   AddRelation(kPlaces, kCustomer, kOrders, '1', {}, RuleValues("PLACES", "CRIR"));
   auto relations = Load(new tRelationsBrowserClient(model->GetRelationsDescr(), agent.Get()));
   // The rows an installation's layout gives the relationships' inspector.
-  WriteLayout(
-      "brel.inp",
-      inspector_layout(
-          "1.34", {40, 40, 520, 420},
-          {{"Default", {"NAME", "TYPE", "CARDINAL", "E_DEL_RULE", "E_UPD_RULE", "E_INS_RULE"}, "NAME"}}, 1,
-          120));
+  WriteLayout("brel.inp", inspector_layout("1.34", {40, 40, 520, 420},
+                                           {{"Default",
+                                             {"NAME", "TYPE", "CARDINAL", "E_DEL_RULE", "E_UPD_RULE",
+                                              "E_INS_RULE", "I_PARENT", "I_CHILD", "CREATE_D", "DECLARE_FK"},
+                                             "NAME"}},
+                                           1, 120));
   bool loaded = false;
   OpenPI(Layout("brel.inp"), 0, &loaded, relations.Get());
   EXPECT_TRUE(loaded);
@@ -299,6 +300,12 @@ TEST_F(PIBrowserViewTest, RelationshipInspectorOnScreen) {
   // Shown as "Cascade" and "1-n" (the grab), stored as their codes.
   EXPECT_EQ(Cell(relations.Get(), Inspector()->GetCurrentRecord(), "E_DEL_RULE"), "C");
   EXPECT_EQ(Cell(relations.Get(), Inspector()->GetCurrentRecord(), "CARDINAL"), "3");
+  // Parent and child by name, the moment it was made as a date and time (dd/mm/yy hh:mm).
+  EXPECT_EQ(Cell(relations.Get(), Inspector()->GetCurrentRecord(), "I_PARENT"), "CUSTOMER");
+  EXPECT_EQ(Cell(relations.Get(), Inspector()->GetCurrentRecord(), "I_CHILD"), "ORDERS");
+  EXPECT_TRUE(std::regex_match(Cell(relations.Get(), Inspector()->GetCurrentRecord(), "CREATE_D"),
+                               std::regex(R"(\d\d/\d\d/\d\d \d\d:\d\d)")))
+      << Cell(relations.Get(), Inspector()->GetCurrentRecord(), "CREATE_D");
   const QImage picture = grab(pi->GetHandle(), "pi_browser_relationship");
   ASSERT_FALSE(picture.isNull());
   const tRect outer = pi->GetWindowArea();

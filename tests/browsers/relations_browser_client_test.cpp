@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -426,6 +427,41 @@ TEST_F(RelationsClientTest, FkKeyColumnDescribesTheForeignKey) {
   EXPECT_GT(plainClient->FindField("E_DEL_RULE"), 0);
   EXPECT_EQ(plainClient->FindField("FK_KEY"), 0);
   EXPECT_EQ(plainClient->GetFkKeyColumn(), 0);
+}
+
+}  // namespace
+}  // namespace browsers_test
+
+namespace browsers_test {
+namespace {
+
+// The inspector's cells of a relationship: its parent and child by the entities' names (the
+// stored identifier when the entity is gone), the moment it was made as a date and time.
+TEST_F(RelationsClientTest, ParentAndChildShowByNameAndCreatedAsADate) {
+  tRef<tRelationsBrowserClient> client = MakeRelationsClient();
+  const int32_t record = RecordOf(kPlaces);
+  EXPECT_EQ(Cell(client.Get(), record, "I_PARENT"), "CUSTOMER");
+  EXPECT_EQ(Cell(client.Get(), record, "I_CHILD"), "ORDERS");
+  EXPECT_EQ(Cell(client.Get(), RecordOf(kToJet), "I_CHILD"), "JET_CHILD");
+  SetRelation(kPlaces, "I_CHILD", "99998");
+  EXPECT_EQ(Cell(client.Get(), record, "I_CHILD"), "99998");
+  struct tCase {
+    std::string stored;
+    std::string shown;  // a pattern
+  };
+  std::tm local{};
+  const std::time_t moment = 1767225600;  // 2026-01-01 00:00 UTC
+  localtime_r(&moment, &local);
+  char day[16];
+  char clock[8];
+  std::strftime(day, sizeof day, "%d/%m/", &local);
+  std::strftime(clock, sizeof clock, " %H:%M", &local);
+  // The date in the picture "DD/MM/YY": the year's last two digits.
+  const std::string expected = day + std::to_string((local.tm_year + 1900) % 100) + clock;
+  for (const tCase& c : std::vector<tCase>{{"1767225600", expected}, {"0", "0"}}) {
+    SetRelation(kPlaces, "CREATE_D", c.stored);
+    EXPECT_EQ(Cell(client.Get(), record, "CREATE_D"), c.shown) << c.stored;
+  }
 }
 
 }  // namespace
