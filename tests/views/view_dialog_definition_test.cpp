@@ -21,6 +21,7 @@
 #include "views/dialogs/order_dialog.h"
 #include "views/dialogs/view_difference_dialog.h"
 #include "views/sql_parser_control.h"
+#include "views/sql_text_layout.h"
 
 namespace {
 
@@ -138,6 +139,10 @@ TEST_F(ViewDefinitionDialogTest, LayoutFollowsSettingAndEntity) {
 // build (the golden texts); what is typed into it is not stored. A typed view's statement is
 // edited and stored, and the agent hears of it.
 TEST_F(ViewDefinitionDialogTest, StatementWindowShowsGeneratedAndStoresTyped) {
+  // The golden statement as the statement window lays it out for reading.
+  auto laid_out = [](const char* name) {
+    return std::string(format_sql_text(golden(name).c_str(), false).Str());
+  };
   struct tCase {
     const char* what;
     int32_t viewId;
@@ -152,9 +157,9 @@ TEST_F(ViewDefinitionDialogTest, StatementWindowShowsGeneratedAndStoresTyped) {
                                      {"AUTO_SQL", "F"},
                                      {"SQL", "SELECT CNAME FROM CUSTOMER"}});
   const std::vector<tCase> cases = {
-      {"path", pathView, "Sql Statement of View 'V_ITEMS' (Read Only)", golden("inner_join_over_path"), ""},
+      {"path", pathView, "Sql Statement of View 'V_ITEMS' (Read Only)", laid_out("inner_join_over_path"), ""},
       {"expression", expressionView, "Sql Statement of View 'V_TOTALS' (Read Only)",
-       golden("expression_group_order"), ""},
+       laid_out("expression_group_order"), ""},
       {"typed", typedView, "Sql Statement of View 'V_TYPED'", "SELECT CNAME FROM CUSTOMER",
        "SELECT CUST_ID FROM CUSTOMER"},
   };
@@ -173,6 +178,10 @@ TEST_F(ViewDefinitionDialogTest, StatementWindowShowsGeneratedAndStoresTyped) {
     ASSERT_EQ(scripts.Runs().size(), 1u);
     EXPECT_EQ(scripts.Runs()[0].caption, test.title);
     EXPECT_EQ(before, test.shown);
+    // A generated statement is shown broken before its clauses, never as one line.
+    if (test.stored.empty()) {
+      EXPECT_NE(before.find("\r\nFROM "), std::string::npos) << before;
+    }
     EXPECT_EQ(ViewText(test.viewId, "SQL"), test.stored);
     EXPECT_EQ(dialogAgent->calls, std::vector<std::string>{"ViewChanged " + std::to_string(test.viewId)});
   }

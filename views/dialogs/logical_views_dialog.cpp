@@ -251,7 +251,9 @@ bool tLogicalViewsDialog::ShowSqlStatement(tClassX*, int32_t) {
   tString text = automatic ? tString(GeneratedStatement(kViewSqlBuild))
                            : tString(stored_field_text(record.Get(), "SQL"));
   tGlobalsDescr* globals = Model()->GetGlobalsDescr();
-  if (globals != nullptr && globals->IsVfp()) text = format_sql_text(text, false);
+  // A generated statement is one long line; it is shown broken before its clauses as the SQL
+  // layout breaks it, in every system. A typed one keeps the lines its author gave it (VFP aside).
+  if (automatic || (globals != nullptr && globals->IsVfp())) text = format_sql_text(text, false);
   tString title = view_text(kStatementTitle, record->GetViewName());
   if (automatic) title = tString(title).Concat(" (").Concat(tResStr(tResID(kReadOnlyWord))).Concat(")");
 
