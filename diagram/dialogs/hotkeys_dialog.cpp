@@ -10,7 +10,7 @@ const tHotkeyButton kHotkeyButtons[15] = {
     {0, "C", "Go To Workspace Center", 0},
     {0, "W", "Fit to Program-Window", 'W'},
     {0, "F", "Fit to Page", 'F'},
-    {1, "P", "Phyiscal Attributes", 'P'},
+    {1, "P", "Physical Attributes", 'P'},
     {1, "D", "Domains", 'D'},
     {1, "K", "Foreign Keys Ancestors", 'K'},
     {1, "N", "Not-Null as Bold", 'N'},

@@ -167,6 +167,10 @@ TEST_F(ReportDialogTest, AFolderWithoutReportsOffersTheModelReportReadyToRun) {
     }
     EXPECT_EQ(std::string(offered.GetTitle().Str()), std::string(model->GetName().Str()));
     EXPECT_FALSE(offered.IsChanged());
+    if (run == 0) {
+      const QImage grab = model_dialogs_test::grab_dialog(shown, "report_dialog_offered");
+      EXPECT_FALSE(grab.isNull());
+    }
     sink.printPages.clear();
     shown.OnPrint(nullptr, 0);
     EXPECT_FALSE(sink.printPages.empty()) << "printed at once";

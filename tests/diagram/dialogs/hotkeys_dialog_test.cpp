@@ -41,7 +41,7 @@ TEST_F(HotkeysDialogTest, TheWindowShowsTheKeysInTheirGroups) {
   const std::vector<std::string> texts = check_dialog_window(shown, 424, 152, "&Close", "hotkeys_dialog");
   EXPECT_EQ(text_of(shown.GetHandle()), "HotKeys (Press H to call this dialog)");
   for (const char* text : {"Size and Position", "Display", "Tools", "Go To Workspace Center",
-                           "Phyiscal Attributes", "Toggle  Zoom / Navigator", "Tab", "+", "&Help"})
+                           "Physical Attributes", "Toggle  Zoom / Navigator", "Tab", "+", "&Help"})
     EXPECT_TRUE(has_text(texts, text)) << text;
 }
 
