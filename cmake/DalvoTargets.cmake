@@ -101,6 +101,8 @@ function(dalvo_library_part library)
   target_sources(${library} PRIVATE $<TARGET_OBJECTS:${part}>)
 endfunction()
 
+option(DALVO_TEST_LINE_TABLES "Line tables in the test executables' own objects" OFF)
+
 # dalvo_test_flags(<target>)
 # The compile flags every test executable shares with the precompiled header they reuse.
 function(dalvo_test_flags name)
@@ -108,10 +110,16 @@ function(dalvo_test_flags name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   dalvo_warnings(${name})
   # Test sources are mostly expanded test macros: full optimisation and debug information cost
-  # three times the compile time of the program's own code and buy the tests nothing but line
-  # tables; -Og compiles them a fifth faster than -O1 into smaller objects. Benchmarks keep the
-  # program's flags.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+  # three times the compile time of the program's own code and buy the tests nothing: -Og
+  # compiles them a fifth faster than -O1 into smaller objects, and without even line tables a
+  # sixth faster again (a failure names its file and line through the test macros; the libraries
+  # the tests link keep their debug information). DALVO_TEST_LINE_TABLES gives a debugger the
+  # tests' lines. Benchmarks keep the program's flags.
+  if(DALVO_TEST_LINE_TABLES)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+  else()
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g0>)
+  endif()
   # Code of the tests that link Qt is position independent as Qt asks; all tests compile so,
   # since a precompiled header serves only code of its own kind.
   target_compile_options(${name} PRIVATE -fPIC)
