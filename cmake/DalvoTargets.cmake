@@ -101,6 +101,8 @@ function(dalvo_library_part library)
   target_sources(${library} PRIVATE $<TARGET_OBJECTS:${part}>)
 endfunction()
 
+option(DALVO_TEST_LINE_TABLES "Line tables in the test executables' own objects" OFF)
+
 # dalvo_test_flags(<target>)
 # The compile flags every test executable shares with the precompiled header they reuse.
 function(dalvo_test_flags name)
@@ -108,10 +110,16 @@ function(dalvo_test_flags name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   dalvo_warnings(${name})
   # Test sources are mostly expanded test macros: full optimisation and debug information cost
-  # three times the compile time of the program's own code and buy the tests nothing but line
-  # tables; -Og compiles them a fifth faster than -O1 into smaller objects. Benchmarks keep the
-  # program's flags.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+  # three times the compile time of the program's own code and buy the tests nothing: -Og
+  # compiles them a fifth faster than -O1 into smaller objects, and without even line tables a
+  # sixth faster again (a failure names its file and line through the test macros; the libraries
+  # the tests link keep their debug information). DALVO_TEST_LINE_TABLES gives a debugger the
+  # tests' lines. Benchmarks keep the program's flags.
+  if(DALVO_TEST_LINE_TABLES)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+  else()
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g0>)
+  endif()
   # Code of the tests that link Qt is position independent as Qt asks; all tests compile so,
   # since a precompiled header serves only code of its own kind.
   target_compile_options(${name} PRIVATE -fPIC)
@@ -176,15 +184,21 @@ function(dalvo_test_unity name sources_var)
   set(${sources_var} ${ordered} PARENT_SCOPE)
 endfunction()
 
-# dalvo_test(<name> [WHOLE [SHARDS k]] [DIRS dir...] [DEPS target...] [LABELS label...])
+# dalvo_test(<name> [WHOLE [SHARDS k]] [COST seconds] [DIRS dir...] [DEPS target...]
+#            [LABELS label...])
 # One GoogleTest executable of every .cpp in the given folders, registered with CTest: each test
 # on its own, or with WHOLE the executable as one CTest test (its tests share what it starts
 # once, such as database servers). SHARDS splits a WHOLE executable into k CTest tests,
 # <name>_shard<i>, each a run of the executable over every k-th of its tests (GoogleTest's
 # sharding), so that CTest runs a long executable's parts side by side; each part starts what
-# its own tests need once.
+# its own tests need once. COST, about the seconds each CTest test takes, has CTest start the
+# long ones first, where a build folder has no timings of its own yet (a fresh checkout): started
+# last, they left the run's end to one of them on one core. A WHOLE executable counts as long.
 function(dalvo_test name)
-  cmake_parse_arguments(ARG "WHOLE" "SHARDS" "DIRS;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "SHARDS;COST" "DIRS;DEPS;LABELS" ${ARGN})
+  if(ARG_WHOLE AND NOT ARG_COST)
+    set(ARG_COST 30)
+  endif()
   if(NOT ARG_DIRS)
     set(ARG_DIRS ".")
   endif()
@@ -216,26 +230,27 @@ function(dalvo_test name)
   target_precompile_headers(${name} REUSE_FROM dalvo_test_pch)
   set(props "")
   if(ARG_LABELS)
-    set(props PROPERTIES LABELS "${ARG_LABELS}")
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_COST)
+    list(APPEND props COST ${ARG_COST})
   endif()
   if(ARG_WHOLE AND ARG_SHARDS GREATER 1)
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${name}_shard${shard} COMMAND ${name})
       set_tests_properties(${name}_shard${shard} PROPERTIES
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
-      if(ARG_LABELS)
-        set_tests_properties(${name}_shard${shard} PROPERTIES LABELS "${ARG_LABELS}")
-      endif()
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}" ${props})
     endforeach()
     return()
   endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
-    if(ARG_LABELS)
-      set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
-    endif()
+    set_tests_properties(${name} PROPERTIES ${props})
     return()
+  endif()
+  if(props)
+    set(props PROPERTIES ${props})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${props})
 endfunction()

@@ -9,9 +9,11 @@ if [ "${DALVO_SKIP_FORMAT_CHECK:-0}" = "1" ]; then
   exit 0
 fi
 cd "$root"
-# One clang-format run over all the sources (its start costs more than a file's check); only when
-# some file differs, one run a file to name them.
-if git ls-files -z -- '*.h' '*.cpp' '*.c' | xargs -0 -r clang-format --dry-run --Werror >/dev/null 2>&1; then
+# A few clang-format runs over all the sources, one a core (its start costs more than a file's
+# check, the check itself took half a minute on one core); only when some file differs, one run
+# a file to name them.
+if git ls-files -z -- '*.h' '*.cpp' '*.c' |
+  xargs -0 -r -n 400 -P "$(nproc)" clang-format --dry-run --Werror >/dev/null 2>&1; then
   echo "format check: every source is formatted"
   exit 0
 fi

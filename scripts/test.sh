@@ -19,4 +19,12 @@ fi
 if [ -n "${DALVO_TEST_TMPDIR:-}" ]; then
   export TMPDIR="$DALVO_TEST_TMPDIR"
 fi
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE 'slow|bench|fuzz' "$@"
+# Many tests wait more than they compute (on the program they drive, on a database server): twice
+# as many tests as cores keep the cores busy, the display tests (a fifth of a core each) at most
+# one a core, so that they run beside the others rather than crowd them out.
+cores="$(nproc)"
+slots="$build/test_slots.json"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [{"id": "0", "slots": %d}]}]}\n' \
+  "$cores" >"$slots"
+ctest --test-dir "$build" --output-on-failure -j "$((2 * cores))" --resource-spec-file "$slots" \
+  -LE 'slow|bench|fuzz' "$@"
