@@ -3,6 +3,7 @@
 #include "gui/event.h"
 #include "gui/gui.h"
 #include "gui/key_stroke.h"
+#include "gui/modal_owner.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_message.h"
 
@@ -79,6 +80,7 @@ int32_t tDialog::Execute(bool release) {
   if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
   release_ = release;
   EnterModal();
+  own_modal_window(*this, disabledOwner_);
   Show();
   BringWindowToTop(GetHandle());
   endLoop_ = false;
