@@ -443,6 +443,7 @@ bool tOdbcObj::RunScriptFile(const tStr& name, const tStr& fileName, int32_t err
   if (host != nullptr) {
     tString line;
     host->AddMessage(format_res_string(line, kScriptOutcome, run, refused).Concat("\r\n"));
+    host->ShowMessages();
   }
   return code != SQL_ERROR;
 }

@@ -66,6 +66,7 @@ TEST_F(OdbcScriptTest, AMariaDbSchemaScriptRunsStatementByStatement) {
   EXPECT_TRUE(odbc->RunScriptFile("maria", WriteScript(kMariaSchema).c_str(), 1, errorFound, &window, ""));
   EXPECT_FALSE(errorFound) << window.text;
   EXPECT_EQ(host.messages, "6 statements run, 0 refused\r\n");
+  EXPECT_EQ(host.messagesShown, 1);  // the line is shown, not only written
   EXPECT_EQ(window.clears, 6);
   EXPECT_EQ(Query("maria", "SELECT order_count()"), "1");
   EXPECT_EQ(Query("maria", "SELECT customer_id FROM orders"), "1");  // the trigger ran whole
