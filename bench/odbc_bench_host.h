@@ -16,6 +16,7 @@ class tBenchHost : public tOdbcHost {
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
   void AddMessage(const tStr&) override {}
+  void ShowMessages() override {}
   bool CheckBreak(tOdbcEchoWindow*) override { return false; }
   void RequestStop() override {}
   void ClearStop() override {}

@@ -1,6 +1,7 @@
 #include "compare/compare_object.h"
 
 #include "gui/text/res_str.h"
+#include "platform/text/text_case.h"
 #include "resources/res_ids.h"
 
 tModelCompareProperty::tModelCompareProperty(const tStr& propertyName, const tStr& currentValue,
@@ -158,4 +159,55 @@ void compare_new_view(tRef<tModelCompareView>& holder) {
 }
 void compare_new_user_type(tRef<tModelCompareDot>& holder) {
   fill_empty(holder);
+}
+
+namespace {
+
+std::string choice_key(const std::string& parent, const tModelCompareObject& object) {
+  return parent + "/" + text_upper(std::string(object.kind.Str()) + "|" + object.name.Str());
+}
+
+std::string property_key(const std::string& object, const tModelCompareProperty& property) {
+  return object + "#" + text_upper(property.name.Str());
+}
+
+}  // namespace
+
+void tCompareIgnoreChoices::Take(pModelCompareObject_tCollect* list) {
+  keys_.clear();
+  TakeLevel(list, "");
+}
+
+void tCompareIgnoreChoices::TakeLevel(pModelCompareObject_tCollect* list, const std::string& parent) {
+  if (list == nullptr) return;
+  for (int32_t position = 1; position <= list->Count(); ++position) {
+    const tModelCompareObject* object = list->At(position);
+    const std::string key = choice_key(parent, *object);
+    if (object->action == kCompareIgnore) keys_.insert(key);
+    for (int32_t property = 1; property <= object->properties->Count(); ++property) {
+      const tModelCompareProperty* one = object->properties->At(property);
+      if (one->action == kCompareIgnore) keys_.insert(property_key(key, *one));
+    }
+    for (int32_t members = 1; members <= object->MemberListCount(); ++members)
+      TakeLevel(object->MemberList(members), key);
+  }
+}
+
+void tCompareIgnoreChoices::Apply(pModelCompareObject_tCollect* list) const {
+  if (!keys_.empty()) ApplyLevel(list, "");
+}
+
+void tCompareIgnoreChoices::ApplyLevel(pModelCompareObject_tCollect* list, const std::string& parent) const {
+  if (list == nullptr) return;
+  for (int32_t position = 1; position <= list->Count(); ++position) {
+    tModelCompareObject* object = list->At(position);
+    const std::string key = choice_key(parent, *object);
+    if (keys_.count(key) != 0) object->action = kCompareIgnore;
+    for (int32_t property = 1; property <= object->properties->Count(); ++property) {
+      tModelCompareProperty* one = object->properties->At(property);
+      if (keys_.count(property_key(key, *one)) != 0) one->action = kCompareIgnore;
+    }
+    for (int32_t members = 1; members <= object->MemberListCount(); ++members)
+      ApplyLevel(object->MemberList(members), key);
+  }
 }

@@ -14,6 +14,8 @@
 // merge creates and fills objects of its own.
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "foundation/class_x.h"
 #include "foundation/collect.h"
@@ -180,3 +182,17 @@ void compare_new_object(tRef<tModelCompareObject>& holder);
 void compare_new_entity(tRef<tModelCompareEntity>& holder);
 void compare_new_view(tRef<tModelCompareView>& holder);
 void compare_new_user_type(tRef<tModelCompareDot>& holder);
+
+// The ignore choices made on a result list, put back on a fresh comparison of the same two
+// models (the one that follows a merge), so that what the user set aside stays set aside.
+// Objects, members and properties are matched by kind and name, without regard to case.
+class tCompareIgnoreChoices {
+ public:
+  void Take(pModelCompareObject_tCollect* list);
+  void Apply(pModelCompareObject_tCollect* list) const;
+
+ private:
+  void TakeLevel(pModelCompareObject_tCollect* list, const std::string& parent);
+  void ApplyLevel(pModelCompareObject_tCollect* list, const std::string& parent) const;
+  std::set<std::string> keys_;
+};

@@ -5,6 +5,7 @@
 #include "gui/event.h"
 #include "gui/gui.h"
 #include "gui/key_stroke.h"
+#include "gui/modal_owner.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_message.h"
 
@@ -108,6 +109,9 @@ int32_t tDialog::Execute(bool release) {
   if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
   release_ = release;
   EnterModal();
+  // A window nobody owns gets the one it runs for (and is centred on it); one its code never
+  // placed is centred on its owner.
+  own_modal_window(*this, disabledOwner_);
   CenterOnOwner();
   Show();
   BringWindowToTop(GetHandle());

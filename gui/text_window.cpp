@@ -11,6 +11,7 @@
 #include "gui/icon.h"
 #include "gui/key_stroke.h"
 #include "gui/main_view.h"
+#include "gui/modal_owner.h"
 #include "gui/pen.h"
 #include "gui/printer.h"
 #include "gui/rebar.h"
@@ -467,6 +468,7 @@ bool tTextWindow::ExecuteModal(bool release) {
   tWindow* owner = current_dialog();
   if (!owner) owner = GetParent();
   if (owner) owner->Enable(false);
+  own_modal_window(*this, owner);
   Show();
   BringToTop();
   modal_ = true;

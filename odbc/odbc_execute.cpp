@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t kReadBlock = 2048;
 constexpr const char* kErrorFound = "-- Error Found ! ";
 constexpr const char* kSuccess = "-- Statement Successfully Executed";
+constexpr uint32_t kScriptOutcome = 42500;  // "%d statements run, %d refused"
 
 tTmpStr model_dbms_text(tDataModel* model, bool separator) {
   if (model == nullptr) return tTmpStr();
@@ -312,6 +313,10 @@ bool tOdbcObj::RunScriptFile(const tStr& name, const tStr& fileName, int32_t err
   tOdbcHost* host = odbc_host();
   if (host != nullptr) host->ClearStop();
   bool ask = true;
+  // What the run did, told in the messages window at its end, whichever way it ends: a script
+  // that ran leaves no other trace the user would see.
+  int32_t run = 0;
+  int32_t refused = 0;
   if (window != nullptr && host != nullptr)
     window->AddToolButton(tResStr(IDS_TOOL_CANCEL), [host] { host->RequestStop(); });
 
@@ -329,6 +334,7 @@ bool tOdbcObj::RunScriptFile(const tStr& name, const tStr& fileName, int32_t err
   // Reports the outcome of one statement; false when the run is to end.
   auto outcome = [&](SQLRETURN result, bool mayAsk) {
     if (result == SQL_ERROR) {
+      ++refused;
       errorFound = true;
       if (LastError.IsEmpty()) CollectErrors(name, statement, connection);
       if (window != nullptr) {
@@ -361,6 +367,7 @@ bool tOdbcObj::RunScriptFile(const tStr& name, const tStr& fileName, int32_t err
       }
       return true;
     }
+    ++run;
     if (window != nullptr) {
       window->AppendLine("");
       window->AppendLine(kSuccess);
@@ -433,5 +440,10 @@ bool tOdbcObj::RunScriptFile(const tStr& name, const tStr& fileName, int32_t err
   }
   std::fclose(script);
   SQLFreeStmt(statement, SQL_DROP);
+  if (host != nullptr) {
+    tString line;
+    host->AddMessage(format_res_string(line, kScriptOutcome, run, refused).Concat("\r\n"));
+    host->ShowMessages();
+  }
   return code != SQL_ERROR;
 }

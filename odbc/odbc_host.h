@@ -37,6 +37,8 @@ class tOdbcHost {
   virtual void EndWaitCursor() = 0;
   // The messages window: text without a line end.
   virtual void AddMessage(const tStr& text) = 0;
+  // Shows the messages window (when hidden) with its last lines.
+  virtual void ShowMessages() = 0;
   // Dispatches pending messages of the window (null: the main window's); true when Escape was
   // pressed or the stop flag was set. Reading clears the flag.
   virtual bool CheckBreak(tOdbcEchoWindow* window) = 0;

@@ -14,7 +14,7 @@ packages=(
   firebird3.0-server firebird3.0-utils
   fp-compiler
   python3-sqlglot nodejs libdbd-xbase-perl pgdbf
-  xvfb xdotool x11-apps x11-utils openbox imagemagick
+  xvfb xdotool x11-apps x11-utils openbox imagemagick xclip
 )
 
 # npm comes with some builds of nodejs; Debian's own nodejs needs the npm package beside it.

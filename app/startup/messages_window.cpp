@@ -34,7 +34,16 @@ class tMessagesWindow : public tMessagesPane {
 
   void Append(const tStr& text) override { window_->AppendText(text); }
   void Clear() override { window_->ClearText(); }
-  void Show() override { window_->Show(); }
+  // Shown while another window runs modal (a script submitted from its dialog), the window would
+  // take the frame that run disabled for a modal owner of its own and block the very dialog it
+  // reports for: it is shown as the modeless window it is.
+  void Show() override {
+    HWND owner = ::GetWindow(window_->GetHandle(), GW_OWNER);
+    const bool disabled = owner != nullptr && !IsWindowEnabled(owner);
+    if (disabled) EnableWindow(owner, TRUE);
+    window_->Show();
+    if (disabled) EnableWindow(owner, FALSE);
+  }
   tTextWindow* GetWindow() override { return window_.Get(); }
   tRect GetNormalArea() override {
     WINDOWPLACEMENT placement{};

@@ -712,14 +712,18 @@ bool tModelCompareDialog::PrintDiscrepancyReport(tClassX*, int32_t) {
 }
 
 bool tModelCompareDialog::OnCheckAgain(tClassX*, int32_t) {
-  if (compare_ == nullptr) return true;
+  if (compare_ != nullptr) Rebuild(nullptr);
+  return true;
+}
+
+void tModelCompareDialog::Rebuild(const tCompareIgnoreChoices* ignored) {
   objects_->Clear();
   details_->Clear();
   detailRows_.clear();
   compare_->Build(false);
+  if (ignored != nullptr) ignored->Apply(compare_->Results());
   FillObjectList();
   tablesWritten_ = false;
-  return true;
 }
 
 bool tModelCompareDialog::OnUpdate(tClassX*, int32_t) {
@@ -728,9 +732,14 @@ bool tModelCompareDialog::OnUpdate(tClassX*, int32_t) {
   if (window == nullptr) return true;
   // The comparison's merge window lives through the run, even when the comparison lets it go.
   tRef<tCompareMergeWindow> keep(compare_->MergeWindow());
+  // What the user set aside is not merged, and the comparison that follows lists it again: it
+  // keeps the choice rather than its default action.
+  tCompareIgnoreChoices ignored;
+  ignored.Take(compare_->Results());
   if (run_model_merge(compare_, window) == tMergeOutcome::kNotStarted) return true;
   if (tErdAgent* agent = erd_agent_of(compare_->CurrentModel())) agent->UpdatePendingIndexes();
-  return OnCheckAgain();
+  Rebuild(&ignored);
+  return true;
 }
 
 bool tModelCompareDialog::OnCloseButton(tClassX*, int32_t) {

@@ -29,6 +29,7 @@ class tCheckBox;
 class tEditLine;
 class tGroupBox;
 class tHeaderList;
+class tCompareIgnoreChoices;
 class tModelCompare;
 class tModelCompareDialog;
 class tModelCompareObject;
@@ -146,6 +147,8 @@ class tModelCompareDialog : public tDialog {
   tModelCompareObject* ObjectOfRow(int32_t row) const;  // 1-based; null outside
   tModelCompareObject* FocusedObject() const;           // of the focused selected row
   void FillObjectList();
+  // Builds the comparison again with the same choices; the ignore choices given stay.
+  void Rebuild(const tCompareIgnoreChoices* ignored);
   void FillDetailList(tModelCompareObject* object);
   tString ObjectRowText(const tModelCompareObject* object) const;
   tString DetailRowText(const tModelCompareDetail& detail) const;

@@ -36,6 +36,10 @@ void tMainWindowOdbcHost::AddMessage(const tStr& text) {
   if (tMainView* view = main_view()) view->AddMessage(text);
 }
 
+void tMainWindowOdbcHost::ShowMessages() {
+  if (tMainView* view = main_view()) view->ShowMessages();
+}
+
 bool tMainWindowOdbcHost::CheckBreak(tOdbcEchoWindow* window) {
   tMainView* view = main_view();
   return view != nullptr && view->CheckBreak(dynamic_cast<tWindow*>(window));

@@ -14,6 +14,7 @@ class tMainWindowOdbcHost : public tOdbcHost {
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
   void AddMessage(const tStr& text) override;
+  void ShowMessages() override;
   bool CheckBreak(tOdbcEchoWindow* window) override;
   void RequestStop() override;
   void ClearStop() override;

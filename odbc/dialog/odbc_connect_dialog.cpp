@@ -26,6 +26,18 @@ std::map<std::string, std::string>& run_passwords() {
   static std::map<std::string, std::string> passwords;
   return passwords;
 }
+struct tLogin {
+  std::string user;
+  std::string password;
+};
+std::map<std::string, tLogin>& run_logins() {
+  static std::map<std::string, tLogin> logins;
+  return logins;
+}
+std::string& last_source() {
+  static std::string source;
+  return source;
+}
 
 constexpr WORD kButtonAtom = 0x80;
 constexpr WORD kEditAtom = 0x81;
@@ -148,7 +160,30 @@ std::string tRunPasswords::Find(const std::string& key) {
   return found != run_passwords().end() ? found->second : std::string();
 }
 void tRunPasswords::ForgetAll() {
+  for (auto& [key, password] : run_passwords()) std::fill(password.begin(), password.end(), '\0');
   run_passwords().clear();
+  for (auto& [key, login] : run_logins()) std::fill(login.password.begin(), login.password.end(), '\0');
+  run_logins().clear();
+  last_source().clear();
+}
+void tRunPasswords::KeepLogin(const std::string& source, const std::string& user,
+                              const std::string& password) {
+  const std::string key = upper(trimmed(source.c_str()));
+  if (key.empty()) return;
+  tLogin& login = run_logins()[key];
+  std::fill(login.password.begin(), login.password.end(), '\0');
+  login = {user, password};
+  last_source() = trimmed(source.c_str());
+}
+bool tRunPasswords::FindLogin(const std::string& source, std::string& user, std::string& password) {
+  const auto found = run_logins().find(upper(trimmed(source.c_str())));
+  if (found == run_logins().end()) return false;
+  user = found->second.user;
+  password = found->second.password;
+  return true;
+}
+std::string tRunPasswords::LastSource() {
+  return last_source();
 }
 std::string tRunPasswords::ModelKey(tDataModel* model, const tStr& source) {
   return std::string(model != nullptr ? tString(model->GetFolder()).Str() : "") + "|" +
@@ -229,6 +264,18 @@ tOdbcConnectDialog::tOdbcConnectDialog(HWND parent, const tStr& kind, const tStr
         defaultPassword_ = trimmed(model_->GetSetting("PASSWORD"));  // older model
     }
   }
+  savedPassword_ = !defaultPassword_.empty();
+  // The login already typed in this run: a dialog without a source of its own offers the last
+  // source used; a source asked before offers its user and password again (the password only to
+  // the same user, or when no user is set).
+  if (defaultSource_.empty()) defaultSource_ = tRunPasswords::LastSource();
+  std::string typedUser, typed;
+  if (defaultPassword_.empty() && tRunPasswords::FindLogin(defaultSource_, typedUser, typed) &&
+      (defaultUser_.empty() || upper(defaultUser_) == upper(typedUser))) {
+    defaultUser_ = typedUser;
+    defaultPassword_ = typed;
+  }
+  std::fill(typed.begin(), typed.end(), '\0');
 }
 
 tOdbcConnectDialog::~tOdbcConnectDialog() {
@@ -329,7 +376,8 @@ INT_PTR tOdbcConnectDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam,
 void tOdbcConnectDialog::Initialise() {
   SetDlgItemTextA(window_, kUser, defaultUser_.c_str());
   SetDlgItemTextA(window_, kPassword, defaultPassword_.c_str());
-  CheckDlgButton(window_, kSavePassword, defaultPassword_.empty() ? BST_UNCHECKED : BST_CHECKED);
+  // Ticked for a password the user saved; one only remembered for this run leaves it as it was.
+  CheckDlgButton(window_, kSavePassword, savedPassword_ ? BST_CHECKED : BST_UNCHECKED);
   if (GetDlgItem(window_, kDbmsList) != nullptr) {
     for (const std::string& name : dbmsNames_)
       SendDlgItemMessageA(window_, kDbmsList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
@@ -452,6 +500,7 @@ bool tOdbcConnectDialog::TakeResults(tString& dbmsOrPath, tString& source, tStri
     tRunPasswords::Keep(tRunPasswords::ModelKey(model_, source_.c_str()), saved);
     if (!trimmed(model_->GetSetting("PASSWORD")).empty()) model_->PutSetting("PASSWORD", "");
   }
+  tRunPasswords::KeepLogin(source_, user_, password_);
   prompt = false;
   systemDb = systemGroup_ ? systemDb_.c_str() : "";
   if (systemGroup_) remember("mdb sytemdb", systemDb_);
@@ -508,6 +557,6 @@ void tOdbcConnectDialog::OnBrowseSystemDb() {
   if (window_ == nullptr || GetDlgItem(window_, kSystemEdit) == nullptr) return;
   const std::string file =
       choose_open_file(window_, tResStr(IDS_SYSTEM_MDA_FILES).Str(),
-                       std::string("Mda Files|*.mda|") + "All Files|*.*|", "", ItemText(kPathEdit));
+                       std::string("Mda Files|*.mda|All Files|*.*|"), "", ItemText(kPathEdit));
   if (!file.empty()) SetDlgItemTextA(window_, kSystemEdit, file.c_str());
 }

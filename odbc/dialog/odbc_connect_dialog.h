@@ -8,10 +8,11 @@
 // so the connection object below it stays headless; the GUI library's tDialog can take it over
 // without a change to its interface.
 //
-// Passwords: "Save Password" keeps the password in memory for this run of the program only
-// (tRunPasswords). Nothing writes a password to the model or the settings: TakeResults empties
-// the model's PASSWORD and the remembered password keys, where older versions kept them in the
-// clear; such an old value is offered once as the default.
+// Passwords: the login typed for a data source is kept in memory for this run of the program,
+// so that the next dialog for that source offers it; "Save Password" keeps the password for the
+// model's connection as well (tRunPasswords). Nothing writes a password to the model or the settings:
+// TakeResults empties the model's PASSWORD and the remembered password keys, where older versions kept them
+// in the clear; such an old value is offered once as the default.
 //
 // Owner: the caller. The dialog holds a counted reference on the model from construction to
 // destruction; its window lives from Create (or Execute) until it ends.
@@ -47,6 +48,13 @@ class tRunPasswords {
   static void ForgetAll();
   // The key of a model's connection: its folder and data source.
   static std::string ModelKey(tDataModel* model, const tStr& source);
+
+  // What was last typed for a data source in this run, saved or not, so that each data source is
+  // asked for its login once while the program runs; the last source used leads the next dialog
+  // that has no source of its own.
+  static void KeepLogin(const std::string& source, const std::string& user, const std::string& password);
+  static bool FindLogin(const std::string& source, std::string& user, std::string& password);
+  static std::string LastSource();
 };
 
 class tOdbcConnectDialog {
@@ -126,6 +134,7 @@ class tOdbcConnectDialog {
   std::string defaultSource_;
   std::string defaultUser_;
   std::string defaultPassword_;
+  bool savedPassword_ = false;  // the default password was one the user saved
   std::string defaultPath_;
   std::string defaultSystemDb_;
   std::vector<std::string> dbmsNames_;

@@ -492,4 +492,51 @@ TEST_F(CompareDumpTest, PresenceMarksAndSingleObjects) {
   EXPECT_TRUE(compare_dump_object(nullptr).IsEmpty());
 }
 
+// The ignore choices of one result list put back on a fresh list of the same comparison: objects,
+// members and properties the user ignored are ignored again, matched by kind and name whatever
+// the case; everything else keeps the action the fresh list gave it.
+TEST_F(CompareObjectTest, IgnoreChoicesComeBackOnAFreshListOfTheSameComparison) {
+  // A list as a build makes it: CUSTOMER with the field NAME (two properties) and NOTE, and the
+  // entity ORDERS, every action the default.
+  const auto fresh = [](const char* orders) {
+    tRef<pModelCompareObject_tCollect> list(new pModelCompareObject_tCollect);
+    auto* customer = new tModelCompareEntity;
+    customer->kind = "Entity";
+    customer->name = "CUSTOMER";
+    customer->status = kCompareModified;
+    list->Add(customer);
+    tModelCompareObject* name = AddMember(customer->Fields(), "Field", "NAME", kCompareModified, 1);
+    name->AddProperty("LEN", "40", "30");
+    name->AddProperty("NULLS", "F", "T");
+    AddMember(customer->Fields(), "Field", "NOTE", kCompareAdded, 1);
+    AddMember(list.Get(), "Entity", orders, kCompareAdded, 1);
+    return list;
+  };
+  tRef<pModelCompareObject_tCollect> before = fresh("ORDERS");
+  tModelCompareObject* customer = before->At(1);
+  customer->MemberList(1)->At(1)->properties->At(2)->action = kCompareIgnore;  // NAME's NULLS
+  customer->MemberList(1)->At(2)->action = kCompareIgnore;                     // NOTE
+  before->At(2)->action = kCompareIgnore;                                      // ORDERS
+  tCompareIgnoreChoices choices;
+  choices.Take(before.Get());
+
+  tRef<pModelCompareObject_tCollect> after = fresh("orders");
+  choices.Apply(after.Get());
+  tModelCompareObject* again = after->At(1);
+  EXPECT_EQ(again->action, kCompareApplyToCurrent);
+  tModelCompareObject* name = again->MemberList(1)->At(1);
+  EXPECT_EQ(name->action, 1);
+  EXPECT_EQ(name->properties->At(1)->action, kCompareApplyToCurrent);
+  EXPECT_EQ(name->properties->At(2)->action, kCompareIgnore);
+  EXPECT_EQ(again->MemberList(1)->At(2)->action, kCompareIgnore);
+  EXPECT_EQ(after->At(2)->action, kCompareIgnore);
+
+  // An object of the same name but another kind, or at another level, is not the one ignored.
+  tRef<pModelCompareObject_tCollect> other(new pModelCompareObject_tCollect);
+  AddMember(other.Get(), "View", "ORDERS", kCompareAdded, 1);
+  AddMember(other.Get(), "Field", "NOTE", kCompareAdded, 1);
+  choices.Apply(other.Get());
+  EXPECT_EQ(Actions(other.Get()), (std::vector<int32_t>{1, 1}));
+}
+
 }  // namespace

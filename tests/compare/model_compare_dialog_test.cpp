@@ -490,7 +490,8 @@ class tRecordedMergeWindow : public tMergeWindowHost {
 };
 
 // Update runs the merge of the chosen actions into the installed window and shows the comparison
-// again: what was merged differs no more. Without a window nothing changes.
+// again: what was merged differs no more, what was ignored is still ignored. Without a window
+// nothing changes.
 TEST_F(ModelCompareDialogTest, UpdateRunsTheMergeIntoItsWindowAndComparesAgain) {
   MakeShopAndBranch();
   for (const bool installed : {false, true}) {
@@ -523,8 +524,8 @@ TEST_F(ModelCompareDialogTest, UpdateRunsTheMergeIntoItsWindowAndComparesAgain) 
         EXPECT_EQ(row.rfind("Domain\tD_MONEY\t", 0), std::string::npos) << "merged, compared again: " << row;
         EXPECT_EQ(row.rfind("Procedure\tP_CLOSE_ORDERS\t", 0), std::string::npos) << row;
       }
-      EXPECT_EQ(Rows()[Row("Entity", "E1") - 1], "Entity\tE1\tAdded\tAdd to Compared")
-          << "actions start anew";
+      // What the user set aside was not merged and stays set aside in the new comparison.
+      EXPECT_EQ(Rows()[Row("Entity", "E1") - 1], "Entity\tE1\tAdded\tIgnore") << "the choice stays";
     } else {
       EXPECT_EQ(Rows()[Row("Entity", "E1") - 1], "Entity\tE1\tAdded\tIgnore") << "nothing changed";
       EXPECT_EQ(Rows()[Row("Procedure", "P_CLOSE_ORDERS") - 1],

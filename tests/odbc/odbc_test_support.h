@@ -53,6 +53,7 @@ class tRecordingHost : public tOdbcHost {
   void BeginWaitCursor() override { ++waitDepth, ++waitCursors; }
   void EndWaitCursor() override { --waitDepth; }
   void AddMessage(const tStr& text) override { messages += text.Str(); }
+  void ShowMessages() override { ++messagesShown; }
   bool CheckBreak(tOdbcEchoWindow*) override {
     ++breakPolls;
     if (breakAtPoll > 0 && breakPolls == breakAtPoll) stop = true;
@@ -79,6 +80,7 @@ class tRecordingHost : public tOdbcHost {
 
   tDataModel* model = nullptr;
   std::string messages;
+  int messagesShown = 0;
   int waitDepth = 0;
   int waitCursors = 0;
   int breakPolls = 0;

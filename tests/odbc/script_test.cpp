@@ -62,8 +62,11 @@ TEST_F(OdbcScriptTest, AMariaDbSchemaScriptRunsStatementByStatement) {
        "order_count");
   tRecordingWindow window;
   bool errorFound = false;
+  host.messages.clear();
   EXPECT_TRUE(odbc->RunScriptFile("maria", WriteScript(kMariaSchema).c_str(), 1, errorFound, &window, ""));
   EXPECT_FALSE(errorFound) << window.text;
+  EXPECT_EQ(host.messages, "6 statements run, 0 refused\r\n");
+  EXPECT_EQ(host.messagesShown, 1);  // the line is shown, not only written
   EXPECT_EQ(window.clears, 6);
   EXPECT_EQ(Query("maria", "SELECT order_count()"), "1");
   EXPECT_EQ(Query("maria", "SELECT customer_id FROM orders"), "1");  // the trigger ran whole
@@ -97,16 +100,19 @@ TEST_F(OdbcScriptTest, AFailingStatementAsksAndTheAnswerDecides) {
     size_t questions;
     const char* rows;
     bool result;
+    const char* outcome;  // the messages window's line at the end
   };
   const tCase cases[] = {
-      {1, {{1, false}}, 1, "0", false},             // Yes ends the run
-      {1, {{2, true}}, 1, "2", true},               // No with the box ticked: no more questions
-      {1, {{2, false}, {2, false}}, 2, "2", true},  // No each time
-      {0, {}, 0, "0", false},                       // stops at the first failure
-      {2, {}, 0, "2", true},                        // goes on
+      {1, {{1, false}}, 1, "0", false, "2 statements run, 1 refused\r\n"},  // Yes ends the run
+      {1, {{2, true}}, 1, "2", true, "4 statements run, 2 refused\r\n"},    // No with the box ticked: no more
+                                                                            // questions
+      {1, {{2, false}, {2, false}}, 2, "2", true, "4 statements run, 2 refused\r\n"},  // No each time
+      {0, {}, 0, "0", false, "2 statements run, 1 refused\r\n"},  // stops at the first failure
+      {2, {}, 0, "2", true, "4 statements run, 2 refused\r\n"},   // goes on
   };
   for (const tCase& one : cases) {
     host.questions.clear();
+    host.messages.clear();
     host.textCheckAnswers = one.answers;
     tRecordingWindow window;
     bool errorFound = false;
@@ -115,6 +121,7 @@ TEST_F(OdbcScriptTest, AFailingStatementAsksAndTheAnswerDecides) {
         << one.errorMode;
     EXPECT_TRUE(errorFound);
     EXPECT_EQ(host.questions.size(), one.questions) << one.errorMode;
+    EXPECT_EQ(host.messages, one.outcome) << one.errorMode;
     if (!host.questions.empty()) {
       // The server's whole refusal, then the question whose Yes aborts the run.
       const std::string& asked = host.questions[0];

@@ -199,6 +199,11 @@ tRiDialog::tRiDialog(tWindow* parent, int32_t relationId, tDataModel* model)
   eventList_->SetFocus();
 }
 
+void tRiDialog::Cleanup() {
+  lock_.reset();
+  tDialog::Cleanup();
+}
+
 tRiDialog::~tRiDialog() {
   lock_.reset();
   // The relationship's own change notice joins the queue before the agent applies it.

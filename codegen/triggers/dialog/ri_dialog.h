@@ -51,6 +51,8 @@ class tRiDialog : public tDialog {
 
   tRiDialog(tWindow* parent, int32_t relationId, tDataModel* model);
   ~tRiDialog() override;
+  // The lock goes with the window: the dialog object may outlive its run.
+  void Cleanup() override;
   int32_t ClassId() const override { return kClassId; }
 
   // The handlers of the controls.

@@ -417,7 +417,9 @@ std::vector<tCommand> tree_commands() {
   tTree* tree = pane != nullptr ? pane->GetTree() : nullptr;
   if (tree == nullptr) return commands;
   HWND treeWindow = tree->GetHandle();
-  std::map<int32_t, std::vector<int32_t>> pathOfKind;  // kind: the child positions from the roots
+  // Kind and depth: the child positions from the roots. The depth keeps apart nodes that share a
+  // kind at different levels (the Dictionary root and its "Model Attributes" folder).
+  std::map<std::pair<int32_t, size_t>, std::vector<int32_t>> pathOfKind;
   std::vector<std::pair<HTREEITEM, std::vector<int32_t>>> todo;
   const auto next = [treeWindow](HTREEITEM item, WPARAM relation) {
     return reinterpret_cast<HTREEITEM>(
@@ -430,7 +432,7 @@ std::vector<tCommand> tree_commands() {
     auto [item, path] = todo.front();
     todo.erase(todo.begin());
     const int32_t kind = pane->GetNodeValue(item).kind;
-    pathOfKind.emplace(kind, path);
+    pathOfKind.emplace(std::pair<int32_t, size_t>{kind, path.size()}, path);
     SendMessageA(treeWindow, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
     pump();
     int32_t childPosition = 0;
@@ -440,7 +442,8 @@ std::vector<tCommand> tree_commands() {
       todo.push_back({child, childPath});
     }
   }
-  for (const auto& [kind, path] : pathOfKind) {
+  for (const auto& [kindAtDepth, path] : pathOfKind) {
+    const int32_t kind = kindAtDepth.first;
     // The node found again by its path: a command before may have rebuilt the pane.
     const auto node = [path = path, next] {
       tErdView* current = active_diagram_window();
@@ -474,7 +477,8 @@ std::vector<tCommand> tree_commands() {
       return tLocation{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     };
     const auto paneWindow = [node] { return node().first; };
-    const std::string place = "tree node of kind " + std::to_string(kind);
+    const std::string place =
+        "tree node of kind " + std::to_string(kind) + " at depth " + std::to_string(path.size());
     std::vector<tCommand> more = context_menu_commands(place, paneWindow, where);
     commands.insert(commands.end(), more.begin(), more.end());
     // The Edit menu with the node selected by a click, the pane having the keyboard (but its

@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "compare/compare_dump.h"
+#include "compare/compare_select_host.h"
+#include "compare/model_compare.h"
+#include "dictionary/core/entities_descr.h"
+#include "foundation/table_descr.h"
 #include "tests/codegen/odbc/reverse_round_trip_support.h"
 #include "tests/codegen/reference/reference_model.h"
+#include "tests/support/recording_agent.h"
 
 namespace {
 
@@ -38,28 +44,39 @@ const std::vector<tCatalogView> kViews = {
 const std::map<std::string, Lines> kExpectedCopy = {};
 
 class ProgramModelRoundTripTest
-    : public reverse_round_trip::tReverseRoundTripOn<server_model::tReferenceModelTest> {};
+    : public reverse_round_trip::tReverseRoundTripOn<server_model::tReferenceModelTest> {
+ protected:
+  // The reference model "Program" made, its script (into first) run on the MariaDB source, and
+  // its tables reverse engineered into the new model "Back", the current model after it. False
+  // when the server is missing (the test skipped) or a step failed.
+  bool MakeReferenceAndItsCopy(std::string& first) {
+    BuildReference("Program", server_model::kMysql);
+    if (HasFatalFailure()) return false;
+    Lines tables;
+    for (const server_model::tModelTable& table : ModelTables()) tables.push_back(table.name);
+    std::string error;
+    first = Script("program.sql", kCrDBCreate, error);
+    EXPECT_EQ(error, "");
+    if (!error.empty() || !Maria(kSource)) return false;
+    EXPECT_TRUE(MariaRun(first)) << odbc_object()->LastError.Str() << "\n" << first;
+    release_odbc_object();
+    generator.reset();
+    MakeAgentModel("Back");
+    if (HasFailure()) return false;
+    ReverseEngineer(odbc_servers::tOdbcServers::Get().Maria(), tables);
+    EXPECT_TRUE(main->boxes.empty()) << main->boxes.front();
+    return true;
+  }
+  // Skips the test when the server is missing; fails it when a step failed.
+  void SkipOrFail() {
+    if (!HasFailure()) GTEST_SKIP() << odbc_servers::tOdbcServers::Get().Maria().missing;
+  }
+};
 
 TEST_F(ProgramModelRoundTripTest, ModelMadeInTheProgramComesBackFromItsDatabase) {
-  BuildReference("Program", server_model::kMysql);
-  ASSERT_FALSE(HasFatalFailure());
-  Lines tables;
-  for (const server_model::tModelTable& table : ModelTables()) tables.push_back(table.name);
+  std::string first;
+  if (!MakeReferenceAndItsCopy(first)) return SkipOrFail();
   std::string error;
-  const std::string first = Script("program.sql", kCrDBCreate, error);
-  ASSERT_EQ(error, "");
-  if (!Maria(kSource)) {
-    if (HasFailure()) return;
-    GTEST_SKIP() << odbc_servers::tOdbcServers::Get().Maria().missing;
-  }
-  ASSERT_TRUE(MariaRun(first)) << odbc_object()->LastError.Str() << "\n" << first;
-  release_odbc_object();
-
-  generator.reset();
-  MakeAgentModel("Back");
-  ASSERT_FALSE(HasFatalFailure());
-  ReverseEngineer(odbc_servers::tOdbcServers::Get().Maria(), tables);
-  EXPECT_TRUE(main->boxes.empty()) << main->boxes.front();
   const std::string messages = Messages() + odbcHost.messages;
   const std::string second = Script("back.sql", kCrDBCreate, error);
   ASSERT_EQ(error, "");
@@ -75,6 +92,48 @@ TEST_F(ProgramModelRoundTripTest, ModelMadeInTheProgramComesBackFromItsDatabase)
                                    << first << "\nsecond:\n"
                                    << second << "\nmessages:\n"
                                    << messages;
+}
+
+// A model compared with its reverse-engineered copy: the copy's entities carry where they came
+// from (their source table and connection, the import's user, their creation times), which says
+// nothing about the design and leaves no entity "Modified" on its own.
+TEST_F(ProgramModelRoundTripTest, TheReverseEngineeredCopyDiffersInNothingThatOnlySaysWhereItCameFrom) {
+  std::string first;
+  if (!MakeReferenceAndItsCopy(first)) return SkipOrFail();
+
+  tRef<model_test::tRecordingAgent> programAgent(new model_test::tRecordingAgent("Program"));
+  tRef<tDataModel> program(new tDataModel(programAgent.Get()));
+  ASSERT_TRUE(
+      program->Open("Program", ModelFolder("Program").c_str(), tDataModel::kOpenWritable, false, false));
+  // The copy's entities show where they came from.
+  tEntitiesDescr* copied = model->GetEntitiesDescr();
+  std::vector<int32_t> chosen;
+  bool sourceShown = false;
+  for (int32_t record = copied->First(); record > 0; record = copied->Skip(record, 1)) {
+    tRef<tDescriptor> entity(copied->GetItem(record));
+    tString value;
+    entity->GetField(value, entity->FindText("SOURCETABL"));
+    sourceShown = sourceShown || !tString(value.Trim()).IsEmpty();
+    entity->GetField(value, entity->FindText("IDENTIFIER"));
+    chosen.push_back(std::atoi(value.Str()));
+  }
+  EXPECT_TRUE(sourceShown);
+  {
+    tRef<tModelCompare> compare(new tModelCompare(model.Get(), program.Get(), nullptr, false, nullptr));
+    tCompareSelection selection;
+    selection.entityIds = chosen;
+    selection.checkObjectsNotFound = true;
+    selection.modelAttributes = true;
+    compare->TakeSelection(selection);
+    ASSERT_TRUE(compare->Build(false));
+    tCompareDumpOptions options;
+    options.identifierPresence = true;
+    const std::string dump = compare_dump(compare->Results(), options).Str();
+    for (const char* origin : {". SOURCETABL ", ". CONNECT2 ", ". CONNECT ", ". UID ", ". CREATE_D ",
+                               ". P_NAME ", ". USERID ", ". SERVER ", ". DATABASE "})
+      EXPECT_EQ(dump.find(origin), std::string::npos) << origin << "\n" << dump;
+  }
+  program->Close();
 }
 
 }  // namespace

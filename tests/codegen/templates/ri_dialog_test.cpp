@@ -833,6 +833,21 @@ TEST_F(RiDialogTest, TheDiagramsCommandOpensIt) {
   }
   EXPECT_EQ(rules, "N");
   EXPECT_EQ(StoredRules(), "NCRR");
+  // Opened again, while something still holds the first dialog's object: the lock went with
+  // the first dialog's window, so the second is not read-only.
+  {
+    tRef<tDialog> kept;
+    tModalScripts scripts(
+        {[&kept](tDialog& opened) {
+           kept.Reset(&opened);
+           static_cast<tRiDialog&>(opened).OnCloseButton(nullptr, 0);
+         },
+         [](tDialog& opened) { static_cast<tRiDialog&>(opened).OnCloseButton(nullptr, 0); }});
+    diagram->EditIntegrityRules(line.Get());
+    diagram->EditIntegrityRules(line.Get());
+    ASSERT_EQ(scripts.Runs().size(), 2u);
+    EXPECT_EQ(scripts.Runs()[1].caption, "owns (PARENT->CHILD)");
+  }
   // A sub-category line is no relationship.
   line->SetKeyValue(tObjKey(tObjKey::kSubCategoryLine, kRelation).GetValue());
   {

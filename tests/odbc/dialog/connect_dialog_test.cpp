@@ -168,25 +168,27 @@ TEST_F(ConnectDialogTest, PasswordsAreKeptForThisRunOnlyAndNeverStored) {
   model->PutSetting("PASSWORD", plain);  // an older model's plain password
   settings.values["odbc password"] = "older-settings-pw";
   struct tCase {
+    const char* offered;  // the password the dialog offers
+    bool offeredSaved;    // with "Save Password" ticked
     const char* typed;
     bool save;
     const char* expectedDefault;  // the password the next dialog offers
+    bool expectedSaved;
   };
   const tCase cases[] = {
-      {"typed-once", false, ""},           // unticked: handed out, not kept
-      {"typed-kept", true, "typed-kept"},  // ticked: kept in memory for the run
+      // The old plain one, offered once; unticked: handed out and kept for this run only, so the
+      // next dialog offers it without ticking the box.
+      {plain, true, "typed-once", false, "typed-once", false},
+      // Ticked: kept as the model connection's saved password.
+      {"typed-once", false, "typed-kept", true, "typed-kept", true},
   };
   for (const tCase& one : cases) {
     auto dialog = Make("SQL");
     const HWND window = dialog->Create();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Text(window, tOdbcConnectDialog::kUser), "scott");
-    if (one.save) {
-      EXPECT_EQ(Text(window, tOdbcConnectDialog::kPassword), "");  // the old one was offered once
-    } else {
-      EXPECT_EQ(Text(window, tOdbcConnectDialog::kPassword), plain);
-      EXPECT_EQ(IsDlgButtonChecked(window, tOdbcConnectDialog::kSavePassword), BST_CHECKED);
-    }
+    EXPECT_EQ(Text(window, tOdbcConnectDialog::kPassword), one.offered);
+    EXPECT_EQ(IsDlgButtonChecked(window, tOdbcConnectDialog::kSavePassword) == BST_CHECKED, one.offeredSaved);
     SetDlgItemTextA(window, tOdbcConnectDialog::kPassword, one.typed);
     CheckDlgButton(window, tOdbcConnectDialog::kSavePassword, one.save ? BST_CHECKED : BST_UNCHECKED);
     dialog->Accept();
@@ -202,12 +204,66 @@ TEST_F(ConnectDialogTest, PasswordsAreKeptForThisRunOnlyAndNeverStored) {
     auto next = Make("SQL");
     const HWND again = next->Create();
     EXPECT_EQ(Text(again, tOdbcConnectDialog::kPassword), one.expectedDefault);
+    EXPECT_EQ(IsDlgButtonChecked(again, tOdbcConnectDialog::kSavePassword) == BST_CHECKED, one.expectedSaved);
   }
   ASSERT_TRUE(model->Commit());
   const std::string stored = folder_bytes(model->GetFolder().Str());
   for (const char* secret : {plain, "typed-once", "typed-kept"})
     EXPECT_EQ(stored.find(secret), std::string::npos) << secret << " is in the model's files";
   for (const auto& [key, value] : settings.values) EXPECT_EQ(value.find("typed"), std::string::npos) << key;
+}
+
+// A login typed once serves every later dialog of this run for that data source: one without a
+// source of its own (a model that names no connection, as a model made by reverse engineering)
+// offers the last source used with its user and password; a model naming another user is offered
+// no password.
+TEST_F(ConnectDialogTest, ALoginTypedOnceIsOfferedForItsSourceForTheRestOfTheRun) {
+  model->PutSetting("CONNECT", "dalvo_sqlite");
+  model->PutSetting("USERID", "");
+  {
+    auto first = Make("");
+    const HWND window = first->Create();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Text(window, tOdbcConnectDialog::kPassword), "");
+    SetDlgItemTextA(window, tOdbcConnectDialog::kUser, "scott");
+    SetDlgItemTextA(window, tOdbcConnectDialog::kPassword, "tiger");
+    first->Accept();
+    tString dbms, source, user, password, systemDb;
+    bool prompt = true, save = true;
+    ASSERT_TRUE(first->TakeResults(dbms, source, user, password, systemDb, prompt, save, false));
+    EXPECT_EQ(std::string(source.Str()), "dalvo_sqlite");
+    EXPECT_FALSE(save);
+  }
+  struct tCase {
+    const char* connect;  // the model's CONNECT and USERID
+    const char* userId;
+    const char* user;  // what the dialog offers
+    const char* password;
+  };
+  const tCase cases[] = {
+      {"dalvo_sqlite", "", "scott", "tiger"},
+      {"", "", "scott", "tiger"},  // no source of its own: the last one used
+      {"dalvo_sqlite", "SCOTT", "scott", "tiger"},
+      {"dalvo_sqlite", "adams", "adams", ""},  // another user: no password
+  };
+  for (const tCase& one : cases) {
+    model->PutSetting("CONNECT", one.connect);
+    model->PutSetting("USERID", one.userId);
+    auto dialog = Make("");
+    const HWND window = dialog->Create();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Selected(window, tOdbcConnectDialog::kSourceList), "dalvo_sqlite") << one.connect;
+    EXPECT_EQ(Text(window, tOdbcConnectDialog::kUser), one.user) << one.connect << one.userId;
+    EXPECT_EQ(Text(window, tOdbcConnectDialog::kPassword), one.password) << one.connect << one.userId;
+    EXPECT_EQ(IsDlgButtonChecked(window, tOdbcConnectDialog::kSavePassword), BST_UNCHECKED);
+    if (one.connect[0] == '\0') {
+      ShowWindow(window, SW_SHOW);
+      const std::string png = std::string(GRAB_FOLDER) + "/connect_dialog_prefilled.png";
+      EXPECT_TRUE(win32_grab_window(window, png.c_str())) << png;
+    }
+  }
+  ASSERT_TRUE(model->Commit());
+  EXPECT_EQ(folder_bytes(model->GetFolder().Str()).find("tiger"), std::string::npos);
 }
 
 TEST_F(ConnectDialogTest, ResultsFollowTheKindsRules) {
