@@ -505,16 +505,16 @@ tOdbcRelList* tOdbcObj::ShowForeignKeys(const tStr& tableName, const tStr& name)
   const char* const rule =
       " FROM information_schema.REFERENTIAL_CONSTRAINTS r WHERE r.CONSTRAINT_SCHEMA = DATABASE()"
       " AND r.TABLE_NAME = ? AND r.CONSTRAINT_NAME = k.CONSTRAINT_NAME)";
-  SQLHSTMT statement = RunBoundQuery(
-      name,
-      std::string(
-          "SELECT k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_NAME, k.REFERENCED_COLUMN_NAME,"
-          " (SELECT r.UPDATE_RULE") +
-          rule + ", (SELECT r.DELETE_RULE" + rule +
-          " FROM information_schema.KEY_COLUMN_USAGE k"
-          " WHERE k.TABLE_SCHEMA = DATABASE() AND k.TABLE_NAME = ? AND k.REFERENCED_TABLE_NAME IS NOT NULL"
-          " ORDER BY k.CONSTRAINT_NAME, k.ORDINAL_POSITION",
-      {tableName.Str(), tableName.Str(), tableName.Str()});
+  // Appended piece by piece: GCC 12 warns falsely (-Warray-bounds) on a chain of string sums.
+  std::string query =
+      "SELECT k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_NAME, k.REFERENCED_COLUMN_NAME,"
+      " (SELECT r.UPDATE_RULE";
+  query.append(rule).append(", (SELECT r.DELETE_RULE").append(rule);
+  query.append(
+      " FROM information_schema.KEY_COLUMN_USAGE k"
+      " WHERE k.TABLE_SCHEMA = DATABASE() AND k.TABLE_NAME = ? AND k.REFERENCED_TABLE_NAME IS NOT NULL"
+      " ORDER BY k.CONSTRAINT_NAME, k.ORDINAL_POSITION");
+  SQLHSTMT statement = RunBoundQuery(name, query, {tableName.Str(), tableName.Str(), tableName.Str()});
   if (statement == nullptr) return nullptr;
   auto* list = new tOdbcRelList;
   tRef<tOdbcRelation> open;
