@@ -183,12 +183,19 @@ void link_owner(tWindow& window) {
 }
 
 // An owned window shown while its owner is disabled runs modal for it: it blocks the owner's
-// input, and the window manager keeps it in front as a modal dialog.
+// input, and the window manager keeps it in front as a modal dialog. It is a dialog to the window
+// manager whatever boxes its styles ask for (a text window runs modal with its minimise and
+// maximise boxes): a window manager keeps only a dialog above the window it is transient for, so
+// a normal window would go behind its owner at the first click on the owner.
 void set_modality(tWindow& window) {
   if (window.widget == nullptr || window.parent != nullptr) return;
   auto owner = find_window(window.owner);
   const Qt::WindowModality modality =
       owner != nullptr && (owner->style & WS_DISABLED) ? Qt::WindowModal : Qt::NonModal;
+  Qt::WindowFlags flags = top_level_flags(window);
+  if (modality == Qt::WindowModal && (flags & Qt::WindowType_Mask) == Qt::Window)
+    flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+  if (window.widget->windowFlags() != flags) window.widget->setWindowFlags(flags);
   if (window.widget->windowModality() != modality) window.widget->setWindowModality(modality);
 }
 
@@ -203,8 +210,10 @@ bool set_visible(tWindow& window, bool show) {
     else
       window.style &= ~WS_VISIBLE;
     if (show && window.parent == nullptr) {
-      link_owner(window);
+      // The window's kind first: a change of it makes the native window anew, which the owner
+      // link must follow.
       set_modality(window);
+      link_owner(window);
     }
     if (window.widget != nullptr) window.widget->setVisible(show);
     if (window.frame != nullptr) window.frame->setVisible(show);

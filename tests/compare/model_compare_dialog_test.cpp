@@ -526,6 +526,9 @@ TEST_F(ModelCompareDialogTest, UpdateRunsTheMergeIntoItsWindowAndComparesAgain) 
       }
       // What the user set aside was not merged and stays set aside in the new comparison.
       EXPECT_EQ(Rows()[Row("Entity", "E1") - 1], "Entity\tE1\tAdded\tIgnore") << "the choice stays";
+      ShowWindow(dialog->GetHandle(), SW_SHOW);
+      const std::string png = std::string(GRAB_FOLDER) + "/compare_after_update.png";
+      EXPECT_TRUE(win32_grab_window(dialog->GetHandle(), png.c_str())) << png;
     } else {
       EXPECT_EQ(Rows()[Row("Entity", "E1") - 1], "Entity\tE1\tAdded\tIgnore") << "nothing changed";
       EXPECT_EQ(Rows()[Row("Procedure", "P_CLOSE_ORDERS") - 1],

@@ -60,6 +60,8 @@ class ProgramModelRoundTripTest
     if (!error.empty() || !Maria(kSource)) return false;
     EXPECT_TRUE(MariaRun(first)) << odbc_object()->LastError.Str() << "\n" << first;
     release_odbc_object();
+    // Saved, so that the model can be opened again beside its copy.
+    EXPECT_TRUE(model->Commit());
     generator.reset();
     MakeAgentModel("Back");
     if (HasFailure()) return false;

@@ -2,9 +2,9 @@
 # dalvo under Xvfb with a window manager (openbox) and a new user's settings: a dialog and a
 # question stay in front of the main window when the user clicks the main window. File > New's
 # "New Model" dialog: a click on the main window leaves it stacked above the main window and
-# shown; it can be neither maximised nor resized; Escape still ends it. Ctrl+Q with a modified
-# model asks whether to save it: the same click leaves the question above the main window;
-# answered No, the program ends with 0. Each step is grabbed to PNG in the output folder.
+# shown; it can be neither maximised nor resized; Escape still ends it. The modal "Add Text"
+# window of the text tool stays above the main window after the same click. Ctrl+Q with a modified model asks whether to save it: the click leaves the question above
+# the main window; answered No, the program ends with 0. Each step is grabbed to PNG in the output folder.
 set -euo pipefail
 program="$1"
 out="$2"
@@ -97,6 +97,31 @@ xdotool mousemove $((left + 600)) $((top + 380)) click 1
 sleep 1
 grab modified
 xdotool key --clearmodifiers Escape
+
+# Edit > Add > Graphic Objects > Text and a click into the drawing: the modal "Add Text" window,
+# which has minimise and maximise boxes, opens above the main window and stays above it after a
+# click on the main window; Escape ends it.
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+e
+sleep 0.3
+xdotool key a
+sleep 0.3
+xdotool key g
+sleep 0.3
+xdotool key t
+sleep 0.3
+xdotool mousemove $((left + 300)) $((top + 600)) click 1
+text_window="$(find_window '^Add Text$' 20)"
+[ -n "$text_window" ] || fail "the text tool showed no Add Text window"
+sleep 0.5
+stacked_above "$text_window" "$window" || fail "the Add Text window opened behind the main window"
+grab add_text
+click_main_window_beside "$text_window" "the Add Text window"
+grab add_text_after_click
+xdotool windowfocus --sync "$text_window" 2>/dev/null || true
+xdotool key Escape
+wait_id_gone "$text_window" "Escape did not end the Add Text window"
+still_runs "dalvo ended after the Add Text window"
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+q
 box="$(find_window '^Dalvo$' 30)"
