@@ -606,9 +606,11 @@ TEST_P(FirebirdScriptTest, TypedRoutinesGetTheirCreateHeader) {
   Want(kCrDBProcedures, kCrDBCreate);
   const std::string create = Script("routines.sql");
   const std::string script = read_file(create);
-  for (const auto& routine : routines)
-    if (functions || std::string(routine.type) != "FUNCTION")
+  for (const auto& routine : routines) {
+    if (functions || std::string(routine.type) != "FUNCTION") {
       EXPECT_NE(script.find(routine.written), std::string::npos) << routine.name << "\n" << script;
+    }
+  }
   SKIP_WITHOUT_FIREBIRD(server);
   const std::string database = Database("routines");
   std::string output;
