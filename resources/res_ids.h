@@ -422,6 +422,7 @@ inline constexpr uint32_t IDS_TCL_FLD_FK_OBJ_ATTR = 37232;  // "_fld_fk_obj_attr
 inline constexpr uint32_t IDS_TCL_OBJ_ATTR_NAME = 37231;  // "_obj_attr_name"
 inline constexpr uint32_t IDS_TCL_ENT_HAS_SEQUENCE = 37243;  // "_ent_has_sequence"
 inline constexpr uint32_t IDS_TCL_NEED_RI_TRIGGER = 37244;  // "_need_ri_trigger"
+inline constexpr uint32_t IDS_TCL_KEYS_REFUSED_WITH_RULES = 42300;  // "_keys_refused_with_rules"
 inline constexpr uint32_t IDS_TCL_OWNER_PREDICATE = 37250;  // "owner_predicate"
 inline constexpr uint32_t IDS_TCL_OBJ_LIST = 37138;  // "_obj_list"
 inline constexpr uint32_t IDS_TCL_OBJ_TYPE = 37153;  // "_obj_type"

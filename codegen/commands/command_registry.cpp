@@ -117,6 +117,7 @@ constexpr tCommandRegistration kRegistrations[] = {
     {IDS_TCL_ORG_EDIT_DEC, org_edit_dec},
     {IDS_TCL_SQL_UPDATES, sql_updates},
     {IDS_TCL_NEED_RI_TRIGGER, need_ri_trigger},
+    {IDS_TCL_KEYS_REFUSED_WITH_RULES, keys_refused_with_rules_command},
     {IDS_TCL_OBJ_ATTR_NAME, obj_attr_name},
     {IDS_TCL_FLD_FK_OBJ_ATTR, fld_fk_obj_attr},
     {IDS_TCL_ENT_HAS_SEQUENCE, ent_has_sequence},

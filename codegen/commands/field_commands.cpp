@@ -8,6 +8,7 @@
 #include "codegen/commands/command_support.h"
 #include "codegen/commands/template_commands.h"
 #include "codegen/engine/tcl_obj.h"
+#include "codegen/triggers/acting_key_paths.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/fk_link.h"
@@ -210,6 +211,15 @@ int need_ri_trigger(ClientData, Tcl_Interp* interp, int argc, const char* argv[]
   tRef<tDescriptor> trigger(model->GetEntTriggerById(arg_number(argv[1])));
   set_truth_result(interp, trigger && model->NeedsRiTrigger(trigger.Get()));
   last_error().Take();
+  return TCL_OK;
+}
+
+int keys_refused_with_rules_command(ClientData, Tcl_Interp* interp, int argc, const char* argv[]) {
+  if (wrong_arg_count(interp, argc, argv, 1)) return TCL_ERROR;
+  tDataModel* model = command_model(interp, argv[0]);
+  if (model == nullptr) return TCL_ERROR;
+  for (const int32_t relation : keys_refused_with_rules(model, argv[1]))
+    Tcl_AppendElement(interp, std::to_string(relation).c_str());
   return TCL_OK;
 }
 

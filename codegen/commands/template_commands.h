@@ -128,6 +128,9 @@ int obj_attr_name(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
 int is_keyword(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
 int predicate_owner(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
 int need_ri_trigger(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
+// The relationships whose key the server refuses with its acting rules (acting_key_paths.h); the
+// argument holds the letters of the rules the version declares.
+int keys_refused_with_rules_command(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
 int create_ri_trigger(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
 int get_trigger_update_cols(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);
 int get_trigger_insert_cols(ClientData, Tcl_Interp* interp, int argc, const char* argv[]);

@@ -3,11 +3,15 @@
 // elements of the model's DBMS; the columns an update or insert trigger watches; the upkeep of
 // procedures whose template is gone.
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "codegen/engine/tcl_obj.h"
 #include "codegen/engine/template_error.h"
+#include "codegen/triggers/acting_key_paths.h"
 #include "dictionary/core/fk_link.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
@@ -69,11 +73,29 @@ bool accepted(char rule, const char* letters) {
   return rule != '\0' && std::strchr(letters, rule) != nullptr;
 }
 
+// Whether the server refuses the relationship's key with its acting rules (acting_key_paths.h),
+// the rules the version declares being those of its declarative elements: the script leaves the
+// key undeclared.
+bool refused_with_rules(tDataModel* model, tRelationDescr* relation) {
+  if (!refuses_acting_key_paths(model)) return false;
+  const auto acting = [relation](const char* field) {
+    const char letter = field_letter(relation, field);
+    return letter == 'C' || letter == 'N' || letter == 'D';
+  };
+  if (!acting("E_DEL_RULE") && !acting("E_UPD_RULE")) return false;
+  std::string declared;
+  for (const char letter : {'C', 'N', 'D'})
+    if (model->IsDeclarativeRule(kDeleteParent, letter, true)) declared += letter;
+  const std::vector<int32_t> refused = keys_refused_with_rules(model, declared);
+  return std::find(refused.begin(), refused.end(), relation->GetId()) != refused.end();
+}
+
 // Whether the relationship's declared foreign key keeps the rule, so that no trigger needs to: the
 // key is declared and the rule's element is one the server declares. A relationship whose key is
-// not declared keeps every rule through its triggers.
+// not declared, or that the server refuses with its rules, keeps every rule through its triggers.
 bool kept_by_foreign_key(tDataModel* model, tRelationDescr* relation, const tRiFields& fields, char rule) {
-  return relation->IsDeclareFk() && model->IsDeclarativeRule(fields.event, rule, true);
+  return relation->IsDeclareFk() && model->IsDeclarativeRule(fields.event, rule, true) &&
+         !refused_with_rules(model, relation);
 }
 
 // The common test of NeedsRiTrigger: a relationship of the set with RI triggers on, foreign-key

@@ -85,6 +85,25 @@ int virtual_key(int qtKey, Qt::KeyboardModifiers modifiers) {
       return VK_SCROLL;
     case Qt::Key_Asterisk:
       return (modifiers & Qt::KeypadModifier) ? VK_MULTIPLY : '8';
+    // The other shifted digits: Qt names the character, a window's WM_KEYDOWN the digit key.
+    case Qt::Key_Exclam:
+      return '1';
+    case Qt::Key_At:
+      return '2';
+    case Qt::Key_NumberSign:
+      return '3';
+    case Qt::Key_Dollar:
+      return '4';
+    case Qt::Key_Percent:
+      return '5';
+    case Qt::Key_AsciiCircum:
+      return '6';
+    case Qt::Key_Ampersand:
+      return '7';
+    case Qt::Key_ParenLeft:
+      return '9';
+    case Qt::Key_ParenRight:
+      return '0';
     case Qt::Key_Plus:
       return (modifiers & Qt::KeypadModifier) ? VK_ADD : VK_OEM_PLUS;
     case Qt::Key_Minus:

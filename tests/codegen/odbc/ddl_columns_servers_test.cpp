@@ -165,6 +165,50 @@ TEST_F(DdlColumnsModelTest, FirebirdKeepsAlternateKeysChecksAndDefaults) {
       << output;
 }
 
+// Mixed-case fields with rules typed as the user sees the fields (Total, "Unit Price" with its
+// blank): a field rule, a rule of the model and a check of the table name them as spelled, and
+// Firebird 3 creates the table and keeps each rule.
+TEST_F(DdlColumnsTest, FirebirdRulesNameMixedCaseFieldsAsTheUserTypesThem) {
+  NewModel("FbMixed", kFirebird);
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t lines = Entity("Lines");
+  Key(lines, Field(lines, "Id", Types().integer));
+  const int32_t total = Field(lines, "Total", Types().integer);
+  Put(total, "RULE_EXP", "Total >= 0");
+  const int32_t price = Field(lines, "Unit Price", Types().decimal, 10, 2);
+  Rule(price, "R_UNIT_PRICE", "\"Unit Price\" < 1000");
+  Field(lines, "Note", Types().varchar, 20);
+  Constraint(lines, "CK_NOTE", "Note <> 'void' OR Total = 0");
+  std::string error;
+  const std::string script = CreateScript("mixed.sql", error);
+  ASSERT_EQ(error, "");
+  tFirebirdServer* server = Firebird();
+  if (server == nullptr) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << "Firebird tests skipped: " << tFirebirdServer::Shared().SkipReason();
+  }
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase("mixed", output)) << output;
+  ASSERT_TRUE(server->RunScript("mixed", temp / "mixed.sql", output)) << output << "\n" << script;
+  const struct {
+    const char* values;  // Id, Total, Unit Price, Note
+    bool accepted;
+  } rows[] = {
+      {"1, 3, 9.5, 'fine'", true},   {"2, -1, 9.5, 'fine'", false},  // the field rule
+      {"3, 3, 5000, 'fine'", false},                                 // the model's rule
+      {"4, 3, 9.5, 'void'", false},                                  // the table's check
+      {"5, 0, 9.5, 'void'", true},
+  };
+  for (const auto& row : rows) {
+    const std::string insert =
+        std::string("INSERT INTO \"Lines\" (\"Id\", \"Total\", \"Unit Price\", \"Note\") VALUES (") +
+        row.values + ");\nCOMMIT;";
+    EXPECT_EQ(server->Query("mixed", insert, output), row.accepted) << insert << "\n"
+                                                                    << output << "\n"
+                                                                    << script;
+  }
+}
+
 // Firebird takes a literal, NULL or a context variable as a default: a context variable written
 // with empty parentheses (a model made for another system) is written bare, an expression is
 // refused with the field's name before anything is written.

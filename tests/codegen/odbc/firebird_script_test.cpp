@@ -578,6 +578,54 @@ TEST_P(FirebirdScriptTest, ACounterFieldNumbersItsRows) {
             (std::vector<std::string>{"1|one", "2|two"}));
 }
 
+// Procedures typed as what follows their name (parameters, RETURNS, AS and the body) get the
+// CREATE header with the name and no parameter list where none is typed; a function (Firebird 3
+// only) gets CREATE FUNCTION. The server creates them and they answer.
+TEST_P(FirebirdScriptTest, TypedRoutinesGetTheirCreateHeader) {
+  const bool functions = std::string(System()) == "FIREBIRD (DIALECT 3)";
+  const struct {
+    const char* name;
+    const char* type;
+    const char* code;
+    const char* written;
+  } routines[] = {
+      {"P_TWICE", "PROCEDURE", "(A INTEGER)\nRETURNS (N INTEGER) AS\nBEGIN\n  N = A * 2;\n  SUSPEND;\nEND",
+       "CREATE PROCEDURE \"P_TWICE\"(A INTEGER)\nRETURNS (N INTEGER) AS\n"},
+      {"P_SEVEN", "PROCEDURE", "RETURNS (N INTEGER) AS\nBEGIN\n  N = 7;\n  SUSPEND;\nEND",
+       "CREATE PROCEDURE \"P_SEVEN\"\nRETURNS (N INTEGER) AS\n"},
+      {"P_NOTHING", "PROCEDURE", "-- does nothing\nAS\nBEGIN\nEND",
+       "CREATE PROCEDURE \"P_NOTHING\"\n-- does nothing\nAS\n"},
+      {"F_THRICE", "FUNCTION", "(A INTEGER) RETURNS INTEGER AS\nBEGIN\n  RETURN A * 3;\nEND",
+       "CREATE FUNCTION \"F_THRICE\"(A INTEGER) RETURNS INTEGER AS\n"},
+  };
+  for (const auto& routine : routines)
+    if (functions || std::string(routine.type) != "FUNCTION")
+      AddObject(model->GetProceduresDescr(),
+                {{"NAME", routine.name}, {"TYPE", routine.type}, {"ACTION", "C"}, {"CODE", routine.code}});
+  WantAll(kCrDBNothing);
+  Want(kCrDBProcedures, kCrDBCreate);
+  const std::string create = Script("routines.sql");
+  const std::string script = read_file(create);
+  for (const auto& routine : routines) {
+    if (functions || std::string(routine.type) != "FUNCTION") {
+      EXPECT_NE(script.find(routine.written), std::string::npos) << routine.name << "\n" << script;
+    }
+  }
+  SKIP_WITHOUT_FIREBIRD(server);
+  const std::string database = Database("routines");
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase(database, output)) << output;
+  ASSERT_TRUE(server->RunScript(database, create, output)) << output << "\n" << script;
+  std::vector<std::string> expected = {"42", "7"};
+  std::string query =
+      "SELECT N FROM \"P_TWICE\"(21);\nSELECT N FROM \"P_SEVEN\";\nEXECUTE PROCEDURE \"P_NOTHING\";";
+  if (functions) {
+    query += "\nSELECT \"F_THRICE\"(14) FROM RDB$DATABASE;";
+    expected.push_back("42");
+  }
+  EXPECT_EQ(Rows(*server, database, query), expected) << script;
+}
+
 TEST_P(FirebirdScriptTest, HostileNamesComeOutExactly) {
   const std::vector<std::string> names = {"q\"uote",   "it's",       "semi;colon", "with blank",
                                           "back`tick", "t[close x]", "a$b"};

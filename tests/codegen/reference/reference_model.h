@@ -34,6 +34,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dictionary/core/index_member.h"
@@ -210,6 +211,33 @@ class tReferenceModelTest : public tServerModelTest {
     return id;
   }
   void NotNull(int32_t field) { Put(field, "NULL", "F"); }
+  // Four tables A, B, C and D whose keys (declared, with RI triggers, the delete and update rules
+  // given) reach D from A by two paths: A to B and C, both to D; FK_<child>_<parent>. Made in the
+  // model of the test, its relationships migrating the keys without a question.
+  void CascadeDiamond(const char* deleteRule, const char* updateRule) {
+    model->PutSetting("MIGRATION", "M");
+    model->PutSetting("RELATION_Q", "F");
+    model->askForeignIndex = false;
+    std::map<std::string, int32_t> tables;
+    for (const char* name : {"A", "B", "C", "D"}) {
+      tables[name] = Entity(name);
+      Key(tables[name], Field(tables[name], std::string(name) + "_ID", Types().integer));
+    }
+    for (const auto& [parent, child] :
+         std::vector<std::pair<const char*, const char*>>{{"A", "B"}, {"A", "C"}, {"B", "D"}, {"C", "D"}}) {
+      const int32_t relation =
+          Relate(tables.at(parent), tables.at(child), '1', std::string("FK_") + child + "_" + parent);
+      tRef<tDescriptor> row(model->GetRelationById(relation));
+      ASSERT_TRUE(row);
+      for (const auto& [field, value] :
+           std::vector<std::pair<const char*, const char*>>{{"DECLARE_FK", "T"},
+                                                            {"RI_TRIGGER", "T"},
+                                                            {"E_DEL_RULE", deleteRule},
+                                                            {"E_UPD_RULE", updateRule}})
+        EXPECT_TRUE(put_field_text(row.Get(), field, value)) << field;
+      row->Flush();
+    }
+  }
   // The identifier of the entity's field of that name.
   int32_t FieldId(int32_t entity, const std::string& name) {
     tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity));

@@ -2,15 +2,18 @@
 // the generator's success question, shows no box, and writes a script in which every CREATE
 // TABLE has columns, and every statement of which keeps the documented limits of its system
 // (tests/codegen/systems/system_limits.h: name lengths, reserved words, UNIQUE over nullable
-// columns, declared and self-referencing rules, empty-string tests). The systems' own tests prove
-// what the scripts do; this one proves that no system is left without a set.
+// columns, declared and self-referencing rules, cycles and second paths of acting keys,
+// empty-string tests). The systems' own tests prove what the scripts do; this one proves that no
+// system is left without a set.
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/dbms_descr.h"
@@ -98,6 +101,23 @@ TEST_F(AllSystemsScriptTest, EverySystemGeneratesTheReferenceModel) {
         << scriptHost.asked[0];
     EXPECT_NE(script.find_first_not_of(" \t\r\n"), std::string::npos) << "an empty script";
     EXPECT_FALSE(std::regex_search(script, emptyTable)) << script;
+    CheckAgainstLimits(system.dbms, script);
+  }
+}
+
+// Four tables whose cascading keys reach D from A by two paths (A to B and C, both to D): every
+// system's script keeps its limits, a server that takes no second path of acting keys among them.
+TEST_F(AllSystemsScriptTest, ADiamondOfCascadingKeysKeepsEverySystemsLimits) {
+  int32_t place = 0;
+  for (const tSystemCase& system : kSystems) {
+    SCOPED_TRACE(system.dbms);
+    NewModel("Diamond" + std::to_string(++place), system.dbms);
+    ASSERT_FALSE(HasFatalFailure());
+    CascadeDiamond("C", "C");
+    ASSERT_FALSE(HasFatalFailure());
+    std::string error;
+    const std::string script = Script("diamond.sql", kCrDBCreate, error);
+    EXPECT_EQ(error, "");
     CheckAgainstLimits(system.dbms, script);
   }
 }

@@ -4,9 +4,9 @@
 // whether a UNIQUE constraint may take a column that allows nulls; whether a foreign key of a table
 // referring to itself may carry a cascading or setting rule, and whether the system declares such
 // rules at all; whether the system reads '' as NULL (so that a test "<> ''" never refuses a row);
-// whether a comparison with "" is always equal (xBase's SET EXACT OFF); the words a plain name may
-// not be. Each row names the documentation it comes from. A limit left at its neutral value is not
-// checked for that system.
+// whether a comparison with "" is always equal (xBase's SET EXACT OFF); whether keys with acting
+// rules may make a cycle or a second path to a table; the words a plain name may not be. Each row names the
+// documentation it comes from. A limit left at its neutral value is not checked for that system.
 //
 // check_statement answers the violations of one statement, each a line naming the limit.
 
@@ -16,6 +16,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace system_limits {
@@ -30,6 +31,9 @@ struct tLimits {
   bool emptyAlwaysEqual;    // X = "" is always true (SET EXACT OFF)
   bool plainNames;          // names are written unquoted, so reserved words are checked
   const char* source;       // the documentation the row comes from
+  // Keys with acting rules (cascade, set null, set default) may make a cycle or reach a table by
+  // two paths (false: a table appears once in the tree of the acting keys of a DELETE or UPDATE).
+  bool actingPaths = true;
 };
 
 // The reserved words every SQL system of the table reserves (SQL-92 core words the reference
@@ -66,9 +70,13 @@ inline const std::vector<tLimits>& limits() {
       {"SQL SERVER 7", 128, true, false, false, false, false, false,
        "SQL Server 7.0 Books Online, Using Identifiers (128); FOREIGN KEY: no cascading actions before 2000"},
       {"SQL SERVER 2000", 128, true, true, false, false, false, false,
-       "SQL Server 2000 Books Online, Cascading Referential Integrity: no cycles or multiple cascade paths"},
+       "SQL Server 2000 Books Online, Cascading Referential Integrity: no cycles or multiple cascade paths",
+       false},
       {"SQL SERVER 2005", 128, true, true, false, false, false, false,
-       "SQL Server 2005 Books Online, CREATE TABLE: FOREIGN KEY may not cause cycles (Msg 1785)"},
+       "SQL Server 2005 Books Online, CREATE TABLE: FOREIGN KEY may not cause cycles or multiple cascade "
+       "paths "
+       "(Msg 1785: a table appears once in the tree of cascading actions)",
+       false},
       {"SYBASE", 30, true, false, false, false, false, false,
        "Adaptive Server Enterprise 12.5 Reference Manual, Identifiers (30 bytes); references have no "
        "actions"},
@@ -119,10 +127,35 @@ inline std::string bare_name(const std::string& written, bool& quoted) {
   return quoted ? written.substr(1, written.size() - 2) : written;
 }
 
-// The script's table columns and their null rule, kept across the statements of one script.
+// The script's table columns and their null rule, and its keys with acting rules (parent, child
+// per event), kept across the statements of one script.
 struct tScriptState {
   std::map<std::string, std::map<std::string, bool>> nullable;  // table -> column -> allows NULL
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> acting;  // event -> keys
 };
+
+// Whether the keys make a cycle, or reach a table from another by two paths.
+inline bool paths_clash(const std::vector<std::pair<std::string, std::string>>& keys) {
+  std::map<std::string, std::vector<std::string>> out;
+  std::set<std::string> tables;
+  for (const auto& [parent, child] : keys) {
+    out[parent].push_back(child);
+    tables.insert(parent);
+  }
+  for (const std::string& start : tables) {
+    std::set<std::string> seen;
+    std::vector<std::string> stack{start};
+    while (!stack.empty()) {
+      const std::string table = stack.back();
+      stack.pop_back();
+      for (const std::string& child : out[table]) {
+        if (child == start || !seen.insert(child).second) return true;
+        stack.push_back(child);
+      }
+    }
+  }
+  return false;
+}
 
 // The violations of one statement.
 inline std::vector<std::string> check_statement(const tLimits& limits, const std::string& statement,
@@ -215,6 +248,17 @@ inline std::vector<std::string> check_statement(const tLimits& limits, const std
     if (acts && !limits.declaresRules) found.push_back("a declared ON DELETE / ON UPDATE action");
     if (acts && self && !limits.selfCascade)
       found.push_back("a cascading or setting rule on a table referring to itself");
+    for (const char* event : {"DELETE", "UPDATE"}) {
+      if (!std::regex_search(statement, std::regex(std::string(R"(\bON\s+)") + event +
+                                                       R"(\s+(CASCADE|SET\s+NULL|SET\s+DEFAULT)\b)",
+                                                   std::regex::icase)))
+        continue;
+      auto& keys = state.acting[event];
+      keys.emplace_back(upper(bare_name(match[2].str(), quoted)), upper(bare_name(match[1].str(), quoted)));
+      if (!limits.actingPaths && paths_clash(keys))
+        found.push_back(std::string("an ON ") + event +
+                        " rule that makes a cycle or a second path of acting keys");
+    }
   }
 
   // Empty-string tests the system reads otherwise.

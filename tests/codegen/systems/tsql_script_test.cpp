@@ -298,34 +298,17 @@ TEST_F(TsqlScriptTest, RefusesWhatTheScriptCannotHold) {
 }
 
 // The servers refuse a key whose rules act when it makes a second path of such keys from one
-// table to another (here A to D through B and through C): the last such key of the diamond keeps
-// its rule by triggers with no key declared (2000), or is declared NO ACTION (2005, whose triggers
-// keep no rule beside a declared key); the messages window names it, the other keys cascade.
+// table to another (here A to D through B and through C): the last such key of the diamond is not
+// declared and keeps its rule by triggers, also on 2005, whose triggers otherwise keep no rule
+// beside a declared key; the messages window names it, the other keys cascade.
 TEST_F(TsqlScriptTest, ASecondPathOfCascadingKeysIsNotDeclaredWithItsRule) {
   for (const char* dbms : {"SQL SERVER 2000", "SQL SERVER 2005"}) {
     SCOPED_TRACE(dbms);
     NewModel(std::string("Paths ") + dbms, dbms);
     ASSERT_FALSE(HasFatalFailure());
     model->PutSetting("TRIG_CODE", "T");
-    model->PutSetting("MIGRATION", "M");
-    model->PutSetting("RELATION_Q", "F");
-    model->askForeignIndex = false;
-    std::map<std::string, int32_t> tables;
-    for (const char* name : {"A", "B", "C", "D"}) {
-      tables[name] = Entity(name);
-      Key(tables[name], Field(tables[name], std::string(name) + "_ID", Types().integer));
-    }
-    for (const auto& [parent, child] :
-         std::vector<std::pair<const char*, const char*>>{{"A", "B"}, {"A", "C"}, {"B", "D"}, {"C", "D"}}) {
-      const int32_t relation =
-          Relate(tables.at(parent), tables.at(child), '1', std::string("FK_") + child + "_" + parent);
-      tRef<tDescriptor> row(model->GetRelationById(relation));
-      ASSERT_TRUE(row);
-      for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-               {"DECLARE_FK", "T"}, {"RI_TRIGGER", "T"}, {"E_DEL_RULE", "C"}, {"E_UPD_RULE", "R"}})
-        EXPECT_TRUE(put_field_text(row.Get(), field, value)) << field;
-      row->Flush();
-    }
+    CascadeDiamond("C", "R");
+    ASSERT_FALSE(HasFatalFailure());
     const std::size_t calls = host.calls.size();
     const std::string create = Generate("paths.sql", kCrDBCreate);
     std::vector<std::string> messages;
@@ -338,15 +321,15 @@ TEST_F(TsqlScriptTest, ASecondPathOfCascadingKeysIsNotDeclaredWithItsRule) {
     ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
     EXPECT_NE(messages[0].find("a cycle or a second path of cascading keys"), std::string::npos)
         << messages[0];
-    if (std::string(dbms) == "SQL SERVER 2000") {
-      EXPECT_EQ(create.find("\"FK_D_C\" FOREIGN KEY"), std::string::npos) << create;
-      // The delete trigger of C removes its D rows.
-      EXPECT_NE(create.find("DELETE FROM \"D\""), std::string::npos) << create;
-    } else {
-      EXPECT_NE(
-          create.find("\"FK_D_C\" FOREIGN KEY (\"C_ID\") REFERENCES \"C\" (\"C_ID\") ON DELETE NO ACTION"),
-          std::string::npos)
-          << create;
+    EXPECT_NE(messages[0].find("its triggers keep its rules"), std::string::npos) << messages[0];
+    EXPECT_EQ(create.find("\"FK_D_C\" FOREIGN KEY"), std::string::npos) << create;
+    // The delete trigger of C removes its D rows; on 2005 no other trigger does (the declared
+    // FK_D_B cascades by itself there).
+    const std::size_t trigger = create.find("CREATE TRIGGER \"T_D_C\"");
+    ASSERT_NE(trigger, std::string::npos) << create;
+    EXPECT_NE(create.find("DELETE FROM \"D\"", trigger), std::string::npos) << create;
+    if (std::string(dbms) == "SQL SERVER 2005") {
+      EXPECT_EQ(create.find("DELETE FROM \"D\""), create.rfind("DELETE FROM \"D\"")) << create;
     }
   }
 }

@@ -229,6 +229,41 @@ TEST_F(MessageLoopTest, QtKeyEventsBecomeKeyAndCharMessages) {
   }
 }
 
+// The characters of the shifted digit keys (code typed into an editor needs its parentheses):
+// each key is the digit's key, its character the typed one.
+TEST_F(MessageLoopTest, ShiftedDigitKeysBecomeTheirCharacters) {
+  struct tKeyCase {
+    int qtKey;
+    const char* text;
+    char digit;
+  };
+  const tKeyCase cases[] = {{Qt::Key_Exclam, "!", '1'},     {Qt::Key_At, "@", '2'},
+                            {Qt::Key_NumberSign, "#", '3'}, {Qt::Key_Dollar, "$", '4'},
+                            {Qt::Key_Percent, "%", '5'},    {Qt::Key_AsciiCircum, "^", '6'},
+                            {Qt::Key_Ampersand, "&", '7'},  {Qt::Key_Asterisk, "*", '8'},
+                            {Qt::Key_ParenLeft, "(", '9'},  {Qt::Key_ParenRight, ")", '0'}};
+  SetFocus(window_);
+  QWidget* widget = recording_widget();
+  ASSERT_NE(widget, nullptr);
+  for (const tKeyCase& test : cases) {
+    SCOPED_TRACE(test.text);
+    seen_messages().clear();
+    QKeyEvent press(QEvent::KeyPress, test.qtKey, Qt::ShiftModifier, QString::fromLatin1(test.text));
+    QKeyEvent release(QEvent::KeyRelease, test.qtKey, Qt::ShiftModifier, QString::fromLatin1(test.text));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+    pump_messages();
+    std::vector<WPARAM> keys, characters;
+    for (const tSeenMessage& seen : seen_messages()) {
+      if (seen.window != window_) continue;
+      if (seen.message == WM_KEYDOWN) keys.push_back(seen.wParam);
+      if (seen.message == WM_CHAR) characters.push_back(seen.wParam);
+    }
+    EXPECT_EQ(keys, (std::vector<WPARAM>{static_cast<WPARAM>(test.digit)}));
+    EXPECT_EQ(characters, (std::vector<WPARAM>{static_cast<WPARAM>(test.text[0])}));
+  }
+}
+
 TEST_F(MessageLoopTest, QtMouseEventsBecomeMouseMessagesWithKeyFlags) {
   QWidget* widget = recording_widget();
   ASSERT_NE(widget, nullptr);

@@ -154,3 +154,38 @@ draw_relationship() {
   xdotool mousemove 1100 600 click 1
   sleep 0.5
 }
+
+# ---- ODBC: the driver manager reads this run's own files: the MariaDB driver and one data
+# source, named first, on the throwaway server's socket and the database named second; the third
+# argument describes it. Exits 77 (skipped) when the MariaDB ODBC driver is missing.
+db_odbc_source() {
+  local driver="" candidate
+  for candidate in /usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so /usr/lib/*/odbc/libmaodbc.so \
+    /usr/lib/libmaodbc.so /usr/local/lib/libmaodbc.so; do
+    if [ -f "$candidate" ]; then
+      driver="$candidate"
+      break
+    fi
+  done
+  if [ -z "$driver" ]; then
+    echo "SKIP: the MariaDB ODBC driver is not installed (package odbc-mariadb)"
+    exit 77
+  fi
+  mkdir -p "$work/odbc"
+  cat >"$work/odbc/odbcinst.ini" <<INI
+[MariaDB]
+Description=MariaDB Connector/ODBC
+Driver=$driver
+INI
+  cat >"$work/odbc/odbc.ini" <<INI
+[$1]
+Description=$3
+Driver=MariaDB
+Server=localhost
+Socket=$db_socket
+Database=$2
+Charset=utf8mb4
+INI
+  export ODBCSYSINI="$work/odbc"
+  export ODBCINI="$work/odbc/odbc.ini"
+}

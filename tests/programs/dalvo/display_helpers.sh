@@ -199,8 +199,9 @@ new_model() {
 }
 
 # DataBase > Create / Drop Objects of the model in the active diagram: the script's path (the
-# argument) typed into its line, "Generate..." writes it; the message that tells so is closed, and
-# so is the dialog. Fails unless the script was written and the dialog closed.
+# argument) typed into its line, "Generate..." writes it; the message that tells so is closed (or,
+# with a function's name as second argument, handed to it by its id), and so is the dialog. Fails
+# unless the script was written and the dialog closed.
 generate_script() {
   local crdb generated
   open_menu alt+b
@@ -218,9 +219,13 @@ generate_script() {
   sleep 0.5
   grab generated
   [ -s "$1" ] || fail "Generate... wrote no script to $1"
-  xdotool windowfocus --sync "$generated"
-  xdotool key Escape
-  wait_gone '^Dalvo$' "Escape left the message of Generate... open"
+  if [ -n "${2:-}" ]; then
+    "$2" "$generated"
+  else
+    xdotool windowfocus --sync "$generated"
+    xdotool key Escape
+    wait_gone '^Dalvo$' "Escape left the message of Generate... open"
+  fi
   # "&Close" (93, 166, 50 x 14).
   click_units "$crdb" 236 187 118 173
   wait_gone '^Create / Drop Objects' "Close left the Create / Drop Objects dialog open"

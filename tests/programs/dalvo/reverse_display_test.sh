@@ -26,35 +26,7 @@ db_launch reverse
 
 # ---- ODBC: the driver manager reads this run's own files: the MariaDB driver and one data
 # source on the throwaway server's socket.
-driver=""
-for candidate in /usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so /usr/lib/*/odbc/libmaodbc.so \
-  /usr/lib/libmaodbc.so /usr/local/lib/libmaodbc.so; do
-  if [ -f "$candidate" ]; then
-    driver="$candidate"
-    break
-  fi
-done
-if [ -z "$driver" ]; then
-  echo "SKIP: the MariaDB ODBC driver is not installed (package odbc-mariadb)"
-  exit 77
-fi
-mkdir -p "$work/odbc"
-cat >"$work/odbc/odbcinst.ini" <<EOF
-[MariaDB]
-Description=MariaDB Connector/ODBC
-Driver=$driver
-EOF
-cat >"$work/odbc/odbc.ini" <<EOF
-[dalvo_reverse]
-Description=the throwaway MariaDB server of the reverse engineering display test
-Driver=MariaDB
-Server=localhost
-Socket=$db_socket
-Database=shop
-Charset=utf8mb4
-EOF
-export ODBCSYSINI="$work/odbc"
-export ODBCINI="$work/odbc/odbc.ini"
+db_odbc_source dalvo_reverse shop "the throwaway MariaDB server of the reverse engineering display test"
 
 # ---- The database: five tables, four foreign keys.
 db_wait

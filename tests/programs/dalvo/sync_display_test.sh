@@ -28,35 +28,7 @@ db_launch sync
 
 # ---- ODBC: the driver manager reads this run's own files: the MariaDB driver and one data
 # source on the throwaway server's socket, on the database the model's script fills.
-driver=""
-for candidate in /usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so /usr/lib/*/odbc/libmaodbc.so \
-  /usr/lib/libmaodbc.so /usr/local/lib/libmaodbc.so; do
-  if [ -f "$candidate" ]; then
-    driver="$candidate"
-    break
-  fi
-done
-if [ -z "$driver" ]; then
-  echo "SKIP: the MariaDB ODBC driver is not installed (package odbc-mariadb)"
-  exit 77
-fi
-mkdir -p "$work/odbc"
-cat >"$work/odbc/odbcinst.ini" <<EOF
-[MariaDB]
-Description=MariaDB Connector/ODBC
-Driver=$driver
-EOF
-cat >"$work/odbc/odbc.ini" <<EOF
-[dalvo_sync]
-Description=the throwaway MariaDB server of the synchronisation display test
-Driver=MariaDB
-Server=localhost
-Socket=$db_socket
-Database=inventory
-Charset=utf8mb4
-EOF
-export ODBCSYSINI="$work/odbc"
-export ODBCINI="$work/odbc/odbc.ini"
+db_odbc_source dalvo_sync inventory "the throwaway MariaDB server of the synchronisation display test"
 
 # ---- The dialogs are reached by clicks at their controls' places in dialog units (click_units);
 # without a window manager they have no title bar. Each one is waited for by its caption, never
