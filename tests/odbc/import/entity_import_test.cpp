@@ -584,6 +584,10 @@ TEST_F(ServerEntityImportTest, EveryMariaDbColumnTypeBecomesABaseType) {
       {"c_time TIME", "TIME"},
       {"c_datetime DATETIME", "DATETIME"},
       {"c_timestamp TIMESTAMP NULL", "TIMESTAMP"},
+      // A fraction of a second declared is kept by the sized types.
+      {"c_time3 TIME(3)", "TIME(*)", 3},
+      {"c_datetime6 DATETIME(6)", "DATETIME(*)", 6},
+      {"c_timestamp2 TIMESTAMP(2) NULL", "TIMESTAMP(*)", 2},
       {"c_year YEAR", "YEAR"},
       {"c_char CHAR(10)", "CHAR(*)", 10},
       {"c_varchar VARCHAR(50)", "VARCHAR(*)", 50},
@@ -630,7 +634,8 @@ TEST_F(ServerEntityImportTest, SqliteColumnsBecomeBaseTypesOfTheModel) {
       {"ratio REAL", "DOUBLE", -1, -1, true},
       {"weight DOUBLE", "DOUBLE"},
       {"born DATE", "DATE"},
-      {"seen TIMESTAMP", "DATETIME"},
+      // Its texts hold any fraction of a second: MariaDB's finest.
+      {"seen TIMESTAMP", "DATETIME(*)", 6},
       {"photo BLOB", "LONGBLOB"},
       {"flag BOOLEAN", "BIT(*)", -1, -1, true},
       {"odd WHATEVER", "VARCHAR(*)", -1, -1, true},
@@ -657,10 +662,13 @@ TEST_F(ServerEntityImportTest, PostgreSqlColumnsBecomeBaseTypesOfTheModel) {
       {"ratio REAL", "FLOAT", -1, -1, true},
       {"weight DOUBLE PRECISION", "DOUBLE", -1, -1, true},
       {"born DATE", "DATE"},
-      {"seen TIMESTAMP", "DATETIME"},
-      {"zoned TIMESTAMPTZ", "DATETIME", -1, -1, true},
+      // The fraction of a second the column declares (6 when it declares none).
+      {"seen TIMESTAMP", "DATETIME(*)", 6},
+      {"zoned TIMESTAMPTZ", "DATETIME(*)", 6, -1, true},
+      {"stamp3 TIMESTAMP(3)", "DATETIME(*)", 3},
       {"amount NUMERIC", "DECIMAL(,)", 65, 30, true},
-      {"at TIME", "TIME"},
+      {"at TIME", "TIME(*)", 6},
+      {"whole TIME(0)", "TIME"},
       {"photo BYTEA", "LONGBLOB", -1, -1, true},
       {"flag BOOLEAN", "BIT(*)", -1, -1, true},
   };
