@@ -424,7 +424,20 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
   // as the MYSQL family's reader gives it) is the fraction of a second a sized time type keeps.
   const bool clock = preferPlain_ && (typeName == tStr("TIME") || typeName == tStr("DATETIME") ||
                                       typeName == tStr("TIMESTAMP"));
-  const long precision = sized ? length : clock ? 0 : column->Precision;
+  // The width the server gives every column of an integer type (int(11), as it shows a plain INT)
+  // is no choice of the designer: the plain type, which reads back as the same type.
+  bool serverWidth = false;
+  const long width = sized ? length : column->Precision;
+  if (!preferPlain_ && width > 0 && decimals <= 0) {
+    const int32_t plain = tBaseDomainsDescr::FindTypeBySqlNameAndSize(typeDbms_, typeName, false, false);
+    const int32_t family = plain > 0 ? tBaseDomainsDescr::GetTypeGlobType(plain) : 0;
+    if (plain > 0 && !tBaseDomainsDescr::IsTypeLenEditable(plain) && family >= 4 && family <= 6) {
+      tRef<tDomainDescr> plainType(static_cast<tDomainDescr*>(model_->GetDomainById(plain)));
+      serverWidth = plainType && plainType->GetLen() == width;
+    }
+  }
+  if (serverWidth) sized = false;
+  const long precision = sized ? length : clock || serverWidth ? 0 : column->Precision;
   bool counter = column->Counter == tKnownFlag::Yes;  // an unknown flag imports as no counter
   const tString jet = dbms_name(IDS_DBMS_JET);
   int32_t typeId = 0;

@@ -566,15 +566,18 @@ TEST_F(ServerEntityImportTest, EveryMariaDbColumnTypeBecomesABaseType) {
   const odbc_servers::tServer& maria = Servers().Maria();
   ODBC_REQUIRE_SERVER(maria);
   const std::vector<tServerCase> cases = {
-      // The integer types keep their display width, an UNSIGNED one is a type of its own.
-      {"c_tinyint TINYINT", "TINYINT(*)", 4},
+      // An integer type keeps a display width of its own (the server's for the type is the plain
+      // type), an UNSIGNED one is a type of its own.
+      {"c_tinyint TINYINT", "TINYINT", 4},
       {"c_bool BOOL", "TINYINT(*)", 1},
-      {"c_smallint SMALLINT", "SMALLINT(*)", 6},
-      {"c_mediumint MEDIUMINT", "MEDIUMINT(*)", 9},
-      {"c_int INT NOT NULL PRIMARY KEY", "INT(*)", 11},
+      {"c_smallint SMALLINT", "SMALLINT", 6},
+      {"c_mediumint MEDIUMINT", "MEDIUMINT", 9},
+      {"c_int INT NOT NULL PRIMARY KEY", "INT", 11},
       {"c_unsigned INT UNSIGNED", "INT(*) UNSIGNED", 10},
       {"c_zerofill INT(6) UNSIGNED ZEROFILL", "INT(*) UNSIGNED", 6, -1, true},
-      {"c_bigint BIGINT", "BIGINT(*)", 20},
+      {"c_bigint BIGINT", "BIGINT", 20},
+      {"c_width INT(5)", "INT(*)", 5},
+      {"c_wide_small SMALLINT(3)", "SMALLINT(*)", 3},
       {"c_decimal DECIMAL(12,3)", "DECIMAL(,)", 12, 3},
       {"c_udecimal DECIMAL(5,1) UNSIGNED", "DECIMAL(,) UNSIGNED", 5, 1},
       {"c_float FLOAT", "FLOAT"},
