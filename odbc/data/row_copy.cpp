@@ -526,8 +526,10 @@ bool tRowCopy::CopyTable(int32_t entityId, bool virtualFields, tOdbcTableList* t
       if (!owner.empty() && bare.compare(0, owner.size() + 1, owner + ".") == 0)
         bare.erase(0, owner.size() + 1);
       sourceTable = sourceNames.Table(bare.c_str());
+      // The owner as the source's connection quotes it.
       if (owners && !owner.empty())
-        sourceTable = sourceNames.Table(owner.c_str()).Concat(".").Concat(sourceTable);
+        sourceTable =
+            tString(odbc_->QuoteIdentifier(sourceName_, owner.c_str())).Concat(".").Concat(sourceTable);
     } else {
       sourceTable = sourceNames.Table(physical);
     }
