@@ -276,6 +276,9 @@ TEST_F(SyncMariaDbTest, DefaultsInTheServersFormAreTheModels) {
       {"Fixed", types.date, 0, "'2020-01-01'", "'2020-01-02'"},
       {"Stamp", types.timestamp, 0, "current_timestamp()", nullptr},
       {"Placed", types.timestamp, 0, "CURRENT_TIMESTAMP", nullptr},
+      // The server keeps a clock without a precision at the column's fraction of a second.
+      {"Precise", 92241, 6, "CURRENT_TIMESTAMP", "'2021-01-01 00:00:00'"},
+      {"Millis", 92241, 3, "CURRENT_TIMESTAMP(3)", "'2021-01-01 00:00:00'"},
       {"Tag", types.varchar, 40, "(UUID())", "'x'"},
       {"Flag", types.smallint, 0, "TRUE", "0"},
       {"Total", types.decimal, 0, "(1 + 2)", "4"},
@@ -283,8 +286,10 @@ TEST_F(SyncMariaDbTest, DefaultsInTheServersFormAreTheModels) {
   const int32_t entity = Entity("Defaults");
   const int32_t id = Field(entity, "DefaultsId", types.integer);
   Key(entity, id);
+  std::map<std::string, int32_t> fieldIds;
   for (const tCase& one : cases) {
     const int32_t field = Field(entity, one.column, one.type, one.length, one.type == types.decimal ? 2 : 0);
+    fieldIds[one.column] = field;
     if (one.type == types.decimal) Put(field, "LEN", "10");
     Put(field, "E_DEFAULT", one.modelDefault);
   }
@@ -304,6 +309,7 @@ TEST_F(SyncMariaDbTest, DefaultsInTheServersFormAreTheModels) {
     const std::string reported = serverText.Str();
     tCompareEngine prepared(model.Get(), true);
     ASSERT_TRUE(prepared.IsReady());
+    model->CurrentObject = fieldIds[column];  // as the pass compares the field
     EXPECT_TRUE(model->RunCompareTemplate("FIELD", "E_DEFAULT", "Field", modelText, serverText)) << column;
     EXPECT_EQ(std::string(serverText.Str()), reported) << column << ": the server's text is handed back";
     same = std::string(tDataModel::NormalizeSqlText(modelText).Str()) ==
