@@ -65,9 +65,24 @@ class SyncMariaDbTest : public sync_test::tServerSyncTest<server_model::tServerM
     const int32_t id = Field(kinds, "KindId", 92208);
     Key(kinds, id);
     const std::vector<std::pair<const char*, int32_t>> columns = {
-        {"Fixed", 92202},  {"Memo", 92203},  {"LongMemo", 92204}, {"Tiny", 92205},  {"Small", 92206},
-        {"Medium", 92207}, {"Big", 92209},   {"Real4", 92211},    {"Real8", 92212}, {"Clock", 92214},
-        {"Moment", 92215}, {"Blob1", 92217}, {"Blob2", 92218},    {"Flags", 92219},
+        {"Fixed", 92202},
+        {"Memo", 92203},
+        {"LongMemo", 92204},
+        {"Tiny", 92205},
+        {"Small", 92206},
+        {"Medium", 92207},
+        {"Big", 92209},
+        {"Real4", 92211},
+        {"Real8", 92212},
+        {"Clock", 92214},
+        {"Moment", 92215},
+        {"Blob1", 92217},
+        {"Blob2", 92218},
+        {"Flags", 92219},
+        // With a fraction of a second.
+        {"FineClock", 92240},
+        {"FineMoment", 92241},
+        {"FineStamp", 92242},
     };
     std::map<std::string, int32_t> made;
     for (const auto& [name, type] : columns) made[name] = Field(kinds, name, type);
@@ -77,6 +92,8 @@ class SyncMariaDbTest : public sync_test::tServerSyncTest<server_model::tServerM
     Put(made["Medium"], "E_DEFAULT", "(1 + 2)");
     Put(made["Real8"], "E_DEFAULT", "0");
     Put(made["Moment"], "E_DEFAULT", "NOW()");
+    Put(made["FineClock"], "LEN", "3");
+    Put(made["FineMoment"], "E_DEFAULT", "CURRENT_TIMESTAMP");
     entities.push_back(kinds);
   }
   // The members of a table: customers with an index on the name and one on the city, orders
