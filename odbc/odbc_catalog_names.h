@@ -3,6 +3,7 @@
 // columns ordered by their positions and joined into a key text; defaults as SQL expressions.
 // Table names are taken apart as model/table_name.h says.
 
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,13 +67,18 @@ inline std::string catalog_default(const std::string& text) {
   if (type.empty() || type.find_first_not_of("abcdefghijklmnopqrstuvwxyz_ []") != std::string::npos)
     return value;
   // A binary string in PostgreSQL's hex form ('\x4142'::bytea) is its bytes: a literal of them
-  // where they are printable ('\x' is the empty string), else the text as the catalog wrote it.
+  // where they are printable ('\x' is the empty string), else the standard hexadecimal literal
+  // of the same bytes (X'00FF').
   if (type == "bytea" && inside.compare(0, 2, "\\x") == 0 && inside.size() % 2 == 0 &&
       inside.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos) {
     std::string bytes = "'";
     for (std::size_t hex = 2; hex < inside.size(); hex += 2) {
       const char byte = static_cast<char>(std::stoi(inside.substr(hex, 2), nullptr, 16));
-      if (byte < 32 || byte > 126 || byte == '\\') return value;
+      if (byte < 32 || byte > 126 || byte == '\\') {
+        std::string digits = inside.substr(2);
+        for (char& digit : digits) digit = static_cast<char>(std::toupper(static_cast<unsigned char>(digit)));
+        return "X'" + digits + "'";
+      }
       bytes += byte == '\'' ? std::string("''") : std::string(1, byte);
     }
     return bytes + "'";

@@ -151,6 +151,11 @@ class tOdbcObj : public tClassX {
   // The identifier between the named connection's quotes, every quote inside doubled; as it
   // stands when the driver quotes nothing.
   tTmpStr QuoteIdentifier(const tStr& name, const tStr& identifier);
+  // The system whose catalog statements and name templates serve on the named connection: the given one,
+  // or none (the driver's catalog functions) when it is of the MYSQL family and the server is
+  // not, whose SHOW statements and catalog queries that server would refuse (a model of the
+  // MYSQL family reading a database of another system).
+  tTmpStr CatalogDbms(const tStr& name, const tStr& dbms);
   // Whether a name goes into SQL text as it stands: [A-Za-z_][A-Za-z0-9_$]*.
   static bool IsPlainSqlName(const tStr& name);
   // A name as SQL text: a plain name bare (unless `always`), any other between `quote` with every
@@ -376,11 +381,6 @@ class tOdbcObj : public tClassX {
   // Whether the named connection's server reads a backslash in a string literal as an escape
   // (the MYSQL family), asked of its driver on first use.
   bool ReadsBackslashEscapes(const tStr& name);
-  // The system whose catalog statements the readers use on the named connection: the given one,
-  // or none (the driver's catalog functions) when it is of the MYSQL family and the server is
-  // not, whose SHOW statements and catalog queries that server would refuse (a model of the
-  // MYSQL family reading a database of another system).
-  tTmpStr CatalogDbms(const tStr& name, const tStr& dbms);
   // A name as a search pattern of the connection's driver: "_" and "%" escaped.
   std::string SearchPattern(const tStr& name, const std::string& text);
   tOdbcPK* ReadPrimaryKey(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);

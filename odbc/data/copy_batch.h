@@ -30,13 +30,31 @@ class tCopyValueReader {
 };
 
 // How one parameter is bound: the C type that its values are given in and the target column's
-// SQL type, size and scale.
+// SQL type, size and scale. `utc`: the target keeps no zone, so a value with one goes in as the
+// same instant in UTC. `bit`: the value goes as one byte 0 or 1 (bit_value).
 struct tCopyParam {
   bool binary = false;
   SQLSMALLINT sqlType = SQL_VARCHAR;
   SQLULEN precision = 0;
   SQLSMALLINT scale = 0;
+  bool utc = false;
+  bool bit = false;
 };
+
+// The parameter that gives the target column (as its SELECT describes it) exactly the source's
+// value: a time goes as text, which the server reads with its fraction of a second (the ODBC
+// time type has none, and a driver refuses a fraction it cannot keep); timestamps take a value
+// with a zone as UTC; a bit goes as a bit (MariaDB's driver fails on arrays of texts for bits).
+tCopyParam copy_param_for(SQLSMALLINT targetType, SQLULEN size, SQLSMALLINT scale);
+
+// A date and time written with a zone ("2040-06-30 23:59:59.25+02", "...T...Z", "-05:30") as the
+// same instant in UTC, without the zone ("2040-06-30 21:59:59.25"); false, the text unchanged,
+// when it holds no zone or is not such a text.
+bool timestamp_in_utc(std::string& text);
+
+// A truth value as a source writes it ("1", "0", "t", "false", "yes", the byte 1 ...) as the one
+// byte of a bit; false, the text unchanged, for any other text.
+bool bit_value(std::string& text);
 
 class tCopyBatch {
  public:

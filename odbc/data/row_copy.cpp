@@ -10,9 +10,13 @@
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/notices/open_models.h"
 #include "dictionary/objects/check_descr.h"
+#include "foundation/table_descr.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "model/data_model_list.h"
+#include "model/globals.h"
 #include "model/script_services.h"
 #include "odbc/data/copy_batch.h"
 #include "odbc/data/copy_session.h"
@@ -61,6 +65,72 @@ bool is_binary_type(SQLSMALLINT type) {
   return type == SQL_BINARY || type == SQL_VARBINARY || type == SQL_LONGVARBINARY;
 }
 
+// The system of the parent model (P_MODEL) as the catalog of models records it; empty when the
+// catalog does not know the model.
+tTmpStr parent_dbms(tDataModel* model) {
+  const tString parent = tString(model->GetSetting("P_MODEL")).Trim();
+  tGlobals* globals = program_globals();
+  tOpenModels* models = globals != nullptr ? globals->GetModelsListAgent() : nullptr;
+  tDataModelList* list = models != nullptr ? models->GetModelList() : nullptr;
+  if (parent.IsEmpty() || list == nullptr || list->Catalog() == nullptr) return tTmpStr("");
+  const int32_t record = list->FindModel(parent);
+  if (record <= 0) return tTmpStr("");
+  tRef<tDescriptor> row(list->Catalog()->GetItem(record));
+  return tTmpStr(row ? tString(field_text(row.Get(), "DBMS")).Trim() : tString());
+}
+
+// How one side of the copy writes its table and column names: by the system's SELECT_PREDICATE
+// templates where the system ships them, else quoted as the side's connection quotes.
+class tCopyNames {
+ public:
+  tCopyNames(tDataModel* model, tOdbcObj* odbc, const tStr& dbms, const tStr& connection)
+      : model_(model), odbc_(odbc), dbms_(dbms), connection_(connection) {
+    // The model's own system as its setting holds it: the templates are then the model's own,
+    // with the user's changes.
+    const tString own = model->GetSetting("DBMS");
+    if (!dbms_.IsEmpty() && tString(tString(dbms_).Trim()) == tString(tString(own).Trim())) dbms_ = own;
+    if (!dbms_.IsEmpty()) {
+      tableTemplate_ = HasTemplate(IDS_DDL_TABLE);
+      fieldTemplate_ = HasTemplate(IDS_DDL_FIELD);
+    }
+  }
+  tTmpStr Column(const tStr& name) {
+    tString text;
+    if (fieldTemplate_ && model_->GetFieldSelectPredicate(name, dbms_, text)) return tTmpStr(text);
+    return odbc_->QuoteIdentifier(connection_, name);
+  }
+  tTmpStr Table(const tStr& name) {
+    tString text;
+    if (tableTemplate_ && model_->GetTableSelectPredicate(name, dbms_, text)) return tTmpStr(text);
+    return odbc_->QuoteIdentifier(connection_, name);
+  }
+
+ private:
+  bool HasTemplate(int32_t object) {
+    const tString code =
+        model_->GetDdlTemplate(dbms_, tResStr(object), tResStr(IDS_DDL_SELECT_PREDICATE), "", "");
+    return !tString(code).Trim().IsEmpty();
+  }
+  tDataModel* model_;
+  tOdbcObj* odbc_;
+  tString dbms_;
+  tString connection_;
+  bool tableTemplate_ = false;
+  bool fieldTemplate_ = false;
+};
+
+// The names of the target (the model's system) and of the source: the system of the model the
+// copy came from, else the model's own, where the source's server is of that system (the
+// templates of a MYSQL model say nothing of a PostgreSQL database the model was read from).
+tCopyNames target_names(tDataModel* model, tOdbcObj* odbc, const tStr& targetName) {
+  return tCopyNames(model, odbc, tString(tString(model->GetSetting("DBMS")).Trim()), targetName);
+}
+tCopyNames source_names(tDataModel* model, tOdbcObj* odbc, const tStr& sourceName) {
+  tString dbms = parent_dbms(model);
+  if (dbms.IsEmpty()) dbms = tString(tString(model->GetSetting("DBMS")).Trim());
+  return tCopyNames(model, odbc, odbc->CatalogDbms(sourceName, dbms), sourceName);
+}
+
 // The template message of a failed TABLE section.
 tTmpStr template_message(const char* section, tTemplateEngine* engine) {
   tString text;
@@ -77,6 +147,8 @@ bool build_statements(tDataModel* model, tEntityDescr* entity, const tStr& sourc
   if (plan != nullptr) plan->clear();
   if (model == nullptr || entity == nullptr) return false;
   tOdbcObj* odbc = odbc_object();
+  tCopyNames sourceNames = source_names(model, odbc, sourceName);
+  tCopyNames targetNames = target_names(model, odbc, targetName);
   tString sourceList;
   tString targetList;
   tString values;
@@ -101,8 +173,8 @@ bool build_statements(tDataModel* model, tEntityDescr* entity, const tStr& sourc
       values += kListSeparator;
     }
     // The column as the source's catalog names it.
-    sourceList += odbc->QuoteIdentifier(sourceName, sourceColumns->Item(found)->Name);
-    targetList += odbc->QuoteIdentifier(targetName, target);
+    sourceList += sourceNames.Column(sourceColumns->Item(found)->Name);
+    targetList += targetNames.Column(target);
     values += "?";
     if (plan != nullptr) {
       tColumnPlan column;
@@ -116,7 +188,7 @@ bool build_statements(tDataModel* model, tEntityDescr* entity, const tStr& sourc
     if (plan != nullptr) plan->clear();
     return false;
   }
-  const tString targetTable = odbc->QuoteIdentifier(targetName, database_name(entity));
+  const tString targetTable = targetNames.Table(database_name(entity));
   statements.sourceSelect = tString("SELECT ").Concat(sourceList).Concat(" FROM ").Concat(sourceTable);
   statements.targetSelect = tString("SELECT ").Concat(targetList).Concat(" FROM ").Concat(targetTable);
   statements.insert = tString("INSERT INTO ")
@@ -383,6 +455,9 @@ tRowsEnd tRowCopy::CopyRows(SQLHSTMT source, SQLHSTMT target, const tCopyStateme
         tColumnPlan& entry = plan[static_cast<std::size_t>(column)];
         bool isNull = false;
         readAll = reader.Read(source, column + 1, entry.binary, value, isNull);
+        if (readAll && !isNull && entry.param.utc) timestamp_in_utc(value);
+        // A text that is no truth value is no bit: the row is told, never stored as a guess.
+        if (readAll && !isNull && entry.param.bit && !bit_value(value)) readAll = false;
         if (isNull && !entry.acceptsNull) {
           // The column takes no NULL: its default goes in, and the log says how often.
           value = entry.defaultText.Str();
@@ -440,6 +515,7 @@ bool tRowCopy::CopyTable(int32_t entityId, bool virtualFields, tOdbcTableList* t
   tString sourceTable = physical;
   tString catalogName = physical;
   const bool owners = odbc_->HasOwners(sourceName_);
+  tCopyNames sourceNames = source_names(model_, odbc_, sourceName_);
   if (tables != nullptr && !physical.IsEmpty()) {
     const int32_t found = tables->FindTable(physical, false);
     if (found > 0) {
@@ -449,12 +525,13 @@ bool tRowCopy::CopyTable(int32_t entityId, bool virtualFields, tOdbcTableList* t
       const std::string owner(table->Owner.Str());
       if (!owner.empty() && bare.compare(0, owner.size() + 1, owner + ".") == 0)
         bare.erase(0, owner.size() + 1);
-      sourceTable = tString(odbc_->QuoteIdentifier(sourceName_, bare.c_str()));
+      sourceTable = sourceNames.Table(bare.c_str());
+      // The owner as the source's connection quotes it.
       if (owners && !owner.empty())
         sourceTable =
             tString(odbc_->QuoteIdentifier(sourceName_, owner.c_str())).Concat(".").Concat(sourceTable);
     } else {
-      sourceTable = tString(odbc_->QuoteIdentifier(sourceName_, physical));
+      sourceTable = sourceNames.Table(physical);
     }
   }
   tRef<tOdbcColList> columns(physical.IsEmpty() ? nullptr
@@ -508,11 +585,7 @@ bool tRowCopy::CopyTable(int32_t entityId, bool virtualFields, tOdbcTableList* t
       SQLSMALLINT type = SQL_VARCHAR;
       SQLULEN size = 0;
       SQLSMALLINT scale = 0;
-      if (odbc_->DescribeColumn(target, column, type, size, scale)) {
-        param.sqlType = type;
-        param.precision = size;
-        param.scale = scale;
-      }
+      if (odbc_->DescribeColumn(target, column, type, size, scale)) param = copy_param_for(type, size, scale);
     }
     SQLFreeStmt(target, SQL_CLOSE);
     if (!odbc_succeeded(odbc_->Prepare(target, statements.insert, true))) {
@@ -559,6 +632,15 @@ bool tRowCopy::Run(const std::vector<int32_t>& entityIds, bool virtualFields) {
   tRef<tOdbcTableList> tables(odbc_->GetTables(sourceName_, "", "", "%"));
   model_->CurrentOutputFile = "##^##";
   if (engine_ != nullptr) engine_->RunInitScript(model_);
+  // The name templates run in the copy's interpreter, where the system's scripts are loaded.
+  tTemplateEngine* previousEngine = engine_ != nullptr ? set_template_engine(engine_) : nullptr;
+  struct tRestore {
+    tTemplateEngine* engine;
+    bool set;
+    ~tRestore() {
+      if (set) set_template_engine(engine);
+    }
+  } restore{previousEngine, engine_ != nullptr};
   for (const int32_t entityId : entityIds)
     if (!CopyTable(entityId, virtualFields, tables.Get())) break;
   if (prompt_ != nullptr) prompt_->Close();

@@ -203,14 +203,31 @@ struct tServerTypeChoice {
   std::string lost;
 };
 
+// The digits of a second's fraction a time or timestamp column of another server holds: those
+// its catalog gives (at most MariaDB's 6), and 6 for SQLite, whose texts hold any.
+long fraction_digits(const tOdbcColumn& column) {
+  if (column.Server == tStr("SQLITE")) return 6;
+  return column.Decimals > 0 ? std::min(column.Decimals, 6L) : 0;
+}
+
 tServerTypeChoice mysql5_choice_for_server(const std::string& typeName, const tOdbcColumn& column) {
   tServerTypeChoice choice;
   const auto starts = [&](const char* head) { return typeName.rfind(head, 0) == 0; };
-  if (starts("TIMESTAMP")) {
-    choice.name = "DATETIME";
+  const auto with_fraction = [&](const char* name) {
+    choice.name = name;
+    const long digits = fraction_digits(column);
+    if (digits > 0) {
+      choice.length = digits;
+      choice.decimals = 0;
+    }
+  };
+  if (starts("TIMESTAMP") || typeName == "DATETIME") {
+    with_fraction("DATETIME");
     if (typeName == "TIMESTAMPTZ" || (typeName.find("WITH TIME ZONE") != std::string::npos &&
                                       typeName.find("WITHOUT") == std::string::npos))
       choice.lost = "the time zone of its values";
+  } else if (typeName == "TIME" || typeName == "TIME WITHOUT TIME ZONE") {
+    with_fraction("TIME");
   } else if (typeName == "TEXT") {
     choice.name = "LONGTEXT";
   } else if (typeName == "BYTEA" || typeName == "BLOB") {
@@ -373,6 +390,7 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
   if (length <= 0 && (typeName == tStr("ENUM") || typeName == tStr("SET")))
     length = listed_values_length(*column, typeName == tStr("SET"));
   preferPlain_ = !column->Server.IsEmpty();
+  bool chosenSize = false;  // the size comes from the choice for another server's type
   if (typeDbms_ == tStr("MYSQL 5") && preferPlain_) {
     const tServerTypeChoice choice = mysql5_choice_for_server(typeName.Str(), *column);
     if (!choice.name.empty()) {
@@ -387,6 +405,7 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
         length = choice.length;
         decimals = choice.decimals;
         sized = true;
+        chosenSize = true;
       }
       if (!choice.lost.empty()) ReportNotKept(column->Name, choice.lost.c_str());
     }
@@ -401,7 +420,24 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
       ReportNotKept(column->Name, "UNSIGNED");
   }
   if (option_value(column->Options, "ZEROF") == "1") ReportNotKept(column->Name, "ZEROFILL");
-  const long precision = sized ? length : column->Precision;
+  // A time's size in a driver's catalog is its display width; only a declared one ("TIME(3)",
+  // as the MYSQL family's reader gives it) is the fraction of a second a sized time type keeps.
+  const bool clock = preferPlain_ && (typeName == tStr("TIME") || typeName == tStr("DATETIME") ||
+                                      typeName == tStr("TIMESTAMP"));
+  // The width the server gives every column of an integer type (int(11), as it shows a plain INT)
+  // is no choice of the designer: the plain type, which reads back as the same type.
+  bool serverWidth = false;
+  const long width = sized ? length : column->Precision;
+  if (!preferPlain_ && width > 0 && decimals <= 0) {
+    const int32_t plain = tBaseDomainsDescr::FindTypeBySqlNameAndSize(typeDbms_, typeName, false, false);
+    const int32_t family = plain > 0 ? tBaseDomainsDescr::GetTypeGlobType(plain) : 0;
+    if (plain > 0 && !tBaseDomainsDescr::IsTypeLenEditable(plain) && family >= 4 && family <= 6) {
+      tRef<tDomainDescr> plainType(static_cast<tDomainDescr*>(model_->GetDomainById(plain)));
+      serverWidth = plainType && plainType->GetLen() == width;
+    }
+  }
+  if (serverWidth) sized = false;
+  const long precision = sized ? length : clock || serverWidth ? 0 : column->Precision;
   bool counter = column->Counter == tKnownFlag::Yes;  // an unknown flag imports as no counter
   const tString jet = dbms_name(IDS_DBMS_JET);
   int32_t typeId = 0;
@@ -422,7 +458,7 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
   } else {
     // A size another server's driver gives an integer is no display width of the MYSQL family:
     // such a column takes the type without one where the system has it.
-    if (preferPlain_) {
+    if (preferPlain_ && !chosenSize) {
       const int32_t plain = FindByName(typeName.Str());
       if (plain > 0 && !tBaseDomainsDescr::IsTypeLenEditable(plain)) typeId = plain;
     }

@@ -195,10 +195,10 @@ TEST(OdbcCatalogNames, CatalogDefaultsBecomeSqlExpressions) {
       {"'NULL'", "'NULL'"},
       {"'open", "'open"},
       {"", ""},
-      // PostgreSQL's binary strings in hex: their bytes where printable, else as written.
+      // PostgreSQL's binary strings in hex: their bytes where printable, else a hexadecimal literal.
       {"'\\x'::bytea", "''"},
       {"'\\x41622763'::bytea", "'Ab''c'"},
-      {"'\\x00ff'::bytea", "'\\x00ff'::bytea"},
+      {"'\\x00ff'::bytea", "X'00FF'"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(catalog_default(text), expected) << text;
 }

@@ -65,9 +65,24 @@ class SyncMariaDbTest : public sync_test::tServerSyncTest<server_model::tServerM
     const int32_t id = Field(kinds, "KindId", 92208);
     Key(kinds, id);
     const std::vector<std::pair<const char*, int32_t>> columns = {
-        {"Fixed", 92202},  {"Memo", 92203},  {"LongMemo", 92204}, {"Tiny", 92205},  {"Small", 92206},
-        {"Medium", 92207}, {"Big", 92209},   {"Real4", 92211},    {"Real8", 92212}, {"Clock", 92214},
-        {"Moment", 92215}, {"Blob1", 92217}, {"Blob2", 92218},    {"Flags", 92219},
+        {"Fixed", 92202},
+        {"Memo", 92203},
+        {"LongMemo", 92204},
+        {"Tiny", 92205},
+        {"Small", 92206},
+        {"Medium", 92207},
+        {"Big", 92209},
+        {"Real4", 92211},
+        {"Real8", 92212},
+        {"Clock", 92214},
+        {"Moment", 92215},
+        {"Blob1", 92217},
+        {"Blob2", 92218},
+        {"Flags", 92219},
+        // With a fraction of a second.
+        {"FineClock", 92240},
+        {"FineMoment", 92241},
+        {"FineStamp", 92242},
     };
     std::map<std::string, int32_t> made;
     for (const auto& [name, type] : columns) made[name] = Field(kinds, name, type);
@@ -77,6 +92,8 @@ class SyncMariaDbTest : public sync_test::tServerSyncTest<server_model::tServerM
     Put(made["Medium"], "E_DEFAULT", "(1 + 2)");
     Put(made["Real8"], "E_DEFAULT", "0");
     Put(made["Moment"], "E_DEFAULT", "NOW()");
+    Put(made["FineClock"], "LEN", "3");
+    Put(made["FineMoment"], "E_DEFAULT", "CURRENT_TIMESTAMP");
     entities.push_back(kinds);
   }
   // The members of a table: customers with an index on the name and one on the city, orders
@@ -276,6 +293,9 @@ TEST_F(SyncMariaDbTest, DefaultsInTheServersFormAreTheModels) {
       {"Fixed", types.date, 0, "'2020-01-01'", "'2020-01-02'"},
       {"Stamp", types.timestamp, 0, "current_timestamp()", nullptr},
       {"Placed", types.timestamp, 0, "CURRENT_TIMESTAMP", nullptr},
+      // The server keeps a clock without a precision at the column's fraction of a second.
+      {"Precise", 92241, 6, "CURRENT_TIMESTAMP", "'2021-01-01 00:00:00'"},
+      {"Millis", 92241, 3, "CURRENT_TIMESTAMP(3)", "'2021-01-01 00:00:00'"},
       {"Tag", types.varchar, 40, "(UUID())", "'x'"},
       {"Flag", types.smallint, 0, "TRUE", "0"},
       {"Total", types.decimal, 0, "(1 + 2)", "4"},
@@ -283,8 +303,10 @@ TEST_F(SyncMariaDbTest, DefaultsInTheServersFormAreTheModels) {
   const int32_t entity = Entity("Defaults");
   const int32_t id = Field(entity, "DefaultsId", types.integer);
   Key(entity, id);
+  std::map<std::string, int32_t> fieldIds;
   for (const tCase& one : cases) {
     const int32_t field = Field(entity, one.column, one.type, one.length, one.type == types.decimal ? 2 : 0);
+    fieldIds[one.column] = field;
     if (one.type == types.decimal) Put(field, "LEN", "10");
     Put(field, "E_DEFAULT", one.modelDefault);
   }
@@ -304,6 +326,7 @@ TEST_F(SyncMariaDbTest, DefaultsInTheServersFormAreTheModels) {
     const std::string reported = serverText.Str();
     tCompareEngine prepared(model.Get(), true);
     ASSERT_TRUE(prepared.IsReady());
+    model->CurrentObject = fieldIds[column];  // as the pass compares the field
     EXPECT_TRUE(model->RunCompareTemplate("FIELD", "E_DEFAULT", "Field", modelText, serverText)) << column;
     EXPECT_EQ(std::string(serverText.Str()), reported) << column << ": the server's text is handed back";
     same = std::string(tDataModel::NormalizeSqlText(modelText).Str()) ==

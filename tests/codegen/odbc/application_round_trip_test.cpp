@@ -3,7 +3,8 @@
 // into a new MYSQL 5 model, the model's create script run on an empty database, and the
 // information_schema of both databases compared column by column. What differs is exactly what
 // the messages window named while the database was read; a second round (the copy reverse
-// engineered again) gives the same script.
+// engineered again) gives the same script and a model equal to the first by Merge Model's
+// comparison.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "compare/compare_dump.h"
+#include "compare/compare_select_host.h"
+#include "compare/model_compare.h"
+#include "dictionary/core/entities_descr.h"
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/field_descr.h"
 #include "tests/codegen/odbc/reverse_round_trip_support.h"
 #include "tests/odbc/odbc_test_support.h"
+#include "tests/support/recording_agent.h"
 
 namespace {
 
@@ -355,6 +363,10 @@ class ApplicationRoundTripTest : public reverse_round_trip::tReverseRoundTripTes
     set_odbc_host(&messageHost);
   }
   void TearDown() override {
+    // The compared model goes first: the open model still uses the program's tables.
+    if (other) other->Close();
+    other.Reset(nullptr);
+    otherAgent.Reset(nullptr);
     set_odbc_host(&odbcHost);
     reverse_round_trip::tReverseRoundTripTest::TearDown();
   }
@@ -379,6 +391,39 @@ class ApplicationRoundTripTest : public reverse_round_trip::tReverseRoundTripTes
     return script;
   }
 
+  // Merge Model's comparison of the open model (current) with the model saved in the folder,
+  // over every entity and the domains, views and procedures, objects of either side alone
+  // listed: its result as text, empty when the two are equal; `entities` the entities compared.
+  std::string MergeComparison(const std::string& name, const std::string& folder, int32_t& entities) {
+    if (!other) {
+      otherAgent.Reset(new model_test::tRecordingAgent(name));
+      other.Reset(new tDataModel(otherAgent.Get()));
+      if (!other->Open(name.c_str(), folder.c_str(), tDataModel::kOpenWritable, false, false)) {
+        ADD_FAILURE() << "cannot open " << name;
+        return "?";
+      }
+    }
+    tRef<tModelCompare> compare(new tModelCompare(model.Get(), other.Get(), nullptr, false, nullptr));
+    tCompareSelection selection;
+    tEntitiesDescr* list = model->GetEntitiesDescr();
+    for (int32_t record = list->First(); record > 0; record = list->Skip(record, 1)) {
+      tRef<tDescriptor> entity(list->GetItem(record));
+      if (entity) selection.entityIds.push_back(field_long(entity.Get(), "IDENTIFIER"));
+    }
+    entities = static_cast<int32_t>(selection.entityIds.size());
+    selection.checkObjectsNotFound = true;
+    selection.domains = selection.views = selection.procedures = true;
+    compare->TakeSelection(selection);
+    EXPECT_TRUE(compare->Build(false));
+    tCompareDumpOptions options;
+    options.identifierPresence = true;
+    const std::string found = compare_dump(compare->Results(), options).Str();
+    compare->Cleanup();
+    compare.Reset(nullptr);
+    return found;
+  }
+  tRef<model_test::tRecordingAgent> otherAgent;
+  tRef<tDataModel> other;  // the model of the first round, opened for the comparison
   tMessageLinesHost messageHost;
 };
 
@@ -426,13 +471,40 @@ TEST_F(ApplicationRoundTripTest, ApplicationSchemaComesBackFromItsModel) {
               tables.size(), compared, compared - static_cast<int32_t>(kExpectedCopy.size()),
               kExpectedCopy.size(), seconds);
 
-  // The second round: the copy's schema read again (as the source) gives the same script.
+  // The second round: the copy's schema read again (as the source) gives the same script, and
+  // the model read the second time compares equal to the first with Merge Model's comparison.
+  ASSERT_TRUE(model->Commit());
+  const std::string firstName = model->GetName().Str();
+  const std::string firstFolder = model->GetFolder().Str();
   ASSERT_TRUE(Maria(kSource));
   ASSERT_TRUE(MariaRun(script)) << odbc_object()->LastError.Str();
   release_odbc_object();
   Lines again;
   const std::string second = ReverseAndGenerate("Again", tables, again);
   EXPECT_EQ(without_heading(second), without_heading(script));
+  int32_t entities = 0;
+  const std::string found = MergeComparison(firstName, firstFolder, entities);
+  EXPECT_EQ(found, "");
+  std::printf("second round: %d entities compared by Merge Model's comparison, %s\n", entities,
+              found.empty() ? "all equal" : "some differ");
+  // The comparison sees a change: a column made longer in the model read the second time.
+  tEntitiesDescr* list = model->GetEntitiesDescr();
+  const int32_t at = list->FindName("rc_users");
+  ASSERT_GT(at, 0);
+  tRef<tDescriptor> users(list->GetItem(at));
+  tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(field_long(users.Get(), "IDENTIFIER")));
+  bool changed = false;
+  for (int32_t record = fields->First(); record > 0 && !changed; record = fields->Skip(record, 1)) {
+    tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+    if (!field || field->GetName() != tStr("language")) continue;
+    ASSERT_TRUE(field->PutFieldLong(17, field->Column("LEN")));
+    field->Flush();
+    changed = true;
+  }
+  ASSERT_TRUE(changed);
+  const std::string longer = MergeComparison(firstName, firstFolder, entities);
+  EXPECT_NE(longer.find("Field \"language\": Modified"), std::string::npos) << longer;
+  EXPECT_NE(longer.find(". LEN \"17\" | \"16\""), std::string::npos) << longer;
 }
 
 }  // namespace

@@ -261,7 +261,9 @@ TEST_F(DdlMariaDbTest, EveryBaseTypeMakesItsColumn) {
     } else if (type.decimalsEditable) {
       spelled += "(7,2)";
     } else if (type.lengthEditable) {
-      spelled += "(7)";
+      // A time's length is its fraction of a second, at most six digits.
+      const bool clock = spelled == "time" || spelled == "datetime" || spelled == "timestamp";
+      spelled += clock ? "(6)" : "(7)";
     }
     const std::size_t close = type.name.find(')');
     for (const char letter : close == std::string::npos ? std::string() : type.name.substr(close + 1))

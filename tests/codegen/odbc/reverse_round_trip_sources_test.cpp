@@ -186,12 +186,12 @@ const tSource kPostgres = {
         {"c_char", "char(10)", "CHAR(*)", 10, 0, "char(10)", true},
         {"c_varchar", "varchar(100)", "VARCHAR(*)", 100, 0, "varchar(100)", false},
         // The MariaDB types that hold every value of PostgreSQL's: a text of any length, a timestamp
-        // of any year (the zone of a timestamptz is said to be lost).
+        // of any year with its microseconds (the zone of a timestamptz is said to be lost).
         {"c_text", "text", "LONGTEXT", 0, 0, "longtext", false},
         {"c_date", "date", "DATE", 10, 0, "date", false},
-        {"c_time", "time", "TIME", 8, 0, "time", false},
-        {"c_timestamp", "timestamp", "DATETIME", 19, 0, "datetime", false},
-        {"c_timestamptz", "timestamptz", "DATETIME", 19, 0, "datetime", true},
+        {"c_time", "time", "TIME(*)", 6, 0, "time(6)", false},
+        {"c_timestamp", "timestamp", "DATETIME(*)", 6, 0, "datetime(6)", false},
+        {"c_timestamptz", "timestamptz", "DATETIME(*)", 6, 0, "datetime(6)", true},
         {"c_interval", "interval", "VARCHAR(*)", 32, 0, "varchar(32)", true},
         {"c_bytea", "bytea", "LONGBLOB", 0, 0, "longblob", true},
         {"c_uuid", "uuid", "CHAR(*)", 37, 0, "char(37)", true},
@@ -233,9 +233,10 @@ const tSource kPostgres = {
      "Customer->order 1 NC fk_order_customer [customer_id<-id ]",
      "category->category 1 RI fk_category_parent [parent_id<-id ]",
      "order->Line Item 2 CR fk_item_order [order_no<-order_no line_no<-line_no ]"},
-    // Serial columns count; string, number and expression defaults are generated as they were.
+    // Serial columns count; string, number and expression defaults are generated as they were (the
+    // server reads the clock to the column's microseconds).
     {"Customer|Full Name|'nobody'|", "Customer|code|'x'|", "Customer|id||auto_increment",
-     "Line Item|amount|0|", "order|created|current_timestamp()|", "order|price|9.95|", "order|qty|1|",
+     "Line Item|amount|0|", "order|created|current_timestamp(6)|", "order|price|9.95|", "order|qty|1|",
      "types|id||auto_increment"},
     {
         // The server makes an index for a foreign key no index begins with.
@@ -294,7 +295,7 @@ const tSource kSqlite = {
         {"c_varchar", "VARCHAR(40)", "VARCHAR(*)", 40, 0, "varchar(40)", false},
         {"c_decimal", "DECIMAL(8,2)", "DECIMAL(,)", 8, 2, "decimal(8,2)", false},
         {"c_boolean", "BOOLEAN", "BIT(*)", 1, 0, "bit(1)", true},
-        {"c_datetime", "DATETIME", "DATETIME", 19, 0, "datetime", false},
+        {"c_datetime", "DATETIME", "DATETIME(*)", 6, 0, "datetime(6)", false},
         {"c_untyped", "(none)", "LONGTEXT", 0, 0, "longtext", true},
         {"c_bigint", "BIGINT", "BIGINT", 20, 0, "bigint(20)", false},
         {"c_date", "DATE", "DATE", 10, 0, "date", false},
@@ -332,7 +333,7 @@ const tSource kSqlite = {
      "category->category 1 RI Relation_202 [parent_id<-id ]",
      "order->Line Item 2 CR Relation_201 [order_no<-order_no line_no<-line_no ]"},
     {"Customer|Full Name|'nobody'|", "Customer|code|'x'|", "Line Item|amount|0|",
-     "order|created|current_timestamp()|", "order|price|9.95|", "order|qty|1|"},
+     "order|created|current_timestamp(6)|", "order|price|9.95|", "order|qty|1|"},
     {
         // The server makes an index for a foreign key no index begins with, named after the
         // relationship.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dictionary/core/entity_descr.h"
+#include "model/ddl_template.h"
+#include "model/script_services.h"
 #include "odbc/odbc_items.h"
 #include "tests/odbc/data/copy_fixture.h"
 
@@ -88,3 +90,75 @@ TEST_F(tCopyDataTest, StatementsTakeTheFieldsThatCanBeCopied) {
 }
 
 }  // namespace
+
+// The names of each side as its system's SELECT_PREDICATE templates write them (here a MYSQL
+// model's templates, changed by the user to mark each name with a comment): the target always by the model's
+// system, the source by it when the source's server is of that system; an SQLite source's names are quoted as
+// its connection quotes, since the MYSQL templates say nothing of SQLite. The copy from the MariaDB source
+// runs on those names.
+TEST_F(tCopyDataTest, NamesAreWrittenByTheSystemsSelectTemplates) {
+  struct tCase {
+    tSource source;
+    std::string sourceSelect;
+  };
+  const std::vector<tCase> cases = {
+      {tSource::kMaria, "SELECT `ID`/*f*/ , `LABEL`/*f*/ FROM `ITEMS`/*t*/"},
+      {tSource::kSqlite, R"(SELECT "ID" , "LABEL" FROM "ITEMS")"},
+  };
+  // A model of the system that ships the templates.
+  NewModel("CopyNames", "MYSQL");
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t entity = Entity("ITEMS");
+  const int32_t id = Field(entity, "ID", Types().integer);
+  Key(entity, id);
+  const int32_t title = Field(entity, "LABEL", Types().varchar, 40);
+  AsCopiedModel();
+  Put(title, "NAME", "TITLE");
+  if (!MakeTarget("copy_names")) GTEST_SKIP() << skipReason;
+  auto* ddls = static_cast<tDdlsDescr*>(model->GetDdlsDescr());
+  ASSERT_NE(ddls, nullptr);
+  for (const char* object : {"TABLE", "FIELD"}) {
+    const int32_t record = ddls->FindTemplate(object, "SELECT_PREDICATE", "", "");
+    ASSERT_GT(record, 0) << object;
+    tRef<tDescriptor> row(ddls->GetItem(record));
+    ASSERT_TRUE(put_field_long(row.Get(), "ACTION", tDdlsDescr::kActionUserCode));
+    ASSERT_TRUE(put_field_text(row.Get(), "USER", "T"));
+    const std::string mark = object[0] == 'T' ? "/*t*/" : "/*f*/";
+    ASSERT_TRUE(put_field_text(
+        row.Get(), "USER_CODE",
+        ("_mysql_select_name [get_current_object_name]\nappend ::select_predicate_name " + mark).c_str()));
+    row->Flush();
+  }
+  tRef<tEntityDescr> record(new_entity_by_id(model.Get(), entity));
+  // The statements are built here as the row copy builds them, in its interpreter.
+  ASSERT_TRUE(Engine().RunInitScript(model.Get()));
+  struct tEngineSet {
+    tTemplateEngine* previous;
+    ~tEngineSet() { set_template_engine(previous); }
+  } engineSet{set_template_engine(&Engine())};
+  int ran = 0;
+  for (const tCase& entry : cases) {
+    SCOPED_TRACE(copy_test::source_label(entry.source));
+    if (!ConnectSource(entry.source, "copy_names_src")) continue;
+    ++ran;
+    SourceRun(
+        "DROP TABLE IF EXISTS ITEMS\n;\nCREATE TABLE ITEMS (ID INTEGER, LABEL VARCHAR(40))\n;\n"
+        "INSERT INTO ITEMS (ID, LABEL) VALUES (1, 'one')\n;\nINSERT INTO ITEMS (ID, LABEL) VALUES (2, NULL)");
+    tRef<tOdbcColList> columns(odbc_object()->GetColumns("ITEMS", "source", "", ""));
+    ASSERT_TRUE(columns);
+    tCopyStatements statements;
+    const std::string table = entry.source == tSource::kMaria ? "`ITEMS`/*t*/" : "\"ITEMS\"";
+    ASSERT_TRUE(BuildCopyStatements(model.Get(), record.Get(), table.c_str(), columns.Get(), false, "source",
+                                    "maria", statements));
+    EXPECT_EQ(std::string(statements.sourceSelect.Str()), entry.sourceSelect);
+    EXPECT_EQ(std::string(statements.insert.Str()),
+              "INSERT INTO `ITEMS`/*t*/ (`ID`/*f*/ , `TITLE`/*f*/) VALUES (? , ?)");
+    ASSERT_TRUE(MariaRun("DELETE FROM ITEMS"));
+    ASSERT_TRUE(Copy({entity})) << Log();
+    EXPECT_EQ(MariaRows("SELECT ID, COALESCE(TITLE, '-') FROM ITEMS ORDER BY ID"),
+              (std::vector<std::string>{"1|one", "2|-"}))
+        << Log();
+    odbc_object()->Disconnect("source", "");
+  }
+  if (ran == 0) GTEST_SKIP() << "no source server here";
+}

@@ -566,15 +566,18 @@ TEST_F(ServerEntityImportTest, EveryMariaDbColumnTypeBecomesABaseType) {
   const odbc_servers::tServer& maria = Servers().Maria();
   ODBC_REQUIRE_SERVER(maria);
   const std::vector<tServerCase> cases = {
-      // The integer types keep their display width, an UNSIGNED one is a type of its own.
-      {"c_tinyint TINYINT", "TINYINT(*)", 4},
+      // An integer type keeps a display width of its own (the server's for the type is the plain
+      // type), an UNSIGNED one is a type of its own.
+      {"c_tinyint TINYINT", "TINYINT", 4},
       {"c_bool BOOL", "TINYINT(*)", 1},
-      {"c_smallint SMALLINT", "SMALLINT(*)", 6},
-      {"c_mediumint MEDIUMINT", "MEDIUMINT(*)", 9},
-      {"c_int INT NOT NULL PRIMARY KEY", "INT(*)", 11},
+      {"c_smallint SMALLINT", "SMALLINT", 6},
+      {"c_mediumint MEDIUMINT", "MEDIUMINT", 9},
+      {"c_int INT NOT NULL PRIMARY KEY", "INT", 11},
       {"c_unsigned INT UNSIGNED", "INT(*) UNSIGNED", 10},
       {"c_zerofill INT(6) UNSIGNED ZEROFILL", "INT(*) UNSIGNED", 6, -1, true},
-      {"c_bigint BIGINT", "BIGINT(*)", 20},
+      {"c_bigint BIGINT", "BIGINT", 20},
+      {"c_width INT(5)", "INT(*)", 5},
+      {"c_wide_small SMALLINT(3)", "SMALLINT(*)", 3},
       {"c_decimal DECIMAL(12,3)", "DECIMAL(,)", 12, 3},
       {"c_udecimal DECIMAL(5,1) UNSIGNED", "DECIMAL(,) UNSIGNED", 5, 1},
       {"c_float FLOAT", "FLOAT"},
@@ -584,6 +587,10 @@ TEST_F(ServerEntityImportTest, EveryMariaDbColumnTypeBecomesABaseType) {
       {"c_time TIME", "TIME"},
       {"c_datetime DATETIME", "DATETIME"},
       {"c_timestamp TIMESTAMP NULL", "TIMESTAMP"},
+      // A fraction of a second declared is kept by the sized types.
+      {"c_time3 TIME(3)", "TIME(*)", 3},
+      {"c_datetime6 DATETIME(6)", "DATETIME(*)", 6},
+      {"c_timestamp2 TIMESTAMP(2) NULL", "TIMESTAMP(*)", 2},
       {"c_year YEAR", "YEAR"},
       {"c_char CHAR(10)", "CHAR(*)", 10},
       {"c_varchar VARCHAR(50)", "VARCHAR(*)", 50},
@@ -630,7 +637,8 @@ TEST_F(ServerEntityImportTest, SqliteColumnsBecomeBaseTypesOfTheModel) {
       {"ratio REAL", "DOUBLE", -1, -1, true},
       {"weight DOUBLE", "DOUBLE"},
       {"born DATE", "DATE"},
-      {"seen TIMESTAMP", "DATETIME"},
+      // Its texts hold any fraction of a second: MariaDB's finest.
+      {"seen TIMESTAMP", "DATETIME(*)", 6},
       {"photo BLOB", "LONGBLOB"},
       {"flag BOOLEAN", "BIT(*)", -1, -1, true},
       {"odd WHATEVER", "VARCHAR(*)", -1, -1, true},
@@ -657,10 +665,13 @@ TEST_F(ServerEntityImportTest, PostgreSqlColumnsBecomeBaseTypesOfTheModel) {
       {"ratio REAL", "FLOAT", -1, -1, true},
       {"weight DOUBLE PRECISION", "DOUBLE", -1, -1, true},
       {"born DATE", "DATE"},
-      {"seen TIMESTAMP", "DATETIME"},
-      {"zoned TIMESTAMPTZ", "DATETIME", -1, -1, true},
+      // The fraction of a second the column declares (6 when it declares none).
+      {"seen TIMESTAMP", "DATETIME(*)", 6},
+      {"zoned TIMESTAMPTZ", "DATETIME(*)", 6, -1, true},
+      {"stamp3 TIMESTAMP(3)", "DATETIME(*)", 3},
       {"amount NUMERIC", "DECIMAL(,)", 65, 30, true},
-      {"at TIME", "TIME"},
+      {"at TIME", "TIME(*)", 6},
+      {"whole TIME(0)", "TIME"},
       {"photo BYTEA", "LONGBLOB", -1, -1, true},
       {"flag BOOLEAN", "BIT(*)", -1, -1, true},
   };
