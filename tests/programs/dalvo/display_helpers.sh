@@ -200,9 +200,10 @@ new_model() {
 
 # DataBase > Create / Drop Objects of the model in the active diagram: the script's path (the
 # argument) typed into its line, "Generate..." writes it; the message that tells so is closed, and
-# so is the dialog. Fails unless the script was written and the dialog closed.
+# so is the dialog, unless the second argument is "keep" (crdb is then the dialog's id). Fails
+# unless the script was written and the dialog closed.
 generate_script() {
-  local crdb generated
+  local generated
   open_menu alt+b
   xdotool key b
   crdb="$(wait_window '^Create / Drop Objects From DataBase$')"
@@ -221,6 +222,7 @@ generate_script() {
   xdotool windowfocus --sync "$generated"
   xdotool key Escape
   wait_gone '^Dalvo$' "Escape left the message of Generate... open"
+  [ "${2:-}" = keep ] && return 0
   # "&Close" (93, 166, 50 x 14).
   click_units "$crdb" 236 187 118 173
   wait_gone '^Create / Drop Objects' "Close left the Create / Drop Objects dialog open"
