@@ -171,7 +171,9 @@ geometry_of "$generated"
 xdotool mousemove $((wx + ww / 2)) $((wy + wh - 12 * unit_height / 100)) click 1
 wait_id_gone "$generated" "Submit left the message about the generated script open"
 
-# Submit lists what the script removes from the database and asks, No by default: Yes (y).
+# Submit connects, then lists what the script removes from the database and asks, No by default:
+# Yes (y).
+connect submit "Submit asked for no connection"
 confirm="$(find_window '^Dalvo$' 20)"
 [ -n "$confirm" ] || fail "Submit did not ask before it dropped a column"
 sleep 0.5
@@ -180,10 +182,9 @@ xdotool windowfocus --sync "$confirm"
 xdotool key y
 wait_id_gone "$confirm" "y left the question about the dropped objects open"
 
-# The connection again, then the script runs in "Executing Script"; the dialog ends and the run
-# compares afresh: "No Discrepancies Found". A box while the dialog still shows is the question
-# about the execution log: a statement failed.
-connect submit "Submit asked for no connection"
+# The script runs in "Executing Script"; the dialog ends and the run compares afresh: "No
+# Discrepancies Found". A box while the dialog still shows is the question about the execution
+# log: a statement failed.
 for _ in $(seq 240); do
   still_runs "dalvo ended while the script ran"
   box="$(xdotool search --onlyvisible --name '^Dalvo$' 2>/dev/null | head -n1 || true)"
