@@ -498,6 +498,55 @@ TEST_P(SyncAlterFirebirdTest, AKeyOutsideTheModelThatATypeChangeDropsStopsTheScr
       (std::vector<std::string>{"FK_ORDERS_CUSTOMER", "PK_CUSTOMER", "PK_ORDERS"}));
 }
 
+// Fields renamed in the model (each keeps its database name until the names are taken), members
+// of an index and of a foreign key among them: each column is renamed in place, the index and
+// the keys over it hold, the rows stay, and a second comparison finds nothing.
+TEST_P(SyncAlterFirebirdTest, RenamedFieldsKeepTheirRowsAndEveryKeyOverThem) {
+  AddIndex(kOrders, kIndex, 0, "IX_ITEM", "R", false, {{kItem, false}});
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (2, 'ink', NULL, 5, NULL);\nCOMMIT;");
+  EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{});
+  ChangeField(kOrders, kItem, {{"PH_NAME", "ITEM"}, {"NAME", "ARTICLE"}});  // an index member
+  ChangeField(kOrders, kOrderCustomer,
+              {{"PH_NAME", "CUSTOMER_NO"}, {"NAME", "CLIENT_NO"}});                     // a foreign key's
+  ChangeField(kOrders, kQty, {{"PH_NAME", "QTY"}, {"NAME", "AMOUNT"}, {"NULL", "F"}});  // and NOT NULL added
+
+  tSyncEntity* orders = CompareOrders(*server);
+  EXPECT_EQ(sync_test::node_lines(*orders),
+            (std::vector<std::string>{"Field|ARTICLE|2|40373|NAME|ARTICLE|ITEM|ITEM",
+                                      "Field|AMOUNT|2|40375|NAME|AMOUNT|QTY|QTY",
+                                      "Field|AMOUNT|2|40375|NULL|F|T|QTY",
+                                      "Field|CLIENT_NO|2|40376|NAME|CLIENT_NO|CUSTOMER_NO|CUSTOMER_NO"}));
+  ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  const std::string script = sync_test::whole_file(scriptFile);
+  for (const char* statement : {"ALTER TABLE \"ORDERS\" ALTER COLUMN \"ITEM\" TO \"ARTICLE\"\n;\n",
+                                "ALTER TABLE \"ORDERS\" ALTER COLUMN \"QTY\" TO \"AMOUNT\"\n;\n",
+                                "ALTER TABLE \"ORDERS\" ALTER COLUMN \"AMOUNT\" SET NOT NULL\n;\n",
+                                "ALTER TABLE \"ORDERS\" ALTER COLUMN \"CUSTOMER_NO\" TO \"CLIENT_NO\"\n;\n"})
+    EXPECT_NE(script.find(statement), std::string::npos) << statement << "\n" << script;
+  ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << script;
+
+  EXPECT_EQ(Rows(*server,
+                 "SELECT \"ORDER_NO\" || '|' || \"ARTICLE\" || '|' || \"AMOUNT\" || '|' || "
+                 "COALESCE(\"CLIENT_NO\", 0) FROM \"ORDERS\" ORDER BY 1;"),
+            (std::vector<std::string>{"1|pen|3|7", "2|ink|5|0"}))
+      << script;
+  EXPECT_EQ(Rows(*server,
+                 "SELECT TRIM(i.RDB$INDEX_NAME) || '|' || COALESCE(i.RDB$UNIQUE_FLAG, 0) || '|' || "
+                 "TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON "
+                 "s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE i.RDB$RELATION_NAME = 'ORDERS' "
+                 "AND i.RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1;"),
+            (std::vector<std::string>{"FK_ORDERS_CUSTOMER|0|CLIENT_NO", "IX_ITEM|0|ARTICLE",
+                                      "PK_ORDERS|1|ORDER_NO"}))
+      << script;
+  // The foreign key still refuses an orphan.
+  EXPECT_FALSE(
+      server->Query(database, "INSERT INTO \"ORDERS\" VALUES (3, 'cap', NULL, 1, 99);\nCOMMIT;", output));
+  EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{}) << script;
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, SyncAlterFirebirdTest, testing::ValuesIn(kFbSystems),
                          system_test_name<tFbSystem>);
 
