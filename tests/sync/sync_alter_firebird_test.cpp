@@ -547,6 +547,47 @@ TEST_P(SyncAlterFirebirdTest, RenamedFieldsKeepTheirRowsAndEveryKeyOverThem) {
   EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{}) << script;
 }
 
+// A script that renames a column and adds a column, then fails at an alternate key the rows
+// refuse: the server keeps what ran. The next comparison finds the field under its model name
+// (its stale database name gives way), so the next script names the column as the database has
+// it and only declares the key; after it nothing differs and every row is there.
+TEST_P(SyncAlterFirebirdTest, AfterAScriptThatFailedHalfWayTheNextOneConverges) {
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (2, 'pen', NULL, 5, NULL);\nCOMMIT;");
+  ChangeField(kOrders, kItem, {{"PH_NAME", "ITEM"}, {"NAME", "ARTICLE"}});
+  AddField(kOrders, 6, {kPrice, "PRICE", "NUMERIC(,)", 10, 2, false, true, false, "", numericType});
+  tRef<tAlternatesDescr> keys(model->NewEntityAlternatesDescr(kOrders));
+  ASSERT_TRUE(keys);
+  AddObject(keys.Get(), {{"NAME", "AK_ARTICLE"}, {"COL_LIST", std::to_string(kItem) + "|"}});
+
+  CompareOrders(*server);
+  ASSERT_TRUE(Write("first.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  const std::string first = sync_test::whole_file(scriptFile);
+  EXPECT_FALSE(server->RunScript(database, scriptFile, output)) << first;
+  EXPECT_NE(output.find("AK_ARTICLE"), std::string::npos) << output << "\n" << first;
+  const char* rows =
+      "SELECT \"ORDER_NO\" || '|' || \"ARTICLE\" || '|' || COALESCE(\"NOTE\", '-') || '|' || \"QTY\" || "
+      "'|' || COALESCE(\"CUSTOMER_NO\", 0) || '|' || COALESCE(\"PRICE\", -1) FROM \"ORDERS\" ORDER BY 1;";
+  EXPECT_EQ(Rows(*server, rows), (std::vector<std::string>{"1|pen|old|3|7|-1.00", "2|pen|-|5|0|-1.00"}))
+      << first;
+
+  // The user mends the rows; the next script only declares the key.
+  ASSERT_TRUE(server->Query(
+      database, "UPDATE \"ORDERS\" SET \"ARTICLE\" = 'ink' WHERE \"ORDER_NO\" = 2;\nCOMMIT;", output))
+      << output;
+  tSyncEntity* orders = CompareOrders(*server);
+  ASSERT_EQ(orders->ChildCount(), 1) << testing::PrintToString(sync_test::node_lines(*orders));
+  EXPECT_EQ(orders->Child(1)->name.Str(), std::string("AK_ARTICLE"));
+  ASSERT_TRUE(Write("second.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  const std::string second = sync_test::whole_file(scriptFile);
+  EXPECT_EQ(second.find("\"ITEM\""), std::string::npos) << second;
+  ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << second;
+  EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{}) << second;
+  EXPECT_EQ(Rows(*server, rows), (std::vector<std::string>{"1|pen|old|3|7|-1.00", "2|ink|-|5|0|-1.00"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, SyncAlterFirebirdTest, testing::ValuesIn(kFbSystems),
                          system_test_name<tFbSystem>);
 
