@@ -588,6 +588,54 @@ TEST_P(SyncAlterFirebirdTest, AfterAScriptThatFailedHalfWayTheNextOneConverges) 
   EXPECT_EQ(Rows(*server, rows), (std::vector<std::string>{"1|pen|old|3|7|-1.00", "2|ink|-|5|0|-1.00"}));
 }
 
+// The primary key's column renamed, with a foreign key of another table referring to it (its
+// migrated column renamed with it): the server renames no key column, so both keys go for the
+// renames and come back over the new names, the foreign key with its rule; the rows stay and the
+// key still refuses an orphan.
+TEST_P(SyncAlterFirebirdTest, ARenamedKeyColumnKeepsTheForeignKeysThatReferToIt) {
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7);\nCOMMIT;");
+  // The migrated field still carries the name the key gave it, so it takes the new one too.
+  ChangeField(kOrders, kOrderCustomer, {{"PH_NAME", "CUSTOMER_NO"}});
+  ChangeField(kCustomer, kCustomerNo, {{"PH_NAME", "CUSTOMER_NO"}, {"NAME", "CUST_NO"}});
+  // Both tables in one tree.
+  const auto compareBoth = [&] {
+    session->NewTree();
+    std::vector<std::string> lines = sync_test::node_lines(*sync_test::compare_firebird_table(
+        model.Get(), kCustomer, sync_test::read_firebird_catalog_lists(*server, database, "CUSTOMER", ""),
+        session->Tree()->AddEntityNode("CUSTOMER", SameInDb, kCustomer, "", "", "", "")));
+    for (const std::string& line : sync_test::node_lines(*sync_test::compare_firebird_table(
+             model.Get(), kOrders, sync_test::read_firebird_catalog_lists(*server, database, "ORDERS", ""),
+             OrdersNode())))
+      lines.push_back(line);
+    return lines;
+  };
+  EXPECT_EQ(compareBoth(),
+            (std::vector<std::string>{"Field|CUST_NO|2|40371|NAME|CUST_NO|CUSTOMER_NO|CUSTOMER_NO",
+                                      "Field|CUST_NO|2|40376|NAME|CUST_NO|CUSTOMER_NO|CUSTOMER_NO"}));
+  ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  const std::string script = sync_test::whole_file(scriptFile);
+  ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << script;
+
+  EXPECT_EQ(
+      Rows(*server,
+           "SELECT TRIM(c.RDB$RELATION_NAME) || '|' || TRIM(c.RDB$CONSTRAINT_NAME) || '|' || "
+           "TRIM(s.RDB$FIELD_NAME) || '|' || COALESCE(TRIM(r.RDB$DELETE_RULE), '-') FROM "
+           "RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+           "LEFT JOIN RDB$REF_CONSTRAINTS r ON r.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME "
+           "WHERE c.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'FOREIGN KEY') ORDER BY 1;"),
+      (std::vector<std::string>{"CUSTOMER|PK_CUSTOMER|CUST_NO|-",
+                                "ORDERS|FK_ORDERS_CUSTOMER|CUST_NO|RESTRICT", "ORDERS|PK_ORDERS|ORDER_NO|-"}))
+      << script;
+  EXPECT_EQ(Rows(*server, "SELECT \"CUST_NO\" FROM \"CUSTOMER\";"), std::vector<std::string>{"7"});
+  EXPECT_EQ(Rows(*server, "SELECT \"ORDER_NO\" || '|' || \"CUST_NO\" FROM \"ORDERS\";"),
+            std::vector<std::string>{"1|7"});
+  EXPECT_FALSE(
+      server->Query(database, "INSERT INTO \"ORDERS\" VALUES (2, 'ink', NULL, 1, 99);\nCOMMIT;", output));
+  EXPECT_EQ(compareBoth(), std::vector<std::string>{}) << script;
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, SyncAlterFirebirdTest, testing::ValuesIn(kFbSystems),
                          system_test_name<tFbSystem>);
 
