@@ -32,6 +32,7 @@
 #include "sync/compare/field_compare.h"
 #include "sync/compare/fk_compare.h"
 #include "sync/compare/key_compare.h"
+#include "sync/script/script_submit.h"
 #include "sync/script/script_writer.h"
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
@@ -634,6 +635,65 @@ TEST_P(SyncAlterFirebirdTest, ARenamedKeyColumnKeepsTheForeignKeysThatReferToIt)
   EXPECT_FALSE(
       server->Query(database, "INSERT INTO \"ORDERS\" VALUES (2, 'ink', NULL, 1, 99);\nCOMMIT;", output));
   EXPECT_EQ(compareBoth(), std::vector<std::string>{}) << script;
+}
+
+// The changes of a week that can change stored values, each listed for the user's confirmation
+// with what it does before the script is submitted: the server rounds a lowered scale without a
+// word, and refuses a shorter text or a text made a number, the rows kept.
+TEST_P(SyncAlterFirebirdTest, ValueChangingAlterationsAreListedAndTheServerRoundsOrRefusesThem) {
+  using tChange = std::vector<std::pair<const char*, std::string>>;
+  AddField(kOrders, 6, {kPrice, "PRICE", "NUMERIC(,)", 10, 2, false, true, false, "", numericType});
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7, 1.25);\nCOMMIT;");
+  struct tCase {
+    const char* what;
+    int32_t field;
+    tChange change;
+    std::string listed;  // the line of the confirmation
+    bool runs;           // the server takes the statement
+    std::string row;     // ORDERS' row after the script
+    tChange back;        // a refused change taken back in the model, for the next case
+  };
+  const std::vector<tCase> cases = {
+      {"the scale lowered",
+       kPrice,
+       {{"DEC", "1"}},
+       "ORDERS.PRICE: NUMERIC(10,2) becomes NUMERIC(10,1); stored values are rounded",
+       true,
+       "pen|old|1.3",
+       {}},
+      {"the length lowered",
+       kItem,
+       {{"LEN", "5"}},
+       "ORDERS.ITEM: VARCHAR(10) becomes VARCHAR(5); values longer",
+       false,
+       "pen|old|1.3",
+       {{"LEN", "10"}}},
+      {"a text made a number",
+       kNote,
+       {{"I_TYPE", std::to_string(integerType)}, {"LEN", "0"}},
+       "ORDERS.NOTE: VARCHAR(20) becomes INTEGER; every stored value is converted",
+       false,
+       "pen|old|1.3",
+       {{"I_TYPE", std::to_string(varcharType)}, {"LEN", "20"}}},
+  };
+  for (const tCase& one : cases) {
+    SCOPED_TRACE(one.what);
+    ChangeField(kOrders, one.field, one.change);
+    CompareOrders(*server);
+    session->ResetActions();
+    ASSERT_TRUE(session->SetAction(1, Alter));
+    std::string listed;
+    for (const tString& line : value_changing_alterations(*session)) listed += std::string(line.Str()) + "\n";
+    EXPECT_NE(listed.find(one.listed), std::string::npos) << listed;
+    ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+    EXPECT_EQ(server->RunScript(database, scriptFile, output), one.runs) << output;
+    EXPECT_EQ(Rows(*server, "SELECT ITEM || '|' || NOTE || '|' || PRICE FROM ORDERS;"),
+              std::vector<std::string>{one.row});
+    if (!one.back.empty()) ChangeField(kOrders, one.field, one.back);
+  }
+  EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, SyncAlterFirebirdTest, testing::ValuesIn(kFbSystems),
