@@ -196,7 +196,8 @@ int32_t column_holds_null(tOdbcObj* odbc, const tStr& connection, const tStr& ta
   return answer;
 }
 
-// The column a differing field names in the database: its NAME, else (a rename) its physical name.
+// Whether the column of a differing field holds a NULL (as column_holds_null), the column looked
+// for by the field's NAME, else by its physical name (a rename the script has still to make).
 int32_t field_holds_null(tSyncSession& session, tOdbcObj* odbc, const tStr& table, const tSyncObject* field) {
   tDataModel* model = session.params.model;
   if (model == nullptr) return 2;

@@ -2,8 +2,8 @@
 # dalvo under Xvfb carries a renamed field to its database, as a new user does. File > New makes
 # the model "Press" for MYSQL 5: PUBLISHER (PUBLISHER_ID as key, COUNTRY) and BOOK (BOOK_ID as
 # key) typed into their browsers, the identifying relationship from PUBLISHER to BOOK. Its
-# create script runs on a throwaway MariaDB, which then takes rows in both tables; Ctrl+S saves
-# the model. COUNTRY is renamed COUNTRY_CODE in PUBLISHER's browser and the model saved again.
+# create script is submitted by the program to a throwaway MariaDB (the objects take the
+# database's names), whose tables then take rows; Ctrl+S saves the model. COUNTRY is renamed COUNTRY_CODE in PUBLISHER's browser and the model saved again.
 # DataBase > Synchronize DataBase with Model..., the connection, PUBLISHER alone chosen in the
 # selection; the synchronisation dialog lists PUBLISHER as differing; "Synchronize...", OK in
 # "Synchronize Options", Submit in the box about the generated script: the script renames the
