@@ -207,6 +207,38 @@ TEST_F(SyncDataKeptTest, ValueChangingAlterationsAreListedBeforeAnythingRuns) {
   EXPECT_EQ(MariaRows(rows), (std::vector<std::string>{"1|1.3|a|7||3.8|Oslo", "2|2.5|b|8|n|1.1|Rome"}));
 }
 
+// NOT NULL added to a field renamed in the same script: the NULLs are looked for under the
+// column's name in the database, so a column with a NULL is asked about and one without is not.
+TEST_F(SyncDataKeptTest, NotNullOnARenamedFieldIsAskedAboutOnlyOverNulls) {
+  const server_model::tBaseTypes& types = Types();
+  const int32_t notes = Entity("NOTES");
+  Key(notes, Field(notes, "ID", types.integer));
+  const int32_t text = Field(notes, "TEXT", types.varchar, 20);
+  const int32_t author = Field(notes, "AUTHOR", types.varchar, 20);
+  entities = {notes};
+  std::string skip;
+  if (!CreateTablesOnServer("sync_not_null_renamed", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  ASSERT_TRUE(MariaRun("INSERT INTO NOTES VALUES (1, NULL, 'ann'), (2, 'b', 'bob')"))
+      << odbc_object()->LastError.Str();
+  Rename(text, "TEXT", "BODY");
+  Put(text, "NULL", "F");
+  Rename(author, "AUTHOR", "WRITER");
+  Put(author, "NULL", "F");
+  host.dialog.answer = false;
+  Synchronize();
+  ASSERT_GE(host.reviews.size(), 1u);
+  std::string asked;
+  for (const std::string& call : host.dialog.calls)
+    if (call.rfind("ask ", 0) == 0) asked += call;
+  EXPECT_NE(asked.find("NOTES.BODY: NOT NULL is added"), std::string::npos) << asked;
+  EXPECT_EQ(asked.find("NOTES.WRITER"), std::string::npos) << asked;
+  EXPECT_EQ(MariaRows("SELECT ID, IFNULL(TEXT, '-'), AUTHOR FROM NOTES ORDER BY ID"),
+            (std::vector<std::string>{"1|-|ann", "2|b|bob"}));
+}
+
 // A primary key declared again over a column whose rows the server refuses as a key: the
 // statement fails, and the table still has the key it had (dropped and added in one statement).
 TEST_F(SyncDataKeptTest, AFailingKeyRebuildKeepsTheKeyItHad) {
