@@ -440,7 +440,9 @@ class tDataModel : public tClassX {
   tTmpStr ExpandPathMacros(const tStr& text);
   bool PreviewScript(const tStr& script);
   int32_t ShowGeneratedScript(const tStr& message, const tStr& labels, const tStr& fileName);
-  void EditFile(const tStr& fileName, void* ownerDialog, bool readOnly, void* sourceDoc);
+  // True when the file was shown in the program's own editor window; false when it was not (no
+  // host, or the editor refused it) or an outside editor was started, which is not waited for.
+  bool EditFile(const tStr& fileName, void* ownerDialog, bool readOnly, void* sourceDoc);
   bool UsesInternalEditor();
   void SetLexerMarkers();
   // The model's two code documents (made through the installed factory; null without one).

@@ -177,16 +177,15 @@ bool tDataModel::UsesInternalEditor() {
 // Deviation: without an outside editor the file opens in the program's own file window even
 // with highlighting off, where the other system started its plain-text editor: no desktop opener
 // is assumed here, and a text the user opens to read stays in the program's windows.
-void tDataModel::EditFile(const tStr& fileName, void* ownerDialog, bool readOnly, void* sourceDoc) {
-  if (installedHost == nullptr) return;
+bool tDataModel::EditFile(const tStr& fileName, void* ownerDialog, bool readOnly, void* sourceDoc) {
+  if (installedHost == nullptr) return false;
   const bool outsideEditor =
       setting_on("use_external_editor") &&
       !tString(tString(installedHost->ReadIniString("", "external_editor", "")).Trim()).IsEmpty();
-  if (!outsideEditor) {
-    installedHost->EditInFileWindow(this, fileName, ownerDialog, readOnly, sourceDoc);
-    return;
-  }
+  if (!outsideEditor)
+    return installedHost->EditInFileWindow(this, fileName, ownerDialog, readOnly, sourceDoc);
   installedHost->OpenInEditor(fileName);
+  return false;
 }
 
 namespace {

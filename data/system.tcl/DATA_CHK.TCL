@@ -41,24 +41,22 @@ proc _chk_names {table reference {nameField NAME}} {
     return [list $name $title]
 }
 
-# Refuses a field text the problem file could not carry: its separator inside a field would
-# shift every later field of the problem, a statement among them.
-proc _chk_field {text} {
-    if {[string first "~^" $text] >= 0} {
-        error "the data check cannot write \"$text\": it holds the separator \"~^\""
-    }
-    return $text
-}
-
+# Writes one problem into the problem file; "" when it was written, else the first field text
+# the file could not carry (nothing written): the separator inside a field would shift every
+# later field of the problem, a statement among them.
 proc _chk_write_problem {fields} {
     set line ""
     foreach field $fields {
-        append line [_chk_field $field] "~^"
+        if {[string first "~^" $field] >= 0} {
+            return $field
+        }
+        append line $field "~^"
     }
     set channel [open $::data_check_file a]
     fconfigure $channel -encoding utf-8 -translation lf
     puts $channel $line
     close $channel
+    return ""
 }
 
 # The count of rows a statement of one COUNT(*) column gives; -1 (with the server's message in
@@ -152,9 +150,13 @@ proc _chk_check {entity kind object condition marked relation what} {
     set statement "SELECT a.* FROM $table a WHERE $condition"
     set caption "$kind: $entityName ($objectName)"
     set description "$kind\n\nEntity: $entityName\nObject: $objectName\n\n$count [expr {$count == 1 ? "row" : "rows"}] $what."
-    _chk_write_problem [list $entityName $entityTitle $kind $objectName $objectTitle $count $statement \
-        $caption $description [join $marked ,] $relation "" ""]
+    set refused [_chk_write_problem [list $entityName $entityTitle $kind $objectName $objectTitle $count \
+        $statement $caption $description [join $marked ,] $relation "" ""]]
     _emit "  $kind: $entityName, $objectName: $count [expr {$count == 1 ? "row" : "rows"}] $what\n"
+    # The problem stays in the report; the other problems and entities are still checked.
+    if {$refused ne ""} {
+        _chk_warning "$label: not in the list of problems: \"$refused\" holds its separator \"~^\""
+    }
     if {[_chk_option CHK_DETAIL]} {
         _chk_detail $entity $table $condition $count
     }

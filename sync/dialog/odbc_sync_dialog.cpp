@@ -681,10 +681,10 @@ bool tOdbcSyncDialog::Ask(const tStr& text, bool yesByDefault) {
 }
 
 bool tOdbcSyncDialog::OpenLog(const tStr& fileName) {
-  // Only a log that is there is shown; "shown" is never answered for one that could not be.
+  // "Shown" (the dialog ends and the run compares again) only for a log that is there and that
+  // the program's own editor showed; an outside editor, not waited for, leaves the dialog open.
   if (model_ == nullptr || !tFileName(tString(fileName)).FileExists()) return false;
-  model_->EditFile(fileName, this, true, nullptr);
-  return true;
+  return model_->EditFile(fileName, this, true, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,9 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "dictionary/core/relation_support.h"
 #include "foundation/file_name.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "odbc/odbc_api.h"
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
 #include "sync/script/script_writer.h"
@@ -175,9 +177,43 @@ void type_numbers(const tStr& text, long& length, long& decimals) {
   if (end != nullptr && *end == ',') decimals = std::strtol(end + 1, nullptr, 10);
 }
 
+// Whether the table's column (by its name in the database) holds a NULL: 0 none, 1 some, 2 the
+// look could not run (not connected, or the server refused it: a name it does not know).
+int32_t column_holds_null(tOdbcObj* odbc, const tStr& connection, const tStr& table, const tStr& column) {
+  if (odbc == nullptr || !odbc->IsConnected(connection)) return 2;
+  tString quotedTable, quotedColumn;
+  if (!odbc->QuoteSqlNameFor(connection, table, quotedTable) ||
+      !odbc->QuoteSqlNameFor(connection, column, quotedColumn))
+    return 2;
+  SQLHSTMT statement = nullptr;
+  if (SQLAllocStmt(odbc->GetConnection(connection), &statement) != SQL_SUCCESS) return 2;
+  const std::string text =
+      std::string("SELECT 1 FROM ") + quotedTable.Str() + " WHERE " + quotedColumn.Str() + " IS NULL";
+  int32_t answer = 2;
+  if (odbc_succeeded(odbc->ExecDirect(tString(text.c_str()), statement)))
+    answer = odbc_succeeded(SQLFetch(statement)) ? 1 : 0;
+  SQLFreeStmt(statement, SQL_DROP);
+  return answer;
+}
+
+// Whether the column of a differing field holds a NULL (as column_holds_null), the column looked
+// for by the field's NAME, else by its physical name (a rename the script has still to make).
+int32_t field_holds_null(tSyncSession& session, tOdbcObj* odbc, const tStr& table, const tSyncObject* field) {
+  tDataModel* model = session.params.model;
+  if (model == nullptr) return 2;
+  const tString connection = model->GetSetting("CONNECT");
+  const int32_t found = column_holds_null(odbc, connection, table, field->name);
+  if (found != 2) return found;
+  tRef<tDescriptor> record(model->GetFieldById(field->objectId));
+  const tString physical = record ? tString(tString(field_text(record.Get(), "PH_NAME")).Trim()) : tString();
+  if (physical.IsEmpty() || physical == field->name) return 2;
+  return column_holds_null(odbc, connection, table, physical);
+}
+
 // The line of one differing property of a column that can change its stored values; empty for
 // one that cannot.
-tString value_change_line(const tStr& table, const tSyncObject* field, std::size_t at) {
+tString value_change_line(tSyncSession& session, tOdbcObj* odbc, const tStr& table, const tSyncObject* field,
+                          std::size_t at) {
   const tString& property = field->properties[at];
   const tString modelValue = at < field->modelValues.size() ? field->modelValues[at] : tString();
   const tString databaseValue = at < field->databaseValues.size() ? field->databaseValues[at] : tString();
@@ -190,7 +226,9 @@ tString value_change_line(const tStr& table, const tSyncObject* field, std::size
     format_res_string(line, kTypeChanged, tString(table).Str(), column, databaseValue.Str(),
                       modelValue.Str());
   } else if (!(property == tStr("LEN")) && !(property == tStr("DEC"))) {
-    if (property == tStr("NULL") && modelValue == tStr("F") && databaseValue == tStr("T"))
+    // A column without NULLs takes NOT NULL with every value as it was: nothing to ask.
+    if (property == tStr("NULL") && modelValue == tStr("F") && databaseValue == tStr("T") &&
+        field_holds_null(session, odbc, table, field) != 0)
       format_res_string(line, kNotNullAdded, tString(table).Str(), column);
   } else if (modelLength >= 0 && modelLength < databaseLength) {
     format_res_string(line, kLengthLowered, tString(table).Str(), column, databaseValue.Str(),
@@ -205,7 +243,7 @@ tString value_change_line(const tStr& table, const tSyncObject* field, std::size
 
 }  // namespace
 
-std::vector<tString> value_changing_alterations(tSyncSession& session) {
+std::vector<tString> value_changing_alterations(tSyncSession& session, tOdbcObj* odbc) {
   std::vector<tString> lines;
   tOdbcSync* tree = session.Tree();
   for (int32_t position = 1; tree != nullptr && position <= tree->ChildCount(); ++position) {
@@ -219,7 +257,7 @@ std::vector<tString> value_changing_alterations(tSyncSession& session) {
       if (field == nullptr || field->status != DiffersInDb) continue;
       if (!(tString(field->kind) == tStr(tResStr(IDS_SYNC_KIND_FIELD)))) continue;
       for (std::size_t at = 0; at < field->properties.size(); ++at) {
-        const tString line = value_change_line(tableName, field, at);
+        const tString line = value_change_line(session, odbc, tableName, field, at);
         if (!line.IsEmpty()) lines.push_back(line);
       }
     }
@@ -309,10 +347,12 @@ bool tScriptSubmit::SubmitScript() {
     return false;
   }
   // Statements that lose data, and alterations of the generated script that change stored
-  // values, are listed before anything is sent.
+  // values, are listed before anything is sent. The connection comes first: whether a column
+  // holds NULLs is the database's to say.
+  if (model == nullptr || odbc_ == nullptr || !host_.Connect()) return false;
   const std::vector<tString> drops = destructive_statements(tString(text.c_str()));
   const std::vector<tString> changes =
-      session_.scriptGenerated ? value_changing_alterations(session_) : std::vector<tString>();
+      session_.scriptGenerated ? value_changing_alterations(session_, odbc_) : std::vector<tString>();
   if (!drops.empty() || !changes.empty()) {
     tString list;
     for (const std::vector<tString>* lines : {&drops, &changes})
@@ -324,7 +364,6 @@ bool tScriptSubmit::SubmitScript() {
     format_res_string(message, changes.empty() ? kConfirmDrops : kConfirmChanges, list.Str());
     if (!host_.Ask(message, false)) return false;
   }
-  if (model == nullptr || odbc_ == nullptr || !host_.Connect()) return false;
   tOdbcEchoWindow* window = host_.OpenEchoWindow(tResStr(kExecutingScript));
   bool errorsFound = false;
   const tString connection = model->GetSetting("CONNECT");

@@ -93,5 +93,7 @@ std::vector<tString> destructive_statements(const tStr& script);
 
 // The alterations the session's tree asks of the tables it alters that can change or lose stored
 // values without removing anything: a column's type changed, its length, precision or decimals
-// lowered, NOT NULL added. Each on one line that names the column and says what it does.
-std::vector<tString> value_changing_alterations(tSyncSession& session);
+// lowered, NOT NULL added to a column that holds NULLs. Each on one line that names the column and
+// says what it does. The NULLs are looked for on the open connection of the model's CONNECT
+// setting; without one (odbc null or not connected), or when the look fails, NOT NULL is listed.
+std::vector<tString> value_changing_alterations(tSyncSession& session, tOdbcObj* odbc = nullptr);

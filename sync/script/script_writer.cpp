@@ -34,6 +34,7 @@
 namespace {
 
 constexpr uint32_t kIdsInvalidFolder = 32410;     // "Directory %s is invalid"
+constexpr uint32_t kIdsNoScriptName = 42000;      // "No script file is named: ..."
 constexpr uint32_t kIdsGeneratingScript = 32413;  // "Generating Script"
 
 tTmpStr trimmed(const tStr& text) {
@@ -114,10 +115,12 @@ bool tSyncScriptWriter::WriteScript(const tStr& fileName) {
   const std::filesystem::path path(name.Str());
   const auto folder = path.parent_path();
   if (name.IsEmpty() || (!folder.empty() && !std::filesystem::is_directory(folder, error))) {
-    // The folder is what is missing, not the file to be made in it.
+    // The folder is what is missing, not the file to be made in it; without a name, the name is.
     tString message;
-    const std::string named = folder.empty() ? std::string(tString(fileName).Str()) : folder.string();
-    format_res_string(message, kIdsInvalidFolder, named.c_str());
+    if (name.IsEmpty())
+      message = tResStr(kIdsNoScriptName);
+    else
+      format_res_string(message, kIdsInvalidFolder, folder.string().c_str());
     show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, tResStr(IDS_PRODUCT_NAME), "%s", message.Str());
     session_->scriptGenerated = false;
     return false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,8 +71,9 @@ class tHostDouble : public tDdlScriptHost, public tOdbcEchoWindow {
 class tScriptHostDouble : public tScriptHost {
  public:
   tTmpStr GetIniKeys(const tStr&) override { return tTmpStr(""); }
-  tTmpStr ReadIniString(const tStr&, const tStr&, const tStr& defaultValue) override {
-    return tTmpStr(defaultValue);
+  tTmpStr ReadIniString(const tStr&, const tStr& key, const tStr& defaultValue) override {
+    const auto found = ini.find(key.Str());
+    return tTmpStr(found == ini.end() ? defaultValue : tStr(found->second.c_str()));
   }
   void ShowTextWindow(const tStr&, const tStr&, bool, bool, void*) override {}
   int32_t AskWithButtons(const tStr&, const tStr& message, const tStr& labels) override {
@@ -80,13 +82,15 @@ class tScriptHostDouble : public tScriptHost {
   }
   bool EditInFileWindow(tDataModel*, const tStr& fileName, void*, bool readOnly, void*) override {
     edited.push_back(std::string(readOnly ? "read:" : "edit:") + fileName.Str());
-    return true;
+    return opens;
   }
   void OpenInEditor(const tStr& fileName) override {
     edited.push_back(std::string("open:") + fileName.Str());
   }
 
-  int32_t answer = 3;  // Cancel
+  int32_t answer = 3;                      // Cancel
+  bool opens = true;                       // the program's own editor takes the file
+  std::map<std::string, std::string> ini;  // the default section's settings
   std::vector<std::string> asked;
   std::vector<std::string> edited;
 };

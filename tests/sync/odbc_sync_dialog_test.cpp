@@ -35,6 +35,7 @@
 #include "sync/sync_run_host.h"
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
+#include "tests/codegen/ddl_generator_fixture.h"
 #include "tests/codegen/template_fixture.h"
 #include "tests/model/model_test_support.h"
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
@@ -589,6 +590,41 @@ TEST_F(OdbcSyncDialogTest, TitlesAndDisplayValuesOfProperties) {
   EXPECT_EQ(std::string(tString(sync_value_in_list("1|One|2|", "2")).Str()), "2")
       << "a value without its text";
   EXPECT_EQ(std::string(tString(sync_value_in_list("One|1|", "1")).Str()), "1") << "texts are not values";
+}
+
+// The execution log is reported shown (the dialog ends and the run compares again) only when it is
+// there and the program's own editor showed it; an outside editor leaves the dialog open.
+TEST_F(OdbcSyncDialogTest, TheLogIsReportedShownOnlyWhenAnEditorTookIt) {
+  ddl_test::tScriptHostDouble editors;
+  tScriptHost* previous = set_script_host(&editors);
+  const std::string log = temp / "sql.log";
+  std::ofstream(log) << "a statement failed\n";
+  struct tCase {
+    const char* what;
+    std::string file;
+    bool opens;
+    bool outside;
+    bool shown;
+    std::vector<std::string> edited;
+  };
+  const std::vector<tCase> cases = {
+      {"the log is there and the editor takes it", log, true, false, true, {"read:" + log}},
+      {"the editor refuses the log", log, false, false, false, {"read:" + log}},
+      {"an outside editor is started", log, true, true, false, {"open:" + log}},
+      {"no log was written", temp / "none.log", true, false, false, {}},
+  };
+  tOdbcSyncDialog& shown = Open();
+  for (const tCase& one : cases) {
+    SCOPED_TRACE(one.what);
+    editors.edited.clear();
+    editors.opens = one.opens;
+    editors.ini = one.outside ? std::map<std::string, std::string>{{"use_external_editor", "T"},
+                                                                   {"external_editor", "gedit"}}
+                              : std::map<std::string, std::string>{};
+    EXPECT_EQ(shown.OpenLog(one.file.c_str()), one.shown);
+    EXPECT_EQ(editors.edited, one.edited);
+  }
+  set_script_host(previous);
 }
 
 }  // namespace

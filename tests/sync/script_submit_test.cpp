@@ -440,14 +440,16 @@ TEST_F(ScriptSubmitMariaDbTest, AConfirmedScriptRunsFromTheModelFolder) {
   ASSERT_FALSE(std::filesystem::exists(std::filesystem::current_path() / kScript));
   host.answers = {true};
   EXPECT_TRUE(tScriptSubmit(*session, host, odbc_object()).SubmitScript());
-  ASSERT_GE(host.calls.size(), 1u);
-  const std::string& confirm = host.calls.front();
+  // The connection first (the database says which columns hold NULLs), then the question.
+  ASSERT_GE(host.calls.size(), 2u);
+  EXPECT_EQ(host.calls.front(), "connect");
+  const std::string& confirm = host.calls[1];
   EXPECT_EQ(confirm.rfind("ask ", 0), 0u) << confirm;
   EXPECT_NE(confirm.find("ALTER TABLE Orders DROP COLUMN Note"), std::string::npos) << confirm;
   EXPECT_NE(confirm.find("DROP INDEX IX_ORDERS_AMOUNT ON Orders"), std::string::npos) << confirm;
   EXPECT_EQ(confirm.find("CREATE TABLE Audit"), std::string::npos) << confirm;
-  EXPECT_EQ(std::vector<std::string>(host.calls.begin() + 1, host.calls.end()),
-            (std::vector<std::string>{"connect", "echo " + Text(32432), "close echo"}));
+  EXPECT_EQ(std::vector<std::string>(host.calls.begin() + 2, host.calls.end()),
+            (std::vector<std::string>{"echo " + Text(32432), "close echo"}));
   EXPECT_EQ(Columns("Orders"), (std::vector<std::string>{"OrderId", "Amount"}));
   EXPECT_EQ(Columns("Audit"), std::vector<std::string>{"Id"});
   EXPECT_TRUE(session->checkAgain);
@@ -458,8 +460,9 @@ TEST_F(ScriptSubmitMariaDbTest, ACancelledConfirmationSubmitsNothing) {
   WriteScript(kDropping);
   host.answers = {false};
   EXPECT_FALSE(tScriptSubmit(*session, host, odbc_object()).SubmitScript());
-  ASSERT_EQ(host.calls.size(), 1u);
-  EXPECT_EQ(host.calls.front().rfind("ask ", 0), 0u);
+  ASSERT_EQ(host.calls.size(), 2u);
+  EXPECT_EQ(host.calls.front(), "connect");
+  EXPECT_EQ(host.calls[1].rfind("ask ", 0), 0u);
   EXPECT_EQ(Columns("Orders"), (std::vector<std::string>{"OrderId", "Note", "Amount"}));
   EXPECT_TRUE(Columns("Audit").empty());
   EXPECT_FALSE(session->checkAgain);

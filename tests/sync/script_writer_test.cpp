@@ -290,6 +290,7 @@ TEST_F(ScriptWriterTest, ScriptNameIsCheckedAndRelativeNamesLandInTheModelFolder
     EXPECT_FALSE(Write({Create}, missing));
     EXPECT_FALSE(std::filesystem::exists(missing));
     ASSERT_EQ(answered.Shown().size(), 2u);
+    EXPECT_EQ(answered.Shown()[0].text, "No script file is named: type its name under Script File");
     EXPECT_NE(answered.Shown()[1].text.find("is invalid"), std::string::npos) << answered.Shown()[1].text;
     // The message names the missing folder, not the file.
     EXPECT_NE(answered.Shown()[1].text.find("no_such_folder is invalid"), std::string::npos)

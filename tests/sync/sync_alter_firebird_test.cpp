@@ -32,6 +32,7 @@
 #include "sync/compare/field_compare.h"
 #include "sync/compare/fk_compare.h"
 #include "sync/compare/key_compare.h"
+#include "sync/script/script_submit.h"
 #include "sync/script/script_writer.h"
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
@@ -496,6 +497,203 @@ TEST_P(SyncAlterFirebirdTest, AKeyOutsideTheModelThatATypeChangeDropsStopsTheScr
            "SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE IN "
            "('PRIMARY KEY', 'FOREIGN KEY') ORDER BY 1;"),
       (std::vector<std::string>{"FK_ORDERS_CUSTOMER", "PK_CUSTOMER", "PK_ORDERS"}));
+}
+
+// Fields renamed in the model (each keeps its database name until the names are taken), members
+// of an index and of a foreign key among them: each column is renamed in place, the index and
+// the keys over it hold, the rows stay, and a second comparison finds nothing.
+TEST_P(SyncAlterFirebirdTest, RenamedFieldsKeepTheirRowsAndEveryKeyOverThem) {
+  AddIndex(kOrders, kIndex, 0, "IX_ITEM", "R", false, {{kItem, false}});
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (2, 'ink', NULL, 5, NULL);\nCOMMIT;");
+  EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{});
+  ChangeField(kOrders, kItem, {{"PH_NAME", "ITEM"}, {"NAME", "ARTICLE"}});  // an index member
+  ChangeField(kOrders, kOrderCustomer,
+              {{"PH_NAME", "CUSTOMER_NO"}, {"NAME", "CLIENT_NO"}});                     // a foreign key's
+  ChangeField(kOrders, kQty, {{"PH_NAME", "QTY"}, {"NAME", "AMOUNT"}, {"NULL", "F"}});  // and NOT NULL added
+
+  tSyncEntity* orders = CompareOrders(*server);
+  EXPECT_EQ(sync_test::node_lines(*orders),
+            (std::vector<std::string>{"Field|ARTICLE|2|40373|NAME|ARTICLE|ITEM|ITEM",
+                                      "Field|AMOUNT|2|40375|NAME|AMOUNT|QTY|QTY",
+                                      "Field|AMOUNT|2|40375|NULL|F|T|QTY",
+                                      "Field|CLIENT_NO|2|40376|NAME|CLIENT_NO|CUSTOMER_NO|CUSTOMER_NO"}));
+  ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  const std::string script = sync_test::whole_file(scriptFile);
+  for (const char* statement : {"ALTER TABLE \"ORDERS\" ALTER COLUMN \"ITEM\" TO \"ARTICLE\"\n;\n",
+                                "ALTER TABLE \"ORDERS\" ALTER COLUMN \"QTY\" TO \"AMOUNT\"\n;\n",
+                                "ALTER TABLE \"ORDERS\" ALTER COLUMN \"AMOUNT\" SET NOT NULL\n;\n",
+                                "ALTER TABLE \"ORDERS\" ALTER COLUMN \"CUSTOMER_NO\" TO \"CLIENT_NO\"\n;\n"})
+    EXPECT_NE(script.find(statement), std::string::npos) << statement << "\n" << script;
+  ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << script;
+
+  EXPECT_EQ(Rows(*server,
+                 "SELECT \"ORDER_NO\" || '|' || \"ARTICLE\" || '|' || \"AMOUNT\" || '|' || "
+                 "COALESCE(\"CLIENT_NO\", 0) FROM \"ORDERS\" ORDER BY 1;"),
+            (std::vector<std::string>{"1|pen|3|7", "2|ink|5|0"}))
+      << script;
+  EXPECT_EQ(Rows(*server,
+                 "SELECT TRIM(i.RDB$INDEX_NAME) || '|' || COALESCE(i.RDB$UNIQUE_FLAG, 0) || '|' || "
+                 "TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON "
+                 "s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE i.RDB$RELATION_NAME = 'ORDERS' "
+                 "AND i.RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1;"),
+            (std::vector<std::string>{"FK_ORDERS_CUSTOMER|0|CLIENT_NO", "IX_ITEM|0|ARTICLE",
+                                      "PK_ORDERS|1|ORDER_NO"}))
+      << script;
+  // The foreign key still refuses an orphan.
+  EXPECT_FALSE(
+      server->Query(database, "INSERT INTO \"ORDERS\" VALUES (3, 'cap', NULL, 1, 99);\nCOMMIT;", output));
+  EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{}) << script;
+}
+
+// A script that renames a column and adds a column, then fails at an alternate key the rows
+// refuse: the server keeps what ran. The next comparison finds the field under its model name
+// (its stale database name gives way), so the next script names the column as the database has
+// it and only declares the key; after it nothing differs and every row is there.
+TEST_P(SyncAlterFirebirdTest, AfterAScriptThatFailedHalfWayTheNextOneConverges) {
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (2, 'pen', NULL, 5, NULL);\nCOMMIT;");
+  ChangeField(kOrders, kItem, {{"PH_NAME", "ITEM"}, {"NAME", "ARTICLE"}});
+  AddField(kOrders, 6, {kPrice, "PRICE", "NUMERIC(,)", 10, 2, false, true, false, "", numericType});
+  tRef<tAlternatesDescr> keys(model->NewEntityAlternatesDescr(kOrders));
+  ASSERT_TRUE(keys);
+  AddObject(keys.Get(), {{"NAME", "AK_ARTICLE"}, {"COL_LIST", std::to_string(kItem) + "|"}});
+
+  CompareOrders(*server);
+  ASSERT_TRUE(Write("first.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  const std::string first = sync_test::whole_file(scriptFile);
+  EXPECT_FALSE(server->RunScript(database, scriptFile, output)) << first;
+  EXPECT_NE(output.find("AK_ARTICLE"), std::string::npos) << output << "\n" << first;
+  const char* rows =
+      "SELECT \"ORDER_NO\" || '|' || \"ARTICLE\" || '|' || COALESCE(\"NOTE\", '-') || '|' || \"QTY\" || "
+      "'|' || COALESCE(\"CUSTOMER_NO\", 0) || '|' || COALESCE(\"PRICE\", -1) FROM \"ORDERS\" ORDER BY 1;";
+  EXPECT_EQ(Rows(*server, rows), (std::vector<std::string>{"1|pen|old|3|7|-1.00", "2|pen|-|5|0|-1.00"}))
+      << first;
+
+  // The user mends the rows; the next script only declares the key.
+  ASSERT_TRUE(server->Query(
+      database, "UPDATE \"ORDERS\" SET \"ARTICLE\" = 'ink' WHERE \"ORDER_NO\" = 2;\nCOMMIT;", output))
+      << output;
+  tSyncEntity* orders = CompareOrders(*server);
+  ASSERT_EQ(orders->ChildCount(), 1) << testing::PrintToString(sync_test::node_lines(*orders));
+  EXPECT_EQ(orders->Child(1)->name.Str(), std::string("AK_ARTICLE"));
+  ASSERT_TRUE(Write("second.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  const std::string second = sync_test::whole_file(scriptFile);
+  EXPECT_EQ(second.find("\"ITEM\""), std::string::npos) << second;
+  ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << second;
+  EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{}) << second;
+  EXPECT_EQ(Rows(*server, rows), (std::vector<std::string>{"1|pen|old|3|7|-1.00", "2|ink|-|5|0|-1.00"}));
+}
+
+// The primary key's column renamed, with a foreign key of another table referring to it (its
+// migrated column renamed with it): the server renames no key column, so both keys go for the
+// renames and come back over the new names, the foreign key with its rule; the rows stay and the
+// key still refuses an orphan.
+TEST_P(SyncAlterFirebirdTest, ARenamedKeyColumnKeepsTheForeignKeysThatReferToIt) {
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7);\nCOMMIT;");
+  // The migrated field still carries the name the key gave it, so it takes the new one too.
+  ChangeField(kOrders, kOrderCustomer, {{"PH_NAME", "CUSTOMER_NO"}});
+  ChangeField(kCustomer, kCustomerNo, {{"PH_NAME", "CUSTOMER_NO"}, {"NAME", "CUST_NO"}});
+  // Both tables in one tree.
+  const auto compareBoth = [&] {
+    session->NewTree();
+    std::vector<std::string> lines = sync_test::node_lines(*sync_test::compare_firebird_table(
+        model.Get(), kCustomer, sync_test::read_firebird_catalog_lists(*server, database, "CUSTOMER", ""),
+        session->Tree()->AddEntityNode("CUSTOMER", SameInDb, kCustomer, "", "", "", "")));
+    for (const std::string& line : sync_test::node_lines(*sync_test::compare_firebird_table(
+             model.Get(), kOrders, sync_test::read_firebird_catalog_lists(*server, database, "ORDERS", ""),
+             OrdersNode())))
+      lines.push_back(line);
+    return lines;
+  };
+  EXPECT_EQ(compareBoth(),
+            (std::vector<std::string>{"Field|CUST_NO|2|40371|NAME|CUST_NO|CUSTOMER_NO|CUSTOMER_NO",
+                                      "Field|CUST_NO|2|40376|NAME|CUST_NO|CUSTOMER_NO|CUSTOMER_NO"}));
+  ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  const std::string script = sync_test::whole_file(scriptFile);
+  ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << script;
+
+  EXPECT_EQ(
+      Rows(*server,
+           "SELECT TRIM(c.RDB$RELATION_NAME) || '|' || TRIM(c.RDB$CONSTRAINT_NAME) || '|' || "
+           "TRIM(s.RDB$FIELD_NAME) || '|' || COALESCE(TRIM(r.RDB$DELETE_RULE), '-') FROM "
+           "RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+           "LEFT JOIN RDB$REF_CONSTRAINTS r ON r.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME "
+           "WHERE c.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'FOREIGN KEY') ORDER BY 1;"),
+      (std::vector<std::string>{"CUSTOMER|PK_CUSTOMER|CUST_NO|-",
+                                "ORDERS|FK_ORDERS_CUSTOMER|CUST_NO|RESTRICT", "ORDERS|PK_ORDERS|ORDER_NO|-"}))
+      << script;
+  EXPECT_EQ(Rows(*server, "SELECT \"CUST_NO\" FROM \"CUSTOMER\";"), std::vector<std::string>{"7"});
+  EXPECT_EQ(Rows(*server, "SELECT \"ORDER_NO\" || '|' || \"CUST_NO\" FROM \"ORDERS\";"),
+            std::vector<std::string>{"1|7"});
+  EXPECT_FALSE(
+      server->Query(database, "INSERT INTO \"ORDERS\" VALUES (2, 'ink', NULL, 1, 99);\nCOMMIT;", output));
+  EXPECT_EQ(compareBoth(), std::vector<std::string>{}) << script;
+}
+
+// The changes of a week that can change stored values, each listed for the user's confirmation
+// with what it does before the script is submitted: the server rounds a lowered scale without a
+// word, and refuses a shorter text or a text made a number, the rows kept.
+TEST_P(SyncAlterFirebirdTest, ValueChangingAlterationsAreListedAndTheServerRoundsOrRefusesThem) {
+  using tChange = std::vector<std::pair<const char*, std::string>>;
+  AddField(kOrders, 6, {kPrice, "PRICE", "NUMERIC(,)", 10, 2, false, true, false, "", numericType});
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'pen', 'old', 3, 7, 1.25);\nCOMMIT;");
+  struct tCase {
+    const char* what;
+    int32_t field;
+    tChange change;
+    std::string listed;  // the line of the confirmation
+    bool runs;           // the server takes the statement
+    std::string row;     // ORDERS' row after the script
+    tChange back;        // a refused change taken back in the model, for the next case
+  };
+  const std::vector<tCase> cases = {
+      {"the scale lowered",
+       kPrice,
+       {{"DEC", "1"}},
+       "ORDERS.PRICE: NUMERIC(10,2) becomes NUMERIC(10,1); stored values are rounded",
+       true,
+       "pen|old|1.3",
+       {}},
+      {"the length lowered",
+       kItem,
+       {{"LEN", "5"}},
+       "ORDERS.ITEM: VARCHAR(10) becomes VARCHAR(5); values longer",
+       false,
+       "pen|old|1.3",
+       {{"LEN", "10"}}},
+      {"a text made a number",
+       kNote,
+       {{"I_TYPE", std::to_string(integerType)}, {"LEN", "0"}},
+       "ORDERS.NOTE: VARCHAR(20) becomes INTEGER; every stored value is converted",
+       false,
+       "pen|old|1.3",
+       {{"I_TYPE", std::to_string(varcharType)}, {"LEN", "20"}}},
+  };
+  for (const tCase& one : cases) {
+    SCOPED_TRACE(one.what);
+    ChangeField(kOrders, one.field, one.change);
+    CompareOrders(*server);
+    session->ResetActions();
+    ASSERT_TRUE(session->SetAction(1, Alter));
+    std::string listed;
+    for (const tString& line : value_changing_alterations(*session)) listed += std::string(line.Str()) + "\n";
+    EXPECT_NE(listed.find(one.listed), std::string::npos) << listed;
+    ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
+    EXPECT_EQ(server->RunScript(database, scriptFile, output), one.runs) << output;
+    EXPECT_EQ(Rows(*server, "SELECT ITEM || '|' || NOTE || '|' || PRICE FROM ORDERS;"),
+              std::vector<std::string>{one.row});
+    if (!one.back.empty()) ChangeField(kOrders, one.field, one.back);
+  }
+  EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, SyncAlterFirebirdTest, testing::ValuesIn(kFbSystems),

@@ -142,15 +142,17 @@ TEST_F(SyncDataKeptTest, ValueChangingAlterationsAreListedBeforeAnythingRuns) {
   const int32_t code = Field(prices, "CODE", types.integer);
   const int32_t note = Field(prices, "NOTE", types.varchar, 10);
   const int32_t rate = Field(prices, "RATE", types.decimal, 10, 2);
+  const int32_t city = Field(prices, "CITY", types.varchar, 10);
   entities = {prices};
   std::string skip;
   if (!CreateTablesOnServer("sync_value_changes", skip)) {
     if (!HasFailure()) GTEST_SKIP() << skip;
     return;
   }
-  const char* rows = "SELECT ID, AMOUNT, LABEL, CODE, IFNULL(NOTE, '-'), RATE FROM PRICES ORDER BY ID";
-  ASSERT_TRUE(MariaRun(
-      "INSERT INTO PRICES VALUES (1, 1.25, 'a long label', 7, NULL, 3.75), (2, 2.50, 'b', 8, 'n', 1.05)"))
+  const char* rows = "SELECT ID, AMOUNT, LABEL, CODE, IFNULL(NOTE, '-'), RATE, CITY FROM PRICES ORDER BY ID";
+  ASSERT_TRUE(
+      MariaRun("INSERT INTO PRICES VALUES (1, 1.25, 'a long label', 7, NULL, 3.75, 'Oslo'), "
+               "(2, 2.50, 'b', 8, 'n', 1.05, 'Rome')"))
       << odbc_object()->LastError.Str();
   const std::vector<std::string> before = MariaRows(rows);
 
@@ -167,6 +169,7 @@ TEST_F(SyncDataKeptTest, ValueChangingAlterationsAreListedBeforeAnythingRuns) {
   Put(note, "NULL", "F");  // NOT NULL over a NULL
   Put(rate, "LEN", "12");  // a longer precision with a lower scale: the scale still counts
   Put(rate, "DEC", "1");
+  Put(city, "NULL", "F");  // NOT NULL over values only: nothing changes, nothing to ask
 
   host.dialog.answer = false;
   Synchronize();
@@ -182,6 +185,7 @@ TEST_F(SyncDataKeptTest, ValueChangingAlterationsAreListedBeforeAnythingRuns) {
     EXPECT_NE(asked.find(line), std::string::npos) << line << "\nasked:\n"
                                                    << asked << "\nreview:\n"
                                                    << host.reviews[0];
+  EXPECT_EQ(asked.find("PRICES.CITY"), std::string::npos) << asked;
   // Refused: nothing ran, every value is as it was.
   EXPECT_EQ(MariaRows(rows), before);
 
@@ -194,8 +198,45 @@ TEST_F(SyncDataKeptTest, ValueChangingAlterationsAreListedBeforeAnythingRuns) {
       "UPDATE PRICES SET NOTE = '' WHERE NOTE IS NULL\n;\nUPDATE PRICES SET LABEL = 'a' WHERE ID = 1"))
       << odbc_object()->LastError.Str();
   Synchronize();
+  // NOTE holds no NULL now: its NOT NULL is no longer asked about.
+  asked.clear();
+  for (const std::string& call : host.dialog.calls)
+    if (call.rfind("ask ", 0) == 0) asked += call;
+  EXPECT_EQ(asked.find("NOT NULL"), std::string::npos) << asked;
   ExpectConverged();
-  EXPECT_EQ(MariaRows(rows), (std::vector<std::string>{"1|1.3|a|7||3.8", "2|2.5|b|8|n|1.1"}));
+  EXPECT_EQ(MariaRows(rows), (std::vector<std::string>{"1|1.3|a|7||3.8|Oslo", "2|2.5|b|8|n|1.1|Rome"}));
+}
+
+// NOT NULL added to a field renamed in the same script: the NULLs are looked for under the
+// column's name in the database, so a column with a NULL is asked about and one without is not.
+TEST_F(SyncDataKeptTest, NotNullOnARenamedFieldIsAskedAboutOnlyOverNulls) {
+  const server_model::tBaseTypes& types = Types();
+  const int32_t notes = Entity("NOTES");
+  Key(notes, Field(notes, "ID", types.integer));
+  const int32_t text = Field(notes, "TEXT", types.varchar, 20);
+  const int32_t author = Field(notes, "AUTHOR", types.varchar, 20);
+  entities = {notes};
+  std::string skip;
+  if (!CreateTablesOnServer("sync_not_null_renamed", skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  ASSERT_TRUE(MariaRun("INSERT INTO NOTES VALUES (1, NULL, 'ann'), (2, 'b', 'bob')"))
+      << odbc_object()->LastError.Str();
+  Rename(text, "TEXT", "BODY");
+  Put(text, "NULL", "F");
+  Rename(author, "AUTHOR", "WRITER");
+  Put(author, "NULL", "F");
+  host.dialog.answer = false;
+  Synchronize();
+  ASSERT_GE(host.reviews.size(), 1u);
+  std::string asked;
+  for (const std::string& call : host.dialog.calls)
+    if (call.rfind("ask ", 0) == 0) asked += call;
+  EXPECT_NE(asked.find("NOTES.BODY: NOT NULL is added"), std::string::npos) << asked;
+  EXPECT_EQ(asked.find("NOTES.WRITER"), std::string::npos) << asked;
+  EXPECT_EQ(MariaRows("SELECT ID, IFNULL(TEXT, '-'), AUTHOR FROM NOTES ORDER BY ID"),
+            (std::vector<std::string>{"1|-|ann", "2|b|bob"}));
 }
 
 // A primary key declared again over a column whose rows the server refuses as a key: the

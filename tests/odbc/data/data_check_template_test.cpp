@@ -275,8 +275,9 @@ TEST_F(DataCheckTemplateTest, ServerFailuresAreWarningsAndTheFileIsRequired) {
 }
 
 // A name holding the file's separator would shift every later field of its problem (the
-// statement among them): the template refuses it instead of writing the problem.
-TEST_F(DataCheckTemplateTest, ANameHoldingTheSeparatorIsRefused) {
+// statement among them): that problem stays out of the file and the report names it with a
+// warning, while every other problem of the run is listed.
+TEST_F(DataCheckTemplateTest, ANameHoldingTheSeparatorKeepsItsProblemOutOfTheListOnly) {
   DATA_CHECK_PLANT_OR_RETURN("dalvo_check_separator");
   tRef<tAlternatesDescr> keys(model->NewEntityAlternatesDescr(customer));
   tRef<tDescriptor> key(keys->GetItem(keys->First()));
@@ -284,10 +285,18 @@ TEST_F(DataCheckTemplateTest, ANameHoldingTheSeparatorIsRefused) {
   ASSERT_TRUE(key->PutField("AK~^EMAIL", key->FindText("NAME")));
   key->Flush();
   const tCheckResult result = RunCheck();
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.message.find("AK~^EMAIL"), std::string::npos) << result.message;
+  ASSERT_TRUE(result.ok) << result.message;
   for (const tCheckDataItem& problem : result.problems)
     EXPECT_NE(std::string(problem.constraint.Str()), "Alternate Key Duplicate");
+  EXPECT_NE(Find(result.problems, "Foreign Key Orphan"), nullptr);
+  EXPECT_NE(Find(result.problems, "Primary Key Duplicate"), nullptr);
+  EXPECT_NE(result.warnings, "0");
+  EXPECT_NE(result.report.find("Alternate Key Duplicate: CUSTOMER, AK~^EMAIL"), std::string::npos)
+      << result.report;
+  EXPECT_NE(result.report.find(
+                "Warning: Alternate Key Duplicate, CUSTOMER, AK~^EMAIL: not in the list of problems"),
+            std::string::npos)
+      << result.report;
 }
 
 // The check run hands the template its problem file in the model's work folder and reads it

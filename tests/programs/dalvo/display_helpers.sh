@@ -200,10 +200,11 @@ new_model() {
 
 # DataBase > Create / Drop Objects of the model in the active diagram: the script's path (the
 # argument) typed into its line, "Generate..." writes it; the message that tells so is closed (or,
-# with a function's name as second argument, handed to it by its id), and so is the dialog. Fails
+# with a function's name as second argument, handed to it by its id), and so is the dialog, unless
+# the second argument is "keep" (crdb is then the dialog's id). Fails
 # unless the script was written and the dialog closed.
 generate_script() {
-  local crdb generated
+  local generated
   open_menu alt+b
   xdotool key b
   crdb="$(wait_window '^Create / Drop Objects From DataBase$')"
@@ -219,13 +220,14 @@ generate_script() {
   sleep 0.5
   grab generated
   [ -s "$1" ] || fail "Generate... wrote no script to $1"
-  if [ -n "${2:-}" ]; then
+  if [ -n "${2:-}" ] && [ "$2" != keep ]; then
     "$2" "$generated"
   else
     xdotool windowfocus --sync "$generated"
     xdotool key Escape
     wait_gone '^Dalvo$' "Escape left the message of Generate... open"
   fi
+  [ "${2:-}" = keep ] && return 0
   # "&Close" (93, 166, 50 x 14).
   click_units "$crdb" 236 187 118 173
   wait_gone '^Create / Drop Objects' "Close left the Create / Drop Objects dialog open"

@@ -26,36 +26,8 @@ source "$(dirname "$0")/design_helpers.sh"
 model_name=Shop
 db_launch logins
 
-driver=""
-for candidate in /usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so /usr/lib/*/odbc/libmaodbc.so \
-  /usr/lib/libmaodbc.so /usr/local/lib/libmaodbc.so; do
-  if [ -f "$candidate" ]; then
-    driver="$candidate"
-    break
-  fi
-done
-if [ -z "$driver" ]; then
-  echo "SKIP: the MariaDB ODBC driver is not installed (package odbc-mariadb)"
-  exit 77
-fi
-mkdir -p "$work/odbc"
-cat >"$work/odbc/odbcinst.ini" <<EOF
-[MariaDB]
-Description=MariaDB Connector/ODBC
-Driver=$driver
-EOF
-# No user and no password: the login is the user's to give.
-cat >"$work/odbc/odbc.ini" <<EOF
-[dalvo_logins]
-Description=the throwaway MariaDB server of the logins display test
-Driver=MariaDB
-Server=localhost
-Socket=$db_socket
-Database=shop
-Charset=utf8mb4
-EOF
-export ODBCSYSINI="$work/odbc"
-export ODBCINI="$work/odbc/odbc.ini"
+# No user and no password in the data source: the login is the user's to give.
+db_odbc_source dalvo_logins shop "the throwaway MariaDB server of the logins display test"
 
 login_user=designer
 login_password='Pw-4-the-test'
