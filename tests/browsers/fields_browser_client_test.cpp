@@ -322,7 +322,7 @@ TEST_F(FieldsClientTest, CellsShowTypesChecksAndLengthsByName) {
   std::vector<std::string> names;
   for (int32_t pair = 1; pair <= offered.Count() / 2; ++pair)
     names.emplace_back(tString(offered.Field(2 * pair)).Str());
-  EXPECT_EQ(names.size(), 39u) << "the MYSQL 5 base types";
+  EXPECT_EQ(names.size(), 42u) << "the MYSQL 5 base types";
   EXPECT_EQ(names.front(), "VARCHAR(*)");
   EXPECT_TRUE(client->EndCellEdit(true, false));
 }
