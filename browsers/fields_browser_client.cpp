@@ -458,7 +458,7 @@ bool tFieldsBrowserClient::BeginCellEdit(int32_t record, int32_t field, const tR
   }
   if (name == tStr("NAME") && row != nullptr && edit != nullptr) {
     const int32_t limit = NameLimitFor(row);
-    if (limit > 0) edit->SetLimit(limit);
+    LimitNameEditor(edit, limit);
   }
   return true;
 }
