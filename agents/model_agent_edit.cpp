@@ -169,6 +169,8 @@ tEntityDescr* tModelAgent::CreateEntity(const tStr& caption, int32_t option1, in
     }
     if (refused) {
       if (!prompt) return nullptr;
+      // A Title that only followed the refused name would stay as the next name's Title.
+      if (values.title == values.name) values.title = "";
       continue;
     }
     break;

@@ -226,6 +226,21 @@ bool tEntityDescr::AddSurrogateKey(bool clearKeys) {
   bool autoIncrement = false;
   if (dbmses == nullptr || !dbmses->GetNumerator(dbms, keyName, domainText, length, decimals, autoIncrement))
     return false;
+  if (domainText.IsEmpty()) {
+    // No numerator set up (a new user's settings): the system's own counter type, counting where
+    // the system counts, rather than its default type, which is a character type.
+    tRef<tDbmsDescr> system(dbmses->GetDbmsDescr(dbms));
+    if (system) {
+      int32_t counterLength = -1;
+      int32_t counterDecimals = -1;
+      const tString counter = parse_type_length(system->Text("COUNTER"), counterLength, counterDecimals);
+      const int32_t open = counter.FindChar('(');
+      domainText = tString(tString(open >= 0 ? tString(counter.Left(open)) : counter).Trim()).Upper();
+      if (counterLength > 0) length = counterLength;
+      if (counterDecimals > 0) decimals = counterDecimals;
+      autoIncrement = system->Flag("S_COUNTER");
+    }
+  }
   tRef<tEntityFieldsDescr> fields(NewFieldsDescr());
   const int32_t record = fields ? fields->Append() : -1;
   if (record <= 0) return false;

@@ -55,22 +55,26 @@ class tPromptMainView : public tRecordingMainView {
   bool prompt = false;
 };
 
-// The new-entity dialog answered in turn: each answer is OK with those values, or Cancel when
-// it is empty; every run notes the values it was shown.
+// The new-entity dialog answered in turn: each answer is OK with the name typed over the shown
+// one, or Cancel when it is empty; the Title line keeps what it was shown and, left empty, gives
+// the name, as the dialog's does. Every run notes the values it was shown.
 class tScriptedEntityDialog : public tCreateEntityPrompt {
  public:
   tScriptedEntityDialog() { edit_dialogs().createEntity = this; }
   ~tScriptedEntityDialog() override { edit_dialogs().createEntity = nullptr; }
   bool Run(tDataModel*, const tStr& caption, int32_t, int32_t, tNewEntityValues& values) override {
     shownNames.emplace_back(values.name.Str());
+    shownTitles.emplace_back(values.title.Str());
     captions.emplace_back(caption.Str());
     if (answers.empty() || answers.front().empty()) return false;
     values.name = tString(answers.front().c_str());
+    if (values.title.Trim().Length() == 0) values.title = tString(values.name.Trim());
     answers.pop_front();
     return true;
   }
   std::deque<std::string> answers;
   std::vector<std::string> shownNames;
+  std::vector<std::string> shownTitles;
   std::vector<std::string> captions;
 };
 
@@ -165,6 +169,16 @@ TEST_F(ModelAgentEditTest, NewEntityDialogRefusesTakenAndInvalidNamesUntilCancel
   EXPECT_EQ(dialog.shownNames[1], "Customer12") << "the dialog comes back with the values entered";
   EXPECT_EQ(dialog.shownNames[3], "Bad Name");
   EXPECT_EQ(dialog.captions[0], "New Entity");
+  // The Title that only followed a refused name goes with it.
+  EXPECT_EQ(dialog.shownTitles, (std::vector<std::string>{"", "", "", ""}));
+
+  // A name refused, then another: the entity's title is the name taken, not the refused one.
+  dialog.answers = {"Customer12", "Supplier"};
+  dialog.shownTitles.clear();
+  tRef<tEntityDescr> supplier = adopt(modelAgent->CreateEntity(tString("New Entity"), 0, 0));
+  ASSERT_NE(supplier.Get(), nullptr);
+  EXPECT_EQ(std::string(supplier->GetTitle().Str()), "Supplier");
+  EXPECT_EQ(dialog.shownTitles, (std::vector<std::string>{"", ""}));
 
   // A name with blanks around it is stored trimmed, its title the name.
   dialog.answers = {"  Invoice  "};
