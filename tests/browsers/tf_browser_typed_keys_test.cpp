@@ -118,8 +118,9 @@ TEST_F(TFBrowserTypedKeysTest, EnterTabShiftTabAndEscInTheGrid) {
   grab(window->GetHandle(), "tf_browser_typed_keys");
 }
 
-// F7 adds a row and opens the editor of its first column that can be edited, with the focus:
-// letters typed at once land in the new field's cell, none in a read-only one.
+// F7 adds a row and opens the editor of its first column that can be edited past the row's
+// number, with the focus: letters typed at once land in the new field's cell, none in a
+// read-only one.
 TEST_F(TFBrowserTypedKeysTest, F7StartsTheNewRowOnItsFirstEditableColumn) {
   OpenView(Layout("bentflds.brw"));
   Focus(Grid());
@@ -132,10 +133,12 @@ TEST_F(TFBrowserTypedKeysTest, F7StartsTheNewRowOnItsFirstEditableColumn) {
   const int32_t field = EditedField();
   ASSERT_GT(field, 0);
   EXPECT_TRUE(client->CanEditCell(record, field)) << client->GetFieldName(field).Str();
+  EXPECT_FALSE(client->IsNumberedField(field)) << "the row's number is given, not typed first";
   for (int32_t position = 1; position <= Grid()->GetColumnCount(); ++position) {
     const int32_t before = Grid()->GetColumn(position)->field;
     if (before == field) break;
-    EXPECT_FALSE(client->CanEditCell(record, before))
+    // The number, which the new row is given, may be typed into but is passed over.
+    EXPECT_TRUE(!client->CanEditCell(record, before) || client->IsNumberedField(before))
         << "an editable column comes first: " << client->GetFieldName(before).Str();
   }
   EXPECT_TRUE(FocusInEditorOf(field));
