@@ -211,6 +211,7 @@ class tModelAgent : public tErdAgent {
   tDescriptor* CreateSubCategory(tObjKey parentKey, tObjKey childKey) override;
   int32_t NewDiagramFromSelection(tString& name, tErd* source, bool open) override;
   bool DeleteEntity(tObjKey key) override;
+  tTmpStr DescribeEntityDependents(tObjKey key) override;
   bool DeleteRelation(tObjKey key, bool apply) override;
   bool DeleteSubCategory(tObjKey key) override;
   bool DeleteView(tObjKey key) override;

@@ -195,6 +195,9 @@ class tErdAgent : public tDataModelAgent {
   virtual void NewDiagramCommand(tErd* /*current*/) {}
   virtual int32_t NewDiagramFromSelection(tString& /*name*/, tErd* /*source*/, bool /*open*/) { return 0; }
   virtual bool DeleteEntity(tObjKey /*key*/) { return false; }
+  // What deleting the entity takes with it (its relationships, the key fields they migrate, its
+  // views) as a sentence for the delete question; "" when nothing goes with it.
+  virtual tTmpStr DescribeEntityDependents(tObjKey /*key*/) { return tString(); }
   virtual bool DeleteRelation(tObjKey /*key*/, bool /*apply*/) { return false; }
   virtual bool DeleteSubCategory(tObjKey /*key*/) { return false; }
   virtual bool DeleteView(tObjKey /*key*/) { return false; }

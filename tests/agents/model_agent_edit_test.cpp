@@ -44,6 +44,7 @@ tRef<T> adopt(T* record) {
   if (record != nullptr) record->Release();
   return held;
 }
+using model_rows::kFld;
 using model_rows::kRel;
 using model_rows::kVew;
 
@@ -332,6 +333,38 @@ TEST_F(ModelAgentEditTest, DeletesRemoveTheRecordAndReportTheRemoval) {
   EXPECT_FALSE(modelAgent->DeleteEntity(tObjKey(tObjKey::kEntity, order)));
   EXPECT_EQ(BoxTexts(shownBoxes), (std::vector<std::string>{"Delete Entity Failed"}));
   EXPECT_EQ(frame->GetWaitCount(), 0);
+}
+
+// The delete question of an entity names what the delete takes with it: its relationships, as
+// parent and as child, the key fields they migrate and its views; nothing for an entity alone.
+TEST_F(ModelAgentEditTest, TheDeleteQuestionOfAnEntityNamesWhatGoesWithIt) {
+  const int32_t customer = MakeEntity("Customer");
+  const int32_t order = MakeEntity("Orders");
+  const int32_t invoice = MakeEntity("Invoice");
+  const int32_t alone = MakeEntity("Alone");
+  AddRow(kFld, {{"IDENTIFIER", "5001"},
+                {"I_ENTITY", std::to_string(customer)},
+                {"NUMBER", "1"},
+                {"NAME", "CUST_ID"},
+                {"P_KEY", "T"}});
+  AddRow(kVew, {{"IDENTIFIER", "700"}, {"V_NAME", "CUSTOMER_VIEW"}, {"I_ENTITY", std::to_string(customer)}});
+  tRef<tErdObj> customerBox(Box(customer));
+  tRef<tErdObj> orderBox(Box(order));
+  tRef<tErdObj> invoiceBox(Box(invoice));
+  ASSERT_NE(adopt(modelAgent->CreateRelation(nullptr, customerBox.Get(), orderBox.Get(), '1')).Get(),
+            nullptr);
+  ASSERT_NE(adopt(modelAgent->CreateRelation(nullptr, orderBox.Get(), invoiceBox.Get(), '1')).Get(), nullptr);
+  modelAgent->ApplyChanges();
+  const auto said = [&](int32_t entity) {
+    return std::string(
+        tString(modelAgent->DescribeEntityDependents(tObjKey(tObjKey::kEntity, entity))).Str());
+  };
+  // CUST_ID migrates into Orders.
+  EXPECT_EQ(said(customer),
+            "Its relationships (1), the key fields they migrate (1) and its views (1) go with it.");
+  EXPECT_EQ(said(order),
+            "Its relationships (2), the key fields they migrate (0) and its views (0) go with it.");
+  EXPECT_EQ(said(alone), "");
 }
 
 TEST_F(ModelAgentEditTest, DiagramNameIsAskedUntilValidOrCancelled) {
