@@ -145,6 +145,20 @@ TEST_F(TFBrowserTypedKeysTest, F7StartsTheNewRowOnItsFirstEditableColumn) {
   grab(window->GetHandle(), "tf_browser_f7_new_row");
 }
 
+// The domain's drop-down list in the grid finds what is typed in quick succession: "DAT" is DATE,
+// not the next items that begin with each letter alone.
+TEST_F(TFBrowserTypedKeysTest, TheDomainListFindsWhatIsTyped) {
+  OpenView(Layout("bentflds.brw"));
+  Focus(Grid());
+  const int32_t domain = client->FindField("I_DOMAIN");
+  ASSERT_TRUE(OpenEditor(Grid(), RecordOf("NOTE"), domain));
+  ASSERT_TRUE(FocusInEditorOf(domain));
+  for (WPARAM key : {'D', 'A', 'T'}) Type(key);
+  tString shown;
+  client->GetFieldDescription(domain)->kind->GetEditorText(shown);
+  EXPECT_EQ(std::string(tString(shown.Trim()).Str()), "DATE");
+}
+
 // Tab on the last column goes to column 1 of the same row, in edit mode as well.
 TEST_F(TFBrowserTypedKeysTest, TabOnTheLastColumnWrapsToTheFirst) {
   OpenView(Layout("bentflds.brw"));
