@@ -35,6 +35,11 @@ db_start() {
 sql() {
   mariadb --no-defaults --socket="$db_socket" --user=root --batch --skip-column-names "$@"
 }
+# The rows a query answers on one line: the columns of a row joined by blanks, each row ended
+# by ";".
+schema() {
+  sql -e "$1" | tr '\t' ' ' | tr '\n' ';'
+}
 # Waits up to 60 s until the server answers; fails with its log when it does not.
 db_wait() {
   for _ in $(seq 600); do
@@ -91,8 +96,9 @@ open_browser() {
   grab "browser_$3"
   [ "$caption" = "$model_name: Entity '$3' Fields" ] || fail "the browser of $3 is captioned \"$caption\""
 }
-# The tool band's "+" adds a row with its editor on the name, the first column that can be
-# edited; Enter walks its columns: four more to "Key".
+# The tool band's "+" adds a row with its editor on the name, the first column typed into past
+# the row's number; Enter walks the columns of the grid's shipped layout: type, length, decimals,
+# null and default, then "Key".
 add_field() {
   xdotool mousemove $((bx + 23)) $((by + 19)) click 1
   sleep 0.8
@@ -100,7 +106,7 @@ add_field() {
   xdotool key Return
   sleep 0.3
   if [ "${2:-}" = key ]; then
-    for _ in 1 2 3; do xdotool key Return; sleep 0.3; done
+    for _ in 1 2 3 4 5; do xdotool key Return; sleep 0.3; done
     xdotool key t
     sleep 0.3
     xdotool key Return
