@@ -553,6 +553,9 @@ inline constexpr uint32_t IDS_APPLICATION_ERROR = 2002;    // "Application Error
 inline constexpr uint32_t IDS_APPLY_TO_SELECTED = 32460;     // "Apply to all the selected Objects ?"
 inline constexpr uint32_t IDS_NOTHING_TO_COPY = 32473;       // "No Entities were selected, nothing to copy"
 inline constexpr uint32_t IDS_NO_MARKED_OBJECT = 30433;      // "There should be at least 1 marked object"
+inline constexpr uint32_t IDS_UNDO_DELETE_CHANGED = 42450;   // "The deletion can no longer be undone: the model changed ..."
+inline constexpr uint32_t IDS_UNDO_DELETE_GONE = 42451;      // "The deletion can no longer be undone: the model was saved ..."
+inline constexpr uint32_t IDS_UNDO_DELETE_FAILED = 42452;    // "The model could not be put back ...; its copy is kept in %s."
 inline constexpr uint32_t IDS_DELETE_ENTITY_TAKES = 42401;   // "Its relationships (%d), the key fields ..."
 inline constexpr uint32_t IDS_DELETE_ENTITY = 30302;         // "Delete Entity '%s' ?"
 // The entity menu.

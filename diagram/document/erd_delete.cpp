@@ -88,8 +88,13 @@ void tErd::DeleteEntityBox(tErdObj* box, bool several, bool& ask, bool& cancelle
   const tString dependents =
       agent_ != nullptr ? tString(agent_->DescribeEntityDependents(box->GetKey())) : tString();
   if (!dependents.IsEmpty()) question += tString("\n\n").Concat(dependents);
-  if (!ConfirmDelete(box, "confirm_entity", question, several, ask, cancelled)) return;
-  if (agent_ != nullptr && agent_->DeleteEntity(box->GetKey())) agent_->ApplyChanges();
+  if (!ConfirmDelete(box, "confirm_entity", question, several, ask, cancelled) || agent_ == nullptr) return;
+  tRef<tModelUndo> undo;
+  if (agent_->DeleteEntityUndoable(box->GetKey(), undo) && undo && undoList_ != nullptr) {
+    auto* step = new tUndoSession(boxFlags_);
+    step->modelChange = undo;
+    undoList_->Add(step);
+  }
 }
 
 void tErd::DeleteRelationLine(tErdObj* line, bool several, bool& ask, bool& cancelled) {

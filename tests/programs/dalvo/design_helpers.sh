@@ -160,3 +160,26 @@ draw_relationship() {
   xdotool mousemove 1100 600 click 1
   sleep 0.5
 }
+# An entity box placed with its title at (x, y), with one key field typed into its fields grid.
+place_keyed_entity() {
+  place_entity "$1" "$2" "$3"
+  open_browser $(($1 + 30)) $(($2 + 30)) "$3"
+  add_field "$4" key
+  close_browser "$3"
+}
+# Selects the box whose title is at (x, y) (a click on free drawing drops the selection first),
+# grabs it under the name, and asks Edit > Delete; sets question to the question's window.
+ask_delete_box() {
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove 700 750 click 1
+  sleep 0.5
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.5
+  grab "$3"
+  open_menu alt+e
+  xdotool key d
+  question="$(find_window '^Dalvo$' 20)"
+  [ -n "$question" ] || fail "Delete on the box at $1, $2 asked nothing"
+  sleep 0.5
+  grab delete_question
+}

@@ -22,21 +22,9 @@ db_launch key-order
 start
 new_model Orders "" "MYSQL 5"
 
-place_entity 300 120 ORDERS
-open_browser 330 150 ORDERS
-add_field ORDER_ID key
-close_browser ORDERS
-
-place_entity 800 120 ORDER_LINE
-open_browser 830 150 ORDER_LINE
-add_field LINE_NO key
-close_browser ORDER_LINE
-
-place_entity 800 450 LINE_NOTE
-open_browser 830 480 LINE_NOTE
-add_field NOTE_NO key
-close_browser LINE_NOTE
-
+place_keyed_entity 300 120 ORDERS ORDER_ID
+place_keyed_entity 800 120 ORDER_LINE LINE_NO
+place_keyed_entity 800 450 LINE_NOTE NOTE_NO
 draw_relationship i 330 135 830 135 "from ORDERS to ORDER_LINE"
 draw_relationship i 830 135 830 465 "from ORDER_LINE to LINE_NOTE"
 grab related
@@ -87,18 +75,7 @@ echo "MariaDB holds ORDER_LINE's key and LINE_NOTE's foreign key as ORDER_ID, LI
 
 # The delete question of ORDERS: a click on free drawing drops the selection, one on its title
 # selects the box, Edit > Delete asks; Escape keeps it.
-xdotool windowfocus --sync "$window"
-xdotool mousemove 700 750 click 1
-sleep 0.5
-xdotool mousemove 360 128 click 1
-sleep 0.5
-grab orders_selected
-open_menu alt+e
-xdotool key d
-question="$(find_window '^Dalvo$' 20)"
-[ -n "$question" ] || fail "Delete on the box of ORDERS asked nothing"
-sleep 0.5
-grab delete_question
+ask_delete_box 360 128 orders_selected
 xdotool windowfocus --sync "$question"
 xdotool key Escape
 wait_id_gone "$question" "Escape left the delete question open"
