@@ -43,6 +43,7 @@ tModelAgent::tModelAgent() : model_(new tDataModel(this)) {
 }
 
 tModelAgent::~tModelAgent() {
+  ForgetEntityUndos();
   CloseIndexPrompt();
   EndProgress();
   for (tClassX*& browser : browsers_) release(browser);

@@ -43,6 +43,7 @@ using pFldData_tCollect = tCollectOf<tFldData>;
 class tDataModel;
 class tDbmsDescr;
 class tObjectDiagramsList;
+class tEntityDeleteUndo;
 class tOdbcTableList;
 class tPromptDialog;
 class tViewsDescr;
@@ -211,6 +212,13 @@ class tModelAgent : public tErdAgent {
   tDescriptor* CreateSubCategory(tObjKey parentKey, tObjKey childKey) override;
   int32_t NewDiagramFromSelection(tString& name, tErd* source, bool open) override;
   bool DeleteEntity(tObjKey key) override;
+  // (model_agent_undo.cpp) The step keeps a copy of the tables from before the delete.
+  bool DeleteEntityUndoable(tObjKey key, tRef<tModelUndo>& undo) override;
+  void ForgetEntityUndo(tEntityDeleteUndo* step);
+  void ForgetEntityUndos();
+  // Counts the applied changes, so that an undo step knows whether the model changed after it.
+  int32_t ChangeCount() const { return changeCount_; }
+  tTmpStr DescribeEntityDependents(tObjKey key) override;
   bool DeleteRelation(tObjKey key, bool apply) override;
   bool DeleteSubCategory(tObjKey key) override;
   bool DeleteView(tObjKey key) override;
@@ -452,6 +460,8 @@ class tModelAgent : public tErdAgent {
   bool headingPending_ = false;            // the messages window holds a heading not yet written
   tPromptDialog* prompt_ = nullptr;        // counted while the index prompt is open
   pErd_tCollect diagrams_;
+  tEntityDeleteUndo* entityUndo_ = nullptr;  // the latest delete that can be undone; it forgets us
+  int32_t changeCount_ = 0;
   tIdQueue changedEntities_;
   tIdQueue changedRelations_;
   tIdQueue changedSubCategories_;

@@ -20,9 +20,12 @@
 #include "diagram/elements/erd_vertex.h"
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
+#include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/fk_link.h"
 #include "dictionary/core/obj_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_cat.h"
 #include "dictionary/core/sub_model.h"
 #include "dictionary/objects/log_view_descr.h"
@@ -169,6 +172,8 @@ tEntityDescr* tModelAgent::CreateEntity(const tStr& caption, int32_t option1, in
     }
     if (refused) {
       if (!prompt) return nullptr;
+      // A Title that only followed the refused name would stay as the next name's Title.
+      if (values.title == values.name) values.title = "";
       continue;
     }
     break;
@@ -302,6 +307,55 @@ tDescriptor* tModelAgent::FetchForDelete(tDescriptor* (tDataModel::*fetch)(int32
 bool tModelAgent::DeleteEntity(tObjKey key) {
   return model_ != nullptr &&
          DeleteRecord(FetchForDelete(&tDataModel::GetEntityById, key), 30210, false, true);
+}
+
+tTmpStr tModelAgent::DescribeEntityDependents(tObjKey key) {
+  if (model_ == nullptr) return tString();
+  const int32_t entityId = static_cast<int32_t>(key.GetNumber());
+  const auto count = [](tDescriptor* set) {
+    int32_t rows = 0;
+    for (int32_t record = set != nullptr ? set->First() : -1; record > 0; record = set->Skip(record, 1))
+      ++rows;
+    return rows;
+  };
+  int32_t relations = 0;
+  {
+    tRef<tRelationsDescr> asParent(new tRelationsDescr(model_, entityId));
+    relations += count(asParent.Get());
+    tRef<tRelationsDescr> asChild(new tRelationsDescr(entityId, model_));
+    for (int32_t record = asChild->First(); record > 0; record = asChild->Skip(record, 1)) {
+      tRef<tRelationDescr> relation(new tRelationDescr(record, model_));
+      if (relation->GetParentId() != entityId) ++relations;  // one to itself is counted once
+    }
+  }
+  // The fields migrated from the entity's fields, and on from those into their children's.
+  std::vector<int32_t> pending;
+  {
+    tRef<tEntityFieldsDescr> own(model_->NewEntityFieldsDescr(entityId));
+    for (int32_t record = own ? own->First() : -1; record > 0; record = own->Skip(record, 1)) {
+      tRef<tDescriptor> field(new tRecordDescr(own.Get(), record));
+      pending.push_back(field_long(field.Get(), "IDENTIFIER"));
+    }
+  }
+  std::vector<int32_t> migrated;
+  while (!pending.empty()) {
+    const int32_t parentField = pending.back();
+    pending.pop_back();
+    tRef<tUniFieldsDescr> links(new tUniFieldsDescr(model_, parentField, tUniFieldsDescr::kByParent));
+    for (int32_t record = links->First(); record > 0; record = links->Skip(record, 1)) {
+      tRef<tUniFieldDescr> link(static_cast<tUniFieldDescr*>(links->GetItem(record)));
+      const int32_t child = link ? link->GetFieldId() : 0;
+      if (child == 0 || std::find(migrated.begin(), migrated.end(), child) != migrated.end()) continue;
+      migrated.push_back(child);
+      pending.push_back(child);
+    }
+  }
+  tRef<tEntityLogViewsDescr> views(new tEntityLogViewsDescr(model_, entityId));
+  const int32_t viewCount = count(views.Get());
+  const int32_t migratedCount = static_cast<int32_t>(migrated.size());
+  if (relations == 0 && migratedCount == 0 && viewCount == 0) return tString();
+  tString text;
+  return format_res_string(text, IDS_DELETE_ENTITY_TAKES, relations, migratedCount, viewCount);
 }
 
 bool tModelAgent::DeleteRelation(tObjKey key, bool apply) {

@@ -170,6 +170,7 @@ void tModelAgent::ClearPendingIndexes() {
 // Application
 
 void tModelAgent::ApplyChanges() {
+  ++changeCount_;
   UpdatePendingIndexes();
   tWaitScope wait;
   if (changedRelations_.Count() > 0) {

@@ -150,6 +150,33 @@ tLayoutFileNames layout_file_names(const tStr& fileName, bool perSystem, tDataMo
   return names;
 }
 
+bool read_shipped_layout(const tStr& fileName, std::vector<std::string>& first,
+                         std::vector<std::string>& hidden) {
+  first.clear();
+  hidden.clear();
+  const tFileName given{tString(fileName)};
+  const tString folder(given.GetPath());
+  if (folder.IsEmpty() || tString(given.GetName()).IsEmpty()) return false;
+  const tString shipped = join_path(join_path(folder, "layouts"), tString(given.GetName()).Concat(".lay"));
+  std::ifstream in(resolve_path(shipped.Str()));
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t comment = line.find('#');
+    if (comment != std::string::npos) line.erase(comment);
+    const size_t begin = line.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) continue;
+    line = line.substr(begin, line.find_last_not_of(" \t\r") - begin + 1);
+    if (line[0] == '-') {
+      const size_t name = line.find_first_not_of(" \t", 1);
+      if (name != std::string::npos) hidden.push_back(line.substr(name));
+    } else {
+      first.push_back(line);
+    }
+  }
+  return !first.empty() || !hidden.empty();
+}
+
 bool layout_version_below(const tStr& version, const tStr& other) {
   return std::strcmp(version.Str(), other.Str()) < 0;
 }

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/file.h"
 #include "foundation/file_name.h"
@@ -65,6 +66,13 @@ tString system_layout_folder(const tStr& browseDir, const tStr& systemName);
 // stay; every other byte becomes "%XX"; a name of dots only gets a leading '_' ("..", "."), an
 // empty one becomes "_".
 tString safe_layout_name(const tStr& name);
+
+// The layout the installation ships for a window the user has not laid out yet: the file
+// folder(N)/layouts/<name of N without its extension>.lay, a text of one column name a line, the
+// columns shown first in their order; a name after "-" is a column left out; "#" begins a comment.
+// False when there is no such file (the window shows every column in the table's order).
+bool read_shipped_layout(const tStr& fileName, std::vector<std::string>& first,
+                         std::vector<std::string>& hidden);
 
 // Versions compare as strings.
 bool layout_version_below(const tStr& version, const tStr& other);

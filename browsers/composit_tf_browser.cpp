@@ -455,8 +455,14 @@ int32_t tDalvoCompositTFBrowser::OnKeyDown(const tKeyStroke& key, tEvent*) {
 
 // ---- the layout file
 
-void tDalvoCompositTFBrowser::ShowDefaultLayout(bool place, bool withForm) {
-  if (grid_) grid_->ReloadFields();
+void tDalvoCompositTFBrowser::ShowDefaultLayout(bool place, bool withForm, const tStr& fileName) {
+  if (grid_) {
+    grid_->ReloadFields();
+    std::vector<std::string> first;
+    std::vector<std::string> hidden;
+    // Only a window the user never laid out: a refused file of the user's keeps the plain default.
+    if (withForm && read_shipped_layout(fileName, first, hidden)) grid_->ShowColumnsFirst(first, hidden);
+  }
   if (form_ && form_->GetTabCount() > 0) {
     const tNumList none(false);
     form_->SetFieldOrder(none);
@@ -523,7 +529,7 @@ bool tDalvoCompositTFBrowser::LoadLayout(const tStr& fileName, bool perSystem, b
       !file.ReadString(version) || !is_readable_version(version) ||
       !ReadLayoutRecord(file, version, names.newer, placing)) {
     file.Close();
-    ShowDefaultLayout(placing, firstTime);
+    ShowDefaultLayout(placing, firstTime, fileName);
     if (grid_) grid_->UpdateScrollBars();
     return false;
   }

@@ -147,7 +147,9 @@ class tDalvoCompositTFBrowser : public tDalvoCompositBrowser {
   // (withForm: a first-time user) also shows the form below the grid, a third of the height,
   // with a tab for each of the grid's columns in their order; a refused file leaves the form
   // without tabs, collapsed, as before.
-  void ShowDefaultLayout(bool place, bool withForm);
+  // The table's columns (the installation's layout for the file N, where it ships one, for a
+  // window never laid out), placed, and with withForm the default form.
+  void ShowDefaultLayout(bool place, bool withForm, const tStr& fileName);
   // The form a third of the pane's height below the grid, its tabs the grid's columns.
   void ShowDefaultForm();
   // The window made narrower when its grid's columns need less than the window is wide.

@@ -465,6 +465,13 @@ bool tDalvoBrowserClient::CanModifyRecord(int32_t record) {
   return IsValidRecord(record);
 }
 
+bool tDalvoBrowserClient::IsNumberedField(int32_t field) {
+  tXbaseBrowserField* description = GetFieldDescription(field);
+  if (description == nullptr) return false;
+  return description->name == tStr("NUMBER") ||
+         (!numberField_.IsEmpty() && description->name.Compare(numberField_) == 0);
+}
+
 bool tDalvoBrowserClient::CanEditCell(int32_t record, int32_t field) {
   if (readOnly_ || !tDescriptorBrowserClient::CanEditCell(record, field)) return false;
   return std::string_view(GetFieldName(field).Str()).find("->") == std::string_view::npos;

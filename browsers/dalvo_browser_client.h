@@ -62,6 +62,7 @@ class tDalvoBrowserClient : public tDescriptorBrowserClient {
   bool IsValidRecord(int32_t record) override;
   bool CanModifyRecord(int32_t record) override;
   bool CanEditCell(int32_t record, int32_t field) override;
+  bool IsNumberedField(int32_t field) override;
   bool BeginCellEdit(int32_t record, int32_t field, const tRect& area, tBrowser* browser, COLORREF background,
                      int32_t alignment) override;
   bool EndCellEdit(bool discard, bool leavingRecord) override;

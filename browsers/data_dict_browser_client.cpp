@@ -20,6 +20,7 @@
 #include "foundation/table_descr.h"
 #include "foundation/typed_number.h"
 #include "gui/browser/browser_field.h"
+#include "gui/edit.h"
 #include "gui/main_view.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
@@ -105,6 +106,13 @@ bool tDataDictBrowserClient::IsXbaseModel() {
   tDataModel* model = GetModel();
   tGlobalsDescr* globals = model != nullptr ? model->GetGlobalsDescr() : nullptr;
   return globals != nullptr && globals->IsXbaseModel();
+}
+
+void tDataDictBrowserClient::LimitNameEditor(tEdit* edit, int32_t characters) {
+  if (edit == nullptr || characters <= 0) return;
+  edit->SetLimit(characters);
+  tString notice;
+  edit->SetLimitNotice(format_res_string(notice, IDS_NAME_CUT_AT_LIMIT, characters));
 }
 
 // ---- columns

@@ -18,6 +18,7 @@
 class tDataModel;
 class tDataModelAgent;
 class tDescriptor;
+class tEdit;
 class tTableDescr;
 
 // Owner: as its base. Invariants: agent_ is counted for the client's whole life and is the
@@ -70,6 +71,9 @@ class tDataDictBrowserClient : public tDalvoBrowserClient {
  protected:
   // Whether the model's database system is an xBase one.
   bool IsXbaseModel();
+  // Holds a name editor to the system's longest name; a name typed or pasted past it is cut
+  // there with a word that says so.
+  static void LimitNameEditor(tEdit* edit, int32_t characters);
   // The "0|<Default>|" head of a storage or table-space value list.
   static tString DefaultReferenceList();
   // The value list of I_STORAGE (storages, TYPE "G") or I_TSPACE (table spaces, TYPE "P").

@@ -170,7 +170,7 @@ bool tEntitiesBrowserClient::BeginCellEdit(int32_t record, int32_t field, const 
     }
     tXbaseBrowserField* column = GetFieldDescription(field);
     auto* edit = column && column->kind ? dynamic_cast<tEdit*>(column->kind->GetEditControl()) : nullptr;
-    if (entityNameLimit_ > 0 && edit != nullptr) edit->SetLimit(entityNameLimit_);
+    LimitNameEditor(edit, entityNameLimit_);
   }
   return true;
 }

@@ -458,7 +458,7 @@ bool tFieldsBrowserClient::BeginCellEdit(int32_t record, int32_t field, const tR
   }
   if (name == tStr("NAME") && row != nullptr && edit != nullptr) {
     const int32_t limit = NameLimitFor(row);
-    if (limit > 0) edit->SetLimit(limit);
+    LimitNameEditor(edit, limit);
   }
   return true;
 }
@@ -523,6 +523,13 @@ bool tFieldsBrowserClient::SetCellValue(int32_t record, int32_t field, const tSt
     return PutLogical(record, field, row, text);
   } else if (name == tStr("P_KEY")) {
     return PutKey(record, field, row, text);
+  } else if (name == tStr("NUMBER")) {
+    if (!tDataDictBrowserClient::SetCellValue(record, field, text)) return false;
+    // The key's order is the fields' order: its index and the foreign keys that migrate it follow.
+    row = FieldOf(record);
+    tRef<tEntityDescr> entity(row != nullptr ? row->NewEntityDescr() : nullptr);
+    if (entity) entity->FollowKeyOrder();
+    return true;
   } else if (name == tStr("LEN") || name == tStr("DEC")) {
     // Mended: only a length above the type's longest was refused; -5, 0, "abc" and decimals past
     // the length were stored, and the generator then dropped the table without a word.

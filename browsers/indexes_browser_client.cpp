@@ -339,7 +339,7 @@ bool tIndexesBrowserClient::BeginCellEdit(int32_t record, int32_t field, const t
     pendingText_ = "";
     if (kind != nullptr) kind->GetEditorText(pendingText_);
   }
-  if (name == tStr("NAME") && indexNameLimit_ > 0 && edit != nullptr) edit->SetLimit(indexNameLimit_);
+  if (name == tStr("NAME")) LimitNameEditor(edit, indexNameLimit_);
   return true;
 }
 

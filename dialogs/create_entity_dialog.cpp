@@ -141,8 +141,9 @@ void tCreateEntityDialog::ApplyNameLimit() {
   const int32_t limit = dbmses != nullptr ? dbmses->GetEntNameLen(dbms) : 0;
   if (limit <= 0) return;
   nameLimit_ = limit;
-  // The edit line counts characters; the name's field counts bytes, which the cut holds to.
-  nameEdit_->SetLimit(limit);
+  // The name's field counts bytes, which the cut holds to and says so. Mended: a character limit
+  // of the edit line as well cut a longer name typed or pasted before the cut saw it, without a
+  // word.
   CutEdit(nameEdit_, limit, true);
 }
 

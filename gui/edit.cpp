@@ -3,6 +3,7 @@
 #include "gui/event.h"
 #include "gui/gui.h"
 #include "gui/key_stroke.h"
+#include "gui/text/message_box.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/controls.h"
 
@@ -27,7 +28,9 @@ void tEdit::Changed() {
 bool tEdit::HandleEvent(tEvent* event) {
   if (event->message == WM_COMMAND && event->lParam != 0 &&
       reinterpret_cast<HWND>(event->lParam) == GetHandle()) {
-    if (HIWORD(static_cast<DWORD>(event->wParam)) == EN_UPDATE) Changed();
+    const WORD code = HIWORD(static_cast<DWORD>(event->wParam));
+    if (code == EN_UPDATE) Changed();
+    if (code == EN_MAXTEXT && !limitNotice_.IsEmpty()) show_warning_box(limitNotice_);
     return true;
   }
   return tWindow::HandleEvent(event);

@@ -48,11 +48,15 @@ class tEdit : public tWindow {
   void SetReadOnly(bool readOnly);
   bool IsReadOnly();
   void SetLimit(int32_t characters);
+  // The warning shown whenever typing or pasting meets the limit and the text is cut there; ""
+  // (the default) cuts without a word.
+  void SetLimitNotice(const tStr& text) { limitNotice_ = tString(text); }
   bool IsModified();
   void SetMargins(int32_t left, int32_t right);
 
  private:
   tHandlerBinding handler_;
+  tString limitNotice_;
 };
 
 // The multi-line edit; the rich edit derives from it.

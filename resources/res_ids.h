@@ -554,6 +554,10 @@ inline constexpr uint32_t IDS_APPLICATION_ERROR = 2002;    // "Application Error
 inline constexpr uint32_t IDS_APPLY_TO_SELECTED = 32460;     // "Apply to all the selected Objects ?"
 inline constexpr uint32_t IDS_NOTHING_TO_COPY = 32473;       // "No Entities were selected, nothing to copy"
 inline constexpr uint32_t IDS_NO_MARKED_OBJECT = 30433;      // "There should be at least 1 marked object"
+inline constexpr uint32_t IDS_UNDO_DELETE_CHANGED = 42450;   // "The deletion can no longer be undone: the model changed ..."
+inline constexpr uint32_t IDS_UNDO_DELETE_GONE = 42451;      // "The deletion can no longer be undone: the model was saved ..."
+inline constexpr uint32_t IDS_UNDO_DELETE_FAILED = 42452;    // "The model could not be put back ...; its copy is kept in %s."
+inline constexpr uint32_t IDS_DELETE_ENTITY_TAKES = 42401;   // "Its relationships (%d), the key fields ..."
 inline constexpr uint32_t IDS_DELETE_ENTITY = 30302;         // "Delete Entity '%s' ?"
 // The entity menu.
 inline constexpr uint32_t IDS_ENTITY_EDIT = 35115;           // "&Edit..."
@@ -654,6 +658,7 @@ inline constexpr uint32_t IDS_GOTO_NONE_FOUND = 30351;      // "No Entities foun
 // Editing diagrams and the shell's menus and bands.
 inline constexpr uint32_t IDS_NEW_ENTITY_CAPTION = 32211;      // "New Entity"
 inline constexpr uint32_t IDS_NAME_CUT_TO_BYTES = 38710;       // "'%s' was cut to '%s': ..."
+inline constexpr uint32_t IDS_NAME_CUT_AT_LIMIT = 42400;       // "The name was cut to %d characters, ..."
 inline constexpr uint32_t IDS_ADD_TEXT_CAPTION = 30323;        // "Add Text"
 inline constexpr uint32_t IDS_ADD_TO_EMBEDDED_ASK = 32464;     // "Add the selected objects to the Embedded Diagram ?"
 inline constexpr uint32_t IDS_HIDE_FROM_CURRENT = 32465;       // "Hide the selected objects from the current Diagram"

@@ -430,6 +430,13 @@ void tErd::UndoDisplayChange(bool redo) {
   tCollect* other = redo ? undoList_ : redoList_;
   if (source == nullptr || source->Count() == 0) return;
   tRef<tUndoSession> taken(static_cast<tUndoSession*>(source->At(source->Count())));
+  if (taken->modelChange) {
+    // A change to the model is taken back once; the copy it puts back is gone after that.
+    source->RemoveAt(source->Count());
+    tString why;
+    if (!taken->modelChange->Undo(why) && main_view() != nullptr) main_view()->ShowWarning(why);
+    return;
+  }
   tRef<tUndoSession> now(new tUndoSession(boxFlags_));
   boxFlags_ = taken->boxDisplayFlags;
   tCollIterOf<tObjectLocation> locations(taken->locations);

@@ -17,6 +17,7 @@
 #include "diagram/elements/erd_sub_category.h"
 #include "diagram/elements/erd_text.h"
 #include "diagram/elements/erd_vertex.h"
+#include "dictionary/notices/erd_agent.h"
 #include "foundation/file.h"
 #include "foundation/num_list.h"
 #include "graphics/cad_view.h"

@@ -49,6 +49,7 @@ enum DiagramTool : int32_t {
   kToolHand = 20,
 };
 class tWindow;
+class tModelUndo;
 
 // One position of a diagram object at the time an undo step was taken.
 class tObjectLocation : public tClassX {
@@ -69,6 +70,8 @@ class tUndoSession : public tClassX {
 
   int32_t boxDisplayFlags;
   tCollectOf<tObjectLocation>* locations;  // counted
+  // A step that takes back a change to the model (a deleted entity) instead of a layout change.
+  tRef<tModelUndo> modelChange;
 };
 
 // Owner: its windows and, for a diagram, the model agent (through tErd). Holds a counted

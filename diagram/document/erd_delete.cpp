@@ -84,9 +84,17 @@ void tErd::DeleteObject(tErdObj* object, bool several, bool& ask, bool& cancelle
 void tErd::DeleteEntityBox(tErdObj* box, bool several, bool& ask, bool& cancelled) {
   tDescriptor* entity = agent_ != nullptr ? agent_->GetEntityDescr(box->GetKey()) : nullptr;
   const tString name = entity != nullptr ? tString(field_text(entity, "NAME")) : tString();
-  if (!ConfirmDelete(box, "confirm_entity", with_name("Delete Entity '%s' ?", name), several, ask, cancelled))
-    return;
-  if (agent_ != nullptr && agent_->DeleteEntity(box->GetKey())) agent_->ApplyChanges();
+  tString question = with_name("Delete Entity '%s' ?", name);
+  const tString dependents =
+      agent_ != nullptr ? tString(agent_->DescribeEntityDependents(box->GetKey())) : tString();
+  if (!dependents.IsEmpty()) question += tString("\n\n").Concat(dependents);
+  if (!ConfirmDelete(box, "confirm_entity", question, several, ask, cancelled) || agent_ == nullptr) return;
+  tRef<tModelUndo> undo;
+  if (agent_->DeleteEntityUndoable(box->GetKey(), undo) && undo && undoList_ != nullptr) {
+    auto* step = new tUndoSession(boxFlags_);
+    step->modelChange = undo;
+    undoList_->Add(step);
+  }
 }
 
 void tErd::DeleteRelationLine(tErdObj* line, bool several, bool& ask, bool& cancelled) {

@@ -140,6 +140,9 @@ class tEntityDescr : public tObjDescr {
   // The adopted index (new, count 0: the caller takes the first reference), or null.
   tIndexDescr* AdoptForeignIndex(tIndexDescr* index);
   bool AddSurrogateKey(bool clearKeys);
+  // After the entity's fields were reordered: the members of its primary index, and those of the
+  // foreign index of every relationship that migrates its key, follow its key fields' order.
+  void FollowKeyOrder();
   bool ChangeDbms(const tStr& oldDbms, const tStr& newDbms);
   void RenameDerivedObjects(const tStr& oldName, const tStr& newName);
   // ---- End of the block defined elsewhere.

@@ -1,12 +1,14 @@
 // The primary index of an entity (kept, adopted from a foreign index, found or made, dropped)
 // and the surrogate key of a number-based entity.
 
+#include <algorithm>
 #include <vector>
 
 #include "dictionary/core/derived_index_name.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
+#include "dictionary/core/fk_link.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/index_member.h"
@@ -52,7 +54,63 @@ void key_field_ids(tDataModel* model, int32_t entityId, tNumList& ids) {
   }
 }
 
+// Numbers the index's members anew so that those of the fields listed come in the list's order
+// (a field through the link to it, for a child's foreign index), the others after them as they
+// were; the index is queued for its key text. True when a member moved.
+bool order_members(tDataModel* model, int32_t indexId, const tNumList& fieldIds, int32_t relationId) {
+  tRef<tIndexDescr> index(new_index_by_id(model, indexId));
+  if (!index) return false;
+  tRef<tUniFieldsDescr> links(relationId != 0 ? new tUniFieldsDescr(model, 0) : nullptr);
+  struct tMember {
+    int32_t record;
+    int32_t rank;
+    int32_t number;
+  };
+  std::vector<tMember> members;
+  {
+    tRef<tIndexFieldsDescr> set(index->NewMembersDescr());
+    int32_t place = 0;
+    for (int32_t record = set->First(); record > 0; record = set->Skip(record, 1)) {
+      tRef<tIndexFieldDescr> member(new tIndexFieldDescr(model, record));
+      int32_t fieldId = member->GetFieldId();
+      if (links) fieldId = links->GetParentFieldId(fieldId, relationId);
+      int32_t rank = fieldIds.Count() + place++;
+      for (int32_t at = 0; at < fieldIds.Count(); ++at)
+        if (fieldIds.Get(at) == fieldId) rank = at;
+      members.push_back({record, rank, member->GetNumber()});
+    }
+  }
+  std::stable_sort(members.begin(), members.end(),
+                   [](const tMember& a, const tMember& b) { return a.rank < b.rank; });
+  bool moved = false;
+  for (size_t at = 0; at < members.size(); ++at) {
+    const int32_t number = static_cast<int32_t>(at) + 1;
+    if (members[at].number == number) continue;
+    tRef<tIndexFieldDescr> member(new tIndexFieldDescr(model, members[at].record));
+    put_field_long(member.Get(), "NUMBER", number);
+    moved = true;
+  }
+  if (moved && model->GetAgent() != nullptr) model->GetAgent()->AddPendingIndex(indexId);
+  return moved;
+}
+
 }  // namespace
+
+void tEntityDescr::FollowKeyOrder() {
+  tDataModel* model = GetModel();
+  if (model == nullptr) return;
+  tNumList keys;
+  key_field_ids(model, GetId(), keys);
+  if (keys.Count() == 0) return;
+  if (GetPrimaryIndexId() != 0) order_members(model, GetPrimaryIndexId(), keys, 0);
+  tRef<tRelationsDescr> relations(new tRelationsDescr(model, GetId()));
+  for (int32_t record = relations->First(); record > 0; record = relations->Skip(record, 1)) {
+    tRef<tRelationDescr> relation(new tRelationDescr(record, model));
+    if (relation->GetForeignIndexId() != 0)
+      order_members(model, relation->GetForeignIndexId(), keys, relation->GetId());
+  }
+  if (GetAgent() != nullptr) GetAgent()->OnEntityChanged(GetId());
+}
 
 bool tEntityDescr::DropPrimaryIndex() {
   const int32_t indexId = GetPrimaryIndexId();
@@ -226,6 +284,21 @@ bool tEntityDescr::AddSurrogateKey(bool clearKeys) {
   bool autoIncrement = false;
   if (dbmses == nullptr || !dbmses->GetNumerator(dbms, keyName, domainText, length, decimals, autoIncrement))
     return false;
+  if (domainText.IsEmpty()) {
+    // No numerator set up (a new user's settings): the system's own counter type, counting where
+    // the system counts, rather than its default type, which is a character type.
+    tRef<tDbmsDescr> system(dbmses->GetDbmsDescr(dbms));
+    if (system) {
+      int32_t counterLength = -1;
+      int32_t counterDecimals = -1;
+      const tString counter = parse_type_length(system->Text("COUNTER"), counterLength, counterDecimals);
+      const int32_t open = counter.FindChar('(');
+      domainText = tString(tString(open >= 0 ? tString(counter.Left(open)) : counter).Trim()).Upper();
+      if (counterLength > 0) length = counterLength;
+      if (counterDecimals > 0) decimals = counterDecimals;
+      autoIncrement = system->Flag("S_COUNTER");
+    }
+  }
   tRef<tEntityFieldsDescr> fields(NewFieldsDescr());
   const int32_t record = fields ? fields->Append() : -1;
   if (record <= 0) return false;

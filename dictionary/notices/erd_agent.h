@@ -29,6 +29,15 @@ class tWindow;
 // The notices go to the model tree pane of every window of every diagram of the model: one whose
 // name ends in Added or Changed puts the object's node (adds it, or renames it when it is there); one ending
 // in Deleted removes it. Owner: as tDataModelAgent.
+// A change to the model that a diagram's Edit > Undo can take back (a deleted entity), for as
+// long as nothing else changed the model and it was not saved. Held by the diagram's undo step.
+class tModelUndo : public tClassX {
+ public:
+  // Puts the model and its open diagrams back as they were before the change; false with the
+  // reason when that can no longer be done.
+  virtual bool Undo(tString& why) = 0;
+};
+
 class tErdAgent : public tDataModelAgent {
  public:
   static constexpr int32_t kClassId = 200050001;
@@ -195,6 +204,16 @@ class tErdAgent : public tDataModelAgent {
   virtual void NewDiagramCommand(tErd* /*current*/) {}
   virtual int32_t NewDiagramFromSelection(tString& /*name*/, tErd* /*source*/, bool /*open*/) { return 0; }
   virtual bool DeleteEntity(tObjKey /*key*/) { return false; }
+  // DeleteEntity with its changes applied; undo receives what takes it back when one could be
+  // prepared (it stays empty otherwise, and the entity is deleted all the same).
+  virtual bool DeleteEntityUndoable(tObjKey key, tRef<tModelUndo>& /*undo*/) {
+    if (!DeleteEntity(key)) return false;
+    ApplyChanges();
+    return true;
+  }
+  // What deleting the entity takes with it (its relationships, the key fields they migrate, its
+  // views) as a sentence for the delete question; "" when nothing goes with it.
+  virtual tTmpStr DescribeEntityDependents(tObjKey /*key*/) { return tString(); }
   virtual bool DeleteRelation(tObjKey /*key*/, bool /*apply*/) { return false; }
   virtual bool DeleteSubCategory(tObjKey /*key*/) { return false; }
   virtual bool DeleteView(tObjKey /*key*/) { return false; }

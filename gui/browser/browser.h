@@ -125,6 +125,9 @@ class tBrowserClient : public tClassX {
   virtual void DrawCell(int32_t record, int32_t field, const tRect& textArea, tBrowser* browser,
                         tWindow* window, tPainter* painter) = 0;
   virtual bool CanEditCell(int32_t record, int32_t field) = 0;
+  // A column the source numbers by itself (a new row takes the next number): a new row's editor
+  // starts past it, though the user may type into it.
+  virtual bool IsNumberedField(int32_t /*field*/) { return false; }
   virtual bool IsCellMarked(int32_t record, int32_t field) = 0;
   virtual bool BeginCellEdit(int32_t record, int32_t field, const tRect& area, tBrowser* browser,
                              COLORREF background, int32_t alignment) = 0;

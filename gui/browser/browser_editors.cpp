@@ -57,6 +57,11 @@ bool is_browser_combo_key(const tKeyStroke& key) {
     case 0x222:  // Ctrl+PgDn
     case 0x223:  // Ctrl+End
     case 0x224:  // Ctrl+Home
+    // The window's close and the switch to the next window: the grid offers them to the frame,
+    // as it does from an edit line (a combo box kept them, and the window stayed open).
+    case 0x273:  // Ctrl+F4
+    case 0x275:  // Ctrl+F6
+    case 0x375:  // Ctrl+Shift+F6
       return true;
     default:
       return false;

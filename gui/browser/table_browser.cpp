@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "foundation/file.h"
@@ -514,6 +515,31 @@ void tTableBrowser::ShowAllFields() {
     if (IsFieldHidden(field)) hidden.Push(field);
   }
   if (hidden.Count() > 0) ShowFields(hidden);
+}
+
+void tTableBrowser::ShowColumnsFirst(const std::vector<std::string>& first,
+                                     const std::vector<std::string>& hidden) {
+  if (!client_) return;
+  const auto listed = [](const std::vector<std::string>& names, const tStr& name) {
+    return std::find(names.begin(), names.end(), std::string(name.Str())) != names.end();
+  };
+  std::vector<int32_t> order;
+  for (const std::string& name : first) {
+    const int32_t field = client_->FindField(tStr(name.c_str()));
+    if (field > 0 && std::find(order.begin(), order.end(), field) == order.end()) order.push_back(field);
+  }
+  const int32_t count = client_->GetFieldCount();
+  for (int32_t position = 1; position <= count; ++position) {
+    const int32_t field = client_->GetFieldAt(position);
+    if (std::find(order.begin(), order.end(), field) != order.end()) continue;
+    if (listed(hidden, client_->GetFieldName(field))) continue;
+    order.push_back(field);
+  }
+  if (order.empty()) return;
+  columns_.RemoveAll();
+  for (int32_t field : order) columns_.Add(MakeColumn(field));
+  ShowFromFirstCell();
+  Invalidate(true);
 }
 
 bool tTableBrowser::ReloadFields() {

@@ -5,6 +5,8 @@
 // tBrowserColumn: one shown column.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/collect.h"
 #include "foundation/num_list.h"
@@ -105,6 +107,9 @@ class tTableBrowser : public tBrowser {
   virtual bool LoadLayout(tFile& file, bool shortRectangles);
   virtual void PaintOverlay(const tRect&) {}
 
+  // Every column of the client again: the named ones first in the order given, the others in the
+  // client's order after them, without the hidden ones. A name the client lacks is passed over.
+  void ShowColumnsFirst(const std::vector<std::string>& first, const std::vector<std::string>& hidden);
   void UpdateScrollBars();
   void SetColumnArea(const tRect& area, int32_t position);
   // Whether a width read from outside (a stored layout) is one the column can be given: from its

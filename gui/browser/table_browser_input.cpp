@@ -69,14 +69,18 @@ void tTableBrowser::InsertRecord() {
 void tTableBrowser::FirstEditableColumn() {
   if (!CommitEdit(false)) return;
   const int32_t record = GetCurrentRecord();
-  int32_t position = 1;
-  for (int32_t candidate = 1; candidate <= GetColumnCount(); ++candidate) {
+  int32_t position = 0;
+  int32_t numbered = 0;
+  for (int32_t candidate = 1; candidate <= GetColumnCount() && position == 0; ++candidate) {
     tBrowserColumn* column = GetColumn(candidate);
-    if (column != nullptr && client_->CanEditCell(record, column->field)) {
-      position = candidate;
-      break;
+    if (column == nullptr || !client_->CanEditCell(record, column->field)) continue;
+    if (client_->IsNumberedField(column->field)) {
+      if (numbered == 0) numbered = candidate;
+      continue;
     }
+    position = candidate;
   }
+  if (position == 0) position = numbered != 0 ? numbered : 1;
   GoToColumn(position);
   ShowCellEditor();
 }

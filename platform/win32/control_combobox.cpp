@@ -11,6 +11,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 
@@ -66,7 +67,12 @@ struct tCombo : tControl {
   int droppedWidth = 0;
   int droppedHeight = 0;     // of the opened list with the field: the height the window was given
   bool settingText = false;  // the edit's text changes by the combo box, not by the user
+  std::string typedPrefix;   // the characters of the drop-down list's type-ahead so far
+  std::chrono::steady_clock::time_point typedAt{};
 };
+
+// Characters typed closer together than this make one search text, as in the system's lists.
+constexpr std::chrono::milliseconds kTypeAheadPause{1000};
 
 constexpr int kEditId = 1001;
 constexpr int kListId = 1000;
@@ -412,11 +418,28 @@ LRESULT win32::combobox_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
       const char32_t character = static_cast<char32_t>(wParam);
       const QString typed = QString::fromUcs4(&character, 1);
       if (combo->edit != nullptr) return SendMessageA(combo->edit, WM_CHAR, wParam, lParam);
-      // Type-ahead in a drop-down list.
-      const std::string prefix = typed.toStdString();
-      const LRESULT found =
-          find_item(*combo, static_cast<WPARAM>(static_cast<intptr_t>(combo->combo->currentIndex())),
-                    reinterpret_cast<LPARAM>(prefix.c_str()), false);
+      // Type-ahead in a drop-down list: the characters typed in quick succession are one search
+      // text, looked for from the current item on; a single character (or the same one again)
+      // steps to the next item it begins.
+      const auto now = std::chrono::steady_clock::now();
+      if (now - combo->typedAt > kTypeAheadPause) combo->typedPrefix.clear();
+      combo->typedAt = now;
+      const std::string character_text = typed.toStdString();
+      combo->typedPrefix += character_text;
+      const int current = combo->combo->currentIndex();
+      LRESULT found = CB_ERR;
+      if (combo->typedPrefix.size() > character_text.size()) {
+        // From the current item itself (-1 before it): it may begin with the longer text too.
+        found = find_item(*combo, static_cast<WPARAM>(static_cast<intptr_t>(current - 1)),
+                          reinterpret_cast<LPARAM>(combo->typedPrefix.c_str()), false);
+        if (found == CB_ERR) {
+          // No item begins with the whole text: it starts again at this character.
+          combo->typedPrefix = character_text;
+        }
+      }
+      if (found == CB_ERR)
+        found = find_item(*combo, static_cast<WPARAM>(static_cast<intptr_t>(current)),
+                          reinterpret_cast<LPARAM>(character_text.c_str()), false);
       if (found != CB_ERR && found != combo->combo->currentIndex()) {
         select(*combo, static_cast<int>(found));
         notify_parent(*combo, CBN_SELCHANGE);

@@ -46,11 +46,16 @@ class tRecordingProgress : public tProgress {
   tProgress* previous_ = nullptr;
 };
 
-// An agent whose index prompt and relationship completion are recorded.
+// An agent whose index prompt and relationship completion (on recording diagrams; a real
+// diagram gets its lines) are recorded.
 class tTestAgent : public tModelAgent {
  public:
   void CompleteRelations(tErd* diagram) override {
-    completed.push_back(static_cast<tRecordingErd*>(diagram)->name);
+    if (auto* recording = dynamic_cast<tRecordingErd*>(diagram)) {
+      completed.push_back(recording->name);
+    } else {
+      tModelAgent::CompleteRelations(diagram);
+    }
   }
   std::vector<std::string> prompt;  // "open", each text, "close"
   std::vector<std::string> completed;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "dictionary/core/sub_cat.h"
 #include "dictionary/core/sub_model.h"
 #include "foundation/num_list.h"
+#include "foundation/table_descr.h"
 #include "gui/button.h"
 #include "gui/copy_clipboard.h"
 #include "gui/dialog.h"
@@ -31,6 +33,8 @@
 #include "gui/list_box.h"
 #include "gui/select_dialog.h"
 #include "gui/text/message_box.h"
+#include "model/data_dict.h"
+#include "model/dict_table.h"
 #include "tests/agents/agent_test_environment.h"
 
 namespace {
@@ -44,6 +48,7 @@ tRef<T> adopt(T* record) {
   if (record != nullptr) record->Release();
   return held;
 }
+using model_rows::kFld;
 using model_rows::kRel;
 using model_rows::kVew;
 
@@ -55,22 +60,26 @@ class tPromptMainView : public tRecordingMainView {
   bool prompt = false;
 };
 
-// The new-entity dialog answered in turn: each answer is OK with those values, or Cancel when
-// it is empty; every run notes the values it was shown.
+// The new-entity dialog answered in turn: each answer is OK with the name typed over the shown
+// one, or Cancel when it is empty; the Title line keeps what it was shown and, left empty, gives
+// the name, as the dialog's does. Every run notes the values it was shown.
 class tScriptedEntityDialog : public tCreateEntityPrompt {
  public:
   tScriptedEntityDialog() { edit_dialogs().createEntity = this; }
   ~tScriptedEntityDialog() override { edit_dialogs().createEntity = nullptr; }
   bool Run(tDataModel*, const tStr& caption, int32_t, int32_t, tNewEntityValues& values) override {
     shownNames.emplace_back(values.name.Str());
+    shownTitles.emplace_back(values.title.Str());
     captions.emplace_back(caption.Str());
     if (answers.empty() || answers.front().empty()) return false;
     values.name = tString(answers.front().c_str());
+    if (values.title.Trim().Length() == 0) values.title = tString(values.name.Trim());
     answers.pop_front();
     return true;
   }
   std::deque<std::string> answers;
   std::vector<std::string> shownNames;
+  std::vector<std::string> shownTitles;
   std::vector<std::string> captions;
 };
 
@@ -165,6 +174,16 @@ TEST_F(ModelAgentEditTest, NewEntityDialogRefusesTakenAndInvalidNamesUntilCancel
   EXPECT_EQ(dialog.shownNames[1], "Customer12") << "the dialog comes back with the values entered";
   EXPECT_EQ(dialog.shownNames[3], "Bad Name");
   EXPECT_EQ(dialog.captions[0], "New Entity");
+  // The Title that only followed a refused name goes with it.
+  EXPECT_EQ(dialog.shownTitles, (std::vector<std::string>{"", "", "", ""}));
+
+  // A name refused, then another: the entity's title is the name taken, not the refused one.
+  dialog.answers = {"Customer12", "Supplier"};
+  dialog.shownTitles.clear();
+  tRef<tEntityDescr> supplier = adopt(modelAgent->CreateEntity(tString("New Entity"), 0, 0));
+  ASSERT_NE(supplier.Get(), nullptr);
+  EXPECT_EQ(std::string(supplier->GetTitle().Str()), "Supplier");
+  EXPECT_EQ(dialog.shownTitles, (std::vector<std::string>{"", ""}));
 
   // A name with blanks around it is stored trimmed, its title the name.
   dialog.answers = {"  Invoice  "};
@@ -318,6 +337,38 @@ TEST_F(ModelAgentEditTest, DeletesRemoveTheRecordAndReportTheRemoval) {
   EXPECT_FALSE(modelAgent->DeleteEntity(tObjKey(tObjKey::kEntity, order)));
   EXPECT_EQ(BoxTexts(shownBoxes), (std::vector<std::string>{"Delete Entity Failed"}));
   EXPECT_EQ(frame->GetWaitCount(), 0);
+}
+
+// The delete question of an entity names what the delete takes with it: its relationships, as
+// parent and as child, the key fields they migrate and its views; nothing for an entity alone.
+TEST_F(ModelAgentEditTest, TheDeleteQuestionOfAnEntityNamesWhatGoesWithIt) {
+  const int32_t customer = MakeEntity("Customer");
+  const int32_t order = MakeEntity("Orders");
+  const int32_t invoice = MakeEntity("Invoice");
+  const int32_t alone = MakeEntity("Alone");
+  AddRow(kFld, {{"IDENTIFIER", "5001"},
+                {"I_ENTITY", std::to_string(customer)},
+                {"NUMBER", "1"},
+                {"NAME", "CUST_ID"},
+                {"P_KEY", "T"}});
+  AddRow(kVew, {{"IDENTIFIER", "700"}, {"V_NAME", "CUSTOMER_VIEW"}, {"I_ENTITY", std::to_string(customer)}});
+  tRef<tErdObj> customerBox(Box(customer));
+  tRef<tErdObj> orderBox(Box(order));
+  tRef<tErdObj> invoiceBox(Box(invoice));
+  ASSERT_NE(adopt(modelAgent->CreateRelation(nullptr, customerBox.Get(), orderBox.Get(), '1')).Get(),
+            nullptr);
+  ASSERT_NE(adopt(modelAgent->CreateRelation(nullptr, orderBox.Get(), invoiceBox.Get(), '1')).Get(), nullptr);
+  modelAgent->ApplyChanges();
+  const auto said = [&](int32_t entity) {
+    return std::string(
+        tString(modelAgent->DescribeEntityDependents(tObjKey(tObjKey::kEntity, entity))).Str());
+  };
+  // CUST_ID migrates into Orders.
+  EXPECT_EQ(said(customer),
+            "Its relationships (1), the key fields they migrate (1) and its views (1) go with it.");
+  EXPECT_EQ(said(order),
+            "Its relationships (2), the key fields they migrate (0) and its views (0) go with it.");
+  EXPECT_EQ(said(alone), "");
 }
 
 TEST_F(ModelAgentEditTest, DiagramNameIsAskedUntilValidOrCancelled) {
@@ -633,3 +684,144 @@ TEST_F(ModelAgentClipboardTest, PastesGoToTheModelsPasteWithThisModelAsTarget) {
 }
 
 }  // namespace
+
+// ---- Taking back a deleted entity ----
+
+// Every record of every dictionary table, field by field, in record order.
+std::vector<std::string> dictionary_records(tDataModel* model) {
+  std::vector<std::string> records;
+  tDataDict* dict = model->GetDataDict();
+  for (int32_t index = 0; dict != nullptr && index < kDictTableCount; ++index) {
+    tDictTable* table = dict->GetTable(index);
+    if (table == nullptr || table->GetDescr() == nullptr) continue;
+    tRef<tTableDescr> rows(new tTableDescr(table->GetDescr()));
+    rows->SelectTag("");
+    const int32_t fields = rows->FieldCount();
+    for (int32_t record = rows->First(); record > 0; record = rows->Skip(record, 1)) {
+      tRef<tDescriptor> row(rows->GetItem(record));
+      std::string text = std::string(tString(table->Name()).Str()) + "#" + std::to_string(record);
+      for (int32_t field = 1; field <= fields; ++field) {
+        tString value;
+        row->GetField(value, field);
+        text += "|" + std::string(value.Str());
+      }
+      records.push_back(text);
+    }
+  }
+  return records;
+}
+
+class EntityDeleteUndoTest : public ModelAgentEditTest {
+ protected:
+  void SetUp() override {
+    ModelAgentEditTest::SetUp();
+    if (HasFatalFailure()) return;
+    Build();
+  }
+  // A new model of that name in place of the one open, built as the set-up builds it.
+  void Rebuild(const std::string& name) {
+    DropDiagram();
+    MakeAgentModel(name, "ORACLE");
+    Build();
+  }
+  void Build() {
+    customer = MakeEntity("Customer");
+    order = MakeEntity("Orders");
+    AddRow(kFld, {{"IDENTIFIER", "5001"},
+                  {"I_ENTITY", std::to_string(customer)},
+                  {"NUMBER", "1"},
+                  {"NAME", "CUST_ID"},
+                  {"P_KEY", "T"}});
+    AddRow(kVew,
+           {{"IDENTIFIER", "700"}, {"V_NAME", "CUSTOMER_VIEW"}, {"I_ENTITY", std::to_string(customer)}});
+    diagram.Reset(new tErd(modelAgent.Get(), tString("Main"), tString("Main")));
+    modelAgent->Diagrams().Add(diagram.Get());
+    tNumList numbers(false), kinds(false);
+    for (const int32_t id : {customer, order}) {
+      numbers.Push(id);
+      kinds.Push(kErdEntity);
+    }
+    modelAgent->SetDiagramElements(diagram.Get(), &numbers, &kinds, nullptr, nullptr);
+    ASSERT_NE(CustomerBox(), nullptr);
+    CustomerBox()->MoveTo({300, 200});
+    ASSERT_NE(adopt(modelAgent->CreateRelation(diagram.Get(), CustomerBox(), OrderBox(), '1')).Get(),
+              nullptr);
+    modelAgent->ApplyChanges();
+    modelAgent->CompleteRelations(diagram.Get());
+  }
+  void TearDown() override {
+    DropDiagram();
+    ModelAgentEditTest::TearDown();
+  }
+  void DropDiagram() {
+    if (diagram) modelAgent->Diagrams().RemoveAt(modelAgent->Diagrams().IndexOf(diagram.Get()));
+    diagram.Reset(nullptr);
+  }
+  tErdObj* CustomerBox() { return diagram->FindObject(tObjKey(tObjKey::kEntity, customer).GetValue()); }
+  tErdObj* OrderBox() { return diagram->FindObject(tObjKey(tObjKey::kEntity, order).GetValue()); }
+  int32_t Lines() { return diagram->GetGraph().GetEdges()->Count(); }
+  // The customer deleted as the diagram deletes a selected box, the question answered Ok.
+  void DeleteCustomer() {
+    bool ask = true, cancelled = false;
+    diagram->DeleteObject(CustomerBox(), false, ask, cancelled);
+    ASSERT_EQ(CustomerBox(), nullptr);
+  }
+
+  int32_t customer = 0;
+  int32_t order = 0;
+  tRef<tErd> diagram;
+};
+
+// Undo puts back every record the delete took (the entity, its key field, the relationship,
+// the key field migrated into the child, the view) and the box where it stood, with its line.
+TEST_F(EntityDeleteUndoTest, UndoPutsBackEveryRecordAndTheBoxWithItsRelationship) {
+  const std::vector<std::string> before = dictionary_records(model.Get());
+  const int32_t linesBefore = Lines();
+  ASSERT_GT(linesBefore, 0) << "the relationship is drawn";
+  DeleteCustomer();
+  ASSERT_NE(dictionary_records(model.Get()), before) << "the delete changed the tables";
+  ASSERT_EQ(diagram->GetUndoList()->Count(), 1);
+
+  promptView->boxes.clear();
+  diagram->UndoDisplayChange(false);
+  EXPECT_EQ(dictionary_records(model.Get()), before);
+  ASSERT_NE(CustomerBox(), nullptr);
+  EXPECT_EQ(CustomerBox()->GetPosition().x, 300);
+  EXPECT_EQ(CustomerBox()->GetPosition().y, 200);
+  EXPECT_EQ(Lines(), linesBefore);
+  EXPECT_EQ(diagram->GetUndoList()->Count(), 0);
+  EXPECT_EQ(diagram->GetRedoList()->Count(), 0) << "a model change is taken back once";
+  EXPECT_TRUE(promptView->boxes.empty());
+  // The entity is whole again: it can be deleted again, and undone again.
+  DeleteCustomer();
+  diagram->UndoDisplayChange(false);
+  EXPECT_EQ(dictionary_records(model.Get()), before);
+}
+
+// What came after the delete is never lost to its undo: the step says why it cannot act.
+TEST_F(EntityDeleteUndoTest, UndoRefusesOnceTheModelChangedOrWasSaved) {
+  struct tCase {
+    const char* name;
+    std::function<void()> after;
+    const char* said;
+  };
+  const tCase cases[] = {
+      {"Changed", [this] { modelAgent->ApplyChanges(); },
+       "The deletion can no longer be undone: the model changed after it."},
+      {"Saved", [this] { ASSERT_TRUE(model->Commit()); },
+       "The deletion can no longer be undone: the model was saved or another operation took its copy."},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    Rebuild(test.name);
+    DeleteCustomer();
+    test.after();
+    const std::vector<std::string> deleted = dictionary_records(model.Get());
+    promptView->boxes.clear();
+    diagram->UndoDisplayChange(false);
+    EXPECT_EQ(promptView->boxes, (std::vector<std::string>{test.said}));
+    EXPECT_TRUE(dictionary_records(model.Get()) == deleted) << "nothing was put back";
+    EXPECT_EQ(CustomerBox(), nullptr);
+    EXPECT_EQ(diagram->GetUndoList()->Count(), 0);
+  }
+}

@@ -196,5 +196,52 @@ TEST_F(ClientsModelScriptTest, AModelTypedIntoTheGridsRunsOnMariaDb) {
       << script;
 }
 
+// The order of a key's fields typed into the grid: ORDER_ID, migrated into ORDER_LINE's key behind
+// LINE_NO, moved before it by the number typed over its own; the key, the foreign key of the
+// child LINE_NOTE that migrates it (in the parent's order, whatever the child's own field order)
+// and the script follow.
+TEST_F(ClientsModelScriptTest, ANumberTypedIntoTheGridReordersTheKeyAndItsForeignKeys) {
+  AddEntity(101, "ORDERS");
+  AddEntity(102, "ORDER_LINE");
+  AddEntity(103, "LINE_NOTE");
+  TypeFields(101, {{"ORDER_ID", "INT", "", "", true, false}});
+  TypeFields(102, {{"LINE_NO", "INT", "", "", true, false}});
+  TypeFields(103, {{"NOTE_NO", "INT", "", "", true, false}});
+  if (HasFailure()) return;
+  AddRelation(301, 101, 102, '2', {},
+              {{"NAME", "R_ORDER_LINE"}, {"TITLE", "R_ORDER_LINE"}, {"DECLARE_FK", "Y"}});
+  AddRelation(302, 102, 103, '2', {},
+              {{"NAME", "R_LINE_NOTE"}, {"TITLE", "R_LINE_NOTE"}, {"DECLARE_FK", "Y"}});
+  tRef<tEntityFieldsDescr> rows(model->NewEntityFieldsDescr(102));
+  tRef<tFieldsBrowserClient> line = Made<tFieldsBrowserClient>(4, rows.Get());
+  ASSERT_TRUE(line);
+  tTableBrowser* grid = Attach(line.Get());
+  EXPECT_EQ(ColumnTexts(line.Get(), "NAME"), (std::vector<std::string>{"LINE_NO", "ORDER_ID"}));
+  const std::string before = read_file(GenerateCreateScript("before.sql"));
+  EXPECT_NE(before.find("PRIMARY KEY (`LINE_NO`, `ORDER_ID`)"), std::string::npos) << before;
+  EXPECT_NE(before.find("FOREIGN KEY (`LINE_NO`, `ORDER_ID`)"), std::string::npos) << before;
+
+  int32_t orderId = 0;
+  for (int32_t record : Records(line.Get()))
+    if (Cell(line.Get(), record, "NAME") == "ORDER_ID") orderId = record;
+  ASSERT_GT(orderId, 0);
+  ASSERT_GT(line->FindField("NUMBER"), 0) << "the fields grid shows NUMBER";
+  EXPECT_TRUE(line->CanEditCell(orderId, line->FindField("NUMBER"))) << "NUMBER can be typed into";
+  EXPECT_TRUE(EditCell(grid, orderId, "NUMBER", "1"));
+  EXPECT_TRUE(grid->CommitEdit(false));
+  line->Flush();
+  EXPECT_EQ(ColumnTexts(line.Get(), "NAME"), (std::vector<std::string>{"ORDER_ID", "LINE_NO"}));
+  EXPECT_EQ(ColumnTexts(line.Get(), "NUMBER"), (std::vector<std::string>{"1", "2"}));
+
+  const std::string script = read_file(GenerateCreateScript("after.sql"));
+  EXPECT_NE(script.find("PRIMARY KEY (`ORDER_ID`, `LINE_NO`)"), std::string::npos) << script;
+  EXPECT_NE(
+      script.find("FOREIGN KEY (`ORDER_ID`, `LINE_NO`) REFERENCES `ORDER_LINE` (`ORDER_ID`, `LINE_NO`)"),
+      std::string::npos)
+      << script;
+  // LINE_NOTE keeps its own fields' order.
+  EXPECT_NE(script.find("PRIMARY KEY (`NOTE_NO`, `LINE_NO`, `ORDER_ID`)"), std::string::npos) << script;
+}
+
 }  // namespace
 }  // namespace browsers_test

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "gui/pane_window.h"
 #include "gui/tab_control.h"
 #include "tests/browsers/tf_browser_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace browsers_test {
 namespace {
@@ -112,6 +115,34 @@ TEST_F(TFDefaultLayoutTest, ASavedLayoutKeepsItsOwnForm) {
     EXPECT_EQ(GridColumns(), (std::vector<std::string>{"NAME", "NUMBER"})) << c.name;
     CloseView();
   }
+}
+
+// The fields grid as the installation ships it for a window the user has not laid out: the
+// number and the columns a designer types into first, the internal numbers left out, the other
+// columns after them; once the user's own layout is saved it wins.
+TEST_F(TFDefaultLayoutTest, TheShippedLayoutLeadsWithTheColumnsADesignerTypes) {
+  std::filesystem::create_directories(browserFolder + "/layouts");
+  std::filesystem::copy_file(std::string(test_tables_folder()) + "/layouts/bentflds.lay",
+                             browserFolder + "/layouts/bentflds.lay");
+  bool loaded = true;
+  OpenView(Layout("bentflds.brw"), false, &loaded);
+  EXPECT_FALSE(loaded);
+  const std::vector<std::string> shown = GridColumns();
+  ASSERT_GE(shown.size(), 8u);
+  EXPECT_EQ(
+      std::vector<std::string>(shown.begin(), shown.begin() + 8),
+      (std::vector<std::string>{"NUMBER", "NAME", "I_DOMAIN", "LEN", "DEC", "NULL", "E_DEFAULT", "P_KEY"}));
+  for (const char* internal : {"IDENTIFIER", "I_ENTITY", "OLD_NAME", "IMPORTED"})
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), internal), shown.end()) << internal;
+  EXPECT_EQ(TabNames(), shown) << "the form follows the grid";
+  CloseView();
+
+  // The user's layout: written on the way out, it is what the window opens with next.
+  WriteLayout("bentflds.brw", tf_layout("1.34", {{"TITLE", 0, 0, 120, 20}, {"NAME", 0, 0, 120, 20}}, "NAME",
+                                        {"NAME"}, {30, 20, 600, 400}, 90, ""));
+  OpenView(Layout("bentflds.brw"), false, &loaded);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(GridColumns(), (std::vector<std::string>{"TITLE", "NAME"}));
 }
 
 }  // namespace

@@ -118,8 +118,9 @@ TEST_F(TFBrowserTypedKeysTest, EnterTabShiftTabAndEscInTheGrid) {
   grab(window->GetHandle(), "tf_browser_typed_keys");
 }
 
-// F7 adds a row and opens the editor of its first column that can be edited, with the focus:
-// letters typed at once land in the new field's cell, none in a read-only one.
+// F7 adds a row and opens the editor of its first column that can be edited past the row's
+// number, with the focus: letters typed at once land in the new field's cell, none in a
+// read-only one.
 TEST_F(TFBrowserTypedKeysTest, F7StartsTheNewRowOnItsFirstEditableColumn) {
   OpenView(Layout("bentflds.brw"));
   Focus(Grid());
@@ -132,14 +133,30 @@ TEST_F(TFBrowserTypedKeysTest, F7StartsTheNewRowOnItsFirstEditableColumn) {
   const int32_t field = EditedField();
   ASSERT_GT(field, 0);
   EXPECT_TRUE(client->CanEditCell(record, field)) << client->GetFieldName(field).Str();
+  EXPECT_FALSE(client->IsNumberedField(field)) << "the row's number is given, not typed first";
   for (int32_t position = 1; position <= Grid()->GetColumnCount(); ++position) {
     const int32_t before = Grid()->GetColumn(position)->field;
     if (before == field) break;
-    EXPECT_FALSE(client->CanEditCell(record, before))
+    // The number, which the new row is given, may be typed into but is passed over.
+    EXPECT_TRUE(!client->CanEditCell(record, before) || client->IsNumberedField(before))
         << "an editable column comes first: " << client->GetFieldName(before).Str();
   }
   EXPECT_TRUE(FocusInEditorOf(field));
   grab(window->GetHandle(), "tf_browser_f7_new_row");
+}
+
+// The domain's drop-down list in the grid finds what is typed in quick succession: "DAT" is DATE,
+// not the next items that begin with each letter alone.
+TEST_F(TFBrowserTypedKeysTest, TheDomainListFindsWhatIsTyped) {
+  OpenView(Layout("bentflds.brw"));
+  Focus(Grid());
+  const int32_t domain = client->FindField("I_DOMAIN");
+  ASSERT_TRUE(OpenEditor(Grid(), RecordOf("NOTE"), domain));
+  ASSERT_TRUE(FocusInEditorOf(domain));
+  for (WPARAM key : {'D', 'A', 'T'}) Type(key);
+  tString shown;
+  client->GetFieldDescription(domain)->kind->GetEditorText(shown);
+  EXPECT_EQ(std::string(tString(shown.Trim()).Str()), "DATE");
 }
 
 // Tab on the last column goes to column 1 of the same row, in edit mode as well.

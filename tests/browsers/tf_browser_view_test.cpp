@@ -315,6 +315,23 @@ TEST_F(TFBrowserViewTest, CtrlF4ClosesAndAltF4IsSwallowed) {
   EXPECT_TRUE(std::filesystem::exists(Layout("bentflds.brw")));
 }
 
+// Ctrl+F4 typed into a cell editor closes the window as from the grid, from an edit line and
+// from a drop-down list (the domain) alike.
+TEST_F(TFBrowserViewTest, CtrlF4ClosesFromEveryCellEditor) {
+  for (const char* column : {"NAME", "I_DOMAIN"}) {
+    SCOPED_TRACE(column);
+    OpenView(Layout("bentflds.brw"));
+    tRef<tCloseCounter> owner(new tCloseCounter);
+    window->SetCloseHandler(owner.Get(), make_handler(&tCloseCounter::OnClosed), 5);
+    Focus(Grid());
+    ASSERT_TRUE(OpenEditor(Grid(), RecordOf("NOTE"), client->FindField(column)));
+    press_key(kKeyF4, false, true);
+    EXPECT_EQ(owner->closes, 1);
+    EXPECT_TRUE(window->IsDead());
+    CloseView();
+  }
+}
+
 // A value typed into the grid and not yet stored when the window closes is stored before the
 // close handler runs.
 TEST_F(TFBrowserViewTest, ClosingStoresAPendingEdit) {

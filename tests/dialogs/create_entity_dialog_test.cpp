@@ -143,7 +143,7 @@ TEST_F(CreateEntityDialogTest, TheNameIsCutToTheSystemsLengthInWholeCharacters) 
     std::vector<std::string> warnings;
   };
   const std::vector<tCase> cases = {
-      {"FOXPRO", "CUSTOMERS", "CUSTOMER", {}},  // the line takes 8 characters
+      {"FOXPRO", "CUSTOMERS", "CUSTOMER", {cut_warning("CUSTOMERS", "CUSTOMER", 8)}},
       {"FOXPRO", "aaaaaaa\xC3\xA9", "aaaaaaa", {cut_warning("aaaaaaa\xC3\xA9", "aaaaaaa", 8)}},
       {"FOXPRO",
        "Gr\xC3\xB6\xC3\x9F"
@@ -151,7 +151,7 @@ TEST_F(CreateEntityDialogTest, TheNameIsCutToTheSystemsLengthInWholeCharacters) 
        "Gr\xC3\xB6\xC3\x9F"
        "en",
        {cut_warning("Gr\xC3\xB6\xC3\x9F"
-                    "enan",
+                    "enangabe",
                     "Gr\xC3\xB6\xC3\x9F"
                     "en",
                     8)}},
@@ -293,7 +293,7 @@ TEST_F(NewEntityCommandTest, ATakenNameReopensTheDialogAndATooLongOneIsCut) {
             "enan' already exists in the Model")
       << "its first 8 characters, whole";
   EXPECT_EQ(warnings[1], cut_warning("Bestell\xC3\xBC"
-                                     "bersicht_gr\xC3\xB6\xC3\x9Fter_Kunde",
+                                     "bersicht_gr\xC3\xB6\xC3\x9Fter_Kunden",
                                      stored, 30));
   EXPECT_EQ(scripts.Runs().size(), 4u);
 }
@@ -329,7 +329,8 @@ TEST_F(NewEntityCommandTest, AReopenedDialogKeepsTheChosenSystemsLength) {
   EXPECT_EQ(limitShown, 8);
   EXPECT_EQ(std::string(made->GetName().Str()), "ORDERLIN");
   EXPECT_EQ(box_texts(shownBoxes),
-            std::vector<std::string>{"Entity named 'ORDERS' already exists in the Model"});
+            (std::vector<std::string>{"Entity named 'ORDERS' already exists in the Model",
+                                      cut_warning("ORDERLINES", "ORDERLIN", 8)}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "gui/button.h"
 #include "gui/event.h"
+#include "gui/text/message_box.h"
 #include "platform/win32/controls.h"
 #include "tests/gui/controls_support.h"
 
@@ -37,6 +38,34 @@ TEST_F(EditTest, ChangeHandlerRunsOncePerChangeAndNeverWithoutTarget) {
   SendMessageA(line->GetHandle(), WM_CHAR, 'c', 0);
   EXPECT_EQ(recorder_->calls.size(), 2u);
   EXPECT_EQ(line->GetText().Str(), std::string("abc"));
+}
+
+// A name typed or pasted past the edit's limit is cut there; with a notice the edit says so each
+// time, without one it cuts without a word.
+TEST_F(EditTest, TextCutAtTheLimitShowsTheNotice) {
+  struct tCase {
+    const char* notice;
+    bool pasted;
+    size_t boxes;
+  };
+  const tCase cases[] = {{"cut to 4", false, 1}, {"cut to 4", true, 1}, {"", true, 0}};
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(std::string(test.notice) + (test.pasted ? " pasted" : " typed"));
+    auto* line = new tEditLine(tRect{10, 10, 200, 22}, dialog_.Get());
+    line->SetLimit(4);
+    line->SetLimitNotice(test.notice);
+    tScriptedMessageBoxes boxes;
+    if (test.pasted) {
+      line->ReplaceSelection("ABCDEFGH");
+    } else {
+      for (char typed : std::string("ABCDE"))
+        SendMessageA(line->GetHandle(), WM_CHAR, static_cast<WPARAM>(typed), 0);
+    }
+    EXPECT_EQ(line->GetText().Str(), std::string("ABCD"));
+    ASSERT_EQ(boxes.Shown().size(), test.boxes);
+    if (test.boxes > 0) EXPECT_EQ(boxes.Shown()[0].text, test.notice);
+    line->Kill();
+  }
 }
 
 TEST_F(EditTest, TabEnterAndEscInADialog) {

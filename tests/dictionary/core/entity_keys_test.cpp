@@ -119,6 +119,43 @@ TEST_F(EntityKeys, ASurrogateKeyIsMadeFromTheNumeratorOfTheDatabaseSystem) {
   }
 }
 
+// With no numerator set up (a new user's settings) the key is the system's counter type, counting
+// where the system has counters, never the system's default character type.
+TEST_F(EntityKeys, WithoutANumeratorTheSurrogateKeyIsTheSystemsCounterType) {
+  struct tCase {
+    const char* dbms;
+    const char* type;  // the key's base type (I_TYPE)
+    const char* len;
+    const char* counter;  // its COUNTER
+  };
+  const tCase cases[] = {
+      {"MYSQL 5", "92208", "11", "T"},  // INT
+      {"ORACLE", "90107", "38", "F"},   // INTEGER
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.dbms);
+    tDbmsesDescr::ReleaseProgramData();
+    CreateKeyModel(test.dbms);
+    tDbmsObj* system = model->GetDbmsesDescr()->FindDbmsObj(test.dbms);
+    ASSERT_NE(system, nullptr);
+    system->numPkName = "";
+    system->numDomain = "";
+    const int32_t orders = AddKeyedEntity("ORDERS", {"ORDER_NO"});
+    {
+      tRef<tEntityDescr> entity(new_entity_by_id(model.Get(), orders));
+      ASSERT_TRUE(entity->AddSurrogateKey(true));
+    }
+    keys->UpdatePendingIndexes();
+    const int32_t key = FieldId(orders, "ORDERS");
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(Text(kSlotFields, key, "P_KEY"), "T");
+    EXPECT_EQ(Text(kSlotFields, key, "TYPE"), "N");
+    EXPECT_EQ(Text(kSlotFields, key, "I_TYPE"), test.type);
+    EXPECT_EQ(Text(kSlotFields, key, "LEN"), test.len);
+    EXPECT_EQ(Text(kSlotFields, key, "COUNTER"), test.counter);
+  }
+}
+
 TEST_F(EntityKeys, MovingAnEntityToAnotherSystemCutsNamesAndCopiesTitles) {
   CreateKeyModel("ORACLE");
   const int32_t entity =

@@ -114,6 +114,31 @@ TEST_F(ComboBoxTest, SelectionNotifications) {
   EXPECT_EQ(notifications(combo), (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP}));
 }
 
+// Characters typed in quick succession into a drop-down list find the item that begins with all
+// of them; one character, or the same one again, steps to the next item it begins.
+TEST_F(ComboBoxTest, TypeAheadFindsTheItemBeginningWithWhatIsTyped) {
+  struct tCase {
+    const char* typed;
+    const char* chosen;
+  };
+  const tCase cases[] = {
+      {"int", "INT"}, {"tim", "TIME"},   {"times", "TIMESTAMP"},
+      {"t", "TEXT"},  {"tt", "TINYINT"},  // no item begins with "tt": the second "t" steps on
+      {"dx", "DATE"},                     // the "x" finds nothing: the list stays where "d" took it
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.typed);
+    const HWND combo = make_combo(CBS_DROPDOWNLIST);
+    for (const char* text : {"VARCHAR(*)", "TEXT", "TINYINT", "INT", "DATE", "TIME", "TIMESTAMP"})
+      add(combo, text);
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    for (const char* at = test.typed; *at != '\0'; ++at)
+      SendMessageA(combo, WM_CHAR, static_cast<WPARAM>(*at), 1);
+    EXPECT_EQ(text_of(combo), test.chosen);
+    DestroyWindow(combo);
+  }
+}
+
 TEST_F(ComboBoxTest, EditTextOfADropDown) {
   const HWND combo = make_combo(CBS_DROPDOWN);
   add(combo, "alpha");

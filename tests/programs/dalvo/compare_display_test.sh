@@ -50,7 +50,9 @@ place_entity 300 220 CUSTOMER
 open_browser 330 250 CUSTOMER
 add_field CUST_ID key
 add_field CNAME
-# The cell right of the name is the field's title: Branch's CNAME has one of its own.
+# Six cells right of the type, past the key, is the field's title (the grid's shipped layout):
+# Branch's CNAME has one of its own.
+for _ in 1 2 3 4 5 6; do xdotool key Return; sleep 0.3; done
 xdotool type --delay 40 "Customer name"
 xdotool key Return
 sleep 0.3

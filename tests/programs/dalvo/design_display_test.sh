@@ -56,9 +56,6 @@ db_wait
 sql -e "CREATE DATABASE inventory" || fail "the throwaway server made no database"
 sql inventory <"$script" >"$work/script.out" 2>&1 ||
   fail "the generated script failed on MariaDB: $(cat "$work/script.out")"
-schema() {
-  sql -e "$1" | tr '\t' ' ' | tr '\n' ';'
-}
 tables="$(schema "SELECT UPPER(TABLE_NAME) FROM information_schema.TABLES
   WHERE TABLE_SCHEMA = 'inventory' ORDER BY 1")"
 [ "$tables" = "STOCK;WAREHOUSE;" ] || fail "the database holds the tables $tables"

@@ -35,6 +35,11 @@ db_start() {
 sql() {
   mariadb --no-defaults --socket="$db_socket" --user=root --batch --skip-column-names "$@"
 }
+# The rows a query answers on one line: the columns of a row joined by blanks, each row ended
+# by ";".
+schema() {
+  sql -e "$1" | tr '\t' ' ' | tr '\n' ';'
+}
 # Waits up to 60 s until the server answers; fails with its log when it does not.
 db_wait() {
   for _ in $(seq 600); do
@@ -91,8 +96,9 @@ open_browser() {
   grab "browser_$3"
   [ "$caption" = "$model_name: Entity '$3' Fields" ] || fail "the browser of $3 is captioned \"$caption\""
 }
-# The tool band's "+" adds a row with its editor on the name, the first column that can be
-# edited; Enter walks its columns: four more to "Key".
+# The tool band's "+" adds a row with its editor on the name, the first column typed into past
+# the row's number; Enter walks the columns of the grid's shipped layout: type, length, decimals,
+# null and default, then "Key".
 add_field() {
   xdotool mousemove $((bx + 23)) $((by + 19)) click 1
   sleep 0.8
@@ -100,7 +106,7 @@ add_field() {
   xdotool key Return
   sleep 0.3
   if [ "${2:-}" = key ]; then
-    for _ in 1 2 3; do xdotool key Return; sleep 0.3; done
+    for _ in 1 2 3 4 5; do xdotool key Return; sleep 0.3; done
     xdotool key t
     sleep 0.3
     xdotool key Return
@@ -188,4 +194,28 @@ Charset=utf8mb4
 INI
   export ODBCSYSINI="$work/odbc"
   export ODBCINI="$work/odbc/odbc.ini"
+}
+
+# An entity box placed with its title at (x, y), with one key field typed into its fields grid.
+place_keyed_entity() {
+  place_entity "$1" "$2" "$3"
+  open_browser $(($1 + 30)) $(($2 + 30)) "$3"
+  add_field "$4" key
+  close_browser "$3"
+}
+# Selects the box whose title is at (x, y) (a click on free drawing drops the selection first),
+# grabs it under the name, and asks Edit > Delete; sets question to the question's window.
+ask_delete_box() {
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove 700 750 click 1
+  sleep 0.5
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.5
+  grab "$3"
+  open_menu alt+e
+  xdotool key d
+  question="$(find_window '^Dalvo$' 20)"
+  [ -n "$question" ] || fail "Delete on the box at $1, $2 asked nothing"
+  sleep 0.5
+  grab delete_question
 }

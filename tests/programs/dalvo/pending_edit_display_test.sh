@@ -111,9 +111,9 @@ PY
 start
 # A length the editor refuses stops the close: its own message, no question, the model open;
 # Escape then drops the typed length, and the close asks about the name it stored. Enter walks
-# from the name to "Length" in 14 steps (the null rule among them).
+# from the name to "Length" in 2 steps (the type between them, as the grid's shipped layout has it).
 model_with_pending_field Jar JAR_ID
-for _ in $(seq 14); do xdotool key Return; sleep 0.2; done
+for _ in $(seq 2); do xdotool key Return; sleep 0.2; done
 xdotool key minus 5
 sleep 0.3
 grab typed_length

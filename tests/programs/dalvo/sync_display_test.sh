@@ -54,9 +54,6 @@ db_wait
 sql -e "CREATE DATABASE inventory" || fail "the throwaway server made no database"
 sql inventory <"$script" >"$work/script.out" 2>&1 ||
   fail "the generated script failed on MariaDB: $(cat "$work/script.out")"
-schema() {
-  sql -e "$1" | tr '\t' ' ' | tr '\n' ';'
-}
 columns_query="SELECT UPPER(TABLE_NAME), UPPER(COLUMN_NAME), UPPER(COLUMN_TYPE), COLUMN_KEY
   FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'inventory' ORDER BY 1, 2"
 foreign_query="SELECT UPPER(TABLE_NAME), UPPER(COLUMN_NAME), UPPER(REFERENCED_TABLE_NAME),

@@ -84,9 +84,6 @@ click_units "$crdb" 236 187 118 173
 wait_gone '^Create / Drop Objects' "Close left the Create / Drop Objects dialog open"
 sql press -e "INSERT INTO PUBLISHER VALUES (1, 'FR'), (2, 'DE'), (3, NULL);
   INSERT INTO BOOK VALUES (10, 1), (11, 2), (12, 2);" || fail "the tables took no rows"
-schema() {
-  sql -e "$1" | tr '\t' ' ' | tr '\n' ';'
-}
 columns_query="SELECT UPPER(TABLE_NAME), UPPER(COLUMN_NAME), UPPER(COLUMN_TYPE), COLUMN_KEY
   FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'press' ORDER BY 1, 2"
 keys_query="SELECT UPPER(TABLE_NAME), UPPER(CONSTRAINT_NAME), UPPER(COLUMN_NAME),
