@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 
 #include "agents/model_agent.h"
 #include "agents/model_importer.h"
@@ -429,6 +431,11 @@ bool tModelAgent::ReverseTables(tOdbcObj* odbc, tOdbcTableList* tables, const tS
   tRef<tOdbcColList> domains(odbc->GetDomains(source, sourceDbms, owner, modelDbmsArgument));
   tRef<tOdbcTypeList> types(odbc->GetTypeInfo(source));
   if (tOdbcHost* host = odbc_host()) host->ClearStop();
+  // The listed tables by trimmed, upper-cased name (the first of a name, as the list's own search
+  // finds it), looked up once per chosen table.
+  std::unordered_map<std::string, int32_t> positions;
+  for (int32_t position = 1; tables != nullptr && position <= tables->Count(); ++position)
+    positions.emplace(tString(upper_trimmed(tables->Item(position)->Name)).Str(), position);
   auto& names = const_cast<tStringList&>(chosen);
   for (int32_t position = 1; position <= names.Count(); ++position) {
     if (odbc->ConnectionLost(source)) return false;
@@ -447,7 +454,8 @@ bool tModelAgent::ReverseTables(tOdbcObj* odbc, tOdbcTableList* tables, const tS
       add_message_line(formatted(IDS_REVERSE_FIELDS_FAILED, name, reason));
       continue;
     }
-    const int32_t found = tables != nullptr ? tables->FindByName(name) : 0;
+    const auto listed = positions.find(tString(upper_trimmed(name)).Str());
+    const int32_t found = listed != positions.end() ? listed->second : 0;
     if (found < 1) {
       entityKeys.Push(0);
       continue;
