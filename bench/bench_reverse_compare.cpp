@@ -145,15 +145,9 @@ BENCHMARK(BM_ReverseThenCompare)
 }  // namespace
 
 int main(int argc, char** argv) {
-  odbc_servers::tOdbcServers::Get();  // the driver manager keeps the ini paths it sees first
   tMedianReporter reporter;
-  bool ran = false;
-  {
-    reverse_bench::tReverseBench surroundings("dalvo-bench-reverse-compare");
-    bench_surroundings = &surroundings;
-    ran = run_benchmarks(argc, argv, reporter);
-    bench_surroundings = nullptr;
-  }
+  const bool ran = reverse_bench::run_in_surroundings(argc, argv, reporter, bench_surroundings,
+                                                      "dalvo-bench-reverse-compare");
   const tFigures& small = figures[1000];
   const tFigures& large = figures[10000];
   if (small.reverse > 0 && large.reverse > 0)

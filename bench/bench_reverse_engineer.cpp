@@ -111,15 +111,9 @@ BENCHMARK(BM_ReverseEngineer)
 }  // namespace
 
 int main(int argc, char** argv) {
-  odbc_servers::tOdbcServers::Get();  // the driver manager keeps the ini paths it sees first
   tMedianReporter reporter;
-  bool ran = false;
-  {
-    tReverseBench surroundings;
-    bench_surroundings = &surroundings;
-    ran = run_benchmarks(argc, argv, reporter);
-    bench_surroundings = nullptr;
-  }
+  const bool ran =
+      reverse_bench::run_in_surroundings(argc, argv, reporter, bench_surroundings, "dalvo-bench-reverse");
   benchmark::Shutdown();
   return ran ? 0 : 1;
 }

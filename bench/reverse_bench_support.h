@@ -12,6 +12,7 @@
 #include "agents/model_agent.h"
 #include "agents/model_importer_odbc.h"
 #include "agents/reverse_selection_seam.h"
+#include "bench/bench_main.h"
 #include "bench/model_bench_support.h"
 #include "gui/gui.h"
 #include "gui/mdi.h"
@@ -170,5 +171,17 @@ class tReverseBench {
   tOdbcHost* previousHost_ = nullptr;
   int runs_ = 0;
 };
+
+// Runs the registered benchmarks with the surroundings made for them and held in `slot` while
+// they run; false when a benchmark failed.
+inline bool run_in_surroundings(int argc, char** argv, tMedianReporter& reporter, tReverseBench*& slot,
+                                const char* name) {
+  odbc_servers::tOdbcServers::Get();  // the driver manager keeps the ini paths it sees first
+  tReverseBench surroundings(name);
+  slot = &surroundings;
+  const bool ran = run_benchmarks(argc, argv, reporter);
+  slot = nullptr;
+  return ran;
+}
 
 }  // namespace reverse_bench
