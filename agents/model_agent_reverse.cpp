@@ -38,6 +38,7 @@
 #include "gui/text/res_str.h"
 #include "gui/window.h"
 #include "model/data_model.h"
+#include "model/meta_record_descr.h"
 #include "model/model_snapshot.h"
 #include "model/table_name.h"
 #include "odbc/dialog/odbc_connect_dialog.h"
@@ -376,6 +377,8 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
       // The chosen tables' columns, keys, indexes and foreign keys with one catalog read per owner
       // and kind, where the driver allows.
       tOdbcCatalogBatch batch(odbc.Get(), source, chosen);
+      // Neither the meta dictionary nor the model's defaults change while the tables come in.
+      const tMetaLookupRun lookups;
       tNumList entityKeys(false);
       if (ReverseTables(odbc.Get(), tables.Get(), chosen, entityKeys, changed, chosenKinds, placeNumbers,
                         placeKinds, sourceDbms, source, linkConnect, userId, attach, total, options.triggers,
