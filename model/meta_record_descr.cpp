@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/name_template.h"
@@ -88,7 +89,13 @@ struct tSeekMemo {
 int32_t seek_attribute(const tStr& tableName, int32_t fieldNumber) {
   tTableDescr* ddm = tMetaTable::GetDdmTable();
   if (ddm == nullptr) return -1;
-  const tString key = format_string("%-*s%*d", 5, tableName.Str(), 5, static_cast<int>(fieldNumber));
+  // The DDM tag's key: the table name padded to 5, the field number right-aligned in 5 (as
+  // "%-5s%5d" writes them, without the cost of a format for every field of every new record).
+  std::string key = tableName.Str();
+  if (key.size() < 5) key.append(5 - key.size(), ' ');
+  const std::string number = std::to_string(fieldNumber);
+  if (number.size() < 5) key.append(5 - number.size(), ' ');
+  key += number;
   static tSeekMemo memo;
   if (tMetaLookupRun::Active()) {
     if (memo.generation != tMetaLookupRun::Generation() || memo.ddm != ddm) {
@@ -96,13 +103,13 @@ int32_t seek_attribute(const tStr& tableName, int32_t fieldNumber) {
       memo.generation = tMetaLookupRun::Generation();
       memo.ddm = ddm;
     }
-    const auto found = memo.records.find(key.Str());
+    const auto found = memo.records.find(key);
     if (found != memo.records.end()) return found->second;
   }
   tRef<tTableDescr> seeker(new tTableDescr(ddm));
   if (!seeker->SelectTag("DDM")) return -1;
-  const int32_t record = seeker->SeekText(key);
-  if (tMetaLookupRun::Active()) memo.records.emplace(key.Str(), record);
+  const int32_t record = seeker->SeekText(tStr(key.c_str()));
+  if (tMetaLookupRun::Active()) memo.records.emplace(std::move(key), record);
   return record;
 }
 
