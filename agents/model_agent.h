@@ -349,11 +349,13 @@ class tModelAgent : public tErdAgent {
   bool ConnectForReverse(tOdbcObj* odbc, tString& source, tString& userId, tString& linkConnect,
                          tString& sourceDbms, const tStr& sourceKind, const tStr& caption, bool attach);
   // One entity per chosen table (0 in entityKeys where none was made); false when the columns of
-  // some table could not be read.
+  // some table could not be read. A table the model's identifiers cannot hold whole is named
+  // in the messages window and skipped; exhausted is then the identifier kind used up (ID_ENT
+  // or ID_FLD; the caller starts it at -1).
   bool ReverseTables(tOdbcObj* odbc, tOdbcTableList* tables, const tStringList& chosen, tNumList& entityKeys,
                      bool& changed, const tNumList& chosenKinds, tNumList& placeNumbers, tNumList& placeKinds,
                      const tStr& sourceDbms, const tStr& source, const tStr& linkConnect, const tStr& userId,
-                     bool attach, int32_t total, bool triggers, const tStr& owner);
+                     bool attach, int32_t total, bool triggers, const tStr& owner, int32_t& exhausted);
   bool ReverseRelations(tOdbcObj* odbc, bool& changed, const tStringList& chosen, const tStr& sourceDbms,
                         const tStr& source, const tStr& linkConnect, bool attach, int32_t total);
   bool ReverseIndexes(tOdbcObj* odbc, bool& changed, const tStringList& chosen, const tNumList& entityKeys,

@@ -9,7 +9,9 @@
 // indexes, which fill the second progress bar in thirds; the switches of the model put back;
 // the new objects placed. A table whose columns cannot be read is reported and skipped, and then
 // no relationship, index or imported mark is read or set for any table, because the entity keys
-// would no longer stand for the tables they were read for.
+// would no longer stand for the tables they were read for. A table the model has too few
+// identifiers left for is not taken at all (no entity missing its last fields, no key onto it),
+// is named in the messages window, and the run ends with the dictionary's warning.
 //
 // Passwords: the one typed in the connection dialog goes to the connect call and nowhere else;
 // attached entities get the link connect string (no PWD) and the user id alone.
@@ -17,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 
 #include "agents/model_agent.h"
 #include "agents/model_importer.h"
@@ -34,6 +38,7 @@
 #include "gui/text/res_str.h"
 #include "gui/window.h"
 #include "model/data_model.h"
+#include "model/meta_record_descr.h"
 #include "model/model_snapshot.h"
 #include "model/table_name.h"
 #include "odbc/dialog/odbc_connect_dialog.h"
@@ -367,14 +372,17 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
     const int32_t total = 3 * chosen.Count();
     model_->immediateIndexUpkeep = sql;
     bool changed = false;
+    int32_t exhausted = -1;  // the identifier kind a chosen table found used up, -1 when none
     {
       // The chosen tables' columns, keys, indexes and foreign keys with one catalog read per owner
       // and kind, where the driver allows.
       tOdbcCatalogBatch batch(odbc.Get(), source, chosen);
+      // Neither the meta dictionary nor the model's defaults change while the tables come in.
+      const tMetaLookupRun lookups;
       tNumList entityKeys(false);
       if (ReverseTables(odbc.Get(), tables.Get(), chosen, entityKeys, changed, chosenKinds, placeNumbers,
                         placeKinds, sourceDbms, source, linkConnect, userId, attach, total, options.triggers,
-                        owner)) {
+                        owner, exhausted)) {
         ReverseRelations(odbc.Get(), changed, chosen, sourceDbms, source, linkConnect, attach, total);
         ReverseIndexes(odbc.Get(), changed, chosen, entityKeys, source, sourceDbms, total, attach);
         MarkImportedEntities(entityKeys);
@@ -397,6 +405,7 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
 
     PlaceObjects(diagram, &placeNumbers, &placeKinds, true, true);
     CompleteRelations(diagram);
+    if (exhausted >= 0) view->ShowWarning(identifier_limit_message(exhausted));
     if (view->HasNewMessages()) view->ShowMessages();
   }
 
@@ -414,7 +423,7 @@ bool tModelAgent::ReverseTables(tOdbcObj* odbc, tOdbcTableList* tables, const tS
                                 tNumList& entityKeys, bool& changed, const tNumList& chosenKinds,
                                 tNumList& placeNumbers, tNumList& placeKinds, const tStr& sourceDbms,
                                 const tStr& source, const tStr& linkConnect, const tStr& userId, bool attach,
-                                int32_t total, bool triggers, const tStr& owner) {
+                                int32_t total, bool triggers, const tStr& owner, int32_t& exhausted) {
   tModelImporter* importer = model_importer();
   if (importer == nullptr) return false;
   const tString ownDbms = model_dbms(model_);
@@ -425,6 +434,11 @@ bool tModelAgent::ReverseTables(tOdbcObj* odbc, tOdbcTableList* tables, const tS
   tRef<tOdbcColList> domains(odbc->GetDomains(source, sourceDbms, owner, modelDbmsArgument));
   tRef<tOdbcTypeList> types(odbc->GetTypeInfo(source));
   if (tOdbcHost* host = odbc_host()) host->ClearStop();
+  // The listed tables by trimmed, upper-cased name (the first of a name, as the list's own search
+  // finds it), looked up once per chosen table.
+  std::unordered_map<std::string, int32_t> positions;
+  for (int32_t position = 1; tables != nullptr && position <= tables->Count(); ++position)
+    positions.emplace(tString(upper_trimmed(tables->Item(position)->Name)).Str(), position);
   auto& names = const_cast<tStringList&>(chosen);
   for (int32_t position = 1; position <= names.Count(); ++position) {
     if (odbc->ConnectionLost(source)) return false;
@@ -443,9 +457,24 @@ bool tModelAgent::ReverseTables(tOdbcObj* odbc, tOdbcTableList* tables, const tS
       add_message_line(formatted(IDS_REVERSE_FIELDS_FAILED, name, reason));
       continue;
     }
-    const int32_t found = tables != nullptr ? tables->FindByName(name) : 0;
+    const auto listed = positions.find(tString(upper_trimmed(name)).Str());
+    const int32_t found = listed != positions.end() ? listed->second : 0;
     if (found < 1) {
       entityKeys.Push(0);
+      continue;
+    }
+    // A table the model has no identifiers left for is not taken at all, rather than as an entity
+    // missing its last fields; each one is named and the run's one warning says why.
+    int32_t newEntities = 0;
+    int32_t newFields = 0;
+    importer->NeededIdentifiers(model_, name, columns.Get(), linkConnect, attach, newEntities, newFields);
+    const int32_t shortKind = !identifiers_left(model_, ID_ENT, newEntities) ? ID_ENT
+                              : !identifiers_left(model_, ID_FLD, newFields) ? ID_FLD
+                                                                             : -1;
+    if (shortKind >= 0) {
+      if (exhausted < 0) exhausted = shortKind;
+      entityKeys.Push(0);
+      add_message_line(formatted(IDS_REVERSE_FIELDS_FAILED, name, identifier_limit_message(shortKind)));
       continue;
     }
     const int32_t key = importer->ImportTable(model_, name, static_cast<tOdbcTable*>(tables->Item(found)),

@@ -38,6 +38,13 @@ class tModelImporter {
                               tOdbcColList* columns, const tStr& modelDbms, tOdbcTypeList* types,
                               tOdbcColList* domains, const tStr& linkConnect, const tStr& userId, bool attach,
                               const tStr& sourceDbms) = 0;
+  // The new identifiers ImportTable would take for the table: entities (0 or 1) and fields. A
+  // run that meets the model's identifier limit takes a table whole or not at all.
+  virtual void NeededIdentifiers(tDataModel* /*model*/, const tStr& /*tableName*/, tOdbcColList* /*columns*/,
+                                 const tStr& /*linkConnect*/, bool /*attach*/, int32_t& entities,
+                                 int32_t& fields) {
+    entities = fields = 0;
+  }
   virtual void ImportTriggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* triggers,
                               int32_t percent, const tStr& tableName) = 0;
   virtual void ImportConstraints(tDataModel* model, int32_t entityId, tOdbcConstraintList* checks,

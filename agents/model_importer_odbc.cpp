@@ -23,6 +23,17 @@ int32_t tOdbcModelImporter::ImportTable(tDataModel* model, const tStr& tableName
   return import_entity(model, tableName, table, columns, args);
 }
 
+void tOdbcModelImporter::NeededIdentifiers(tDataModel* model, const tStr& tableName, tOdbcColList* columns,
+                                           const tStr& linkConnect, bool attach, int32_t& entities,
+                                           int32_t& fields) {
+  tEntityImportArgs args;
+  args.connection = linkConnect;
+  args.attach = attach;
+  const tImportNeeds needs = import_entity_needs(model, tableName, columns, args);
+  entities = needs.entities;
+  fields = needs.fields;
+}
+
 void tOdbcModelImporter::ImportTriggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* triggers,
                                         int32_t percent, const tStr& tableName) {
   import_triggers(model, entityId, triggers, percent, tableName);

@@ -11,6 +11,8 @@ class tOdbcModelImporter : public tModelImporter {
                       const tStr& modelDbms, tOdbcTypeList* types, tOdbcColList* domains,
                       const tStr& linkConnect, const tStr& userId, bool attach,
                       const tStr& sourceDbms) override;
+  void NeededIdentifiers(tDataModel* model, const tStr& tableName, tOdbcColList* columns,
+                         const tStr& linkConnect, bool attach, int32_t& entities, int32_t& fields) override;
   void ImportTriggers(tDataModel* model, int32_t entityId, tOdbcTriggerList* triggers, int32_t percent,
                       const tStr& tableName) override;
   void ImportConstraints(tDataModel* model, int32_t entityId, tOdbcConstraintList* checks, int32_t percent,

@@ -12,36 +12,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include "agents/model_agent.h"
-#include "agents/model_importer_odbc.h"
-#include "agents/reverse_selection_seam.h"
 #include "bench/bench_main.h"
-#include "bench/model_bench_support.h"
-#include "gui/gui.h"
-#include "gui/mdi.h"
-#include "model/data_dict.h"
-#include "model/data_model.h"
-#include "model/dict_table.h"
-#include "odbc/dialog/odbc_connect_dialog.h"
-#include "odbc/odbc_obj.h"
-#include "platform/win32/test_seam.h"
-#include "platform/win32/win32.h"
-#include "resources/res_ids.h"
-#include "tests/agents/agent_test_environment.h"
-#include "tests/agents/recording_erd.h"
-#include "tests/codegen/odbc/reverse_round_trip_support.h"
-#include "tests/odbc/odbc_test_support.h"
+#include "bench/reverse_bench_support.h"
 #include "tests/support/odbc_servers.h"
 
 namespace {
 
+using reverse_bench::tMade;
+using reverse_bench::tReverseBench;
+
 enum tSource : int64_t { kPostgres = 0, kMaria = 1 };
 
-constexpr const char* kMysql = "MYSQL 5";
 // The PostgreSQL schema of the source tables of a size (each size has its own: dropping a
 // thousand tables at once takes more locks than the server has room for).
 std::string postgres_owner(int tables) {
@@ -67,136 +51,6 @@ std::string postgres_script(int tables) {
          ".t_%s (c3, c5 DESC)', i, i);\n END LOOP;\nEND $$";
 }
 
-// MariaDB: the tables in the source's database, made by one procedure call (the key of the first
-// table refers to the last, made later: the checks are off while the procedure runs).
-std::string maria_script(int tables) {
-  std::string columns;
-  for (int column = 2; column <= 20; ++column)
-    columns += ", c" + std::to_string(column) + (column <= 4 ? " INT" : " VARCHAR(40)");
-  return "DROP DATABASE IF EXISTS dalvo\n;\nCREATE DATABASE dalvo CHARACTER SET utf8mb4\n;\nUSE dalvo\n;\n"
-         "CREATE PROCEDURE make_tables(n INT)\nBEGIN\n"
-         " DECLARE i INT DEFAULT 1;\n"
-         " SET FOREIGN_KEY_CHECKS = 0;\n"
-         " WHILE i <= n DO\n"
-         "  SET @text = CONCAT('CREATE TABLE t_', i, ' (c1 INT NOT NULL PRIMARY KEY" +
-         columns +
-         ", KEY ix_', i, ' (c3, c5 DESC), CONSTRAINT fk_', i, ' FOREIGN KEY (c2) REFERENCES t_',"
-         " IF(i = 1, n, i - 1), ' (c1) ON DELETE CASCADE) ENGINE=InnoDB');\n"
-         "  PREPARE made FROM @text;\n  EXECUTE made;\n  DEALLOCATE PREPARE made;\n"
-         "  SET i = i + 1;\n"
-         " END WHILE;\n"
-         " SET FOREIGN_KEY_CHECKS = 1;\n"
-         "END\n;\nCALL make_tables(" +
-         std::to_string(tables) + ")\n;\nDROP PROCEDURE make_tables";
-}
-
-// What a run made in the model.
-struct tMade {
-  int32_t entities = 0;
-  int32_t fields = 0;
-  int32_t relations = 0;
-  int32_t indexes = 0;
-};
-
-int32_t row_count(tDataModel* model, int32_t table) {
-  return model->GetDataDict()->GetTable(table)->GetDescr()->Count();
-}
-
-// The program's surroundings of a run: the environment on the installed tables, the GUI started
-// offscreen (the connection dialog), the main view and frame the agent reports to, the ODBC host.
-class tReverseBench {
- public:
-  tReverseBench() : environment_("dalvo-bench-reverse") {
-    if (!tGUI::Get().IsStarted()) tGUI::Get().Start(GetModuleHandleA(nullptr), nullptr, "", SW_SHOWNORMAL);
-    tGUI::Get().SetResourceLibrary(test_resource_library());
-    main_ = std::make_unique<reverse_round_trip::tOdbcMainView>(environment_.ModelFolder("settings") +
-                                                                "/DALVO.INI");
-    frame_.Reset(new tMDIAppView());
-    main_->frame = frame_.Get();
-    previousHost_ = set_odbc_host(&host_);
-    install_model_importer();
-  }
-  ~tReverseBench() {
-    set_reverse_selection_answerer(nullptr);
-    win32_remove_script();
-    tRunPasswords::ForgetAll();
-    release_odbc_object();
-    set_odbc_host(previousHost_);
-    frame_->Kill();
-  }
-  tReverseBench(const tReverseBench&) = delete;
-  tReverseBench& operator=(const tReverseBench&) = delete;
-
-  // Runs the statements on a connection of its own to the source; false with the reason.
-  bool Make(const odbc_servers::tServer& server, const std::string& script, std::string& error) {
-    tOdbcObj* odbc = odbc_object();
-    if (!odbc->Connect("setup", false, false, server.user.c_str(), server.password.c_str(),
-                       server.ConnectString().c_str(), "", nullptr)) {
-      error = odbc->LastError.Str();
-      return false;
-    }
-    const bool made = odbc_test::run_script("setup", script);
-    if (!made) error = "the source was not made: " + std::string(odbc->LastError.Str());
-    odbc->Disconnect("setup", "");
-    return made;
-  }
-
-  // One run into a new model over the chosen tables: its seconds, what it made, and the first
-  // message or box it showed (empty when none).
-  double Run(const odbc_servers::tServer& server, const std::vector<std::string>& tables,
-             const std::string& owner, tMade& made, std::string& complaint) {
-    tRef<reverse_round_trip::tPlacingAgent> agent(new reverse_round_trip::tPlacingAgent);
-    const std::string name = "Reverse" + std::to_string(++runs_);
-    if (!agent->CreateModel(name.c_str(), environment_.ModelFolder(name).c_str(), false, kMysql)) {
-      complaint = "the model was not made";
-      return 0;
-    }
-    tDataModel* model = agent->GetModel();
-    model->PutSetting("FRGN_CODE", "T");
-    model->PutSetting("TRIG_CODE", "F");
-    host_.model = model;
-    tRef<tRecordingErd> diagram(new tRecordingErd("--Main--"));
-    agent->Diagrams().Add(diagram.Get());
-    model->PutSetting("CONNECT", server.dsn.c_str());
-    model->PutSetting("USERID", server.user.c_str());
-    tRunPasswords::Keep(tRunPasswords::ModelKey(model, server.dsn.c_str()), server.password);
-    win32_install_script({{"DialogBox", IDOK, "", {}, {}}});
-    set_reverse_selection_answerer([&](tReverseSelection& selection) {
-      selection.chosen = tables;
-      selection.kinds.assign(tables.size(), 0);
-      selection.owner = owner;
-      return 1;
-    });
-    main_->messages.clear();
-    main_->boxes.clear();
-    progress_.log.clear();
-    const auto start = std::chrono::steady_clock::now();
-    agent->ReverseEngineer(diagram.Get(), IDS_DBMS_TYPE_SQL, "Connect to an ODBC Source", false);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    set_reverse_selection_answerer(nullptr);
-    win32_remove_script();
-    if (!main_->boxes.empty()) complaint = main_->boxes.front();
-    if (complaint.empty() && !main_->messages.empty()) complaint = main_->messages.back();
-    made.entities = agent->placed;
-    made.fields = row_count(model, kDdFld);
-    made.relations = row_count(model, kDdRel);
-    made.indexes = row_count(model, kDdIdx);
-    odbc_object()->DisconnectAll();
-    host_.model = nullptr;
-    model->Close();
-    return seconds;
-  }
-
- private:
-  model_bench::tBenchEnvironment environment_;
-  std::unique_ptr<reverse_round_trip::tOdbcMainView> main_;
-  tRef<tMDIAppView> frame_;
-  agent_test::tRecordingProgress progress_;
-  odbc_test::tRecordingHost host_;
-  tOdbcHost* previousHost_ = nullptr;
-  int runs_ = 0;
-};
-
 // The surroundings of every run, made by main before the benchmarks and ended after them.
 tReverseBench* bench_surroundings = nullptr;
 
@@ -211,7 +65,9 @@ void BM_ReverseEngineer(benchmark::State& state) {
   }
   tReverseBench& bench = *bench_surroundings;
   std::string error;
-  if (!bench.Make(server, source == kPostgres ? postgres_script(tableCount) : maria_script(tableCount),
+  if (!bench.Make(server,
+                  source == kPostgres ? postgres_script(tableCount)
+                                      : reverse_bench::maria_script(tableCount, 20, false),
                   error)) {
     state.SkipWithError(error.c_str());
     return;
@@ -255,15 +111,9 @@ BENCHMARK(BM_ReverseEngineer)
 }  // namespace
 
 int main(int argc, char** argv) {
-  odbc_servers::tOdbcServers::Get();  // the driver manager keeps the ini paths it sees first
   tMedianReporter reporter;
-  bool ran = false;
-  {
-    tReverseBench surroundings;
-    bench_surroundings = &surroundings;
-    ran = run_benchmarks(argc, argv, reporter);
-    bench_surroundings = nullptr;
-  }
+  const bool ran =
+      reverse_bench::run_in_surroundings(argc, argv, reporter, bench_surroundings, "dalvo-bench-reverse");
   benchmark::Shutdown();
   return ran ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #include "model/meta_record_descr.h"
 
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/name_template.h"
@@ -72,13 +75,42 @@ tTableDescr* ddmidx_table() {
   return table != nullptr ? table : closed_table();
 }
 
+int32_t lookup_runs = 0;
+uint64_t lookup_generation = 0;
+
+// The DDM records found during a lookup run, by key; for the DDM table they were found in.
+struct tSeekMemo {
+  uint64_t generation = ~0ull;
+  tTableDescr* ddm = nullptr;
+  std::unordered_map<std::string, int32_t> records;
+};
+
 // The DDM record of field n of the table, -1 when there is none.
 int32_t seek_attribute(const tStr& tableName, int32_t fieldNumber) {
   tTableDescr* ddm = tMetaTable::GetDdmTable();
   if (ddm == nullptr) return -1;
+  // The DDM tag's key: the table name padded to 5, the field number right-aligned in 5 (as
+  // "%-5s%5d" writes them, without the cost of a format for every field of every new record).
+  std::string key = tableName.Str();
+  if (key.size() < 5) key.append(5 - key.size(), ' ');
+  const std::string number = std::to_string(fieldNumber);
+  if (number.size() < 5) key.append(5 - number.size(), ' ');
+  key += number;
+  static tSeekMemo memo;
+  if (tMetaLookupRun::Active()) {
+    if (memo.generation != tMetaLookupRun::Generation() || memo.ddm != ddm) {
+      memo.records.clear();
+      memo.generation = tMetaLookupRun::Generation();
+      memo.ddm = ddm;
+    }
+    const auto found = memo.records.find(key);
+    if (found != memo.records.end()) return found->second;
+  }
   tRef<tTableDescr> seeker(new tTableDescr(ddm));
   if (!seeker->SelectTag("DDM")) return -1;
-  return seeker->SeekText(format_string("%-*s%*d", 5, tableName.Str(), 5, static_cast<int>(fieldNumber)));
+  const int32_t record = seeker->SeekText(tStr(key.c_str()));
+  if (tMetaLookupRun::Active()) memo.records.emplace(std::move(key), record);
+  return record;
 }
 
 tTmpStr read_column(tTableDescr* table, int32_t record, const char* name) {
@@ -116,6 +148,28 @@ void renumber_rows(t1toManyDescr& rows) {
 }
 
 }  // namespace
+
+// tMetaLookupRun
+
+tMetaLookupRun::tMetaLookupRun() {
+  if (lookup_runs++ == 0) ++lookup_generation;
+}
+
+tMetaLookupRun::~tMetaLookupRun() {
+  if (--lookup_runs == 0) ++lookup_generation;
+}
+
+bool tMetaLookupRun::Active() {
+  return lookup_runs > 0;
+}
+
+uint64_t tMetaLookupRun::Generation() {
+  return lookup_generation;
+}
+
+void tMetaLookupRun::Forget() {
+  ++lookup_generation;
+}
 
 // tMetaFieldDescr, tMetaIdxFieldDescr
 

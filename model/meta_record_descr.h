@@ -10,6 +10,23 @@
 #include "foundation/one_to_many_descr.h"
 #include "foundation/record_descr.h"
 
+// While one is alive, the meta dictionary's rows and the model's attribute defaults are taken as
+// fixed, and lookups of them (a table's attribute row, a new record's default values) are
+// remembered until the last one ends or Forget is called. For long runs that add many records and
+// change neither, such as reverse engineering.
+class tMetaLookupRun {
+ public:
+  tMetaLookupRun();
+  ~tMetaLookupRun();
+  tMetaLookupRun(const tMetaLookupRun&) = delete;
+  tMetaLookupRun& operator=(const tMetaLookupRun&) = delete;
+
+  static bool Active();
+  // Changes with every start, end and Forget: a remembered lookup of another generation is stale.
+  static uint64_t Generation();
+  static void Forget();  // the rows or the defaults changed
+};
+
 // The value lists of the DDM columns (codes and labels, each followed by "|").
 inline constexpr char kMetaCategoryValues[] = "I|Internal|M|Mandatory|U|User|X|Dalvo-Only|";
 inline constexpr char kMetaTypeValues[] =
@@ -67,6 +84,7 @@ class tMetaRecordDescr : public tRecordDescr {
 
   // A column of the row by name, "" when it cannot be read (no prefix).
   tTmpStr Column(const char* name);
+  const tString& Prefix() const { return prefix_; }
 
  private:
   tString prefix_;

@@ -154,14 +154,6 @@ void tPathEnt::Refresh(tDescriptor* entity) {
   primaryIndex = field_long(entity, "I_INDEX");
 }
 
-tPathEnt* tPathEntList::FindById(int32_t id) {
-  for (int32_t position = 1; position <= Count(); ++position) {
-    tPathEnt* node = static_cast<tPathEnt*>(*Slot(position));
-    if (node->identifier == id) return node;
-  }
-  return nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // tPathManager: life, load, save
 
@@ -178,8 +170,8 @@ void tPathManager::DestroyAll() {
     node->incoming.RemoveAll();
   }
   // Released rather than destroyed: a path that a logical view still holds stays valid for it.
-  entities_.RemoveAll();
-  relations_.RemoveAll();
+  entities_.Clear();
+  relations_.Clear();
   paths_.RemoveAll();
 }
 
@@ -194,11 +186,11 @@ bool tPathManager::LoadPaths() {
   // of the identifiers taken instead of a search of the list per record.
   std::unordered_set<int32_t> taken;
   source().ForEachRelation(model_, [this, &taken](tDescriptor* row) {
-    if (taken.insert(record_id(row)).second) relations_.Add(new tRelItem(row));
+    if (taken.insert(record_id(row)).second) relations_.Put(new tRelItem(row));
   });
   taken.clear();
   source().ForEachEntity(model_, [this, &taken](tDescriptor* row) {
-    if (taken.insert(record_id(row)).second) entities_.Add(new tPathEnt(row));
+    if (taken.insert(record_id(row)).second) entities_.Put(new tPathEnt(row));
   });
   tTableDescr* table = path_table(model_);
   std::vector<int32_t> rows;
@@ -260,8 +252,11 @@ void tPathManager::SaveChanges(bool flag) {
 
 void tPathManager::AddRelation(tDescriptor* relation) {
   const int32_t id = record_id(relation);
-  if (FindRelItem(id) == nullptr) relations_.Add(new tRelItem(relation));
   tRelItem* item = FindRelItem(id);
+  if (item == nullptr) {
+    item = new tRelItem(relation);
+    relations_.Put(item);
+  }
   GetEntityNode(item->parentId);
   GetEntityNode(item->childId);
 }
@@ -279,7 +274,7 @@ void tPathManager::OnEntityChanged(tDescriptor* entity) {
     node->Refresh(entity);
     return;
   }
-  entities_.Add(new tPathEnt(entity));
+  entities_.Put(new tPathEnt(entity));
 }
 
 void tPathManager::OnEntityDeleted(tDescriptor* entity) {
@@ -287,7 +282,7 @@ void tPathManager::OnEntityDeleted(tDescriptor* entity) {
   if (node == nullptr) return;
   node->outgoing.RemoveAll();
   node->incoming.RemoveAll();
-  entities_.RemoveAt(entities_.IndexOf(node));
+  entities_.Drop(node);
 }
 
 void tPathManager::RemoveRelation(int32_t relationId) {
@@ -299,7 +294,7 @@ void tPathManager::RemoveRelation(int32_t relationId) {
       ++position;
     }
   }
-  if (tRelItem* item = FindRelItem(relationId)) relations_.RemoveAt(relations_.IndexOf(item));
+  if (tRelItem* item = FindRelItem(relationId)) relations_.Drop(item);
 }
 
 tPathEnt* tPathManager::GetEntityNode(int32_t entityId) {
@@ -307,7 +302,7 @@ tPathEnt* tPathManager::GetEntityNode(int32_t entityId) {
   tRef<tDescriptor> entity(source().GetEntity(model_, entityId));
   if (!entity) return nullptr;
   tPathEnt* node = new tPathEnt(entity.Get());
-  entities_.Add(node);
+  entities_.Put(node);
   return node;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/collect.h"
 #include "foundation/descriptor.h"
 #include "foundation/num_list.h"
+#include "model/id_indexed_list.h"
 #include "model/path.h"
 #include "model/path_rel_item.h"
 
@@ -34,10 +35,7 @@ class tPathEnt : public tClassX {
   int32_t primaryIndex = 0;
 };
 
-class tPathEntList : public tCollectOf<tPathEnt> {
- public:
-  tPathEnt* FindById(int32_t id);  // the first node of the entity, null when none
-};
+using tPathEntList = tIdIndexedList<tPathEnt>;  // FindById: the first node of the entity
 using tPathEntIter = tCollIterOf<tPathEnt>;
 
 // One relationship as the search steps over it.

@@ -14,11 +14,3 @@ void tRelItem::Refresh(tDescriptor* relation) {
   phrase = field_text(relation, "PHRASE");
   childPhrase = field_text(relation, "C_PHRASE");
 }
-
-tRelItem* tRelList::FindById(int32_t id) {
-  for (int32_t position = 1; position <= Count(); ++position) {
-    tRelItem* item = static_cast<tRelItem*>(*Slot(position));
-    if (item->identifier == id) return item;
-  }
-  return nullptr;
-}

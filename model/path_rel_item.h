@@ -6,6 +6,7 @@
 
 #include "foundation/collect.h"
 #include "foundation/descriptor.h"
+#include "model/id_indexed_list.h"
 
 // Made from a relationship record; the ends never change after that, the texts are re-read by
 // Refresh. Owned by the path manager's list.
@@ -25,7 +26,4 @@ class tRelItem : public tClassX {
   tString childPhrase;  // read from child to parent (C_PHRASE)
 };
 
-class tRelList : public tCollectOf<tRelItem> {
- public:
-  tRelItem* FindById(int32_t id);  // null when none
-};
+using tRelList = tIdIndexedList<tRelItem>;

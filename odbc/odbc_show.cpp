@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -310,13 +311,23 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
   };
   std::map<std::string, tColumnExtras> extras;
   bool expressions = false;
+  // The table's name is a constant of every statement, so that the server looks the one table up
+  // (a condition joined to another view's table name makes it read every table of the schema).
+  SQLHSTMT keyRows =
+      RunBoundQuery(name,
+                    "SELECT COLUMN_NAME FROM information_schema.STATISTICS"
+                    " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND INDEX_NAME = 'PRIMARY'",
+                    {tableName.Str()});
+  if (keyRows == nullptr) return nullptr;
+  std::set<std::string> keyColumns;
+  tOdbcRow keyRow(keyRows);
+  while (odbc_succeeded(SQLFetch(keyRows))) keyColumns.insert(keyRow.Name(1));
+  EndShow(name, keyRows);
   // A server that cannot tell the defaults cannot be read.
   SQLHSTMT defaultRows = RunBoundQuery(
       name,
       "SELECT c.COLUMN_NAME, c.COLUMN_DEFAULT, c.EXTRA, VERSION(), c.CHARACTER_SET_NAME, c.COLLATION_NAME,"
-      " c.COLUMN_COMMENT, (SELECT COUNT(*) FROM information_schema.STATISTICS s"
-      " WHERE s.TABLE_SCHEMA = c.TABLE_SCHEMA AND s.TABLE_NAME = c.TABLE_NAME AND s.INDEX_NAME = 'PRIMARY'"
-      " AND s.COLUMN_NAME = c.COLUMN_NAME)"
+      " c.COLUMN_COMMENT"
       " FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = DATABASE() AND c.TABLE_NAME = ?",
       {tableName.Str()});
   if (defaultRows == nullptr) return nullptr;
@@ -327,7 +338,7 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
     extra.charset = defaultRow.Text(5);
     extra.collation = defaultRow.Text(6);
     extra.comment = defaultRow.Raw(7);
-    extra.primary = defaultRow.NumberOr(8, 0) > 0;
+    extra.primary = keyColumns.count(columnName) > 0;
     const std::string marks = defaultRow.Text(3);
     const std::size_t onUpdate = upper_text(marks).find("ON UPDATE ");
     if (onUpdate != std::string::npos) extra.onUpdate = trim_blanks(marks.substr(onUpdate + 10));

@@ -81,6 +81,16 @@ bool dictionary_ask(const tStr& text, int32_t defaultButton) {
 bool identifier_available(tDataModel* model, int32_t kind, int32_t limit) {
   if (model == nullptr) return false;
   if (model->PeekId(kind) <= limit) return true;
+  show_warning_box(identifier_limit_message(kind));
+  return false;
+}
+
+bool identifiers_left(tDataModel* model, int32_t kind, int32_t count, int32_t limit) {
+  if (model == nullptr) return false;
+  return count <= 0 || static_cast<int64_t>(model->PeekId(kind)) + count - 1 <= limit;
+}
+
+tTmpStr identifier_limit_message(int32_t kind) {
   // The object-kind captions stand in the dictionary's table order.
   int32_t caption = 0;
   switch (kind) {
@@ -102,8 +112,8 @@ bool identifier_available(tDataModel* model, int32_t kind, int32_t limit) {
   const tString what =
       caption > 0 ? tString(tResStr(IDS_OBJECT_KIND_FIRST + caption)) : tString(id_counter_field(kind));
   tString text;
-  show_warning_box(format_res_string(text, IDS_NO_MORE_IDENTIFIERS, what));
-  return false;
+  format_res_string(text, IDS_NO_MORE_IDENTIFIERS, what);
+  return tTmpStr(text);
 }
 
 // ---------------------------------------------------------------------------------------------

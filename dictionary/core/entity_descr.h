@@ -18,13 +18,19 @@ class tFieldDescr;
 class tIndexDescr;
 class tNumList;
 
+inline constexpr int32_t kIdentifierKeyLimit = 99999;
+
 // The Yes/No question of the dictionary descriptors (captioned "Dalvo", no owner): true for Yes,
 // with the given default button (1 or 2). Warnings go through show_warning_box.
 bool dictionary_ask(const tStr& text, int32_t defaultButton);
 // True when the model's counter of the kind can still give an identifier not above the limit
 // (99999 for the 5-character keys); otherwise tells the user and answers false.
 bool identifier_available(tDataModel* model, int32_t kind, int32_t limit);
-inline constexpr int32_t kIdentifierKeyLimit = 99999;
+// True when the model's counter of the kind can still give `count` identifiers not above the
+// limit; says nothing (a caller that takes a whole batch or none of it reports once).
+bool identifiers_left(tDataModel* model, int32_t kind, int32_t count, int32_t limit = kIdentifierKeyLimit);
+// "No more identifiers are left for new <kind> in this Model."
+tTmpStr identifier_limit_message(int32_t kind);
 
 // The parent relationships of the entities a batch of ancestor walks has met, each entity's read
 // from the dictionary once.

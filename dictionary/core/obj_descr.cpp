@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/objects/meta_default_descr.h"
 #include "model/data_model.h"
+#include "model/meta_record_descr.h"
 #include "platform/xbase/field.h"
 #include "platform/xbase/table.h"
 
@@ -91,6 +93,45 @@ bool is_single_int_format(const char* text) {
   return conversions == 1 && integer;
 }
 
+// A field's default as one DDM row and the model's defaults give it, before the identifier goes
+// into it; empty when the field takes none. Remembered during a lookup run by DDM record and
+// prefix, since every new record of a kind asks the same rows.
+struct tFieldDefault {
+  bool taken = false;
+  tString value;
+};
+struct tFieldDefaultsMemo {
+  uint64_t generation = ~0ull;
+  tDataModel* model = nullptr;
+  std::unordered_map<std::string, tFieldDefault> defaults;
+};
+
+tFieldDefault field_default(tDescriptor* meta, tMetaDefaultsDescr* attributeDefaults, int32_t defValueItem,
+                            int32_t categoryItem, int32_t typeItem, int32_t nameItem, int32_t tableItem) {
+  tFieldDefault result;
+  char category = ' ';
+  if (!meta->GetChar(category, categoryItem) || (category != 'U' && category != 'M')) return result;
+  char type = ' ';
+  tString stored;
+  if (!meta->GetChar(type, typeItem) || !meta->GetField(stored, defValueItem)) return result;
+  tString value = stored.Trim();
+  tString attribute;
+  tString tableName;
+  if (attributeDefaults != nullptr && meta->GetField(attribute, nameItem) &&
+      meta->GetField(tableName, tableItem)) {
+    tRef<tMetaDefaultDescr> own(
+        attributeDefaults->FindDefault(tString(tableName.Trim()), tString(attribute.Trim())));
+    if (own) value = own->GetDefValue();
+  }
+  if (value.IsEmpty() && category == 'U') {
+    if (type == 'N') value = "0";
+    if (type == 'L') value = "F";
+  }
+  result.taken = !value.IsEmpty();
+  result.value = value;
+  return result;
+}
+
 }  // namespace
 
 tObjDescr::tObjDescr(int32_t componentCount, tDataModel* model) : tRefDescr(componentCount), model_(model) {
@@ -148,25 +189,32 @@ void fill_record_defaults(tDescriptor* record, tDataModel* model, tXbTable* tabl
       tableItem = meta->FindText("D_NAME");
       itemsLooked = true;
     }
-    char category = ' ';
-    if (!meta->GetChar(category, categoryItem) || (category != 'U' && category != 'M')) continue;
-    char type = ' ';
-    tString stored;
-    if (!meta->GetChar(type, typeItem) || !meta->GetField(stored, defValueItem)) continue;
-    tString value = stored.Trim();
-    tString attribute;
-    tString tableName;
-    if (attributeDefaults != nullptr && meta->GetField(attribute, nameItem) &&
-        meta->GetField(tableName, tableItem)) {
-      tRef<tMetaDefaultDescr> own(
-          attributeDefaults->FindDefault(tString(tableName.Trim()), tString(attribute.Trim())));
-      if (own) value = own->GetDefValue();
+    tFieldDefault found;
+    auto* row =
+        meta->ClassId() == tMetaRecordDescr::kClassId ? static_cast<tMetaRecordDescr*>(meta.Get()) : nullptr;
+    if (row != nullptr && row->Record() > 0 && tMetaLookupRun::Active()) {
+      static tFieldDefaultsMemo memo;
+      if (memo.generation != tMetaLookupRun::Generation() || memo.model != model) {
+        memo.defaults.clear();
+        memo.generation = tMetaLookupRun::Generation();
+        memo.model = model;
+      }
+      const std::string key = std::to_string(row->Record()) + '|' + std::to_string(defValueItem) + '|' +
+                              std::to_string(categoryItem) + '|' + row->Prefix().Str();
+      auto known = memo.defaults.find(key);
+      if (known == memo.defaults.end()) {
+        known = memo.defaults
+                    .emplace(key, field_default(meta.Get(), attributeDefaults, defValueItem, categoryItem,
+                                                typeItem, nameItem, tableItem))
+                    .first;
+      }
+      found = known->second;
+    } else {
+      found = field_default(meta.Get(), attributeDefaults, defValueItem, categoryItem, typeItem, nameItem,
+                            tableItem);
     }
-    if (value.IsEmpty() && category == 'U') {
-      if (type == 'N') value = "0";
-      if (type == 'L') value = "F";
-    }
-    if (value.IsEmpty()) continue;
+    if (!found.taken) continue;
+    tString value = found.value;
     if (haveIdentifier && is_single_int_format(value.Str())) {
       char buffer[512];
 #pragma GCC diagnostic push

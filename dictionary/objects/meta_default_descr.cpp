@@ -6,6 +6,7 @@
 #include "model/dbms_descr.h"
 #include "model/ddl_template.h"
 #include "model/meta_dict.h"
+#include "model/meta_record_descr.h"
 #include "resources/res_ids.h"
 
 namespace {
@@ -80,6 +81,7 @@ tMetaDefaultDescr* tMetaDefaultsDescr::FindDefault(const tStr& tableName, const 
 }
 
 void tMetaDefaultsDescr::LoadDefaults() {
+  tMetaLookupRun::Forget();
   tMetaDict* metaDict = tMetaDict::Current();
   tTableDescr* ddm = metaDict != nullptr ? metaDict->GetDdmTable() : nullptr;
   if (ddm == nullptr || model_ == nullptr) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dictionary/core/entities_descr.h"
@@ -609,6 +610,49 @@ int32_t import_entity(tDataModel* model, const tStr& tableName, tOdbcTable* tabl
   return import_entity_fields(model, entity.Get(), entityName, table, columns, own);
 }
 
+namespace {
+
+// The column at the position with its trimmed name; null when there is none or it has no name.
+tOdbcColumn* named_column(tOdbcColList* columns, int32_t position, tString& name) {
+  auto* column = static_cast<tOdbcColumn*>(columns->Item(position));
+  if (column == nullptr) return nullptr;
+  name = column->Name.Trim();
+  return name.IsEmpty() ? nullptr : column;
+}
+
+}  // namespace
+
+tImportNeeds import_entity_needs(tDataModel* model, const tStr& tableName, tOdbcColList* columns,
+                                 const tEntityImportArgs& args) {
+  tImportNeeds needs;
+  tEntitiesDescr* entities = model != nullptr ? model->GetEntitiesDescr() : nullptr;
+  if (entities == nullptr) return needs;
+  // The entity is found as import_entity finds it.
+  const tString fullName(tString(tableName).Trim());
+  tString entityName(strip_owner_prefix(fullName));
+  if (entityName.IsEmpty()) entityName = fullName;
+  const int32_t record =
+      args.attach ? entities->FindAttached(args.connection, fullName) : entities->FindName(entityName);
+  std::unordered_set<std::string> known;
+  if (record > 0) {
+    tRef<tEntityDescr> entity(static_cast<tEntityDescr*>(entities->GetItem(record)));
+    tRef<tEntityFieldsDescr> fields(entity ? model->NewEntityFieldsDescr(entity->GetId()) : nullptr);
+    for (int32_t row = fields ? fields->First() : 0; row > 0; row = fields->Skip(row, 1)) {
+      tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(row)));
+      if (field) known.insert(tString(tString(field->GetName()).Upper()).Str());
+    }
+  } else {
+    needs.entities = 1;
+  }
+  const int32_t count = columns != nullptr ? columns->Count() : 0;
+  for (int32_t position = 1; position <= count; ++position) {
+    tString name;
+    if (named_column(columns, position, name) == nullptr) continue;
+    if (known.insert(tString(name.Upper()).Str()).second) ++needs.fields;
+  }
+  return needs;
+}
+
 int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr& entityName,
                              tOdbcTable* table, tOdbcColList* columns, const tEntityImportArgs& args) {
   if (model == nullptr || entity == nullptr) return 0;
@@ -665,10 +709,9 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
   tColumnTypeMapper mapper(model, args, entityName);
   const int32_t count = columns != nullptr ? columns->Count() : 0;
   for (int32_t position = 1; position <= count; ++position) {
-    auto* column = static_cast<tOdbcColumn*>(columns->Item(position));
+    tString name;
+    auto* column = named_column(columns, position, name);
     if (column == nullptr) continue;
-    const tString name(column->Name.Trim());
-    if (name.IsEmpty()) continue;
     const std::string key = tString(name.Upper()).Str();
     tRef<tFieldDescr> field;
     bool existed = false;

@@ -32,6 +32,15 @@ struct tEntityImportArgs {
 int32_t import_entity(tDataModel* model, const tStr& tableName, tOdbcTable* table, tOdbcColList* columns,
                       const tEntityImportArgs& args);
 
+// The new identifiers the import of the table would take: the entity when the model has none for
+// it yet, and one field for each column its entity lacks.
+struct tImportNeeds {
+  int32_t entities = 0;
+  int32_t fields = 0;
+};
+tImportNeeds import_entity_needs(tDataModel* model, const tStr& tableName, tOdbcColList* columns,
+                                 const tEntityImportArgs& args);
+
 // The table's attributes and columns written into an existing entity; its IDENTIFIER.
 int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr& entityName,
                              tOdbcTable* table, tOdbcColList* columns, const tEntityImportArgs& args);

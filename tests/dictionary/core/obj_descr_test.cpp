@@ -15,6 +15,7 @@
 #include "foundation/structure_descr.h"
 #include "foundation/table_descr.h"
 #include "model/data_model.h"
+#include "model/meta_record_descr.h"
 #include "platform/xbase/table.h"
 #include "tests/dictionary/core/relation_test_support.h"
 #include "tests/support/temp_folder.h"
@@ -254,6 +255,48 @@ TEST_F(tModelAttributeDefaults, ReplaceTheMetaDictionaryDefault) {
     fill_record_defaults(entity.Get(), withModel ? model.Get() : nullptr, nullptr);
     EXPECT_EQ(RowText(relation_test::kEnt, record, "PRIM_INDEX"), withModel ? "N" : "D") << withModel;
   }
+}
+
+// A lookup run remembers the meta rows and defaults a fill reads: records filled during one get
+// what they get without it, and a default changed is taken once the run forgets, or in the next.
+TEST_F(tModelAttributeDefaults, LookupRunFillsAsWithoutOneUntilTheDefaultsChange) {
+  CreateKeyModel("ORACLE");
+  tMetaDefaultsDescr* defaults = model->GetMetaDefaultsDescr();
+  ASSERT_NE(defaults, nullptr);
+  const auto set_default = [&](const char* value) {
+    tRef<tMetaDefaultDescr> own(defaults->FindDefault("DDENT", "PRIM_INDEX"));
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(own->PutField(value, own->FindText("DEF_VALUE")));
+    own->Flush();
+  };
+  tEntitiesDescr* entities = model->GetEntitiesDescr();
+  const auto new_entity = [&] {
+    const int32_t record = entities->Append();
+    EXPECT_GT(record, 0);
+    tRef<tDescriptor> entity(entities->GetItem(record));
+    fill_record_defaults(entity.Get(), model.Get(), nullptr);
+    return record;
+  };
+  // Fields whose defaults do not carry the record's own identifier.
+  const char* const kFields[] = {"PRIM_INDEX", "TYPE"};
+  const int32_t plain = new_entity();
+  std::vector<int32_t> inRun;
+  {
+    const tMetaLookupRun run;
+    for (int count = 0; count < 3; ++count) inRun.push_back(new_entity());
+    for (const int32_t record : inRun) {
+      for (const char* field : kFields) {
+        EXPECT_EQ(RowText(relation_test::kEnt, record, field), RowText(relation_test::kEnt, plain, field))
+            << field << " of record " << record;
+      }
+    }
+    set_default("N");
+    tMetaLookupRun::Forget();
+    EXPECT_EQ(RowText(relation_test::kEnt, new_entity(), "PRIM_INDEX"), "N");
+  }
+  set_default("D");
+  const tMetaLookupRun next;
+  EXPECT_EQ(RowText(relation_test::kEnt, new_entity(), "PRIM_INDEX"), "D");
 }
 
 }  // namespace
