@@ -11,6 +11,7 @@
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "odbc/odbc_obj.h"
+#include "odbc/odbc_source_login.h"
 #include "platform/text/text_case.h"
 #include "platform/win32/common_dialogs.h"
 #include "platform/win32/controls.h"
@@ -268,6 +269,7 @@ tOdbcConnectDialog::tOdbcConnectDialog(HWND parent, const tStr& kind, const tStr
   // The login already typed in this run: a dialog without a source of its own offers the last
   // source used; a source asked before offers its user and password again (the password only to
   // the same user, or when no user is set).
+  sourceGiven_ = !defaultSource_.empty();
   if (defaultSource_.empty()) defaultSource_ = tRunPasswords::LastSource();
   std::string typedUser, typed;
   if (defaultPassword_.empty() && tRunPasswords::FindLogin(defaultSource_, typedUser, typed) &&
@@ -403,10 +405,40 @@ void tOdbcConnectDialog::FillSources(const std::string& select) {
   SendDlgItemMessageA(window_, kSourceList, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
+// Only a dialog without a second group asks nothing but the login; the source must be one the
+// caller or the model named (never the last one of the run, which the user has to confirm) and
+// listed, and a user already set for it must be the entry's. The password stays with the driver.
+bool tOdbcConnectDialog::TakeLoginFromSource() {
+  if (!kind_.empty() || remember_ || !sourceGiven_) return false;
+  tRef<tStringList> sources(odbc_object()->GetDataSources(sourceFilter_.c_str()));
+  const std::vector<std::string> names = list_texts(sources.Get());
+  if (std::none_of(names.begin(), names.end(),
+                   [&](const std::string& name) { return upper(name) == upper(defaultSource_); }))
+    return false;
+  std::string entryUser;
+  if (!source_supplies_login(defaultSource_, entryUser)) return false;
+  if (!defaultUser_.empty() && upper(defaultUser_) != upper(entryUser)) return false;
+  captured_ = true;
+  loginFromSource_ = true;
+  source_ = defaultSource_;
+  dbms_.clear();
+  user_ = defaultUser_.empty() ? entryUser : defaultUser_;
+  password_.clear();
+  savePassword_ = savedPassword_;
+  path_ = defaultPath_;
+  systemDb_ = defaultSystemDb_;
+  return true;
+}
+
 INT_PTR tOdbcConnectDialog::Execute() {
-  const std::vector<uint16_t> words = BuildTemplate();
   captured_ = false;
   accepted_ = false;
+  loginFromSource_ = false;
+  if (TakeLoginFromSource()) {
+    accepted_ = true;
+    return IDOK;
+  }
+  const std::vector<uint16_t> words = BuildTemplate();
   const INT_PTR result = DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(words.data()),
                                                  parent_, DialogProc, reinterpret_cast<LPARAM>(this));
   if (result == IDOK) accepted_ = true;
@@ -416,6 +448,7 @@ INT_PTR tOdbcConnectDialog::Execute() {
 HWND tOdbcConnectDialog::Create() {
   const std::vector<uint16_t> words = BuildTemplate();
   captured_ = false;
+  loginFromSource_ = false;
   return CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), parent_,
                                     DialogProc, reinterpret_cast<LPARAM>(this));
 }
@@ -497,10 +530,11 @@ bool tOdbcConnectDialog::TakeResults(tString& dbmsOrPath, tString& source, tStri
       model_->PutSetting("CONNECT", source_.c_str());
     }
     if (trimmed(model_->GetSetting("USERID")) != user_) model_->PutSetting("USERID", user_.c_str());
-    tRunPasswords::Keep(tRunPasswords::ModelKey(model_, source_.c_str()), saved);
+    // A login the source's entry supplied leaves what the user kept as it was.
+    if (!loginFromSource_) tRunPasswords::Keep(tRunPasswords::ModelKey(model_, source_.c_str()), saved);
     if (!trimmed(model_->GetSetting("PASSWORD")).empty()) model_->PutSetting("PASSWORD", "");
   }
-  tRunPasswords::KeepLogin(source_, user_, password_);
+  if (!loginFromSource_) tRunPasswords::KeepLogin(source_, user_, password_);
   prompt = false;
   systemDb = systemGroup_ ? systemDb_.c_str() : "";
   if (systemGroup_) remember("mdb sytemdb", systemDb_);

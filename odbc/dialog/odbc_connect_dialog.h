@@ -87,6 +87,8 @@ class tOdbcConnectDialog {
   tOdbcConnectDialog& operator=(const tOdbcConnectDialog&) = delete;
 
   // Runs the dialog modally: 1 when accepted, 2 when cancelled, -1 when it could not be made.
+  // A dialog that would ask nothing but the login of a source its caller or model names, whose
+  // own odbc.ini entry holds user and password, is accepted without opening: the driver logs in.
   INT_PTR Execute();
   // Makes the dialog without running it (a test drives its controls); its window.
   HWND Create();
@@ -108,6 +110,7 @@ class tOdbcConnectDialog {
   static INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   std::vector<uint16_t> BuildTemplate() const;
   void Initialise();
+  bool TakeLoginFromSource();
   void FillSources(const std::string& select);
   void Capture();  // the controls' state, kept for TakeResults after the window is gone
   std::string ItemText(int id) const;
@@ -135,6 +138,7 @@ class tOdbcConnectDialog {
   std::string defaultUser_;
   std::string defaultPassword_;
   bool savedPassword_ = false;  // the default password was one the user saved
+  bool sourceGiven_ = false;    // the caller or the model named the source
   std::string defaultPath_;
   std::string defaultSystemDb_;
   std::vector<std::string> dbmsNames_;
@@ -143,6 +147,7 @@ class tOdbcConnectDialog {
   // The state captured from the controls.
   bool captured_ = false;
   bool accepted_ = false;
+  bool loginFromSource_ = false;  // accepted unasked: the source's entry holds the login
   std::string source_;
   std::string dbms_;
   std::string user_;

@@ -421,4 +421,103 @@ TEST_F(ConnectDialogTest, ARunAcceptedByScriptConnectsToTheTestServers) {
   EXPECT_EQ(folder_bytes(model->GetFolder().Str()).find(Servers().Postgres().password), std::string::npos);
 }
 
+// Sources whose own odbc.ini entry holds the login, beside the test servers' sources; a MariaDB
+// user of their own with a password that only the entry knows.
+constexpr const char* kEntryUser = "dalvo_entry";
+constexpr const char* kEntryPassword = "EntryOnly-7Qx";
+
+TEST_F(ConnectDialogTest, ASourceWhoseEntryHoldsTheLoginConnectsWithoutAsking) {
+  const odbc_servers::tServer& sqlite = Servers().Sqlite();
+  ODBC_REQUIRE_SERVER(sqlite);
+  const odbc_servers::tServer& maria = Servers().Maria();
+  const bool withMaria = maria.Ready();
+  if (withMaria) {
+    ASSERT_TRUE(ConnectTo(maria, "setup")) << odbc->LastError.Str();
+    Exec("setup", std::string("CREATE USER IF NOT EXISTS '") + kEntryUser + "'@'localhost' IDENTIFIED BY '" +
+                      kEntryPassword + "'");
+    Exec("setup", std::string("GRANT SELECT ON dalvo.* TO '") + kEntryUser + "'@'localhost'");
+    odbc->Disconnect("setup", "");
+  }
+  static bool written = false;
+  if (!written) {
+    written = true;
+    const std::string socket = Servers().MariaSocket();
+    std::ofstream(std::getenv("ODBCINI"), std::ios::app)
+        << "\n[dalvo_sqlite_login]\nDriver=SQLite3\nDatabase=" << Servers().SqliteFile()
+        << "\nUID=designer\nPWD=" << kEntryPassword
+        << "\n\n[dalvo_maria_login]\nDriver=MariaDB\nSocket=" << socket
+        << "\nDatabase=dalvo\nUser=" << kEntryUser << "\nPassword=" << kEntryPassword
+        << "\n\n[dalvo_maria_user]\nDriver=MariaDB\nSocket=" << socket
+        << "\nDatabase=dalvo\nUID=" << kEntryUser << "\n";
+  }
+  enum tNamedBy { kCaller, kModel, kLastUsed };  // who names the source to the dialog
+  const struct {
+    const char* dsn;
+    const char* kind;
+    tNamedBy namedBy;
+    const char* user;  // the user the caller or the model already holds
+    bool asked;
+    const char* why;
+  } cases[] = {
+      {"dalvo_sqlite_login", "", kCaller, "", false, "UID and PWD in the entry"},
+      {"dalvo_maria_login", "", kModel, "", false, "User and Password in the entry, source of the model"},
+      {"dalvo_maria_login", "", kModel, kEntryUser, false, "the model's user is the entry's"},
+      {"dalvo_maria_user", "", kModel, "", true, "the entry has no password"},
+      {"dalvo_maria_login", "", kModel, "scott", true, "the model logs in as another user"},
+      {"dalvo_maria_login", "SQL", kModel, "", true, "the DBMS is chosen in the dialog"},
+      {"dalvo_sqlite_login", "", kLastUsed, "", true, "the source is only the last one of the run"},
+      {"dalvo_sqlite", "", kModel, "", true, "the entry has no login"},
+      {"dalvo_gone_login", "", kModel, "", true, "no such source"},
+  };
+  for (const auto& one : cases) {
+    const bool onMaria = std::string(one.dsn).find("maria") != std::string::npos;
+    if (onMaria && !withMaria) continue;
+    SCOPED_TRACE(std::string(one.dsn) + ": " + one.why);
+    const bool fromModel = one.namedBy == kModel;
+    model->PutSetting("CONNECT", fromModel ? one.dsn : "");
+    model->PutSetting("USERID", fromModel ? one.user : "");
+    model->PutSetting("PASSWORD", "");
+    tRunPasswords::ForgetAll();
+    if (one.namedBy == kLastUsed) tRunPasswords::KeepLogin(one.dsn, "", "");
+    win32_install_script({{"DialogBox", IDCANCEL, "", {}, {}}});
+    auto dialog = Make(one.kind, false, false, one.namedBy == kCaller ? one.dsn : "",
+                       one.namedBy == kCaller ? one.user : "");
+    const INT_PTR answer = dialog->Execute();
+    EXPECT_EQ(win32_exchanges().size(), one.asked ? 1u : 0u);
+    win32_remove_script();
+    if (one.asked) {
+      EXPECT_EQ(answer, IDCANCEL);
+      continue;
+    }
+    ASSERT_EQ(answer, IDOK);
+    tString dbms, source, user, password, systemDb;
+    bool prompt = true, save = false;
+    ASSERT_TRUE(dialog->TakeResults(dbms, source, user, password, systemDb, prompt, save, true));
+    EXPECT_EQ(std::string(source.Str()), one.dsn);
+    EXPECT_FALSE(prompt);
+    EXPECT_TRUE(password.IsEmpty());  // the driver reads it from the entry
+    ASSERT_TRUE(odbc_object()->Connect(source, false, prompt, user, password, "", "", model.Get()))
+        << odbc_object()->LastError.Str();
+    if (onMaria) {
+      SQLHSTMT statement = nullptr;
+      ASSERT_EQ(SQLAllocStmt(odbc_object()->GetConnection(source), &statement), SQL_SUCCESS);
+      ASSERT_TRUE(odbc_succeeded(SQLExecDirect(statement, (SQLCHAR*)"SELECT CURRENT_USER()", SQL_NTS)));
+      ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
+      char name[128] = {};
+      SQLLEN length = 0;
+      SQLGetData(statement, 1, SQL_C_CHAR, name, sizeof name, &length);
+      SQLFreeStmt(statement, SQL_DROP);
+      EXPECT_EQ(std::string(name), std::string(kEntryUser) + "@localhost");
+    }
+    odbc_object()->Disconnect(source, "");
+    // The entry's user may be kept; its password reaches nothing of ours.
+    std::string kept, keptPassword;
+    EXPECT_FALSE(tRunPasswords::FindLogin(one.dsn, kept, keptPassword) && !keptPassword.empty());
+  }
+  ASSERT_TRUE(model->Commit());
+  EXPECT_EQ(folder_bytes(model->GetFolder().Str()).find(kEntryPassword), std::string::npos);
+  for (const auto& [key, value] : settings.values)
+    EXPECT_EQ(value.find(kEntryPassword), std::string::npos) << key;
+}
+
 }  // namespace
