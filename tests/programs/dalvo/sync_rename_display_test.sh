@@ -100,11 +100,11 @@ echo "PUBLISHER's rows: $rows_as_made"
 save_fields "PUBLISHER_ID COUNTRY=COUNTRY BOOK_ID PUBLISHER_ID"
 
 # ---- COUNTRY, the second row of PUBLISHER's browser, renamed: the browser opens on the column
-# last used; Ctrl+Home goes to the first row, Home to the first column (Identifier) and Right
-# three times to Name, Down to COUNTRY's row; Enter opens the editor on its name, the new name
-# typed over it and Enter writes it.
+# last used; Ctrl+Home goes to the first row, Home to the first column (Number, in the layout a
+# new user gets) and Right to Name, Down to COUNTRY's row; Enter opens the editor on its name,
+# the new name typed over it and Enter writes it.
 open_browser 330 150 PUBLISHER
-for key in ctrl+Home Home Right Right Right Down; do
+for key in ctrl+Home Home Right Down; do
   xdotool key "$key"
   sleep 0.3
 done
