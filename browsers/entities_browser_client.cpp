@@ -2,12 +2,14 @@
 
 #include "browsers/entities_browser_client.h"
 
+#include "diagram/document/entity_delete_question.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/agent_of.h"
 #include "dictionary/objects/dbc_descr.h"
 #include "dictionary/objects/log_view_descr.h"
 #include "dictionary/objects/vfield_descr.h"
@@ -294,8 +296,11 @@ void tEntitiesBrowserClient::CarryRenameIntoRelations(int32_t entityId, const tS
 
 void tEntitiesBrowserClient::GetRemoveQuestion(int32_t record, tString& text) {
   tEntityDescr* entity = EntityOf(record);
-  const tString title = entity != nullptr ? tString(entity->GetDbmsTitle()) : tString();
-  format_res_string(text, IDS_DELETE_ENTITY, title);
+  if (entity == nullptr) {
+    format_res_string(text, IDS_DELETE_ENTITY, "");
+    return;
+  }
+  text = entity_delete_question(erd_agent_of(GetModel()), entity->GetId(), entity->GetDbmsTitle());
 }
 
 bool tEntitiesBrowserClient::RemoveRecord(int32_t record) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/tree/dalvo_tree_view.h"
+#include "diagram/document/entity_delete_question.h"
 #include "diagram/document/erd.h"
 #include "diagram/document/erd_view.h"
 #include "diagram/elements/erd_obj.h"
@@ -23,6 +24,7 @@
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/core/sub_model.h"
+#include "dictionary/notices/agent_of.h"
 #include "dictionary/notices/erd_agent.h"
 #include "dictionary/notices/missing_windows.h"
 #include "dictionary/notices/obj_key.h"
@@ -725,7 +727,10 @@ void tDalvoTreeView::DeleteObject(const tNodeValue& value, tDescriptor* object) 
   switch (value.kind) {
     case kEntity: {
       auto* entity = dynamic_cast<tEntityDescr*>(object);
-      if (entity != nullptr && ask_ok_cancel(IDS_DELETE_ENTITY, entity->GetDbmsTitle())) entity->Delete();
+      if (entity == nullptr || frame == nullptr) return;
+      const tString question =
+          entity_delete_question(erd_agent_of(entity->GetModel()), entity->GetId(), entity->GetDbmsTitle());
+      if (frame->AskOkCancel(question, 1)) entity->Delete();
       return;
     }
     case kField: {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "diagram/document/diagram_settings.h"
+#include "diagram/document/entity_delete_question.h"
 #include "diagram/document/erd.h"
 #include "diagram/elements/erd_obj.h"
 #include "diagram/elements/erd_relation.h"
@@ -84,10 +85,8 @@ void tErd::DeleteObject(tErdObj* object, bool several, bool& ask, bool& cancelle
 void tErd::DeleteEntityBox(tErdObj* box, bool several, bool& ask, bool& cancelled) {
   tDescriptor* entity = agent_ != nullptr ? agent_->GetEntityDescr(box->GetKey()) : nullptr;
   const tString name = entity != nullptr ? tString(field_text(entity, "NAME")) : tString();
-  tString question = with_name("Delete Entity '%s' ?", name);
-  const tString dependents =
-      agent_ != nullptr ? tString(agent_->DescribeEntityDependents(box->GetKey())) : tString();
-  if (!dependents.IsEmpty()) question += tString("\n\n").Concat(dependents);
+  const tString question =
+      entity_delete_question(agent_, static_cast<int32_t>(box->GetKey().GetNumber()), name);
   if (!ConfirmDelete(box, "confirm_entity", question, several, ask, cancelled) || agent_ == nullptr) return;
   tRef<tModelUndo> undo;
   if (agent_->DeleteEntityUndoable(box->GetKey(), undo) && undo && undoList_ != nullptr) {

@@ -208,9 +208,13 @@ TEST_F(EntitiesClientTest, DeletingAnEntityTakesWhatHangsOnItOnlyAfterOk) {
   ASSERT_EQ(ids_of(model_rows::kIdx, "I_ENTITY", 101).size(), 1u);
   ASSERT_EQ(ids_of(model_rows::kRel, "I_PARENT", 101).size(), 1u);
 
+  // The question is the diagram's: it names what goes with the entity, as the agent counts it.
+  Agent()->dependentsOf = 101;
+  Agent()->dependents = "Its relationships (1) go with it.";
   view->answers = {kCancel};
   EXPECT_FALSE(client->RemoveRecord(RecordOf(101)));
-  EXPECT_EQ(Asked(), std::vector<std::string>{"Delete Entity 'CUSTOMER' ?"});
+  EXPECT_EQ(Asked(),
+            std::vector<std::string>{"Delete Entity 'CUSTOMER' ?\n\nIts relationships (1) go with it."});
   EXPECT_EQ(EntityText(101, "NAME"), "CUSTOMER");
   EXPECT_EQ(ids_of(model_rows::kFld, "I_ENTITY", 101), fieldsBefore);
   EXPECT_EQ(ids_of(model_rows::kIdx, "I_ENTITY", 101).size(), 1u);

@@ -123,6 +123,12 @@ class tRecordingAgent : public tNullAgent {
   void OnSubCategoryRemoved(int32_t id) override { Note("SubCategoryRemoved", id); }
   void OnViewRemoved(int32_t id) override { Note("ViewRemoved", id); }
   void OnModelInfoChanged() override { Note("ModelInfoChanged", 0); }
+  // What the delete question of an entity says goes with it.
+  tTmpStr DescribeEntityDependents(tObjKey key) override {
+    return tString(dependentsOf == static_cast<int32_t>(key.GetNumber()) ? dependents.c_str() : "");
+  }
+  int32_t dependentsOf = 0;
+  std::string dependents;
 
   void StartProgress(const tStr& text) override {
     progressTitle = text.Str();

@@ -395,6 +395,8 @@ TEST_F(TreePaneTest, DeleteAsksByKindAndDeletesOnlyOnOk) {
   HTREEITEM fields = ChildNamed(pane, apple, "Fields");
   pane->ExpandNode(fields);
   HTREEITEM defaults = Open(pane, {"Dictionary", "Defaults"});
+  // An entity's question is the diagram's: it names what goes with it (here a view of it).
+  AddRow(model_rows::kVew, {{"IDENTIFIER", "700"}, {"V_NAME", "APPLE_VIEW"}, {"I_ENTITY", "3"}});
   struct tCase {
     const char* what;
     std::function<HTREEITEM()> item;
@@ -411,7 +413,10 @@ TEST_F(TreePaneTest, DeleteAsksByKindAndDeletesOnlyOnOk) {
        [&] { return RowCount(model_rows::kChk) == 0; }},
       {"entity, OK",
        [&] { return ChildNamed(pane, pane->GetDictionaryFolder(tPane::kEntities), "Apple table"); }, 1,
-       "Delete Entity 'Apple table' ?", [&] { return RowCount(model_rows::kEnt) == 0; }},
+       "Delete Entity 'Apple table' ?\n\nIts relationships (0), the key fields they migrate (0) and its "
+       "views (1) go "
+       "with it.",
+       [&] { return RowCount(model_rows::kEnt) == 0; }},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.what);
