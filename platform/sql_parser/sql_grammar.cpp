@@ -120,8 +120,11 @@ class tGrammarReader {
   bool IsPunct(const char* text) const { return token_.kind == tGrammarToken::kPunct && token_.text == text; }
 
   bool Expect(const char* punct, const char* what) {
-    if (!IsPunct(punct)) return Fail(token_.line, std::string("expected ") + what);
-    return Next();
+    if (IsPunct(punct)) return Next();
+    // Appended, not summed: GCC 12 warns falsely (-Warray-bounds) on the sum of a literal's string.
+    std::string message = "expected ";
+    message += what;
+    return Fail(token_.line, message);
   }
 
   int32_t Keyword(const std::string& word) {

@@ -63,7 +63,9 @@ TEST_F(EditTest, TextCutAtTheLimitShowsTheNotice) {
     }
     EXPECT_EQ(line->GetText().Str(), std::string("ABCD"));
     ASSERT_EQ(boxes.Shown().size(), test.boxes);
-    if (test.boxes > 0) EXPECT_EQ(boxes.Shown()[0].text, test.notice);
+    if (test.boxes > 0) {
+      EXPECT_EQ(boxes.Shown()[0].text, test.notice);
+    }
     line->Kill();
   }
 }
