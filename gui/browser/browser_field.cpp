@@ -516,6 +516,10 @@ int32_t tComboField::FindValue(const tStr& text, int32_t list) {
   tStringList& items = list == kStoredList ? values_ : displays_;
   for (int32_t position = 1; position <= items.Count(); ++position)
     if (wanted == items.At(position)->Str()) return position;
+  // A switch coded Y/N may hold a logical's T/F (older models, scripts): the model reads those as
+  // yes and no, so the list shows them so rather than the raw letter.
+  if (list == kStoredList && (wanted == "T" || wanted == "F"))
+    return FindValue(tString(wanted == "T" ? "Y" : "N"), list);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browsers/composit_pi_browser.h"
@@ -306,6 +307,18 @@ TEST_F(PIBrowserViewTest, RelationshipInspectorOnScreen) {
   EXPECT_TRUE(std::regex_match(Cell(relations.Get(), Inspector()->GetCurrentRecord(), "CREATE_D"),
                                std::regex(R"(\d\d/\d\d/\d\d \d\d:\d\d)")))
       << Cell(relations.Get(), Inspector()->GetCurrentRecord(), "CREATE_D");
+  // The declared key stored as a logical's "T" (as the fixture's relationship holds it) is the
+  // row's "Yes", as a stored "Y" is; "F" is its "No".
+  const int32_t declareFk = relations->FindField("DECLARE_FK");
+  tXbaseBrowserField* declareRow = relations->GetFieldDescription(declareFk);
+  ASSERT_TRUE(declareRow && declareRow->kind);
+  EXPECT_EQ(Cell(relations.Get(), Inspector()->GetCurrentRecord(), "DECLARE_FK"), "T");
+  for (const auto& [stored, shown] : std::vector<std::pair<const char*, const char*>>{
+           {"T", "Yes"}, {"Y", "Yes"}, {"F", "No"}, {"N", "No"}, {"D", "Default"}}) {
+    tString text;
+    ASSERT_TRUE(declareRow->kind->GetDisplayText(tString(stored), text)) << stored;
+    EXPECT_STREQ(tString(text.Trim()).Str(), shown) << stored;
+  }
   const QImage picture = grab(pi->GetHandle(), "pi_browser_relationship");
   ASSERT_FALSE(picture.isNull());
   const tRect outer = pi->GetWindowArea();
