@@ -62,9 +62,9 @@ class Mysql5KeyLimitsTest : public ddl_test::tGeneratorTest {
 };
 
 // A text keyed whole, an index, an alternate key and a primary key longer than InnoDB keys on, an
-// index condition and a foreign key of a MyISAM table are each named, object by object, and the
-// run warns; the same model mended (a prefix, shorter columns, no condition, InnoDB) is written
-// without a word.
+// index condition, a default the server would take as a string and a foreign key of a MyISAM
+// table are each named, object by object, and the run warns; the same model mended (a prefix,
+// shorter columns, no condition, a literal, InnoDB) is written without a word.
 TEST_F(Mysql5KeyLimitsTest, WhatTheServerCannotHoldIsNamedAndTheRunWarns) {
   AddEntity(101, "PAGE");
   AddField(101, 1, {401, "ID", "INT", 11, 0, true, false, false, "", 92208});
@@ -74,6 +74,7 @@ TEST_F(Mysql5KeyLimitsTest, WhatTheServerCannotHoldIsNamedAndTheRunWarns) {
   AddEntity(102, "PAGE_LOG");
   AddField(102, 1, {411, "ID", "INT", 11, 0, true, false, false, "", 92208});
   AddField(102, 2, {412, "PAGE_ID", "INT", 11, 0, false, true, false, "", 92208});
+  AddField(102, 3, {413, "ORIGIN", "VARCHAR(*)", 20, 0, false, true, false, "concat('a','b')", 92201});
   AddRelation(301, 101, 102, '1', {{412, 401}}, RuleValues("FK_LOG_PAGE", "RRRR"));
   Storage(102, "ENGINE=MyISAM");
   AddEntity(103, "TAG");
@@ -101,6 +102,8 @@ TEST_F(Mysql5KeyLimitsTest, WhatTheServerCannotHoldIsNamedAndTheRunWarns) {
           "PAGE.IX_TITLE_CODE: the key takes up to 3600 bytes, more than the 3072 bytes MYSQL 5 keys on; "
           "the index is not created",
           "PAGE.IX_CODE: MYSQL 5 keeps no condition of an index; the index is created over every row",
+          "PAGE_LOG.ORIGIN: MYSQL 5 takes no default concat('a','b') as it stands; the default is written "
+          "as the string 'concat(''a'',''b'')'",
           "TAG: the primary key: the key takes up to 4000 bytes, more than the 3072 bytes MYSQL 5 keys on; "
           "the server refuses the table",
           "FK_LOG_PAGE: the table PAGE_LOG is of the engine MyISAM, which keeps no foreign keys; the "
@@ -123,6 +126,7 @@ TEST_F(Mysql5KeyLimitsTest, WhatTheServerCannotHoldIsNamedAndTheRunWarns) {
   }
   Storage(102, "ENGINE=InnoDB");
   ChangeField(103, 421, {{"LEN", "768"}});
+  ChangeField(102, 413, {{"E_DEFAULT", "'ab'"}});
   host.calls.clear();
   scriptHost.asked.clear();
   const std::string mended = read_file(Run("mended.sql"));
