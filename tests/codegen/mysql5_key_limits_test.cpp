@@ -42,14 +42,15 @@ class Mysql5KeyLimitsTest : public ddl_test::tGeneratorTest {
     ASSERT_TRUE(put_field_long(owner.Get(), "I_STORAGE", id));
     owner->Flush();
   }
-  // The member at the position (1, 2 ...) keys on the first characters (bytes) of its column.
+  // The member at the position (1, 2 ...) keys on the first characters (bytes) of its column
+  // (length 0: on the whole column).
   void Prefix(int32_t index, int32_t position, int32_t length) {
     tRef<tIndexFieldsDescr> members(new tIndexFieldsDescr(model.Get(), index));
     int32_t record = members->First();
     for (int32_t at = 1; at < position && record > 0; ++at) record = members->Skip(record, 1);
     ASSERT_GT(record, 0) << index << " " << position;
     tRef<tDescriptor> member(members->GetItem(record));
-    ASSERT_TRUE(put_field_text(member.Get(), "LEFT", "T") &&
+    ASSERT_TRUE(put_field_text(member.Get(), "LEFT", length > 0 ? "T" : "F") &&
                 put_field_long(member.Get(), "LEFT_LEN", length));
     member->Flush();
   }
@@ -84,6 +85,8 @@ TEST_F(Mysql5KeyLimitsTest, WhatTheServerCannotHoldIsNamedAndTheRunWarns) {
   AddIndex(101, 901, 0, "IX_BODY", "R", false, {{404, false}});
   AddIndex(101, 902, 0, "IX_TITLE_CODE", "R", false, {{402, false}, {403, false}});
   AddIndex(101, 903, 0, "IX_CODE", "R", false, {{403, false}});
+  AddIndex(101, 904, 0, "FT_BODY", "F", false, {{404, false}});
+  Prefix(904, 1, 50);
   {
     tRef<tDescriptor> index(model->GetIndexById(903));
     ASSERT_TRUE(index);
@@ -102,6 +105,7 @@ TEST_F(Mysql5KeyLimitsTest, WhatTheServerCannotHoldIsNamedAndTheRunWarns) {
           "PAGE.IX_TITLE_CODE: the key takes up to 3600 bytes, more than the 3072 bytes MYSQL 5 keys on; "
           "the index is not created",
           "PAGE.IX_CODE: MYSQL 5 keeps no condition of an index; the index is created over every row",
+          "PAGE.FT_BODY: a full-text index keys on whole columns; the prefix of BODY is not kept",
           "PAGE_LOG.ORIGIN: MYSQL 5 takes no default concat('a','b') as it stands; the default is written "
           "as the string 'concat(''a'',''b'')'",
           "TAG: the primary key: the key takes up to 4000 bytes, more than the 3072 bytes MYSQL 5 keys on; "
@@ -118,6 +122,7 @@ TEST_F(Mysql5KeyLimitsTest, WhatTheServerCannotHoldIsNamedAndTheRunWarns) {
 
   // Mended.
   Prefix(901, 1, 100);
+  Prefix(904, 1, 0);
   ChangeField(101, 402, {{"LEN", "600"}});
   {
     tRef<tDescriptor> index(model->GetIndexById(903));
@@ -133,9 +138,10 @@ TEST_F(Mysql5KeyLimitsTest, WhatTheServerCannotHoldIsNamedAndTheRunWarns) {
   EXPECT_EQ(Messages(), std::vector<std::string>{}) << mended;
   EXPECT_EQ(scriptHost.asked,
             (std::vector<std::string>{"Script Successfully Generated ! &View|&Submit|Cancel|"}));
-  for (const char* kept : {"INDEX `IX_BODY` (`BODY`(100))", "INDEX `IX_TITLE_CODE` (`TITLE`, `CODE`)",
-                           "CONSTRAINT `AK_TITLE_CODE` UNIQUE (`TITLE`, `CODE`)",
-                           "FOREIGN KEY (`PAGE_ID`) REFERENCES `PAGE` (`ID`)"})
+  for (const char* kept :
+       {"INDEX `IX_BODY` (`BODY`(100))", "FULLTEXT INDEX `FT_BODY` (`BODY`)",
+        "INDEX `IX_TITLE_CODE` (`TITLE`, `CODE`)", "CONSTRAINT `AK_TITLE_CODE` UNIQUE (`TITLE`, `CODE`)",
+        "FOREIGN KEY (`PAGE_ID`) REFERENCES `PAGE` (`ID`)"})
     EXPECT_NE(mended.find(kept), std::string::npos) << kept << "\n" << mended;
 }
 
@@ -151,7 +157,7 @@ struct tMember {
 
 struct tKeyCase {
   const char* storage;
-  const char* kind;  // the index TYPE: R an index, U a unique one; K an alternate key
+  const char* kind;  // the index TYPE: R an index, U a unique one, F a full-text one; K an alternate key
   std::vector<tMember> members;
   bool announced;  // what the byte count says: the index is named and left out
 };
@@ -193,6 +199,10 @@ const tKeyCase kKeyCases[] = {
     {"ENGINE=Aria COLLATE=utf8mb4_bin", "R", {{"VARCHAR(*)", 92201, 575, 0, 0}, kInt}, true},
     {kUtf8, "U", {kVarchar767, kInt}, false},
     {kUtf8, "U", {{"VARCHAR(*)", 92201, 769, 0, 0}}, true},  // the server would keep a hash
+    {kUtf8, "F", {{"VARCHAR(*)", 92201, 800, 0, 0}, {"TEXT", 92203, 0, 0, 0}}, false},  // no limit
+    {kUtf8, "F", {{"VARCHAR(*)", 92201, 100, 0, 0}, kInt}, true},
+    {kUtf8, "F", {{"VARBINARY(*)", 92232, 100, 0, 0}}, true},
+    {"ENGINE=MEMORY COLLATE=utf8mb4_bin", "F", {{"VARCHAR(*)", 92201, 100, 0, 0}}, true},
     {kUtf8, "K", {kVarchar767, kInt}, false},
     {kUtf8, "K", {{"VARCHAR(*)", 92201, 768, 0, 0}, kInt}, true},
 };
@@ -269,7 +279,8 @@ TEST_F(Mysql5KeyLimitsTest, AnIndexIsAnnouncedExactlyWhenMariaDbWouldNotKeepIt) 
       const std::string column = "C" + std::to_string(number);
       columns += (columns.empty() ? "`" : ", `") + column + "`";
       if (prefix > 0) columns += "(" + std::to_string(prefix) + ")";
-      wanted.push_back(column + "\t" + (prefix > 0 ? std::to_string(prefix) : "NULL") + "\tBTREE");
+      wanted.push_back(column + "\t" + (prefix > 0 ? std::to_string(prefix) : "NULL") +
+                       (std::string(test.kind) == "F" ? "\tFULLTEXT" : "\tBTREE"));
     }
     const std::string kept =
         "SELECT COLUMN_NAME, IFNULL(SUB_PART, 'NULL'), INDEX_TYPE FROM information_schema.STATISTICS"
@@ -285,8 +296,11 @@ TEST_F(Mysql5KeyLimitsTest, AnIndexIsAnnouncedExactlyWhenMariaDbWouldNotKeepIt) 
     const std::string kind = test.kind;
     const std::string statement =
         kind == "K" ? "ALTER TABLE `" + table + "` ADD CONSTRAINT `" + index + "` UNIQUE (" + columns + ")"
-                    : "CREATE " + std::string(kind == "U" ? "UNIQUE " : "") + "INDEX `" + index + "` ON `" +
-                          table + "` (" + columns + ")";
+                    : "CREATE " +
+                          std::string(kind == "U"   ? "UNIQUE "
+                                      : kind == "F" ? "FULLTEXT "
+                                                    : "") +
+                          "INDEX `" + index + "` ON `" + table + "` (" + columns + ")";
     if (!server.Query(database, statement, output)) continue;
     EXPECT_NE(sync_test::query_lines(server, database, kept), wanted) << statement;
   }
