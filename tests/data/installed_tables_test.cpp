@@ -784,7 +784,9 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                        "TRIGGER/MODIFY/EVENT",
                        "VIEW/MODIFY/V_NAME",
                        "PROCEDURE/MODIFY/NAME",
-                       "TRIGGER/MODIFY/NAME"});
+                       "TRIGGER/MODIFY/NAME",
+                       "PROCEDURE/COMPARE",
+                       "PROCEDURE/COMPARE_TEMPLATE"});
   // The Delphi generator's sections: per file type, the module's head and foot, the entries'
   // heads and feet and the fields of the parent files, the head alone of the child files.
   std::set<std::string> delphiKeys = {"MODULE_H/CREATE_C_PAS", "MODULE_H/CREATE_C_DFM"};
