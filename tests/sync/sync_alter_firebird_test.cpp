@@ -743,6 +743,8 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
       AddTrigger(0, kOrders, trigger("TR_ORDERS_ITEM", "BI", "  NEW.\"ITEM\" = UPPER(NEW.\"ITEM\");"));
   const int32_t droppedTrigger =
       AddTrigger(0, kOrders, trigger("TR_ORDERS_OLD", "BU", "  NEW.\"QTY\" = NEW.\"QTY\" + 0;"));
+  const int32_t movedTrigger =
+      AddTrigger(0, kOrders, trigger("TR_ORDERS_QTY", "BU", "  NEW.\"QTY\" = NEW.\"QTY\" * 10;"));
   CREATE_WITH_ROWS(server,
                    "INSERT INTO \"CUSTOMER\" VALUES (7);\nINSERT INTO \"CUSTOMER\" VALUES (8);\n"
                    "INSERT INTO \"ORDERS\" VALUES (1, 'PEN', 'old', 3, 7);\n"
@@ -802,6 +804,13 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
     std::string line;              // the line the comparison finds, without its properties' values
   };
   const std::string orders = "ORDERS: ";
+  // A field of the model's object changed as its editor changes it.
+  const auto put = [](tDescriptor* record, const char* field, const char* value) {
+    tRef<tDescriptor> row(record);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(put_field_text(row.Get(), field, value));
+    EXPECT_TRUE(row->Flush());
+  };
   int32_t addedView = 0;
   int32_t addedProcedure = 0;
   int32_t addedTrigger = 0;
@@ -815,11 +824,8 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
        "View|V_CUSTOMERS|0|@"},
       {"a view changed",
        [&] {
-         tRef<tDescriptor> row(model->GetLogViewById(changedView));
-         ASSERT_TRUE(row);
-         EXPECT_TRUE(
-             put_field_text(row.Get(), "SQL", "SELECT \"ORDER_NO\", \"ITEM\", \"QTY\" FROM \"ORDERS\""));
-         EXPECT_TRUE(row->Flush());
+         put(model->GetLogViewById(changedView), "SQL",
+             "SELECT \"ORDER_NO\", \"ITEM\", \"QTY\" FROM \"ORDERS\"");
        },
        "View|V_ITEMS|2|" + std::to_string(changedView) + "|CODE"},
       {"a view dropped",
@@ -837,13 +843,9 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
        "Procedure|P_TWICE|0|@"},
       {"a procedure changed",
        [&] {
-         tRef<tDescriptor> row(model->GetProcedureById(changedProcedure));
-         ASSERT_TRUE(row);
-         EXPECT_TRUE(
-             put_field_text(row.Get(), "CODE",
-                            "CREATE PROCEDURE \"P_COUNT\" RETURNS (N INTEGER) AS\nBEGIN\n  -- the customers\n"
-                            "  SELECT COUNT(*) FROM \"CUSTOMER\" INTO :N;\n  SUSPEND;\nEND"));
-         EXPECT_TRUE(row->Flush());
+         put(model->GetProcedureById(changedProcedure), "CODE",
+             "CREATE PROCEDURE \"P_COUNT\" RETURNS (N INTEGER) AS\nBEGIN\n  -- the customers\n"
+             "  SELECT COUNT(*) FROM \"CUSTOMER\" INTO :N;\n  SUSPEND;\nEND");
        },
        "Procedure|P_COUNT|2|" + std::to_string(changedProcedure) + "|CODE"},
       {"a procedure dropped",
@@ -860,12 +862,11 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
        orders + "Trigger|TR_ORDERS_NOTE|0|@"},
       {"a trigger changed",
        [&] {
-         tRef<tDescriptor> row(model->GetEntTriggerById(changedTrigger));
-         ASSERT_TRUE(row);
-         EXPECT_TRUE(put_field_text(row.Get(), "CODE", "  NEW.\"ITEM\" = LOWER(NEW.\"ITEM\");"));
-         EXPECT_TRUE(row->Flush());
+         put(model->GetEntTriggerById(changedTrigger), "CODE", "  NEW.\"ITEM\" = LOWER(NEW.\"ITEM\");");
        },
        orders + "Trigger|TR_ORDERS_ITEM|2|" + std::to_string(changedTrigger) + "|CODE"},
+      {"a trigger's event changed", [&] { put(model->GetEntTriggerById(movedTrigger), "EVENT", "BI"); },
+       orders + "Trigger|TR_ORDERS_QTY|2|" + std::to_string(movedTrigger) + "|EVENT|BI|BU|"},
       {"a trigger dropped",
        [&] {
          EXPECT_TRUE(
@@ -924,11 +925,12 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
                             "UPDATE \"ORDERS\" SET \"NOTE\" = '  new  ' WHERE \"ORDER_NO\" = 1;\nCOMMIT;",
                             output))
       << output;
-  // The changed trigger makes an item lower case, the added one trims a note.
+  // The changed trigger makes an item lower case, the added one trims a note, the moved one
+  // multiplies a new row's quantity and no longer an updated one's.
   EXPECT_EQ(Rows(*server,
-                 "SELECT \"ORDER_NO\" || '|' || \"ITEM\" || '|' || COALESCE(\"NOTE\", '-') FROM "
-                 "\"ORDERS\" WHERE \"ORDER_NO\" IN (1, 3) ORDER BY 1;"),
-            (std::vector<std::string>{"1|PEN|new", "3|cap|-"}));
+                 "SELECT \"ORDER_NO\" || '|' || \"ITEM\" || '|' || COALESCE(\"NOTE\", '-') || '|' || \"QTY\" "
+                 "FROM \"ORDERS\" WHERE \"ORDER_NO\" IN (1, 3) ORDER BY 1;"),
+            (std::vector<std::string>{"1|PEN|new|3", "3|cap|-|10"}));
   set_trigger_code_generator(previousGenerator);
   set_template_engine(previousEngine);
 }

@@ -356,6 +356,7 @@ TEST_F(SyncDataKeptTest, ViewsProceduresAndTriggersAddedChangedAndDroppedReachTh
   const int32_t droppedProcedure = procedure("P_OLD", "CREATE PROCEDURE P_OLD()\nBEGIN\n  SELECT 1;\nEND");
   const int32_t changedTrigger = trigger("TR_SHOP_NAME", "BI", "  SET NEW.Name = UPPER(NEW.Name);\n");
   const int32_t droppedTrigger = trigger("TR_SHOP_OLD", "BU", "  SET NEW.ShopId = OLD.ShopId;\n");
+  const int32_t movedTrigger = trigger("TR_SHOP_SUFFIX", "BU", "  SET NEW.Name = CONCAT(NEW.Name, '!');\n");
   entities = {shop};
   WantAll(kCrDBNothing);
   for (const int32_t kind : {kCrDBEntities, kCrDBTriggers, kCrDBViews, kCrDBProcedures})
@@ -382,6 +383,7 @@ TEST_F(SyncDataKeptTest, ViewsProceduresAndTriggersAddedChangedAndDroppedReachTh
   put(tRef<tDescriptor>(model->GetEntTriggerById(changedTrigger)).Get(), "CODE",
       "  SET NEW.Name = LOWER(NEW.Name);\n");
   remove(model->GetEntTriggersDescr(), droppedTrigger);
+  put(tRef<tDescriptor>(model->GetEntTriggerById(movedTrigger)).Get(), "EVENT", "BI");
 
   host.selection.views = true;
   host.selection.procedures = true;
@@ -400,7 +402,7 @@ TEST_F(SyncDataKeptTest, ViewsProceduresAndTriggersAddedChangedAndDroppedReachTh
   model->SynchronizeWithDatabase(odbc_object(), "maria", nullptr, &host);
   ASSERT_GE(host.reviews.size(), 1u);
   for (const char* found : {"V_NORTH", "V_SHOPS", "V_OLD", "P_TWICE", "P_COUNT", "P_OLD", "TR_SHOP_TRIM",
-                            "TR_SHOP_NAME", "TR_SHOP_OLD"})
+                            "TR_SHOP_NAME", "TR_SHOP_OLD", "TR_SHOP_SUFFIX"})
     EXPECT_NE(host.reviews[0].find(found), std::string::npos) << found << "\n" << host.reviews[0];
   ExpectConverged();
   EXPECT_EQ(MariaRows(rows), before);
@@ -414,7 +416,9 @@ TEST_F(SyncDataKeptTest, ViewsProceduresAndTriggersAddedChangedAndDroppedReachTh
   ASSERT_TRUE(
       MariaRun("INSERT INTO Shop VALUES (3, 'EAST')\n;\nUPDATE Shop SET Name = '  west  ' WHERE ShopId = 2"))
       << odbc_object()->LastError.Str();
-  EXPECT_EQ(MariaRows(rows), (std::vector<std::string>{"1|NORTH", "2|west", "3|east"}));
+  // The changed trigger lowers a new name, the added one trims an updated one, the moved one marks a
+  // new name and no longer an updated one.
+  EXPECT_EQ(MariaRows(rows), (std::vector<std::string>{"1|NORTH", "2|west", "3|east!"}));
 }
 
 }  // namespace
