@@ -383,8 +383,11 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
       if (ReverseTables(odbc.Get(), tables.Get(), chosen, entityKeys, changed, chosenKinds, placeNumbers,
                         placeKinds, sourceDbms, source, linkConnect, userId, attach, total, options.triggers,
                         owner, exhausted)) {
+        if (importer != nullptr) importer->TakeIdentifierShortage();  // nothing of an earlier run
         ReverseRelations(odbc.Get(), changed, chosen, sourceDbms, source, linkConnect, attach, total);
         ReverseIndexes(odbc.Get(), changed, chosen, entityKeys, source, sourceDbms, total, attach);
+        const int32_t shortage = importer != nullptr ? importer->TakeIdentifierShortage() : -1;
+        if (exhausted < 0) exhausted = shortage;
         MarkImportedEntities(entityKeys);
       }
     }

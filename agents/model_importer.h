@@ -53,6 +53,9 @@ class tModelImporter {
                              const tStr& tableName, bool attach) = 0;
   virtual void ImportRelation(tDataModel* model, tOdbcRelation* relation, int32_t percent,
                               const tStr& linkConnect, bool attach) = 0;
+  // The identifier kind that a new relationship, index or alternate key found used up since the
+  // last call (each such object is named in the messages window and left out); -1 when none.
+  virtual int32_t TakeIdentifierShortage() { return -1; }
   virtual void ImportDomain(tDataModel* model, tOdbcColumn* domain) = 0;
   virtual void ImportProcedure(tDataModel* model, tOdbcCodeObject* procedure) = 0;
   virtual void ImportSequence(tDataModel* model, tOdbcItem* sequence) = 0;

@@ -46,12 +46,18 @@ void tOdbcModelImporter::ImportConstraints(tDataModel* model, int32_t entityId, 
 
 void tOdbcModelImporter::ImportIndexes(tDataModel* model, int32_t entityId, tOdbcIndexList* indexes,
                                        int32_t percent, const tStr& tableName, bool attach) {
-  import_indexes(model, entityId, indexes, percent, tableName, attach);
+  import_indexes(model, entityId, indexes, percent, tableName, attach, &shortage_);
 }
 
 void tOdbcModelImporter::ImportRelation(tDataModel* model, tOdbcRelation* relation, int32_t percent,
                                         const tStr& linkConnect, bool attach) {
-  import_relationship(model, relation, percent, linkConnect, attach);
+  import_relationship(model, relation, percent, linkConnect, attach, &shortage_);
+}
+
+int32_t tOdbcModelImporter::TakeIdentifierShortage() {
+  const int32_t kind = shortage_;
+  shortage_ = -1;
+  return kind;
 }
 
 void tOdbcModelImporter::ImportDomain(tDataModel* model, tOdbcColumn* domain) {

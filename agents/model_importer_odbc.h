@@ -21,6 +21,7 @@ class tOdbcModelImporter : public tModelImporter {
                      const tStr& tableName, bool attach) override;
   void ImportRelation(tDataModel* model, tOdbcRelation* relation, int32_t percent, const tStr& linkConnect,
                       bool attach) override;
+  int32_t TakeIdentifierShortage() override;
   void ImportDomain(tDataModel* model, tOdbcColumn* domain) override;
   void ImportProcedure(tDataModel* model, tOdbcCodeObject* procedure) override;
   void ImportSequence(tDataModel* model, tOdbcItem* sequence) override;
@@ -31,6 +32,9 @@ class tOdbcModelImporter : public tModelImporter {
                         tOdbcObjectTypeElementList* elements) override;
   int32_t ImportView(tDataModel* model, tOdbcCodeObject* view, bool& created, bool createMissing) override;
   void MarkImported(tDataModel* model, char matchKeys, int32_t entityId) override;
+
+ private:
+  int32_t shortage_ = -1;  // the identifier kind an import found used up, -1 when none
 };
 
 // Installs the program's importer (once; later calls keep it).

@@ -100,6 +100,9 @@ tTmpStr identifier_limit_message(int32_t kind) {
     case ID_FLD:
       caption = 2;
       break;
+    case ID_REL:
+      caption = 3;
+      break;
     case ID_IDX:
       caption = 5;
       break;

@@ -624,19 +624,24 @@ tOdbcColumn* named_column(tOdbcColList* columns, int32_t position, tString& name
 
 tImportNeeds import_entity_needs(tDataModel* model, const tStr& tableName, tOdbcColList* columns,
                                  const tEntityImportArgs& args) {
-  tImportNeeds needs;
   tEntitiesDescr* entities = model != nullptr ? model->GetEntitiesDescr() : nullptr;
-  if (entities == nullptr) return needs;
+  if (entities == nullptr) return tImportNeeds();
   // The entity is found as import_entity finds it.
   const tString fullName(tString(tableName).Trim());
   tString entityName(strip_owner_prefix(fullName));
   if (entityName.IsEmpty()) entityName = fullName;
   const int32_t record =
       args.attach ? entities->FindAttached(args.connection, fullName) : entities->FindName(entityName);
+  tRef<tEntityDescr> entity(record > 0 ? static_cast<tEntityDescr*>(entities->GetItem(record)) : nullptr);
+  return import_entity_needs(model, entity.Get(), columns);
+}
+
+tImportNeeds import_entity_needs(tDataModel* model, tEntityDescr* entity, tOdbcColList* columns) {
+  tImportNeeds needs;
+  if (model == nullptr) return needs;
   std::unordered_set<std::string> known;
-  if (record > 0) {
-    tRef<tEntityDescr> entity(static_cast<tEntityDescr*>(entities->GetItem(record)));
-    tRef<tEntityFieldsDescr> fields(entity ? model->NewEntityFieldsDescr(entity->GetId()) : nullptr);
+  if (entity != nullptr) {
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entity->GetId()));
     for (int32_t row = fields ? fields->First() : 0; row > 0; row = fields->Skip(row, 1)) {
       tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(row)));
       if (field) known.insert(tString(tString(field->GetName()).Upper()).Str());

@@ -40,6 +40,8 @@ struct tImportNeeds {
 };
 tImportNeeds import_entity_needs(tDataModel* model, const tStr& tableName, tOdbcColList* columns,
                                  const tEntityImportArgs& args);
+// The same for the import into that entity (null: a new one), as import_entity_fields takes it.
+tImportNeeds import_entity_needs(tDataModel* model, tEntityDescr* entity, tOdbcColList* columns);
 
 // The table's attributes and columns written into an existing entity; its IDENTIFIER.
 int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr& entityName,

@@ -21,12 +21,29 @@
 #include "model/data_model.h"
 #include "model/index_parser.h"
 #include "odbc/import/import_common.h"
+#include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 
 namespace {
 
 constexpr uint32_t kReverseIndex = 34202;      // "Reverse Engineering Index %s of Table %s"
 constexpr uint32_t kForeignIndexKept = 32128;  // "Index %s of entity %s does not exist in the DataBase ..."
+// "Cannot Reverse Engineer Index %s of Entity %s\r\n%s", "... Alternate Key %s of Entity %s\r\n%s"
+constexpr uint32_t kIndexLeftOut = 42900;
+constexpr uint32_t kAlternateLeftOut = 42902;
+
+// A new index or alternate key of the entity refused for want of identifiers of the kind: named
+// in the messages window (rather than one warning box each), the kind noted for the run's one.
+void report_left_out(tDataModel* model, uint32_t message, const tStr& name, int32_t entityId, int32_t kind,
+                     int32_t* exhausted) {
+  if (tOdbcHost* host = odbc_host()) {
+    tRef<tEntityDescr> entity(new_entity_by_id(model, entityId));
+    tString text;
+    host->AddMessage(format_res_string(text, message, name, entity ? tString(entity->GetName()) : tString(),
+                                       identifier_limit_message(kind)));
+  }
+  if (exhausted != nullptr && *exhausted < 0) *exhausted = kind;
+}
 
 // The item's key columns, each trimmed: the reader's whole column names when it gave them (a name
 // may hold "," or ")"), else the key text split at ",".
@@ -110,9 +127,10 @@ int32_t primary_candidate(tOdbcIndexList* indexes, const std::vector<std::string
   return candidate;
 }
 
-// The record of the item's index, found or appended; rename tells whether the names are written.
+// The record of the item's index, found or appended (-2 when it would be appended but mayAppend is
+// false); rename tells whether the names are written.
 int32_t find_index_record(tEntityIndexesDescr* records, tOdbcIndex* index, bool primary, int32_t primaryId,
-                          bool vfp, const tStr& tableName, bool& rename) {
+                          bool vfp, const tStr& tableName, bool mayAppend, bool& rename) {
   const tString name(index->Name.Trim());
   rename = false;
   if (primary && primaryId != 0) {
@@ -138,6 +156,7 @@ int32_t find_index_record(tEntityIndexesDescr* records, tOdbcIndex* index, bool 
   const int32_t found =
       vfp ? records->FindNameAndTag(tableName, name) : records->FindName(tString(name).Upper());
   if (found > 0) return found;
+  if (!mayAppend) return -2;
   const int32_t appended = records->Append();
   if (appended <= 0) return -1;
   rename = true;
@@ -253,7 +272,7 @@ void drop_missing_alternates(tDataModel* model, int32_t entityId, tOdbcIndexList
 
 }  // namespace
 
-void import_unique_constraint(tDataModel* model, int32_t entityId, tOdbcIndex* index) {
+void import_unique_constraint(tDataModel* model, int32_t entityId, tOdbcIndex* index, int32_t* exhausted) {
   if (model == nullptr || index == nullptr) return;
   tRef<tAlternatesDescr> keys(model->NewEntityAlternatesDescr(entityId));
   tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
@@ -261,6 +280,10 @@ void import_unique_constraint(tDataModel* model, int32_t entityId, tOdbcIndex* i
   const tString name(index->Name.Trim());
   int32_t record = keys->FindName(name);
   const bool fresh = record <= 0;
+  if (fresh && !identifiers_left(model, ID_AK, 1)) {
+    report_left_out(model, kAlternateLeftOut, name, entityId, ID_AK, exhausted);
+    return;
+  }
   if (fresh) record = keys->Append();
   if (record <= 0) return;
   tRef<tDescriptor> key(keys->GetItem(record));
@@ -286,7 +309,7 @@ void import_unique_constraint(tDataModel* model, int32_t entityId, tOdbcIndex* i
 }
 
 int32_t import_indexes(tDataModel* model, int32_t entityId, tOdbcIndexList* indexes, int32_t percent,
-                       const tStr& tableName, bool attach) {
+                       const tStr& tableName, bool attach, int32_t* exhausted) {
   if (model == nullptr || indexes == nullptr) return 0;
   tRef<tEntityDescr> entity(new_entity_by_id(model, entityId));
   if (!entity) return 0;
@@ -306,14 +329,16 @@ int32_t import_indexes(tDataModel* model, int32_t entityId, tOdbcIndexList* inde
       agent->StepProgress(text, percent);
     }
     if (is_unique_constraint(index)) {
-      if (!entity->IsAttached()) import_unique_constraint(model, entityId, index);
+      if (!entity->IsAttached()) import_unique_constraint(model, entityId, index, exhausted);
       continue;
     }
     const bool primary = is_primary_item(index) || n == candidate;
     bool rename = false;
     const int32_t countBefore = records->Count();
-    const int32_t record = find_index_record(records.Get(), index, primary,
-                                             field_long(entity.Get(), "I_INDEX"), vfp, tableName, rename);
+    const int32_t record =
+        find_index_record(records.Get(), index, primary, field_long(entity.Get(), "I_INDEX"), vfp, tableName,
+                          identifiers_left(model, ID_IDX, 1), rename);
+    if (record == -2) report_left_out(model, kIndexLeftOut, index->Name, entityId, ID_IDX, exhausted);
     if (record <= 0) continue;
     const bool fresh = records->Count() > countBefore;
     tRef<tDescriptor> item(records->GetItem(record));

@@ -18,9 +18,12 @@ class tOdbcIndexList;
 // 1, or 0 when no entity has the identifier. In attach mode unique constraints are not imported
 // and every index the catalog lacks is deleted; otherwise primary indexes and the foreign indexes
 // of relationships stay (the latter with a line in the messages window).
+// A new index or alternate key the model has no identifier left for is not made: it is named in the
+// messages window and exhausted (when given) becomes ID_IDX or ID_AK.
 int32_t import_indexes(tDataModel* model, int32_t entityId, tOdbcIndexList* indexes, int32_t percent,
-                       const tStr& tableName, bool attach);
+                       const tStr& tableName, bool attach, int32_t* exhausted = nullptr);
 
 // The entity's alternate key of the item's name, made when missing, over the fields the item's
 // columns name (a column that is no field of the entity adds nothing).
-void import_unique_constraint(tDataModel* model, int32_t entityId, tOdbcIndex* index);
+void import_unique_constraint(tDataModel* model, int32_t entityId, tOdbcIndex* index,
+                              int32_t* exhausted = nullptr);

@@ -28,6 +28,8 @@ constexpr uint32_t kReverseRelationship = 34204;  // "Reverse Engineering Relati
 // "Foreign key %s of table %s: it refers to columns of %s other than its primary key; the model
 // keeps no such relationship."
 constexpr uint32_t kForeignKeyNotKept = 39653;
+// "Cannot Reverse Engineer Relationship %s of Entity %s\r\n%s"
+constexpr uint32_t kRelationshipLeftOut = 42901;
 
 // The column part of a parent column name ("column" or "column.attribute..."), and the path.
 void split_parent_column(const tStr& column, tString& name, tString& path) {
@@ -210,7 +212,7 @@ int32_t find_imported_relationship(tDataModel* model, int32_t parentId, int32_t 
 }
 
 void import_relationship(tDataModel* model, tOdbcRelation* relation, int32_t percent, const tStr& connection,
-                         bool attach) {
+                         bool attach, int32_t* exhausted) {
   if (model == nullptr || relation == nullptr) return;
   const int32_t parentId = find_entity(model, relation->ParentTable, connection, attach);
   if (parentId == 0) return;
@@ -229,8 +231,16 @@ void import_relationship(tDataModel* model, tOdbcRelation* relation, int32_t per
     return;
   }
   const int32_t existing = find_imported_relationship(model, parentId, childId, relation);
-  if (existing < 0)
+  if (existing < 0 && !identifiers_left(model, ID_REL, 1)) {
+    // Refused whole rather than with one warning box per key.
+    if (tOdbcHost* host = odbc_host()) {
+      tString message;
+      host->AddMessage(format_res_string(message, kRelationshipLeftOut, relation->Name,
+                                         entity_name(model, childId), identifier_limit_message(ID_REL)));
+    }
+    if (exhausted != nullptr && *exhausted < 0) *exhausted = ID_REL;
+  } else if (existing < 0) {
     make_relationship(model, parentId, childId, type, relation, percent, attach);
-  else
+  } else
     update_relationship(model, existing, relation);
 }

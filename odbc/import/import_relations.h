@@ -17,9 +17,10 @@ class tOdbcRelation;
 // column pair names a missing field, or when a parent column is not a key field of the parent.
 // A relationship between the same entities over the same child fields is updated (names, rules
 // the system declares) instead of made twice; a new one links the existing child fields to the
-// parent key without migrating anything.
+// parent key without migrating anything. A new one the model has no identifier left for is not
+// made: it is named in the messages window and exhausted (when given) becomes ID_REL.
 void import_relationship(tDataModel* model, tOdbcRelation* relation, int32_t percent, const tStr& connection,
-                         bool attach);
+                         bool attach, int32_t* exhausted = nullptr);
 
 // The IDENTIFIER of the parent entity's relationship into the child entity whose links hold
 // every child column of the foreign key (names compared upper-cased); -1 when none.

@@ -21,6 +21,8 @@
 #include "dictionary/objects/table_space_descr.h"
 #include "foundation/descriptor.h"
 #include "foundation/table_descr.h"
+#include "gui/text/message_box.h"
+#include "gui/text/message_lines.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
@@ -255,6 +257,7 @@ void tSyncReverse::ReverseImportFlagged() {
   if (agent != nullptr) agent->StartProgress(tResStr(IDS_REVERSE_ENGINEER));
   session_.userTypesImported = false;
   session_.keyAttributesChanged = false;
+  exhausted_ = -1;
   ReleaseCache();
 
   if (hasTable) {
@@ -309,6 +312,7 @@ void tSyncReverse::ReverseImportFlagged() {
   }
   if (agent != nullptr) agent->EndProgress();
   ReleaseCache();
+  if (exhausted_ >= 0) show_warning_box(identifier_limit_message(exhausted_));
 
   if (placeIds_.Count() > 0)
     if (tErdAgent* erdAgent = erd_agent_of(model_))
@@ -338,6 +342,20 @@ void tSyncReverse::ReverseTable(tSyncReverseObject* object) {
   tRef<tOdbcColList> columns(catalog_->Columns(tableName));
   if (!columns) return;
 
+  // A table the model has too few identifiers left for is not taken at all, rather than as an
+  // entity short of its last fields.
+  const tImportNeeds needs = import_entity_needs(model_, entity.Get(), columns.Get());
+  const int32_t shortKind = !identifiers_left(model_, ID_ENT, needs.entities) ? ID_ENT
+                            : !identifiers_left(model_, ID_FLD, needs.fields) ? ID_FLD
+                                                                              : -1;
+  if (shortKind >= 0) {
+    if (exhausted_ < 0) exhausted_ = shortKind;
+    object->leftOut = true;
+    tString message;
+    message_line(format_res_string(message, IDS_REVERSE_FIELDS_FAILED, strip_owner_prefix(tableName),
+                                   identifier_limit_message(shortKind)));
+    return;
+  }
   tEntityImportArgs args;
   args.importDbms = model_->GetSetting("DBMS");
   args.types = types;
@@ -363,7 +381,7 @@ void tSyncReverse::ReverseTable(tSyncReverseObject* object) {
 }
 
 void tSyncReverse::ReverseTableLinks(tSyncReverseObject* object, int32_t percent) {
-  if (model_ == nullptr || object == nullptr || object->modelId <= 0) return;
+  if (model_ == nullptr || object == nullptr || object->modelId <= 0 || object->leftOut) return;
   tRef<tDescriptor> entity(model_->GetEntityById(object->modelId));
   if (!entity) return;
   const tString owner = session_.params.owner;
@@ -374,10 +392,11 @@ void tSyncReverse::ReverseTableLinks(tSyncReverseObject* object, int32_t percent
   tRef<tOdbcRelList> keys(catalog_->ForeignKeys(tableName));
   for (int32_t n = 1; keys && n <= keys->Count(); ++n)
     import_relationship(model_, static_cast<tOdbcRelation*>(keys->Item(n)), percent, catalog_->Connection(),
-                        false);
+                        false, &exhausted_);
   tRef<tOdbcIndexList> indexes(catalog_->Indexes(tableName));
   if (indexes)
-    import_indexes(model_, object->modelId, indexes.Get(), percent, strip_owner_prefix(tableName), false);
+    import_indexes(model_, object->modelId, indexes.Get(), percent, strip_owner_prefix(tableName), false,
+                   &exhausted_);
 }
 
 // ---------------------------------------------------------------------------------------------

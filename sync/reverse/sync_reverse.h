@@ -13,7 +13,9 @@
 // session, the diagram and the catalog are borrowed. The reverse objects of a run stay in Objects()
 // until the next run empties it. Every catalog list is read at most once per run, on first need,
 // and released when the run ends. The reading goes through tSyncReverseCatalog, the writing
-// through the model's import routines; their own messages are the only ones a run shows.
+// through the model's import routines; their own messages are the only ones a run shows, but for
+// one warning when the model's identifiers ran out: a table, relationship, index or alternate key
+// that does not fit is left out whole and named in the messages window.
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +53,7 @@ class tSyncReverseObject : public tClassX {
   tString name;
   tString kind;
   int32_t modelId = 0;
+  bool leftOut = false;  // the model had too few identifiers left for the table: nothing was taken
 };
 
 using pSyncReverseObject_tCollect = tCollectOf<tSyncReverseObject>;
@@ -147,4 +150,5 @@ class tSyncReverse {
   // The objects to place on the diagram and the diagram element kind of each (1 entity, 12 view).
   tNumList placeIds_{false};
   tNumList placeKinds_{false};
+  int32_t exhausted_ = -1;  // the identifier kind the run found used up, -1 when none
 };

@@ -642,7 +642,7 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                                                                {"VIEW/COMPARE_AUTO_GEN", "CODE"}};
   // A change of a member's property (MODIFY) names the property and the way it is carried out (0
   // altered in place, 1 dropped and created): MYSQL 5 drops and creates a foreign key and an
-  // alternate key; FIREBIRD (DIALECT 3) alters no alternate key and no trigger event either.
+  // alternate key and a trigger of another event; FIREBIRD (DIALECT 3) alters no alternate key either.
   const std::map<std::string, std::string> modifyAction = {
       {"FK/MODIFY/Key", "1"},          {"FK/MODIFY/NAME", "1"},     {"FK/MODIFY/E_DEL_RULE", "1"},
       {"FK/MODIFY/E_UPD_RULE", "1"},   {"INDEX/MODIFY/NAME", "1"},  {"INDEX/MODIFY/INDEX_KEY", "1"},
@@ -713,8 +713,10 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
   mysqlKeys.insert({"FIELD/ALTER_BEGIN", "FIELD/MODIFY/NAME", "FIELD/MODIFY/TYPE", "FIELD/MODIFY/LEN",
                     "FIELD/MODIFY/DEC", "FIELD/MODIFY/NULL", "FIELD/MODIFY/E_DEFAULT", "FIELD/MODIFY/COUNTER",
                     "TABLE/MODIFY/NAME", "VIEW/MODIFY/CODE", "PROCEDURE/MODIFY/CODE", "TRIGGER/MODIFY/CODE"});
-  // Views, procedures and triggers renamed in the model dropped and created.
-  mysqlKeys.insert({"VIEW/MODIFY/V_NAME", "PROCEDURE/MODIFY/NAME", "TRIGGER/MODIFY/NAME"});
+  // Views, procedures and triggers renamed in the model, and triggers of another event, dropped and
+  // created.
+  mysqlKeys.insert(
+      {"VIEW/MODIFY/V_NAME", "PROCEDURE/MODIFY/NAME", "TRIGGER/MODIFY/NAME", "TRIGGER/MODIFY/EVENT"});
   // Members an alteration adds to or removes from an existing table.
   mysqlKeys.insert(
       {"FIELD/CREATE", "FIELD/DROP", "INDEX/CREATE", "INDEX/DROP", "FK/DROP", "CONSTRAINT/DROP"});
@@ -784,7 +786,9 @@ TEST(InstalledTables, KeywordsCatalogCountersAndTemplates) {
                        "TRIGGER/MODIFY/EVENT",
                        "VIEW/MODIFY/V_NAME",
                        "PROCEDURE/MODIFY/NAME",
-                       "TRIGGER/MODIFY/NAME"});
+                       "TRIGGER/MODIFY/NAME",
+                       "PROCEDURE/COMPARE",
+                       "PROCEDURE/COMPARE_TEMPLATE"});
   // The Delphi generator's sections: per file type, the module's head and foot, the entries'
   // heads and feet and the fields of the parent files, the head alone of the child files.
   std::set<std::string> delphiKeys = {"MODULE_H/CREATE_C_PAS", "MODULE_H/CREATE_C_DFM"};

@@ -12,6 +12,8 @@
 
 #include "agents/model/data_model_list_agent.h"
 #include "agents/model/meta_dict_agent.h"
+#include "dictionary/core/entity_descr.h"
+#include "dictionary/core/globals_descr.h"
 #include "dictionary/notices/data_model_agent.h"
 #include "foundation/code_base.h"
 #include "foundation/file_name.h"
@@ -273,5 +275,17 @@ class tModelTablesEnvironment : public tModelEnvironment {
   tRef<tDataDict> dict;
   tRef<tDataModel> model;
 };
+
+// The model's next identifier of the kind set so that `left` of them remain below the
+// dictionary's limit, as a model that has used up nearly all of them holds it.
+inline void leave_identifiers(tDataModel* model, int32_t kind, int32_t left) {
+  tGlobalsDescr* settings = model->GetGlobalsDescr();
+  ASSERT_NE(settings, nullptr);
+  model->SaveIdCounters();
+  ASSERT_TRUE(
+      settings->PutFieldLong(kIdentifierKeyLimit - left + 1, settings->FindText(id_counter_field(kind))));
+  model->LoadIdCounters();
+  ASSERT_EQ(model->PeekId(kind), kIdentifierKeyLimit - left + 1);
+}
 
 }  // namespace model_test

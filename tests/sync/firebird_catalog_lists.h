@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/data_model.h"
 #include "odbc/odbc_items.h"
+#include "odbc/odbc_obj.h"
 #include "sync/compare/check_compare.h"
 #include "sync/compare/field_compare.h"
 #include "sync/compare/fk_compare.h"
@@ -151,6 +153,81 @@ inline tFirebirdCatalogLists read_firebird_catalog_lists(firebird_test::tFirebir
     lists.checks->Add(check.Get());
   }
   return lists;
+}
+
+// The rows of the system's catalog reader of the kind (its GET statement, run with the arguments
+// through isql-fb over a derived table of its columns), each as the values of the columns asked
+// for; a text column's line breaks come through whole, with CR LF as the ODBC readers make them.
+inline std::vector<std::vector<std::string>> read_firebird_reader_rows(
+    firebird_test::tFirebirdServer& server, const std::string& database, tDataModel* model,
+    const std::string& system, const char* kind, const std::vector<tString>& arguments, int width,
+    const std::vector<int>& wanted, int textColumn) {
+  tString statement;
+  EXPECT_TRUE(
+      tOdbcObj::Format(model->GetDdlTemplate(system.c_str(), kind, "GET", "", ""), arguments, statement))
+      << kind;
+  std::string names;
+  for (int column = 1; column <= width; ++column)
+    names += (column > 1 ? ", a" : "a") + std::to_string(column);
+  // The values joined by a mark no name or text here holds, the text last and closed by it, so
+  // that the blanks it ends with stay.
+  const std::string mark = "<~>";
+  std::string values;
+  for (const int column : wanted)
+    values += "COALESCE(a" + std::to_string(column) + ", '') || '" + mark + "' || ";
+  values += "REPLACE(REPLACE(CAST(a" + std::to_string(textColumn) +
+            " AS VARCHAR(8000)), ASCII_CHAR(13), ''), ASCII_CHAR(10), '<LF>') || '" + mark + "'";
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : query_lines(
+           server, database, "SELECT " + values + " FROM (" + statement.Str() + ") AS r (" + names + ");")) {
+    std::vector<std::string> row;
+    std::size_t start = 0;
+    for (std::size_t at = line.find(mark); at != std::string::npos; at = line.find(mark, start)) {
+      row.push_back(line.substr(start, at - start));
+      start = at + mark.size();
+    }
+    if (row.size() != wanted.size() + 1 || start != line.size()) {
+      ADD_FAILURE() << line;
+      continue;
+    }
+    std::string& text = row.back();
+    for (std::size_t at = text.find("<LF>"); at != std::string::npos; at = text.find("<LF>", at))
+      text.replace(at, 4, "\n");
+    text = tString(tOdbcObj::ToCrLf(text.c_str())).Str();
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The triggers of the table as the system's catalog reader gives them.
+inline tRef<tOdbcTriggerList> read_firebird_triggers(firebird_test::tFirebirdServer& server,
+                                                     const std::string& database, tDataModel* model,
+                                                     const std::string& system, const char* table) {
+  tRef<tOdbcTriggerList> triggers(new tOdbcTriggerList);
+  for (const std::vector<std::string>& values : read_firebird_reader_rows(
+           server, database, model, system, "TRIGGER", {"SYSDBA", table, "%"}, 7, {3, 4}, 7)) {
+    tRef<tOdbcTrigger> trigger(new tOdbcTrigger);
+    trigger->Name = values[0].c_str();
+    trigger->Event = values[1].c_str();
+    trigger->Text = values[2].c_str();
+    triggers->Add(trigger.Get());
+  }
+  return triggers;
+}
+
+// The views or procedures (kind VIEW or PROCEDURE) as the system's catalog reader gives them.
+inline tRef<tOdbcCodeObjectList> read_firebird_code_objects(firebird_test::tFirebirdServer& server,
+                                                            const std::string& database, tDataModel* model,
+                                                            const std::string& system, const char* kind) {
+  tRef<tOdbcCodeObjectList> objects(new tOdbcCodeObjectList);
+  for (const std::vector<std::string>& values :
+       read_firebird_reader_rows(server, database, model, system, kind, {"SYSDBA", "%"}, 5, {2}, 5)) {
+    tRef<tOdbcCodeObject> object(new tOdbcCodeObject);
+    object->Name = values[0].c_str();
+    object->Text = values[1].c_str();
+    objects->Add(object.Get());
+  }
+  return objects;
 }
 
 // The table node (entity of the model, node of a new tree) holding what the comparisons find

@@ -417,11 +417,12 @@ TEST_F(ViewCompareSectionTest, TheComparisonSectionBuildsTheStatement) {
 // template and kind: its partial echo would otherwise turn into a difference.
 class CodeObjectCompareFailingTest : public CodeObjectCompareTest {
  protected:
-  const char* Dbms() const override { return "FIREBIRD (DIALECT 3)"; }
+  // A system whose set has no comparison templates of its own for these.
+  const char* Dbms() const override { return "FIREBIRD"; }
   void PrepareData() override {
     for (const char* object : {"PROCEDURE", "VIEW"})
       model_test::append_row(dataFolder + "/ddl",
-                             {{"DBMS", "FIREBIRD (DIALECT 3)"},
+                             {{"DBMS", "FIREBIRD"},
                               {"OBJECT", object},
                               {"TYPE", "COMPARE"},
                               {"PROPERTY", "CODE"},

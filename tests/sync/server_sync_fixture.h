@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,8 @@ class tLoopDialog : public tScriptSubmitHost {
   std::size_t linesBefore = 0;
 };
 
-// The run's user: the entities chosen; on review the tree is kept and the dialog's Synchronize
-// command carried out.
+// The run's user: the entities chosen; on review the tree is kept (or its actions changed by
+// choose) and the dialog's Synchronize command carried out.
 class tLoopHost : public tRecordingRunHost {
  public:
   explicit tLoopHost(std::vector<std::string>* lines) : dialog(lines) {}
@@ -85,10 +86,12 @@ class tLoopHost : public tRecordingRunHost {
   void Review(tSyncSession& session, tErd*) override {
     reviews.push_back(review_text(session));
     if (reviews.size() > 1) return;  // a pass after the submission ends the run
+    if (choose) choose(session);
     tScriptSubmit(session, dialog, session.params.odbc).OnSynchronize();
   }
 
   tLoopDialog dialog;
+  std::function<void(tSyncSession&)> choose;  // the review's actions, set before Synchronize
 };
 
 // tBase: server_model::tServerModelTest or a fixture made from it.

@@ -11,13 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "codegen/triggers/tcl_trigger_code_generator.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/relation_support.h"
@@ -29,9 +32,11 @@
 #include "odbc/odbc_items.h"
 #include "resources/res_ids.h"
 #include "sync/compare/check_compare.h"
+#include "sync/compare/code_object_compare.h"
 #include "sync/compare/field_compare.h"
 #include "sync/compare/fk_compare.h"
 #include "sync/compare/key_compare.h"
+#include "sync/compare/trigger_compare.h"
 #include "sync/script/script_submit.h"
 #include "sync/script/script_writer.h"
 #include "sync/sync_session.h"
@@ -694,6 +699,240 @@ TEST_P(SyncAlterFirebirdTest, ValueChangingAlterationsAreListedAndTheServerRound
     if (!one.back.empty()) ChangeField(kOrders, one.field, one.back);
   }
   EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{});
+}
+
+// The set of the model's views, procedures or triggers that holds the object; its record.
+int32_t record_of(tTableDescr* set, int32_t id) {
+  for (int32_t record = set != nullptr ? set->First() : 0; record > 0; record = set->Skip(record, 1)) {
+    tRef<tDescriptor> row(set->GetItem(record));
+    if (row && field_long(row.Get(), "IDENTIFIER") == id) return record;
+  }
+  return 0;
+}
+
+// Views, procedures and triggers added, changed and dropped in the model of a database made by its
+// script, with rows in both tables: the comparisons over what the system's catalog readers read
+// find each change; the script (the dropped ones dropped, as the user chooses in the review) runs,
+// every row is there value by value, and the next comparison finds nothing.
+TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedReachTheDatabase) {
+  using tValues = model_rows::tValues;
+  const auto view = [](const char* name, const char* sql) -> tValues {
+    return {{"V_NAME", name}, {"AUTO_SQL", "F"}, {"SQL", sql}};
+  };
+  const auto procedure = [](const char* name, const char* code) -> tValues {
+    return {{"NAME", name}, {"TYPE", "PROCEDURE"}, {"ACTION", "C"}, {"CODE", code}};
+  };
+  const auto trigger = [](const char* name, const char* event, const char* code) -> tValues {
+    return {{"NAME", name}, {"EVENT", event}, {"ACTION", "C"}, {"CODE", code}};
+  };
+  const int32_t changedView =
+      AddObject(model->GetLogViewsDescr(), view("V_ITEMS", "SELECT \"ORDER_NO\", \"ITEM\" FROM \"ORDERS\""));
+  const int32_t droppedView =
+      AddObject(model->GetLogViewsDescr(), view("V_OLD", "SELECT \"CUSTOMER_NO\" FROM \"CUSTOMER\""));
+  const int32_t changedProcedure = AddObject(
+      model->GetProceduresDescr(),
+      procedure("P_COUNT",
+                "CREATE PROCEDURE \"P_COUNT\" RETURNS (N INTEGER) AS\nBEGIN\n  SELECT COUNT(*) FROM "
+                "\"ORDERS\" INTO :N;\n  SUSPEND;\nEND"));
+  const int32_t droppedProcedure =
+      AddObject(model->GetProceduresDescr(),
+                procedure("P_OLD",
+                          "CREATE PROCEDURE \"P_OLD\" RETURNS (N INTEGER) AS\nBEGIN\n  N = 1;\n  "
+                          "SUSPEND;\nEND"));
+  const int32_t changedTrigger =
+      AddTrigger(0, kOrders, trigger("TR_ORDERS_ITEM", "BI", "  NEW.\"ITEM\" = UPPER(NEW.\"ITEM\");"));
+  const int32_t droppedTrigger =
+      AddTrigger(0, kOrders, trigger("TR_ORDERS_OLD", "BU", "  NEW.\"QTY\" = NEW.\"QTY\" + 0;"));
+  const int32_t movedTrigger =
+      AddTrigger(0, kOrders, trigger("TR_ORDERS_QTY", "BU", "  NEW.\"QTY\" = NEW.\"QTY\" * 10;"));
+  CREATE_WITH_ROWS(server,
+                   "INSERT INTO \"CUSTOMER\" VALUES (7);\nINSERT INTO \"CUSTOMER\" VALUES (8);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (1, 'PEN', 'old', 3, 7);\n"
+                   "INSERT INTO \"ORDERS\" VALUES (2, 'INK', NULL, 5, NULL);\nCOMMIT;");
+  // The comparisons produce the model's code with the model's templates, and the script writes
+  // triggers with the program's generator.
+  tTemplateEngine* previousEngine = set_template_engine(&Engine());
+  tTclTriggerCodeGenerator codeGenerator;
+  tTriggerCodeGenerator* previousGenerator = set_trigger_code_generator(&codeGenerator);
+  const char* customerRows = "SELECT \"CUSTOMER_NO\" FROM \"CUSTOMER\" ORDER BY 1;";
+  const char* orderRows =
+      "SELECT \"ORDER_NO\" || '|' || \"ITEM\" || '|' || COALESCE(\"NOTE\", '-') || '|' || \"QTY\" || '|' || "
+      "COALESCE(\"CUSTOMER_NO\", 0) FROM \"ORDERS\" ORDER BY 1;";
+  const std::vector<std::string> customersBefore = Rows(*server, customerRows);
+  const std::vector<std::string> ordersBefore = Rows(*server, orderRows);
+  ASSERT_EQ(ordersBefore, (std::vector<std::string>{"1|PEN|old|3|7", "2|INK|-|5|0"}));
+  // What the comparisons find: the tables' triggers under their nodes, then procedures, then views.
+  const auto compare = [&] {
+    session->NewTree();
+    tTriggerCompareFlags flags;
+    flags.checkMissing = true;
+    flags.dbmsHasTriggers = true;
+    std::vector<std::string> lines;
+    for (const auto& [entity, table] :
+         std::vector<std::pair<int32_t, const char*>>{{kCustomer, "CUSTOMER"}, {kOrders, "ORDERS"}}) {
+      tSyncEntity* node = session->Tree()->AddEntityNode(table, SameInDb, entity, "", "", "", "");
+      tRef<tOdbcTriggerList> triggers =
+          sync_test::read_firebird_triggers(*server, database, model.Get(), GetParam().name, table);
+      compare_entity_triggers(model.Get(), entity, triggers.Get(), flags, node);
+      if (node->ChildCount() > 0) node->status = DiffersInDb;
+      for (const std::string& line : sync_test::node_lines(*node))
+        lines.push_back(std::string(table) + ": " + line);
+    }
+    double counter = 0;
+    tCodeObjectCompareArgs args;
+    args.owner = "%";
+    args.checkMissing = true;
+    args.root = session->Tree();
+    args.counter = &counter;
+    args.total = 10;
+    tRef<tOdbcCodeObjectList> procedures =
+        sync_test::read_firebird_code_objects(*server, database, model.Get(), GetParam().name, "PROCEDURE");
+    compare_procedures(model.Get(), procedures.Get(), args);
+    tRef<tOdbcCodeObjectList> views =
+        sync_test::read_firebird_code_objects(*server, database, model.Get(), GetParam().name, "VIEW");
+    compare_views(model.Get(), views.Get(), args);
+    for (const std::string& line : sync_test::node_lines(*session->Tree()))
+      if (line.rfind(std::string(Kind(IDS_SYNC_KIND_ENTITY).Str()) + "|", 0) != 0) lines.push_back(line);
+    return lines;
+  };
+  // Made by the model's own script, nothing differs.
+  EXPECT_EQ(compare(), std::vector<std::string>{}) << sync_test::whole_file(create);
+
+  struct tCase {
+    const char* what;
+    std::function<void()> change;  // made in the model
+    std::string line;              // the line the comparison finds, without its properties' values
+  };
+  const std::string orders = "ORDERS: ";
+  // A field of the model's object changed as its editor changes it.
+  const auto put = [](tDescriptor* record, const char* field, const char* value) {
+    tRef<tDescriptor> row(record);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(put_field_text(row.Get(), field, value));
+    EXPECT_TRUE(row->Flush());
+  };
+  int32_t addedView = 0;
+  int32_t addedProcedure = 0;
+  int32_t addedTrigger = 0;
+  const std::vector<tCase> cases = {
+      {"a view added",
+       [&] {
+         addedView = AddObject(
+             model->GetLogViewsDescr(),
+             view("V_CUSTOMERS", "SELECT \"CUSTOMER_NO\" FROM \"CUSTOMER\" WHERE \"CUSTOMER_NO\" > 0"));
+       },
+       "View|V_CUSTOMERS|0|@"},
+      {"a view changed",
+       [&] {
+         put(model->GetLogViewById(changedView), "SQL",
+             "SELECT \"ORDER_NO\", \"ITEM\", \"QTY\" FROM \"ORDERS\"");
+       },
+       "View|V_ITEMS|2|" + std::to_string(changedView) + "|CODE"},
+      {"a view dropped",
+       [&] {
+         EXPECT_TRUE(model->GetLogViewsDescr()->DeleteAt(record_of(model->GetLogViewsDescr(), droppedView)));
+       },
+       "View|V_OLD|1|0"},
+      {"a procedure added",
+       [&] {
+         addedProcedure = AddObject(
+             model->GetProceduresDescr(),
+             procedure("P_TWICE",
+                       "(A INTEGER)\nRETURNS (N INTEGER) AS\nBEGIN\n  N = A * 2;\n  SUSPEND;\nEND"));
+       },
+       "Procedure|P_TWICE|0|@"},
+      {"a procedure changed",
+       [&] {
+         put(model->GetProcedureById(changedProcedure), "CODE",
+             "CREATE PROCEDURE \"P_COUNT\" RETURNS (N INTEGER) AS\nBEGIN\n  -- the customers\n"
+             "  SELECT COUNT(*) FROM \"CUSTOMER\" INTO :N;\n  SUSPEND;\nEND");
+       },
+       "Procedure|P_COUNT|2|" + std::to_string(changedProcedure) + "|CODE"},
+      {"a procedure dropped",
+       [&] {
+         EXPECT_TRUE(
+             model->GetProceduresDescr()->DeleteAt(record_of(model->GetProceduresDescr(), droppedProcedure)));
+       },
+       "Procedure|P_OLD|1|0"},
+      {"a trigger added",
+       [&] {
+         addedTrigger =
+             AddTrigger(0, kOrders, trigger("TR_ORDERS_NOTE", "BU", "  NEW.\"NOTE\" = TRIM(NEW.\"NOTE\");"));
+       },
+       orders + "Trigger|TR_ORDERS_NOTE|0|@"},
+      {"a trigger changed",
+       [&] {
+         put(model->GetEntTriggerById(changedTrigger), "CODE", "  NEW.\"ITEM\" = LOWER(NEW.\"ITEM\");");
+       },
+       orders + "Trigger|TR_ORDERS_ITEM|2|" + std::to_string(changedTrigger) + "|CODE"},
+      {"a trigger's event changed", [&] { put(model->GetEntTriggerById(movedTrigger), "EVENT", "BI"); },
+       orders + "Trigger|TR_ORDERS_QTY|2|" + std::to_string(movedTrigger) + "|EVENT|BI|BU|"},
+      {"a trigger dropped",
+       [&] {
+         EXPECT_TRUE(
+             model->GetEntTriggersDescr()->DeleteAt(record_of(model->GetEntTriggersDescr(), droppedTrigger)));
+       },
+       orders + "Trigger|TR_ORDERS_OLD|1|0"},
+  };
+  for (const tCase& one : cases) {
+    SCOPED_TRACE(one.what);
+    one.change();
+  }
+  const std::vector<int32_t> added = {addedView, addedProcedure, addedTrigger};
+  std::vector<std::string> found = compare();
+  for (const tCase& one : cases) {
+    std::string wanted = one.line;
+    if (wanted.back() == '@') {
+      wanted.pop_back();
+      wanted += std::to_string(added[wanted.rfind("Trigger", std::string::npos) != std::string::npos ? 2
+                                     : wanted.rfind("Procedure", 0) == 0                             ? 1
+                                                                                                     : 0]);
+      wanted += "|";
+    }
+    const auto at = std::find_if(found.begin(), found.end(),
+                                 [&](const std::string& line) { return line.rfind(wanted, 0) == 0; });
+    EXPECT_NE(at, found.end()) << one.what << ": " << wanted << "\n" << testing::PrintToString(found);
+    if (at != found.end()) found.erase(at);
+  }
+  EXPECT_EQ(found, std::vector<std::string>{}) << "found beyond the changes";
+
+  // The review's actions: the defaults, and Drop for what the model no longer has.
+  session->ResetActions();
+  for (int32_t position = 1; position <= session->Tree()->ChildCount(); ++position) {
+    tSyncObject* node = session->Tree()->Child(position);
+    const int32_t action = node->status == NotInModel                 ? Drop
+                           : node->kind == Kind(IDS_SYNC_KIND_ENTITY) ? Alter
+                                                                      : session->Action(position);
+    EXPECT_TRUE(session->SetAction(position, action));
+  }
+  scriptFile = temp / "objects.sql";
+  {
+    tSyncScriptWriter writer(session.get(), &Engine());
+    ASSERT_TRUE(writer.WriteScript(scriptFile.c_str())) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  }
+  const std::string script = sync_test::whole_file(scriptFile);
+  ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << script;
+
+  EXPECT_EQ(Rows(*server, customerRows), customersBefore) << script;
+  EXPECT_EQ(Rows(*server, orderRows), ordersBefore) << script;
+  EXPECT_EQ(compare(), std::vector<std::string>{}) << script;
+  // The objects do what the model says.
+  EXPECT_EQ(Rows(*server, "SELECT N FROM \"P_COUNT\";"), std::vector<std::string>{"2"});
+  EXPECT_EQ(Rows(*server, "SELECT N FROM \"P_TWICE\"(4);"), std::vector<std::string>{"8"});
+  EXPECT_EQ(Rows(*server, "SELECT COUNT(*) FROM \"V_CUSTOMERS\";"), std::vector<std::string>{"2"});
+  EXPECT_TRUE(server->Query(database,
+                            "INSERT INTO \"ORDERS\" VALUES (3, 'CAP', NULL, 1, 8);\n"
+                            "UPDATE \"ORDERS\" SET \"NOTE\" = '  new  ' WHERE \"ORDER_NO\" = 1;\nCOMMIT;",
+                            output))
+      << output;
+  // The changed trigger makes an item lower case, the added one trims a note, the moved one
+  // multiplies a new row's quantity and no longer an updated one's.
+  EXPECT_EQ(Rows(*server,
+                 "SELECT \"ORDER_NO\" || '|' || \"ITEM\" || '|' || COALESCE(\"NOTE\", '-') || '|' || \"QTY\" "
+                 "FROM \"ORDERS\" WHERE \"ORDER_NO\" IN (1, 3) ORDER BY 1;"),
+            (std::vector<std::string>{"1|PEN|new|3", "3|cap|-|10"}));
+  set_trigger_code_generator(previousGenerator);
+  set_template_engine(previousEngine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, SyncAlterFirebirdTest, testing::ValuesIn(kFbSystems),

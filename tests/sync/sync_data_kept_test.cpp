@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/ddl/crdb_set.h"
+#include "dictionary/core/relation_support.h"
 #include "model/data_model.h"
 #include "odbc/odbc_obj.h"
 #include "sync/sync_session.h"
@@ -313,6 +315,110 @@ TEST_F(SyncDataKeptTest, AfterAScriptThatFailedHalfWayTheNextRunConverges) {
   EXPECT_EQ(MariaRows("SELECT AUDIT_ID, EVENT, IFNULL(REMARK, '-') FROM JOURNAL ORDER BY AUDIT_ID"),
             (std::vector<std::string>{"1|made|-", "2|kept|-"}));
   EXPECT_EQ(Keys("JOURNAL"), (std::vector<std::string>{"AK_JOURNAL_EVENT EVENT", "PRIMARY AUDIT_ID"}));
+}
+
+// Views, procedures and triggers added, changed and dropped in the model of a database its script
+// made, rows in the tables: the pass finds each one, the script (the dropped ones dropped, as the
+// user chooses in the review) runs, every row is there and the next pass finds nothing.
+TEST_F(SyncDataKeptTest, ViewsProceduresAndTriggersAddedChangedAndDroppedReachTheDatabase) {
+  const server_model::tBaseTypes& types = Types();
+  const int32_t shop = Entity("Shop");
+  Key(shop, Field(shop, "ShopId", types.integer));
+  Field(shop, "Name", types.varchar, 20);
+  const auto view = [&](const char* name, const char* sql) {
+    return AddObject(model->GetLogViewsDescr(), {{"V_NAME", name}, {"AUTO_SQL", "F"}, {"SQL", sql}});
+  };
+  const auto procedure = [&](const char* name, const char* code) {
+    return AddObject(model->GetProceduresDescr(), {{"NAME", name}, {"ACTION", "C"}, {"CODE", code}});
+  };
+  const auto trigger = [&](const char* name, const char* event, const char* code) {
+    return AddTrigger(0, shop, {{"NAME", name}, {"EVENT", event}, {"ACTION", "C"}, {"CODE", code}});
+  };
+  const auto put = [&](tDescriptor* row, const char* field, const char* value) {
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(put_field_text(row, field, value));
+    EXPECT_TRUE(row->Flush());
+  };
+  const auto remove = [&](tTableDescr* set, int32_t id) {
+    for (int32_t record = set->First(); record > 0; record = set->Skip(record, 1)) {
+      tRef<tDescriptor> row(set->GetItem(record));
+      if (!row || field_long(row.Get(), "IDENTIFIER") != id) continue;
+      row.Reset(nullptr);
+      EXPECT_TRUE(set->DeleteAt(record));
+      return;
+    }
+    ADD_FAILURE() << "no object " << id;
+  };
+  const int32_t changedView = view("V_SHOPS", "SELECT ShopId, Name FROM Shop");
+  const int32_t droppedView = view("V_OLD", "SELECT ShopId FROM Shop");
+  const int32_t changedProcedure =
+      procedure("P_COUNT", "CREATE PROCEDURE P_COUNT()\nBEGIN\n  SELECT COUNT(*) FROM Shop;\nEND");
+  const int32_t droppedProcedure = procedure("P_OLD", "CREATE PROCEDURE P_OLD()\nBEGIN\n  SELECT 1;\nEND");
+  const int32_t changedTrigger = trigger("TR_SHOP_NAME", "BI", "  SET NEW.Name = UPPER(NEW.Name);\n");
+  const int32_t droppedTrigger = trigger("TR_SHOP_OLD", "BU", "  SET NEW.ShopId = OLD.ShopId;\n");
+  const int32_t movedTrigger = trigger("TR_SHOP_SUFFIX", "BU", "  SET NEW.Name = CONCAT(NEW.Name, '!');\n");
+  entities = {shop};
+  WantAll(kCrDBNothing);
+  for (const int32_t kind : {kCrDBEntities, kCrDBTriggers, kCrDBViews, kCrDBProcedures})
+    Want(kind, kCrDBCreate);
+  std::string skip;
+  if (!RunOnServer("sync_code_objects_kept", read_file(Run("sync_code_objects_kept")), skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  ASSERT_TRUE(MariaRun("INSERT INTO Shop VALUES (1, 'north'), (2, 'south')"))
+      << odbc_object()->LastError.Str();
+  const char* rows = "SELECT ShopId, Name FROM Shop ORDER BY ShopId";
+  const std::vector<std::string> before = MariaRows(rows);
+  ASSERT_EQ(before, (std::vector<std::string>{"1|NORTH", "2|SOUTH"}));
+
+  view("V_NORTH", "SELECT ShopId FROM Shop WHERE Name = 'NORTH'");
+  put(tRef<tDescriptor>(model->GetLogViewById(changedView)).Get(), "SQL", "SELECT ShopId FROM Shop");
+  remove(model->GetLogViewsDescr(), droppedView);
+  procedure("P_TWICE", "CREATE PROCEDURE P_TWICE(IN a INT)\nBEGIN\n  SELECT a * 2;\nEND");
+  put(tRef<tDescriptor>(model->GetProcedureById(changedProcedure)).Get(), "CODE",
+      "CREATE PROCEDURE P_COUNT()\nBEGIN\n  SELECT COUNT(*) + 0 FROM Shop;\nEND");
+  remove(model->GetProceduresDescr(), droppedProcedure);
+  trigger("TR_SHOP_TRIM", "BU", "  SET NEW.Name = TRIM(NEW.Name);\n");
+  put(tRef<tDescriptor>(model->GetEntTriggerById(changedTrigger)).Get(), "CODE",
+      "  SET NEW.Name = LOWER(NEW.Name);\n");
+  remove(model->GetEntTriggersDescr(), droppedTrigger);
+  put(tRef<tDescriptor>(model->GetEntTriggerById(movedTrigger)).Get(), "EVENT", "BI");
+
+  host.selection.views = true;
+  host.selection.procedures = true;
+  host.selection.triggers = true;
+  host.selection.missingTriggers = true;
+  host.choose = [](tSyncSession& session) {
+    for (int32_t position = 1; position <= session.Tree()->ChildCount(); ++position) {
+      if (session.Tree()->Child(position)->status == NotInModel) {
+        EXPECT_TRUE(session.SetAction(position, Drop));
+      }
+    }
+  };
+  host.selection.entityIds = entities;
+  host.selection.checkMissingObjects = true;
+  host.selection.missingForeignKeys = true;
+  model->SynchronizeWithDatabase(odbc_object(), "maria", nullptr, &host);
+  ASSERT_GE(host.reviews.size(), 1u);
+  for (const char* found : {"V_NORTH", "V_SHOPS", "V_OLD", "P_TWICE", "P_COUNT", "P_OLD", "TR_SHOP_TRIM",
+                            "TR_SHOP_NAME", "TR_SHOP_OLD", "TR_SHOP_SUFFIX"})
+    EXPECT_NE(host.reviews[0].find(found), std::string::npos) << found << "\n" << host.reviews[0];
+  ExpectConverged();
+  EXPECT_EQ(MariaRows(rows), before);
+  EXPECT_EQ(
+      MariaRows("SELECT TABLE_NAME FROM information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE() ORDER BY 1"),
+      (std::vector<std::string>{"V_NORTH", "V_SHOPS"}));
+  EXPECT_EQ(
+      MariaRows("SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                "ORDER BY 1"),
+      (std::vector<std::string>{"P_COUNT", "P_TWICE"}));
+  ASSERT_TRUE(
+      MariaRun("INSERT INTO Shop VALUES (3, 'EAST')\n;\nUPDATE Shop SET Name = '  west  ' WHERE ShopId = 2"))
+      << odbc_object()->LastError.Str();
+  // The changed trigger lowers a new name, the added one trims an updated one, the moved one marks a
+  // new name and no longer an updated one.
+  EXPECT_EQ(MariaRows(rows), (std::vector<std::string>{"1|NORTH", "2|west", "3|east!"}));
 }
 
 }  // namespace

@@ -321,25 +321,8 @@ TEST_P(SyncFirebirdDialect1Test, TriggersCompareAlikeUntilTheModelChangesOne) {
   tTriggerCodeGenerator* previousGenerator = set_trigger_code_generator(&codeGenerator);
   // The differences of the table's triggers, read with the system's catalog reader.
   auto compare = [&](int32_t entity, const char* table) {
-    tRef<tOdbcTriggerList> triggers(new tOdbcTriggerList);
-    tString statement;
-    EXPECT_TRUE(tOdbcObj::Format(model->GetDdlTemplate(GetParam().name, "TRIGGER", "GET", "", ""),
-                                 {"SYSDBA", table, "%"}, statement));
-    for (const std::vector<std::string>& values : Records(
-             *server,
-             "SELECT a3 || '|' || a4 || '|' || REPLACE(CAST(a7 AS VARCHAR(4000)), ASCII_CHAR(10), '<LF>') "
-             "FROM (" +
-                 std::string(statement.Str()) + ") AS r (a1, a2, a3, a4, a5, a6, a7);",
-             3)) {
-      tRef<tOdbcTrigger> trigger(new tOdbcTrigger);
-      trigger->Name = values[0].c_str();
-      trigger->Event = values[1].c_str();
-      std::string text = values[2];
-      for (std::size_t at = text.find("<LF>"); at != std::string::npos; at = text.find("<LF>", at))
-        text.replace(at, 4, "\n");
-      trigger->Text = text.c_str();
-      triggers->Add(trigger.Get());
-    }
+    tRef<tOdbcTriggerList> triggers =
+        sync_test::read_firebird_triggers(*server, database, model.Get(), GetParam().name, table);
     session->NewTree();
     tSyncEntity* node = session->Tree()->AddEntityNode(table, SameInDb, entity, "", "", "", "");
     compare_entity_triggers(model.Get(), entity, triggers.Get(), {true, true, false, false}, node);

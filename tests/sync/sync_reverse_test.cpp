@@ -12,6 +12,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
+#include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
 #include "dictionary/objects/check_descr.h"
@@ -39,6 +41,7 @@
 #include "sync/sync_session.h"
 #include "sync/sync_tree.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
+#include "tests/model/model_test_support.h"
 #include "tests/sync/review_host.h"
 #include "tests/sync/server_sync_fixture.h"
 
@@ -655,6 +658,15 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Made in the database behind the model's back: a table with a foreign key to Customers, a column
+// and an index of Customers.
+constexpr const char* kSuppliersBehindTheModel =
+    "CREATE TABLE Suppliers (SupplierId INT NOT NULL, Name VARCHAR(40), CustomerId INT,"
+    " PRIMARY KEY (SupplierId),"
+    " CONSTRAINT FK_SUPPLIERS_CUSTOMERS FOREIGN KEY (CustomerId) REFERENCES Customers (CustomerId))\n;\n"
+    "ALTER TABLE Customers ADD COLUMN Phone VARCHAR(20)\n;\n"
+    "CREATE INDEX IX_CUSTOMERS_NAME ON Customers (Name)";
+
 class SyncReverseMariaDbTest : public sync_test::tServerSyncTest<SyncReverseTest> {
  protected:
   void Synchronize() { model->SynchronizeWithDatabase(odbc_object(), "maria", nullptr, &host); }
@@ -682,13 +694,9 @@ TEST_F(SyncReverseMariaDbTest, ImportedChangesLeaveNoDifference) {
     if (!HasFailure()) GTEST_SKIP() << skip;
     return;
   }
-  ASSERT_TRUE(MariaRun(
-      "CREATE TABLE Suppliers (SupplierId INT NOT NULL, Name VARCHAR(40), CustomerId INT,"
-      " PRIMARY KEY (SupplierId),"
-      " CONSTRAINT FK_SUPPLIERS_CUSTOMERS FOREIGN KEY (CustomerId) REFERENCES Customers (CustomerId))\n;\n"
-      "ALTER TABLE Customers ADD COLUMN Phone VARCHAR(20)\n;\n"
-      "CREATE INDEX IX_CUSTOMERS_NAME ON Customers (Name)\n;\n"
-      "CREATE VIEW V_BIG_ORDERS AS SELECT OrderId, Amount FROM Orders WHERE Amount > 100"))
+  ASSERT_TRUE(
+      MariaRun(std::string(kSuppliersBehindTheModel) +
+               "\n;\nCREATE VIEW V_BIG_ORDERS AS SELECT OrderId, Amount FROM Orders WHERE Amount > 100"))
       << odbc_object()->LastError.Str();
 
   Synchronize();
@@ -754,5 +762,158 @@ TEST_F(SyncReverseMariaDbTest, ImportedMembersLeaveNoDifference) {
   EXPECT_EQ(host.reviews.size(), 1u) << host.reviews.back();
   EXPECT_TRUE(lines.received.empty()) << lines.received.front();
 }
+
+// An import into a model whose identifiers are nearly used up: a table is taken whole or not at
+// all, a relationship or index that does not fit is left out, each named in the messages window,
+// and the run warns once.
+struct tLimitCase {
+  const char* name;
+  int32_t kind;  // the identifier counter set near the limit
+  int32_t left;  // identifiers of that kind left to the import
+  std::vector<std::string> entities;
+  std::vector<std::string> customerFields;
+  std::vector<std::string> customerIndexes;
+  std::vector<std::string> relations;
+  std::string leftOut;  // the line naming what was left out, "" when nothing was
+  const char* warning;
+};
+
+void PrintTo(const tLimitCase& limit, std::ostream* out) {
+  *out << limit.name;
+}
+
+const tLimitCase kLimitCases[] = {
+    // Customers' new column fits; Suppliers' three columns do not, so neither it nor its key
+    // onto Customers arrives.
+    {"fields",
+     ID_FLD,
+     2,
+     {"Customers"},
+     {"CustomerId", "Name", "Phone"},
+     {"IX_CUSTOMERS_NAME", "PRIMARY"},
+     {},
+     "Cannot Reverse Engineer Fields of Entity Suppliers\r\nNo more identifiers are left for new Fields in "
+     "this "
+     "Model.",
+     "No more identifiers are left for new Fields in this Model."},
+    {"entities",
+     ID_ENT,
+     0,
+     {"Customers"},
+     {"CustomerId", "Name", "Phone"},
+     {"IX_CUSTOMERS_NAME", "PRIMARY"},
+     {},
+     "Cannot Reverse Engineer Fields of Entity Suppliers\r\nNo more identifiers are left for new Entities in "
+     "this Model.",
+     "No more identifiers are left for new Entities in this Model."},
+    {"relationships",
+     ID_REL,
+     0,
+     {"Customers", "Suppliers"},
+     {"CustomerId", "Name", "Phone"},
+     {"IX_CUSTOMERS_NAME", "PRIMARY"},
+     {},
+     "Cannot Reverse Engineer Relationship FK_SUPPLIERS_CUSTOMERS of Entity Suppliers\r\nNo more identifiers "
+     "are left for new Relationships in this Model.",
+     "No more identifiers are left for new Relationships in this Model."},
+    // No index arrives, the primary ones neither (the model made none before); each is named.
+    {"indexes",
+     ID_IDX,
+     0,
+     {"Customers", "Suppliers"},
+     {"CustomerId", "Name", "Phone"},
+     {},
+     {"FK_SUPPLIERS_CUSTOMERS Customers>Suppliers"},
+     "Cannot Reverse Engineer Index IX_CUSTOMERS_NAME of Entity Customers\r\nNo more identifiers are left "
+     "for "
+     "new Indexes in this Model.",
+     "No more identifiers are left for new Indexes in this Model."},
+    {"room for all",
+     ID_FLD,
+     4,
+     {"Customers", "Suppliers"},
+     {"CustomerId", "Name", "Phone"},
+     {"IX_CUSTOMERS_NAME", "PRIMARY"},
+     {"FK_SUPPLIERS_CUSTOMERS Customers>Suppliers"},
+     "",
+     nullptr},
+};
+
+class SyncReverseLimitTest : public SyncReverseMariaDbTest, public testing::WithParamInterface<tLimitCase> {
+ protected:
+  std::vector<std::string> EntityNames() {
+    std::vector<std::string> names;
+    tEntitiesDescr* entities = model->GetEntitiesDescr();
+    for (int32_t record = entities->First(); record > 0; record = entities->Skip(record, 1)) {
+      tRef<tDescriptor> entity(entities->GetItem(record));
+      names.emplace_back(field_text(entity.Get(), "NAME").Str());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::vector<std::string> IndexNames(int32_t entityId) {
+    std::vector<std::string> names;
+    tRef<tEntityIndexesDescr> indexes(model->NewEntityIndexesDescr(entityId));
+    for (int32_t record = indexes ? indexes->First() : 0; record > 0; record = indexes->Skip(record, 1)) {
+      tRef<tDescriptor> index(indexes->GetItem(record));
+      names.emplace_back(field_text(index.Get(), "NAME").Str());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_P(SyncReverseLimitTest, ATableIsTakenWholeOrNamedAsLeftOut) {
+  const tLimitCase& limit = GetParam();
+  model->PutSetting("FRGN_CODE", "T");
+  const server_model::tBaseTypes& types = Types();
+  const int32_t customers = Entity("Customers");
+  Key(customers, Field(customers, "CustomerId", types.integer));
+  Field(customers, "Name", types.varchar, 40);
+  const std::string database = "sync_reverse_limit_" + std::to_string(&limit - kLimitCases);
+  std::string error;
+  const std::string script = CreateScript(database, error);
+  ASSERT_TRUE(error.empty()) << error;
+  std::string skip;
+  if (!RunOnServer(database, script, skip)) {
+    if (!HasFailure()) GTEST_SKIP() << skip;
+    return;
+  }
+  ASSERT_TRUE(MariaRun(kSuppliersBehindTheModel)) << odbc_object()->LastError.Str();
+  model_test::leave_identifiers(model.Get(), limit.kind, limit.left);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::size_t shown = boxes.Shown().size();
+
+  Synchronize();
+  ASSERT_EQ(host.reviews.size(), 1u);
+  EXPECT_EQ(EntityNames(), limit.entities);
+  EXPECT_EQ(FieldNames(customers), limit.customerFields);
+  EXPECT_EQ(IndexNames(customers), limit.customerIndexes);
+  const int32_t suppliers = EntityId("Suppliers");
+  if (suppliers > 0) {
+    EXPECT_EQ(FieldNames(suppliers), (std::vector<std::string>{"SupplierId", "Name", "CustomerId"}));
+  }
+  EXPECT_EQ(Relations(), limit.relations);
+  std::string messages = odbcHost.messages;
+  for (const std::string& line : lines.received) messages += line + "\n";
+  if (!limit.leftOut.empty()) {
+    EXPECT_NE(messages.find(limit.leftOut), std::string::npos) << messages;
+  }
+  std::vector<std::string> warnings;
+  for (std::size_t at = shown; at < boxes.Shown().size(); ++at) warnings.push_back(boxes.Shown()[at].text);
+  EXPECT_EQ(warnings,
+            limit.warning != nullptr ? std::vector<std::string>{limit.warning} : std::vector<std::string>{})
+      << messages;
+}
+
+// A case's name as a test name: its letters and digits.
+std::string limit_case_name(const testing::TestParamInfo<tLimitCase>& param) {
+  std::string name;
+  for (const char* at = param.param.name; *at != 0; ++at)
+    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SyncReverseLimitTest, testing::ValuesIn(kLimitCases), limit_case_name);
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include "dictionary/core/globals_descr.h"
 #include "model/data_dict.h"
 #include "model/dict_table.h"
+#include "odbc/dialog/main_window_odbc_host.h"
+#include "odbc/odbc_host.h"
 #include "tests/codegen/odbc/reverse_round_trip_support.h"
+#include "tests/model/model_test_support.h"
 
 namespace {
 
@@ -50,6 +53,7 @@ struct tLimitCase {
   Lines taken;      // the entities the model holds after the run
   Lines relations;  // "parent>child" of the model's relationships
   const char* warning;
+  Lines leftOut = {};  // lines naming the relationships, indexes or keys left out
 };
 
 const tLimitCase kCases[] = {
@@ -67,6 +71,28 @@ const tLimitCase kCases[] = {
      {"t1", "t2"},
      {"t1>t2"},
      "No more identifiers are left for new Entities in this Model."},
+    // Two relationships fit: the two of t1, read first; the other keys are named.
+    {"relationships",
+     ID_REL,
+     2,
+     {"t1", "t2", "t3", "t4", "t5", "tiny"},
+     {"t1>t2", "t5>t1"},
+     "No more identifiers are left for new Relationships in this Model.",
+     {"Cannot Reverse Engineer Relationship fk_t3 of Entity t3\r\n"
+      "No more identifiers are left for new Relationships in this Model.",
+      "Cannot Reverse Engineer Relationship fk_tiny of Entity tiny\r\n"
+      "No more identifiers are left for new Relationships in this Model."}},
+    // Every table and key arrives, no index: each one is named.
+    {"indexes",
+     ID_IDX,
+     0,
+     {"t1", "t2", "t3", "t4", "t5", "tiny"},
+     {"t1>t2", "t1>tiny", "t2>t3", "t3>t4", "t4>t5", "t5>t1"},
+     "No more identifiers are left for new Indexes in this Model.",
+     {"Cannot Reverse Engineer Index PRIMARY of Entity t1\r\n"
+      "No more identifiers are left for new Indexes in this Model.",
+      "Cannot Reverse Engineer Index fk_tiny of Entity tiny\r\n"
+      "No more identifiers are left for new Indexes in this Model."}},
     {"room for all",
      ID_FLD,
      53,
@@ -77,16 +103,6 @@ const tLimitCase kCases[] = {
 
 class ReverseIdentifierLimitTest : public reverse_round_trip::tReverseRoundTripTest {
  protected:
-  // The model's next identifier of the kind set so that `left` of them remain.
-  void LeaveIdentifiers(int32_t kind, int32_t left) {
-    tGlobalsDescr* settings = model->GetGlobalsDescr();
-    ASSERT_NE(settings, nullptr);
-    model->SaveIdCounters();
-    ASSERT_TRUE(
-        settings->PutFieldLong(kIdentifierKeyLimit - left + 1, settings->FindText(id_counter_field(kind))));
-    model->LoadIdCounters();
-    ASSERT_EQ(model->PeekId(kind), kIdentifierKeyLimit - left + 1);
-  }
   tTableDescr* Table(int32_t table) { return model->GetDataDict()->GetTable(table)->GetDescr(); }
   // Each entity's name by identifier.
   std::map<std::string, std::string> EntityNames() {
@@ -109,12 +125,15 @@ TEST_F(ReverseIdentifierLimitTest, TablesAreTakenWholeOrNamedAsLeftOut) {
                source_script()))
       << odbc_object()->LastError.Str();
   release_odbc_object();
+  // The import's own lines reach the messages window as the program's do.
+  tMainWindowOdbcHost mainWindowHost;
+  tOdbcHost* outerHost = set_odbc_host(&mainWindowHost);
 
   for (const tLimitCase& limit : kCases) {
     SCOPED_TRACE(limit.name);
     MakeAgentModel(std::string("Limit") + std::to_string(&limit - kCases));
     ASSERT_FALSE(HasFatalFailure());
-    LeaveIdentifiers(limit.kind, limit.left);
+    model_test::leave_identifiers(model.Get(), limit.kind, limit.left);
     ASSERT_FALSE(HasFatalFailure());
     main->messages.clear();
     main->boxes.clear();
@@ -154,6 +173,8 @@ TEST_F(ReverseIdentifierLimitTest, TablesAreTakenWholeOrNamedAsLeftOut) {
         EXPECT_NE(messages.find(line + limit.warning), std::string::npos) << messages;
       }
     }
+    for (const std::string& line : limit.leftOut)
+      EXPECT_NE(messages.find(line), std::string::npos) << messages;
     if (limit.warning == nullptr) {
       EXPECT_TRUE(main->boxes.empty()) << main->boxes.front();
     } else {
@@ -162,6 +183,7 @@ TEST_F(ReverseIdentifierLimitTest, TablesAreTakenWholeOrNamedAsLeftOut) {
     }
     release_odbc_object();
   }
+  set_odbc_host(outerHost);
 }
 
 }  // namespace

@@ -243,6 +243,7 @@ TEST_F(DdlDialogTest, ListsTheElementsOfTheModelsSystem) {
       "TRIGGER\tCREATE  \tUse Code\t*",
       "TRIGGER\tDROP  \tUse Code\t*",
       "TRIGGER\tMODIFY  CODE\tDrop & Create Object\t ",
+      "TRIGGER\tMODIFY  EVENT\tDrop & Create Object\t ",
       "TRIGGER\tMODIFY  NAME\tDrop & Create Object\t ",
       "VIEW\tCOMPARE  CODE\tUse Code\t*",
       "VIEW\tCOMPARE_AUTO_GEN  CODE\tUse Code\t*",
