@@ -309,9 +309,10 @@ const tHostileCase kHostileCases[] = {
     {"type closing the column list", tPlace::kType, "INT)\n;\nDROP TABLE MARKER\n;\n--", true, true, true},
     {"type with a statement on one line", tPlace::kType, "INT); DROP TABLE MARKER; --", true, true, true},
     {"type with a comment marker", tPlace::kType, "INT -- ", true, true, true},
-    // The list becomes (LEN,DEC) on Firebird; MYSQL 5 writes an ENUM's values from the field's
-    // list, which this field has not.
-    {"type with a quoted list", tPlace::kType, "ENUM('a','b')", true, false, false},
+    // Parentheses holding anything but a length placeholder are part of the type's name, which
+    // no Firebird type has; MYSQL 5 writes an ENUM's values from the field's list, which this
+    // field has not.
+    {"type with a quoted list", tPlace::kType, "ENUM('a','b')", true, true, false},
     {"default closing its literal", tPlace::kDefault, "'x'); DROP TABLE MARKER; --'", true, true, true},
     {"default literal left open", tPlace::kDefault, "'x", true, true, true},
     {"default literal followed by text", tPlace::kDefault, "'x' , y INT", true, true, true},
