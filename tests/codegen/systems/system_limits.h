@@ -407,7 +407,7 @@ inline const std::vector<tType>& foxpro() {
   static const std::vector<tType> list = join(dbase3(), {{"F", K::kNumber}, {"G", K::kLarge}});
   return list;
 }
-// Visual FoxPro adds T (datetime), I, B (double), Y (currency); VFP 9 V, Q and W.
+// Visual FoxPro adds T (datetime), I, B (double), Y (currency) and P (picture); VFP 9 V, Q and W.
 inline const std::vector<tType>& vfp() {
   static const std::vector<tType> list = join(foxpro(), {{"T", K::kDate},
                                                          {"I", K::kNumber},
@@ -415,7 +415,8 @@ inline const std::vector<tType>& vfp() {
                                                          {"Y", K::kNumber},
                                                          {"V", K::kText},
                                                          {"Q", K::kLarge},
-                                                         {"W", K::kLarge}});
+                                                         {"W", K::kLarge},
+                                                         {"P", K::kLarge}});
   return list;
 }
 }  // namespace types
@@ -685,8 +686,8 @@ inline const std::vector<tDdlRules>& ddl_rules() {
        {},
        true,
        {},
-       "Visual FoxPro 9 Help, CREATE TABLE - SQL Command: CHECK lExpression [ERROR ...], DEFAULT "
-       "eExpression (tables of a database); Data and Field Types"},
+       "Visual FoxPro 9 Help, CREATE TABLE - SQL Command (learn.microsoft.com, vfphelp.com): CHECK "
+       "lExpression [ERROR ...], DEFAULT eExpression (tables of a database); FieldType letters"},
       {"FOXPRO",
        tCheck::kNone,
        types::foxpro(),
@@ -704,7 +705,9 @@ inline const std::vector<tDdlRules>& ddl_rules() {
        {},
        false,
        {},
-       "dBASE 5.0 for Windows Language Reference, CREATE ... FROM, field types C N F D L M B G"},
+       "dBASE 5.0 for Windows Language Reference, CREATE ... FROM a structure-extended table "
+       "(dbase.com help, CREATE...STRUCTURE EXTENDED); field types C N F D L M, B and G (OLE) "
+       "from dBASE 5 (dbase.com help, Field types)"},
       {"DBASE III",
        tCheck::kNone,
        types::dbase3(),
@@ -722,7 +725,8 @@ inline const std::vector<tDdlRules>& ddl_rules() {
        {},
        false,
        {},
-       "CA-Clipper 5.2 Reference, DBCREATE(): field types C N D L M"},
+       "CA-Clipper 5.2 Reference (Norton Guide), DBCREATE() structure array and CREATE FROM: "
+       "field types C N D L M"},
   };
   return rows;
 }
