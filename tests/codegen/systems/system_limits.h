@@ -986,7 +986,7 @@ inline bool paths_clash(const std::vector<std::pair<std::string, std::string>>& 
 inline std::vector<std::string> check_statement(const tLimits& limits, const std::string& statement,
                                                 tScriptState& state) {
   std::vector<std::string> found;
-  const std::string name = R"(("[^"]+"|\[[^\]]+\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_$#]*))";
+  static const std::string name = R"(("[^"]+"|\[[^\]]+\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_$#]*))";
   auto check_name = [&](const std::string& written, const char* what, int length = 0) {
     bool quoted = false;
     const std::string bare = bare_name(written, quoted);
@@ -998,7 +998,7 @@ inline std::vector<std::string> check_statement(const tLimits& limits, const std
   };
   std::smatch match;
   // Object names after the statement's head.
-  const std::regex headName(
+  static const std::regex headName(
       std::string(
           R"(^\s*CREATE\s+(?:UNIQUE\s+|CANDIDATE\s+)?(?:TABLE|INDEX|VIEW|TRIGGER|SEQUENCE|GENERATOR|PROCEDURE|FUNCTION)\s+)") +
           name,
@@ -1011,7 +1011,7 @@ inline std::vector<std::string> check_statement(const tLimits& limits, const std
         std::regex(R"(^\s*CREATE\s+(?:UNIQUE\s+|CANDIDATE\s+)?(?:INDEX|TRIGGER)\b)", std::regex::icase));
     check_name(match[1].str(), "the object", key ? keyLength : 0);
   }
-  const std::regex constraintName(std::string(R"(\bCONSTRAINT\s+)") + name, std::regex::icase);
+  static const std::regex constraintName(std::string(R"(\bCONSTRAINT\s+)") + name, std::regex::icase);
   for (auto it = std::sregex_iterator(statement.begin(), statement.end(), constraintName);
        it != std::sregex_iterator(); ++it) {
     // Informix names a constraint after its definition: "ADD CONSTRAINT FOREIGN KEY ... CONSTRAINT n".
@@ -1021,13 +1021,13 @@ inline std::vector<std::string> check_statement(const tLimits& limits, const std
   }
 
   // A CREATE TABLE's columns and their null rule.
-  const std::regex createTable(std::string(R"(^\s*CREATE\s+TABLE\s+)") + name + R"(\s*\()",
-                               std::regex::icase);
+  static const std::regex createTable(std::string(R"(^\s*CREATE\s+TABLE\s+)") + name + R"(\s*\()",
+                                      std::regex::icase);
   if (std::regex_search(statement, match, createTable)) {
     bool quoted = false;
     const std::string table = upper(bare_name(match[1].str(), quoted));
     std::map<std::string, bool>& columns = state.nullable[table];
-    const std::regex column(std::string(R"(^\s+)") + name + R"(\s+[A-Za-z])");
+    static const std::regex column(std::string(R"(^\s+)") + name + R"(\s+[A-Za-z])");
     std::size_t lineStart = 0;
     while (lineStart < statement.size()) {
       std::size_t lineEnd = statement.find('\n', lineStart);
@@ -1047,7 +1047,7 @@ inline std::vector<std::string> check_statement(const tLimits& limits, const std
     }
     // Its UNIQUE constraints over nullable columns.
     if (!limits.uniqueOverNullable) {
-      const std::regex unique(R"(\bUNIQUE\s*\(([^)]*)\))", std::regex::icase);
+      static const std::regex unique(R"(\bUNIQUE\s*\(([^)]*)\))", std::regex::icase);
       for (auto it = std::sregex_iterator(statement.begin(), statement.end(), unique);
            it != std::sregex_iterator(); ++it) {
         std::string list = (*it)[1].str();
@@ -1068,7 +1068,7 @@ inline std::vector<std::string> check_statement(const tLimits& limits, const std
   }
 
   // Declared rules of a foreign key, and those of a table referring to itself.
-  const std::regex foreignKey(
+  static const std::regex foreignKey(
       std::string(R"(^\s*ALTER\s+TABLE\s+)") + name + R"([\s\S]*?\bREFERENCES\s+)" + name + R"([\s\S]*)",
       std::regex::icase);
   if (std::regex_search(statement, match, foreignKey)) {
