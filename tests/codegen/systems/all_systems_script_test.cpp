@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/objects/base_domain_descr.h"
 #include "model/dbms_descr.h"
 #include "tests/codegen/reference/reference_model.h"
 #include "tests/codegen/systems/golden.h"
@@ -149,6 +150,41 @@ TEST_F(AllSystemsScriptTest, ADiamondOfCascadingKeysKeepsEverySystemsLimits) {
     const std::string script = Script("diamond.sql", kCrDBCreate, error);
     EXPECT_EQ(error, "");
     CheckAgainstLimits(system.dbms, script);
+  }
+}
+
+// Every base type of every system as a column with a default (a text literal on a text type, a
+// number on any other but a date's): the script either keeps the system's rules for that type's
+// defaults, or is refused with a clear error. A type taking a list of values (ENUM, SET) has none
+// here; each column stands in a table of its own (ORACLE takes one LONG per table).
+TEST_F(AllSystemsScriptTest, EveryBaseTypeWithADefaultKeepsItsSystemsRules) {
+  int32_t place = 0;
+  for (const tSystemCase& system : kSystems) {
+    SCOPED_TRACE(system.dbms);
+    NewModel("Types" + std::to_string(++place), system.dbms);
+    ASSERT_FALSE(HasFatalFailure());
+    const tBaseTypes base = base_types_of(system.dbms);
+    pTypeObj_tCollect* types = tBaseDomainsDescr::GetDbmsTypes(system.dbms);
+    ASSERT_NE(types, nullptr);
+    for (int32_t index = 1; index <= types->Count(); ++index) {
+      const tTypeObj* type = types->At(index);
+      const std::string name = type->name.Str();
+      if (name.rfind("ENUM", 0) == 0 || name.rfind("SET", 0) == 0) continue;
+      const int32_t table = Entity("T" + std::to_string(index));
+      Key(table, Field(table, "ID", base.integer));
+      const int32_t column = Field(table, "C" + std::to_string(index), type->identifier, 10);
+      const bool text = type->globType == 1 || type->globType == 2 || type->globType == 3;
+      const bool date = type->globType >= 10 && type->globType <= 12;
+      if (!date) Put(column, "E_DEFAULT", text ? "'x'" : "1");
+    }
+    std::string error;
+    const std::string script = Script("types.sql", kCrDBCreate, error);
+    if (!error.empty()) {
+      // A refusal names the field whose default or type the system cannot take.
+      EXPECT_NE(error.find("the default of the field"), std::string::npos) << error;
+      continue;
+    }
+    CheckAgainstLimits(system.dbms, script, "base types");
   }
 }
 
