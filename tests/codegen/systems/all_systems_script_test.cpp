@@ -161,30 +161,35 @@ TEST_F(AllSystemsScriptTest, EveryBaseTypeWithADefaultKeepsItsSystemsRules) {
   int32_t place = 0;
   for (const tSystemCase& system : kSystems) {
     SCOPED_TRACE(system.dbms);
-    NewModel("Types" + std::to_string(++place), system.dbms);
-    ASSERT_FALSE(HasFatalFailure());
-    const tBaseTypes base = base_types_of(system.dbms);
-    pTypeObj_tCollect* types = tBaseDomainsDescr::GetDbmsTypes(system.dbms);
-    ASSERT_NE(types, nullptr);
-    for (int32_t index = 1; index <= types->Count(); ++index) {
-      const tTypeObj* type = types->At(index);
-      const std::string name = type->name.Str();
-      if (name.rfind("ENUM", 0) == 0 || name.rfind("SET", 0) == 0) continue;
-      const int32_t table = Entity("T" + std::to_string(index));
-      Key(table, Field(table, "ID", base.integer));
-      const int32_t column = Field(table, "C" + std::to_string(index), type->identifier, 10);
-      const bool text = type->globType == 1 || type->globType == 2 || type->globType == 3;
-      const bool date = type->globType >= 10 && type->globType <= 12;
-      if (!date) Put(column, "E_DEFAULT", text ? "'x'" : "1");
-    }
-    std::string error;
-    const std::string script = Script("types.sql", kCrDBCreate, error);
-    if (!error.empty()) {
-      // A refusal names the field whose default or type the system cannot take.
+    // A system that refuses a default of a large-object type is tried again without those.
+    for (const bool largeDefaults : {true, false}) {
+      NewModel("Types" + std::to_string(++place), system.dbms);
+      ASSERT_FALSE(HasFatalFailure());
+      const tBaseTypes base = base_types_of(system.dbms);
+      pTypeObj_tCollect* types = tBaseDomainsDescr::GetDbmsTypes(system.dbms);
+      ASSERT_NE(types, nullptr);
+      for (int32_t index = 1; index <= types->Count(); ++index) {
+        const tTypeObj* type = types->At(index);
+        const std::string name = type->name.Str();
+        if (name.rfind("ENUM", 0) == 0 || name.rfind("SET", 0) == 0) continue;
+        const int32_t table = Entity("T" + std::to_string(index));
+        Key(table, Field(table, "ID", base.integer));
+        const int32_t column = Field(table, "C" + std::to_string(index), type->identifier, 10);
+        const bool text = type->globType == 1 || type->globType == 2 || type->globType == 3;
+        const bool date = type->globType >= 10 && type->globType <= 12;
+        const bool large = type->globType == 3 || type->globType == 15;  // LONGTEXT, LONGBINARY
+        if (!date && (largeDefaults || !large)) Put(column, "E_DEFAULT", text ? "'x'" : "1");
+      }
+      std::string error;
+      const std::string script = Script("types.sql", kCrDBCreate, error);
+      if (error.empty()) {
+        CheckAgainstLimits(system.dbms, script, "base types");
+        break;
+      }
+      // A refusal names the field whose default the system cannot take.
       EXPECT_NE(error.find("the default of the field"), std::string::npos) << error;
-      continue;
+      EXPECT_TRUE(largeDefaults) << error;
     }
-    CheckAgainstLimits(system.dbms, script, "base types");
   }
 }
 
