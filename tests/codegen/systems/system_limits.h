@@ -666,8 +666,9 @@ inline const std::vector<tDdlRules>& ddl_rules() {
        false,
        {},
        "DB2 for i SQL Reference, CREATE TABLE: default-clause; Data types"},
-      // Jet 4.0 reads CHECK and DEFAULT only through its OLE DB provider (ANSI-92 mode), the way
-      // the program submits a script; the Access query window refuses both.
+      // Jet 4.0 reads CHECK and DEFAULT only in its ANSI-92 mode (the OLE DB provider; the Access
+      // ODBC driver with ExtendedAnsiSQL); the Access query window refuses both. The set writes the
+      // defaults and leaves the checks out, with a line in the messages window.
       {"JET",
        tCheck::kEnforced,
        types::jet(),
