@@ -424,6 +424,9 @@ inline const std::vector<tType>& vfp() {
 inline const std::vector<tDdlRules>& ddl_rules() {
   using types::K;
   const std::vector<std::string> stamps = {"TIMESTAMP", "DATETIME"};
+  // MariaDB 10.2.1 and later take the insert's date or time on any date or time column (tried on
+  // MariaDB 10.11: DATE DEFAULT CURRENT_TIMESTAMP, TIME DEFAULT CURRENT_DATE).
+  const std::vector<std::string> dates = {"DATE", "TIME", "DATETIME", "TIMESTAMP"};
   const std::vector<std::string> mysqlLarge = {"TINYBLOB", "BLOB", "MEDIUMBLOB", "LONGBLOB",
                                                "TINYTEXT", "TEXT", "MEDIUMTEXT", "LONGTEXT"};
   // Firebird and InterBase: DEFAULT takes a literal, NULL or a context variable, never an
@@ -469,13 +472,15 @@ inline const std::vector<tDdlRules>& ddl_rules() {
       // enforces CHECK and takes expression defaults and defaults on BLOB and TEXT; MySQL before
       // 8.0.16 parses CHECK and ignores it, and before 8.0.13 takes only constants (and
       // CURRENT_TIMESTAMP on TIMESTAMP, from 5.6.5 on DATETIME too) and no BLOB or TEXT default.
-      // The templates write the CHECKs and the defaults of the model as MariaDB reads them.
+      // The templates write the CHECKs and the defaults of the model as MariaDB reads them (on
+      // MariaDB 10.11: TEXT and BLOB defaults and expression defaults taken, '0x10' on an INT
+      // refused).
       {"MYSQL 5",
        tCheck::kEnforced,
        types::mysql(),
        {"UNSIGNED", "ZEROFILL"},
        true,
-       {{"CURRENT_TIMESTAMP", stamps}, {"CURRENT_DATE", {"DATE"}}, {"NOW", stamps}},
+       {{"CURRENT_TIMESTAMP", dates}, {"CURRENT_DATE", dates}, {"NOW", dates}},
        true,
        {},
        "MariaDB Knowledge Base, CONSTRAINT (CHECK enforced from 10.2.1), CREATE TABLE: DEFAULT "
