@@ -31,14 +31,18 @@ void set_number_result(Tcl_Interp* interp, int32_t number) {
   set_text_result(interp, five_wide(number));
 }
 
-// A type text with its length part filled: "(" with no "," after it takes the length, one with
-// a "," the length and the decimals; the parentheses are replaced, words after them ("INT(*)
-// UNSIGNED") stay.
+// A type text with its length part filled: "(*)" takes the length, "(,)" the length and the
+// decimals; words after them ("INT(*) UNSIGNED") stay. Parentheses holding anything else are
+// part of the type's own name and stay as they are: SQL Server's varchar(max) written with the
+// field's length would be varchar(0), which the server refuses.
 tTmpStr physical_type(const tString& type, int32_t length, int32_t decimals) {
   const std::string text = type.Str();
   const std::size_t open = text.find('(');
   if (open == std::string::npos) return tTmpStr(type.Str());
   const std::size_t close = text.find(')', open);
+  if (close == std::string::npos) return tTmpStr(type.Str());
+  const std::string inside = text.substr(open + 1, close - open - 1);
+  if (inside.find_first_not_of(" *,") != std::string::npos) return tTmpStr(type.Str());
   std::string answer = text.substr(0, open) + "(" + std::to_string(length);
   if (text.find(',', open) < close) answer += "," + std::to_string(decimals);
   answer += ")";

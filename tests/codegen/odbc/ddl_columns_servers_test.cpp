@@ -209,6 +209,42 @@ TEST_F(DdlColumnsTest, FirebirdRulesNameMixedCaseFieldsAsTheUserTypesThem) {
   }
 }
 
+// Firebird converts a default to the column's type only at the insert: the insert's date on a
+// TIME column, or its time on a DATE one, is written as the context variable of the column's own
+// type, and an insert that takes the defaults runs on Firebird 3.
+TEST_F(DdlColumnsTest, FirebirdWritesTheInsertsDateOrTimeOfTheColumnsType) {
+  constexpr int32_t kTime = 91612;  // FIREBIRD (DIALECT 3) TIME
+  NewModel("FbNow", kFirebird);
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t items = Entity("ITEMS");
+  Key(items, Field(items, "ID", Types().integer));
+  Put(Field(items, "AT_TIME", kTime), "E_DEFAULT", "CURRENT_DATE");
+  Put(Field(items, "ON_DAY", Types().date), "E_DEFAULT", "current_time()");
+  Put(Field(items, "STAMP", Types().timestamp), "E_DEFAULT", "CURRENT_DATE");
+  std::string error;
+  const std::string script = CreateScript("fb_now.sql", error);
+  ASSERT_EQ(error, "");
+  for (const char* line : {"\"AT_TIME\" TIME DEFAULT CURRENT_TIME,", "\"ON_DAY\" DATE DEFAULT CURRENT_DATE,",
+                           "\"STAMP\" TIMESTAMP DEFAULT CURRENT_DATE,"})
+    EXPECT_NE(script.find(line), std::string::npos) << line << "\n" << script;
+  tFirebirdServer* server = Firebird();
+  if (server == nullptr) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << "Firebird tests skipped: " << tFirebirdServer::Shared().SkipReason();
+  }
+  const std::string file = temp / "fb_now.sql";
+  std::string output;
+  ASSERT_TRUE(server->CreateDatabase("fbnow", output)) << output;
+  ASSERT_TRUE(server->RunScript("fbnow", file, output)) << output << "\n" << script;
+  EXPECT_TRUE(server->Query("fbnow", "INSERT INTO \"ITEMS\" (\"ID\") VALUES (1);\nCOMMIT;", output))
+      << output;
+  EXPECT_EQ(
+      FirebirdRows(*server, "fbnow",
+                   "SELECT IIF(AT_TIME IS NULL, 0, 1) || '|' || IIF(ON_DAY = CURRENT_DATE, 1, 0) || '|' || "
+                   "IIF(STAMP IS NULL, 0, 1) FROM \"ITEMS\";"),
+      (std::vector<std::string>{"1|1|1"}));
+}
+
 // Firebird takes a literal, NULL or a context variable as a default: a context variable written
 // with empty parentheses (a model made for another system) is written bare, an expression is
 // refused with the field's name before anything is written.
@@ -309,9 +345,10 @@ const tHostileCase kHostileCases[] = {
     {"type closing the column list", tPlace::kType, "INT)\n;\nDROP TABLE MARKER\n;\n--", true, true, true},
     {"type with a statement on one line", tPlace::kType, "INT); DROP TABLE MARKER; --", true, true, true},
     {"type with a comment marker", tPlace::kType, "INT -- ", true, true, true},
-    // The list becomes (LEN,DEC) on Firebird; MYSQL 5 writes an ENUM's values from the field's
-    // list, which this field has not.
-    {"type with a quoted list", tPlace::kType, "ENUM('a','b')", true, false, false},
+    // Parentheses holding anything but a length placeholder are part of the type's name, which
+    // no Firebird type has; MYSQL 5 writes an ENUM's values from the field's list, which this
+    // field has not.
+    {"type with a quoted list", tPlace::kType, "ENUM('a','b')", true, true, false},
     {"default closing its literal", tPlace::kDefault, "'x'); DROP TABLE MARKER; --'", true, true, true},
     {"default literal left open", tPlace::kDefault, "'x", true, true, true},
     {"default literal followed by text", tPlace::kDefault, "'x' , y INT", true, true, true},

@@ -22,6 +22,7 @@
 #include "tests/codegen/odbc/reverse_round_trip_support.h"
 #include "tests/codegen/reference/catalog_lines.h"
 #include "tests/codegen/reference/reference_model.h"
+#include "tests/codegen/systems/system_limits.h"
 #include "tests/support/script_statements.h"
 
 namespace {
@@ -196,6 +197,9 @@ const tDefaultCase kDefaults[] = {
     {"D_UUID", kVarchar, 40, 0, "(UUID())", nullptr, "NULL"},
     {"D_SUM", kInt, 0, 0, "(1 + 2)", nullptr, "NULL"},
     {"D_TRUE", kSmallint, 0, 0, "TRUE", nullptr, "NULL"},
+    // Nor any default of a BLOB or TEXT column but NULL.
+    {"D_TEXT", kText, 0, 0, "'none'", nullptr, "NULL"},
+    {"D_TEXT_NULL", kText, 0, 0, "NULL", " DEFAULT NULL", "NULL"},
 };
 
 // A table of every kind of default, a field rule, a relationship, an alternate key, a unique index
@@ -231,6 +235,14 @@ TEST_F(MysqlSetTest, TheScriptKeepsToWhatEveryServerOfTheNameTakes) {
   host.calls.clear();
   const std::string create = ScriptOf("create.sql", kCrDBCreate);
   ASSERT_FALSE(create.empty());
+  // Every statement keeps the documented limits of the older servers (types, defaults, CHECK).
+  {
+    system_limits::tScriptState state;
+    for (const std::string& statement : script_statements(create, ";", true))
+      EXPECT_EQ(system_limits::check_statement(*system_limits::limits_of(kOld), statement, state),
+                std::vector<std::string>())
+          << statement;
+  }
   // Forms the servers before 5.0 (or before 8.0) refuse, or that would keep what they never did.
   struct tForm {
     const char* what;
@@ -265,11 +277,11 @@ TEST_F(MysqlSetTest, TheScriptKeepsToWhatEveryServerOfTheNameTakes) {
   Lines said;
   for (const tDefaultCase& test : kDefaults)
     if (test.written == nullptr)
-      said.push_back(
-          std::string("DEFAULTS.") + test.column +
-          ": MYSQL takes only a constant default (or CURRENT_TIMESTAMP of a TIMESTAMP column); the "
-          "default " +
-          test.value + " is not written");
+      said.push_back(std::string("DEFAULTS.") + test.column +
+                     (test.type == kText ? ": MYSQL takes no default of a BLOB or TEXT column; the default "
+                                         : ": MYSQL takes only a constant default (or CURRENT_TIMESTAMP of a "
+                                           "TIMESTAMP column); the default ") +
+                     test.value + " is not written");
   said.push_back("Parent Table.CODE: MYSQL keeps no check; the rule of the field is not written");
   said.push_back(
       "FK_CHILD_PARENT: MYSQL declares no foreign key and makes no RI trigger: the rules of the relationship "

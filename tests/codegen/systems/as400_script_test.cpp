@@ -280,6 +280,9 @@ TEST_F(As400ScriptTest, DefaultsAreWrittenAsTheServerTakesThem) {
       {"CURRENT_DATE", &tBaseTypes::date, "\"V\" DATE DEFAULT CURRENT_DATE,"},
       {"current_timestamp()", &tBaseTypes::timestamp, "\"V\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP,"},
       {"CURRENT_TIMESTAMP", &tBaseTypes::timestamp, "\"V\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP,"},
+      // The date or time of the insert as the register of the column's type.
+      {"CURRENT_TIMESTAMP", &tBaseTypes::date, "\"V\" DATE DEFAULT CURRENT_DATE,"},
+      {"CURRENT_DATE", &tBaseTypes::timestamp, "\"V\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP,"},
       {"'it''s'", &tBaseTypes::varchar, "\"V\" VARCHAR(10) DEFAULT 'it''s',"},
       {"plain", &tBaseTypes::varchar, "\"V\" VARCHAR(10) DEFAULT 'plain',"},
       {"-1.5", &tBaseTypes::decimal, "\"V\" DECIMAL(10,2) DEFAULT -1.5,"},
@@ -310,6 +313,8 @@ TEST_F(As400ScriptTest, StatementsTheServerWouldRefuseAreStopped) {
           {"column name of 31 characters", "T", "C234567890123456789012345678901", "",
            "is longer than 30 characters"},
           {"an expression as a default", "T", "V", "(1 + 2)", "is an expression, which AS400 does not take"},
+          {"the insert's date as the default of a number", "T", "V", "CURRENT_DATE",
+           "which AS400 takes only for a DATE, TIME or TIMESTAMP column"},
           {"a default whose quotes do not balance", "T", "V", "'open", "whose quotes do not balance"},
       },
       "T23456789012345678901234567890");

@@ -134,6 +134,8 @@ TEST_F(Db2ScriptTest, StatementsTheServerWouldRefuseAreStopped) {
       {"column name of 31 characters", "T", "C234567890123456789012345678901", "",
        "is longer than 30 characters"},
       {"an expression as a default", "T", "V", "(1 + 2)", "is an expression, which DB2 does not take"},
+      {"the insert's date as the default of a number", "T", "V", "CURRENT_DATE",
+       "which DB2 takes only for a DATE, TIME or TIMESTAMP column"},
   };
   int32_t round = 0;
   for (const tCase& test : cases) {
@@ -151,17 +153,43 @@ TEST_F(Db2ScriptTest, StatementsTheServerWouldRefuseAreStopped) {
   }
 }
 
-// The date and time registers in the standard spelling, whichever spelling the model holds.
+// Literals and the user register as the model holds them.
 TEST_F(Db2ScriptTest, DefaultsAreWrittenAsTheServerTakesThem) {
   ExpectDefaultClauses(kDb2, "\"V\" VARCHAR(40)",
                        {
-                           {"CURRENT DATE", " NOT NULL DEFAULT CURRENT_DATE,"},
-                           {"current timestamp", " NOT NULL DEFAULT CURRENT_TIMESTAMP,"},
-                           {"current_timestamp()", " NOT NULL DEFAULT CURRENT_TIMESTAMP,"},
                            {"'it''s'", " NOT NULL DEFAULT 'it''s',"},
                            {"USER", " NOT NULL DEFAULT USER,"},
                        },
                        "");
+}
+
+// The date and time of the insert as the register of the column's type (DB2 takes CURRENT DATE
+// only for a DATE column ...), in the standard spelling, whichever spelling the model holds.
+TEST_F(Db2ScriptTest, TheInsertsDateOrTimeIsTheRegisterOfTheColumnsType) {
+  const struct {
+    const char* given;
+    int32_t tBaseTypes::*type;
+    const char* written;
+  } cases[] = {
+      {"CURRENT DATE", &tBaseTypes::date, "\"V\" DATE DEFAULT CURRENT_DATE"},
+      {"current timestamp", &tBaseTypes::timestamp, "\"V\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP"},
+      {"current_timestamp()", &tBaseTypes::timestamp, "\"V\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP"},
+      {"CURRENT_TIMESTAMP", &tBaseTypes::date, "\"V\" DATE DEFAULT CURRENT_DATE"},
+      {"CURRENT_DATE", &tBaseTypes::timestamp, "\"V\" TIMESTAMP DEFAULT CURRENT_TIMESTAMP"},
+  };
+  int32_t round = 0;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.given);
+    NewModel("Now" + std::to_string(++round), kDb2);
+    ASSERT_FALSE(HasFatalFailure());
+    const int32_t entity = Entity("T");
+    Key(entity, Field(entity, "ID", Types().integer));
+    Put(Field(entity, "V", Types().*test.type), "E_DEFAULT", test.given);
+    std::string error;
+    const std::string script = Script("now.sql", kCrDBCreate, error);
+    EXPECT_EQ(error, "");
+    EXPECT_NE(script.find(test.written), std::string::npos) << script;
+  }
 }
 
 // The server drops a table's triggers with the table: a script that drops the tables drops no

@@ -43,8 +43,8 @@ TEST_F(InformixScriptTest, ReferenceModelScriptsMatchTheirGoldenFiles) {
 }
 
 // What INFORMIX cannot take is refused with the name of what holds it, never written: a name that
-// is no plain name (the script quotes none), a default that is an expression, a model text holding
-// a line of only ";" where the script runner would cut it.
+// is no plain name (the script quotes none), a default that is an expression or stands on a
+// large-object column, a model text holding a line of only ";" where the script runner would cut it.
 TEST_F(InformixScriptTest, WhatTheServerCannotTakeIsRefused) {
   struct tCase {
     const char* what;
@@ -52,6 +52,7 @@ TEST_F(InformixScriptTest, WhatTheServerCannotTakeIsRefused) {
     std::string defaultValue;
     std::string procedureCode;
     const char* error;
+    int32_t type = 0;  // the base type of the defaulted field (0: the integer one)
   };
   const std::vector<tCase> cases = {
       {"blank in a name", "ORDER LINE", "", "", "is no plain name"},
@@ -62,13 +63,17 @@ TEST_F(InformixScriptTest, WhatTheServerCannotTakeIsRefused) {
        "INFORMIX takes only for a DATE or DATETIME column"},
       {"separator line", "T", "", "CREATE PROCEDURE P()\n  DELETE FROM T;\n;\nEND PROCEDURE",
        "a line of only \";\""},
+      {"text default of a TEXT column", "T", "'none'", "", "takes no default but NULL for a TEXT column",
+       91703},
+      {"default of a BYTE column", "T", "0", "", "takes no default but NULL for a BYTE column", 91716},
   };
   for (const tCase& test : cases) {
     SCOPED_TRACE(test.what);
     NewModel("Refuse", kInformix);
     const int32_t entity = Entity(test.table);
     Key(entity, Field(entity, "ID", Types().integer));
-    if (!test.defaultValue.empty()) Put(Field(entity, "N", Types().integer), "E_DEFAULT", test.defaultValue);
+    if (!test.defaultValue.empty())
+      Put(Field(entity, "N", test.type != 0 ? test.type : Types().integer), "E_DEFAULT", test.defaultValue);
     if (!test.procedureCode.empty())
       AddObject(model->GetProceduresDescr(),
                 {{"NAME", "P"}, {"TYPE", "PROCEDURE"}, {"ACTION", "C"}, {"CODE", test.procedureCode}});

@@ -260,6 +260,9 @@ TEST_F(MaxdbScriptTest, DefaultsAreWrittenAsTheServerTakesThem) {
       {"CURRENT_DATE", &tBaseTypes::date, "\"V\" DATE DEFAULT DATE,"},
       {"current_timestamp()", &tBaseTypes::timestamp, "\"V\" TIMESTAMP DEFAULT TIMESTAMP,"},
       {"CURRENT_TIMESTAMP", &tBaseTypes::timestamp, "\"V\" TIMESTAMP DEFAULT TIMESTAMP,"},
+      // The date or time of the insert as the keyword of the column's type.
+      {"CURRENT_TIMESTAMP", &tBaseTypes::date, "\"V\" DATE DEFAULT DATE,"},
+      {"CURRENT_DATE", &tBaseTypes::timestamp, "\"V\" TIMESTAMP DEFAULT TIMESTAMP,"},
       {"'it''s'", &tBaseTypes::varchar, "\"V\" VARCHAR(10) DEFAULT 'it''s',"},
       {"plain", &tBaseTypes::varchar, "\"V\" VARCHAR(10) DEFAULT 'plain',"},
       {"-1.5", &tBaseTypes::decimal, "\"V\" FIXED(10,2) DEFAULT -1.5,"},
@@ -293,6 +296,8 @@ TEST_F(MaxdbScriptTest, StatementsTheServerWouldRefuseAreStopped) {
           {"column name of 33 characters", "T", "C23456789012345678901234567890123", "",
            "is longer than 32 characters"},
           {"an expression as a default", "T", "V", "(1 + 2)", "is an expression, which MAXDB does not take"},
+          {"the insert's date as the default of a number", "T", "V", "CURRENT_DATE",
+           "which MAXDB takes only for a DATE, TIME or TIMESTAMP column"},
           {"a default whose quotes do not balance", "T", "V", "'open", "whose quotes do not balance"},
       },
       "T2345678901234567890123456789012");

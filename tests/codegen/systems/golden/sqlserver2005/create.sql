@@ -114,8 +114,8 @@ CREATE TABLE "ALL_TYPES" (
   "T_ntext" ntext NULL,
   "T_uniqueidentifier" uniqueidentifier NULL,
   "T_sql_variant" sql_variant NULL,
-  "T_varchar2" varchar(0) NULL,
-  "T_varbinary2" varbinary(0) NULL,
+  "T_varchar2" varchar(max) NULL,
+  "T_varbinary2" varbinary(max) NULL,
   "T_xml" xml NULL,
   CONSTRAINT "PK_ALL_TYPES" PRIMARY KEY ("ID")
 )
