@@ -22,9 +22,10 @@
 // queries, the TRIGGER and CONSTRAINT GET templates) take their rows from one read per kind of
 // the connection's whole database: the columns, the indexes (with the primary key's columns),
 // the key columns with the foreign keys' rules, and the GET templates with their table condition
-// made to hold for every table. Each kind's rows are compared with the reader's own statement
-// for the first tables as above; a kind whose rows differ, or whose read fails, is read table by
-// table. A table the column read does not name is read by itself.
+// made to hold for every table; only when the batch is to read at least one table in
+// kWholeDatabaseShare of the database. Each kind's rows are compared with the reader's own
+// statement for the first tables as above; a kind whose rows differ, or whose read fails, is read
+// table by table. A table the column read does not name is read by itself.
 //
 // Owner: whoever reads the tables opens the batch (tOdbcCatalogBatch on the stack) and ends it
 // when done; closing the connection ends it too. The batch keeps every answer until it ends: it
@@ -76,6 +77,9 @@ class tOdbcCatalogBatch {
 
 struct tOdbcObj::tCatalogBatch {
   static constexpr int kWholeOwnerFrom = 8;
+  // A database of the MYSQL family is read whole only when the batch is to read at least one
+  // table in this many of it.
+  static constexpr int kWholeDatabaseShare = 10;
   // Owner-wide rows are compared with the driver's own answer for this many tables at most, and
   // until one table with rows has matched.
   static constexpr int kChecks = 3;
@@ -108,6 +112,9 @@ struct tOdbcObj::tCatalogBatch {
     bool whole = false;
   };
   int chosenTables = 0;
+  // Whether the database is read whole: 0 not decided yet, 1 yes, 2 no (a few tables of many are
+  // read faster by themselves).
+  int showWhole = 0;
   std::array<tShowKind, kShowRowKinds> show;
   std::array<tShowRead, kShowRowKinds> showReads;  // by the first kind each fills
   std::set<std::string> showTables;                // the tables the column read names

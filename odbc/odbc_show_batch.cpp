@@ -302,6 +302,21 @@ const tOdbcKeptRows* tOdbcObj::ShowBatchRows(const tStr& name, tShowRows kind, c
   tCatalogBatch& batch = *catalogBatch_;
   // A few tables are read by themselves.
   if (batch.chosenTables < tCatalogBatch::kWholeOwnerFrom) return nullptr;
+  if (batch.showWhole == 0) {
+    // The number of tables asks only for their names: the server opens none of them.
+    long tables = -1;
+    if (SQLHSTMT count = RunBoundQuery(
+            name, "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()", {})) {
+      if (odbc_succeeded(SQLFetch(count))) tables = tOdbcRow(count).NumberOr(1, -1);
+      EndShow(name, count);
+    }
+    LastError = "";
+    batch.showWhole =
+        tables >= 0 && static_cast<long>(batch.chosenTables) * tCatalogBatch::kWholeDatabaseShare >= tables
+            ? 1
+            : 2;
+  }
+  if (batch.showWhole != 1) return nullptr;
   tCatalogBatch::tShowKind& entry = batch.show[index_of(kind)];
   if (entry.givenUp) return nullptr;
   // Only the tables the column read names (a table made later, a name in another case).

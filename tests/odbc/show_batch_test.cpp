@@ -187,17 +187,18 @@ TEST_F(OdbcShowBatchTest, AnApplicationSchemaGivesTheSameItemsBothWays) {
 
 TEST_F(OdbcShowBatchTest, ABatchSendsTheSameFewReadsForAnyNumberOfTables) {
   // A ring of tables, each with a key, an index, a foreign key to the one before, a check.
+  constexpr int kTables = 90;
   std::vector<std::string> statements;
-  for (int table = 1; table <= 40; ++table) {
+  for (int table = 1; table <= kTables; ++table) {
     const std::string number = std::to_string(table);
     statements.push_back("CREATE TABLE t_" + number +
                          " (c1 INT PRIMARY KEY, c2 INT, c3 VARCHAR(20), KEY ix_" + number +
                          " (c3 DESC), CONSTRAINT ck_" + number + " CHECK (c2 > 0))");
   }
-  for (int table = 1; table <= 40; ++table)
+  for (int table = 1; table <= kTables; ++table)
     statements.push_back("ALTER TABLE t_" + std::to_string(table) + " ADD CONSTRAINT fk_" +
                          std::to_string(table) + " FOREIGN KEY (c2) REFERENCES t_" +
-                         std::to_string(table == 1 ? 40 : table - 1) + " (c1)");
+                         std::to_string(table == 1 ? kTables : table - 1) + " (c1)");
   if (!Open(statements)) ODBC_REQUIRE_SERVER(Servers().Maria());
   const auto reads = [&](int count) {
     tStringList names;
@@ -211,10 +212,13 @@ TEST_F(OdbcShowBatchTest, ABatchSendsTheSameFewReadsForAnyNumberOfTables) {
   read_table(*odbc, "t_1");
   // Table by table eight reads a table (the column reader sends three).
   EXPECT_EQ(odbc->CatalogReads() - alone, 8);
-  // In a batch: six schema-wide reads and the first tables read by themselves to check them.
+  // In a batch: the count of the database's tables, six schema-wide reads and the first tables
+  // read by themselves to check them.
   const int64_t few = reads(10);
   EXPECT_EQ(reads(40), few);
-  EXPECT_LE(few, 6 + 8 + 2);
+  EXPECT_LE(few, 1 + 6 + 8 + 2);
+  // Eight tables of ninety are read by themselves, which is quicker than reading them all.
+  EXPECT_EQ(reads(8), 1 + 8 * 8);
 }
 
 TEST_F(OdbcShowBatchTest, ATemplateTheBatchCannotTrustIsReadTableByTable) {
