@@ -8,9 +8,10 @@
 // by the server before timing. A run that does not end with every table, field and relationship
 // in the model, or a pass that does not match every table, is an error, not a figure.
 //
-// Counters: the seconds of the reverse engineering and of the comparison, the tables the pass
-// found differing, and the catalog statements the pass sent. After the runs the growth from
-// 1,000 to 10,000 tables is printed for both (10 is linear).
+// Counters: the seconds of the reverse engineering (and the processor seconds the program itself
+// spent on it, the server's not counted) and of the comparison, the tables the pass found
+// differing, and the catalog statements the pass sent. After the runs the growth from 1,000 to
+// 10,000 tables is printed for both (10 is linear).
 
 #include <benchmark/benchmark.h>
 
@@ -128,6 +129,7 @@ void BM_ReverseThenCompare(benchmark::State& state) {
     figure.compare = compareSeconds;
   }
   state.counters["reverse_s"] = figure.reverse;
+  state.counters["reverse_cpu_s"] = bench.cpuSeconds;
   state.counters["compare_s"] = figure.compare;
   state.counters["differing"] = differing;
   state.counters["catalog_reads"] = static_cast<double>(reads);

@@ -4,6 +4,7 @@
 // by script, every chosen table of the source taken; the source made beforehand by the server.
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,6 +117,9 @@ class tReverseBench {
   // One run into a new model over the chosen tables: its seconds, what it made, and the first
   // message or box it showed (empty when none).
   // `after` (when given) has the model before it is closed, still connected to nothing.
+  // The processor seconds the program itself spent on the last run (the server's not counted).
+  double cpuSeconds = 0;
+
   double Run(const odbc_servers::tServer& server, const std::vector<std::string>& tables,
              const std::string& owner, tMade& made, std::string& complaint,
              const std::function<void(tDataModel*)>& after = {}) {
@@ -145,8 +149,10 @@ class tReverseBench {
     main_->boxes.clear();
     progress_.log.clear();
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     agent->ReverseEngineer(diagram.Get(), IDS_DBMS_TYPE_SQL, "Connect to an ODBC Source", false);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     set_reverse_selection_answerer(nullptr);
     win32_remove_script();
     if (!main_->boxes.empty()) complaint = main_->boxes.front();

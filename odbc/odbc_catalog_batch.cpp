@@ -146,6 +146,7 @@ void tOdbcObj::BeginCatalogBatch(const tStr& name, const tStringList& tables) {
   catalogBatch_ = std::make_unique<tCatalogBatch>();
   catalogBatch_->connection = name.Str();
   catalogBatch_->handle = connection;
+  catalogBatch_->chosenTables = tables.Count();
   const bool owners = HasOwners(name);
   auto& names = const_cast<tStringList&>(tables);
   for (int32_t position = 1; position <= names.Count(); ++position)

@@ -9,6 +9,7 @@
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
+#include "odbc/odbc_catalog_batch.h"
 #include "odbc/odbc_catalog_names.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
@@ -69,13 +70,15 @@ tOdbcTriggerList* tOdbcObj::GetTriggers(const tStr& tableName, const tStr& name,
   if (!IsConnected(name)) return nullptr;
   const tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
-  SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_TRIGGER, userKey,
-                                      {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList);
-  if (handle == nullptr) return nullptr;
+  tOdbcRows rows;
+  if (!RunTableTemplateReader(name, dbms, IDS_DDL_TRIGGER, userKey,
+                              {parts.owner.c_str(), parts.table.c_str(), "%"}, optionList,
+                              tShowRows::kTriggers, tableName, rows))
+    return nullptr;
   auto* list = new tOdbcTriggerList;
   tGrouper<tOdbcTrigger> triggers(list);
-  tOdbcRow row(handle);
-  while (odbc_succeeded(SQLFetch(handle))) {
+  while (rows.Next()) {
+    tOdbcRow& row = rows.Row();
     const std::string triggerName = row.Name(3);
     const bool first = triggers.Row(triggerName);
     tOdbcTrigger* trigger = triggers.Open();
@@ -84,10 +87,9 @@ tOdbcTriggerList* tOdbcObj::GetTriggers(const tStr& tableName, const tStr& name,
     if (first) trigger->Name = triggerName.c_str();
     trigger->Event = event.c_str();
     append_part(row, 7, triggers.Text());
-    if (first) trigger->Options = ReadOptionColumns(optionList, handle, 8);
+    if (first) trigger->Options = ReadOptionColumns(optionList, rows.Statement(), 8);
   }
   triggers.Finish();
-  SQLFreeStmt(handle, SQL_DROP);
   return list;
 }
 
@@ -97,9 +99,11 @@ tOdbcConstraintList* tOdbcObj::GetConstraints(const tStr& tableName, const tStr&
   if (!IsConnected(name)) return nullptr;
   const tOwnerAndTable parts = split_table_name(tableName, HasOwners(name));
   tString optionList;
-  SQLHSTMT handle = RunTemplateReader(name, dbms, IDS_DDL_CONSTRAINT, userKey,
-                                      {parts.owner.c_str(), parts.table.c_str(), "%", "%"}, optionList);
-  if (handle == nullptr) return nullptr;
+  tOdbcRows rows;
+  if (!RunTableTemplateReader(name, dbms, IDS_DDL_CONSTRAINT, userKey,
+                              {parts.owner.c_str(), parts.table.c_str(), "%", "%"}, optionList,
+                              tShowRows::kChecks, tableName, rows))
+    return nullptr;
   tDataModel* model = odbc_active_model();
   auto* list = new tOdbcConstraintList;
   tGrouper<tOdbcConstraint> constraints(list);
@@ -116,8 +120,8 @@ tOdbcConstraintList* tOdbcObj::GetConstraints(const tStr& tableName, const tStr&
       return true;
     };
   }
-  tOdbcRow row(handle);
-  while (odbc_succeeded(SQLFetch(handle))) {
+  while (rows.Next()) {
+    tOdbcRow& row = rows.Row();
     const std::string column = row.Name(3);
     const std::string constraintName = row.Name(4);
     const bool first = constraints.Row(constraintName);
@@ -126,10 +130,9 @@ tOdbcConstraintList* tOdbcObj::GetConstraints(const tStr& tableName, const tStr&
     if (first) constraint->Name = constraintName.c_str();
     constraint->Column = column.c_str();
     append_part(row, 7, constraints.Text());
-    if (first) constraint->Options = ReadOptionColumns(optionList, handle, 8);
+    if (first) constraint->Options = ReadOptionColumns(optionList, rows.Statement(), 8);
   }
   constraints.Finish();
-  SQLFreeStmt(handle, SQL_DROP);
   return list;
 }
 

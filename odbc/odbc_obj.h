@@ -40,6 +40,9 @@ class tOdbcObjectTypeElementList;
 class tOdbcRows;
 struct tOdbcKeptRow;
 struct tOwnerAndTable;
+// The kinds of one table's rows that the readers of the MYSQL family take
+// (odbc/odbc_catalog_batch.h).
+enum class tShowRows : int;
 
 // Whether an ODBC return code means the call did its work (a notice is no failure).
 inline bool odbc_succeeded(SQLRETURN code) {
@@ -384,6 +387,21 @@ class tOdbcObj : public tClassX {
   // A name as a search pattern of the connection's driver: "_" and "%" escaped.
   std::string SearchPattern(const tStr& name, const std::string& text);
   tOdbcPK* ReadPrimaryKey(const tStr& tableName, const tStr& name, const tStr& dbms, const tStr& userKey);
+  class tShowSource;
+  // An open batch's rows of the table for the kind, from reads of the whole database (see
+  // odbc/odbc_catalog_batch.h); null when the batch does not answer and the reader reads the
+  // table itself (`failed` set when the batch tried the reader's own statement `own` and it
+  // failed). `wide` runs the schema-wide statement of a GET template kind.
+  const std::vector<tOdbcKeptRow>* ShowBatchRows(const tStr& name, tShowRows kind, const std::string& table,
+                                                 const std::function<SQLHSTMT()>& own, bool& failed,
+                                                 const std::function<SQLHSTMT()>& wide);
+  // The schema-wide read that answers the kind; false when it cannot be read that way.
+  bool ReadShowSchema(const tStr& name, tShowRows kind, const std::function<SQLHSTMT()>& wide);
+  // As RunTemplateReader for the GET templates of one table's triggers and checks, whose rows
+  // an open batch answers on a server of the MYSQL family; false when nothing was read.
+  bool RunTableTemplateReader(const tStr& name, const tStr& dbms, uint32_t kindId, const tStr& userKey,
+                              const std::vector<tString>& arguments, tString& optionList, tShowRows kind,
+                              const tStr& tableName, tOdbcRows& rows);
   // SHOW statements: a new handle with the statement's rows, or null (diagnostics collected
   // when asked); EndShow commits in auto-commit mode only and drops the handle.
   SQLHSTMT RunShow(const tStr& name, const tStr& statement, bool collectErrors);

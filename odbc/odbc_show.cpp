@@ -11,6 +11,7 @@
 #include "foundation/string.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "odbc/odbc_catalog_batch.h"
 #include "odbc/odbc_catalog_names.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
@@ -311,28 +312,34 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
   };
   std::map<std::string, tColumnExtras> extras;
   bool expressions = false;
+  const std::string table(tableName.Str());
   // The table's name is a constant of every statement, so that the server looks the one table up
   // (a condition joined to another view's table name makes it read every table of the schema).
-  SQLHSTMT keyRows =
-      RunBoundQuery(name,
-                    "SELECT COLUMN_NAME FROM information_schema.STATISTICS"
-                    " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND INDEX_NAME = 'PRIMARY'",
-                    {tableName.Str()});
-  if (keyRows == nullptr) return nullptr;
+  tShowSource keyRows(*this, name);
+  if (!keyRows.Open(tShowRows::kKeyColumns, table, [&]() {
+        return RunBoundQuery(name,
+                             "SELECT COLUMN_NAME FROM information_schema.STATISTICS"
+                             " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND INDEX_NAME = 'PRIMARY'",
+                             {table});
+      }))
+    return nullptr;
   std::set<std::string> keyColumns;
-  tOdbcRow keyRow(keyRows);
-  while (odbc_succeeded(SQLFetch(keyRows))) keyColumns.insert(keyRow.Name(1));
-  EndShow(name, keyRows);
+  while (keyRows.Next()) keyColumns.insert(keyRows.Row().Name(1));
+  keyRows.Close();
   // A server that cannot tell the defaults cannot be read.
-  SQLHSTMT defaultRows = RunBoundQuery(
-      name,
-      "SELECT c.COLUMN_NAME, c.COLUMN_DEFAULT, c.EXTRA, VERSION(), c.CHARACTER_SET_NAME, c.COLLATION_NAME,"
-      " c.COLUMN_COMMENT"
-      " FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = DATABASE() AND c.TABLE_NAME = ?",
-      {tableName.Str()});
-  if (defaultRows == nullptr) return nullptr;
-  tOdbcRow defaultRow(defaultRows);
-  while (odbc_succeeded(SQLFetch(defaultRows))) {
+  tShowSource defaultRows(*this, name);
+  if (!defaultRows.Open(tShowRows::kColumnDetails, table, [&]() {
+        return RunBoundQuery(
+            name,
+            "SELECT c.COLUMN_NAME, c.COLUMN_DEFAULT, c.EXTRA, VERSION(), c.CHARACTER_SET_NAME,"
+            " c.COLLATION_NAME, c.COLUMN_COMMENT"
+            " FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = DATABASE() AND"
+            " c.TABLE_NAME = ?",
+            {table});
+      }))
+    return nullptr;
+  while (defaultRows.Next()) {
+    tOdbcRow& defaultRow = defaultRows.Row();
     const std::string columnName = defaultRow.Name(1);
     tColumnExtras& extra = extras[columnName];
     extra.charset = defaultRow.Text(5);
@@ -346,15 +353,18 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
     tShowDefault entry;
     bool isNull = false;
     if (!defaultRow.Read(2, entry.text, isNull) || isNull) continue;
-    entry.generated = defaultRow.Text(3).find("DEFAULT_GENERATED") != std::string::npos;
+    entry.generated = marks.find("DEFAULT_GENERATED") != std::string::npos;
     defaults[columnName] = entry;
   }
-  EndShow(name, defaultRows);
-  SQLHSTMT statement = RunShow(name, tString("show columns from ").Concat(BackQuote(tableName)), true);
-  if (statement == nullptr) return nullptr;
+  defaultRows.Close();
+  tShowSource rows(*this, name);
+  if (!rows.Open(tShowRows::kColumnTypes, table, [&]() {
+        return RunShow(name, tString("show columns from ").Concat(BackQuote(tableName)), true);
+      }))
+    return nullptr;
   auto* list = new tOdbcColList;
-  tOdbcRow row(statement);
-  while (odbc_succeeded(SQLFetch(statement))) {
+  while (rows.Next()) {
+    tOdbcRow& row = rows.Row();
     tRef<tOdbcColumn> column(new tOdbcColumn);
     const std::string columnName = row.Name(1);
     column->Name = columnName.c_str();
@@ -386,7 +396,6 @@ tOdbcColList* tOdbcObj::ShowColumns(const tStr& tableName, const tStr& name) {
     column->Options = options;
     list->Add(column.Get());
   }
-  EndShow(name, statement);
   return list;
 }
 
@@ -434,10 +443,15 @@ std::string tOdbcObj::ShowDefault(const tShowDefault& entry, const tStr& baseTyp
 tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
   LastError = "";
   if (!IsConnected(name)) return nullptr;
-  SQLHSTMT statement = RunShow(name, tString("show index from ").Concat(BackQuote(tableName)), true);
-  if (statement == nullptr) return nullptr;
-  // Mended: the tenth column is "Null" on current servers; the index type is found by its name.
-  int32_t typeColumn = FindColumn(statement, "Index_type");
+  tShowSource rows(*this, name);
+  if (!rows.Open(tShowRows::kIndexes, tableName.Str(), [&]() {
+        return RunShow(name, tString("show index from ").Concat(BackQuote(tableName)), true);
+      }))
+    return nullptr;
+  // Mended: the tenth column is "Null" on current servers; the index type is found by its name
+  // (a batch's rows hold it where current servers write it).
+  SQLHSTMT statement = rows.Statement();
+  int32_t typeColumn = statement != nullptr ? FindColumn(statement, "Index_type") : 11;
   if (typeColumn <= 0 && GetColumnCount(statement) > 9) typeColumn = 10;
   auto* list = new tOdbcIndexList;
   tRef<tOdbcIndex> open;
@@ -454,9 +468,9 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
     entries.clear();
     names.clear();
   };
-  tOdbcRow row(statement);
   bool first = true;
-  while (odbc_succeeded(SQLFetch(statement))) {
+  while (rows.Next()) {
+    tOdbcRow& row = rows.Row();
     const long nonUnique = row.NumberOr(2, 0);
     const std::string keyName = row.Name(3);
     const long sequence = row.NumberOr(4, 0);
@@ -473,10 +487,10 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
       open->Name = keyName.c_str();
       open->Unique = nonUnique == 0;
       openName = keyName.c_str();
-      if (typeColumn > 0 && row.Text(typeColumn) == "FULLTEXT")
-        append_option_pair(open->Options, "FULL_TEXT", "1");
-      if (typeColumn > 0 && row.Text(typeColumn) == "SPATIAL")
-        append_option_pair(open->Options, "SPATIAL", "1");
+      // Read once: the driver hands a column's value out only the first time it is asked.
+      const std::string type = typeColumn > 0 ? row.Text(typeColumn) : std::string();
+      if (type == "FULLTEXT") append_option_pair(open->Options, "FULL_TEXT", "1");
+      if (type == "SPATIAL") append_option_pair(open->Options, "SPATIAL", "1");
       first = false;
     }
     std::string entry = columnName;
@@ -486,7 +500,6 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
     insert_by_position(names, sequence, columnName);
   }
   finish();
-  EndShow(name, statement);
   return list;
 }
 
@@ -494,15 +507,16 @@ tOdbcPK* tOdbcObj::ShowPrimaryKey(const tStr& tableName, const tStr& name) {
   LastError = "";
   auto* key = new tOdbcPK;
   if (!IsConnected(name)) return key;
-  SQLHSTMT statement = RunBoundQuery(name,
-                                     "SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE"
-                                     " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"
-                                     " AND CONSTRAINT_NAME = 'PRIMARY' ORDER BY ORDINAL_POSITION",
-                                     {tableName.Str()});
-  if (statement == nullptr) return key;
-  tOdbcRow row(statement);
-  while (odbc_succeeded(SQLFetch(statement))) key->Columns.Add(upper_text(row.Name(1)).c_str());
-  EndShow(name, statement);
+  tShowSource rows(*this, name);
+  if (!rows.Open(tShowRows::kPrimaryKey, tableName.Str(), [&]() {
+        return RunBoundQuery(name,
+                             "SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE"
+                             " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"
+                             " AND CONSTRAINT_NAME = 'PRIMARY' ORDER BY ORDINAL_POSITION",
+                             {tableName.Str()});
+      }))
+    return key;
+  while (rows.Next()) key->Columns.Add(upper_text(rows.Row().Name(1)).c_str());
   return key;
 }
 
@@ -525,8 +539,11 @@ tOdbcRelList* tOdbcObj::ShowForeignKeys(const tStr& tableName, const tStr& name)
       " FROM information_schema.KEY_COLUMN_USAGE k"
       " WHERE k.TABLE_SCHEMA = DATABASE() AND k.TABLE_NAME = ? AND k.REFERENCED_TABLE_NAME IS NOT NULL"
       " ORDER BY k.CONSTRAINT_NAME, k.ORDINAL_POSITION");
-  SQLHSTMT statement = RunBoundQuery(name, query, {tableName.Str(), tableName.Str(), tableName.Str()});
-  if (statement == nullptr) return nullptr;
+  tShowSource rows(*this, name);
+  if (!rows.Open(tShowRows::kForeignKeys, tableName.Str(), [&]() {
+        return RunBoundQuery(name, query, {tableName.Str(), tableName.Str(), tableName.Str()});
+      }))
+    return nullptr;
   auto* list = new tOdbcRelList;
   tRef<tOdbcRelation> open;
   std::string openName;
@@ -534,8 +551,8 @@ tOdbcRelList* tOdbcObj::ShowForeignKeys(const tStr& tableName, const tStr& name)
     if (open && !IsDuplicateRelation(list, open.Get())) list->Add(open.Get());
     open.Reset(nullptr);
   };
-  tOdbcRow row(statement);
-  while (odbc_succeeded(SQLFetch(statement))) {
+  while (rows.Next()) {
+    tOdbcRow& row = rows.Row();
     const std::string keyName = row.Name(1);
     if (!open || keyName != openName) {
       finish();
@@ -551,7 +568,6 @@ tOdbcRelList* tOdbcObj::ShowForeignKeys(const tStr& tableName, const tStr& name)
     open->ParentColumns.Add(row.Name(4).c_str());
   }
   finish();
-  EndShow(name, statement);
   return list;
 }
 

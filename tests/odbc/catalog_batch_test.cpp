@@ -88,51 +88,25 @@ const std::vector<std::string> kPlainCatalog = {
     "CREATE TABLE axb (y INT PRIMARY KEY, ref INT, FOREIGN KEY (ref) REFERENCES a_b (x))",
 };
 
-std::string column_line(tOdbcItem* item) {
-  auto* column = static_cast<tOdbcColumn*>(item);
-  return "column " + std::string(column->Name.Str()) + " " + column->TypeName.Str() + " " +
-         std::to_string(column->Length) + "/" + std::to_string(column->Precision) + "/" +
-         std::to_string(column->Decimals) + (column->AllowNull ? " null" : "") +
-         (column->InKey ? " key" : "") + (column->Counter == tKnownFlag::Yes ? " counter" : "") +
-         " default=" + column->Default.Str() + " remarks=" + column->Remarks.Str() +
-         " attributes=" + column->KeyAttributes.Str() + " rule=" + column->RuleName.Str();
-}
-
-std::string index_line(tOdbcItem* item) {
-  auto* index = static_cast<tOdbcIndex*>(item);
-  return "index " + std::string(index->Name.Str()) + (index->Unique ? " unique" : "") +
-         (index->Clustered ? " clustered" : "") + " flags=" + std::to_string(index->Flags) + ": " +
-         index->KeyText.Str() + " columns=" + catalog_text::joined(index->Columns) +
-         " condition=" + index->Condition.Str();
-}
-
-std::string relation_line(tOdbcItem* item) {
-  auto* relation = static_cast<tOdbcRelation*>(item);
-  return "key " + std::string(relation->Name.Str()) + ": " + relation->ParentTable.Str() + "(" +
-         catalog_text::joined(relation->ParentColumns) + ") <- " + relation->ChildTable.Str() + "(" +
-         catalog_text::joined(relation->ChildColumns) + ") delete=" + relation->DeleteRule +
-         " update=" + relation->UpdateRule;
-}
-
 // Everything the readers hand on for one table, one line an item, in the readers' order.
 Lines read_table(tOdbcObj& odbc, const char* connection, const std::string& table) {
   const tString name(table.c_str());
   Lines lines;
   const auto add = [&](const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); };
   tRef<tOdbcColList> columns(odbc.GetColumns(name, connection, kPlainSystem, ""));
-  add(catalog_text::lines(columns.Get(), column_line));
+  add(catalog_text::lines(columns.Get(), catalog_text::column_detail));
   tRef<tOdbcPK> key(odbc.GetPrimaryKey(name, connection, kPlainSystem, ""));
   lines.push_back(key ? "primary key " + std::string(key->Name.Str()) + ": " +
                             catalog_text::joined(key->Columns)
                       : "primary key <null>");
   for (const bool marks : {true, false}) {
     tRef<tOdbcIndexList> indexes(odbc.GetIndexes(name, connection, kPlainSystem, marks, ""));
-    add(catalog_text::lines(indexes.Get(), index_line));
+    add(catalog_text::lines(indexes.Get(), catalog_text::index_detail));
   }
   for (const bool outgoing : {false, true}) {
     tRef<tOdbcRelList> keys(odbc.GetForeignKeys(name, connection, kPlainSystem, outgoing, ""));
     lines.push_back(outgoing ? "referring:" : "held:");
-    add(catalog_text::lines(keys.Get(), relation_line));
+    add(catalog_text::lines(keys.Get(), catalog_text::relation_detail));
   }
   return lines;
 }

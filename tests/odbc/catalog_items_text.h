@@ -93,4 +93,36 @@ inline std::vector<std::string> names(tOdbcItemList* list) {
   });
 }
 
+// Every property a reader gives, one line an item (counter and options only where known).
+inline std::string column_detail(tOdbcItem* item) {
+  auto* column = static_cast<tOdbcColumn*>(item);
+  std::string text = "column " + std::string(column->Name.Str()) + " " + column->TypeName.Str() + " " +
+                     std::to_string(column->Length) + "/" + std::to_string(column->Precision) + "/" +
+                     std::to_string(column->Decimals) + (column->AllowNull ? " null" : "") +
+                     (column->InKey ? " key" : "") + (column->Counter == tKnownFlag::Yes ? " counter" : "") +
+                     " default=" + column->Default.Str() + " remarks=" + column->Remarks.Str() +
+                     " attributes=" + column->KeyAttributes.Str() + " rule=" + column->RuleName.Str();
+  if (column->Counter == tKnownFlag::No) text += " no counter";
+  if (!column->Options.IsEmpty()) text += " " + options(column->Options);
+  return text;
+}
+
+inline std::string index_detail(tOdbcItem* item) {
+  auto* index = static_cast<tOdbcIndex*>(item);
+  std::string text = "index " + std::string(index->Name.Str()) + (index->Unique ? " unique" : "") +
+                     (index->Clustered ? " clustered" : "") + " flags=" + std::to_string(index->Flags) +
+                     ": " + index->KeyText.Str() + " columns=" + joined(index->Columns) +
+                     " condition=" + index->Condition.Str();
+  if (!index->Options.IsEmpty()) text += " " + options(index->Options);
+  return text;
+}
+
+inline std::string relation_detail(tOdbcItem* item) {
+  auto* relation = static_cast<tOdbcRelation*>(item);
+  return "key " + std::string(relation->Name.Str()) + ": " + relation->ParentTable.Str() + "(" +
+         joined(relation->ParentColumns) + ") <- " + relation->ChildTable.Str() + "(" +
+         joined(relation->ChildColumns) + ") delete=" + relation->DeleteRule +
+         " update=" + relation->UpdateRule;
+}
+
 }  // namespace catalog_text
