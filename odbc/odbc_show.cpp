@@ -440,6 +440,7 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
   int32_t typeColumn = FindColumn(statement, "Index_type");
   if (typeColumn <= 0 && GetColumnCount(statement) > 9) typeColumn = 10;
   auto* list = new tOdbcIndexList;
+  list->uniqueKeysAlike = true;
   tRef<tOdbcIndex> open;
   tKeyColumns entries;
   tKeyColumns names;  // the same columns without their marks

@@ -458,7 +458,18 @@ class ImportIndexRelationServerTest : public ImportIndexRelationTest {
     Field(ref, "LP", false);
     Field(ref, "LPOS", false);
   }
-  void Import(const std::string& connection, const std::string& dbms) {
+  // The indexes and the foreign keys of the tables; keysFirst in the order of the agent's run
+  // (the foreign keys of all tables, then their indexes).
+  void Import(const std::string& connection, const std::string& dbms, bool keysFirst = false) {
+    const auto keys = [&] {
+      for (const char* table : {"parent", "line", "node", "ref"}) {
+        tRef<tOdbcRelList> list(odbc->GetForeignKeys(table, connection.c_str(), dbms.c_str(), false, ""));
+        ASSERT_TRUE(list) << table << " " << odbc->LastError.Str();
+        for (int32_t n = 1; n <= list->Count(); ++n)
+          import_relationship(model.Get(), static_cast<tOdbcRelation*>(list->Item(n)), 20, "", false);
+      }
+    };
+    if (keysFirst) keys();
     for (const char* table : {"parent", "line", "node", "ref"}) {
       tRef<tOdbcIndexList> indexes(odbc->GetIndexes(table, connection.c_str(), dbms.c_str(), true, ""));
       ASSERT_TRUE(indexes) << table << " " << odbc->LastError.Str();
@@ -466,12 +477,7 @@ class ImportIndexRelationServerTest : public ImportIndexRelationTest {
       for (char& character : upper) character = static_cast<char>(toupper(character));
       EXPECT_EQ(import_indexes(model.Get(), entities[upper], indexes.Get(), 10, table, false), 1);
     }
-    for (const char* table : {"parent", "line", "node", "ref"}) {
-      tRef<tOdbcRelList> keys(odbc->GetForeignKeys(table, connection.c_str(), dbms.c_str(), false, ""));
-      ASSERT_TRUE(keys) << table << " " << odbc->LastError.Str();
-      for (int32_t n = 1; n <= keys->Count(); ++n)
-        import_relationship(model.Get(), static_cast<tOdbcRelation*>(keys->Item(n)), 20, "", false);
-    }
+    if (!keysFirst) keys();
   }
   std::string IndexKey(const char* entity, const char* index) {
     tRef<tEntityIndexesDescr> indexes(model->NewEntityIndexesDescr(entities[entity]));
@@ -479,6 +485,13 @@ class ImportIndexRelationServerTest : public ImportIndexRelationTest {
     if (record <= 0) return "-";
     tRef<tDescriptor> item(indexes->GetItem(record));
     return field_text(item.Get(), "INDEX_KEY").Str();
+  }
+  // The identifier of the entity's field of that name, as text.
+  std::string FieldId(const char* entity, const char* name) {
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entities[entity]));
+    const int32_t record = fields->FindName(name);
+    tRef<tDescriptor> field(record > 0 ? fields->GetItem(record) : nullptr);
+    return field ? std::string(field_text(field.Get(), "IDENTIFIER").Str()) : "-";
   }
   std::vector<std::string> AllIndexLines() {
     std::vector<std::string> lines;
@@ -500,19 +513,25 @@ TEST_F(ImportIndexRelationServerTest, MariaDbIndexesAndForeignKeys) {
   ASSERT_TRUE(ConnectTo(maria, "maria", "MYSQL 5", "dalvo_keys")) << odbc->LastError.Str();
   BuildCatalog("maria", " ENGINE=InnoDB");
   BuildEntities();
-  Import("maria", "MYSQL 5");
-  // The server's own indexes of the foreign keys come along as ordinary indexes.
+  Import("maria", "MYSQL 5", true);
+  // The server's own indexes of the foreign keys (named after the key, over its columns) belong
+  // to the keys; the plain unique keys, which MariaDB keeps alike whether declared as constraints
+  // or as unique indexes, are the entity's alternate keys.
   EXPECT_EQ(AllIndexLines(),
-            (Lines{"PARENT *PRIMARY(ID) U", "PARENT ix_note(NOTE,CODE) R", "PARENT uq_pair(CODE,NOTE) U",
-                   "PARENT ux_code(CODE) U", "LINE *PRIMARY(PID,POS) U", "NODE *PRIMARY(ID) U",
-                   "NODE fk_node_up(UP) R", "REF *PRIMARY(ID) U", "REF fk_ref_line(LP,LPOS) R"}));
+            (Lines{"PARENT *PRIMARY(ID) U", "PARENT ix_note(NOTE,CODE) R", "LINE *PRIMARY(PID,POS) U",
+                   "NODE *PRIMARY(ID) U", "REF *PRIMARY(ID) U"}));
   EXPECT_EQ(IndexKey("PARENT", "ix_note"), "NOTE [DESC] , CODE");
+  const std::string code = FieldId("PARENT", "CODE");
+  const std::string note = FieldId("PARENT", "NOTE");
+  EXPECT_EQ(AlternateLines(entities["PARENT"]),
+            (Lines{"uq_pair:" + code + "|" + note + "|", "ux_code:" + code + "|"}));
   EXPECT_EQ(RelationLines(),
             (Lines{"PARENT->LINE 2 CR fk_line_parent [PID<-ID ]", "NODE->NODE 1 NR fk_node_up [UP<-ID ]",
                    "LINE->REF 1 IC fk_ref_line [LP<-PID LPOS<-POS ]"}));
   // A second run changes nothing.
-  Import("maria", "MYSQL 5");
-  EXPECT_EQ(AllIndexLines().size(), 9u);
+  Import("maria", "MYSQL 5", true);
+  EXPECT_EQ(AllIndexLines().size(), 5u);
+  EXPECT_EQ(AlternateLines(entities["PARENT"]).size(), 2u);
   EXPECT_EQ(RelationLines().size(), 3u);
 }
 
