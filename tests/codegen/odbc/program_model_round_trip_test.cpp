@@ -280,15 +280,21 @@ TEST_F(ProgramModelRoundTripTest, TheReverseEngineeredCopyDiffersInNothingThatOn
     EXPECT_EQ(dump, expected);
     // The objects compared (the model's attributes, the entities and their fields, indexes,
     // alternate keys, relationships and triggers) and those listed with a difference of their own.
+    const auto members = [](tTableDescr* set) {
+      int32_t count = 0;
+      for (int32_t record = set != nullptr ? set->First() : 0; record > 0; record = set->Skip(record, 1))
+        ++count;
+      return count;
+    };
     int32_t compared = 1;
     for (int32_t record = copied->First(); record > 0; record = copied->Skip(record, 1)) {
       tRef<tDescriptor> entity(copied->GetItem(record));
       const int32_t id = static_cast<int32_t>(std::atol(field_text(entity.Get(), "IDENTIFIER").Str()));
-      compared += 1 + tRef<tTableDescr>(model->NewEntityFieldsDescr(id))->Count() +
-                  tRef<tTableDescr>(model->NewEntityIndexesDescr(id))->Count() +
-                  tRef<tTableDescr>(model->NewEntityAlternatesDescr(id))->Count() +
-                  tRef<tTableDescr>(model->NewChildRelationsDescr(id))->Count() +
-                  tRef<tTableDescr>(model->NewEntityTriggersDescr(id))->Count();
+      compared += 1 + members(tRef<tTableDescr>(model->NewEntityFieldsDescr(id)).Get()) +
+                  members(tRef<tTableDescr>(model->NewEntityIndexesDescr(id)).Get()) +
+                  members(tRef<tTableDescr>(model->NewEntityAlternatesDescr(id)).Get()) +
+                  members(tRef<tTableDescr>(model->NewChildRelationsDescr(id)).Get()) +
+                  members(tRef<tTableDescr>(model->NewEntityTriggersDescr(id)).Get());
     }
     int32_t listed = 0;
     for (std::size_t at = 0; at < kKeptApart.size(); ++at) {
