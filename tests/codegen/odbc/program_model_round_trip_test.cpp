@@ -54,8 +54,8 @@ struct tKeptApart {
 const char* const kModelSetting = "a setting of the model, which no database holds";
 const char* const kTitle = "a title, which MariaDB has no place for: the copy's is its name";
 const char* const kRiTrigger =
-    "a rule kept by a trigger the script writes (set default, no change): read back as the "
-    "trigger's code, the rule of the relationship the server's";
+    "integrity triggers read back as the relationship's rules: the copy asks for the triggers "
+    "itself (RI Trigger Yes), the model by its setting (Default)";
 const char* const kParentRule =
     "a migrated key carries its parent's rule, which names the parent's column: the script "
     "checks it on the parent alone";
@@ -87,26 +87,6 @@ const std::vector<tKeptApart> kKeptApart = {
     {"    . LEN \"2\" | \"30\", apply", kEnumLength},
     {"  Field \"T_SET\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . LEN \"4\" | \"30\", apply", kEnumLength},
-    {"Entity \"CATEGORY\": Modified, Modify Compared, ids +/+", nullptr},
-    {"  Trigger \"T_AD_CATEGORY\": Modified, Modify Compared, ids +/+", kRiTrigger},
-    {"    . TITLE \"T_BD_CATEGORY\" | \"T_AD_CATEGORY\", apply", kRiTrigger},
-    {"    . ACTION \"C\" | \"X\", apply", kRiTrigger},
-    {"    . CODE \"BEGIN\\r\\n    DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET @dalvo_ri_action = "
-     "@dalvo_ri_action - 1; RESIGNAL; END;\\r\\n    SET @dalvo_ri_action = IFNULL(@dalvo_ri_action, 0) + "
-     "1;\\r\\n    UPDATE `PRODUCT` SET `CATEGORY_ID` = DEFAULT(`CATEGORY_ID`) WHERE `CATEGORY_ID` = "
-     "OLD.`ID`;\\r\\n    SET @dalvo_ri_action = @dalvo_ri_action - 1;\\r\\n  END;\" | \"\", apply",
-     kRiTrigger},
-    {"    . EVENT \"BD\" | \"AD\", apply", kRiTrigger},
-    {"  Trigger \"T_AU_CATEGORY\": Modified, Modify Compared, ids +/+", kRiTrigger},
-    {"    . TITLE \"T_BU_CATEGORY\" | \"T_AU_CATEGORY\", apply", kRiTrigger},
-    {"    . ACTION \"C\" | \"X\", apply", kRiTrigger},
-    {"    . CODE \"BEGIN\\r\\n    DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET @dalvo_ri_action = "
-     "@dalvo_ri_action - 1; RESIGNAL; END;\\r\\n    SET @dalvo_ri_action = IFNULL(@dalvo_ri_action, 0) + "
-     "1;\\r\\n    UPDATE `PRODUCT` SET `CATEGORY_ID` = DEFAULT(`CATEGORY_ID`) WHERE `CATEGORY_ID` = OLD.`ID` "
-     "AND (NOT (OLD.`ID` <=> NEW.`ID`));\\r\\n    SET @dalvo_ri_action = @dalvo_ri_action - 1;\\r\\n  END;\" "
-     "| \"\", apply",
-     kRiTrigger},
-    {"    . EVENT \"BU\" | \"AU\", apply", kRiTrigger},
     {"Entity \"Customer\": Modified, Modify Compared, ids +/+", nullptr},
     {"  Index \"UX_CUSTOMER_NAME\": Deleted, Ignore, ids 0/+", kUniqueKey},
     {"  AK \"UX_CUSTOMER_NAME\": Added, Add to Compared, ids +/0", kUniqueKey},
@@ -126,26 +106,10 @@ const std::vector<tKeptApart> kKeptApart = {
     {"    . TITLE \"GROUP_KEY\" | \"KEY\", apply", kTitle},
     {"  Relationship \"FK_EMPLOYEE_GROUP\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"FK_EMPLOYEE_GROUP\" | \"Relation_206\", apply", kTitle},
-    {"    . E_DEL_RULE \"R\" | \"D\", apply", kRiTrigger},
+    {"    . RI_TRIGGER \"Y\" | \"D\", apply", kRiTrigger},
     {"  Relationship \"FK_EMPLOYEE_MANAGER\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"FK_EMPLOYEE_MANAGER\" | \"Relation_205\", apply", kTitle},
-    {"    . E_UPDC_RUL \"R\" | \"G\", apply", kRiTrigger},
-    {"  Trigger \"T_BU_EMPLOYEE\": Modified, Modify Compared, ids +/+", kRiTrigger},
-    {"    . ACTION \"C\" | \"X\", apply", kRiTrigger},
-    {"    . CODE \"IF NOT (NEW.`MANAGER_ID` <=> OLD.`MANAGER_ID`) AND IFNULL(@dalvo_ri_action, 0) = 0 "
-     "THEN\\r\\n    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'FK_EMPLOYEE_MANAGER: the key of EMPLOYEE may "
-     "not change';\\r\\n  END IF;\" | \"\", apply",
-     kRiTrigger},
-    {"Entity \"GROUP\": Modified, Modify Compared, ids +/+", nullptr},
-    {"  Trigger \"T_AD_GROUP\": Modified, Modify Compared, ids +/+", kRiTrigger},
-    {"    . TITLE \"T_BD_GROUP\" | \"T_AD_GROUP\", apply", kRiTrigger},
-    {"    . ACTION \"C\" | \"X\", apply", kRiTrigger},
-    {"    . CODE \"BEGIN\\r\\n    DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET @dalvo_ri_action = "
-     "@dalvo_ri_action - 1; RESIGNAL; END;\\r\\n    SET @dalvo_ri_action = IFNULL(@dalvo_ri_action, 0) + "
-     "1;\\r\\n    UPDATE `EMPLOYEE` SET `GROUP_KEY` = DEFAULT(`GROUP_KEY`) WHERE `GROUP_KEY` = "
-     "OLD.`KEY`;\\r\\n    SET @dalvo_ri_action = @dalvo_ri_action - 1;\\r\\n  END;\" | \"\", apply",
-     kRiTrigger},
-    {"    . EVENT \"BD\" | \"AD\", apply", kRiTrigger},
+    {"    . RI_TRIGGER \"Y\" | \"D\", apply", kRiTrigger},
     {"Entity \"NOTE\": Modified, Modify Compared, ids +/+", nullptr},
     {"  Field \"CUSTOMER_ID\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"CUSTOMER_ID\" | \"ID0\", apply", kTitle},
@@ -174,8 +138,7 @@ const std::vector<tKeptApart> kKeptApart = {
     {"    . TITLE \"CATEGORY_ID\" | \"ID\", apply", kTitle},
     {"  Relationship \"FK_PRODUCT_CATEGORY\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"FK_PRODUCT_CATEGORY\" | \"Relation_200\", apply", kTitle},
-    {"    . E_DEL_RULE \"R\" | \"D\", apply", kRiTrigger},
-    {"    . E_UPD_RULE \"R\" | \"D\", apply", kRiTrigger},
+    {"    . RI_TRIGGER \"Y\" | \"D\", apply", kRiTrigger},
     {"Entity \"SHIPMENT\": Modified, Modify Compared, ids +/+", nullptr},
     {"  Relationship \"FK_SHIPMENT_LINE\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"FK_SHIPMENT_LINE\" | \"Relation_204\", apply", kTitle},

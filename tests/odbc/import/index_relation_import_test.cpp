@@ -22,8 +22,10 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/alternate_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
 #include "odbc/import/import_indexes.h"
 #include "odbc/import/import_relations.h"
+#include "odbc/import/import_triggers.h"
 #include "odbc/odbc_items.h"
 #include "tests/odbc/odbc_test_support.h"
 
@@ -337,6 +339,62 @@ TEST_F(ImportIndexRelationTest, TriggerRuleStaysDeclaredRuleFollows) {
   ASSERT_EQ(RelationLines(), (Lines{"P->C 1 DC FK [P_ID<-ID ]"}));
   ImportRelation({"FK", "P", "C", {"ID"}, {"P_ID"}, 'C', 'R'});
   EXPECT_EQ(RelationLines(), (Lines{"P->C 1 DR FK [P_ID<-ID ]"}));
+}
+
+// The integrity code the MYSQL 5 script writes into triggers for rules a declared key cannot keep
+// (set default on the parent's delete, no change of the child's key), as MariaDB gives it back,
+// is read as those rules; the triggers are the entities' automatic ones again, so that the
+// script writes them from the rules. Code of the designer's own in the same trigger stays.
+TEST_F(ImportIndexRelationTest, IntegrityTriggersOfTheScriptBecomeTheRelationshipsRules) {
+  const int32_t p = Entity("P");
+  Field(p, "ID", true);
+  const int32_t c = Entity("C");
+  Field(c, "ID", true);
+  Field(c, "P_ID", false);
+  const auto block = [](const std::string& statement) {
+    return "  BEGIN\r\n    DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET @dalvo_ri_action = "
+           "@dalvo_ri_action"
+           " - 1; RESIGNAL; END;\r\n    SET @dalvo_ri_action = IFNULL(@dalvo_ri_action, 0) + 1;\r\n    " +
+           statement + ";\r\n    SET @dalvo_ri_action = @dalvo_ri_action - 1;\r\n  END;\r\n";
+  };
+  const auto triggers = [&](int32_t entity, const std::string& name, const char* event,
+                            const std::string& body) {
+    tRef<tOdbcTriggerList> list(new tOdbcTriggerList);
+    tRef<tOdbcTrigger> item(new tOdbcTrigger);
+    item->Name = name.c_str();
+    item->Event = event;
+    item->Text = ("BEGIN\r\n" + body + "END").c_str();
+    list->Add(item.Get());
+    import_triggers(model.Get(), entity, list.Get(), 0, "T");
+  };
+  triggers(p, "T_AD_P", "BEFORE DELETE",
+           block("UPDATE `C` SET `P_ID` = DEFAULT(`P_ID`) WHERE `P_ID` = OLD.`ID`"));
+  triggers(
+      c, "T_BU_C", "BEFORE UPDATE",
+      "  IF NOT (NEW.`P_ID` <=> OLD.`P_ID`) AND IFNULL(@dalvo_ri_action, 0) = 0 THEN\r\n    SIGNAL SQLSTATE "
+      "'45000' SET MESSAGE_TEXT = 'FK_C: the key of C may not change';\r\n  END IF;\r\n  SET NEW.ID = "
+      "NEW.ID;\r\n");
+  ImportRelation({"FK_C", "P", "C", {"ID"}, {"P_ID"}, 'R', 'C'});
+  EXPECT_EQ(RelationLines(), (Lines{"P->C 1 DC FK_C [P_ID<-ID ]"}));
+  tRef<tDescriptor> relation(model->GetRelationById(find_imported_relationship(
+      model.Get(), p, c, tRef<tOdbcRelation>(Relation({"", "P", "C", {"ID"}, {"P_ID"}})).Get())));
+  ASSERT_TRUE(relation);
+  EXPECT_EQ(std::string(field_text(relation.Get(), "E_UPDC_RUL").Str()), "G");
+  EXPECT_EQ(std::string(field_text(relation.Get(), "RI_TRIGGER").Str()), "Y");
+  const auto trigger = [&](int32_t entity, const char* event) {
+    tRef<tEntTriggersDescr> set(model->NewEntityTriggersDescr(entity));
+    tRef<tEntTriggerDescr> found(set->FindAutoTrigger(event));
+    if (!found) return std::string("none");
+    tDescriptor* row = found->GetComponent(0);
+    return std::string(field_text(row, "NAME").Str()) + "|" + field_text(row, "ACTION").Str() + "|" +
+           field_text(row, "CODE").Str();
+  };
+  EXPECT_EQ(trigger(p, "BD"), "T_BD_P|X|");
+  EXPECT_EQ(trigger(c, "BU"), "T_BU_C|C|SET NEW.ID = NEW.ID;");
+  // A trigger of other code is left as it is.
+  triggers(p, "T_AD_P", "BEFORE DELETE", block("UPDATE `C` SET `P_ID` = NULL WHERE `P_ID` = OLD.`ID`"));
+  ImportRelation({"FK_C", "P", "C", {"ID"}, {"P_ID"}, 'R', 'C'});
+  EXPECT_EQ(trigger(p, "BD").substr(0, 13), "T_AD_P|C|BEGI");
 }
 
 // A foreign key whose child columns are all key fields makes an identifying relationship.
