@@ -66,7 +66,8 @@ const char* const kUniqueKey =
     "the entity's alternate key";
 const char* const kBareDefault = "a bare text of an older model, which the script writes quoted";
 const char* const kNullDefault = "DEFAULT NULL, which the server keeps as no default";
-const char* const kStampCall = "current_timestamp(), which the server keeps as CURRENT_TIMESTAMP";
+const char* const kStampCall =
+    "current_timestamp(), which the server keeps as it keeps CURRENT_TIMESTAMP: read back as the keyword";
 const char* const kExpression = "an expression default, which the server keeps in its own spelling";
 const char* const kDeclaredKey =
     "a child rule of a declared foreign key, which the server keeps as restrict whatever the model says";
