@@ -218,7 +218,12 @@ bool tModelCompare::CompareRecords(tRef<tModelCompareObject>& holder, tDescripto
       if (partner <= 0) continue;
       char type = ' ';
       if (!compared_attribute(current, handle, label, currentSupport, comparedSupport, type)) continue;
-      read.push_back({handle, partner, type, std::string(label.Str())});
+      tCompareMarks::tAttribute attribute{handle, partner, type, std::string(label.Str())};
+      if (attribute.label == "PH_NAME" || attribute.label == "TITLE") {
+        attribute.nameHandle = current->FindText("NAME");
+        attribute.namePartner = compared->FindText("NAME");
+      }
+      read.push_back(std::move(attribute));
     }
     attributes = &marks_->Add(key, std::move(read));
   }
@@ -226,7 +231,17 @@ bool tModelCompare::CompareRecords(tRef<tModelCompareObject>& holder, tDescripto
   for (const tCompareMarks::tAttribute& attribute : *attributes) {
     const tString currentValue = trimmed_field(current, attribute.handle);
     const tString comparedValue = trimmed_field(compared, attribute.partner);
-    if (!compare_values_differ(attribute.type, currentValue, comparedValue)) continue;
+    // An empty physical name or title stands for the record's name: one side left empty equals
+    // the other written out as that name.
+    const bool follows = attribute.nameHandle > 0 && attribute.namePartner > 0 &&
+                         currentValue.IsEmpty() != comparedValue.IsEmpty();
+    const tString currentSide = follows && currentValue.IsEmpty()
+                                    ? tString(trimmed_field(current, attribute.nameHandle))
+                                    : currentValue;
+    const tString comparedSide = follows && comparedValue.IsEmpty()
+                                     ? tString(trimmed_field(compared, attribute.namePartner))
+                                     : comparedValue;
+    if (!compare_values_differ(attribute.type, currentSide, comparedSide)) continue;
     NewObject(holder);
     holder->AddProperty(attribute.label.c_str(), currentValue, comparedValue);
     added = true;

@@ -56,6 +56,10 @@ class tCompareMarks {
     int32_t partner = 0;
     char type = ' ';
     std::string label;
+    // PH_NAME and TITLE: empty means the record's name (the handles of NAME in both records; 0
+    // for other attributes), so a value written out as the name equals one left to follow it.
+    int32_t nameHandle = 0;
+    int32_t namePartner = 0;
   };
   using tAttributes = std::vector<tAttribute>;
 

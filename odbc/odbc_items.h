@@ -154,6 +154,9 @@ class tOdbcIndexList : public tOdbcItemList {
  public:
   // The first index of that name whose unique-constraint mark equals the flag.
   virtual int32_t FindIndex(const tStr& name, bool uniqueConstraint);
+  // Read from a server that keeps a unique constraint as a unique index and lists the two alike,
+  // and makes an index of its own for a foreign key that has none (the MYSQL family).
+  bool uniqueKeysAlike = false;
 };
 
 class tOdbcRelList : public tOdbcItemList {};

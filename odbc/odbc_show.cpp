@@ -454,6 +454,7 @@ tOdbcIndexList* tOdbcObj::ShowIndexes(const tStr& tableName, const tStr& name) {
   int32_t typeColumn = statement != nullptr ? FindColumn(statement, "Index_type") : 11;
   if (typeColumn <= 0 && GetColumnCount(statement) > 9) typeColumn = 10;
   auto* list = new tOdbcIndexList;
+  list->uniqueKeysAlike = true;
   tRef<tOdbcIndex> open;
   tKeyColumns entries;
   tKeyColumns names;  // the same columns without their marks

@@ -25,6 +25,7 @@
 #include "model/dbms_descr.h"
 #include "model/path.h"
 #include "odbc/import/import_common.h"
+#include "odbc/import/import_text.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 #include "resources/res_ids.h"
@@ -712,6 +713,7 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
   }
 
   tColumnTypeMapper mapper(model, args, entityName);
+  const bool mysqlCatalog = is_mysql(modelDbms);
   const int32_t count = columns != nullptr ? columns->Count() : 0;
   for (int32_t position = 1; position <= count; ++position) {
     tString name;
@@ -747,6 +749,9 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
     const std::string onUpdate = option_value(column->Options, "ON_UPDATE");
     if (!onUpdate.empty()) mapper.ReportNotKept(column->Name, tString("ON UPDATE ").Concat(onUpdate.c_str()));
     tString defaultText = column->Default;
+    // The model's own system's catalog (MariaDB) keeps some defaults in a form of its own.
+    if (mysqlCatalog && column->Server.IsEmpty())
+      defaultText = import_text::mysql_model_default(import_text::trimmed(defaultText)).c_str();
     // A default that draws the next value of a sequence (PostgreSQL's serial columns) makes the
     // column count; the sequence's call is no default of the model.
     if (is_sequence_default(column->Default)) {

@@ -1,6 +1,7 @@
 #include "odbc/import/import_indexes.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,11 +9,13 @@
 #include "dictionary/core/entity_descr.h"
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
+#include "dictionary/core/fk_link.h"
 #include "dictionary/core/globals_descr.h"
 #include "dictionary/core/index_descr.h"
 #include "dictionary/core/indexes_descr.h"
 #include "dictionary/core/obj_descr.h"
 #include "dictionary/core/relation_support.h"
+#include "dictionary/core/relations_descr.h"
 #include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/alternate_descr.h"
 #include "dictionary/objects/data_object_type_el_descr.h"
@@ -125,6 +128,57 @@ int32_t primary_candidate(tOdbcIndexList* indexes, const std::vector<std::string
   }
   determined = candidate != 0;
   return candidate;
+}
+
+// The child columns (upper case, in link order) of every foreign key the entity holds, by the
+// key's name and physical name (upper case).
+std::map<std::string, std::vector<std::string>> foreign_key_columns(tDataModel* model, int32_t entityId) {
+  std::map<std::string, std::vector<std::string>> keys;
+  tRef<tRelationsDescr> relations(model->NewChildRelationsDescr(entityId));
+  for (int32_t record = relations ? relations->First() : 0; record > 0; record = relations->Skip(record, 1)) {
+    tRef<tDescriptor> relation(relations->GetItem(record));
+    if (!relation) continue;
+    std::vector<std::string> columns;
+    tRef<tUniFieldsDescr> links(model->NewRelationUniFieldsDescr(field_long(relation.Get(), "IDENTIFIER")));
+    for (int32_t at = links ? links->First() : 0; at > 0; at = links->Skip(at, 1)) {
+      tRef<tUniFieldDescr> link(static_cast<tUniFieldDescr*>(links->GetItem(at)));
+      tRef<tDescriptor> field(link ? model->GetFieldById(link->GetFieldId()) : nullptr);
+      if (field) columns.emplace_back(upper_trimmed(field_text(field.Get(), "NAME")).Str());
+    }
+    for (const char* nameField : {"NAME", "PH_NAME"}) {
+      const std::string name = upper_trimmed(field_text(relation.Get(), nameField)).Str();
+      if (!name.empty()) keys[name] = columns;
+    }
+  }
+  return keys;
+}
+
+// Whether an index item is the one a server makes by itself for a foreign key of the table
+// (MariaDB: named after the key, over its columns): it belongs to the key, not to the design.
+bool is_foreign_key_index(tOdbcIndex* index, const std::map<std::string, std::vector<std::string>>& keys) {
+  if (index->Unique || is_primary_item(index)) return false;
+  const auto key = keys.find(upper_trimmed(index->Name).Str());
+  if (key == keys.end()) return false;
+  std::vector<std::string> columns;
+  for (const std::string& column : key_columns(index))
+    columns.emplace_back(upper_trimmed(column.c_str()).Str());
+  return columns == key->second;
+}
+
+// Whether a unique index item of a server that keeps a unique constraint as a unique index
+// (the MYSQL family) is the table's alternate key: a plain unique key over whole columns of the
+// entity, besides the primary one. What only an index holds (a prefix, a descending member, a
+// full-text or spatial kind) keeps it an index.
+bool is_alternate_key(tOdbcIndex* index, tEntityFieldsDescr* fields) {
+  if (!index->Unique || is_primary_item(index) || !index->Condition.IsEmpty()) return false;
+  if (option_value(index->Options, "FULL_TEXT") == "1" || option_value(index->Options, "SPATIAL") == "1")
+    return false;
+  const std::vector<std::string> columns = key_columns(index);
+  if (columns.empty() || tString(index->KeyText).Find("(") >= 0 || tString(index->KeyText).Find("[") >= 0)
+    return false;
+  for (const std::string& column : columns)
+    if (fields->FindName(upper_trimmed(column.c_str())) <= 0) return false;
+  return true;
 }
 
 // The record of the item's index, found or appended (-2 when it would be appended but mayAppend is
@@ -321,12 +375,24 @@ int32_t import_indexes(tDataModel* model, int32_t entityId, tOdbcIndexList* inde
   bool determined = false;
   const int32_t candidate = primary_candidate(indexes, key_names(model, fields.Get()), determined);
   bool notified = false;
+  const bool alike = !attach && indexes->uniqueKeysAlike;
+  const std::map<std::string, std::vector<std::string>> foreignKeys =
+      alike ? foreign_key_columns(model, entityId) : std::map<std::string, std::vector<std::string>>();
   for (int32_t n = 1; n <= indexes->Count(); ++n) {
     auto* index = static_cast<tOdbcIndex*>(indexes->Item(n));
     if (tDataModelAgent* agent = model->GetAgent()) {
       tString text;
       format_res_string(text, kReverseIndex, index->Name, tableName);
       agent->StepProgress(text, percent);
+    }
+    // An index the model already holds under the name stays what it is.
+    const bool held = records->FindName(tString(index->Name.Trim()).Upper()) > 0;
+    if (alike && !held && is_foreign_key_index(index, foreignKeys)) continue;
+    if (alike && !held && !is_unique_constraint(index) && is_alternate_key(index, fields.Get()) &&
+        n != candidate) {
+      // Marked as the constraint it is, so that the model's alternate keys the catalog still has
+      // are kept below.
+      index->Flags |= tOdbcIndex::kUniqueConstraint;
     }
     if (is_unique_constraint(index)) {
       if (!entity->IsAttached()) import_unique_constraint(model, entityId, index, exhausted);

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dictionary/core/entities_descr.h"
 #include "dictionary/core/entity_descr.h"
@@ -14,13 +15,17 @@
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/notices/data_model_agent.h"
 #include "dictionary/objects/data_object_type_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
 #include "foundation/name_template.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "model/dbms_descr.h"
 #include "model/path.h"
 #include "odbc/import/import_common.h"
+#include "odbc/import/import_text.h"
 #include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
+#include "resources/res_ids.h"
 
 namespace {
 
@@ -183,6 +188,131 @@ void update_relationship(tDataModel* model, int32_t relationId, tOdbcRelation* r
   existing->Flush();
 }
 
+// ---- The integrity code the MYSQL family's script writes into triggers for the rules a
+// declared foreign key cannot keep (set default on the parent's delete or update, no change of
+// the child's key), read back as those rules.
+
+std::string back_quoted(const std::string& name) {
+  std::string quoted = "`";
+  for (const char character : name) {
+    quoted += character;
+    if (character == '`') quoted += '`';
+  }
+  return quoted + "`";
+}
+
+// Cuts [start, end) out of the code with the blanks and line breaks before it; the rest trimmed.
+void cut_block(std::string& code, std::size_t start, std::size_t end) {
+  while (start > 0 && (code[start - 1] == ' ' || code[start - 1] == '\r' || code[start - 1] == '\n')) --start;
+  code.erase(start, end - start);
+  const std::size_t first = code.find_first_not_of(" \r\n");
+  code = first == std::string::npos ? std::string() : code.substr(first);
+}
+
+// The block the script writes around an update of child rows (the counter of @dalvo_ri_action
+// raised and lowered, on failure too) that holds the statement: [start, end) in the code.
+bool child_update_block(const std::string& code, const std::string& statement, std::size_t& start,
+                        std::size_t& end) {
+  const std::size_t at = code.find(statement);
+  if (at == std::string::npos) return false;
+  const std::size_t handler = code.rfind("DECLARE EXIT HANDLER FOR SQLEXCEPTION", at);
+  const std::size_t lowered = code.find("SET @dalvo_ri_action = @dalvo_ri_action - 1;", at);
+  if (handler == std::string::npos || lowered == std::string::npos) return false;
+  start = code.rfind("BEGIN", handler);
+  const std::size_t close = code.find("END;", lowered);
+  if (start == std::string::npos || close == std::string::npos) return false;
+  end = close + 4;
+  return true;
+}
+
+// The refusal the script writes for a child's key that may not change: [start, end) in the code.
+bool key_change_block(const std::string& code, const std::string& text, std::size_t& start,
+                      std::size_t& end) {
+  const std::size_t at = code.find(text);
+  if (at == std::string::npos || code.find("@dalvo_ri_action") == std::string::npos) return false;
+  start = code.rfind("IF NOT (", at);
+  const std::size_t close = code.find("END IF;", at);
+  if (start == std::string::npos || close == std::string::npos) return false;
+  end = close + 7;
+  return true;
+}
+
+// The entity's triggers whose code holds the block `find` finds: the block goes, and the rule
+// letter of its event is handed to `take`. A trigger left without code is the entity's automatic
+// trigger of its event again, as the model made it, for the script to fill from the rules.
+template <typename Find, typename Take>
+void take_trigger_blocks(tDataModel* model, int32_t entityId, Find find, Take take) {
+  // The records first: a trigger renamed below moves in the set's name order.
+  std::vector<int32_t> records;
+  {
+    tRef<tEntTriggersDescr> set(model->NewEntityTriggersDescr(entityId));
+    for (int32_t record = set ? set->First() : 0; record > 0; record = set->Skip(record, 1))
+      records.push_back(record);
+  }
+  for (const int32_t record : records) {
+    tRef<tEntTriggerDescr> trigger(new tEntTriggerDescr(model, record));
+    tDescriptor* row = trigger->GetComponent(0);
+    if (row == nullptr) continue;
+    std::string code = field_text(row, "CODE").Str();
+    std::size_t start = 0;
+    std::size_t end = 0;
+    if (!find(code, start, end)) continue;
+    const std::string event = tString(upper_trimmed(field_text(row, "EVENT"))).Str();
+    take(event);
+    cut_block(code, start, end);
+    put_field_text(row, "CODE", code.c_str());
+    if (code.empty() && trigger->IsAutoTrigger()) {
+      tString name;
+      format_res_string(name, IDS_AUTO_TRIGGER_NAME, event.c_str(), entity_name(model, entityId));
+      put_field_text(row, "NAME", name);
+      put_field_text(row, "TITLE", name);
+      put_field_text(row, "PH_NAME", "");
+      put_field_text(row, "ACTION", "X");
+    }
+    row->Flush();
+  }
+}
+
+void take_trigger_rules(tDataModel* model, int32_t parentId, int32_t childId, tOdbcRelation* relation) {
+  const int32_t relationId = find_imported_relationship(model, parentId, childId, relation);
+  tRef<tDescriptor> row(relationId > 0 ? new_row_by_id(model, kSlotRelations, relationId) : nullptr);
+  if (!row || relation->ChildColumns.Count() == 0) return;
+  bool taken = false;
+  const auto rule = [&](const char* column, const char* letter) {
+    put_field_text(row.Get(), column, letter);
+    taken = true;
+  };
+  std::string sets;
+  for (int32_t n = 1; n <= relation->ChildColumns.Count(); ++n) {
+    const std::string column = back_quoted(import_text::trimmed(*relation->ChildColumns.At(n)));
+    sets += (sets.empty() ? "" : ", ") + column + " = DEFAULT(" + column + ")";
+  }
+  const std::string child = entity_name(model, childId).Str();
+  const std::string setDefault = "UPDATE " + back_quoted(child) + " SET " + sets + " WHERE ";
+  take_trigger_blocks(
+      model, parentId,
+      [&](const std::string& code, std::size_t& start, std::size_t& end) {
+        return child_update_block(code, setDefault, start, end);
+      },
+      [&](const std::string& event) {
+        if (event.find('D') != std::string::npos) rule("E_DEL_RULE", "D");
+        if (event.find('U') != std::string::npos) rule("E_UPD_RULE", "D");
+      });
+  const std::string noChange =
+      "'" + import_text::trimmed(relation->Name) + ": the key of " + child + " may not change'";
+  take_trigger_blocks(
+      model, childId,
+      [&](const std::string& code, std::size_t& start, std::size_t& end) {
+        return key_change_block(code, noChange, start, end);
+      },
+      [&](const std::string& event) {
+        if (event.find('U') != std::string::npos) rule("E_UPDC_RUL", "G");
+      });
+  // The model writes those rules' triggers again.
+  if (taken) put_field_text(row.Get(), "RI_TRIGGER", "Y");
+  row->Flush();
+}
+
 }  // namespace
 
 int32_t find_imported_relationship(tDataModel* model, int32_t parentId, int32_t childId,
@@ -243,4 +373,5 @@ void import_relationship(tDataModel* model, tOdbcRelation* relation, int32_t per
     make_relationship(model, parentId, childId, type, relation, percent, attach);
   } else
     update_relationship(model, existing, relation);
+  if (!attach && is_mysql(model->GetSetting("DBMS"))) take_trigger_rules(model, parentId, childId, relation);
 }

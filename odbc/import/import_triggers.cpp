@@ -97,6 +97,38 @@ std::string mysql_trigger_statements(const std::string& body) {
   return code;
 }
 
+bool is_model_keyword(const std::string& word, void* model) {
+  return static_cast<tDataModel*>(model)->IsKeyword(word.c_str(), true);
+}
+
+// Whether a check's name is one MariaDB made up for a check written without one.
+bool is_server_check_name(const std::string& name) {
+  const std::string prefix = "CONSTRAINT_";
+  if (name.size() <= prefix.size() || upper_trimmed(name.substr(0, prefix.size()).c_str()).Str() != prefix)
+    return false;
+  return name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+// A check MariaDB gives without a name of its own over one field of the entity, as the script
+// writes a field's rule, becomes that field's rule again: true when it did (the field had no
+// rule, or this one). A field with another rule leaves the check a constraint of the table.
+bool take_as_field_rule(tEntityFieldsDescr* fields, const std::string& name, const std::string& serverCode,
+                        const std::string& code) {
+  if (fields == nullptr || !is_server_check_name(name)) return false;
+  const std::string column = import_text::mysql_condition_column(serverCode);
+  if (column.empty()) return false;
+  const int32_t record = fields->FindName(upper_trimmed(column.c_str()));
+  if (record <= 0) return false;
+  tRef<tFieldDescr> field(static_cast<tFieldDescr*>(fields->GetItem(record)));
+  if (!field) return false;
+  const std::string rule = import_text::trimmed(field_text(field.Get(), "RULE_EXP"));
+  if (rule == code) return true;
+  if (!rule.empty() || field_long(field.Get(), "I_RULE") > 0) return false;
+  put_field_text(field.Get(), "RULE_EXP", code.c_str());
+  field->Flush();
+  return true;
+}
+
 void step_progress(tDataModel* model, const tString& text, int32_t position) {
   if (tDataModelAgent* agent = model->GetAgent()) agent->StepProgress(text, position);
 }
@@ -167,10 +199,19 @@ void import_constraints(tDataModel* model, int32_t entityId, tOdbcConstraintList
   tRef<tConstraintsDescr> set(model->NewEntityConstraintsDescr(entityId));
   if (!set) return;
   tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entityId));
+  const bool mysql = is_mysql(model->GetSetting("DBMS"));
   for (int32_t index = 1; index <= checks->Count(); ++index) {
     auto* item = static_cast<tOdbcConstraint*>(checks->Item(index));
     tString progress;
     step_progress(model, format_res_string(progress, kConstraintProgressText, item->Name), position);
+    // MariaDB gives a condition in a form of its own (names always in back-quotes): taken in the
+    // form the model writes it.
+    const std::string serverCode = item->Text.Str();
+    tString code(item->Text);
+    if (mysql && serverCode.find('`') != std::string::npos)
+      code = import_text::mysql_model_condition(serverCode, is_model_keyword, model).c_str();
+    if (mysql && take_as_field_rule(fields.Get(), import_text::trimmed(item->Name), serverCode, code.Str()))
+      continue;
     int32_t record = set->FindName(item->Name);
     tRef<tDescriptor> row;
     if (record <= 0) {
@@ -187,7 +228,7 @@ void import_constraints(tDataModel* model, int32_t entityId, tOdbcConstraintList
       if (!row) continue;
     }
     put_field_text(row.Get(), "PH_NAME", item->Name);
-    put_field_text(row.Get(), "CODE", item->Text);
+    put_field_text(row.Get(), "CODE", code);
     // A check on a column that is no field of the entity keeps the field it had.
     if (fields && !import_text::trimmed(item->Column).empty()) {
       const int32_t fieldRecord = fields->FindName(upper_trimmed(item->Column));

@@ -57,6 +57,9 @@ struct tSchema {
   bool archiveEntity = false;    // an entity ARCHIVE beside the two
   bool primaryIndexes = false;   // the model's setting: key fields make a primary index
   bool archiveAttached = false;  // ARCHIVE is attached (a table of another database)
+  // NOTE's physical name and title (empty: left to follow its name).
+  std::string notePhysical;
+  std::string noteTitle;
 };
 
 class tEntityCompareTest : public compare_test::tTwoModelFixture {
@@ -77,6 +80,13 @@ class tEntityCompareTest : public compare_test::tTwoModelFixture {
         AddField(kCustomer, 3,
                  {kCustomerNote, schema.noteName, types.varcharName, 100, 0, false, true, false, "",
                   types.varchar});
+    }
+    if (schema.withNote && !(schema.notePhysical.empty() && schema.noteTitle.empty())) {
+      tRef<tFieldDescr> note(new_field_by_id(model.Get(), kCustomerNote));
+      ASSERT_TRUE(note);
+      EXPECT_TRUE(put_field_text(note.Get(), "PH_NAME", schema.notePhysical.c_str()));
+      EXPECT_TRUE(put_field_text(note.Get(), "TITLE", schema.noteTitle.c_str()));
+      note->Flush();
     }
     std::vector<std::pair<int32_t, bool>> members{{kCustomerName, false}};
     if (schema.nameIndexWithNote) members.push_back({kCustomerNote, false});
@@ -240,6 +250,18 @@ const tChangeCase kChangeCases[] = {
      "Entity \"CUSTOMER\": Modified, Modify Compared, ids +/+\n"
      "  Field \"NOTE\": Added, Add to Compared, ids +/0\n"
      "  Field \"REMARK\": Deleted, Ignore, ids 0/+\n"},
+    {"a physical name and a title written out as the name equal those left to follow it",
+     [](tSchema&, tSchema& compared) { compared.notePhysical = compared.noteTitle = "NOTE"; }, false, ""},
+    {"a physical name and a title of their own",
+     [](tSchema&, tSchema& compared) {
+       compared.notePhysical = "NOTE_TEXT";
+       compared.noteTitle = "Remark";
+     },
+     false,
+     "Entity \"CUSTOMER\": Modified, Modify Compared, ids +/+\n"
+     "  Field \"NOTE\": Modified, Modify Compared, ids +/+\n"
+     "    . TITLE \"NOTE\" | \"Remark\", apply\n"
+     "    . PH_NAME \"\" | \"NOTE_TEXT\", apply\n"},
     {"a field renamed, paired by identifier: its NAME and TITLE",
      [](tSchema&, tSchema& compared) { compared.noteName = "REMARK"; }, true,
      "Entity \"CUSTOMER\": Modified, Modify Current, ids +/+\n"

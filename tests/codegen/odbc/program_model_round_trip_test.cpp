@@ -1,7 +1,8 @@
 // A model made in the program (the reference model: alternate keys, field rules, checks, every
 // index kind, triggers) generated, run on MariaDB, reverse engineered into a new MYSQL 5 model
 // through the agent's run, generated again and run on an empty database: both databases' catalogs
-// compare equal, except what the messages window named.
+// compare equal, except what the messages window named; and the copy compares equal to the model
+// by Merge Model's comparison, except what the database cannot hold.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,107 @@ const std::vector<tCatalogView> kViews = {
 // What differs between the database of the program's script and the one of the script of its
 // reverse-engineered model; each entry is the copy's rows of a view's table.
 const std::map<std::string, Lines> kExpectedCopy = {};
+
+// What Merge Model's comparison finds between the reverse-engineered copy (current) and the model
+// made in the program (compared): each line of its text form with why the database cannot give
+// it back. Anything else is a fault.
+struct tKeptApart {
+  const char* line;
+  const char* reason;
+};
+const char* const kModelSetting = "a setting of the model, which no database holds";
+const char* const kTitle = "a title, which MariaDB has no place for: the copy's is its name";
+const char* const kRiTrigger =
+    "integrity triggers read back as the relationship's rules: the copy asks for the triggers "
+    "itself (RI Trigger Yes), the model by its setting (Default)";
+const char* const kParentRule =
+    "a migrated key carries its parent's rule, which names the parent's column: the script "
+    "checks it on the parent alone";
+const char* const kEnumLength =
+    "the length of an ENUM or SET, which the server does not keep: read back as its values need";
+const char* const kUniqueKey =
+    "MariaDB keeps a unique index and an alternate key alike: a plain unique key comes back as "
+    "the entity's alternate key";
+const char* const kBareDefault = "a bare text of an older model, which the script writes quoted";
+const char* const kNullDefault = "DEFAULT NULL, which the server keeps as no default";
+const char* const kStampCall =
+    "current_timestamp(), which the server keeps as it keeps CURRENT_TIMESTAMP: read back as the keyword";
+const char* const kExpression = "an expression default, which the server keeps in its own spelling";
+const char* const kDeclaredKey =
+    "a child rule of a declared foreign key, which the server keeps as restrict whatever the model says";
+const char* const kModelRule = "a rule of the model, which the script writes as the column's check";
+const std::vector<tKeptApart> kKeptApart = {
+    {"Model Attributes \"\": Modified, Modify Compared, ids 0/0", nullptr},
+    {"  . PRIM_INDEX \"T\" | \"\", apply", kModelSetting},
+    {"  . TRIG_CODE \"F\" | \"T\", apply", kModelSetting},
+    {"  . MIGRATION \"\" | \"M\", apply", kModelSetting},
+    {"Entity \"ADDRESS\": Modified, Modify Compared, ids +/+", nullptr},
+    {"  Field \"CUSTOMER_ID\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"CUSTOMER_ID\" | \"ID\", apply", kTitle},
+    {"    . RULE_EXP \"\" | \"ID > 0\", apply", kParentRule},
+    {"  Relationship \"FK_ADDRESS_CUSTOMER\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"FK_ADDRESS_CUSTOMER\" | \"Relation_207\", apply", kTitle},
+    {"Entity \"ALL_TYPES\": Modified, Modify Compared, ids +/+", nullptr},
+    {"  Field \"T_ENUM\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . LEN \"2\" | \"30\", apply", kEnumLength},
+    {"  Field \"T_SET\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . LEN \"4\" | \"30\", apply", kEnumLength},
+    {"Entity \"Customer\": Modified, Modify Compared, ids +/+", nullptr},
+    {"  Index \"UX_CUSTOMER_NAME\": Deleted, Ignore, ids 0/+", kUniqueKey},
+    {"  AK \"UX_CUSTOMER_NAME\": Added, Add to Compared, ids +/0", kUniqueKey},
+    {"Entity \"DEFAULTS\": Modified, Modify Compared, ids +/+", nullptr},
+    {"  Field \"D_BARE\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . E_DEFAULT \"'B'\" | \"B\", apply", kBareDefault},
+    {"  Field \"D_NULL\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . E_DEFAULT \"\" | \"NULL\", apply", kNullDefault},
+    {"  Field \"D_CALL\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . E_DEFAULT \"CURRENT_TIMESTAMP\" | \"current_timestamp()\", apply", kStampCall},
+    {"  Field \"D_UUID\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . E_DEFAULT \"uuid()\" | \"(UUID())\", apply", kExpression},
+    {"Entity \"EMPLOYEE\": Modified, Modify Compared, ids +/+", nullptr},
+    {"  Field \"MANAGER_ID\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"MANAGER_ID\" | \"ID0\", apply", kTitle},
+    {"  Field \"GROUP_KEY\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"GROUP_KEY\" | \"KEY\", apply", kTitle},
+    {"  Relationship \"FK_EMPLOYEE_GROUP\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"FK_EMPLOYEE_GROUP\" | \"Relation_206\", apply", kTitle},
+    {"    . RI_TRIGGER \"Y\" | \"D\", apply", kRiTrigger},
+    {"  Relationship \"FK_EMPLOYEE_MANAGER\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"FK_EMPLOYEE_MANAGER\" | \"Relation_205\", apply", kTitle},
+    {"    . RI_TRIGGER \"Y\" | \"D\", apply", kRiTrigger},
+    {"Entity \"NOTE\": Modified, Modify Compared, ids +/+", nullptr},
+    {"  Field \"CUSTOMER_ID\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"CUSTOMER_ID\" | \"ID0\", apply", kTitle},
+    {"    . RULE_EXP \"\" | \"ID > 0\", apply", kParentRule},
+    {"  Relationship \"FK_NOTE_CUSTOMER\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"FK_NOTE_CUSTOMER\" | \"Relation_208\", apply", kTitle},
+    {"    . E_INS_RULE \"R\" | \"I\", apply", kDeclaredKey},
+    {"    . E_UPDC_RUL \"R\" | \"I\", apply", kDeclaredKey},
+    {"Entity \"ORDER\": Modified, Modify Compared, ids +/+", nullptr},
+    {"  Field \"CUSTOMER_ID\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"CUSTOMER_ID\" | \"ID0\", apply", kTitle},
+    {"    . RULE_EXP \"\" | \"ID > 0\", apply", kParentRule},
+    {"  Relationship \"FK_ORDER_CUSTOMER\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"FK_ORDER_CUSTOMER\" | \"Relation_201\", apply", kTitle},
+    {"Entity \"ORDER_LINE\": Modified, Modify Compared, ids +/+", nullptr},
+    {"  Field \"ORDER_ID\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"ORDER_ID\" | \"ID\", apply", kTitle},
+    {"  Relationship \"FK_LINE_ORDER\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"FK_LINE_ORDER\" | \"Relation_202\", apply", kTitle},
+    {"  Relationship \"FK_LINE_PRODUCT\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"FK_LINE_PRODUCT\" | \"Relation_203\", apply", kTitle},
+    {"Entity \"PRODUCT\": Modified, Modify Compared, ids +/+", nullptr},
+    {"  Field \"PRICE\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . RULE_EXP \"PRICE >= 0\" | \"\", apply", kModelRule},
+    {"  Field \"CATEGORY_ID\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"CATEGORY_ID\" | \"ID\", apply", kTitle},
+    {"  Relationship \"FK_PRODUCT_CATEGORY\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"FK_PRODUCT_CATEGORY\" | \"Relation_200\", apply", kTitle},
+    {"    . RI_TRIGGER \"Y\" | \"D\", apply", kRiTrigger},
+    {"Entity \"SHIPMENT\": Modified, Modify Compared, ids +/+", nullptr},
+    {"  Relationship \"FK_SHIPMENT_LINE\": Modified, Modify Compared, ids +/+", nullptr},
+    {"    . TITLE \"FK_SHIPMENT_LINE\" | \"Relation_204\", apply", kTitle},
+};
 
 class ProgramModelRoundTripTest
     : public reverse_round_trip::tReverseRoundTripOn<server_model::tReferenceModelTest> {
@@ -96,9 +198,11 @@ TEST_F(ProgramModelRoundTripTest, ModelMadeInTheProgramComesBackFromItsDatabase)
                                    << messages;
 }
 
-// A model compared with its reverse-engineered copy: the copy's entities carry where they came
-// from (their source table and connection, the import's user, their creation times), which says
-// nothing about the design and leaves no entity "Modified" on its own.
+// A model compared with its reverse-engineered copy by Merge Model's comparison: the copy's
+// entities carry where they came from (their source table and connection, the import's user,
+// their creation times), which says nothing about the design; physical names and titles written
+// out equal those left to follow the name; beside that only what the database cannot hold
+// differs (kKeptApart).
 TEST_F(ProgramModelRoundTripTest, TheReverseEngineeredCopyDiffersInNothingThatOnlySaysWhereItCameFrom) {
   std::string first;
   if (!MakeReferenceAndItsCopy(first)) return SkipOrFail();
@@ -134,6 +238,44 @@ TEST_F(ProgramModelRoundTripTest, TheReverseEngineeredCopyDiffersInNothingThatOn
     for (const char* origin : {". SOURCETABL ", ". CONNECT2 ", ". CONNECT ", ". UID ", ". CREATE_D ",
                                ". P_NAME ", ". USERID ", ". SERVER ", ". DATABASE "})
       EXPECT_EQ(dump.find(origin), std::string::npos) << origin << "\n" << dump;
+    // Beside that, nothing but what the database cannot hold.
+    std::string expected;
+    for (const tKeptApart& line : kKeptApart) expected += std::string(line.line) + "\n";
+    EXPECT_EQ(dump, expected);
+    // The objects compared (the model's attributes, the entities and their fields, indexes,
+    // alternate keys, relationships and triggers) and those listed with a difference of their own.
+    const auto members = [](tTableDescr* set) {
+      int32_t count = 0;
+      for (int32_t record = set != nullptr ? set->First() : 0; record > 0; record = set->Skip(record, 1))
+        ++count;
+      return count;
+    };
+    int32_t compared = 1;
+    for (int32_t record = copied->First(); record > 0; record = copied->Skip(record, 1)) {
+      tRef<tDescriptor> entity(copied->GetItem(record));
+      const int32_t id = static_cast<int32_t>(std::atol(field_text(entity.Get(), "IDENTIFIER").Str()));
+      compared += 1 + members(tRef<tTableDescr>(model->NewEntityFieldsDescr(id)).Get()) +
+                  members(tRef<tTableDescr>(model->NewEntityIndexesDescr(id)).Get()) +
+                  members(tRef<tTableDescr>(model->NewEntityAlternatesDescr(id)).Get()) +
+                  members(tRef<tTableDescr>(model->NewChildRelationsDescr(id)).Get()) +
+                  members(tRef<tTableDescr>(model->NewEntityTriggersDescr(id)).Get());
+    }
+    int32_t listed = 0;
+    for (std::size_t at = 0; at < kKeptApart.size(); ++at) {
+      const std::string line = kKeptApart[at].line;
+      const bool object = line.find(" . ") == std::string::npos;
+      const bool ownProperty = at + 1 < kKeptApart.size() && kKeptApart[at + 1].reason != nullptr &&
+                               std::string(kKeptApart[at + 1].line).find(" . ") != std::string::npos;
+      if (object && ownProperty) ++listed;
+      if (object && line.find(": Added") != std::string::npos) ++listed;
+      if (object && line.find(": Deleted") != std::string::npos) {
+        ++listed;
+        ++compared;  // the compared model's own
+      }
+    }
+    RecordProperty("compared", compared);
+    RecordProperty("listed", listed);
+    RecordProperty("equal", compared - listed);
   }
   program->Close();
 }

@@ -211,6 +211,18 @@ class tReferenceModelTest : public tServerModelTest {
     return id;
   }
   void NotNull(int32_t field) { Put(field, "NULL", "F"); }
+  // An index as the indexes browser makes one: of the dictionary's regular type unless unique,
+  // its key built from its members.
+  void NewIndex(int32_t entity, const std::string& name, const std::vector<int32_t>& fields, bool unique) {
+    const int32_t id = model->PeekId(ID_IDX);
+    Index(entity, name, fields, unique);
+    tRef<tIndexDescr> index(new_index_by_id(model.Get(), id));
+    ASSERT_TRUE(index) << name;
+    EXPECT_TRUE(put_field_text(index->GetComponent(0), "TYPE", unique ? "U" : "R")) << name;
+    EXPECT_TRUE(put_field_text(index->GetComponent(0), "EXP_BUILD", "T")) << name;
+    index->RebuildMembers();
+    index->Flush();
+  }
   // Four tables A, B, C and D whose keys (declared, with RI triggers, the delete and update rules
   // given) reach D from A by two paths: A to B and C, both to D; FK_<child>_<parent>. Made in the
   // model of the test, its relationships migrating the keys without a question.
@@ -470,8 +482,8 @@ class tReferenceModelTest : public tServerModelTest {
     Put(status, "RULE_EXP", "STATUS IN ('N', 'S')");
     Relationship("Customer", "ORDER", '1', "FK_ORDER_CUSTOMER", "RCRR", {"CUSTOMER_ID"});
     NotNull(MigratedField("FK_ORDER_CUSTOMER"));
-    Index(order, N("IX_ORDER_STATUS"), {status, ordered}, false);
-    Index(customer, N("UX_CUSTOMER_NAME"), {customerName, email}, true);
+    NewIndex(order, N("IX_ORDER_STATUS"), {status, ordered}, false);
+    NewIndex(customer, N("UX_CUSTOMER_NAME"), {customerName, email}, true);
 
     const int32_t line = entities["ORDER_LINE"];
     Relationship("ORDER", "ORDER_LINE", '2', "FK_LINE_ORDER", "CCRR", {"ORDER_ID"});

@@ -235,7 +235,8 @@ TEST_F(EntityImportTest, NewTableBecomesAnEntityWithItsFields) {
   };
   const std::vector<tWant> wanted = {{"ID", 1, "T", "F", -1, -1, ""},
                                      {"NAME", 2, "F", "T", 40, -1, ""},
-                                     {"PAY", 3, "F", "T", 9, 2, "0.00"},
+                                     // The MYSQL family's catalog writes the column's scale.
+                                     {"PAY", 3, "F", "T", 9, 2, "0"},
                                      {"STATE", 4, "F", "F", 1, -1, ""}};
   for (size_t n = 0; n < wanted.size(); ++n) {
     tFieldDescr* field = fields[n].Get();

@@ -22,8 +22,10 @@
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
 #include "dictionary/objects/alternate_descr.h"
+#include "dictionary/objects/ent_trigger_descr.h"
 #include "odbc/import/import_indexes.h"
 #include "odbc/import/import_relations.h"
+#include "odbc/import/import_triggers.h"
 #include "odbc/odbc_items.h"
 #include "tests/odbc/odbc_test_support.h"
 
@@ -339,6 +341,62 @@ TEST_F(ImportIndexRelationTest, TriggerRuleStaysDeclaredRuleFollows) {
   EXPECT_EQ(RelationLines(), (Lines{"P->C 1 DR FK [P_ID<-ID ]"}));
 }
 
+// The integrity code the MYSQL 5 script writes into triggers for rules a declared key cannot keep
+// (set default on the parent's delete, no change of the child's key), as MariaDB gives it back,
+// is read as those rules; the triggers are the entities' automatic ones again, so that the
+// script writes them from the rules. Code of the designer's own in the same trigger stays.
+TEST_F(ImportIndexRelationTest, IntegrityTriggersOfTheScriptBecomeTheRelationshipsRules) {
+  const int32_t p = Entity("P");
+  Field(p, "ID", true);
+  const int32_t c = Entity("C");
+  Field(c, "ID", true);
+  Field(c, "P_ID", false);
+  const auto block = [](const std::string& statement) {
+    return "  BEGIN\r\n    DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET @dalvo_ri_action = "
+           "@dalvo_ri_action"
+           " - 1; RESIGNAL; END;\r\n    SET @dalvo_ri_action = IFNULL(@dalvo_ri_action, 0) + 1;\r\n    " +
+           statement + ";\r\n    SET @dalvo_ri_action = @dalvo_ri_action - 1;\r\n  END;\r\n";
+  };
+  const auto triggers = [&](int32_t entity, const std::string& name, const char* event,
+                            const std::string& body) {
+    tRef<tOdbcTriggerList> list(new tOdbcTriggerList);
+    tRef<tOdbcTrigger> item(new tOdbcTrigger);
+    item->Name = name.c_str();
+    item->Event = event;
+    item->Text = ("BEGIN\r\n" + body + "END").c_str();
+    list->Add(item.Get());
+    import_triggers(model.Get(), entity, list.Get(), 0, "T");
+  };
+  triggers(p, "T_AD_P", "BEFORE DELETE",
+           block("UPDATE `C` SET `P_ID` = DEFAULT(`P_ID`) WHERE `P_ID` = OLD.`ID`"));
+  triggers(
+      c, "T_BU_C", "BEFORE UPDATE",
+      "  IF NOT (NEW.`P_ID` <=> OLD.`P_ID`) AND IFNULL(@dalvo_ri_action, 0) = 0 THEN\r\n    SIGNAL SQLSTATE "
+      "'45000' SET MESSAGE_TEXT = 'FK_C: the key of C may not change';\r\n  END IF;\r\n  SET NEW.ID = "
+      "NEW.ID;\r\n");
+  ImportRelation({"FK_C", "P", "C", {"ID"}, {"P_ID"}, 'R', 'C'});
+  EXPECT_EQ(RelationLines(), (Lines{"P->C 1 DC FK_C [P_ID<-ID ]"}));
+  tRef<tDescriptor> relation(model->GetRelationById(find_imported_relationship(
+      model.Get(), p, c, tRef<tOdbcRelation>(Relation({"", "P", "C", {"ID"}, {"P_ID"}})).Get())));
+  ASSERT_TRUE(relation);
+  EXPECT_EQ(std::string(field_text(relation.Get(), "E_UPDC_RUL").Str()), "G");
+  EXPECT_EQ(std::string(field_text(relation.Get(), "RI_TRIGGER").Str()), "Y");
+  const auto trigger = [&](int32_t entity, const char* event) {
+    tRef<tEntTriggersDescr> set(model->NewEntityTriggersDescr(entity));
+    tRef<tEntTriggerDescr> found(set->FindAutoTrigger(event));
+    if (!found) return std::string("none");
+    tDescriptor* row = found->GetComponent(0);
+    return std::string(field_text(row, "NAME").Str()) + "|" + field_text(row, "ACTION").Str() + "|" +
+           field_text(row, "CODE").Str();
+  };
+  EXPECT_EQ(trigger(p, "BD"), "T_BD_P|X|");
+  EXPECT_EQ(trigger(c, "BU"), "T_BU_C|C|SET NEW.ID = NEW.ID;");
+  // A trigger of other code is left as it is.
+  triggers(p, "T_AD_P", "BEFORE DELETE", block("UPDATE `C` SET `P_ID` = NULL WHERE `P_ID` = OLD.`ID`"));
+  ImportRelation({"FK_C", "P", "C", {"ID"}, {"P_ID"}, 'R', 'C'});
+  EXPECT_EQ(trigger(p, "BD").substr(0, 13), "T_AD_P|C|BEGI");
+}
+
 // A foreign key whose child columns are all key fields makes an identifying relationship.
 TEST_F(ImportIndexRelationTest, AllKeyChildColumnsMakeAnIdentifyingRelationship) {
   const int32_t p = Entity("P");
@@ -458,7 +516,18 @@ class ImportIndexRelationServerTest : public ImportIndexRelationTest {
     Field(ref, "LP", false);
     Field(ref, "LPOS", false);
   }
-  void Import(const std::string& connection, const std::string& dbms) {
+  // The indexes and the foreign keys of the tables; keysFirst in the order of the agent's run
+  // (the foreign keys of all tables, then their indexes).
+  void Import(const std::string& connection, const std::string& dbms, bool keysFirst = false) {
+    const auto keys = [&] {
+      for (const char* table : {"parent", "line", "node", "ref"}) {
+        tRef<tOdbcRelList> list(odbc->GetForeignKeys(table, connection.c_str(), dbms.c_str(), false, ""));
+        ASSERT_TRUE(list) << table << " " << odbc->LastError.Str();
+        for (int32_t n = 1; n <= list->Count(); ++n)
+          import_relationship(model.Get(), static_cast<tOdbcRelation*>(list->Item(n)), 20, "", false);
+      }
+    };
+    if (keysFirst) keys();
     for (const char* table : {"parent", "line", "node", "ref"}) {
       tRef<tOdbcIndexList> indexes(odbc->GetIndexes(table, connection.c_str(), dbms.c_str(), true, ""));
       ASSERT_TRUE(indexes) << table << " " << odbc->LastError.Str();
@@ -466,12 +535,7 @@ class ImportIndexRelationServerTest : public ImportIndexRelationTest {
       for (char& character : upper) character = static_cast<char>(toupper(character));
       EXPECT_EQ(import_indexes(model.Get(), entities[upper], indexes.Get(), 10, table, false), 1);
     }
-    for (const char* table : {"parent", "line", "node", "ref"}) {
-      tRef<tOdbcRelList> keys(odbc->GetForeignKeys(table, connection.c_str(), dbms.c_str(), false, ""));
-      ASSERT_TRUE(keys) << table << " " << odbc->LastError.Str();
-      for (int32_t n = 1; n <= keys->Count(); ++n)
-        import_relationship(model.Get(), static_cast<tOdbcRelation*>(keys->Item(n)), 20, "", false);
-    }
+    if (!keysFirst) keys();
   }
   std::string IndexKey(const char* entity, const char* index) {
     tRef<tEntityIndexesDescr> indexes(model->NewEntityIndexesDescr(entities[entity]));
@@ -479,6 +543,13 @@ class ImportIndexRelationServerTest : public ImportIndexRelationTest {
     if (record <= 0) return "-";
     tRef<tDescriptor> item(indexes->GetItem(record));
     return field_text(item.Get(), "INDEX_KEY").Str();
+  }
+  // The identifier of the entity's field of that name, as text.
+  std::string FieldId(const char* entity, const char* name) {
+    tRef<tEntityFieldsDescr> fields(model->NewEntityFieldsDescr(entities[entity]));
+    const int32_t record = fields->FindName(name);
+    tRef<tDescriptor> field(record > 0 ? fields->GetItem(record) : nullptr);
+    return field ? std::string(field_text(field.Get(), "IDENTIFIER").Str()) : "-";
   }
   std::vector<std::string> AllIndexLines() {
     std::vector<std::string> lines;
@@ -500,19 +571,25 @@ TEST_F(ImportIndexRelationServerTest, MariaDbIndexesAndForeignKeys) {
   ASSERT_TRUE(ConnectTo(maria, "maria", "MYSQL 5", "dalvo_keys")) << odbc->LastError.Str();
   BuildCatalog("maria", " ENGINE=InnoDB");
   BuildEntities();
-  Import("maria", "MYSQL 5");
-  // The server's own indexes of the foreign keys come along as ordinary indexes.
+  Import("maria", "MYSQL 5", true);
+  // The server's own indexes of the foreign keys (named after the key, over its columns) belong
+  // to the keys; the plain unique keys, which MariaDB keeps alike whether declared as constraints
+  // or as unique indexes, are the entity's alternate keys.
   EXPECT_EQ(AllIndexLines(),
-            (Lines{"PARENT *PRIMARY(ID) U", "PARENT ix_note(NOTE,CODE) R", "PARENT uq_pair(CODE,NOTE) U",
-                   "PARENT ux_code(CODE) U", "LINE *PRIMARY(PID,POS) U", "NODE *PRIMARY(ID) U",
-                   "NODE fk_node_up(UP) R", "REF *PRIMARY(ID) U", "REF fk_ref_line(LP,LPOS) R"}));
+            (Lines{"PARENT *PRIMARY(ID) U", "PARENT ix_note(NOTE,CODE) R", "LINE *PRIMARY(PID,POS) U",
+                   "NODE *PRIMARY(ID) U", "REF *PRIMARY(ID) U"}));
   EXPECT_EQ(IndexKey("PARENT", "ix_note"), "NOTE [DESC] , CODE");
+  const std::string code = FieldId("PARENT", "CODE");
+  const std::string note = FieldId("PARENT", "NOTE");
+  EXPECT_EQ(AlternateLines(entities["PARENT"]),
+            (Lines{"uq_pair:" + code + "|" + note + "|", "ux_code:" + code + "|"}));
   EXPECT_EQ(RelationLines(),
             (Lines{"PARENT->LINE 2 CR fk_line_parent [PID<-ID ]", "NODE->NODE 1 NR fk_node_up [UP<-ID ]",
                    "LINE->REF 1 IC fk_ref_line [LP<-PID LPOS<-POS ]"}));
   // A second run changes nothing.
-  Import("maria", "MYSQL 5");
-  EXPECT_EQ(AllIndexLines().size(), 9u);
+  Import("maria", "MYSQL 5", true);
+  EXPECT_EQ(AllIndexLines().size(), 5u);
+  EXPECT_EQ(AlternateLines(entities["PARENT"]).size(), 2u);
   EXPECT_EQ(RelationLines().size(), 3u);
 }
 

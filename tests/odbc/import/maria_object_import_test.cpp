@@ -86,7 +86,7 @@ TEST_F(MariaObjectImportTest, ObjectsOfTheDatabaseBecomeTheModelsObjects) {
   import_constraints(model.Get(), entity, checks.Get(), 20, "line");
   tRef<tConstraintsDescr> entityChecks(model->NewEntityConstraintsDescr(entity));
   EXPECT_EQ(Rows(entityChecks.Get(), "NAME", {"PH_NAME", "CODE"}),
-            (Lines{"ck_qty|PH_NAME=ck_qty|CODE=`qty` > 0"}));
+            (Lines{"ck_qty|PH_NAME=ck_qty|CODE=qty > 0"}));  // in the form the model writes it
 
   // Routines of the connection's database only, their text asked by their own (quoted) name; the
   // kind comes over as the procedure's type.

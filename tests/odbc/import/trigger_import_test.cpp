@@ -7,6 +7,7 @@
 
 #include "dictionary/objects/constraint_descr.h"
 #include "dictionary/objects/ent_trigger_descr.h"
+#include "odbc/import/import_text.h"
 #include "odbc/import/import_triggers.h"
 #include "tests/odbc/import/object_import_fixture.h"
 
@@ -228,7 +229,7 @@ TEST_F(ConstraintImportTest, ChecksAreMadeUpdatedAndDeletedWithTheirColumns) {
   EXPECT_EQ(Rows(Checks(), "NAME", {"TITLE", "PH_NAME", "CODE", "I_FIELD", "I_ENTITY"}),
             (Lines{"ck_table|TITLE=ck_table|PH_NAME=ck_table|CODE=region <> ''|I_FIELD=|I_ENTITY=" +
                        std::to_string(entity),
-                   "ck_total|TITLE=ck_total|PH_NAME=ck_total|CODE=`total` >= 0|I_FIELD=" + totalId +
+                   "ck_total|TITLE=ck_total|PH_NAME=ck_total|CODE=total >= 0|I_FIELD=" + totalId +
                        "|I_ENTITY=" + std::to_string(entity)}));
   ASSERT_EQ(agent->steps.size(), 2u);
   EXPECT_EQ(agent->steps[0].first, "Reverse Engineering Constraint ck_total");
@@ -238,11 +239,57 @@ TEST_F(ConstraintImportTest, ChecksAreMadeUpdatedAndDeletedWithTheirColumns) {
   Check(again.Get(), "CK_TOTAL", "`total` > 0", "no_such_column");
   import_constraints(model.Get(), entity, again.Get(), 30, "orders");
   EXPECT_EQ(Rows(Checks(), "NAME", {"PH_NAME", "CODE", "I_FIELD"}),
-            (Lines{"ck_total|PH_NAME=CK_TOTAL|CODE=`total` > 0|I_FIELD=" + totalId}));
+            (Lines{"ck_total|PH_NAME=CK_TOTAL|CODE=total > 0|I_FIELD=" + totalId}));
 
   tRef<tOdbcConstraintList> none(new tOdbcConstraintList);
   import_constraints(model.Get(), entity, none.Get(), 30, "orders");
   EXPECT_TRUE(Rows(Checks(), "NAME", {}).empty());
+}
+
+// MariaDB names a check written without a name CONSTRAINT_<n> and gives every condition in a form
+// of its own; the script writes a field's rule as such a check.
+TEST_F(ConstraintImportTest, AnUnnamedCheckOverOneFieldIsThatFieldsRuleInTheModelsForm) {
+  {
+    tRef<tFieldDescr> field(new_field_by_id(model.Get(), region));
+    ASSERT_TRUE(field && put_field_text(field.Get(), "RULE_EXP", "REGION <> 'X'"));
+    field->Flush();
+  }
+  tRef<tOdbcConstraintList> list(new tOdbcConstraintList);
+  Check(list.Get(), "CONSTRAINT_1", "`TOTAL` in (1,2) and `total` between 0 and 9", "");
+  Check(list.Get(), "CONSTRAINT_2", "`TOTAL` > `REGION`", "");             // two fields: the table's
+  Check(list.Get(), "CONSTRAINT_3", "`REGION` <> ''", "");                 // the field has another rule
+  Check(list.Get(), "CK_NAMED", "`TOTAL` < 100", "");                      // a name of the designer's
+  Check(list.Get(), "CONSTRAINT_4", "`KEY` > 0 or ucase('a') = 'A'", "");  // no such field
+  import_constraints(model.Get(), entity, list.Get(), 30, "orders");
+  EXPECT_EQ(FieldText(total, "RULE_EXP"), "TOTAL IN (1, 2) AND total BETWEEN 0 AND 9");
+  EXPECT_EQ(FieldText(region, "RULE_EXP"), "REGION <> 'X'");
+  EXPECT_EQ(Rows(Checks(), "NAME", {"CODE"}),
+            (Lines{"CK_NAMED|CODE=TOTAL < 100", "CONSTRAINT_2|CODE=TOTAL > REGION",
+                   "CONSTRAINT_3|CODE=REGION <> ''", "CONSTRAINT_4|CODE=`KEY` > 0 OR UCASE('a') = 'A'"}));
+  // Read again, the rule is the field's and no check of the table.
+  import_constraints(model.Get(), entity, list.Get(), 30, "orders");
+  EXPECT_EQ(Rows(Checks(), "NAME", {}).size(), 4u);
+}
+
+TEST(MariaDbDefaultText, DefaultsAreTakenInTheFormTheModelWritesThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"curdate()", "CURRENT_DATE"},
+      {"CURTIME()", "CURRENT_TIME"},
+      {"current_timestamp()", "CURRENT_TIMESTAMP"},
+      {"current_timestamp(6)", "current_timestamp(6)"},
+      {"-1.50", "-1.5"},
+      {"0.00", "0"},
+      {"-0.0", "0"},
+      {"10.25", "10.25"},
+      {"100", "100"},
+      {"1.", "1."},
+      {"'1.50'", "'1.50'"},
+      {"1.5e3", "1.5e3"},
+      {"uuid()", "uuid()"},
+      {"", ""},
+  };
+  for (const auto& [server, model] : cases)
+    EXPECT_EQ(import_text::mysql_model_default(server), model) << server;
 }
 
 }  // namespace
