@@ -82,7 +82,8 @@ const tLimitCase kCases[] = {
       "No more identifiers are left for new Relationships in this Model.",
       "Cannot Reverse Engineer Relationship fk_tiny of Entity tiny\r\n"
       "No more identifiers are left for new Relationships in this Model."}},
-    // Every table and key arrives, no index: each one is named.
+    // Every table and key arrives, no index: each one is named (the index the server makes for a
+    // foreign key is the key's, not one of the model's).
     {"indexes",
      ID_IDX,
      0,
@@ -91,7 +92,7 @@ const tLimitCase kCases[] = {
      "No more identifiers are left for new Indexes in this Model.",
      {"Cannot Reverse Engineer Index PRIMARY of Entity t1\r\n"
       "No more identifiers are left for new Indexes in this Model.",
-      "Cannot Reverse Engineer Index fk_tiny of Entity tiny\r\n"
+      "Cannot Reverse Engineer Index PRIMARY of Entity tiny\r\n"
       "No more identifiers are left for new Indexes in this Model."}},
     {"room for all",
      ID_FLD,
