@@ -131,6 +131,15 @@ function(dalvo_test_flags name)
   endif()
 endfunction()
 
+# dalvo_test_tool_flags(<target>)
+# The test executables' light optimisation for a helper program the tests start (a stand-in of an
+# outside program, a maker of large models): its own code is glue around the libraries it links,
+# which keep the program's flags, and compiled at -O2 with full debug information it took as long
+# as a batch of tests.
+function(dalvo_test_tool_flags name)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g0>)
+endfunction()
+
 # The precompiled test framework headers, built by an executable of no tests of its own with the
 # test executables' flags.
 function(dalvo_test_pch)
