@@ -161,6 +161,9 @@ endfunction()
 # at file scope (helpers in unnamed namespaces, constants, or two support headers defining it
 # each their own way) must not meet: scripts/unity_groups.py reads what each source and the test
 # headers it includes declare at column 0 and batches only sources without such a name in common.
+# A test source keeps its code in a namespace named after its file (inside the namespace of the
+# fixture it shares, if any), whose names meet no other source's: without it, common helper
+# names (kCustomer, kOk, click) split the sources into three times as many batches.
 # It runs when CMake configures, so after adding a clashing declaration to a source already
 # batched, run cmake again; a source can be kept out of the batches with
 #   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -43,6 +43,8 @@
 #include "tests/sync/server_output.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace sync_alter_firebird_test {
+
 namespace {
 
 using firebird_script::system_test_name;
@@ -700,3 +702,5 @@ INSTANTIATE_TEST_SUITE_P(Systems, SyncAlterFirebirdTest, testing::ValuesIn(kFbSy
                          system_test_name<tFbSystem>);
 
 }  // namespace
+
+}  // namespace sync_alter_firebird_test

@@ -19,6 +19,8 @@
 #include "tests/sync/review_host.h"
 #include "tests/sync/server_sync_fixture.h"
 
+namespace sync_data_kept_test {
+
 namespace {
 
 class SyncDataKeptTest : public sync_test::tServerAlterLoopTest<server_model::tServerModelTest> {
@@ -316,3 +318,5 @@ TEST_F(SyncDataKeptTest, AfterAScriptThatFailedHalfWayTheNextRunConverges) {
 }
 
 }  // namespace
+
+}  // namespace sync_data_kept_test

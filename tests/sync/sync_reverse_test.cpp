@@ -42,6 +42,8 @@
 #include "tests/sync/review_host.h"
 #include "tests/sync/server_sync_fixture.h"
 
+namespace sync_reverse_test {
+
 namespace {
 
 // The agent of the model, with what it was asked to place and how often it applied changes.
@@ -756,3 +758,5 @@ TEST_F(SyncReverseMariaDbTest, ImportedMembersLeaveNoDifference) {
 }
 
 }  // namespace
+
+}  // namespace sync_reverse_test

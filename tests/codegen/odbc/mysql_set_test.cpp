@@ -24,6 +24,8 @@
 #include "tests/codegen/reference/reference_model.h"
 #include "tests/support/script_statements.h"
 
+namespace mysql_set_test {
+
 namespace {
 
 using namespace server_model;
@@ -584,3 +586,5 @@ TEST_F(MysqlRoundTripTest, ADatabaseReadBackIntoAModelGivesTheSameCatalog) {
 }
 
 }  // namespace
+
+}  // namespace mysql_set_test

@@ -18,6 +18,8 @@
 #include "model/dict_table.h"
 #include "tests/codegen/odbc/reverse_round_trip_support.h"
 
+namespace reverse_identifier_limit_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -165,3 +167,5 @@ TEST_F(ReverseIdentifierLimitTest, TablesAreTakenWholeOrNamedAsLeftOut) {
 }
 
 }  // namespace
+
+}  // namespace reverse_identifier_limit_test

@@ -21,6 +21,8 @@
 #include "tests/codegen/systems/system_limits.h"
 #include "tests/support/script_statements.h"
 
+namespace all_systems_script_test {
+
 namespace {
 
 using namespace server_model;
@@ -155,3 +157,5 @@ void AllSystemsScriptTest::CheckAgainstLimits(const char* dbms, const std::strin
 }
 
 }  // namespace
+
+}  // namespace all_systems_script_test

@@ -27,6 +27,8 @@
 #include "odbc/odbc_items.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace index_relation_import_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -549,3 +551,5 @@ TEST_F(ImportIndexRelationServerTest, SqliteIndexesAndForeignKeys) {
 }
 
 }  // namespace
+
+}  // namespace index_relation_import_test

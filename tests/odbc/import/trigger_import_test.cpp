@@ -11,6 +11,7 @@
 #include "tests/odbc/import/object_import_fixture.h"
 
 namespace object_import_test {
+namespace trigger_import_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -246,4 +247,5 @@ TEST_F(ConstraintImportTest, ChecksAreMadeUpdatedAndDeletedWithTheirColumns) {
 }
 
 }  // namespace
+}  // namespace trigger_import_test
 }  // namespace object_import_test
