@@ -131,6 +131,15 @@ function(dalvo_test_flags name)
   endif()
 endfunction()
 
+# dalvo_test_tool_flags(<target>)
+# The test executables' light optimisation for a helper program the tests start (a stand-in of an
+# outside program, a maker of large models): its own code is glue around the libraries it links,
+# which keep the program's flags, and compiled at -O2 with full debug information it took as long
+# as a batch of tests.
+function(dalvo_test_tool_flags name)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g0>)
+endfunction()
+
 # The precompiled test framework headers, built by an executable of no tests of its own with the
 # test executables' flags.
 function(dalvo_test_pch)
@@ -152,12 +161,17 @@ endfunction()
 # at file scope (helpers in unnamed namespaces, constants, or two support headers defining it
 # each their own way) must not meet: scripts/unity_groups.py reads what each source and the test
 # headers it includes declare at column 0 and batches only sources without such a name in common.
+# A test source keeps its code in a namespace named after its file (inside the namespace of the
+# fixture it shares, if any), whose names meet no other source's: without it, common helper
+# names (kCustomer, kOk, click) split the sources into three times as many batches. Batches of 16
+# compile a tenth faster than batches of 8 (each batch costs one more reading of the headers);
+# the largest take under a minute.
 # It runs when CMake configures, so after adding a clashing declaration to a source already
 # batched, run cmake again; a source can be kept out of the batches with
 #   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # in its folder's CMakeLists.txt. Sources with COMPILE_DEFINITIONS of their own stay out anyway.
 option(DALVO_UNITY_TESTS "Compile the test sources in batches" ON)
-set(DALVO_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per batch of a unity build")
+set(DALVO_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per batch of a unity build")
 if(DALVO_UNITY_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 endif()

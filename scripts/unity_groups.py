@@ -8,6 +8,11 @@ is formatted, so file-scope declarations start there), in the source itself and 
 checkout's headers it includes, and puts each source into the first batch where no name it
 declares is declared elsewhere; a name that comes from the same header in both is no clash.
 
+A source whose code sits in a namespace named after its file (namespace <file name without
+extension>, at column 0, around the code after the includes or inside a namespace the source
+shares with its fixture's header) declares its names in that namespace: they meet no other
+source's, and its using-directives reach no source after it.
+
 Usage: unity_groups.py <checkout> <batch size> <source>...
 Prints one line "<group number> <source>" per source, in the order the executable is to list them.
 """
@@ -38,6 +43,30 @@ USING_DECLARATION = re.compile(r"^using\s+((?:[\w]*::)+(\w+))\s*;")
 KEYWORDS = {"operator", "const", "override", "final", "noexcept", "default", "delete"}
 
 _cache = {}
+# The key of a function declared in a source's own namespace, which clashes only with a
+# function of its name at file scope.
+ADL = "(adl)"
+
+
+def own_namespace(path):
+    """The lines opening and closing the namespace named after the file, which a source wraps its
+    code in so that its names meet no other source's."""
+    stem = os.path.splitext(os.path.basename(path))[0]
+    return (re.compile(r"^namespace\s+%s\s*\{" % re.escape(stem)),
+            re.compile(r"^\}\s*//\s*namespace\s+%s\s*$" % re.escape(stem)), stem)
+
+
+def outside_own_namespace(path, lines):
+    """The lines of the file outside the namespace named after it."""
+    opening, closing, _ = own_namespace(path)
+    inside = False
+    for line in lines:
+        if not inside and opening.match(line):
+            inside = True
+        elif inside and closing.match(line):
+            inside = False
+        elif not inside:
+            yield line
 
 
 def leaks(path):
@@ -45,7 +74,8 @@ def leaks(path):
     it (empty when none)."""
     try:
         with open(path, encoding="utf-8", errors="replace") as source:
-            return tuple(sorted({re.sub(r"\s+", " ", line.strip()) for line in source if USING.match(line)}))
+            return tuple(sorted({re.sub(r"\s+", " ", line.strip())
+                                 for line in outside_own_namespace(path, source) if USING.match(line)}))
     except OSError:
         return ()
 
@@ -74,7 +104,14 @@ def declarations(path, root, seen):
                 lines = source.read().splitlines()
         except OSError:
             lines = []
+        opening, closing, stem = own_namespace(path)
+        inside = False
         for line in lines:
+            if opening.match(line) or (inside and closing.match(line)):
+                inside = not inside
+                continue
+            # A name in the file's own namespace is that namespace's, a macro everyone's.
+            prefix = stem + "::" if inside and not line.startswith("#") else ""
             included = INCLUDE.match(line)
             if included:
                 # The checkout's headers by their path from its root, or beside the includer.
@@ -88,13 +125,17 @@ def declarations(path, root, seen):
                 continue
             used = USING_DECLARATION.match(line)
             if used:
-                own.setdefault(used.group(2), ("using " + used.group(1).lstrip(":"), False))
+                own.setdefault(prefix + used.group(2), ("using " + used.group(1).lstrip(":"), False))
                 continue
             for number, pattern in enumerate(DECLARATIONS):
                 found = pattern.match(line)
                 if found and found.group(1) not in KEYWORDS:
                     is_type = number in (1, 3) or line.startswith("using ")
-                    own.setdefault(found.group(1), (path, is_type))
+                    own.setdefault(prefix + found.group(1), (path, is_type))
+                    if prefix and number == 2 and line[found.end() - 1] == "(":
+                        # Argument-dependent lookup still finds a function of that name at file
+                        # scope (another source's or a test header's) for the program's types.
+                        own.setdefault(ADL + found.group(1), (path, False))
                     break
         _cache[path] = (own, includes)
     names = {}
@@ -128,7 +169,11 @@ def main():
             taken, count, leaked, locals_ = groups[number]
             if count >= size or (brought and leaked and brought != leaked):
                 continue
-            if any(taken.get(name, origin)[0] != origin[0] for name, origin in names.items()):
+            if any(taken.get(name, origin)[0] != origin[0] for name, origin in names.items()
+                   if not name.startswith(ADL)):
+                continue
+            if any(name[len(ADL):] in taken if name.startswith(ADL) else ADL + name in taken
+                   for name in names):
                 continue
             if any(name in taken for name in local) or any(name in locals_ for name in names):
                 continue

@@ -11,6 +11,8 @@
 #include "tests/support/recording_agent.h"
 #include "tests/support/temp_folder.h"
 
+namespace agent_class_id_test {
+
 namespace {
 
 TEST(AgentClassIdTest, EachAgentKindHasItsOwnId) {
@@ -41,3 +43,5 @@ TEST(AgentClassIdTest, EachAgentKindHasItsOwnId) {
 }
 
 }  // namespace
+
+}  // namespace agent_class_id_test

@@ -9,6 +9,8 @@
 
 #include "tests/agents/agent_test_environment.h"
 
+namespace agent_progress_test {
+
 namespace {
 
 using agent_test::tAgentTest;
@@ -112,3 +114,5 @@ TEST_F(AgentProgressTest, EachReporterFillsItsMessageInArgumentOrder) {
 }
 
 }  // namespace
+
+}  // namespace agent_progress_test

@@ -11,6 +11,8 @@
 
 #include "tests/agents/agent_test_environment.h"
 
+namespace change_queues_test {
+
 namespace {
 
 using agent_test::tAgentModelTest;
@@ -379,3 +381,5 @@ TEST_F(ChangeQueuesModelTest, RelationshipLinesAtEmbeddedDiagramBoxes) {
 }
 
 }  // namespace
+
+}  // namespace change_queues_test

@@ -42,6 +42,8 @@
 #include "tests/support/file_size_limit.h"
 #include "views/log_view.h"
 
+namespace copy_model_across_test {
+
 namespace {
 
 using key_paste::kFirebird;
@@ -893,3 +895,5 @@ TEST_F(CopyModelAcrossFailureTest, KilledAtARandomMomentNoBrokenCopyIsCatalogued
 }
 
 }  // namespace
+
+}  // namespace copy_model_across_test

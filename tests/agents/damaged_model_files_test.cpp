@@ -33,6 +33,8 @@
 #include "model/globals.h"
 #include "tests/agents/agent_test_environment.h"
 
+namespace damaged_model_files_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -521,3 +523,5 @@ TEST_F(DamagedModelFilesTest, MemoFiles) {
 }
 
 }  // namespace
+
+}  // namespace damaged_model_files_test

@@ -36,6 +36,8 @@
 #include "platform/os/path.h"
 #include "tests/agents/agent_test_environment.h"
 
+namespace diagram_files_damage_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -329,3 +331,5 @@ TEST_F(DiagramFilesDamageTest, AMemberFileNamingADisplayOutsideTheFolderOpensThe
 }
 
 }  // namespace
+
+}  // namespace diagram_files_damage_test

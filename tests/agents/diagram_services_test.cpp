@@ -22,6 +22,8 @@
 #include "platform/os/path.h"
 #include "tests/agents/agent_test_environment.h"
 
+namespace diagram_services_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -225,3 +227,5 @@ TEST_F(DiagramServicesTest, AnEntityIsGeneratedByTheSystemItFollows) {
 }
 
 }  // namespace
+
+}  // namespace diagram_services_test

@@ -34,6 +34,8 @@
 #include "tests/diagram/styled_main_view.h"
 #include "tests/support/model_rows.h"
 
+namespace diagram_styles_test {
+
 namespace {
 
 constexpr int32_t kKeysMode = 10;        // the display box's "Keys"
@@ -233,3 +235,5 @@ TEST_F(DiagramStylesTest, TheExportedMetafileKeepsTheTablesFontsAndColours) {
 }
 
 }  // namespace
+
+}  // namespace diagram_styles_test

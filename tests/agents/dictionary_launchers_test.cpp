@@ -14,6 +14,8 @@
 #include "tests/agents/agent_test_environment.h"
 #include "tests/agents/recording_browser_windows.h"
 
+namespace dictionary_launchers_test {
+
 namespace {
 
 using agent_test::tAgentModelTest;
@@ -282,3 +284,5 @@ TEST_F(DictionaryLaunchersTest, TheCodeDialogsRunWithTheirModeAndNothingRunsWith
 }
 
 }  // namespace
+
+}  // namespace dictionary_launchers_test

@@ -18,6 +18,7 @@
 #include "tests/diagram/document_test_support.h"
 
 namespace agent_test {
+namespace goto_search_test {
 namespace {
 
 int32_t key_of(uint16_t kind, uint16_t number) {
@@ -200,4 +201,5 @@ TEST_F(GotoSearchTest, ChoosingADiagramBringsItForwardWithTheObjectSelected) {
 }
 
 }  // namespace
+}  // namespace goto_search_test
 }  // namespace agent_test

@@ -18,6 +18,8 @@
 #include "tests/support/model_rows.h"
 #include "tests/support/shipped_styles.h"
 
+namespace hide_display_relations_test {
+
 namespace {
 
 class HideDisplayRelationsTest : public agent_test::tAgentModelTest {
@@ -106,3 +108,5 @@ TEST_F(HideDisplayRelationsTest, CancelChangesNothingAndALonelyBoxShowsNoPicker)
 }
 
 }  // namespace
+
+}  // namespace hide_display_relations_test

@@ -20,6 +20,8 @@
 #include "platform/xbase/table.h"
 #include "tests/agents/agent_test_environment.h"
 
+namespace index_rebuild_files_test {
+
 namespace {
 
 constexpr int32_t kNumber = 90105;  // ORACLE "NUMBER(,)"
@@ -126,3 +128,5 @@ TEST_F(IndexRebuildFiles, ACommitInsideAnIndexBatchCommitsWholeIndexFiles) {
 }
 
 }  // namespace
+
+}  // namespace index_rebuild_files_test

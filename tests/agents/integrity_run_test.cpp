@@ -10,6 +10,8 @@
 #include "model/integrity.h"
 #include "tests/agents/agent_test_environment.h"
 
+namespace integrity_run_test {
+
 namespace {
 
 using agent_test::tAgentModelTest;
@@ -176,3 +178,5 @@ TEST_F(IntegrityRunTest, WarningsAloneLetTheCallerGoOn) {
 }
 
 }  // namespace
+
+}  // namespace integrity_run_test

@@ -16,6 +16,8 @@
 #include "tests/agents/agent_test_environment.h"
 #include "tests/support/large_model.h"
 
+namespace large_placement_test {
+
 namespace {
 
 constexpr int32_t kEntities = 500;
@@ -98,3 +100,5 @@ TEST_F(LargePlacementTest, PlacingAndReadingEveryEntityFindPlacesAndEndsWithoutS
 }
 
 }  // namespace
+
+}  // namespace large_placement_test

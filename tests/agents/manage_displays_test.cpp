@@ -31,6 +31,7 @@
 #include "tests/support/temp_folder.h"
 
 namespace agent_test {
+namespace manage_displays_test {
 namespace {
 
 // A diagram that records the display it is switched to and each title-box refresh.
@@ -237,4 +238,5 @@ TEST_F(DisplaySwitchWindowTest, TheWindowTakesTheCaptionAndPlacementOfTheDisplay
 }
 
 }  // namespace
+}  // namespace manage_displays_test
 }  // namespace agent_test

@@ -14,6 +14,8 @@
 #include "model/meta_record_descr.h"
 #include "tests/support/installed_model.h"
 
+namespace meta_dict_agent_test {
+
 namespace {
 
 using installed_model::tInstalledModelEnvironment;
@@ -140,3 +142,5 @@ TEST(CreateAgentsTest, MissingMetaDictionaryLeavesItClosed) {
 }
 
 }  // namespace
+
+}  // namespace meta_dict_agent_test

@@ -10,6 +10,8 @@
 #include "tests/support/installed_model.h"
 #include "tests/support/recording_agent.h"
 
+namespace meta_windows_test {
+
 namespace {
 
 class MetaWindowsTest : public installed_model::tInstalledModelEnvironment {
@@ -121,3 +123,5 @@ TEST_F(MetaWindowsTest, EachWindowRemembersItsTabWhenItCloses) {
 }
 
 }  // namespace
+
+}  // namespace meta_windows_test

@@ -37,6 +37,8 @@
 #include "model/dict_table.h"
 #include "tests/agents/agent_test_environment.h"
 
+namespace model_agent_edit_test {
+
 namespace {
 
 using agent_test::tAgentModelTest;
@@ -825,3 +827,5 @@ TEST_F(EntityDeleteUndoTest, UndoRefusesOnceTheModelChangedOrWasSaved) {
     EXPECT_EQ(diagram->GetUndoList()->Count(), 0);
   }
 }
+
+}  // namespace model_agent_edit_test

@@ -11,6 +11,8 @@
 #include "tests/agents/agent_test_environment.h"
 #include "tests/agents/recording_browser_windows.h"
 
+namespace model_agent_test {
+
 namespace {
 
 using agent_test::tAgentModelTest;
@@ -110,3 +112,5 @@ TEST_F(ModelAgentTest, SubModelNumbersCountFromTheFirst) {
 }
 
 }  // namespace
+
+}  // namespace model_agent_test

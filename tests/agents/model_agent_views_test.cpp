@@ -22,6 +22,8 @@
 #include "tests/support/odbc_servers.h"
 #include "views/view_dialogs_seam.h"
 
+namespace model_agent_views_test {
+
 namespace {
 
 std::vector<std::string> runs;  // the dialogs the agent ran, in order
@@ -195,3 +197,5 @@ TEST_F(ModelAgentViewSqlTest, ATypedViewsRowsComeFromItsNameElseItsStoredText) {
 }
 
 }  // namespace
+
+}  // namespace model_agent_views_test

@@ -25,6 +25,8 @@
 #include "tests/support/model_rows.h"
 #include "tests/support/temp_folder.h"
 
+namespace model_commands_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -233,3 +235,5 @@ TEST_F(ModelCommandsTest, CopyDataSetsTheSwitchesForTheCopyAndRestoresThem) {
 }
 
 }  // namespace
+
+}  // namespace model_commands_test

@@ -38,6 +38,8 @@
 #include "tests/agents/recording_browser_windows.h"
 #include "tests/support/file_size_limit.h"
 
+namespace model_lifecycle_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -1115,3 +1117,5 @@ TEST_F(DiagramSaveTest, AKillAtAnyStepReopensEveryDiagramWholeOldOrNew) {
 }
 
 }  // namespace
+
+}  // namespace model_lifecycle_test

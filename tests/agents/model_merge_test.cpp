@@ -14,6 +14,8 @@
 #include "model/data_model_list.h"
 #include "tests/agents/agent_test_environment.h"
 
+namespace model_merge_test {
+
 namespace {
 
 using agent_test::tAgentModelTest;
@@ -130,3 +132,5 @@ TEST_F(ModelMergeTest, ClosedModelIsLockedCommittedOnlyWhenChangedAndClosed) {
 }
 
 }  // namespace
+
+}  // namespace model_merge_test

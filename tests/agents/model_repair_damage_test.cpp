@@ -34,6 +34,8 @@
 #include "tests/support/command_output.h"
 #include "tests/support/temp_folder.h"
 
+namespace model_repair_damage_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -418,3 +420,5 @@ TEST_F(ModelRepairDamageTest, AReportedRepairOfASoundModelNeedsNoQuestion) {
 }
 
 }  // namespace
+
+}  // namespace model_repair_damage_test

@@ -12,6 +12,8 @@
 #include "agents/edit_dialogs.h"
 #include "tests/agents/agent_test_environment.h"
 
+namespace model_settings_test {
+
 namespace {
 
 using agent_test::tAgentModelTest;
@@ -140,3 +142,5 @@ TEST_F(ModelSettingsTest, UndeclarableRulesBecomeRestrictAfterYes) {
 }
 
 }  // namespace
+
+}  // namespace model_settings_test

@@ -19,6 +19,8 @@
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
+namespace models_list_agent_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -167,3 +169,5 @@ TEST_F(ModelsListAgentTest, AFolderWhoseLockAnotherUserHoldsIsNotFree) {
 }
 
 }  // namespace
+
+}  // namespace models_list_agent_test

@@ -21,6 +21,8 @@
 #include "tests/agents/agent_test_environment.h"
 #include "tests/support/temp_folder.h"
 
+namespace models_list_commands_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -389,3 +391,5 @@ TEST_F(ModelsListCommandsTest, ArchivesThatCannotFollowTheSavedModelAreReported)
 }
 
 }  // namespace
+
+}  // namespace models_list_commands_test

@@ -30,6 +30,8 @@
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
+namespace new_model_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -496,3 +498,5 @@ TEST_F(NewModelTest, AnArchiveThatCannotBeTakenLeavesNoModelAndSaysWhy) {
 }
 
 }  // namespace
+
+}  // namespace new_model_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace obj_key_test {
+
 namespace {
 
 TEST(ObjKeyTest, PacksKindAndNumberIntoOneValue) {
@@ -51,3 +53,5 @@ TEST(ObjKeyTest, CheckedMakeRefusesIdentifiersThatDoNotFit) {
 }
 
 }  // namespace
+
+}  // namespace obj_key_test

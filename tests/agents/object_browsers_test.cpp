@@ -21,6 +21,8 @@
 #include "tests/agents/agent_test_environment.h"
 #include "tests/agents/recording_browser_windows.h"
 
+namespace object_browsers_test {
+
 namespace {
 
 using agent_test::tAgentModelTest;
@@ -325,3 +327,5 @@ TEST_F(ObjectBrowsersTest, TheDiagramDescriptionEditorWritesTheDocumentsDescript
 }
 
 }  // namespace
+
+}  // namespace object_browsers_test

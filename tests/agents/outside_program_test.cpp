@@ -27,6 +27,8 @@
 #include "tests/agents/agent_test_environment.h"
 #include "tests/support/command_output.h"
 
+namespace outside_program_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -810,3 +812,5 @@ TEST_F(OutsideProgramTest, JetFileIsAskedForOnlyWithoutOne) {
 }
 
 }  // namespace
+
+}  // namespace outside_program_test

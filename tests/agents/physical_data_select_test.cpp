@@ -18,6 +18,8 @@
 #include "tests/support/model_rows.h"
 #include "tests/support/odbc_servers.h"
 
+namespace physical_data_select_test {
+
 namespace {
 
 class PhysicalDataSelectTest : public agent_test::tOdbcAgentTest {
@@ -100,3 +102,5 @@ TEST_F(PhysicalDataSelectTest, TheStatementComesFromTheSelectExpressionsAndAFail
 }
 
 }  // namespace
+
+}  // namespace physical_data_select_test

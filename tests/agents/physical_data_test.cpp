@@ -29,6 +29,8 @@
 #include "tests/support/model_rows.h"
 #include "tests/support/odbc_servers.h"
 
+namespace physical_data_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -326,3 +328,5 @@ TEST_F(XbasePhysicalDataTest, AnEntityWithoutCdxIndexesGetsNoWindowAndNoMessage)
 }
 
 }  // namespace
+
+}  // namespace physical_data_test

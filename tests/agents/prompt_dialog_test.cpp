@@ -23,6 +23,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace prompt_dialog_test {
+
 namespace {
 
 void pump() {
@@ -242,3 +244,5 @@ TEST_F(PromptDialogTest, GrabWithStopAndTwoLines) {
 }
 
 }  // namespace
+
+}  // namespace prompt_dialog_test

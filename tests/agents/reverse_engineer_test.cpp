@@ -26,6 +26,8 @@
 #include "tests/odbc/odbc_test_support.h"
 #include "tests/support/odbc_servers.h"
 
+namespace reverse_engineer_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -628,3 +630,5 @@ TEST_F(ReverseEngineerTest, PostgresTablesAreReadWithTheSameFewCatalogReadsForAn
 }
 
 }  // namespace
+
+}  // namespace reverse_engineer_test

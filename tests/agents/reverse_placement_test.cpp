@@ -44,6 +44,8 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/support/test_paths.h"
 
+namespace reverse_placement_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -445,3 +447,5 @@ INSTANTIATE_TEST_SUITE_P(Server, ReverseLostConnectionTest, ::testing::Values(kM
                          [](const ::testing::TestParamInfo<tSource>&) { return std::string("MariaDb"); });
 
 }  // namespace
+
+}  // namespace reverse_placement_test

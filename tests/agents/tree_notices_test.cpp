@@ -14,6 +14,7 @@
 #include "tests/agents/agent_test_environment.h"
 
 namespace agent_test {
+namespace tree_notices_test {
 namespace {
 
 using tPane = tDalvoTreeView;
@@ -250,4 +251,5 @@ TEST(RecentDiagramsTest, NineNamesMostRecentFirst) {
 }
 
 }  // namespace
+}  // namespace tree_notices_test
 }  // namespace agent_test

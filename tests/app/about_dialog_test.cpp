@@ -18,6 +18,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/app/shell_test_support.h"
 
+namespace about_dialog_test {
+
 namespace {
 
 class AboutDialogTest : public ShellTest {};
@@ -141,3 +143,5 @@ TEST_F(AboutDialogTest, TheCaptionTheAboutBoxAndTheInfoBoxShowOneVersion) {
 }
 
 }  // namespace
+
+}  // namespace about_dialog_test

@@ -13,6 +13,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/app/shell_test_support.h"
 
+namespace colors_test {
+
 namespace {
 
 TEST(ColorValueTest, ParseAndFormat) {
@@ -165,3 +167,5 @@ TEST(CopyClipboardTest, ClearKeepsTheFlagAndASecondCopyReplacesTheFirst) {
 }
 
 }  // namespace
+
+}  // namespace colors_test

@@ -25,6 +25,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/app/shell_test_support.h"
 
+namespace colors_window_help_test {
+
 namespace {
 
 // A document on the shared table that counts its refreshes.
@@ -245,3 +247,5 @@ TEST_F(ColorsWindowHelpTest, HelpFilesPagesAndMailGoToTheDesktop) {
 }
 
 }  // namespace
+
+}  // namespace colors_window_help_test

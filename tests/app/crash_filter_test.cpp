@@ -29,6 +29,8 @@
 #include "tests/support/model_rows.h"
 #include "tests/support/temp_folder.h"
 
+namespace crash_filter_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -270,3 +272,5 @@ TEST_F(CrashWithAModelTest, TheNextOpenOffersTheKeptWorkingCopyBack) {
 }
 
 }  // namespace
+
+}  // namespace crash_filter_test

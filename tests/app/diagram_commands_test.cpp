@@ -20,6 +20,7 @@
 #include "tests/app/diagram_frame_support.h"
 
 namespace frame_test {
+namespace diagram_commands_test {
 namespace {
 
 int32_t window_count(tDalvoView& view) {
@@ -339,4 +340,5 @@ TEST_F(DisplaySettingsCommandTest, AModeAndACustomBackgroundReachTheWindowAndThe
 }
 
 }  // namespace
+}  // namespace diagram_commands_test
 }  // namespace frame_test

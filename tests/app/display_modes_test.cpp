@@ -20,6 +20,8 @@
 #include "tests/app/frame_models_support.h"
 #include "tests/diagram/dialogs/displays_script.h"
 
+namespace display_modes_test {
+
 namespace {
 
 using frame_models::FrameModelsTest;
@@ -142,3 +144,5 @@ TEST_F(DisplayModesTest, EachDisplayAndEachNewOrCopiedDiagramKeepsItsMode) {
 }
 
 }  // namespace
+
+}  // namespace display_modes_test

@@ -20,6 +20,7 @@
 #include "tests/app/diagram_frame_support.h"
 
 namespace frame_test {
+namespace edit_commands_test {
 namespace {
 
 template <class tFunction>
@@ -271,4 +272,5 @@ TEST_F(DiagramFrameTest, AlignNeedsTwoMarkedObjects) {
 }
 
 }  // namespace
+}  // namespace edit_commands_test
 }  // namespace frame_test

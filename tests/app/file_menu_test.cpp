@@ -15,6 +15,8 @@
 #include "tests/app/shell_test_support.h"
 #include "tests/support/recording_agent.h"
 
+namespace file_menu_test {
+
 namespace {
 
 // An open model whose agent answers the close question and the save as scripted and writes
@@ -232,3 +234,5 @@ TEST_F(FileMenuTest, SaveWarnsWhenTheActiveModelCannotBeSaved) {
 }
 
 }  // namespace
+
+}  // namespace file_menu_test

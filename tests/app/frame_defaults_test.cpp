@@ -10,6 +10,8 @@
 #include "gui/scroll_bar.h"
 #include "tests/app/frame_models_support.h"
 
+namespace frame_defaults_test {
+
 namespace {
 
 using frame_models::FrameModelsTest;
@@ -53,3 +55,5 @@ TEST_F(FrameDefaultsTest, ANewModelAndItsDiagramTakeTheFramesSettings) {
 }
 
 }  // namespace
+
+}  // namespace frame_defaults_test

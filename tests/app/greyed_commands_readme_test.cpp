@@ -12,6 +12,8 @@
 #include "app/tree/dalvo_tree_view.h"
 #include "diagram/elements/missing_element_commands.h"
 
+namespace greyed_commands_readme_test {
+
 namespace {
 
 // The quoted captions of the README's "Greyed commands" list: its bullets up to the next item of
@@ -64,3 +66,5 @@ TEST(GreyedCommandsReadmeTest, EachFrameEntryNamesItsOwnKind) {
 }
 
 }  // namespace
+
+}  // namespace greyed_commands_readme_test

@@ -19,6 +19,8 @@
 #include "tests/app/shell_test_support.h"
 #include "tests/support/recording_agent.h"
 
+namespace main_menus_test {
+
 namespace {
 
 // One line per item: text | shortcut | handler | data | enabled | checked; a sub-menu's items
@@ -282,3 +284,5 @@ TEST_F(MainMenusTest, EditAndTheDiagramPopUpShareOneAddMenu) {
 }
 
 }  // namespace
+
+}  // namespace main_menus_test

@@ -17,6 +17,8 @@
 #include "tests/app/shell_test_support.h"
 #include "tests/support/icon_pixels.h"
 
+namespace messages_test {
+
 namespace {
 
 class MessagesTest : public ShellTest {};
@@ -232,3 +234,5 @@ TEST_F(MessagesTest, TheMessagesWindowOpensFittingItsReportWithTheBrowsersIcon) 
 }
 
 }  // namespace
+
+}  // namespace messages_test

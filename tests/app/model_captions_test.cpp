@@ -14,6 +14,8 @@
 #include "tests/app/dialogs/model_dialog_fixture.h"
 #include "tests/app/frame_models_support.h"
 
+namespace model_captions_test {
+
 namespace {
 
 using frame_models::FrameModelsTest;
@@ -105,3 +107,5 @@ TEST_F(ModelCaptionsTest, ADisplaySwitchRetitlesTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace model_captions_test

@@ -11,6 +11,8 @@
 #include "app/startup/recent_models.h"
 #include "tests/app/frame_models_support.h"
 
+namespace model_close_test {
+
 namespace {
 
 using frame_models::FrameModelsTest;
@@ -163,3 +165,5 @@ TEST_F(ModelCloseTest, ADiscardedNewModelLeavesTheRecentListAtExit) {
 }
 
 }  // namespace
+
+}  // namespace model_close_test

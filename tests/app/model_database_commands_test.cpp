@@ -24,6 +24,8 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/support/recording_agent.h"
 
+namespace model_database_commands_test {
+
 namespace {
 
 // The agent of the active model as the handlers reach it: every call recorded as one line.
@@ -577,3 +579,5 @@ TEST_F(ModelCloseConnectionTest, AClosingModelEndsItsConnectionAndARefusedCloseK
 }
 
 }  // namespace
+
+}  // namespace model_database_commands_test

@@ -8,6 +8,8 @@
 #include "app/startup/dalvo_view.h"
 #include "tests/support/installed_model.h"
 
+namespace model_menu_facts_test {
+
 namespace {
 
 class ModelMenuFactsTest : public installed_model::tInstalledModelEnvironment {};
@@ -50,3 +52,5 @@ TEST_F(ModelMenuFactsTest, TheSystemsRowGivesTheFeatures) {
 }
 
 }  // namespace
+
+}  // namespace model_menu_facts_test

@@ -17,6 +17,8 @@
 #include "tests/app/dialogs/model_dialog_fixture.h"
 #include "tests/app/frame_models_support.h"
 
+namespace model_open_test {
+
 namespace {
 
 using frame_models::FrameModelsTest;
@@ -134,3 +136,5 @@ TEST_F(ModelOpenTest, ARecentEntryWhoseModelIsGoneLeavesTheListWhenItFailsToOpen
 }
 
 }  // namespace
+
+}  // namespace model_open_test

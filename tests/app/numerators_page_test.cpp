@@ -24,6 +24,8 @@
 #include "tests/app/shell_test_support.h"
 #include "tests/support/installed_model.h"
 
+namespace numerators_page_test {
+
 namespace {
 
 using namespace settings_sheet;
@@ -309,3 +311,5 @@ TEST_F(NumeratorsPageTest, ANormalExitWritesTheDefinitionToTheSettingsFile) {
 }
 
 }  // namespace
+
+}  // namespace numerators_page_test

@@ -14,6 +14,8 @@
 #include "tests/app/shell_test_support.h"
 #include "tests/model/path_test_support.h"
 
+namespace path_page_test {
+
 namespace {
 
 using namespace settings_sheet;
@@ -66,3 +68,5 @@ TEST_F(PathPageTest, AnAcceptedSheetWritesPathSentencesWithTheNewWords) {
 }
 
 }  // namespace
+
+}  // namespace path_page_test

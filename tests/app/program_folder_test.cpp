@@ -8,6 +8,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace program_folder_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,3 +75,5 @@ TEST(ProgramFolder, MissingInstallationDataIsReported) {
 }
 
 }  // namespace
+
+}  // namespace program_folder_test

@@ -9,6 +9,8 @@
 #include "app/program_folder.h"
 #include "tests/support/temp_folder.h"
 
+namespace program_folder_upgrade_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,3 +126,5 @@ TEST_F(tProgramFolderUpgrade, AMissingUpgradeProgramIsReported) {
 }
 
 }  // namespace
+
+}  // namespace program_folder_upgrade_test

@@ -25,6 +25,8 @@
 #include "platform/win32/window.h"
 #include "tests/app/frame_models_support.h"
 
+namespace progress_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -281,3 +283,5 @@ TEST_F(ProgressWindowTest, AnImportCancelledInTheWindowLeavesNothing) {
 }
 
 }  // namespace
+
+}  // namespace progress_window_test

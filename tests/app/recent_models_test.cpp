@@ -12,6 +12,8 @@
 
 #include "tests/app/shell_test_support.h"
 
+namespace recent_models_test {
+
 namespace {
 
 std::vector<std::string> names_of(tStringList& list) {
@@ -99,3 +101,5 @@ TEST_F(RecentModelsFileTest, TheFrameReadsTheFileAsItIsMadeAndWritesItAsItGoes) 
 }
 
 }  // namespace
+
+}  // namespace recent_models_test

@@ -18,6 +18,8 @@
 #include "tests/app/shell_test_support.h"
 #include "tests/support/test_paths.h"
 
+namespace report_margins_test {
+
 namespace {
 
 using tSide = tMarginsDialog::tSide;
@@ -97,3 +99,5 @@ TEST_F(ReportMarginsTest, WithoutTheReportOrAfterTheFrameIsGoneTheDefaultsAreZer
 }
 
 }  // namespace
+
+}  // namespace report_margins_test

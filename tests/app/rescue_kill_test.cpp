@@ -36,6 +36,8 @@
 #include "tests/support/model_rows.h"
 #include "tests/support/temp_folder.h"
 
+namespace rescue_kill_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -280,3 +282,5 @@ INSTANTIATE_TEST_SUITE_P(Kills, RescueKillTest,
                          });
 
 }  // namespace
+
+}  // namespace rescue_kill_test

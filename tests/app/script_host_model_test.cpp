@@ -22,6 +22,8 @@
 #include "tests/support/installed_model.h"
 #include "tests/support/recording_main_view.h"
 
+namespace script_host_model_test {
+
 namespace {
 
 // The main view's text window as the model asks for it.
@@ -173,3 +175,5 @@ TEST_F(ScriptHostModelTest, EditFileUsesTheProgramsEditorOrTheOutsideOne) {
 }
 
 }  // namespace
+
+}  // namespace script_host_model_test

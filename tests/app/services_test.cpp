@@ -34,6 +34,8 @@
 #include "tests/app/shell_test_support.h"
 #include "tests/support/recording_agent.h"
 
+namespace services_test {
+
 namespace {
 
 class ServicesTest : public ShellTest {};
@@ -235,3 +237,5 @@ TEST_F(ServicesTest, TheEmptyFrameShowsTheWorkspaceColour) {
 }
 
 }  // namespace
+
+}  // namespace services_test

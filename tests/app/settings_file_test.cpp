@@ -17,6 +17,8 @@
 #include "platform/win32/profile.h"
 #include "tests/app/shell_test_support.h"
 
+namespace settings_file_test {
+
 namespace {
 
 class SettingsFileTest : public ShellTest {};
@@ -414,3 +416,5 @@ TEST_F(SettingsFileTest, TheSavedMainWindowAreaIsFittedToTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace settings_file_test

@@ -39,6 +39,8 @@
 #include "tests/app/shell_test_support.h"
 #include "tests/model/model_test_support.h"
 
+namespace settings_sheet_test {
+
 namespace {
 
 using namespace settings_sheet;
@@ -737,3 +739,5 @@ TEST_F(SettingsSheetTest, EveryPageIsLaidOutSoundly) {
 }
 
 }  // namespace
+
+}  // namespace settings_sheet_test

@@ -38,6 +38,8 @@
 #include "tests/app/shell_test_support.h"
 #include "tests/support/model_rows.h"
 
+namespace start_dialogs_test {
+
 namespace {
 
 class StartDialogsTest : public model_rows::tModelRowsTest {
@@ -346,3 +348,5 @@ TEST_F(StartDialogsTest, UpdateIndexDefinitionsShowsTheProgressWindow) {
 }
 
 }  // namespace
+
+}  // namespace start_dialogs_test

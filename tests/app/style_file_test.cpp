@@ -23,6 +23,8 @@
 #include "gui/pen.h"
 #include "tests/app/shell_test_support.h"
 
+namespace style_file_test {
+
 namespace {
 
 // One slot as text: kind and every stored field.
@@ -236,3 +238,5 @@ TEST_F(StyleFileTest, TheFrameHoldsTheDefaultsSchemesAndKeys) {
 }
 
 }  // namespace
+
+}  // namespace style_file_test

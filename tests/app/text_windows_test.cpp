@@ -34,6 +34,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/temp_folder.h"
 
+namespace text_windows_test {
+
 namespace {
 
 void pump() {
@@ -429,3 +431,5 @@ TEST_F(AppTextWindowsTest, RepairProgressShowsMessagesAndClampedPercentages) {
 }
 
 }  // namespace
+
+}  // namespace text_windows_test

@@ -40,6 +40,8 @@
 #include "tests/app/shell_test_support.h"
 #include "tests/support/recording_agent.h"
 
+namespace tool_bands_test {
+
 namespace {
 
 const tHandler kTool = make_handler(&tDalvoView::OnToolCommand);
@@ -640,3 +642,5 @@ TEST(ToolBandHelpersTest, LowestBitIndex) {
 }
 
 }  // namespace
+
+}  // namespace tool_bands_test

@@ -12,6 +12,7 @@
 #include "tests/support/icon_pixels.h"
 
 namespace frame_test {
+namespace window_icons_test {
 namespace {
 
 // The icon the window shows, laid on white, against the resource drawn on white; -1 when the
@@ -42,4 +43,5 @@ TEST_F(DiagramFrameTest, TheFrameAndItsDiagramAndModelWindowsShowTheProgramsIcon
 }
 
 }  // namespace
+}  // namespace window_icons_test
 }  // namespace frame_test

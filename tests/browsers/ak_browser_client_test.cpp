@@ -17,6 +17,7 @@
 #include "tests/browsers/browser_client_fixture.h"
 
 namespace browsers_test {
+namespace ak_browser_client_test {
 namespace {
 
 // Moves the entry of the label from one side of the picker to the end of the other, with its
@@ -258,4 +259,5 @@ void AKClientTest::DeleteKeysOf(bool ofEntity) {
 }
 
 }  // namespace
+}  // namespace ak_browser_client_test
 }  // namespace browsers_test

@@ -268,6 +268,7 @@ TEST(BrowserLayoutMerge, RecordPerUserAndModificationTime) {
 #include "tests/browsers/tf_browser_fixture.h"
 
 namespace browsers_test {
+namespace browser_layout_test {
 namespace {
 
 class TFLayoutTest : public TFBrowserTest {
@@ -528,4 +529,5 @@ TEST_F(TFLayoutTest, NewerLayoutIsMergedOncePerUser) {
 }
 
 }  // namespace
+}  // namespace browser_layout_test
 }  // namespace browsers_test

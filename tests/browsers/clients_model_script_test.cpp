@@ -22,6 +22,7 @@
 #include "tests/support/mariadb_server.h"
 
 namespace browsers_test {
+namespace clients_model_script_test {
 namespace {
 
 // One field as a user types it into the fields grid: the cells in the order they are typed.
@@ -244,4 +245,5 @@ TEST_F(ClientsModelScriptTest, ANumberTypedIntoTheGridReordersTheKeyAndItsForeig
 }
 
 }  // namespace
+}  // namespace clients_model_script_test
 }  // namespace browsers_test

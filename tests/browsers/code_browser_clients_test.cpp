@@ -29,6 +29,7 @@
 #include "tests/model/model_test_support.h"
 
 namespace browsers_test {
+namespace code_browser_clients_test {
 namespace {
 
 constexpr int32_t kOk = 1;
@@ -711,4 +712,5 @@ TEST_F(CodeClientsTest, ProceduresAreNumberedOverTheWholeModel) {
 }
 
 }  // namespace
+}  // namespace code_browser_clients_test
 }  // namespace browsers_test

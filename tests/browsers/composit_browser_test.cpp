@@ -19,6 +19,7 @@
 #include "tests/browsers/tf_browser_fixture.h"
 
 namespace browsers_test {
+namespace composit_browser_test {
 namespace {
 
 // The picker's order of a list of titles (1-based positions in the list).
@@ -267,4 +268,5 @@ TEST_F(CompositBrowserTest, OptionsGreyTheButtons) {
 }
 
 }  // namespace
+}  // namespace composit_browser_test
 }  // namespace browsers_test

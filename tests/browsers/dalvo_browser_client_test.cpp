@@ -17,6 +17,7 @@
 #include "tests/browsers/browser_client_fixture.h"
 
 namespace browsers_test {
+namespace dalvo_browser_client_test {
 namespace {
 
 // The dictionary browser client alone, as the meta and SQL clients use it: every store it is
@@ -577,4 +578,5 @@ TEST_F(DalvoBrowserClientTest, PathAndValueColumnsGetTheirButtons) {
 }
 
 }  // namespace
+}  // namespace dalvo_browser_client_test
 }  // namespace browsers_test

@@ -29,6 +29,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/test_paths.h"
 
+namespace data_check_browse_test {
+
 namespace {
 
 // The program's model agent without the windows of its index prompt and relationship completion.
@@ -220,3 +222,5 @@ TEST_F(DataCheckBrowseTest, NoRowsOpenNothingAndAFailureIsAWarning) {
 }
 
 }  // namespace
+
+}  // namespace data_check_browse_test

@@ -19,6 +19,7 @@
 #include "tests/browsers/browser_client_fixture.h"
 
 namespace browsers_test {
+namespace data_dict_browser_client_test {
 namespace {
 
 bool contains(const std::vector<std::string>& texts, const std::string& text) {
@@ -356,4 +357,5 @@ TEST_F(DataDictBrowserClientTest, DecimalsOfSqlModelsAreNotChecked) {
 }
 
 }  // namespace
+}  // namespace data_dict_browser_client_test
 }  // namespace browsers_test

@@ -26,6 +26,7 @@
 #include "tests/support/table_lock_holder.h"
 
 namespace browsers_test {
+namespace domains_browser_client_test {
 namespace {
 
 // MYSQL 5 base types.
@@ -635,4 +636,5 @@ TEST_F(DomainsClientTest, AGridOverTheDomainsShowsTheirTypesAndRules) {
 }
 
 }  // namespace
+}  // namespace domains_browser_client_test
 }  // namespace browsers_test

@@ -31,6 +31,7 @@
 #include "tests/browsers/tf_browser_fixture.h"
 
 namespace browsers_test {
+namespace double_browser_window_test {
 namespace {
 
 constexpr int32_t kCustomer = 301;
@@ -666,4 +667,5 @@ TEST_F(DoubleBrowserTest, MasterDetailOnScreen) {
 }
 
 }  // namespace
+}  // namespace double_browser_window_test
 }  // namespace browsers_test

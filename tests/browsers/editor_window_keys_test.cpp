@@ -23,6 +23,7 @@
 #include "tests/browsers/tf_browser_fixture.h"
 
 namespace browsers_test {
+namespace editor_window_keys_test {
 namespace {
 
 class EditorWindowKeysTest : public TFBrowserTest {
@@ -205,4 +206,5 @@ TEST_F(EditorWindowKeysTest, CtrlF6InTheCellEditorActivatesTheNextChild) {
 }
 
 }  // namespace
+}  // namespace editor_window_keys_test
 }  // namespace browsers_test

@@ -21,6 +21,7 @@
 #include "tests/browsers/browser_client_fixture.h"
 
 namespace browsers_test {
+namespace entities_browser_client_test {
 namespace {
 
 constexpr int32_t kOk = 1;
@@ -494,4 +495,5 @@ TEST_F(VfpEntitiesClientTest, TheNameLimitIsTakenFromTheFirstRowEdited) {
 }
 
 }  // namespace
+}  // namespace entities_browser_client_test
 }  // namespace browsers_test

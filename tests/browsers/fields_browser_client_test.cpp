@@ -34,6 +34,7 @@
 #include "tests/support/mariadb_server.h"
 
 namespace browsers_test {
+namespace fields_browser_client_test {
 namespace {
 
 constexpr int32_t kChar = 92202;     // CHAR(*), at most 255
@@ -971,4 +972,5 @@ TEST_F(FieldsVfpTest, AFreeTablesFieldNamesHoldTenCharacters) {
 }
 
 }  // namespace
+}  // namespace fields_browser_client_test
 }  // namespace browsers_test

@@ -44,6 +44,7 @@
 #include "tests/support/odbc_servers.h"
 
 namespace browsers_test {
+namespace further_browser_clients_test {
 namespace {
 
 constexpr int32_t kCustomer = 101;
@@ -625,4 +626,5 @@ TEST_F(FurtherClientsTest, GridsOfSequencesAndConstraintsAreDrawnWithTheirTexts)
 }
 
 }  // namespace
+}  // namespace further_browser_clients_test
 }  // namespace browsers_test

@@ -21,6 +21,7 @@
 #include "tests/browsers/tab_browser_fixture.h"
 
 namespace browsers_test {
+namespace globals_browser_client_test {
 namespace {
 
 constexpr int32_t kOk = 1;
@@ -232,4 +233,5 @@ TEST_F(GlobalsClientTest, TheGridOfTheSettingsIsDrawnWithItsValues) {
 }
 
 }  // namespace
+}  // namespace globals_browser_client_test
 }  // namespace browsers_test

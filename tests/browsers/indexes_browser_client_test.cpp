@@ -25,6 +25,7 @@
 #include "tests/browsers/browser_client_fixture.h"
 
 namespace browsers_test {
+namespace indexes_browser_client_test {
 namespace {
 
 constexpr int32_t kOk = 1;
@@ -682,4 +683,5 @@ TEST_F(IndexesVfpKeyConstraintTest, PrimaryIndexWithKeyIsRefusedWithTheVfpText) 
 }
 
 }  // namespace
+}  // namespace indexes_browser_client_test
 }  // namespace browsers_test

@@ -20,6 +20,7 @@
 #include "tests/browsers/tf_browser_fixture.h"
 
 namespace browsers_test {
+namespace lookup_browser_test {
 namespace {
 
 constexpr int32_t kEmpty = 202;  // an entity without fields: a look-up without rows
@@ -324,4 +325,5 @@ TEST_F(LookUpBrowserTest, LookUpOnScreen) {
 }
 
 }  // namespace
+}  // namespace lookup_browser_test
 }  // namespace browsers_test

@@ -53,6 +53,7 @@
 #include "tests/support/test_paths.h"
 
 namespace browsers_test {
+namespace model_browser_windows_test {
 namespace {
 
 constexpr int32_t kVarcharType = 92201;  // MYSQL 5 VARCHAR(*)
@@ -749,4 +750,5 @@ TEST_F(RelationInspectorTest, TheSubCategoryOpensInItsInspectorAndKeepsItsEdit) 
 }
 
 }  // namespace
+}  // namespace model_browser_windows_test
 }  // namespace browsers_test

@@ -24,6 +24,7 @@
 #include "tests/browsers/tf_browser_fixture.h"
 
 namespace browsers_test {
+namespace pi_browser_view_test {
 namespace {
 
 constexpr WPARAM kKeyF7 = 0x76;
@@ -331,4 +332,5 @@ TEST_F(PIBrowserViewTest, RelationshipInspectorOnScreen) {
 }
 
 }  // namespace
+}  // namespace pi_browser_view_test
 }  // namespace browsers_test

@@ -24,6 +24,7 @@
 #include "tests/browsers/tab_browser_fixture.h"
 
 namespace browsers_test {
+namespace property_inspector_test {
 namespace {
 
 constexpr int32_t kCustomer = 101;
@@ -585,4 +586,5 @@ TEST_F(PropertyInspectorTest, EntityInspectorPicture) {
 }
 
 }  // namespace
+}  // namespace property_inspector_test
 }  // namespace browsers_test

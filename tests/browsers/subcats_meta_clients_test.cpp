@@ -31,6 +31,7 @@
 #include "tests/browsers/tab_browser_fixture.h"
 
 namespace browsers_test {
+namespace subcats_meta_clients_test {
 namespace {
 
 constexpr int32_t kOk = 1;
@@ -675,4 +676,5 @@ TEST_F(SubCatsClientTest, GridsOverEachClientAreDrawn) {
 }
 
 }  // namespace
+}  // namespace subcats_meta_clients_test
 }  // namespace browsers_test

@@ -24,6 +24,7 @@
 #include "tests/browsers/tab_browser_fixture.h"
 
 namespace browsers_test {
+namespace tab_browser_test {
 namespace {
 
 constexpr int32_t kCustomer = 101;
@@ -495,4 +496,5 @@ TEST_F(TabBrowserTest, HidingTheSelectedTab) {
 }
 
 }  // namespace
+}  // namespace tab_browser_test
 }  // namespace browsers_test

@@ -34,6 +34,7 @@
 #include "tests/browsers/tab_browser_fixture.h"
 
 namespace browsers_test {
+namespace tab_browser_view_test {
 namespace {
 
 constexpr int32_t kCustomer = 101;
@@ -401,4 +402,5 @@ TEST_F(TabBrowserViewTest, SelectionAndButtonsByKey) {
 }
 
 }  // namespace
+}  // namespace tab_browser_view_test
 }  // namespace browsers_test

@@ -22,6 +22,7 @@
 #include "tests/browsers/tab_browser_fixture.h"
 
 namespace browsers_test {
+namespace tabs_inspector_dialog_test {
 namespace {
 
 constexpr int32_t kCustomer = 101;
@@ -255,4 +256,5 @@ TEST_F(TabsInspectorDialogTest, SelectTabsRunsTheDialog) {
 }
 
 }  // namespace
+}  // namespace tabs_inspector_dialog_test
 }  // namespace browsers_test

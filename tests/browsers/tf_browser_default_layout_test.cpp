@@ -18,6 +18,7 @@
 #include "tests/support/test_paths.h"
 
 namespace browsers_test {
+namespace tf_browser_default_layout_test {
 namespace {
 
 class TFDefaultLayoutTest : public TFBrowserTest {
@@ -146,4 +147,5 @@ TEST_F(TFDefaultLayoutTest, TheShippedLayoutLeadsWithTheColumnsADesignerTypes) {
 }
 
 }  // namespace
+}  // namespace tf_browser_default_layout_test
 }  // namespace browsers_test

@@ -14,6 +14,7 @@
 #include "tests/browsers/tf_browser_fixture.h"
 
 namespace browsers_test {
+namespace tf_browser_typed_keys_test {
 namespace {
 
 class TFBrowserTypedKeysTest : public TFBrowserTest {
@@ -191,4 +192,5 @@ TEST_F(TFBrowserTypedKeysTest, EnterInPickModeIsLeftToTheParent) {
 }
 
 }  // namespace
+}  // namespace tf_browser_typed_keys_test
 }  // namespace browsers_test

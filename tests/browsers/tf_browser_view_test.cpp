@@ -20,6 +20,7 @@
 #include "tests/support/icon_pixels.h"
 
 namespace browsers_test {
+namespace tf_browser_view_test {
 namespace {
 
 // Function keys by their virtual-key numbers.
@@ -437,4 +438,5 @@ TEST_F(TFBrowserViewTest, MdiChildIsFittedIntoTheClient) {
 }
 
 }  // namespace
+}  // namespace tf_browser_view_test
 }  // namespace browsers_test

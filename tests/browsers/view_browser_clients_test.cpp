@@ -35,6 +35,7 @@
 #include "views/log_view.h"
 
 namespace browsers_test {
+namespace view_browser_clients_test {
 namespace {
 
 constexpr int32_t kOk = 1;
@@ -793,4 +794,5 @@ TEST_F(tViewHeaderClientTest, AGridOverTheViewTableIsGrabbed) {
 }
 
 }  // namespace
+}  // namespace view_browser_clients_test
 }  // namespace browsers_test

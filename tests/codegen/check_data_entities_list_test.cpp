@@ -10,6 +10,8 @@
 #include "model/data_model.h"
 #include "tests/codegen/template_fixture.h"
 
+namespace check_data_entities_list_test {
+
 namespace {
 
 using CheckDataEntitiesListTest = template_test::tTemplateTest;
@@ -36,3 +38,5 @@ TEST_F(CheckDataEntitiesListTest, AnswersTheChosenEntities) {
 }
 
 }  // namespace
+
+}  // namespace check_data_entities_list_test

@@ -13,6 +13,8 @@
 #include "gui/text/res_module.h"
 #include "tests/support/test_paths.h"
 
+namespace crdb_set_test {
+
 namespace {
 
 class CrDBSetTest : public ::testing::Test {
@@ -142,3 +144,5 @@ TEST_F(CrDBSetTest, LoadingReplacesTheListsInMemory) {
 }
 
 }  // namespace
+
+}  // namespace crdb_set_test

@@ -18,6 +18,8 @@
 #include "tests/codegen/ddl_generator_fixture.h"
 #include "views/log_view.h"
 
+namespace ddl_script_generator_test {
+
 namespace {
 
 using template_test::tFieldRow;
@@ -441,3 +443,5 @@ TEST_F(DdlGeneratorTest, ViewAndSubmitAnswers) {
 }
 
 }  // namespace
+
+}  // namespace ddl_script_generator_test

@@ -9,6 +9,8 @@
 
 #include "tests/codegen/template_fixture.h"
 
+namespace delphi_commands_test {
+
 namespace {
 
 using template_test::tFieldRow;
@@ -70,3 +72,5 @@ TEST_F(DelphiCommandsTest, ChainKeysAndModuleEntries) {
 }
 
 }  // namespace
+
+}  // namespace delphi_commands_test

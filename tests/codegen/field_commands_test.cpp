@@ -7,6 +7,8 @@
 
 #include "tests/codegen/template_fixture.h"
 
+namespace field_commands_test {
+
 namespace {
 
 using template_test::tFieldRow;
@@ -161,3 +163,5 @@ TEST_F(FieldCommandsTest, ForeignKeyFactsOfFields) {
 }
 
 }  // namespace
+
+}  // namespace field_commands_test

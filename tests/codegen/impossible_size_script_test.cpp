@@ -12,6 +12,8 @@
 #include "gui/text/message_lines.h"
 #include "tests/codegen/ddl_generator_fixture.h"
 
+namespace impossible_size_script_test {
+
 namespace {
 
 class ImpossibleSizeScriptTest : public ddl_test::tGeneratorTest {
@@ -70,3 +72,5 @@ TEST_F(ImpossibleSizeScriptTest, AnEntityTheTemplatesCannotWriteIsNamedAndTheRun
 }
 
 }  // namespace
+
+}  // namespace impossible_size_script_test

@@ -21,6 +21,8 @@
 #include "tests/codegen/template_fixture.h"
 #include "tests/support/temp_folder.h"
 
+namespace job_run_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -358,3 +360,5 @@ close $f
 }
 
 }  // namespace
+
+}  // namespace job_run_test

@@ -17,6 +17,8 @@
 #include "tests/support/mariadb_server.h"
 #include "tests/sync/server_output.h"
 
+namespace mysql5_script_test {
+
 namespace {
 
 using mariadb_test::tMariaDbServer;
@@ -340,3 +342,5 @@ TEST_F(Mysql5ScriptTest, HostileNamesStayNames) {
 }
 
 }  // namespace
+
+}  // namespace mysql5_script_test

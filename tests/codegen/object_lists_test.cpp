@@ -13,6 +13,8 @@
 #include "model/data_model.h"
 #include "tests/codegen/template_fixture.h"
 
+namespace object_lists_test {
+
 namespace {
 
 class ObjectListsTest : public template_test::tTemplateTest {
@@ -173,3 +175,5 @@ TEST_F(ObjectListsTest, ATemplateWalksTheListsEntities) {
 }
 
 }  // namespace
+
+}  // namespace object_lists_test

@@ -21,6 +21,8 @@
 #include "tests/support/mariadb_server.h"
 #include "tests/sync/server_output.h"
 
+namespace quote_commands_test {
+
 namespace {
 
 using mariadb_test::tMariaDbServer;
@@ -281,3 +283,5 @@ TEST_F(QuoteCommandsTest, TableRenameQuotesTheDatabasesName) {
 }
 
 }  // namespace
+
+}  // namespace quote_commands_test

@@ -15,6 +15,8 @@
 #include "tests/codegen/ddl_generator_fixture.h"
 #include "tests/support/mariadb_server.h"
 
+namespace set_null_script_test {
+
 namespace {
 
 using mariadb_test::tMariaDbServer;
@@ -160,3 +162,5 @@ TEST_F(SetNullScriptTest, ARuleChangedOntoANotNullFieldIsNamedInTheMessages) {
 }
 
 }  // namespace
+
+}  // namespace set_null_script_test

@@ -13,6 +13,8 @@
 #include "model/script_services.h"
 #include "tests/codegen/template_fixture.h"
 
+namespace tcl_obj_test {
+
 namespace {
 
 using template_test::tTemplateTest;
@@ -222,3 +224,5 @@ TEST_F(TclObjTest, AModelsTriggerTemplateCannotStartAProgram) {
 }
 
 }  // namespace
+
+}  // namespace tcl_obj_test

@@ -10,6 +10,8 @@
 #include "platform/os/path.h"
 #include "tests/codegen/template_fixture.h"
 
+namespace template_commands_test {
+
 namespace {
 
 using template_test::tFieldRow;
@@ -297,3 +299,5 @@ TEST_F(TemplateCommandsTest, UpdatesFollowTheMetaDictionaryCategory) {
 }
 
 }  // namespace
+
+}  // namespace template_commands_test

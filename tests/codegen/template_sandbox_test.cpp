@@ -23,6 +23,8 @@
 #include "tests/codegen/ddl_generator_fixture.h"
 #include "tests/codegen/hostile_templates.h"
 
+namespace template_sandbox_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -222,3 +224,5 @@ TEST_F(TemplateSandboxTest, ARefusalNamesTheCommandAndTheTemplateFile) {
 }
 
 }  // namespace
+
+}  // namespace template_sandbox_test

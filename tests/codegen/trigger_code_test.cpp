@@ -22,6 +22,8 @@
 #include "tests/support/model_rows.h"
 #include "tests/support/temp_folder.h"
 
+namespace trigger_code_test {
+
 namespace {
 
 using model_rows::tValues;
@@ -423,3 +425,5 @@ TEST(NamePairTest, NamesAreTrimmedAndUpperCasedTheStoredTextsNot) {
 }
 
 }  // namespace
+
+}  // namespace trigger_code_test

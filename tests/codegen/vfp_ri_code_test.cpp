@@ -23,6 +23,8 @@
 #include "tests/support/model_rows.h"
 #include "tests/support/temp_folder.h"
 
+namespace vfp_ri_code_test {
+
 namespace {
 
 const std::string kBlock11 =
@@ -217,3 +219,5 @@ TEST_F(VfpRiCodeTest, AFailureStopsTheRunAndLeavesTheFiles) {
 }
 
 }  // namespace
+
+}  // namespace vfp_ri_code_test

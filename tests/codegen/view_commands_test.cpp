@@ -9,6 +9,8 @@
 #include "tests/codegen/template_fixture.h"
 #include "views/log_view.h"
 
+namespace view_commands_test {
+
 namespace {
 
 // Answers a fixed statement and two items; remembers how it was built.
@@ -91,3 +93,5 @@ TEST_F(ViewCommandsTest, StoredAndBuiltStatements) {
 }
 
 }  // namespace
+
+}  // namespace view_commands_test

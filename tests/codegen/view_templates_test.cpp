@@ -14,6 +14,8 @@
 #include "tests/codegen/template_fixture.h"
 #include "views/view_sql_seam.h"
 
+namespace view_templates_test {
+
 namespace {
 
 using tTexts = std::vector<std::vector<std::string>>;
@@ -258,3 +260,5 @@ TEST_F(FirebirdViewTemplatesTest, FirebirdStatements) {
 }
 
 }  // namespace
+
+}  // namespace view_templates_test

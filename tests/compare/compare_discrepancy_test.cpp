@@ -36,6 +36,7 @@
 #include "tests/support/test_paths.h"
 
 namespace compare_test {
+namespace compare_discrepancy_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -415,4 +416,5 @@ INSTANTIATE_TEST_SUITE_P(Modes, CompareDiscrepancyReportTest, ::testing::ValuesI
                          });
 
 }  // namespace
+}  // namespace compare_discrepancy_test
 }  // namespace compare_test

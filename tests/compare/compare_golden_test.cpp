@@ -12,6 +12,7 @@
 #include "tests/compare/compare_fixture.h"
 
 namespace compare_test {
+namespace compare_golden_test {
 namespace {
 
 // One change between the two sides of the shop and the dump a comparison of it gives.
@@ -249,4 +250,5 @@ TEST_P(ManyEntitiesGoldenTest, EveryEntityOfTheOtherSideIsListed) {
 INSTANTIATE_TEST_SUITE_P(Sides, ManyEntitiesGoldenTest, ::testing::Bool());
 
 }  // namespace
+}  // namespace compare_golden_test
 }  // namespace compare_test

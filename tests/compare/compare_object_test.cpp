@@ -14,6 +14,8 @@
 #include "gui/text/res_module.h"
 #include "tests/support/test_paths.h"
 
+namespace compare_object_test {
+
 namespace {
 
 class CompareObjectTest : public ::testing::Test {
@@ -540,3 +542,5 @@ TEST_F(CompareObjectTest, IgnoreChoicesComeBackOnAFreshListOfTheSameComparison) 
 }
 
 }  // namespace
+
+}  // namespace compare_object_test

@@ -22,6 +22,8 @@
 #include "tests/codegen/template_fixture.h"
 #include "tests/compare/compare_fixture.h"
 
+namespace compare_records_test {
+
 namespace {
 
 using template_test::tFieldRow;
@@ -573,3 +575,5 @@ TEST_F(CompareRecordsTest, TypesMatchThroughTheMapping) {
 }
 
 }  // namespace
+
+}  // namespace compare_records_test

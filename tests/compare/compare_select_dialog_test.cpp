@@ -35,6 +35,8 @@
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
 #include "tests/sync/select_dialog_checks.h"
 
+namespace compare_select_dialog_test {
+
 namespace {
 
 using reverse_dialog_test::choose_line;
@@ -497,3 +499,5 @@ TEST_F(CompareSelectDialogTest, TheEngineAsksThroughTheProgramsHost) {
 }
 
 }  // namespace
+
+}  // namespace compare_select_dialog_test

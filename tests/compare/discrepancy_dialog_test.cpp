@@ -36,6 +36,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace discrepancy_dialog_test {
+
 namespace {
 
 using template_dialog_test::click;
@@ -451,3 +453,5 @@ TEST_F(SyncCompareOpensDiscrepancyTest, CompareOpensTheDialogOverBothValues) {
 }
 
 }  // namespace
+
+}  // namespace discrepancy_dialog_test

@@ -19,6 +19,8 @@
 #include "tests/codegen/template_fixture.h"
 #include "tests/compare/compare_fixture.h"
 
+namespace entity_compare_test {
+
 namespace {
 
 // The shop's systems, base types and identifiers are the compare fixture's; the entity ARCHIVE
@@ -352,3 +354,5 @@ TEST_F(EntityCompareAcrossSystemsTest, ARealTypeChangeIsNamedInBothSystemsTerms)
 }
 
 }  // namespace
+
+}  // namespace entity_compare_test

@@ -27,6 +27,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/test_paths.h"
 
+namespace merge_window_test {
+
 namespace {
 
 using reverse_dialog_test::pump;
@@ -337,3 +339,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<tStopCase>& instance) { return std::string(instance.param.name); });
 
 }  // namespace
+
+}  // namespace merge_window_test

@@ -39,6 +39,8 @@
 #include "tests/support/test_paths.h"
 #include "views/sql_text_layout.h"
 
+namespace model_compare_dialog_test {
+
 namespace {
 
 using reverse_dialog_test::click;
@@ -697,3 +699,5 @@ TEST_F(ModelCompareDialogTest, TheMergeRunAsksTheSelectionAndShowsTheDialogOnlyF
 }
 
 }  // namespace
+
+}  // namespace model_compare_dialog_test

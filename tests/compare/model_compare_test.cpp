@@ -17,6 +17,8 @@
 #include "tests/codegen/template_fixture.h"
 #include "tests/compare/compare_fixture.h"
 
+namespace model_compare_test {
+
 namespace {
 
 constexpr const char* kMysql = "MYSQL 5";
@@ -478,3 +480,5 @@ TEST_F(ModelCompareTest, ReleaseClosesTheMergeWindowOnceAndLetsTheModelsGo) {
 }
 
 }  // namespace
+
+}  // namespace model_compare_test

@@ -21,6 +21,8 @@
 #include "tests/codegen/template_fixture.h"
 #include "tests/compare/compare_fixture.h"
 
+namespace object_compare_test {
+
 namespace {
 
 constexpr const char* kMysql = "MYSQL 5";
@@ -504,3 +506,5 @@ TEST_F(VfpCompareTest, ViewFieldsOfTheSelectList) {
 }
 
 }  // namespace
+
+}  // namespace object_compare_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace source_reader_test {
+
 namespace {
 
 const char* const kSmallSource = R"(# a comment
@@ -225,3 +227,5 @@ TEST(SourceReader, ReportsAMissingFile) {
 }
 
 }  // namespace
+
+}  // namespace source_reader_test

@@ -12,6 +12,8 @@
 #include "platform/xbase/table.h"
 #include "tests/support/temp_folder.h"
 
+namespace table_builder_test {
+
 namespace {
 
 class TableBuilderTest : public ::testing::Test {
@@ -239,3 +241,5 @@ TEST_F(TableBuilderTest, FailuresNameTheSourceAndLine) {
 }
 
 }  // namespace
+
+}  // namespace table_builder_test

@@ -19,6 +19,7 @@
 #include "tests/support/command_output.h"
 
 namespace delphi_test {
+namespace component_names_test {
 namespace {
 
 constexpr const char* kFpc = "/usr/bin/fpc";
@@ -142,4 +143,5 @@ TEST_F(DelphiComponentNamesTest, AUnitNameOfAnotherModuleIsNeverOverwritten) {
 }
 
 }  // namespace
+}  // namespace component_names_test
 }  // namespace delphi_test

@@ -28,6 +28,7 @@
 #include "tests/support/recording_main_view.h"
 
 namespace delphi_test {
+namespace components_dialog_test {
 namespace {
 
 using model_dialogs_test::click;
@@ -678,4 +679,5 @@ TEST_F(ComponentsDialogTest, GrabsOfBothDialogs) {
 }
 
 }  // namespace
+}  // namespace components_dialog_test
 }  // namespace delphi_test

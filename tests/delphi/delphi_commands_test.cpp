@@ -15,6 +15,7 @@
 #include "tests/delphi/delphi_fixture.h"
 
 namespace delphi_test {
+namespace delphi_commands_test {
 namespace {
 
 class DelphiCommandsTest : public tDelphiTest {
@@ -191,4 +192,5 @@ TEST_F(DelphiCommandsTest, AnInvalidProjectFolderIsRefusedByBothCommands) {
 }
 
 }  // namespace
+}  // namespace delphi_commands_test
 }  // namespace delphi_test

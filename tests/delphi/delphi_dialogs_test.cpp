@@ -29,6 +29,7 @@
 #include "tests/support/recording_main_view.h"
 
 namespace delphi_test {
+namespace delphi_dialogs_test {
 namespace {
 
 using model_dialogs_test::click;
@@ -533,4 +534,5 @@ TEST_F(DelphiDialogsTest, GrabsOfBothDialogs) {
 }
 
 }  // namespace
+}  // namespace delphi_dialogs_test
 }  // namespace delphi_test

@@ -13,6 +13,7 @@
 #include "tests/delphi/delphi_fixture.h"
 
 namespace delphi_test {
+namespace delphi_generation_test {
 namespace {
 
 class DelphiGenerationTest : public tDelphiTest {
@@ -181,4 +182,5 @@ TEST_F(DelphiGenerationTest, UnitNamesThatAreNoIdentifiersAreRefusedBeforeAnyFil
 }
 
 }  // namespace
+}  // namespace delphi_generation_test
 }  // namespace delphi_test

@@ -18,6 +18,7 @@
 #include "tests/support/command_output.h"
 
 namespace delphi_test {
+namespace delphi_templates_test {
 namespace {
 
 constexpr const char* kFpc = "/usr/bin/fpc";
@@ -177,4 +178,5 @@ TEST_F(DelphiTemplatesTest, TheUnitsAndTheProjectCompileWithFreePascal) {
 }
 
 }  // namespace
+}  // namespace delphi_templates_test
 }  // namespace delphi_test

@@ -17,6 +17,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace form_file_test {
+
 namespace {
 
 // One canonical text form per property kind (LF line ends, as the writer is asked for them).
@@ -392,3 +394,5 @@ TEST_F(FormFileFpcTest, TheOutsideReaderReadsOurBinaryAndWeReadItsBinary) {
 }
 
 }  // namespace
+
+}  // namespace form_file_test

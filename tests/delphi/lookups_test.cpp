@@ -23,6 +23,7 @@
 #include "tests/support/recording_main_view.h"
 
 namespace delphi_test {
+namespace lookups_test {
 namespace {
 
 using model_dialogs_test::click;
@@ -450,4 +451,5 @@ TEST_F(DelphiLookupsDialogTest, TheRunReportsChangesOnlyAfterOk) {
 }
 
 }  // namespace
+}  // namespace lookups_test
 }  // namespace delphi_test

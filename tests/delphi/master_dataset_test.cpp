@@ -27,6 +27,7 @@
 #include "tests/support/recording_main_view.h"
 
 namespace delphi_test {
+namespace master_dataset_test {
 namespace {
 
 using model_dialogs_test::click;
@@ -432,4 +433,5 @@ TEST_F(MasterDatasetDialogTest, Grab) {
 }
 
 }  // namespace
+}  // namespace master_dataset_test
 }  // namespace delphi_test

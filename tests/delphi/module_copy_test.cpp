@@ -16,6 +16,7 @@
 #include "tests/delphi/delphi_fixture.h"
 
 namespace delphi_test {
+namespace module_copy_test {
 namespace {
 
 class ModuleCopyTest : public tDelphiTest {
@@ -166,4 +167,5 @@ TEST_F(ModuleCopyTest, AModuleWithoutEntriesGivesOnlyTheModuleAndAMissingSourceN
 }
 
 }  // namespace
+}  // namespace module_copy_test
 }  // namespace delphi_test

@@ -20,6 +20,7 @@
 #include "tests/support/command_output.h"
 
 namespace delphi_test {
+namespace module_design_test {
 namespace {
 
 constexpr const char* kFpc = "/usr/bin/fpc";
@@ -185,4 +186,5 @@ TEST_F(DelphiModuleDesignTest, TheDesignedModulesUnitsCompileWithFreePascal) {
 }
 
 }  // namespace
+}  // namespace module_design_test
 }  // namespace delphi_test

@@ -18,6 +18,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace project_uses_test {
+
 namespace {
 
 const std::vector<tDelphiProjectUnit> kShop = {{"UShop", "dmShop"}, {"UShopBase", "dmShopBase"}};
@@ -144,3 +146,5 @@ TEST_F(DelphiProjectFile, AProjectThatNeedsNoChangeOrCannotTakeOneIsLeftUntouche
 }
 
 }  // namespace
+
+}  // namespace project_uses_test

@@ -25,6 +25,7 @@
 #include "tests/support/recording_main_view.h"
 
 namespace delphi_test {
+namespace properties_dialog_test {
 namespace {
 
 using model_dialogs_test::drawn_share;
@@ -420,4 +421,5 @@ TEST_F(PropertiesDialogTest, Grab) {
 }
 
 }  // namespace
+}  // namespace properties_dialog_test
 }  // namespace delphi_test

@@ -30,6 +30,7 @@
 #include "tests/support/recording_main_view.h"
 
 namespace delphi_test {
+namespace select_fields_test {
 namespace {
 
 using model_dialogs_test::click;
@@ -616,4 +617,5 @@ TEST_F(SelectFieldsTest, RunAndGrab) {
 }
 
 }  // namespace
+}  // namespace select_fields_test
 }  // namespace delphi_test

@@ -20,6 +20,8 @@
 #include "tests/diagram/diagram_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace element_record_test {
+
 namespace {
 
 using Bytes = std::string;
@@ -261,3 +263,5 @@ TEST_F(ElementRecordTest, FieldRowsAreKeptAsRead) {
 }
 
 }  // namespace
+
+}  // namespace element_record_test

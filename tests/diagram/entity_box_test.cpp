@@ -26,6 +26,8 @@
 #include "tests/diagram/entity_fixture.h"
 #include "tests/diagram/test_relation.h"
 
+namespace entity_box_test {
+
 namespace {
 
 const ZoomLevel kZooms[] = {{50, 100, 50, 100}, {100, 100, 100, 100}};
@@ -575,3 +577,5 @@ TEST_F(EntityCanvasTest, AHidingCommandLeavesNoFreedMenuObject) {
 }
 
 }  // namespace
+
+}  // namespace entity_box_test

@@ -8,6 +8,8 @@
 
 #include "tests/diagram/entity_fixture.h"
 
+namespace entity_lines_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -96,3 +98,5 @@ TEST_F(EntityLinesTest, DescriptionAndTheDeletedEntity) {
 }
 
 }  // namespace
+
+}  // namespace entity_lines_test

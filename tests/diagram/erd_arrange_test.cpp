@@ -14,6 +14,8 @@
 #include "tests/diagram/diagram_test_support.h"
 #include "tests/diagram/document_test_support.h"
 
+namespace erd_arrange_test {
+
 namespace {
 
 class ErdArrangeTest : public DiagramTest {
@@ -327,3 +329,5 @@ TEST_F(ErdArrangeTest, AZeroWidthBoxGivesNoFraction) {
 }
 
 }  // namespace
+
+}  // namespace erd_arrange_test

@@ -19,6 +19,8 @@
 #include "platform/win32/base/message_box_codes.h"
 #include "tests/diagram/summary_box_fixture.h"
 
+namespace erd_diagram_box_test {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -568,3 +570,5 @@ TEST_F(DiagramCommandTest, TheRelationshipsItemIsGreyedWithoutOwnLines) {
 }
 
 }  // namespace
+
+}  // namespace erd_diagram_box_test

@@ -37,6 +37,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace erd_display_file_test {
+
 namespace {
 
 // The typed binary encoding, built by hand so that a test states the bytes it expects.
@@ -541,3 +543,5 @@ TEST_F(ErdDisplayFileTest, ACutOrFlippedFileNeverCrashesTheReader) {
 }
 
 }  // namespace
+
+}  // namespace erd_display_file_test

@@ -18,6 +18,8 @@
 #include "tests/diagram/document_test_support.h"
 #include "tests/diagram/test_agent.h"
 
+namespace erd_display_test {
+
 namespace {
 
 class ErdDisplayTest : public DiagramTest {
@@ -261,3 +263,5 @@ TEST_F(ErdDisplayTest, WindowPartIsReadAndDroppedByVersion) {
 }
 
 }  // namespace
+
+}  // namespace erd_display_test

@@ -18,6 +18,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace erd_display_write_test {
+
 namespace {
 
 class ErdDisplayWriteTest : public DiagramTest {
@@ -91,3 +93,5 @@ TEST_F(ErdDisplayWriteTest, AFailedWriteAnswersFalseAndLeavesBothFilesAsTheyWere
 }
 
 }  // namespace
+
+}  // namespace erd_display_write_test

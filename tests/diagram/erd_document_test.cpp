@@ -15,6 +15,8 @@
 #include "tests/diagram/test_erd.h"
 #include "tests/support/temp_folder.h"
 
+namespace erd_document_test {
+
 namespace {
 
 using ErdDocumentTest = DiagramTest;
@@ -212,3 +214,5 @@ TEST_F(ErdDocumentTest, OldFormatElementRecordHasSixteenBitPositions) {
 }
 
 }  // namespace
+
+}  // namespace erd_document_test

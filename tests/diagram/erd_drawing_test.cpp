@@ -13,6 +13,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/diagram/document_test_support.h"
 
+namespace erd_drawing_test {
+
 namespace {
 
 constexpr ZoomLevel kFull{100, 100, 100, 100};
@@ -86,3 +88,5 @@ TEST_F(ErdDrawingTest, DiagramPaintedInItsLayers) {
 }
 
 }  // namespace
+
+}  // namespace erd_drawing_test

@@ -15,6 +15,8 @@
 #include "gui/pen.h"
 #include "tests/diagram/summary_box_fixture.h"
 
+namespace erd_logical_view_test {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -206,3 +208,5 @@ TEST_F(LogicalViewTest, TheMenuChecksSizeAndRunsTheAgentsCommands) {
 }
 
 }  // namespace
+
+}  // namespace erd_logical_view_test

@@ -22,6 +22,8 @@
 #include "tests/diagram/test_agent.h"
 #include "tests/support/installed_model.h"
 
+namespace erd_model_box_test {
+
 namespace {
 
 // The installed-tables model environment, set up and torn down by the box fixture.
@@ -263,3 +265,5 @@ TEST_F(ErdModelBoxTest, DrawnAtFullAndHalfSize) {
 }
 
 }  // namespace
+
+}  // namespace erd_model_box_test

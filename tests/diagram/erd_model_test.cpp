@@ -22,6 +22,8 @@
 #include "tests/diagram/test_agent.h"
 #include "tests/model/path_test_support.h"
 
+namespace erd_model_test {
+
 namespace {
 
 // The agent of the model's open diagrams: shares new lines and symbols with the others, answers
@@ -512,3 +514,5 @@ TEST_F(ErdModelTest, MarkingLinesHiddenFollowsTheSubCategoryGroup) {
 }
 
 }  // namespace
+
+}  // namespace erd_model_test

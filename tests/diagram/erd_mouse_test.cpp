@@ -21,6 +21,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/diagram/document_test_support.h"
 
+namespace erd_mouse_test {
+
 namespace {
 
 constexpr ZoomLevel kFull{100, 100, 100, 100};
@@ -490,3 +492,5 @@ TEST_F(ErdMouseTest, RubberBandDragAndBandSelectionAreDrawn) {
 }
 
 }  // namespace
+
+}  // namespace erd_mouse_test

@@ -11,6 +11,8 @@
 #include "diagram/elements/erd_text.h"
 #include "tests/diagram/free_shape_fixture.h"
 
+namespace erd_open_object_test {
+
 namespace {
 
 class OpenObjectTest : public FreeShapeTest {
@@ -49,3 +51,5 @@ TEST_F(OpenObjectTest, ADoubleClickEditsTextsAndTitleBoxes) {
 }
 
 }  // namespace
+
+}  // namespace erd_open_object_test

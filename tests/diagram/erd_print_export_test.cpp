@@ -23,6 +23,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/diagram/entity_fixture.h"
 
+namespace erd_print_export_test {
+
 namespace {
 
 int run(const std::string& command) {
@@ -206,3 +208,5 @@ TEST_F(ErdPrintExportTest, TheMetafileKeepsEveryFrameAndText) {
 }
 
 }  // namespace
+
+}  // namespace erd_print_export_test

@@ -17,6 +17,8 @@
 #define GUI_GRAB_FOLDER DIAGRAM_GRAB_FOLDER
 #include "tests/gui/painter_surface.h"
 
+namespace erd_relation_drag_test {
+
 namespace {
 
 using Points = std::vector<tLocation>;
@@ -286,3 +288,5 @@ TEST_F(RelationDragTest, TwoOutlinesRestoreTheBuffer) {
 }
 
 }  // namespace
+
+}  // namespace erd_relation_drag_test

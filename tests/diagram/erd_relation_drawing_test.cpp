@@ -19,6 +19,8 @@
 #define GUI_GRAB_FOLDER DIAGRAM_GRAB_FOLDER
 #include "tests/gui/painter_surface.h"
 
+namespace erd_relation_drawing_test {
+
 namespace {
 
 constexpr COLORREF kInk = RGB(0, 0, 160);
@@ -118,3 +120,5 @@ TEST_F(RelationModelTest, LinesAndSymbolDrawnAtTwoZooms) {
 }
 
 }  // namespace
+
+}  // namespace erd_relation_drawing_test

@@ -20,6 +20,8 @@
 #include "gui/text/res_str.h"
 #include "tests/diagram/relation_model_fixture.h"
 
+namespace erd_relation_model_test {
+
 namespace {
 
 TEST_F(RelationModelTest, RulesTextFollowsTheModelsSystem) {
@@ -328,3 +330,5 @@ TEST_F(RelationModelTest, RefusedLinesAndTheSymbolThatShowsOnlyWithASubTypeLine)
 }
 
 }  // namespace
+
+}  // namespace erd_relation_model_test

@@ -22,6 +22,8 @@
 #include "tests/diagram/relation_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace erd_relation_record_test {
+
 namespace {
 
 std::vector<char> bytes_of(const std::string& path) {
@@ -392,3 +394,5 @@ TEST_F(RelationRecordTest, DocumentMakesRealLinesAndSymbolsThatHideThroughTheEle
 }
 
 }  // namespace
+
+}  // namespace erd_relation_record_test

@@ -14,6 +14,8 @@
 #include "graphics/text.h"
 #include "tests/diagram/relation_test_support.h"
 
+namespace erd_relation_route_test {
+
 namespace {
 
 using Points = std::vector<tLocation>;
@@ -302,3 +304,5 @@ TEST_F(RelationRouteTest, LineWithAMissingBoxIsNeverRouted) {
 }
 
 }  // namespace
+
+}  // namespace erd_relation_route_test

@@ -17,6 +17,8 @@
 #include "gui/menu.h"
 #include "tests/diagram/free_shape_fixture.h"
 
+namespace erd_shapes_test {
+
 namespace {
 
 using ErdShapesTest = FreeShapeTest;
@@ -370,3 +372,5 @@ TEST_F(ErdShapesTest, SelectionMarksAndMoveOutline) {
 }
 
 }  // namespace
+
+}  // namespace erd_shapes_test

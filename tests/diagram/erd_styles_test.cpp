@@ -20,6 +20,8 @@
 #include "tests/diagram/styled_main_view.h"
 #include "tests/support/temp_folder.h"
 
+namespace erd_styles_test {
+
 namespace {
 
 class ErdStylesTest : public DiagramTest {
@@ -210,3 +212,5 @@ TEST_F(ErdStylesTest, SectionCutAfterFortyEntriesEmptiesTheFortyFirst) {
 }
 
 }  // namespace
+
+}  // namespace erd_styles_test

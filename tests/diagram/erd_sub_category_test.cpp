@@ -19,6 +19,8 @@
 #define GUI_GRAB_FOLDER DIAGRAM_GRAB_FOLDER
 #include "tests/gui/painter_surface.h"
 
+namespace erd_sub_category_test {
+
 namespace {
 
 class SubCategoryTest : public RelationTest {
@@ -137,3 +139,5 @@ TEST_F(SubCategoryTest, MenuAndItsCommands) {
 }
 
 }  // namespace
+
+}  // namespace erd_sub_category_test

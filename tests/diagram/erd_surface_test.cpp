@@ -13,6 +13,8 @@
 #include "tests/diagram/diagram_test_support.h"
 #include "tests/diagram/document_test_support.h"
 
+namespace erd_surface_test {
+
 namespace {
 
 class ErdSurfaceTest : public DiagramTest {
@@ -372,3 +374,5 @@ TEST(ErdSurfaceReaderTest, TheReaderMakesAnEmptyElementOfEveryBuiltKind) {
     EXPECT_EQ(surface->CreateObject(kind), nullptr);
   }
 }
+
+}  // namespace erd_surface_test

@@ -15,6 +15,8 @@
 #include "gui/menu.h"
 #include "tests/diagram/free_shape_fixture.h"
 
+namespace erd_text_test {
+
 namespace {
 
 // The editor's stand-in: keeps what it was shown and answers with the script's text and result.
@@ -289,3 +291,5 @@ TEST_F(ErdTextTest, DrawnFreeInAnAreaAndFramed) {
 }
 
 }  // namespace
+
+}  // namespace erd_text_test

@@ -18,6 +18,8 @@
 #include "tests/support/recording_agent.h"
 #include "tests/support/test_paths.h"
 
+namespace erd_tools_test {
+
 namespace {
 
 constexpr ZoomLevel kFull{100, 100, 100, 100};
@@ -304,3 +306,5 @@ TEST_F(ErdToolsTest, EmbeddedDiagramToolMakesTheBoxOfTheNewDiagram) {
 }
 
 }  // namespace
+
+}  // namespace erd_tools_test

@@ -15,6 +15,8 @@
 #include "tests/diagram/test_erd.h"
 #include "tests/diagram/test_relation.h"
 
+namespace erd_vertex_test {
+
 namespace {
 
 class ErdVertexTest : public DiagramTest {
@@ -147,3 +149,5 @@ TEST_F(ErdVertexTest, MarksAndHandlesFollowTheState) {
 }
 
 }  // namespace
+
+}  // namespace erd_vertex_test

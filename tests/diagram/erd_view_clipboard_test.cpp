@@ -23,6 +23,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/diagram/entity_fixture.h"
 
+namespace erd_view_clipboard_test {
+
 namespace {
 
 constexpr ZoomLevel kFull{100, 100, 100, 100};
@@ -422,3 +424,5 @@ TEST_F(ErdViewClipboardTest, CopyFromDictionaryPastesWithoutPositions) {
 }
 
 }  // namespace
+
+}  // namespace erd_view_clipboard_test

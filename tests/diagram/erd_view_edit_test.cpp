@@ -16,6 +16,8 @@
 #include "tests/diagram/test_erd.h"
 #include "tests/support/test_paths.h"
 
+namespace erd_view_edit_test {
+
 namespace {
 
 constexpr ZoomLevel kFull{100, 100, 100, 100};
@@ -133,3 +135,5 @@ TEST_F(ErdViewEditTest, OneObjectGoesByItsKind) {
 }
 
 }  // namespace
+
+}  // namespace erd_view_edit_test

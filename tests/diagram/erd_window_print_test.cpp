@@ -19,6 +19,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/diagram/window_fixture.h"
 
+namespace erd_window_print_test {
+
 namespace {
 
 int run(const std::string& command) {
@@ -246,3 +248,5 @@ TEST_F(ErdWindowPrintTest, AnExportThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
+
+}  // namespace erd_window_print_test

@@ -39,6 +39,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace erd_window_test {
+
 namespace {
 
 class ErdWindowTest : public tErdWindowTest {};
@@ -703,3 +705,5 @@ TEST_F(ErdWindowTest, ADamagedTreeStateFileStillOpensTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace erd_window_test

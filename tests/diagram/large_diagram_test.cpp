@@ -18,6 +18,8 @@
 #include "graphics/scroller.h"
 #include "tests/diagram/window_fixture.h"
 
+namespace large_diagram_test {
+
 namespace {
 
 constexpr int32_t kBoxes = 500;
@@ -222,3 +224,5 @@ TEST_F(LargeDiagramTest, PlacingWritingAndReadingFindPlacesAndEndsWithoutWalking
 }
 
 }  // namespace
+
+}  // namespace large_diagram_test

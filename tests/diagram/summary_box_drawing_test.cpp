@@ -23,6 +23,8 @@
 #include "gui/font.h"
 #include "tests/diagram/summary_box_fixture.h"
 
+namespace summary_box_drawing_test {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -345,3 +347,5 @@ TEST_F(SummaryDrawingTest, BoxesDrawAtEachZoom) {
 }
 
 }  // namespace
+
+}  // namespace summary_box_drawing_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace view_columns_test {
+
 namespace {
 
 TEST(ViewColumnsTest, SelectListLines) {
@@ -65,3 +67,5 @@ TEST(ViewColumnsTest, EveryPrefixOfAnSqlTextIsSafe) {
 }
 
 }  // namespace
+
+}  // namespace view_columns_test

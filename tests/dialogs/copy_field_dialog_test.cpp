@@ -20,6 +20,8 @@
 #include "gui/button.h"
 #include "tests/dialogs/dictionary_dialog_fixture.h"
 
+namespace copy_field_dialog_test {
+
 namespace {
 
 using namespace dictionary_dialogs_test;
@@ -395,3 +397,5 @@ TEST_F(CopyFieldDialogTest, TheGrabShowsBothListsAndEveryControlFits) {
 }
 
 }  // namespace
+
+}  // namespace copy_field_dialog_test

@@ -21,6 +21,8 @@
 #include "tests/agents/agent_test_environment.h"
 #include "tests/dialogs/picker_dialogs_fixture.h"
 
+namespace create_entity_dialog_test {
+
 namespace {
 
 using namespace picker_test;
@@ -334,3 +336,5 @@ TEST_F(NewEntityCommandTest, AReopenedDialogKeepsTheChosenSystemsLength) {
 }
 
 }  // namespace
+
+}  // namespace create_entity_dialog_test

@@ -17,6 +17,7 @@
 #include "tests/dialogs/object_types_support.h"
 
 namespace object_types_test {
+namespace data_objects_types_dialog_test {
 namespace {
 
 enum { kNew = 0, kDelete = 1, kEdit = 2, kBody = 3 };
@@ -492,4 +493,5 @@ TEST_F(TypesDialogTest, TheInstalledRunnerOpensTheDialogOnTheGivenType) {
 }
 
 }  // namespace
+}  // namespace data_objects_types_dialog_test
 }  // namespace object_types_test

@@ -14,6 +14,8 @@
 #include "tests/support/ddl_script_run.h"
 #include "tests/support/mariadb_server.h"
 
+namespace dialogs_script_test {
+
 namespace {
 
 using namespace dictionary_dialogs_test;
@@ -97,3 +99,5 @@ TEST_F(DictionaryDialogTest, AModelEditedWithTheDialogsMakesAScriptMariaDbAccept
 }
 
 }  // namespace
+
+}  // namespace dialogs_script_test

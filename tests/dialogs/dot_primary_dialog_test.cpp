@@ -16,6 +16,7 @@
 #include "tests/dialogs/object_types_support.h"
 
 namespace object_types_test {
+namespace dot_primary_dialog_test {
 namespace {
 
 enum { kAdd = 0, kRemove = 1, kAddAll = 2, kRemoveAll = 3 };
@@ -232,4 +233,5 @@ TEST_F(KeyAttributesTest, ChosenKeyAttributesMigrateAndGuardTheirAttributes) {
 }
 
 }  // namespace
+}  // namespace dot_primary_dialog_test
 }  // namespace object_types_test

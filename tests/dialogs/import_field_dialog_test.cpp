@@ -15,6 +15,8 @@
 #include "gui/text/message_box.h"
 #include "tests/dialogs/key_dialogs_fixture.h"
 
+namespace import_field_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -289,3 +291,5 @@ TEST_F(ImportFieldDialogTest, TheDialogEndsAcceptedByOkOrAutoCreateAndCancelledO
 }
 
 }  // namespace
+
+}  // namespace import_field_dialog_test

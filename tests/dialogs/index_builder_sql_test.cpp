@@ -17,6 +17,7 @@
 #include "tests/support/mariadb_server.h"
 
 namespace index_builder_test {
+namespace index_builder_sql_test {
 namespace {
 
 class SqlIndexBuilderTest : public tIndexBuilderTest {
@@ -377,4 +378,5 @@ TEST_F(SqlIndexBuilderTest, MariaDbMakesTheIndexesBuiltHere) {
 }
 
 }  // namespace
+}  // namespace index_builder_sql_test
 }  // namespace index_builder_test

@@ -16,6 +16,7 @@
 #include "tests/dialogs/index_builder_fixture.h"
 
 namespace index_builder_test {
+namespace index_builder_xbase_test {
 namespace {
 
 using Steps = std::function<void(tIndexBuilderTest&)>;
@@ -464,4 +465,5 @@ TEST_F(XbaseIndexBuilderTest, TheWindowIsLaidOutAndDrawn) {
 }
 
 }  // namespace
+}  // namespace index_builder_xbase_test
 }  // namespace index_builder_test

@@ -17,6 +17,8 @@
 #include "model/data_model.h"
 #include "tests/dialogs/key_dialogs_fixture.h"
 
+namespace key_migration_dialogs_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -392,3 +394,5 @@ TEST_F(KeyMigrationDialogsTest, AnObjectTypedKeyOffersAnEntryPerKnownKeyAttribut
 }
 
 }  // namespace
+
+}  // namespace key_migration_dialogs_test

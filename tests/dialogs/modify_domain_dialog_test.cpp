@@ -16,6 +16,8 @@
 #include "gui/button.h"
 #include "tests/dialogs/dictionary_dialog_fixture.h"
 
+namespace modify_domain_dialog_test {
+
 namespace {
 
 using namespace dictionary_dialogs_test;
@@ -259,3 +261,5 @@ TEST_F(ModifyDomainDialogTest, TheGrabsOfBothModesShowTheValuesAndTheList) {
 }
 
 }  // namespace
+
+}  // namespace modify_domain_dialog_test

@@ -14,6 +14,7 @@
 #include "tests/dialogs/object_types_support.h"
 
 namespace object_types_test {
+namespace object_type_edit_dialogs_test {
 namespace {
 
 std::vector<std::string> texts_of(const tScriptedMessageBoxes& shown) {
@@ -445,4 +446,5 @@ TEST_F(ElementEditDialogTest, AnAttributeInsideAPathKeepsItsType) {
 }
 
 }  // namespace
+}  // namespace object_type_edit_dialogs_test
 }  // namespace object_types_test

@@ -24,6 +24,8 @@
 #include "tests/diagram/test_agent.h"
 #include "tests/dialogs/picker_dialogs_fixture.h"
 
+namespace pick_dialog_test {
+
 namespace {
 
 using namespace picker_test;
@@ -515,3 +517,5 @@ TEST_F(PickFieldDialogTest, F3InAPickerWindowCompletesTheWordWithTheChosenName) 
 }
 
 }  // namespace
+
+}  // namespace pick_dialog_test

@@ -19,6 +19,8 @@
 #include "tests/agents/agent_test_environment.h"
 #include "tests/dialogs/picker_dialogs_fixture.h"
 
+namespace rel_entities_dialog_test {
+
 namespace {
 
 using namespace picker_test;
@@ -165,3 +167,5 @@ TEST_F(RelationCommandTest, ALineFromADiagramBoxAsksForTheParentAmongItsMembers)
 }
 
 }  // namespace
+
+}  // namespace rel_entities_dialog_test

@@ -19,6 +19,8 @@
 #include "tests/agents/agent_test_environment.h"
 #include "tests/dialogs/key_dialogs_fixture.h"
 
+namespace relationship_tool_matching_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -107,3 +109,5 @@ TEST_F(RelationshipToolMatchingTest, DrawingARelationshipOpensTheMatchingDialogA
 }
 
 }  // namespace
+
+}  // namespace relationship_tool_matching_test

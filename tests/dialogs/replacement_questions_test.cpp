@@ -15,6 +15,8 @@
 #include "gui/list_box.h"
 #include "tests/dialogs/key_dialogs_fixture.h"
 
+namespace replacement_questions_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -163,3 +165,5 @@ TEST_F(ReplacementQuestionsTest, TheForeignIndexWindowListsTheCandidatesAndOffer
 }
 
 }  // namespace
+
+}  // namespace replacement_questions_test

@@ -10,6 +10,8 @@
 
 #include "tests/editor/edit_view_support.h"
 
+namespace edit_view_keys_test {
+
 using namespace editor_test;
 using tLines = std::vector<std::string>;
 
@@ -430,3 +432,5 @@ TEST_F(EditViewKeysTest, AnotherViewOfTheDocumentKeepsItsCaretAndSelectionOnTheS
   EXPECT_EQ(second->GetSelStart(), (CSourcePos{16, 0}));
   EXPECT_EQ(second->GetSelEnd(), (CSourcePos{21, 0}));
 }
+
+}  // namespace edit_view_keys_test

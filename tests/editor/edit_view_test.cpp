@@ -21,6 +21,8 @@
 #include "tests/support/installed_model.h"
 #include "tests/support/temp_folder.h"
 
+namespace edit_view_test {
+
 using namespace editor_test;
 using tLines = std::vector<std::string>;
 
@@ -453,3 +455,5 @@ TEST_F(EditViewTest, TheOwnerHearsOfTextChangesAndCaretMoves) {
   EXPECT_GT(owner->changes.size(), changes);
   EXPECT_FALSE(editor->IsModified());
 }
+
+}  // namespace edit_view_test

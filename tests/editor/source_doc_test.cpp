@@ -22,6 +22,8 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
+namespace source_doc_test {
+
 using editor_test::lines_of;
 using editor_test::set_lines;
 
@@ -381,3 +383,5 @@ TEST(SourceDocTest, PositionsFollowInsertsAndDeletes) {
     EXPECT_EQ(moved, c.expected) << c.pos.column << "," << c.pos.line;
   }
 }
+
+}  // namespace source_doc_test

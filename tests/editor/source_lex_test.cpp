@@ -14,6 +14,8 @@
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/installed_model.h"
 
+namespace source_lex_test {
+
 using editor_test::set_lines;
 
 namespace {
@@ -162,3 +164,5 @@ TEST_F(ModelSourceTest, DocumentsThatOutliveTheModelNeverReachIt) {
   EXPECT_EQ(tokens(*sql, 0), (std::vector<std::string>{"5:select", "1: ", "5:x"}));
   EXPECT_EQ(static_cast<tModelSourceDoc*>(sql.Get())->GetModel(), nullptr);
 }
+
+}  // namespace source_lex_test

@@ -12,6 +12,8 @@
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace source_op_test {
+
 using editor_test::lines_of;
 using editor_test::set_lines;
 using tLines = std::vector<std::string>;
@@ -196,3 +198,5 @@ TEST(SourceOpTest, OperationsTellTheViewsWhatChanged) {
   EXPECT_EQ(view.notices.back().caret, (CSourcePos{0, 2}));
   doc.RemoveView(&view);
 }
+
+}  // namespace source_op_test

@@ -19,6 +19,8 @@
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
+namespace archive_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -404,3 +406,5 @@ TEST_F(ArchiveTest, PackMakesOnlyArchivesItsUnpackTakes) {
   EXPECT_EQ(zipper.Pack(source.c_str(), many), tZipper::kTooManyMembers);
   EXPECT_TRUE(zipper.Contains("DDENT.DBF"));
 }
+
+}  // namespace archive_test

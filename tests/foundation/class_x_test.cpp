@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace class_x_test {
+
 namespace {
 
 // Counts constructions, cleanups and destructions so tests see leaks and double releases.
@@ -175,3 +177,5 @@ TEST(Trace, TraceOffSwitchesTheSink) {
 }
 
 }  // namespace
+
+}  // namespace class_x_test

@@ -6,6 +6,8 @@
 
 #include "platform/xbase/error_code.h"
 
+namespace code_base_test {
+
 namespace {
 
 struct Mapping {
@@ -68,3 +70,5 @@ TEST(CodeBase, ContextLivesFromInitOn) {
 }
 
 }  // namespace
+
+}  // namespace code_base_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace collect_test {
+
 namespace {
 
 // Counts live objects and cleanups, so a leak or a double release shows in the totals.
@@ -339,3 +341,5 @@ TEST(StringList, FindSortedPosGivesThePlaceAfterEqualItems) {
 }
 
 }  // namespace
+
+}  // namespace collect_test

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+namespace date_time_test {
+
 namespace {
 
 tDateTime make_record(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 0, uint16_t minute = 0,
@@ -175,3 +177,5 @@ TEST(GetCurrentTime, FillsLocalOrUniversalTime) {
 }
 
 }  // namespace
+
+}  // namespace date_time_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace descriptor_test {
+
 namespace {
 
 // A record-like descriptor over named values; counts live objects and puts.
@@ -247,3 +249,5 @@ TEST_F(DescriptorTest, CopyFieldsToWritesByNameAndStopsAtTheFirstFailure) {
 }
 
 }  // namespace
+
+}  // namespace descriptor_test

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace dispatch_test {
+
 namespace {
 
 constexpr const char* kTestClassId = "{5A0C1E22-7D41-4B8E-9F3A-0C2B6D9E1F47}";
@@ -219,3 +221,5 @@ TEST_F(DispatchTest, FailedCallsKeepThePreviousResult) {
 }
 
 }  // namespace
+
+}  // namespace dispatch_test

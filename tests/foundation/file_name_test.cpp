@@ -8,6 +8,8 @@
 #include "platform/os/file_ops.h"
 #include "tests/support/temp_folder.h"
 
+namespace file_name_test {
+
 namespace {
 
 TEST(FileNameParts, SplitLikeThePathSplitter) {
@@ -217,3 +219,5 @@ TEST(DeleteFilesByExt, OnlyMatchingFilesOfTheFolder) {
 }
 
 }  // namespace
+
+}  // namespace file_name_test

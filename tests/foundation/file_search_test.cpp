@@ -5,6 +5,8 @@
 #include "platform/os/file_ops.h"
 #include "tests/support/temp_folder.h"
 
+namespace file_search_test {
+
 namespace {
 
 TEST(WildCard, ReturnsFilesInNameOrderAndNeverFolders) {
@@ -58,3 +60,5 @@ TEST(WildCard, MissingFolderOrNoMatchGivesEmpty) {
 }
 
 }  // namespace
+
+}  // namespace file_search_test

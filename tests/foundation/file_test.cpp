@@ -14,6 +14,8 @@
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
+namespace file_test {
+
 namespace {
 
 std::string hex(const std::string& bytes) {
@@ -599,3 +601,5 @@ TEST(FileClass, ClassId) {
 }
 
 }  // namespace
+
+}  // namespace file_test

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+namespace id_queue_test {
+
 namespace {
 
 std::vector<int32_t> Values(const tIdQueue& queue) {
@@ -79,3 +81,5 @@ TEST(IdQueue, KeepsTheOrderOfAPlainListThroughLongRuns) {
 }
 
 }  // namespace
+
+}  // namespace id_queue_test

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace num_list_test {
+
 namespace {
 
 std::vector<tNumList::tValue> Values(const tNumList& list) {
@@ -241,3 +243,5 @@ TEST(NumList, LongUniqueListsAnswerAsTheirValuesAfterEveryChange) {
 }
 
 }  // namespace
+
+}  // namespace num_list_test

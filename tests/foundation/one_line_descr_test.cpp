@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace one_line_descr_test {
+
 namespace {
 
 // A record that counts its flushes and tells when it is destroyed.
@@ -67,3 +69,5 @@ TEST(OneLineDescrTest, WithoutARecordNothingIsFlushed) {
 }
 
 }  // namespace
+
+}  // namespace one_line_descr_test

@@ -4,6 +4,8 @@
 
 #include "tests/foundation/table_test_fixture.h"
 
+namespace one_to_many_descr_test {
+
 namespace {
 
 using table_test::tPerson;
@@ -190,3 +192,5 @@ TEST_F(OneToManyTest, SeeksInATableWithADeclaredCodePage) {
 }
 
 }  // namespace
+
+}  // namespace one_to_many_descr_test

@@ -10,6 +10,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace process_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,3 +182,5 @@ TEST_F(ProcessTest, ModesThatDoNotWaitForTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace process_test

@@ -5,6 +5,8 @@
 #include "platform/text/code_page.h"
 #include "tests/foundation/table_test_fixture.h"
 
+namespace record_descr_test {
+
 namespace {
 
 using table_test::tPerson;
@@ -234,3 +236,5 @@ TEST(MemoTypeTest, MemoLetters) {
 }
 
 }  // namespace
+
+}  // namespace record_descr_test

@@ -9,6 +9,8 @@
 
 #include "tests/support/string_printer.h"
 
+namespace string_test {
+
 namespace {
 
 std::string S(const tStr& text) {
@@ -399,3 +401,5 @@ TEST(StringPrintTest, EveryTextClassPrintsAsItsText) {
 }
 
 }  // namespace
+
+}  // namespace string_test

@@ -4,6 +4,8 @@
 
 #include "tests/foundation/table_test_fixture.h"
 
+namespace structure_descr_test {
+
 namespace {
 
 TEST(FieldsDescrTest, GrowsInStepsOfEightAndKeepsDefinitions) {
@@ -135,3 +137,5 @@ TEST_F(StructureFromTableTest, TagFlagsComeBackFromTheEngine) {
 }
 
 }  // namespace
+
+}  // namespace structure_descr_test

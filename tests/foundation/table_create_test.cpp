@@ -10,6 +10,8 @@
 #include "tests/foundation/table_test_fixture.h"
 #include "tests/support/swap_kill.h"
 
+namespace table_create_test {
+
 namespace {
 
 using table_test::tPerson;
@@ -308,3 +310,5 @@ TEST_F(TableCreateTest, CopyFilesKeepsTimesAndDeleteFilesRemovesThemAll) {
 }
 
 }  // namespace
+
+}  // namespace table_create_test

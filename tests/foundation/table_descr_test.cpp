@@ -8,6 +8,8 @@
 #include "platform/os/path.h"
 #include "tests/foundation/table_test_fixture.h"
 
+namespace table_descr_test {
+
 namespace {
 
 using table_test::tPerson;
@@ -327,3 +329,5 @@ TEST_F(TableDescrTest, LockWaitGivesUpWhileAnotherOpenHoldsTheLock) {
 }
 
 }  // namespace
+
+}  // namespace table_descr_test

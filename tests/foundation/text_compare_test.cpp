@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace text_compare_test {
+
 namespace {
 
 // The records in a compact form: "f-s=" for a pair of kind 1, "f-s~" for a pair of kind 0,
@@ -358,3 +360,5 @@ TEST(TextCompare, VariedLinesStayEqual) {
 }
 
 }  // namespace
+
+}  // namespace text_compare_test

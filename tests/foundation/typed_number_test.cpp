@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace typed_number_test {
+
 namespace {
 
 TEST(TypedNumberTest, OnlyASignDigitsAndOnePointAreANumber) {
@@ -43,3 +45,5 @@ TEST(TypedNumberTest, OnlyASignDigitsAndOnePointAreANumber) {
 }
 
 }  // namespace
+
+}  // namespace typed_number_test

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace win_ver_test {
+
 namespace {
 
 TEST(WinVer, ReportsTheModernPathsAndNamesTheRunningSystem) {
@@ -27,3 +29,5 @@ TEST(WinVer, ReportsTheModernPathsAndNamesTheRunningSystem) {
 }
 
 }  // namespace
+
+}  // namespace win_ver_test

@@ -12,6 +12,8 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/support/cad_doubles.h"
 
+namespace cad_base_test {
+
 namespace {
 
 // Records the rectangles sent to the views instead of invalidating windows.
@@ -163,3 +165,5 @@ TEST_F(CadBaseTest, StyleTableReachesTheObjectsThatTakeTheStyle) {
 }
 
 }  // namespace
+
+}  // namespace cad_base_test

@@ -17,6 +17,8 @@
 #include "tests/gui/painter_surface.h"
 #include "tests/support/temp_folder.h"
 
+namespace cad_obj_test {
+
 namespace {
 
 // Records what the protocol asked of it.
@@ -203,3 +205,5 @@ TEST_F(CadObjTest, HandleCursorCodes) {
 }
 
 }  // namespace
+
+}  // namespace cad_obj_test

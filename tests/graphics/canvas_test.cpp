@@ -16,6 +16,8 @@
 #include "tests/gui/painter_surface.h"
 #include "tests/support/cad_doubles.h"
 
+namespace canvas_test {
+
 namespace {
 
 constexpr tRect kExtent{0, 0, 8000, 8000};
@@ -283,3 +285,5 @@ TEST_F(CanvasTest, DetachingTheBandsCanvasCancelsTracking) {
 }
 
 }  // namespace
+
+}  // namespace canvas_test

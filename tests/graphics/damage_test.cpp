@@ -10,6 +10,8 @@
 #include "graphics/rectangle.h"
 #include "tests/graphics/graphics_test_support.h"
 
+namespace damage_test {
+
 namespace {
 
 std::vector<tRect> kept(tDamage& damage) {
@@ -123,3 +125,5 @@ TEST(DamageTest, ExtremeCoordinatesMergeWithoutOverflow) {
 }
 
 }  // namespace
+
+}  // namespace damage_test

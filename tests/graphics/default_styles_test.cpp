@@ -25,6 +25,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace default_styles_test {
+
 namespace {
 
 std::string shipped_file() {
@@ -466,3 +468,5 @@ TEST_F(DiagramBitmapsTest, TheThreePicturesComeFromTheResourceLibrary) {
 }
 
 }  // namespace
+
+}  // namespace default_styles_test

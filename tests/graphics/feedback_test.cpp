@@ -13,6 +13,8 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
 
+namespace feedback_test {
+
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -181,3 +183,5 @@ TEST_F(FeedbackTest, GridDensityAndFirstLine) {
 }
 
 }  // namespace
+
+}  // namespace feedback_test

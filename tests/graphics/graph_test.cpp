@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace graph_test {
+
 namespace {
 
 // A diagram object that counts how many of its kind are alive.
@@ -142,3 +144,5 @@ TEST(GraphTest, DestroyingTheGraphFreesWhatNothingElseHolds) {
 }
 
 }  // namespace
+
+}  // namespace graph_test

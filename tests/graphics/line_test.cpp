@@ -15,6 +15,8 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
 
+namespace line_test {
+
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -283,3 +285,5 @@ TEST_F(LineTest, PolylineDrawsWholeOrClippedAndFilled) {
 }
 
 }  // namespace
+
+}  // namespace line_test

@@ -15,6 +15,8 @@
 #include "tests/support/cad_doubles.h"
 #include "tests/support/key_input.h"
 
+namespace navigator_test {
+
 namespace {
 
 constexpr tRect kExtent{0, 0, 8000, 8000};
@@ -258,3 +260,5 @@ TEST_F(NavigatorTest, ButtonHandlersZoomAndCentre) {
 }
 
 }  // namespace
+
+}  // namespace navigator_test

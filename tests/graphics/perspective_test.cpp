@@ -8,6 +8,8 @@
 #include "graphics/cad_perspective.h"
 #include "tests/graphics/graphics_test_support.h"
 
+namespace perspective_test {
+
 namespace {
 
 constexpr tRect kExtent{0, 0, 8000, 8000};
@@ -210,3 +212,5 @@ TEST(PerspectiveTest, ClientsAndFollowers) {
 }
 
 }  // namespace
+
+}  // namespace perspective_test

@@ -17,6 +17,8 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
 
+namespace picture_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -333,3 +335,5 @@ TEST_F(PictureTest, HandlesSitOnTheFourCorners) {
 }
 
 }  // namespace
+
+}  // namespace picture_test

@@ -17,6 +17,8 @@
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
+namespace print_test {
+
 namespace {
 
 // A document that records the clip of every page it is asked to paint.
@@ -178,3 +180,5 @@ TEST_F(RealPrinterTest, ADocumentThatCannotBeWrittenIsAFailedPrint) {
 }
 
 }  // namespace
+
+}  // namespace print_test

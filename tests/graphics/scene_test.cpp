@@ -26,6 +26,8 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
 
+namespace scene_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -329,3 +331,5 @@ TEST_F(SceneTest, AllPrimitivesInAWindowAtTwoZooms) {
 }
 
 }  // namespace
+
+}  // namespace scene_test

@@ -19,6 +19,8 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
 
+namespace shape_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -350,3 +352,5 @@ TEST_F(ShapeBitmapTest, BitmapsOpaqueAndTransparent) {
 }
 
 }  // namespace
+
+}  // namespace shape_test

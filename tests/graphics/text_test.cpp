@@ -16,6 +16,8 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/gui/painter_surface.h"
 
+namespace text_test {
+
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -358,3 +360,5 @@ TEST_F(TextTest, TextDrawsItsLinesInItsFont) {
 }
 
 }  // namespace
+
+}  // namespace text_test

@@ -20,6 +20,8 @@
 #include "platform/win32/win32.h"
 #include "tests/gui/painter_surface.h"
 
+namespace app_view_menu_test {
+
 namespace {
 
 void pump() {
@@ -481,3 +483,5 @@ TEST_F(AppViewMenuTest, CommandsNextToTheWindowMenuRangeRunTheirOwnItems) {
 }
 
 }  // namespace
+
+}  // namespace app_view_menu_test

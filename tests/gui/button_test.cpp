@@ -19,6 +19,8 @@
 #include "platform/win32/controls.h"
 #include "tests/gui/controls_support.h"
 
+namespace button_test {
+
 namespace {
 
 // A check box or radio button that counts the BM_SETCHECK messages that reach its window.
@@ -339,3 +341,5 @@ TEST(ButtonKeyboardTest, EnterPressesOneButtonOnce) {
 }
 
 }  // namespace
+
+}  // namespace button_test

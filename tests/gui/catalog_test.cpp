@@ -12,6 +12,8 @@
 #include "platform/win32/resource.h"
 #include "test_support.h"
 
+namespace catalog_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -175,3 +177,5 @@ TEST(CatalogCompileTest, WellFormedCatalogCompiles) {
 }
 
 }  // namespace
+
+}  // namespace catalog_test

@@ -16,6 +16,8 @@
 #include "platform/win32/common_dialogs.h"
 #include "tests/gui/controls_support.h"
 
+namespace choosers_test {
+
 namespace {
 
 // Runs the body with the script installed; the exchanges as they happened.
@@ -184,3 +186,5 @@ TEST(FileDialogTest, HelpNoticeReachesTheApplicationHelp) {
 }
 
 }  // namespace
+
+}  // namespace choosers_test

@@ -14,6 +14,8 @@
 #include "platform/win32/controls.h"
 #include "tests/gui/controls_support.h"
 
+namespace combo_box_test {
+
 namespace {
 
 using ComboBoxTest = tDialogTest;
@@ -164,3 +166,5 @@ TEST_F(ComboBoxTest, TabFromTheInnerEditMovesOnFromTheBox) {
 }
 
 }  // namespace
+
+}  // namespace combo_box_test

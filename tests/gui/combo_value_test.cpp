@@ -14,6 +14,8 @@
 #include "gui/text/message_box.h"
 #include "tests/gui/controls_support.h"
 
+namespace combo_value_test {
+
 namespace {
 
 class ComboValueTest : public ::testing::Test {
@@ -105,3 +107,5 @@ TEST_F(ComboValueTest, ValuesHoldingTheSeparatorAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace combo_value_test

@@ -14,6 +14,8 @@
 #include "platform/win32/controls.h"
 #include "tests/gui/controls_support.h"
 
+namespace controls_grab_test {
+
 namespace {
 
 // Pixels of the area (in the image) that pass the test.
@@ -138,3 +140,5 @@ TEST(ControlsGrabTest, EveryControlInOneDialog) {
 }
 
 }  // namespace
+
+}  // namespace controls_grab_test

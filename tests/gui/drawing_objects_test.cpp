@@ -18,6 +18,8 @@
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace drawing_objects_test {
+
 namespace {
 
 class DrawingObjectsTest : public ::testing::Test {
@@ -423,3 +425,5 @@ TEST_F(DrawingObjectsTest, BitmapNotFoundHasNoHandleAndNoArea) {
 }
 
 }  // namespace
+
+}  // namespace drawing_objects_test

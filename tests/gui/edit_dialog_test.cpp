@@ -14,6 +14,8 @@
 #include "platform/win32/message.h"
 #include "tests/gui/controls_support.h"
 
+namespace edit_dialog_test {
+
 namespace {
 
 class EditDialogTest : public ::testing::Test {
@@ -128,3 +130,5 @@ TEST_F(EditDialogTest, PaletteCellsAndAnswers) {
 }
 
 }  // namespace
+
+}  // namespace edit_dialog_test

@@ -13,6 +13,8 @@
 #include "platform/win32/controls.h"
 #include "tests/gui/controls_support.h"
 
+namespace edit_test {
+
 namespace {
 
 using EditTest = tDialogTest;
@@ -161,3 +163,5 @@ TEST_F(EditTest, SelectionPastTheSixteenBitRange) {
 }
 
 }  // namespace
+
+}  // namespace edit_test

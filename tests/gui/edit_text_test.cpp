@@ -14,6 +14,8 @@
 #include "tests/gui/control_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace edit_text_test {
+
 namespace {
 
 class GuiEditTextTest : public tHostedTest {
@@ -85,3 +87,5 @@ TEST_F(GuiEditTextTest, EditorViewLoadsInsertsAndSaves) {
 }
 
 }  // namespace
+
+}  // namespace edit_text_test

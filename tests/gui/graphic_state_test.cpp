@@ -14,6 +14,8 @@
 #include "gui/transformer.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace graphic_state_test {
+
 namespace {
 
 // Four heap objects, each held once by the fixture, so a count above 1 is a state's reference.
@@ -134,3 +136,5 @@ TEST_F(GraphicStateTest, MergeOffsetSharesOrAdds) {
 }
 
 }  // namespace
+
+}  // namespace graphic_state_test

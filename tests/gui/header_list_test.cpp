@@ -12,6 +12,8 @@
 #include "gui/list_box.h"
 #include "tests/gui/control_test_support.h"
 
+namespace header_list_test {
+
 namespace {
 
 class GuiHeaderListTest : public tHostedTest {
@@ -182,3 +184,5 @@ TEST_F(GuiHeaderListTest, DrawnHeaderList) {
 }
 
 }  // namespace
+
+}  // namespace header_list_test

@@ -21,6 +21,8 @@
 #include "platform/win32/gdi.h"
 #include "tests/gui/controls_support.h"
 
+namespace list_box_test {
+
 namespace {
 
 int32_t width_of(const std::string& text) {
@@ -347,3 +349,5 @@ TEST(KeyStrokeTest, ShortcutNames) {
 }
 
 }  // namespace
+
+}  // namespace list_box_test

@@ -7,6 +7,8 @@
 #include "gui/text/message_lines.h"
 #include "tests/support/recording_main_view.h"
 
+namespace main_view_message_lines_test {
+
 TEST(MainViewMessageLines, LinesAndClearGoToTheInstalledViewOnly) {
   tMessageLines* before = set_message_lines(nullptr);
   install_main_view_message_lines();
@@ -32,3 +34,5 @@ TEST(MainViewMessageLines, LinesAndClearGoToTheInstalledViewOnly) {
   }
   set_message_lines(before);
 }
+
+}  // namespace main_view_message_lines_test

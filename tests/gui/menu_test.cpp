@@ -14,6 +14,8 @@
 #include "tests/gui/painter_surface.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace menu_test {
+
 namespace {
 
 // A handler target that records its calls.
@@ -406,3 +408,5 @@ TEST_F(GuiMenuTest, WindowMenuListsChildrenAndActivatesTheChosenOne) {
 }
 
 }  // namespace
+
+}  // namespace menu_test

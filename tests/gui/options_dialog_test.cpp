@@ -12,6 +12,8 @@
 #include "gui/list_box.h"
 #include "tests/gui/controls_support.h"
 
+namespace options_dialog_test {
+
 namespace {
 
 class tEditLog : public tClassX {
@@ -62,3 +64,5 @@ TEST(OptionsDialogTest, TopicsOptionsAndEditHandlers) {
 }
 
 }  // namespace
+
+}  // namespace options_dialog_test

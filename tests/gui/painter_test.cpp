@@ -20,6 +20,8 @@
 #include "tests/gui/painter_surface.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace painter_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -618,3 +620,5 @@ TEST_F(PainterBitmapTest, TestCard) {
 }
 
 }  // namespace
+
+}  // namespace painter_test

@@ -15,6 +15,8 @@
 #include "platform/win32/message.h"
 #include "tests/gui/controls_support.h"
 
+namespace pane_window_test {
+
 namespace {
 
 class tPaneTest : public ::testing::Test {
@@ -254,3 +256,5 @@ TEST_F(tPaneTest, StylesGrabbed) {
 }
 
 }  // namespace
+
+}  // namespace pane_window_test

@@ -24,6 +24,8 @@
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace printer_test {
+
 namespace {
 
 class PrinterTest : public ::testing::Test {
@@ -317,3 +319,5 @@ TEST_F(PrinterTest, EnhancedAndWindowsMetafilesReadByConverters) {
 }
 
 }  // namespace
+
+}  // namespace printer_test

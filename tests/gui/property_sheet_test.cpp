@@ -15,6 +15,8 @@
 #include "platform/win32/common_controls.h"
 #include "tests/gui/controls_support.h"
 
+namespace property_sheet_test {
+
 namespace {
 
 // A page that records what the sheet asks and answers as told.
@@ -241,3 +243,5 @@ TEST(HelpBarTest, HeightTextRepaintsAndPicture) {
 }
 
 }  // namespace
+
+}  // namespace property_sheet_test

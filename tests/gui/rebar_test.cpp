@@ -13,6 +13,8 @@
 #include "gui/tool_bar.h"
 #include "tests/gui/control_test_support.h"
 
+namespace rebar_test {
+
 namespace {
 
 constexpr int32_t kChildWidth = 192;  // bands of 200
@@ -241,3 +243,5 @@ TEST_F(GuiReBarTest, DrawnRebarOfToolbars) {
 }
 
 }  // namespace
+
+}  // namespace rebar_test

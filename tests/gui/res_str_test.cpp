@@ -6,6 +6,8 @@
 
 #include "gui/gui.h"
 
+namespace res_str_test {
+
 namespace {
 
 // Each test starts with the real resource library as the resource module and ends with none.
@@ -80,3 +82,5 @@ TEST_F(ResStrTest, ResourceLibraryCanBeReplacedAndDropped) {
 }
 
 }  // namespace
+
+}  // namespace res_str_test

@@ -19,6 +19,8 @@
 #include "platform/win32/rich_edit.h"
 #include "tests/gui/control_test_support.h"
 
+namespace rich_edit_test {
+
 namespace {
 
 // A rich edit over a control of a chosen version.
@@ -345,3 +347,5 @@ TEST_F(GuiRichEditTest, KeysOpenTheFindDialogs) {
 }
 
 }  // namespace
+
+}  // namespace rich_edit_test

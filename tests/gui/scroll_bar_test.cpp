@@ -10,6 +10,8 @@
 #include "platform/win32/controls.h"
 #include "tests/gui/controls_support.h"
 
+namespace scroll_bar_test {
+
 namespace {
 
 // A view whose scroll messages go to its own bars.
@@ -114,3 +116,5 @@ TEST_F(ScrollBarTest, BoundHandlerTakesTheMessageInsteadOfTheBar) {
 }
 
 }  // namespace
+
+}  // namespace scroll_bar_test

@@ -15,6 +15,8 @@
 #include "platform/win32/message.h"
 #include "tests/gui/controls_support.h"
 
+namespace select_dialog_test {
+
 namespace {
 
 class SelectDialogTest : public ::testing::Test {
@@ -216,3 +218,5 @@ TEST_F(SelectDialogTest, GeometryOfListAndButtonColumn) {
 }
 
 }  // namespace
+
+}  // namespace select_dialog_test

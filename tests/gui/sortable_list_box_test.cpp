@@ -18,6 +18,8 @@
 #include "platform/win32/win32.h"
 #include "tests/gui/controls_support.h"
 
+namespace sortable_list_box_test {
+
 namespace {
 
 // The owner of a sortable list: it keeps its own copy of the items and mirrors each move the
@@ -211,3 +213,5 @@ TEST_F(SortableListBoxTest, ReleasesItsTargetAtCleanUp) {
 }
 
 }  // namespace
+
+}  // namespace sortable_list_box_test

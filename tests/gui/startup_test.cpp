@@ -10,6 +10,8 @@
 #include "platform/win32/base/library_check.h"
 #include "test_support.h"
 
+namespace startup_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -154,3 +156,5 @@ TEST_F(StartupTest, MissingInstallationDataIsFatal) {
 }
 
 }  // namespace
+
+}  // namespace startup_test

@@ -12,6 +12,8 @@
 #include "platform/win32/common_controls.h"
 #include "tests/gui/controls_support.h"
 
+namespace status_bar_test {
+
 namespace {
 
 std::string part_text(HWND bar, WPARAM part) {
@@ -109,3 +111,5 @@ TEST(ToolTipTest, AnEmptyTextIsAskedForAtEachShowing) {
 }
 
 }  // namespace
+
+}  // namespace status_bar_test

@@ -10,6 +10,8 @@
 
 #include "tests/gui/control_test_support.h"
 
+namespace tab_control_test {
+
 namespace {
 
 class GuiTabControlTest : public tHostedTest {
@@ -154,3 +156,5 @@ TEST_F(GuiTabControlTest, OwnerDrawnTabsWithAPage) {
 }
 
 }  // namespace
+
+}  // namespace tab_control_test

@@ -11,6 +11,8 @@
 #include "gui/button.h"
 #include "tests/gui/controls_support.h"
 
+namespace text_check_dialog_test {
+
 namespace {
 
 TEST(TextCheckWrapTest, LinesAsTable) {
@@ -102,3 +104,5 @@ TEST_F(TextCheckDialogTest, ShowTextWithButtonsAnswersTheButtonPressed) {
 }
 
 }  // namespace
+
+}  // namespace text_check_dialog_test

@@ -17,6 +17,8 @@
 #include "platform/win32/window.h"
 #include "tests/gui/controls_support.h"
 
+namespace text_diff_control_test {
+
 namespace {
 
 class tDiffTest : public ::testing::Test {
@@ -255,3 +257,5 @@ TEST_F(tDiffTest, WithoutATitleThePanesStartAtTheTop) {
 }
 
 }  // namespace
+
+}  // namespace text_diff_control_test

@@ -28,6 +28,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/temp_folder.h"
 
+namespace text_window_test {
+
 namespace {
 
 void ensure_started() {
@@ -422,3 +424,5 @@ TEST_F(TextWindowTest, MemoCellsAreEditedInAModalTextWindow) {
     pump_gui();
   }
 }
+
+}  // namespace text_window_test

@@ -12,6 +12,8 @@
 #include "gui/text/res_str.h"
 #include "tests/gui/control_test_support.h"
 
+namespace tool_bar_test {
+
 namespace {
 
 // The target of the buttons' handlers: records (sender, value) of every call.
@@ -217,3 +219,5 @@ TEST_F(GuiToolBarTest, ImagesKeyedMagentaShowNoMagenta) {
 }
 
 }  // namespace
+
+}  // namespace tool_bar_test

@@ -11,6 +11,8 @@
 
 #include "tests/gui/control_test_support.h"
 
+namespace tree_test {
+
 namespace {
 
 int liveRecords = 0;
@@ -365,3 +367,5 @@ TEST_F(GuiTreeTest, DrawnTreeWithImagesAndLines) {
 }
 
 }  // namespace
+
+}  // namespace tree_test

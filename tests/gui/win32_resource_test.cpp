@@ -9,6 +9,8 @@
 #include "platform/win32/resource.h"
 #include "test_support.h"
 
+namespace win32_resource_test {
+
 namespace {
 
 TEST(Win32ModuleTest, LibraryNamesMapToSharedObjects) {
@@ -245,3 +247,5 @@ TEST(Win32DialogTest, LibraryCarriesTheDialogTemplates) {
 }
 
 }  // namespace
+
+}  // namespace win32_resource_test

@@ -28,6 +28,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/temp_folder.h"
 
+namespace window_test {
+
 namespace {
 
 void pump() {
@@ -802,3 +804,5 @@ TEST(DialogTest, AnUnplacedDialogOpensCentredOnItsOwner) {
 }
 
 }  // namespace
+
+}  // namespace window_test

@@ -12,6 +12,8 @@
 #include "foundation/table_descr.h"
 #include "tests/support/installed_model.h"
 
+namespace damaged_index_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,3 +74,5 @@ TEST_F(DamagedIndexTest, CutIndexOfAModelTableIsRebuiltAtOpen) {
 }
 
 }  // namespace
+
+}  // namespace damaged_index_test

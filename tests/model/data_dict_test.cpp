@@ -14,6 +14,8 @@
 #include "platform/os/file_lock.h"
 #include "tests/model/model_test_support.h"
 
+namespace data_dict_test {
+
 namespace {
 
 using model_test::append_row;
@@ -304,3 +306,5 @@ TEST_F(DataDict, GlobalIdsAreReadAndWrittenAnewEachTime) {
 }
 
 }  // namespace
+
+}  // namespace data_dict_test

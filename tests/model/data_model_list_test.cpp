@@ -14,6 +14,8 @@
 #include "tests/model/model_test_support.h"
 #include "tests/support/other_user.h"
 
+namespace data_model_list_test {
+
 namespace {
 
 using model_test::append_row;
@@ -230,3 +232,5 @@ TEST_F(DataModelList, WithoutACatalogTableLookupsFindNothing) {
 }
 
 }  // namespace
+
+}  // namespace data_model_list_test

@@ -11,6 +11,7 @@
 #include "tests/model/data_model_fixture.h"
 
 namespace model_test {
+namespace data_model_test {
 namespace {
 
 struct tCreateCase {
@@ -229,4 +230,5 @@ TEST_F(tDataModelTest, NotifyIndexChangedQueuesWithTheAgent) {
 }
 
 }  // namespace
+}  // namespace data_model_test
 }  // namespace model_test

@@ -16,6 +16,8 @@
 #include "tests/dictionary/core/relation_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace dbms_descr_test {
+
 namespace {
 
 class tMapSettings : public tDbmsSettings {
@@ -295,3 +297,5 @@ TEST_F(tDbmsBaseTypeTest, MapsATypeToTheTargetsBaseType) {
 }
 
 }  // namespace
+
+}  // namespace dbms_descr_test

@@ -9,6 +9,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace model_test {
+namespace descriptor_cache_test {
 namespace {
 
 using relation_test::kIdx;
@@ -82,4 +83,5 @@ TEST_F(tDescriptorCacheTest, TableSpacesAreFoundByIdentifierWhateverTheirType) {
 }
 
 }  // namespace
+}  // namespace descriptor_cache_test
 }  // namespace model_test

@@ -12,6 +12,8 @@
 #include "tests/dictionary/core/relation_test_support.h"
 #include "tests/model/model_test_support.h"
 
+namespace globals_descr_test {
+
 namespace {
 
 using GlobalsDescr = model_test::tModelTablesEnvironment;
@@ -155,3 +157,5 @@ TEST_F(SettingsCascade, ForeignIndexWriteMatchesRelationshipsOnTheModelDefault) 
   EXPECT_GT(Number(kSlotRelations, relation, "I_F_INDEX"), 0);
   EXPECT_EQ(Text(kSlotRelations, relation, "FRGN_INDEX"), "D");
 }
+
+}  // namespace globals_descr_test

@@ -18,6 +18,8 @@
 #include "platform/os/file_ops.h"
 #include "tests/support/temp_folder.h"
 
+namespace globals_test {
+
 namespace {
 
 TEST(WorkFolder, MadeInTheDataFolderWithoutTempFolderAndInTheTempFolderOtherwise) {
@@ -292,3 +294,5 @@ TEST(FreeChecks, FolderWithOnlySubFoldersCountsAsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace globals_test

@@ -8,6 +8,8 @@
 #include "model/data_model.h"
 #include "tests/model/model_test_support.h"
 
+namespace id_counters_test {
+
 namespace {
 
 using IdCounters = model_test::tModelTablesEnvironment;
@@ -89,3 +91,5 @@ TEST_F(IdCounters, FieldNameTemplateFallsBackToTheApplicationsOne) {
 }
 
 }  // namespace
+
+}  // namespace id_counters_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace index_field_test {
+
 namespace {
 
 // A field as the dictionary would answer it.
@@ -457,3 +459,5 @@ TEST(IndexFieldList, FindsByIdAndPathOrByName) {
 }
 
 }  // namespace
+
+}  // namespace index_field_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace index_parser_test {
+
 namespace {
 
 struct tFieldRow : public tIndexFieldSource {
@@ -384,3 +386,5 @@ TEST(IndexParser, SwitchesGrammarWithTheIndex) {
 }
 
 }  // namespace
+
+}  // namespace index_parser_test

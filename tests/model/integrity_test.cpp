@@ -8,6 +8,8 @@
 
 #include "tests/model/path_test_support.h"
 
+namespace integrity_test {
+
 namespace {
 
 using path_test::append_values;
@@ -363,3 +365,5 @@ TEST_F(ModelIntegrityTest, ConnectionsAreUniquePerContainerAndMethodsNeedASpec) 
 }
 
 }  // namespace
+
+}  // namespace integrity_test

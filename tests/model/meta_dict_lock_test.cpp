@@ -12,6 +12,8 @@
 #include "model/meta_record_descr.h"
 #include "tests/model/meta_test_fixture.h"
 
+namespace meta_dict_lock_test {
+
 namespace {
 
 using meta_test::tMetaTest;
@@ -149,3 +151,5 @@ TEST_F(tMetaDictLockTest, AFailedReopenLeavesTheDictionaryClosed) {
 }
 
 }  // namespace
+
+}  // namespace meta_dict_lock_test

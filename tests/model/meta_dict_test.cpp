@@ -11,6 +11,8 @@
 #include "platform/xbase/table.h"
 #include "tests/model/meta_test_fixture.h"
 
+namespace meta_dict_test {
+
 namespace {
 
 using meta_test::tAttrRow;
@@ -386,3 +388,5 @@ TEST_F(tMetaDictTest, IncompleteLayoutChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace meta_dict_test

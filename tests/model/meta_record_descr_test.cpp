@@ -9,6 +9,8 @@
 
 #include "tests/model/meta_test_fixture.h"
 
+namespace meta_record_descr_test {
+
 namespace {
 
 using meta_test::tMetaTest;
@@ -189,3 +191,5 @@ TEST_F(tMetaRecordTest, DescribesAnAttribute) {
 }
 
 }  // namespace
+
+}  // namespace meta_record_descr_test

@@ -18,6 +18,7 @@
 #include "tests/model/data_model_fixture.h"
 
 namespace model_test {
+namespace model_commit_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -482,4 +483,5 @@ TEST_F(tGenerationTest, WritableOpenWithoutTheLockFallsBackToReadOnly) {
 }
 
 }  // namespace
+}  // namespace model_commit_test
 }  // namespace model_test

@@ -15,6 +15,8 @@
 #include "model/path_manager.h"
 #include "tests/support/model_rows.h"
 
+namespace model_objects_test {
+
 namespace {
 
 using namespace model_rows;
@@ -240,3 +242,5 @@ TEST_F(ModelObjectsTest, DisplayRecordJoinsFieldEntityAncestorAndItsEntity) {
 }
 
 }  // namespace
+
+}  // namespace model_objects_test

@@ -14,6 +14,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace model_test {
+namespace model_open_steps_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -379,4 +380,5 @@ TEST_F(tOpenStepsTest, KeyAttributesAndIndexMembersLoseThePathsTheirTypeNoLonger
 }
 
 }  // namespace
+}  // namespace model_open_steps_test
 }  // namespace model_test

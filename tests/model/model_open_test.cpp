@@ -18,6 +18,7 @@
 #include "tests/model/data_model_fixture.h"
 
 namespace model_test {
+namespace model_open_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -226,4 +227,5 @@ TEST_F(tOpenTest, HookProgramGetsDataFolderNameAndVerbAsArguments) {
 }
 
 }  // namespace
+}  // namespace model_open_test
 }  // namespace model_test

@@ -13,6 +13,8 @@
 #include "model/integrity.h"
 #include "tests/support/installed_model.h"
 
+namespace model_repair_test {
+
 namespace {
 
 using tValues = std::vector<std::pair<const char*, std::string>>;
@@ -562,3 +564,5 @@ TEST_F(ModelRepairDamageTest, DelphiComponentsAndFieldsFollowTheirOwners) {
 }
 
 }  // namespace
+
+}  // namespace model_repair_test

@@ -11,6 +11,8 @@
 #include "foundation/one_to_many_descr.h"
 #include "tests/model/path_test_support.h"
 
+namespace naming_test {
+
 namespace {
 
 using path_test::append_values;
@@ -272,3 +274,5 @@ TEST_F(FieldLinkAndTriggerTest, AutomaticTriggersAreAddedOnceToEntitiesOfSqlMode
 }
 
 }  // namespace
+
+}  // namespace naming_test

@@ -4,6 +4,7 @@
 #include "tests/model/path_test_support.h"
 
 namespace path_test {
+namespace path_manager_test {
 namespace {
 
 class PathSearchTest : public tPathModelTest {
@@ -304,4 +305,5 @@ TEST_F(KnownPathTest, GraphFollowsRelationshipAndEntityChanges) {
 }
 
 }  // namespace
+}  // namespace path_manager_test
 }  // namespace path_test

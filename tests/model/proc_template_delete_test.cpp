@@ -7,6 +7,8 @@
 #include "model/proc_template.h"
 #include "tests/model/path_test_support.h"
 
+namespace proc_template_delete_test {
+
 namespace {
 
 class ProcTemplateDeleteTest : public installed_model::tInstalledModelEnvironment {
@@ -75,3 +77,5 @@ TEST_F(ProcTemplateDeleteTest, TheProceduresThatUsedATemplateKeepItsCode) {
 }
 
 }  // namespace
+
+}  // namespace proc_template_delete_test

@@ -12,6 +12,8 @@
 #include "model/code_documents.h"
 #include "tests/model/path_test_support.h"
 
+namespace script_services_test {
+
 namespace {
 
 // The main view as the script services see it: a settings file in memory, and a record of
@@ -259,3 +261,5 @@ TEST_F(ScriptServicesTest, TheCodeLexerTakesTheMarkersOfTheModelsDbms) {
 }
 
 }  // namespace
+
+}  // namespace script_services_test

@@ -10,6 +10,8 @@
 #include "platform/text/code_page.h"
 #include "tests/support/installed_model.h"
 
+namespace settings_commit_test {
+
 namespace {
 
 class SettingsCommitTest : public installed_model::tInstalledModelEnvironment {
@@ -102,3 +104,5 @@ TEST_F(SettingsCommitTest, SnapshotWritesEveryValueItCanAndStaysChanged) {
 }
 
 }  // namespace
+
+}  // namespace settings_commit_test

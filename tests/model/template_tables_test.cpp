@@ -10,6 +10,8 @@
 #include "model/trig_template.h"
 #include "tests/model/path_test_support.h"
 
+namespace template_tables_test {
+
 namespace {
 
 using tValues = std::vector<std::pair<const char*, std::string>>;
@@ -391,3 +393,5 @@ TEST_F(DdlTemplateTest, ScriptFragmentsHandOutTheirOutputAndReportFailures) {
 }
 
 }  // namespace
+
+}  // namespace template_tables_test

@@ -14,6 +14,8 @@
 #include "foundation/table_descr.h"
 #include "tests/support/installed_model.h"
 
+namespace type_mapping_test {
+
 namespace {
 
 // The largest whole number each generic type stands for (MONEY: its whole part).
@@ -82,3 +84,5 @@ TEST_F(TypeMappingTest, EveryGenericTypeKeepsItsRangeInEverySystem) {
 }
 
 }  // namespace
+
+}  // namespace type_mapping_test

@@ -8,6 +8,8 @@
 
 #include "odbc/odbc_obj.h"
 
+namespace bound_values_test {
+
 namespace {
 
 struct tPrepareCase {
@@ -42,3 +44,5 @@ TEST(BoundValuesTest, WholeQuotedPlacesBecomeMarkers) {
 }
 
 }  // namespace
+
+}  // namespace bound_values_test

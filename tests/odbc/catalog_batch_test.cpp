@@ -15,6 +15,8 @@
 #include "tests/odbc/catalog_items_text.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace catalog_batch_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -341,3 +343,5 @@ TEST_F(OdbcCatalogBatchTest, MariaDbThroughTheCatalogFunctionsGivesTheSameItems)
 }
 
 }  // namespace
+
+}  // namespace catalog_batch_test

@@ -10,6 +10,8 @@
 #include "tests/odbc/catalog_items_text.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace catalog_reader_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -458,3 +460,5 @@ TEST_F(OdbcCatalogReaderTest, SqliteTablesKeysAndTheJetPrimaryKeyRule) {
 }
 
 }  // namespace
+
+}  // namespace catalog_reader_test

@@ -9,6 +9,8 @@
 #include "odbc/odbc_items.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace catalog_test {
+
 namespace {
 
 const std::string kSep(1, '\x16');
@@ -257,3 +259,5 @@ TEST_F(OdbcCatalogTest, FixtureTemplatesAnswerOnPostgreSql) {
 }
 
 }  // namespace
+
+}  // namespace catalog_test

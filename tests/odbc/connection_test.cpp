@@ -7,6 +7,8 @@
 
 #include "tests/odbc/odbc_test_support.h"
 
+namespace connection_test {
+
 namespace {
 
 using odbc_test::tDdlRow;
@@ -283,3 +285,5 @@ TEST_F(OdbcConnectionTest, NoticesAreSuccessWithTheirRecordsKept) {
 }
 
 }  // namespace
+
+}  // namespace connection_test

@@ -10,10 +10,7 @@
 #include "odbc/odbc_items.h"
 #include "tests/odbc/odbc_test_support.h"
 
-// Flags shown by name in failure messages.
-static void PrintTo(tKnownFlag flag, std::ostream* out) {
-  *out << (flag == tKnownFlag::Yes ? "Yes" : flag == tKnownFlag::No ? "No" : "Unknown");
-}
+namespace counter_flag_test {
 
 namespace {
 
@@ -121,3 +118,5 @@ TEST_F(OdbcCounterFlagTest, MariaDbColumnsKnowTheirCounterFlag) {
 }
 
 }  // namespace
+
+}  // namespace counter_flag_test

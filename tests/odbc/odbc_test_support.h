@@ -18,11 +18,17 @@
 #include "model/data_model.h"
 #include "model/script_services.h"
 #include "odbc/odbc_host.h"
+#include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/folder_bytes.h"
 #include "tests/support/installed_model.h"
 #include "tests/support/odbc_servers.h"
+
+// Flags shown by name in failure messages (beside the type, where GoogleTest looks for a printer).
+inline void PrintTo(tKnownFlag flag, std::ostream* out) {
+  *out << (flag == tKnownFlag::Yes ? "Yes" : flag == tKnownFlag::No ? "No" : "Unknown");
+}
 
 namespace odbc_test {
 

@@ -8,6 +8,8 @@
 
 #include "tests/odbc/odbc_test_support.h"
 
+namespace script_test {
+
 namespace {
 
 using odbc_test::tRecordingWindow;
@@ -364,3 +366,5 @@ TEST(OdbcScriptSplit, ClientDirectivesAreRead) {
 }
 
 }  // namespace
+
+}  // namespace script_test

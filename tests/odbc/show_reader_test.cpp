@@ -9,6 +9,8 @@
 #include "tests/odbc/catalog_items_text.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace show_reader_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -315,3 +317,5 @@ TEST_F(OdbcShowReaderTest, ReadersLeaveAnOpenTransactionOpenAndAnswerNullWhenNot
 }
 
 }  // namespace
+
+}  // namespace show_reader_test

@@ -15,6 +15,8 @@
 #include "resources/res_ids.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace sql_table_descr_test {
+
 namespace {
 
 using odbc_servers::tServer;
@@ -619,3 +621,5 @@ TEST_P(SqlTableDescrTest, ExpressionColumnsAreReadOnlyWhereTheDriverSaysSo) {
   EXPECT_FALSE(table->IsColumnReadOnly(0)) << "no such column";
   EXPECT_FALSE(table->IsColumnReadOnly(table->GetColumnCount() + 1)) << "no such column";
 }
+
+}  // namespace sql_table_descr_test

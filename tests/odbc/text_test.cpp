@@ -10,6 +10,8 @@
 #include "odbc/odbc_catalog_names.h"
 #include "odbc/odbc_obj.h"
 
+namespace text_test {
+
 namespace {
 
 TEST(OdbcSeparator, AStatementSeparatorCountsOnlyOnALineOfItsOwn) {
@@ -265,3 +267,5 @@ TEST(OdbcText, NormalizedSqlTextsCompareEqualAcrossLayout) {
 }
 
 }  // namespace
+
+}  // namespace text_test

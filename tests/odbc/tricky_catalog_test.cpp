@@ -15,6 +15,8 @@
 #include "tests/odbc/catalog_items_text.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace tricky_catalog_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -330,3 +332,5 @@ TEST_F(OdbcTrickyCatalogTest, SqliteReadsTheCatalogBackExactly) {
 }
 
 }  // namespace
+
+}  // namespace tricky_catalog_test

@@ -21,6 +21,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/test_paths.h"
 
+namespace crystal_report_test {
+
 namespace {
 
 using report_test::tReportTablesTest;
@@ -422,3 +424,5 @@ TEST_F(CrystalReportTest, APrinterWithAnOutputFilePrintsTheReportIntoThatPdf) {
 }
 
 }  // namespace
+
+}  // namespace crystal_report_test

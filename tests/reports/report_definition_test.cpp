@@ -10,6 +10,8 @@
 
 #include "tests/support/test_paths.h"
 
+namespace report_definition_test {
+
 namespace {
 
 std::string ReportsFolder() {
@@ -382,3 +384,5 @@ TEST_F(tReportDefinitionFileTest, RefusesFilesThatCannotBeRead) {
 }
 
 }  // namespace
+
+}  // namespace report_definition_test

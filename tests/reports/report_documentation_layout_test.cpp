@@ -16,6 +16,8 @@
 #include "reports/engine/report_layout.h"
 #include "tests/reports/report_tables_fixture.h"
 
+namespace report_documentation_layout_test {
+
 namespace {
 
 std::filesystem::path GoldenPath(const std::string& name) {
@@ -686,3 +688,5 @@ TEST_F(DocumentationLayoutTest, WordsForCodesAndItemsAndSectionsPrintedOnlyWhere
 }
 
 }  // namespace
+
+}  // namespace report_documentation_layout_test

@@ -18,6 +18,8 @@
 #include "tests/reports/report_tables_fixture.h"
 #include "tests/support/test_paths.h"
 
+namespace report_jobs_test {
+
 namespace {
 
 using report_test::tReportTablesTest;
@@ -519,3 +521,5 @@ special 6000 0 9000 300 date
 }
 
 }  // namespace
+
+}  // namespace report_jobs_test

@@ -13,6 +13,8 @@
 #include "reports/engine/page_model.h"
 #include "tests/reports/report_tables_fixture.h"
 
+namespace report_layout_test {
+
 namespace {
 
 using report_test::kGroupedReport;
@@ -400,3 +402,5 @@ TEST(PageModelTest, PaperSizesFollowTheOrientation) {
 }
 
 }  // namespace
+
+}  // namespace report_layout_test

@@ -18,6 +18,8 @@
 #include "tests/support/command_output.h"
 #include "tests/support/temp_folder.h"
 
+namespace report_output_test {
+
 namespace {
 
 std::string quoted(const std::string& path) {
@@ -297,3 +299,5 @@ TEST(tReportPagePainter, PicturesKeepTheirProportions) {
 }
 
 }  // namespace
+
+}  // namespace report_output_test

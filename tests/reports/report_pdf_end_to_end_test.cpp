@@ -21,6 +21,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/test_paths.h"
 
+namespace report_pdf_end_to_end_test {
+
 namespace {
 
 using report_test::kGroupedReport;
@@ -151,3 +153,5 @@ TEST_F(tReportPdfEndToEndTest, TheShippedTestReportPrintedThroughTheReportClass)
 }
 
 }  // namespace
+
+}  // namespace report_pdf_end_to_end_test

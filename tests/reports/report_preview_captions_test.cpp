@@ -14,6 +14,8 @@
 #include "tests/reports/report_pages_fixture.h"
 #include "tests/support/test_paths.h"
 
+namespace report_preview_captions_test {
+
 namespace {
 
 class tCatalogEnvironment : public ::testing::Environment {
@@ -62,3 +64,5 @@ TEST(tReportPreviewCaptionsTest, TitleButtonsAndTipsAreCatalogTexts) {
 }
 
 }  // namespace
+
+}  // namespace report_preview_captions_test

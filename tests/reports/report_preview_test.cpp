@@ -23,6 +23,8 @@
 #include "tests/support/command_output.h"
 #include "tests/support/temp_folder.h"
 
+namespace report_preview_test {
+
 namespace {
 
 // The thread the tests run the application on.
@@ -342,3 +344,5 @@ TEST_F(tReportPreviewTest, KeysTurnThePagesAndZoom) {
 }
 
 }  // namespace
+
+}  // namespace report_preview_test

@@ -13,6 +13,8 @@
 #include "reports/render/page_painter.h"
 #include "tests/reports/report_pages_fixture.h"
 
+namespace report_text_metrics_test {
+
 namespace {
 
 // The font a painter draws a run in (the same settings as the page painter's).
@@ -53,3 +55,5 @@ TEST(ReportTextMetricsTest, EstimatedWidthsAreNeverNarrowerThanTheDrawnText) {
 }
 
 }  // namespace
+
+}  // namespace report_text_metrics_test

@@ -10,6 +10,8 @@
 
 #include "reports/engine/selection_formula.h"
 
+namespace selection_formula_chain_test {
+
 namespace {
 
 class tIdRecord : public tFormulaFieldLookup {
@@ -70,3 +72,5 @@ TEST(SelectionFormulaChainTest, ChainsKeepTheirWrittenFormAndPrecedence) {
 }
 
 }  // namespace
+
+}  // namespace selection_formula_chain_test

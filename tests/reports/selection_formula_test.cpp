@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+namespace selection_formula_test {
+
 namespace {
 
 // One record, as the data layer would present it: fields by "TABLE.FIELD".
@@ -185,3 +187,5 @@ TEST(SelectionFormulaTest, CopiesEvaluateAlike) {
 }
 
 }  // namespace
+
+}  // namespace selection_formula_test

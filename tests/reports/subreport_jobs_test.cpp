@@ -10,6 +10,8 @@
 #include "tests/reports/recording_page_sink.h"
 #include "tests/reports/report_tables_fixture.h"
 
+namespace subreport_jobs_test {
+
 namespace {
 
 using report_test::tReportTablesTest;
@@ -111,3 +113,5 @@ TEST_F(SubreportJobsTest, ASubreportJobStillOpenCountsWithItsChangesAsTheyAreNow
 }
 
 }  // namespace
+
+}  // namespace subreport_jobs_test

@@ -23,6 +23,8 @@
 #include "resources/res_images.h"
 #include "tests/support/temp_folder.h"
 
+namespace resource_images_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -541,3 +543,5 @@ TEST(DesktopEntryTest, NamesTheProgramAndItsIcon) {
 }
 
 }  // namespace
+
+}  // namespace resource_images_test

@@ -13,6 +13,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/temp_folder.h"
 
+namespace action_colors_test {
+
 namespace {
 
 class tStyledMainView : public tRecordingMainView {
@@ -74,3 +76,5 @@ TEST(SyncActionColorsTest, EachActionTakesItsColoursFromTheStylesOrItsFixedOnes)
 }
 
 }  // namespace
+
+}  // namespace action_colors_test

@@ -24,6 +24,8 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace ak_check_compare_test {
+
 namespace {
 
 constexpr int32_t kVarchar = 92201;
@@ -539,3 +541,5 @@ TEST_F(CheckCompareMariaTest, ChecksCreatedAsTheModelWritesThemAreEqualAndChange
 }
 
 }  // namespace
+
+}  // namespace ak_check_compare_test

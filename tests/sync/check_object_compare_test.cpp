@@ -23,6 +23,8 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace check_object_compare_test {
+
 namespace {
 
 constexpr int32_t kInt = 92208;  // MYSQL 5's INT
@@ -342,3 +344,5 @@ TEST_F(CheckObjectCompareTest, RenamesReachTheFieldComparison) {
 }
 
 }  // namespace
+
+}  // namespace check_object_compare_test

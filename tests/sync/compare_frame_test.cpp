@@ -17,6 +17,8 @@
 #include "sync/sync_tree.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace compare_frame_test {
+
 namespace {
 
 using sync_test::attribute_list;
@@ -396,3 +398,5 @@ TEST_F(CompareFrameTest, Owners) {
 }
 
 }  // namespace
+
+}  // namespace compare_frame_test

@@ -16,6 +16,8 @@
 #include "tests/codegen/odbc/server_model_fixture.h"
 #include "tests/sync/recorded_lines.h"
 
+namespace database_names_test {
+
 namespace {
 
 class DatabaseNamesTest : public server_model::tServerModelTest {
@@ -169,3 +171,5 @@ TEST_F(DatabaseNamesTest, UnansweredKindsLeaveNamesAlone) {
 }
 
 }  // namespace
+
+}  // namespace database_names_test

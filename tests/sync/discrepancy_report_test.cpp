@@ -29,6 +29,8 @@
 #include "tests/support/test_paths.h"
 #include "tests/sync/discrepancy_fixture.h"
 
+namespace discrepancy_report_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -208,3 +210,5 @@ TEST_F(DiscrepancyReportTest, AFailureShowsOneMessageOpensNoPreviewAndLeavesTheM
 }
 
 }  // namespace
+
+}  // namespace discrepancy_report_test

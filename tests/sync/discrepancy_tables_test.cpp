@@ -24,6 +24,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/sync/discrepancy_fixture.h"
 
+namespace discrepancy_tables_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -391,3 +393,5 @@ TEST_F(DiscrepancyTablesTest, ATableThatCannotBeWrittenIsReportedOnceAndLeavesTh
 }
 
 }  // namespace
+
+}  // namespace discrepancy_tables_test

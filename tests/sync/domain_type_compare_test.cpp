@@ -29,6 +29,8 @@
 #include "tests/support/firebird_server.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace domain_type_compare_test {
+
 namespace {
 
 const char* status_text(int32_t status) {
@@ -740,3 +742,5 @@ TEST_F(TypeCompareTest, UnconvertibleDifferencesStartIgnored) {
 }
 
 }  // namespace
+
+}  // namespace domain_type_compare_test

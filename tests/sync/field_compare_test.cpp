@@ -26,10 +26,7 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/sync/sync_compare_fixture.h"
 
-// Flags shown by name in failure messages.
-static void PrintTo(tKnownFlag flag, std::ostream* out) {
-  *out << (flag == tKnownFlag::Yes ? "Yes" : flag == tKnownFlag::No ? "No" : "Unknown");
-}
+namespace field_compare_test {
 
 namespace {
 
@@ -686,3 +683,5 @@ TEST_F(FieldCompareMariaTest, TheReaderTellsTheCounterFlagAndOnlyARealDifference
 }
 
 }  // namespace
+
+}  // namespace field_compare_test

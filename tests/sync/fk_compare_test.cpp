@@ -21,6 +21,8 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace fk_compare_test {
+
 namespace {
 
 constexpr int32_t kInt = 92208;  // MYSQL 5's INT
@@ -340,3 +342,5 @@ TEST_F(FkCompareTest, NoListMeansNoKeysInTheDatabase) {
 }
 
 }  // namespace
+
+}  // namespace fk_compare_test

@@ -43,6 +43,8 @@
 #include "tests/support/test_paths.h"
 #include "views/sql_text_layout.h"
 
+namespace odbc_sync_dialog_test {
+
 namespace {
 
 using reverse_dialog_test::click;
@@ -628,3 +630,5 @@ TEST_F(OdbcSyncDialogTest, TheLogIsReportedShownOnlyWhenAnEditorTookIt) {
 }
 
 }  // namespace
+
+}  // namespace odbc_sync_dialog_test

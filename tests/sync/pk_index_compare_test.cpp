@@ -21,6 +21,8 @@
 #include "tests/codegen/odbc/server_model_fixture.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace pk_index_compare_test {
+
 namespace {
 
 using sync_test::attribute_list;
@@ -694,3 +696,5 @@ TEST_F(PkIndexMariaDbTest, TheTableAsTheModelMadeItHasNoDifferences) {
 }
 
 }  // namespace
+
+}  // namespace pk_index_compare_test

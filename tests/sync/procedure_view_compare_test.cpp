@@ -24,6 +24,8 @@
 #include "tests/sync/sync_compare_fixture.h"
 #include "views/log_view_statement_source.h"
 
+namespace procedure_view_compare_test {
+
 namespace {
 
 using sync_test::attribute_list;
@@ -601,3 +603,5 @@ TEST_F(CodeObjectCompareMariaTest, HandWrittenViewsAreTheServersOwn) {
 }
 
 }  // namespace
+
+}  // namespace procedure_view_compare_test

@@ -23,6 +23,8 @@
 #include "sync/sync_tree.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
 
+namespace script_submit_test {
+
 namespace {
 
 // The user and the windows around the dialog: every request is logged in order, answers come
@@ -595,3 +597,5 @@ TEST_F(ScriptSubmitMariaDbTest, NamesAreTakenAsTheModelsPolicySays) {
 }
 
 }  // namespace
+
+}  // namespace script_submit_test

@@ -30,6 +30,8 @@
 #include "tests/sync/recording_templates.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace script_writer_test {
+
 namespace {
 
 constexpr int32_t kInt = 92208;  // MYSQL 5's INT
@@ -534,3 +536,5 @@ TEST_F(ScriptWriterTest, ADifferenceNoTemplateAltersIsNamedInTheMessagesWindow) 
 }
 
 }  // namespace
+
+}  // namespace script_writer_test

@@ -13,6 +13,8 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace select_expressions_test {
+
 namespace {
 
 TEST(SqlNameQuoting, PlainNamesStayBareOthersAreQuotedWithTheQuoteDoubled) {
@@ -238,3 +240,5 @@ TEST_F(SelectExpressionsTest, OnMariaDbTheDriversQuoteIsUsedAndTheStatementRuns)
 }
 
 }  // namespace
+
+}  // namespace select_expressions_test

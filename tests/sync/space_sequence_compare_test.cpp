@@ -29,6 +29,8 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace space_sequence_compare_test {
+
 namespace {
 
 // A model object: NAME, PH_NAME, OWNER.
@@ -407,3 +409,5 @@ TEST_F(SpaceSequenceCompareTest, FirebirdGeneratorsListedByTheShippedStatementAr
 }
 
 }  // namespace
+
+}  // namespace space_sequence_compare_test

@@ -48,6 +48,8 @@
 #include "tests/sync/server_output.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace sync_alter_firebird_test {
+
 namespace {
 
 using firebird_script::system_test_name;
@@ -939,3 +941,5 @@ INSTANTIATE_TEST_SUITE_P(Systems, SyncAlterFirebirdTest, testing::ValuesIn(kFbSy
                          system_test_name<tFbSystem>);
 
 }  // namespace
+
+}  // namespace sync_alter_firebird_test

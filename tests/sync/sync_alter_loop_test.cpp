@@ -28,6 +28,8 @@
 #include "tests/sync/review_host.h"
 #include "tests/sync/server_sync_fixture.h"
 
+namespace sync_alter_loop_test {
+
 namespace {
 
 class SyncAlterLoopTest : public sync_test::tServerAlterLoopTest<server_model::tServerModelTest> {
@@ -445,3 +447,5 @@ TEST_F(SyncAlterLoopTest, TheNamingPassWarnsOfUnsafeDatabaseNames) {
 }
 
 }  // namespace
+
+}  // namespace sync_alter_loop_test

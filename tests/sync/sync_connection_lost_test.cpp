@@ -15,6 +15,8 @@
 #include "tests/sync/review_host.h"
 #include "tests/sync/server_sync_fixture.h"
 
+namespace sync_connection_lost_test {
+
 namespace {
 
 class SyncConnectionLostTest : public sync_test::tServerAlterLoopTest<server_model::tServerModelTest> {
@@ -56,3 +58,5 @@ TEST_F(SyncConnectionLostTest, APassStopsWithOneMessageAndShowsNothing) {
 }
 
 }  // namespace
+
+}  // namespace sync_connection_lost_test

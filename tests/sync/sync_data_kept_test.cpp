@@ -21,6 +21,8 @@
 #include "tests/sync/review_host.h"
 #include "tests/sync/server_sync_fixture.h"
 
+namespace sync_data_kept_test {
+
 namespace {
 
 class SyncDataKeptTest : public sync_test::tServerAlterLoopTest<server_model::tServerModelTest> {
@@ -422,3 +424,5 @@ TEST_F(SyncDataKeptTest, ViewsProceduresAndTriggersAddedChangedAndDroppedReachTh
 }
 
 }  // namespace
+
+}  // namespace sync_data_kept_test

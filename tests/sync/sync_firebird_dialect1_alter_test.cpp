@@ -46,6 +46,8 @@
 #include "tests/sync/server_output.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace sync_firebird_dialect1_alter_test {
+
 namespace {
 
 using firebird_script::system_test_name;
@@ -426,3 +428,5 @@ INSTANTIATE_TEST_SUITE_P(Systems, SyncFirebirdDialect1Test, testing::ValuesIn(kF
                          system_test_name<tFbSystem>);
 
 }  // namespace
+
+}  // namespace sync_firebird_dialect1_alter_test

@@ -25,6 +25,8 @@
 #include "tests/sync/review_host.h"
 #include "tests/sync/server_sync_fixture.h"
 
+namespace sync_mariadb_test {
+
 namespace {
 
 // The user of the run: chooses the entities (and the tables the model lacks) and, on review,
@@ -358,3 +360,5 @@ TEST_F(SyncMariaDbTest, DefaultsInTheServersFormAreTheModels) {
 }
 
 }  // namespace
+
+}  // namespace sync_mariadb_test

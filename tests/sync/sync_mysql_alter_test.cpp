@@ -25,6 +25,8 @@
 #include "tests/sync/review_host.h"
 #include "tests/sync/server_sync_fixture.h"
 
+namespace sync_mysql_alter_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -219,3 +221,5 @@ TEST_F(SyncMysqlAlterTest, AnAlternateKeyIsDeclaredAsAUniqueIndex) {
 }
 
 }  // namespace
+
+}  // namespace sync_mysql_alter_test

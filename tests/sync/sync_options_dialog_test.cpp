@@ -28,6 +28,8 @@
 #include "tests/codegen/odbc/server_model_fixture.h"
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
 
+namespace sync_options_dialog_test {
+
 namespace {
 
 using reverse_dialog_test::click;
@@ -375,3 +377,5 @@ TEST_F(SyncOptionsDialogTest, CheckAndSetNamesSetsTheNamesOnlyWhenTheAgentConnec
 }
 
 }  // namespace
+
+}  // namespace sync_options_dialog_test

@@ -45,6 +45,8 @@
 #include "tests/sync/review_host.h"
 #include "tests/sync/server_sync_fixture.h"
 
+namespace sync_reverse_test {
+
 namespace {
 
 // The agent of the model, with what it was asked to place and how often it applied changes.
@@ -917,3 +919,5 @@ std::string limit_case_name(const testing::TestParamInfo<tLimitCase>& param) {
 INSTANTIATE_TEST_SUITE_P(Limits, SyncReverseLimitTest, testing::ValuesIn(kLimitCases), limit_case_name);
 
 }  // namespace
+
+}  // namespace sync_reverse_test

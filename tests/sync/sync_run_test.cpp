@@ -23,6 +23,8 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace sync_run_test {
+
 namespace {
 
 using sync_test::attribute_list;
@@ -431,3 +433,5 @@ TEST_F(SyncRunTest, ARefusedIntegrityCheckEndsTheRun) {
 }
 
 }  // namespace
+
+}  // namespace sync_run_test

@@ -37,6 +37,8 @@
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
 #include "tests/sync/select_dialog_checks.h"
 
+namespace sync_select_dialog_test {
+
 namespace {
 
 using reverse_dialog_test::choose_line;
@@ -779,3 +781,5 @@ TEST_F(SyncSelectOwnersTest, TheConnectionsUserIsChosenWhenItIsAnOwner) {
 }
 
 }  // namespace
+
+}  // namespace sync_select_dialog_test

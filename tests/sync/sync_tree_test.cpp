@@ -16,6 +16,8 @@
 #include "tests/support/test_paths.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace sync_tree_test {
+
 namespace {
 
 // Templates keyed by (object, type, property): the ACTION number and the code.
@@ -532,3 +534,5 @@ TEST_F(ModelSyncTemplatesTest, RowsAnswerActionAndEffectiveCode) {
 }
 
 }  // namespace
+
+}  // namespace sync_tree_test

@@ -26,6 +26,8 @@
 #include "tests/sync/recording_templates.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace table_alter_test {
+
 namespace {
 
 constexpr int32_t kInt = 92208;  // MYSQL 5's INT
@@ -522,3 +524,5 @@ TEST_F(TableAlterTest, ScriptOfAnAlterationWithAKeyRebuildAndADroppedColumn) {
 }
 
 }  // namespace
+
+}  // namespace table_alter_test

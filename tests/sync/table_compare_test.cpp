@@ -13,6 +13,8 @@
 #include "sync/sync_tree.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace table_compare_test {
+
 namespace {
 
 using sync_test::attribute_list;
@@ -182,3 +184,5 @@ TEST_F(TableCompareTest, AttributesLandOnTheSameNode) {
 }
 
 }  // namespace
+
+}  // namespace table_compare_test

@@ -23,6 +23,8 @@
 #include "tests/model/model_test_support.h"
 #include "tests/sync/sync_compare_fixture.h"
 
+namespace trigger_compare_test {
+
 namespace {
 
 using sync_test::node_lines;
@@ -591,3 +593,5 @@ TEST_F(TriggerCompareMariaTest, TheModelsOwnTriggersAndTheChangedOnes) {
 }
 
 }  // namespace
+
+}  // namespace trigger_compare_test

@@ -43,6 +43,8 @@
 #include "tests/support/test_paths.h"
 #include "vfp/dbc_import_runs.h"
 
+namespace dbc_builder_run_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -768,3 +770,5 @@ TEST(DbcBuilderStandInTest, TheSwitchListIsSplitAtItsMarkersOnly) {
 }
 
 }  // namespace
+
+}  // namespace dbc_builder_run_test

@@ -43,6 +43,8 @@
 #include "vfp/dialog/list_dialog.h"
 #include "vfp/dialog/new_dbc_dialog.h"
 
+namespace dbc_commands_test {
+
 namespace {
 
 using reverse_dialog_test::click;
@@ -1022,3 +1024,5 @@ TEST_F(DbcCommandsTest, ManageListsTheRefusedFreeTables) {
 }
 
 }  // namespace
+
+}  // namespace dbc_commands_test

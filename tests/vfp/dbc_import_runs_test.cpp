@@ -64,6 +64,8 @@
 #include "vfp/dialog/dbc_sync_dialog.h"
 #include "vfp/dialog/dbc_sync_list_box.h"
 
+namespace dbc_import_runs_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -905,3 +907,5 @@ TEST_F(DbcSyncCommandsTest, TheErrorLogOpensOnlyWhenItHoldsMessages) {
 }
 
 }  // namespace
+
+}  // namespace dbc_import_runs_test

@@ -43,6 +43,8 @@
 #include "vfp/dialog/dbc_select_sync_dialog.h"
 #include "vfp/dialog/dbc_sync_dialogs.h"
 
+namespace dbc_select_sync_test {
+
 namespace {
 
 using reverse_dialog_test::click;
@@ -971,3 +973,5 @@ TEST_F(DbcSelectSyncTest, TheAgentChecksTheContainersOnlyAfterOk) {
 }
 
 }  // namespace
+
+}  // namespace dbc_select_sync_test

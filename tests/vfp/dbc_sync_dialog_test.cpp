@@ -38,6 +38,8 @@
 #include "vfp/dbc_discrepancy_rows.h"
 #include "vfp/dialog/dbc_sync_list_box.h"
 
+namespace dbc_sync_dialog_test {
+
 namespace {
 
 using reverse_dialog_test::click;
@@ -703,3 +705,5 @@ TEST_F(DbcSyncDialogTest, AGrabShowsEveryActionInItsColour) {
 }
 
 }  // namespace
+
+}  // namespace dbc_sync_dialog_test

@@ -42,6 +42,8 @@
 #include "vfp/dialog/list_dialog.h"
 #include "vfp/vfp_settings.h"
 
+namespace dbcs_dialog_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -835,3 +837,5 @@ TEST_F(DbcsDialogTest, TheAgentOpensTheInstalledSheet) {
 }
 
 }  // namespace
+
+}  // namespace dbcs_dialog_test

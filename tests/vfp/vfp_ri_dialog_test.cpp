@@ -46,6 +46,8 @@
 #include "vfp/dialog/dbcs_dialog.h"
 #include "vfp/vfp_settings.h"
 
+namespace vfp_ri_dialog_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -782,3 +784,5 @@ TEST_F(VfpRiDialogTest, OkStoresTheEditsAndClosesTheSheet) {
 }
 
 }  // namespace
+
+}  // namespace vfp_ri_dialog_test

@@ -15,6 +15,8 @@
 #include "tests/support/test_paths.h"
 #include "views/sql_parser_control.h"
 
+namespace grammar_parser_test {
+
 namespace {
 
 // The grammar the program ships: installed beside the tables, else the source tree's.
@@ -225,3 +227,5 @@ TEST_F(GrammarParserTest, ErrorsAreDescribed) {
 }
 
 }  // namespace
+
+}  // namespace grammar_parser_test

@@ -12,6 +12,8 @@
 #include "tests/views/view_model_fixture.h"
 #include "views/view_elem_list.h"
 
+namespace log_view_columns_test {
+
 namespace {
 
 using namespace view_model;
@@ -320,3 +322,5 @@ TEST_F(LogViewColumnsTest, ExpressionListsFollowTheirExpressions) {
 }
 
 }  // namespace
+
+}  // namespace log_view_columns_test

@@ -24,6 +24,8 @@
 #include "tests/views/view_model_fixture.h"
 #include "views/sql_parser_control.h"
 
+namespace log_view_parser_test {
+
 namespace {
 
 using namespace view_model;
@@ -601,3 +603,5 @@ TEST_F(LogViewParserTest, BuiltStatementsParseBackIntoTheirViews) {
 }
 
 }  // namespace
+
+}  // namespace log_view_parser_test

@@ -23,6 +23,8 @@
 #include "tests/views/view_rows.h"
 #include "views/log_view_parser.h"
 
+namespace log_view_roundtrip_test {
+
 namespace {
 
 using namespace view_model;
@@ -493,3 +495,5 @@ TEST_F(LogViewRoundTripTest, StatementsParsedBackGiveTheSameRowsOrAreRefusedUnto
 }
 
 }  // namespace
+
+}  // namespace log_view_roundtrip_test

@@ -15,6 +15,8 @@
 #include "tests/views/view_model_fixture.h"
 #include "tests/views/view_rows.h"
 
+namespace log_view_server_test {
+
 namespace {
 
 using namespace view_model;
@@ -163,3 +165,5 @@ TEST_F(LogViewServerTest, FirebirdViewsGiveTheRowsTheirClausesMean) {
 }
 
 }  // namespace
+
+}  // namespace log_view_server_test

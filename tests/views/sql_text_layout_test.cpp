@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace sql_text_layout_test {
+
 namespace {
 
 std::string repeat(const std::string& text, int times) {
@@ -110,3 +112,5 @@ TEST(SqlTextLayoutTest, KeywordBreaksTakeTheirOwnList) {
 }
 
 }  // namespace
+
+}  // namespace sql_text_layout_test

@@ -14,6 +14,8 @@
 #include "views/dialogs/paths_dialog.h"
 #include "views/dialogs/view_dialog_flags.h"
 
+namespace view_dialog_columns_test {
+
 namespace {
 
 using namespace view_dialog_test;
@@ -573,3 +575,5 @@ TEST_F(ColumnSelectionDialogTest, GrabShowsTheThreeGroups) {
 }
 
 }  // namespace
+
+}  // namespace view_dialog_columns_test

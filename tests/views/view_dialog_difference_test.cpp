@@ -23,6 +23,8 @@
 #include "tests/views/view_dialog_definition_test.h"
 #include "views/dialogs/view_difference_dialog.h"
 
+namespace view_dialog_difference_test {
+
 namespace {
 
 using template_dialog_test::click;
@@ -164,3 +166,5 @@ TEST_F(ViewDifferenceDialogTest, CloseAcceptsTheRun) {
 }
 
 }  // namespace
+
+}  // namespace view_dialog_difference_test

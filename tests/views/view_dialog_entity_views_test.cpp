@@ -18,6 +18,8 @@
 #include "views/dialogs/view_dialogs_install.h"
 #include "views/view_dialogs_seam.h"
 
+namespace view_dialog_entity_views_test {
+
 namespace {
 
 using namespace view_dialog_test;
@@ -359,3 +361,5 @@ TEST_F(EntityViewsDialogTest, ViewBrowserLayoutFilesLieInTheDataFolder) {
 }
 
 }  // namespace
+
+}  // namespace view_dialog_entity_views_test

@@ -10,6 +10,7 @@
 #include "views/dialogs/view_expression_editor.h"
 
 namespace view_dialog_test {
+namespace view_dialog_expression_test {
 namespace {
 
 class ViewExpressionEditorTest : public tViewDialogTest {
@@ -83,4 +84,5 @@ TEST_F(ViewExpressionEditorTest, AnAcceptedChangeWritesTheExpressionAndItsRefere
 }
 
 }  // namespace
+}  // namespace view_dialog_expression_test
 }  // namespace view_dialog_test

@@ -6,6 +6,8 @@
 #include "tests/views/view_model_fixture.h"
 #include "views/dialogs/join_type_dialog.h"
 
+namespace view_dialog_join_type_test {
+
 namespace {
 
 using namespace view_dialog_test;
@@ -188,3 +190,5 @@ TEST_F(JoinTypeDialogTest, GrabShowsTheJoinsAndTheKinds) {
 }
 
 }  // namespace
+
+}  // namespace view_dialog_join_type_test

@@ -8,6 +8,8 @@
 #include "views/dialogs/order_dialog.h"
 #include "views/view_elem_list.h"
 
+namespace view_dialog_order_test {
+
 namespace {
 
 using namespace view_dialog_test;
@@ -181,3 +183,5 @@ TEST_F(OrderDialogTest, GrabShowsBothListsAndTheButtons) {
 }
 
 }  // namespace
+
+}  // namespace view_dialog_order_test

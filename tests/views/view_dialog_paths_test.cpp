@@ -14,6 +14,8 @@
 #include "views/dialogs/paths_dialog.h"
 #include "views/dialogs/view_dialog_flags.h"
 
+namespace view_dialog_paths_test {
+
 namespace {
 
 using namespace view_dialog_test;
@@ -280,3 +282,5 @@ TEST_F(PathsDialogTest, APathFromAnEntityToItselfTestsBothNamesOneByOne) {
 }
 
 }  // namespace
+
+}  // namespace view_dialog_paths_test

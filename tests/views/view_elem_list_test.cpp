@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace view_elem_list_test {
+
 namespace {
 
 TEST(ViewElemListTest, EmptyListsFindNothing) {
@@ -51,3 +53,5 @@ TEST(ViewElemListTest, FindByVFieldIdTakesTheFirstMatch) {
 }
 
 }  // namespace
+
+}  // namespace view_elem_list_test

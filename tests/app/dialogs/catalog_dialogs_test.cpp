@@ -24,6 +24,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/app/dialogs/model_dialog_fixture.h"
 
+namespace catalog_dialogs_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -409,3 +411,5 @@ TEST_F(CatalogDialogsTest, TheDialogsAreGrabbedWithTheirControlsInPlace) {
 }
 
 }  // namespace
+
+}  // namespace catalog_dialogs_test

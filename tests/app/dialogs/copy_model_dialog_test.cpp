@@ -16,6 +16,8 @@
 #include "model/data_model.h"
 #include "tests/app/dialogs/model_dialog_fixture.h"
 
+namespace copy_model_dialog_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,3 +159,5 @@ TEST_F(CopyModelDialogTest, TheDialogIsGrabbedWithItsControlsInPlace) {
 }
 
 }  // namespace
+
+}  // namespace copy_model_dialog_test

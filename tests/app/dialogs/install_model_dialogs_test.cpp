@@ -17,6 +17,8 @@
 #include "model/data_model.h"
 #include "tests/app/dialogs/model_dialog_fixture.h"
 
+namespace install_model_dialogs_test {
+
 namespace {
 
 using namespace model_dialogs_test;
@@ -115,3 +117,5 @@ TEST_F(ModelDialogRunsTest, TheAgentsSettingsPromptRunsTheDialogInTheAgentsCodes
 }
 
 }  // namespace
+
+}  // namespace install_model_dialogs_test

@@ -18,6 +18,8 @@
 #include "tests/app/dialogs/model_dialog_fixture.h"
 #include "tests/support/model_rows.h"
 
+namespace keywords_integrity_test {
+
 namespace {
 
 using namespace model_dialogs_test;
@@ -208,3 +210,5 @@ TEST_F(KeywordsIntegrityTest, BothDialogsAreGrabbedWithTheirControlsInPlace) {
 }
 
 }  // namespace
+
+}  // namespace keywords_integrity_test

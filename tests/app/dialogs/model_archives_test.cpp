@@ -20,6 +20,8 @@
 #include "tests/app/dialogs/model_dialog_fixture.h"
 #include "tests/support/command_output.h"
 
+namespace model_archives_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -317,3 +319,5 @@ TEST_F(ModelArchivesTest, BothDialogsAreGrabbedWithTheirControlsInPlace) {
 }
 
 }  // namespace
+
+}  // namespace model_archives_test

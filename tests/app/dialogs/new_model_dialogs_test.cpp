@@ -20,6 +20,8 @@
 #include "tests/app/dialogs/model_dialog_fixture.h"
 #include "tests/support/model_rows.h"
 
+namespace new_model_dialogs_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -316,3 +318,5 @@ TEST_F(NewModelDialogsTest, BothDialogsAreGrabbedWithTheirControlsInPlace) {
 }
 
 }  // namespace
+
+}  // namespace new_model_dialogs_test

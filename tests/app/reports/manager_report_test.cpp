@@ -28,6 +28,8 @@
 #include "tests/support/installed_model.h"
 #include "tests/support/recording_agent.h"
 
+namespace manager_report_test {
+
 namespace {
 
 const std::string kShippedDefinition = std::string(DALVO_TEST_DATA) + "/../../../data/reports/DDM.rpt";
@@ -288,3 +290,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<tListCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+}  // namespace manager_report_test

@@ -29,6 +29,8 @@
 #include "tests/support/command_output.h"
 #include "tests/support/recording_main_view.h"
 
+namespace model_report_pdf_test {
+
 namespace {
 
 using model_report_pdf::tModelReportModelTest;
@@ -669,3 +671,5 @@ TEST_F(BookshopReportTest, TheOfferedReportOfASevenTableBookshopShowsWhatACollea
   EXPECT_NE(text.find("Automatic"), std::string::npos);
   EXPECT_EQ(text.find("Trigger code"), std::string::npos);
 }
+
+}  // namespace model_report_pdf_test

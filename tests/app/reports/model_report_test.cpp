@@ -24,6 +24,8 @@
 #include "tests/support/installed_model.h"
 #include "tests/support/recording_main_view.h"
 
+namespace model_report_test {
+
 namespace {
 
 std::string read_text(const std::string& path) {
@@ -812,3 +814,5 @@ TEST_F(ModelReportRunTest, DefinitionThatCannotBeOpenedIsReported) {
 }
 
 }  // namespace
+
+}  // namespace model_report_test

@@ -18,6 +18,8 @@
 #include "model/script_services.h"
 #include "tests/codegen/template_fixture.h"
 
+namespace report_data_test {
+
 namespace {
 
 using template_test::tFieldRow;
@@ -243,3 +245,5 @@ TEST_F(ReportDataTest, TheTableKeepsItsChangedState) {
 }
 
 }  // namespace
+
+}  // namespace report_data_test

@@ -34,6 +34,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/test_paths.h"
 
+namespace report_dialog_test {
+
 namespace {
 
 using model_dialogs_test::lines_of;
@@ -454,3 +456,5 @@ TEST_F(ReportDialogTest, TheDialogIsLaidOutAsDrawn) {
 }
 
 }  // namespace
+
+}  // namespace report_dialog_test

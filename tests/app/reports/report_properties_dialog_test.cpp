@@ -29,6 +29,8 @@
 #include "model/data_model.h"
 #include "tests/app/dialogs/model_dialog_fixture.h"
 
+namespace report_properties_dialog_test {
+
 namespace {
 
 using namespace model_dialogs_test;
@@ -600,3 +602,5 @@ TEST_F(ReportPropertiesTest, TheDialogIsGrabbedWithItsColumnsUnderTheHeadings) {
 }
 
 }  // namespace
+
+}  // namespace report_properties_dialog_test

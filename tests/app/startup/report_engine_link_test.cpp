@@ -17,6 +17,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace report_engine_link_test {
+
 namespace {
 
 class tPrinterMainView : public tRecordingMainView {
@@ -84,3 +86,5 @@ TEST_F(ReportEngineLinkTest, WithoutAMainWindowPrinterTheJobKeepsTheDefinitionsO
 }
 
 }  // namespace
+
+}  // namespace report_engine_link_test

@@ -26,6 +26,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace start_test {
+
 namespace {
 
 struct tStartResult {
@@ -261,3 +263,5 @@ TEST(TempFolderTest, TheFolderTestedIsTheOneGivenElseTheDataFolder) {
 }
 
 }  // namespace
+
+}  // namespace start_test

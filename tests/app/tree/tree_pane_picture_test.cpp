@@ -17,6 +17,7 @@
 #include "tests/app/tree/tree_pane_support.h"
 
 namespace tree_test {
+namespace tree_pane_picture_test {
 namespace {
 
 // The tree pictures as the main frame makes them, magenta keyed.
@@ -132,4 +133,5 @@ TEST_F(TreePanePictureTest, WindowWithThePaneAndAnOpenContextMenu) {
 }
 
 }  // namespace
+}  // namespace tree_pane_picture_test
 }  // namespace tree_test

@@ -15,6 +15,7 @@
 #include "tests/app/tree/tree_pane_support.h"
 
 namespace tree_test {
+namespace tree_pane_test {
 namespace {
 
 using tNode = tPane::tNodeValue;
@@ -589,4 +590,5 @@ TEST_F(TreePaneTest, CommandsOnAStaleNodeOfASecondWindowDoNothing) {
 }
 
 }  // namespace
+}  // namespace tree_pane_test
 }  // namespace tree_test

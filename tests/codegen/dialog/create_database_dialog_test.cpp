@@ -26,6 +26,8 @@
 #include "tests/codegen/ddl_generator_fixture.h"
 #include "tests/support/test_paths.h"
 
+namespace create_database_dialog_test {
+
 namespace {
 
 void pump() {
@@ -291,3 +293,5 @@ TEST_F(CreateDatabaseDialogTest, TheAgentsCommandKeepsTheDialogsScriptFile) {
 }
 
 }  // namespace
+
+}  // namespace create_database_dialog_test

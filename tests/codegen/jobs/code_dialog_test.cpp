@@ -43,6 +43,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace code_dialog_test {
+
 namespace {
 
 using template_dialog_test::click;
@@ -527,3 +529,5 @@ TEST_F(CodeDialogVfpTest, TheViewsQuestionComesOncePerOpening) {
 }
 
 }  // namespace
+
+}  // namespace code_dialog_test

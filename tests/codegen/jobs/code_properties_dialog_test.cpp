@@ -30,6 +30,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/test_paths.h"
 
+namespace code_properties_dialog_test {
+
 namespace {
 
 using template_dialog_test::click;
@@ -379,3 +381,5 @@ TEST_F(CodePropertiesDialogTest, LayoutAndGrab) {
 }
 
 }  // namespace
+
+}  // namespace code_properties_dialog_test

@@ -29,6 +29,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/test_paths.h"
 
+namespace modify_objects_dialog_test {
+
 namespace {
 
 using template_dialog_test::click;
@@ -388,3 +390,5 @@ TEST_F(ObjectListDialogsTest, ModifyFromListsShowsTheChangedLists) {
 }
 
 }  // namespace
+
+}  // namespace modify_objects_dialog_test

@@ -34,6 +34,8 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/support/test_paths.h"
 
+namespace run_script_dialog_test {
+
 namespace {
 
 using template_dialog_test::click;
@@ -432,3 +434,5 @@ TEST_F(RunScriptMariaDbTest, AScriptThatSucceedsAsksNothing) {
 }
 
 }  // namespace
+
+}  // namespace run_script_dialog_test

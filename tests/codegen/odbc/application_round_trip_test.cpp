@@ -25,6 +25,8 @@
 #include "tests/odbc/odbc_test_support.h"
 #include "tests/support/recording_agent.h"
 
+namespace application_round_trip_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -508,3 +510,5 @@ TEST_F(ApplicationRoundTripTest, ApplicationSchemaComesBackFromItsModel) {
 }
 
 }  // namespace
+
+}  // namespace application_round_trip_test

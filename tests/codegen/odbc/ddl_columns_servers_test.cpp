@@ -14,6 +14,8 @@
 #include "dictionary/objects/domain_descr.h"
 #include "tests/codegen/odbc/server_model_fixture.h"
 
+namespace ddl_columns_servers_test {
+
 namespace {
 
 using server_model::kFirebird;
@@ -497,3 +499,5 @@ TEST_F(DdlColumnsHostileTest, EachTextIsRefusedOrStaysInsideItsStatement) {
 }
 
 }  // namespace
+
+}  // namespace ddl_columns_servers_test

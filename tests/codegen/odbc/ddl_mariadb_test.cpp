@@ -23,6 +23,8 @@
 #include "tests/odbc/odbc_test_support.h"
 #include "tests/support/odbc_servers.h"
 
+namespace ddl_mariadb_test {
+
 namespace {
 
 using template_test::tFieldRow;
@@ -458,3 +460,5 @@ TEST_F(DdlMariaDbTest, HostileNamesComeOutExactly) {
 }
 
 }  // namespace
+
+}  // namespace ddl_mariadb_test

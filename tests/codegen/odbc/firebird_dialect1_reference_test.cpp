@@ -19,6 +19,8 @@
 #include "tests/codegen/reference/firebird_catalog_lines.h"
 #include "tests/codegen/reference/reference_model.h"
 
+namespace firebird_dialect1_reference_test {
+
 namespace {
 
 using namespace server_model;
@@ -449,3 +451,5 @@ INSTANTIATE_TEST_SUITE_P(Systems, FirebirdDialect1ReferenceTest, ::testing::Valu
                          });
 
 }  // namespace
+
+}  // namespace firebird_dialect1_reference_test

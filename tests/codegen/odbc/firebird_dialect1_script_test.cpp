@@ -17,6 +17,8 @@
 #include "tests/codegen/odbc/firebird_script_fixture.h"
 #include "tests/support/firebird_server.h"
 
+namespace firebird_dialect1_script_test {
+
 namespace {
 
 using firebird_test::tFirebirdServer;
@@ -224,3 +226,5 @@ INSTANTIATE_TEST_SUITE_P(Systems, FirebirdDialect1ScriptTest, testing::ValuesIn(
                          });
 
 }  // namespace
+
+}  // namespace firebird_dialect1_script_test

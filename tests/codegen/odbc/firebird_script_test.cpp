@@ -23,6 +23,8 @@
 #include "tests/codegen/odbc/firebird_script_fixture.h"
 #include "tests/support/firebird_server.h"
 
+namespace firebird_script_test {
+
 namespace {
 
 using firebird_script::system_test_name;
@@ -723,3 +725,5 @@ INSTANTIATE_TEST_SUITE_P(Systems, FirebirdTriggerRulesTest, testing::ValuesIn(kF
                          system_test_name<tFbSystem>);
 
 }  // namespace
+
+}  // namespace firebird_script_test

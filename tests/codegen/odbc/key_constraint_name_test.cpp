@@ -12,6 +12,8 @@
 #include "tests/codegen/ddl_generator_fixture.h"
 #include "tests/support/firebird_server.h"
 
+namespace key_constraint_name_test {
+
 namespace {
 
 using firebird_test::tFirebirdServer;
@@ -126,3 +128,5 @@ TEST_F(KeyConstraintNameTest, LongTableNamesGiveConstraintNamesTheServerTakes) {
 }
 
 }  // namespace
+
+}  // namespace key_constraint_name_test

@@ -22,6 +22,8 @@
 #include "tests/support/firebird_server.h"
 #include "tests/support/odbc_servers.h"
 
+namespace log_view_servers_test {
+
 namespace {
 
 using template_test::tFieldRow;
@@ -241,3 +243,5 @@ TEST_F(LogViewFirebirdTest, ViewsAnswerTheirRows) {
 }
 
 }  // namespace
+
+}  // namespace log_view_servers_test

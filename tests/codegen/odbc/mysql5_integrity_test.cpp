@@ -21,6 +21,8 @@
 #include "tests/support/ddl_script_run.h"
 #include "tests/support/temp_folder.h"
 
+namespace mysql5_integrity_test {
+
 namespace {
 
 using template_test::tFieldRow;
@@ -329,3 +331,5 @@ TEST_F(Mysql5TriggerIntegrityTest, TriggersAloneKeepEveryRule) {
 }
 
 }  // namespace
+
+}  // namespace mysql5_integrity_test

@@ -25,6 +25,8 @@
 #include "tests/codegen/systems/system_limits.h"
 #include "tests/support/script_statements.h"
 
+namespace mysql_set_test {
+
 namespace {
 
 using namespace server_model;
@@ -596,3 +598,5 @@ TEST_F(MysqlRoundTripTest, ADatabaseReadBackIntoAModelGivesTheSameCatalog) {
 }
 
 }  // namespace
+
+}  // namespace mysql_set_test

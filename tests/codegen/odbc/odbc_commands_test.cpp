@@ -8,6 +8,8 @@
 
 #include "tests/codegen/odbc/odbc_template_fixture.h"
 
+namespace odbc_commands_test {
+
 namespace {
 
 class OdbcCommandsTest : public template_test::tOdbcTemplateTest {
@@ -147,3 +149,5 @@ TEST_F(OdbcCommandsTest, AStatementWithANoticeKeepsItsSlot) {
 }
 
 }  // namespace
+
+}  // namespace odbc_commands_test

@@ -19,6 +19,8 @@
 #include "tests/codegen/reference/reference_model.h"
 #include "tests/support/recording_agent.h"
 
+namespace program_model_round_trip_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -281,3 +283,5 @@ TEST_F(ProgramModelRoundTripTest, TheReverseEngineeredCopyDiffersInNothingThatOn
 }
 
 }  // namespace
+
+}  // namespace program_model_round_trip_test

@@ -26,6 +26,8 @@
 #include "tests/support/command_output.h"
 #include "tests/support/odbc_servers.h"
 
+namespace reference_model_servers_test {
+
 namespace {
 
 using namespace server_model;
@@ -722,3 +724,5 @@ INSTANTIATE_TEST_SUITE_P(Systems, FirebirdReferenceTest, testing::ValuesIn(kFire
                          });
 
 }  // namespace
+
+}  // namespace reference_model_servers_test

@@ -21,6 +21,8 @@
 #include "tests/codegen/odbc/reverse_round_trip_support.h"
 #include "tests/model/model_test_support.h"
 
+namespace reverse_identifier_limit_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -188,3 +190,5 @@ TEST_F(ReverseIdentifierLimitTest, TablesAreTakenWholeOrNamedAsLeftOut) {
 }
 
 }  // namespace
+
+}  // namespace reverse_identifier_limit_test

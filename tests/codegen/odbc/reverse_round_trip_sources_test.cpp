@@ -26,6 +26,8 @@
 #include "dictionary/objects/base_domain_descr.h"
 #include "tests/codegen/odbc/reverse_round_trip_support.h"
 
+namespace reverse_round_trip_sources_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -597,3 +599,5 @@ TEST_F(ReverseRoundTripSourcesTest, SqliteDatabaseSurvivesReverseEngineeringInto
 }
 
 }  // namespace
+
+}  // namespace reverse_round_trip_sources_test

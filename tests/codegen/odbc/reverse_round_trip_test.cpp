@@ -17,6 +17,8 @@
 #include "tests/codegen/odbc/reverse_round_trip_support.h"
 #include "tests/support/model_rows.h"
 
+namespace reverse_round_trip_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -208,3 +210,5 @@ TEST_F(ReverseRoundTripTest, MariaDbDatabaseSurvivesReverseEngineeringAndGenerat
 }
 
 }  // namespace
+
+}  // namespace reverse_round_trip_test

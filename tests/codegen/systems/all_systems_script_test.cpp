@@ -29,6 +29,8 @@
 #include "tests/codegen/systems/system_limits.h"
 #include "tests/support/script_statements.h"
 
+namespace all_systems_script_test {
+
 namespace {
 
 using namespace server_model;
@@ -357,3 +359,5 @@ std::size_t AllSystemsScriptTest::CheckAgainstLimits(const char* dbms, const std
 }
 
 }  // namespace
+
+}  // namespace all_systems_script_test

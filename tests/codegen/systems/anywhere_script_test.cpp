@@ -11,6 +11,8 @@
 
 #include "tests/codegen/systems/informix_anywhere_jet_fixture.h"
 
+namespace anywhere_script_test {
+
 namespace {
 
 using namespace others_test;
@@ -113,3 +115,5 @@ TEST_F(AnywhereScriptTest, ExistenceTestsTakeTheReadersValuesAsLiterals) {
 }
 
 }  // namespace
+
+}  // namespace anywhere_script_test

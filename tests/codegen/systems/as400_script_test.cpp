@@ -16,6 +16,8 @@
 #include "tests/codegen/systems/golden.h"
 #include "tests/codegen/systems/reviewed_script_fixture.h"
 
+namespace as400_script_test {
+
 namespace {
 
 using namespace server_model;
@@ -351,3 +353,5 @@ TEST_F(As400ScriptTest, TypedTriggersRunAtTheirTiming) {
 }
 
 }  // namespace
+
+}  // namespace as400_script_test

@@ -12,6 +12,8 @@
 #include "tests/codegen/systems/parser_check.h"
 #include "tests/codegen/systems/system_script_fixture.h"
 
+namespace db2_alter_test {
+
 namespace {
 
 using namespace server_model;
@@ -61,3 +63,5 @@ TEST_F(Db2AlterTest, EachChangeReachesTheScriptOnce) {
 }
 
 }  // namespace
+
+}  // namespace db2_alter_test

@@ -19,6 +19,8 @@
 #include "tests/codegen/systems/parser_check.h"
 #include "tests/codegen/systems/system_script_fixture.h"
 
+namespace db2_script_test {
+
 namespace {
 
 using namespace server_model;
@@ -287,3 +289,5 @@ TEST_F(Db2ScriptTest, ASequenceBoundToAFieldNumbersItsRows) {
 }
 
 }  // namespace
+
+}  // namespace db2_script_test

@@ -11,6 +11,8 @@
 
 #include "tests/codegen/systems/informix_anywhere_jet_fixture.h"
 
+namespace informix_script_test {
+
 namespace {
 
 using namespace others_test;
@@ -178,3 +180,5 @@ TEST_F(InformixScriptTest, ExistenceTestsTakeTheReadersValuesAsLiterals) {
 }
 
 }  // namespace
+
+}  // namespace informix_script_test

@@ -11,6 +11,8 @@
 
 #include "tests/codegen/systems/informix_anywhere_jet_fixture.h"
 
+namespace jet_script_test {
+
 namespace {
 
 using namespace others_test;
@@ -98,3 +100,5 @@ TEST_F(JetScriptTest, ExistenceTestsTakeTheReadersValuesAsLiterals) {
 }
 
 }  // namespace
+
+}  // namespace jet_script_test

@@ -16,6 +16,8 @@
 #include "tests/codegen/systems/golden.h"
 #include "tests/codegen/systems/reviewed_script_fixture.h"
 
+namespace maxdb_script_test {
+
 namespace {
 
 using namespace server_model;
@@ -340,3 +342,5 @@ TEST_F(MaxdbScriptTest, TypedTriggersRunAfterTheirEventOrAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace maxdb_script_test

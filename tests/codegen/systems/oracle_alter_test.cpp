@@ -12,6 +12,8 @@
 #include "tests/codegen/systems/parser_check.h"
 #include "tests/codegen/systems/system_script_fixture.h"
 
+namespace oracle_alter_test {
+
 namespace {
 
 using namespace server_model;
@@ -57,3 +59,5 @@ TEST_F(OracleAlterTest, EachChangeReachesTheScriptOnce) {
 }
 
 }  // namespace
+
+}  // namespace oracle_alter_test

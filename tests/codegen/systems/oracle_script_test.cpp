@@ -19,6 +19,8 @@
 #include "tests/codegen/systems/parser_check.h"
 #include "tests/codegen/systems/system_script_fixture.h"
 
+namespace oracle_script_test {
+
 namespace {
 
 using namespace server_model;
@@ -361,3 +363,5 @@ TEST_F(OracleScriptTest, ATableTakesOneLongColumn) {
 }
 
 }  // namespace
+
+}  // namespace oracle_script_test

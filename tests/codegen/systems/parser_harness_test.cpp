@@ -11,6 +11,8 @@
 #include "tests/codegen/systems/golden.h"
 #include "tests/codegen/systems/parser_check.h"
 
+namespace parser_harness_test {
+
 namespace {
 
 using parser_check::tKnownGap;
@@ -139,3 +141,5 @@ TEST(ParserHarness, GoldenCompareFindsTheChangedLine) {
 }
 
 }  // namespace
+
+}  // namespace parser_harness_test

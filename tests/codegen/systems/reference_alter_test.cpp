@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace reference_alter_test {
+
 namespace {
 
 using namespace server_model;
@@ -58,3 +60,5 @@ TEST_F(ReferenceAlterTest, EachChangeReachesTheScriptOnce) {
 }
 
 }  // namespace
+
+}  // namespace reference_alter_test

@@ -14,6 +14,8 @@
 #include "tests/codegen/systems/parser_check.h"
 #include "tests/support/script_statements.h"
 
+namespace routine_header_test {
+
 namespace {
 
 // A system, the code typed for a procedure with parameters, one without and a function without,
@@ -136,3 +138,5 @@ TEST_F(RoutineHeaderTest, EverySystemWritesTheHeaderItDocuments) {
 }
 
 }  // namespace
+
+}  // namespace routine_header_test

@@ -13,6 +13,8 @@
 #include "tests/codegen/systems/system_script_fixture.h"
 #include "tests/support/firebird_server.h"
 
+namespace system_meaning_test {
+
 namespace {
 
 using namespace server_model;
@@ -120,3 +122,5 @@ TEST_F(SystemMeaningTest, HexadecimalDefaultsAreNumbers) {
 }
 
 }  // namespace
+
+}  // namespace system_meaning_test

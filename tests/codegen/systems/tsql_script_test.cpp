@@ -21,6 +21,8 @@
 #include "tests/codegen/systems/golden.h"
 #include "tests/codegen/systems/parser_check.h"
 
+namespace tsql_script_test {
+
 namespace {
 
 using namespace server_model;
@@ -481,3 +483,5 @@ TEST_F(TsqlScriptTest, ExistenceTestsAndCatalogReadersParse) {
 }
 
 }  // namespace
+
+}  // namespace tsql_script_test

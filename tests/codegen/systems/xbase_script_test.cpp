@@ -24,6 +24,8 @@
 #include "tests/codegen/reference/reference_model.h"
 #include "tests/codegen/systems/golden.h"
 
+namespace xbase_script_test {
+
 namespace {
 
 using namespace server_model;
@@ -567,3 +569,5 @@ TEST_F(XbaseScriptTest, NamesTypesAndExpressionsAreCheckedAndQuoted) {
 }
 
 }  // namespace
+
+}  // namespace xbase_script_test

@@ -18,6 +18,8 @@
 #include "tests/codegen/odbc/server_model_fixture.h"
 #include "tests/codegen/systems/golden.h"
 
+namespace xbase_vfp_test {
+
 namespace {
 
 using namespace server_model;
@@ -259,3 +261,5 @@ TEST_F(XbaseVfpTest, TriggersOfContainerTables) {
 }
 
 }  // namespace
+
+}  // namespace xbase_vfp_test

@@ -35,6 +35,8 @@
 #include "tests/support/table_lock_holder.h"
 #include "tests/support/test_paths.h"
 
+namespace ddl_dialog_test {
+
 namespace {
 
 using template_dialog_test::click;
@@ -606,3 +608,5 @@ TEST_F(DdlDialogVfpTest, NeitherDropAndCreateNorCopy) {
 }
 
 }  // namespace
+
+}  // namespace ddl_dialog_test

@@ -44,6 +44,8 @@
 #include "tests/support/table_lock_holder.h"
 #include "tests/support/test_paths.h"
 
+namespace proc_templates_dialog_test {
+
 namespace {
 
 using template_dialog_test::file_bytes;
@@ -712,3 +714,5 @@ TEST_F(ProcTemplatesDialogTest, TheEntryRunsTheDialogAndLetsTheLockGo) {
 }
 
 }  // namespace
+
+}  // namespace proc_templates_dialog_test

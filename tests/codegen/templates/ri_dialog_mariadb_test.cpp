@@ -23,6 +23,8 @@
 #include "tests/support/odbc_servers.h"
 #include "tests/support/test_paths.h"
 
+namespace ri_dialog_mariadb_test {
+
 namespace {
 
 using template_dialog_test::click;
@@ -151,3 +153,5 @@ TEST_F(RiDialogMariaDbTest, TheRulesChosenActOnTheServer) {
 }
 
 }  // namespace
+
+}  // namespace ri_dialog_mariadb_test

@@ -44,6 +44,8 @@
 #include "tests/support/table_lock_holder.h"
 #include "tests/support/test_paths.h"
 
+namespace ri_dialog_test {
+
 namespace {
 
 constexpr int32_t kParent = 101;
@@ -859,3 +861,5 @@ TEST_F(RiDialogTest, TheDiagramsCommandOpensIt) {
 }
 
 }  // namespace
+
+}  // namespace ri_dialog_test

@@ -34,6 +34,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace template_services_test {
+
 namespace {
 
 bool exists(const std::string& path) {
@@ -321,3 +323,5 @@ TEST_F(TemplateDialogServicesTest, RemembersTheAreaUnderItsSetting) {
 }
 
 }  // namespace
+
+}  // namespace template_services_test

@@ -44,6 +44,8 @@
 #include "tests/support/table_lock_holder.h"
 #include "tests/support/test_paths.h"
 
+namespace trigger_element_dialog_test {
+
 namespace {
 
 using template_dialog_test::click;
@@ -722,3 +724,5 @@ TEST_F(TriggerElementRepairTest, ReadOnlyWhileAnotherCopyHoldsTheLock) {
 }
 
 }  // namespace
+
+}  // namespace trigger_element_dialog_test

@@ -43,6 +43,8 @@
 #include "tests/support/table_lock_holder.h"
 #include "tests/support/test_paths.h"
 
+namespace trigger_templates_dialog_test {
+
 namespace {
 
 using template_dialog_test::click;
@@ -569,3 +571,5 @@ TEST_F(TriggerTemplatesDialogTest, EntryRunsAndReleasesTheLock) {
 }
 
 }  // namespace
+
+}  // namespace trigger_templates_dialog_test

@@ -16,6 +16,8 @@
 #include "model/data_model.h"
 #include "tests/compare/merge/merge_scenario_fixture.h"
 
+namespace merge_alternate_key_test {
+
 namespace {
 
 constexpr int32_t kCustomer = 100;
@@ -185,3 +187,5 @@ TEST_F(AlternateKeyMergeTest, EmptyColumnListIsHandedOver) {
 }
 
 }  // namespace
+
+}  // namespace merge_alternate_key_test

@@ -20,6 +20,8 @@
 #include "model/trig_template.h"
 #include "tests/compare/merge/merge_scenario_fixture.h"
 
+namespace merge_constraint_test {
+
 namespace {
 
 using merge_scenario::GenEntity;
@@ -683,3 +685,5 @@ TEST_F(MergeConstraintScenarioTest, ConstraintsAndTriggersMergedBothWays) {
 }
 
 }  // namespace
+
+}  // namespace merge_constraint_test

@@ -23,6 +23,8 @@
 #include "tests/compare/compare_fixture.h"
 #include "tests/compare/merge/recording_merge_log.h"
 
+namespace merge_driver_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -272,3 +274,5 @@ TEST_F(MergeDriverTest, UpdateMergesWithTheProgramsRoutines) {
 }
 
 }  // namespace
+
+}  // namespace merge_driver_test

@@ -21,6 +21,8 @@
 #include "tests/compare/compare_fixture.h"
 #include "tests/compare/merge/merge_scenario_fixture.h"
 
+namespace merge_entity_test {
+
 namespace {
 
 using compare_test::tCompareRun;
@@ -731,3 +733,5 @@ INSTANTIATE_TEST_SUITE_P(Systems, EntityMergeReferencesTest,
                                            tReferenceCase{"VFP", compare_test::kMysql, false, false, false}));
 
 }  // namespace
+
+}  // namespace merge_entity_test

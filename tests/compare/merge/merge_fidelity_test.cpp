@@ -29,6 +29,8 @@
 #include "tests/compare/merge/merge_scenario_fixture.h"
 #include "tests/support/file_size_limit.h"
 
+namespace merge_fidelity_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -260,3 +262,5 @@ TEST_F(MergeFidelityTest, FullDiskFailsAndLeavesBothModelsAsTheyWere) {
 }
 
 }  // namespace
+
+}  // namespace merge_fidelity_test

@@ -25,6 +25,7 @@
 #include "tests/compare/merge/recording_merge_log.h"
 
 namespace compare_test {
+namespace merge_field_test {
 namespace {
 
 class FieldMergeTest : public tCompareFixture {
@@ -323,4 +324,5 @@ TEST_F(FieldMergeAcrossSystemsTest, AddedFieldIsMappedToTheTargetSystem) {
 }
 
 }  // namespace
+}  // namespace merge_field_test
 }  // namespace compare_test

@@ -21,6 +21,8 @@
 #include "model/dbms_descr.h"
 #include "tests/compare/merge/merge_scenario_fixture.h"
 
+namespace merge_index_test {
+
 namespace {
 
 constexpr int32_t kCustomer = 100;
@@ -415,3 +417,5 @@ TEST_F(IndexMergeTest, AddedEntityBringsItsIndexAndAlternateKey) {
 }
 
 }  // namespace
+
+}  // namespace merge_index_test

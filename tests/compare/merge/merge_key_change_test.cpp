@@ -26,6 +26,7 @@
 #include "tests/compare/merge/merge_scenario_fixture.h"
 
 namespace merge_scenario {
+namespace merge_key_change_test {
 namespace {
 
 constexpr int32_t kCode = 5900;  // G1.CODE, the key field one side adds
@@ -264,4 +265,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjectKeyMergeTest, ::testing::ValuesIn(kObjectK
                          });
 
 }  // namespace
+}  // namespace merge_key_change_test
 }  // namespace merge_scenario

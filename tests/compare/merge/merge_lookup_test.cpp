@@ -28,6 +28,8 @@
 #include "tests/compare/compare_fixture.h"
 #include "tests/compare/merge/recording_merge_log.h"
 
+namespace merge_lookup_test {
+
 namespace {
 
 using compare_test::tCompareFixture;
@@ -554,3 +556,5 @@ TEST_F(MergeStepsCrossTest, NamesFittedToTheTargetSystem) {
 }
 
 }  // namespace
+
+}  // namespace merge_lookup_test

@@ -20,6 +20,8 @@
 #include "tests/compare/compare_fixture.h"
 #include "tests/compare/merge/recording_merge_log.h"
 
+namespace merge_named_test {
+
 namespace {
 
 std::string text_of(tDescriptor* record, const char* field) {
@@ -427,3 +429,5 @@ TEST_F(MergeVfpConnectionTest, AddedConnectionTakesTheTargetsContainer) {
 }
 
 }  // namespace
+
+}  // namespace merge_named_test

@@ -33,6 +33,7 @@
 #include "tests/compare/merge/merge_scenario_fixture.h"
 
 namespace compare_test {
+namespace merge_relationship_test {
 namespace {
 
 constexpr int32_t kParent = 300;
@@ -681,4 +682,5 @@ TEST_F(RelationshipMergeScenario, RelationshipsFollowTheirFieldsIntoTheOtherMode
 }
 
 }  // namespace
+}  // namespace merge_relationship_test
 }  // namespace compare_test

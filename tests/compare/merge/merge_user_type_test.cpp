@@ -27,6 +27,8 @@
 #include "dictionary/objects/data_object_type_el_descr.h"
 #include "tests/compare/merge/merge_scenario_fixture.h"
 
+namespace merge_user_type_test {
+
 namespace {
 
 // ORACLE base types of the program-wide table.
@@ -750,3 +752,5 @@ TEST_F(tUserTypeMergeTest, PositionsFollowTheSource) {
 }
 
 }  // namespace
+
+}  // namespace merge_user_type_test

@@ -13,6 +13,8 @@
 #include "tests/compare/merge/merge_scenario_fixture.h"
 #include "tests/compare/merge/view_merge_fixture.h"
 
+namespace merge_view_test {
+
 namespace {
 
 using namespace view_merge_test;
@@ -441,3 +443,5 @@ INSTANTIATE_TEST_SUITE_P(Directions, MergeViewBothWaysTest,
                          });
 
 }  // namespace
+
+}  // namespace merge_view_test

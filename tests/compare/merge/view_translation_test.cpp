@@ -10,6 +10,8 @@
 #include "model/path_manager.h"
 #include "tests/compare/merge/view_merge_fixture.h"
 
+namespace view_translation_test {
+
 namespace {
 
 using namespace view_merge_test;
@@ -321,3 +323,5 @@ TEST_F(ViewTranslationTest, ExistingColumnsAndPathAliases) {
 }
 
 }  // namespace
+
+}  // namespace view_translation_test

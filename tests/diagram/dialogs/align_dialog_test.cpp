@@ -13,6 +13,8 @@
 #include "gui/button.h"
 #include "tests/diagram/dialogs/dialog_window_support.h"
 
+namespace align_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -108,3 +110,5 @@ TEST_F(AlignDialogTest, TheDiagramsAlignCommandRunsTheInstalledDialog) {
 }
 
 }  // namespace
+
+}  // namespace align_dialog_test

@@ -19,6 +19,8 @@
 #include "foundation/num_list.h"
 #include "gui/dialog_controls.h"
 
+namespace dialog_decisions_test {
+
 namespace {
 
 std::vector<tNumList::tValue> values(const tNumList& list) {
@@ -249,3 +251,5 @@ TEST(DiagramDialogDecisions, AlignStepsInTheirOrder) {
 }
 
 }  // namespace
+
+}  // namespace dialog_decisions_test

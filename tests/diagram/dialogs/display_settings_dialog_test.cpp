@@ -14,6 +14,8 @@
 #include "gui/edit.h"
 #include "tests/diagram/dialogs/dialog_window_support.h"
 
+namespace display_settings_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -183,3 +185,5 @@ TEST_F(DisplaySettingsDialogTest, AnAcceptedResultIsApplied) {
 }
 
 }  // namespace
+
+}  // namespace display_settings_dialog_test

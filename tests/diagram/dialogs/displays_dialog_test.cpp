@@ -15,6 +15,8 @@
 #include "gui/list_box.h"
 #include "tests/diagram/dialogs/dialog_window_support.h"
 
+namespace displays_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -169,3 +171,5 @@ TEST_F(DisplaysDialogTest, CloseAnswersOneAndCancelZero) {
 }
 
 }  // namespace
+
+}  // namespace displays_dialog_test

@@ -20,6 +20,8 @@
 #include "tests/support/installed_model.h"
 #include "tests/support/model_rows.h"
 
+namespace goto_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -142,3 +144,5 @@ TEST_F(GotoDialogTest, AnEmptyIndexShowsNothingAndGivesNoChoice) {
 }
 
 }  // namespace
+
+}  // namespace goto_dialog_test

@@ -12,6 +12,8 @@
 #include "gui/button.h"
 #include "tests/diagram/dialogs/dialog_window_support.h"
 
+namespace hotkeys_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -65,3 +67,5 @@ TEST_F(HotkeysDialogTest, TTwiceAddsAndRemovesTheTitleBoxWhileThePanelStaysOpen)
 }
 
 }  // namespace
+
+}  // namespace hotkeys_dialog_test

@@ -13,6 +13,8 @@
 #include "gui/edit.h"
 #include "tests/diagram/dialogs/dialog_window_support.h"
 
+namespace margins_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -129,3 +131,5 @@ TEST_F(MarginsDialogTest, AMarginTheTwipsCannotHoldIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace margins_dialog_test

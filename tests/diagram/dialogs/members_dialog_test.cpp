@@ -15,6 +15,8 @@
 #include "gui/sortable_list_box.h"
 #include "tests/diagram/dialogs/dialog_window_support.h"
 
+namespace members_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -143,3 +145,5 @@ TEST_F(MembersDialogTest, EmptyListsDisableEveryMove) {
 }
 
 }  // namespace
+
+}  // namespace members_dialog_test

@@ -18,6 +18,8 @@
 #include "tests/diagram/dialogs/dialog_window_support.h"
 #include "tests/support/installed_model.h"
 
+namespace model_box_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -170,3 +172,5 @@ TEST_F(ModelBoxDialogTest, TheTitleBoxEditorRunsTheDialogForTheBoxsDiagram) {
 }
 
 }  // namespace
+
+}  // namespace model_box_dialog_test

@@ -12,6 +12,8 @@
 #include "gui/button.h"
 #include "tests/diagram/dialogs/dialog_window_support.h"
 
+namespace paste_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -67,3 +69,5 @@ TEST_F(PasteDialogTest, EachChoiceAnswersItsMode) {
 }
 
 }  // namespace
+
+}  // namespace paste_dialog_test

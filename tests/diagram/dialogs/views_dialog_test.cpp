@@ -13,6 +13,8 @@
 #include "gui/list_box.h"
 #include "tests/diagram/dialogs/dialog_window_support.h"
 
+namespace views_dialog_test {
+
 namespace {
 
 using namespace dialog_test;
@@ -182,3 +184,5 @@ TEST_F(ViewsDialogTest, OpenAsksTheMainWindowForTheDiagramAtItsCurrentDisplay) {
 }
 
 }  // namespace
+
+}  // namespace views_dialog_test

@@ -15,6 +15,8 @@
 #include "platform/xbase/table.h"
 #include "tests/support/temp_folder.h"
 
+namespace dalvo_table_descr_test {
+
 namespace {
 
 class DalvoTableDescr : public ::testing::Test {
@@ -165,3 +167,5 @@ TEST_F(DalvoTableDescr, BaseLookUps) {
 }
 
 }  // namespace
+
+}  // namespace dalvo_table_descr_test

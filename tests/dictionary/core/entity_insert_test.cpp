@@ -9,6 +9,7 @@
 #include "tests/dictionary/objects/dict_object_fixture.h"
 
 namespace dict_object_test {
+namespace entity_insert_test {
 namespace {
 
 // Records the progress texts too.
@@ -175,4 +176,5 @@ TEST_F(tEntityInsertTest, ManyRelationshipsShowTheDeletionsProgress) {
 }
 
 }  // namespace
+}  // namespace entity_insert_test
 }  // namespace dict_object_test

@@ -8,6 +8,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace relation_test {
+namespace entity_keys_test {
 namespace {
 
 class EntityKeys : public tRelationModelTest {
@@ -278,4 +279,5 @@ TEST_F(EntityKeys, TriggersNamedAfterTheEntityFollowItsRename) {
 }
 
 }  // namespace
+}  // namespace entity_keys_test
 }  // namespace relation_test

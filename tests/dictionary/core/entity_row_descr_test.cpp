@@ -11,6 +11,7 @@
 #include "tests/dictionary/core/entity_test_support.h"
 
 namespace entity_test {
+namespace entity_row_descr_test {
 namespace {
 
 class EntityRow : public tEntityModelTest {
@@ -86,4 +87,5 @@ TEST_F(EntityRow, NoRowIsAddedOrDeletedAndADeletedEntityLeavesTheSetEmpty) {
 }
 
 }  // namespace
+}  // namespace entity_row_descr_test
 }  // namespace entity_test

@@ -10,6 +10,7 @@
 #include "tests/dictionary/core/entity_test_support.h"
 
 namespace entity_test {
+namespace entity_tables_test {
 namespace {
 
 class EntityTable : public tEntityModelTest {
@@ -159,4 +160,5 @@ TEST_F(IndexSet, UniqueTagCutsThePreviousCandidate) {
 }
 
 }  // namespace
+}  // namespace entity_tables_test
 }  // namespace entity_test

@@ -12,6 +12,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace relation_test {
+namespace field_keep_migrated_test {
 namespace {
 
 class FieldKeepMigratedTest : public tRelationModelTest {
@@ -59,4 +60,5 @@ TEST_F(FieldKeepMigratedTest, KeyLeavingKeepsTheChildsFieldOnlyWhenAsked) {
 }
 
 }  // namespace
+}  // namespace field_keep_migrated_test
 }  // namespace relation_test

@@ -6,6 +6,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace relation_test {
+namespace fk_link_test {
 namespace {
 
 class FkLinks : public tRelationModelTest {
@@ -161,4 +162,5 @@ TEST_F(FkLinks, RelationLinksAreDeletedTogetherAndTheFieldIdsCollected) {
 }
 
 }  // namespace
+}  // namespace fk_link_test
 }  // namespace relation_test

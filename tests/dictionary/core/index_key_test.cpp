@@ -8,6 +8,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace relation_test {
+namespace index_key_test {
 namespace {
 
 class IndexKeys : public tRelationModelTest {
@@ -255,4 +256,5 @@ TEST_F(IndexKeys, APrimaryIndexWithKeyFieldsCannotBeDeleted) {
 }
 
 }  // namespace
+}  // namespace index_key_test
 }  // namespace relation_test

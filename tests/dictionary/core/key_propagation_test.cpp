@@ -6,6 +6,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace relation_test {
+namespace key_propagation_test {
 namespace {
 
 class KeyPropagation : public tRelationModelTest {
@@ -143,4 +144,5 @@ TEST_F(KeyPropagation, ATwiceMigratedKeyIsUnifiedIntoOneField) {
 }
 
 }  // namespace
+}  // namespace key_propagation_test
 }  // namespace relation_test

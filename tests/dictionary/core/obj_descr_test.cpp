@@ -20,6 +20,8 @@
 #include "tests/dictionary/core/relation_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace obj_descr_test {
+
 namespace {
 
 // What the meta dictionary says of one field.
@@ -300,3 +302,5 @@ TEST_F(tModelAttributeDefaults, LookupRunFillsAsWithoutOneUntilTheDefaultsChange
 }
 
 }  // namespace
+
+}  // namespace obj_descr_test

@@ -19,6 +19,8 @@
 #include "model/data_model.h"
 #include "tests/support/model_rows.h"
 
+namespace primary_index_and_fk_text_test {
+
 namespace {
 
 class tGridServicesTest : public model_rows::tModelRowsTest {
@@ -203,3 +205,5 @@ TEST_F(tGridServicesTest, ForeignKeyDescriptionNamesTheParentAndItsMigratedKey) 
 }
 
 }  // namespace
+
+}  // namespace primary_index_and_fk_text_test

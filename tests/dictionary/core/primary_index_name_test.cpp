@@ -19,6 +19,8 @@
 #include "model/data_model.h"
 #include "tests/support/model_rows.h"
 
+namespace primary_index_name_test {
+
 namespace {
 
 constexpr const char* kFirebird = "FIREBIRD (DIALECT 3)";  // of at most 31
@@ -219,3 +221,5 @@ TEST_F(PrimaryIndexNameTest, AnOverLongNameKeptFromBeforeFollowsARename) {
 }
 
 }  // namespace
+
+}  // namespace primary_index_name_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ref_descr_test {
+
 namespace {
 
 // A component with named values at positions 1..n.
@@ -159,3 +161,5 @@ TEST(NullDescr, IsEmptyAndItsOwnItem) {
 }
 
 }  // namespace
+
+}  // namespace ref_descr_test

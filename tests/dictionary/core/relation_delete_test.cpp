@@ -8,6 +8,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace relation_test {
+namespace relation_delete_test {
 namespace {
 
 class RelationDelete : public tRelationModelTest {
@@ -220,4 +221,5 @@ TEST_F(RelationDelete, ClearingAForeignIndexThatIsAlsoThePrimaryIndexKeepsIt) {
 }
 
 }  // namespace
+}  // namespace relation_delete_test
 }  // namespace relation_test

@@ -6,6 +6,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace relation_test {
+namespace relation_keep_fields_test {
 namespace {
 
 class RelationDeleteKeepingFields : public tRelationModelTest {
@@ -48,4 +49,5 @@ TEST_F(RelationDeleteKeepingFields, MigratedFieldsStayOnlyWhenAskedOrAttached) {
 }
 
 }  // namespace
+}  // namespace relation_keep_fields_test
 }  // namespace relation_test

@@ -9,6 +9,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace relation_test {
+namespace relation_record_test {
 namespace {
 
 class RelationRecord : public tRelationModelTest {
@@ -202,4 +203,5 @@ TEST_F(RelationRecord, ASubCategoryReadsItsSuperTypeThroughItsLabel) {
 }
 
 }  // namespace
+}  // namespace relation_record_test
 }  // namespace relation_test

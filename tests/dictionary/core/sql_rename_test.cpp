@@ -11,6 +11,7 @@
 #include "tests/dictionary/core/relation_test_support.h"
 
 namespace relation_test {
+namespace sql_rename_test {
 namespace {
 
 TEST(ReplaceSqlIdentifierTest, RenamesWholeNamesOutsideQuotedRunsOnly) {
@@ -89,4 +90,5 @@ TEST_F(SqlRenameTest, JoinConditionsFollowTheEntityButKeepLiteralsAndLongerNames
 }
 
 }  // namespace
+}  // namespace sql_rename_test
 }  // namespace relation_test

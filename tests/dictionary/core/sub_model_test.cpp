@@ -17,6 +17,8 @@
 #include "tests/support/recording_agent.h"
 #include "tests/support/temp_folder.h"
 
+namespace sub_model_test {
+
 namespace {
 
 // An agent whose display files lie in a folder of the test.
@@ -305,3 +307,5 @@ TEST_F(SubModelsTest, FailedSaveKeepsTheOldListAndTheChanges) {
 }
 
 }  // namespace
+
+}  // namespace sub_model_test

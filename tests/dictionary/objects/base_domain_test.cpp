@@ -9,6 +9,7 @@
 #include "tests/dictionary/core/entity_test_support.h"
 
 namespace entity_test {
+namespace base_domain_test {
 namespace {
 
 class BaseTypes : public tEntityModelTest {
@@ -104,4 +105,5 @@ TEST_F(BaseTypes, NativeNamesPreferAnEditableLength) {
 }
 
 }  // namespace
+}  // namespace base_domain_test
 }  // namespace entity_test

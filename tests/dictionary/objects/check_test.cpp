@@ -7,6 +7,7 @@
 #include "tests/dictionary/objects/dict_object_fixture.h"
 
 namespace dict_object_test {
+namespace check_test {
 namespace {
 
 class tCheckTest : public tDictObjectTest {
@@ -94,4 +95,5 @@ TEST_F(tCheckTest, NamesAreFoundWithinTheirKind) {
 }
 
 }  // namespace
+}  // namespace check_test
 }  // namespace dict_object_test

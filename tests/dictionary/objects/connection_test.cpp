@@ -7,6 +7,7 @@
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
+namespace connection_test {
 namespace {
 
 constexpr int32_t kViews = 7;
@@ -127,4 +128,5 @@ TEST_F(ConnectionsTest, ContainerFallsBackToTheViewsContainer) {
 }
 
 }  // namespace
+}  // namespace connection_test
 }  // namespace object_table_test

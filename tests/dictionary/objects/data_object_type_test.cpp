@@ -10,6 +10,7 @@
 #include "tests/dictionary/objects/dict_object_fixture.h"
 
 namespace dict_object_test {
+namespace data_object_type_test {
 namespace {
 
 class tDataObjectTypeTest : public tDictObjectTest {
@@ -258,4 +259,5 @@ TEST_F(tDataObjectTypeTest, AttributePathsGoDepthFirstOverLeavesOnly) {
 }
 
 }  // namespace
+}  // namespace data_object_type_test
 }  // namespace dict_object_test

@@ -5,6 +5,7 @@
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
+namespace dbc_test {
 namespace {
 
 constexpr int32_t kViews = 7;
@@ -85,4 +86,5 @@ TEST_F(ContainersTest, ChoiceListUsesBarsAndAlignedIdentifiers) {
 }
 
 }  // namespace
+}  // namespace dbc_test
 }  // namespace object_table_test

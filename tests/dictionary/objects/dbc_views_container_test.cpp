@@ -5,6 +5,7 @@
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
+namespace dbc_views_container_test {
 namespace {
 
 class ViewsContainerTest : public tObjectTableTest {
@@ -48,4 +49,5 @@ TEST_F(ViewsContainerTest, DeletingTheContainerOfViewsResetsTheSetting) {
 }
 
 }  // namespace
+}  // namespace dbc_views_container_test
 }  // namespace object_table_test

@@ -10,6 +10,7 @@
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
+namespace delphi_test {
 namespace {
 
 constexpr int32_t kViewFields = 8;
@@ -293,4 +294,5 @@ TEST(DelphiText, HexAndBinaryParameterLists) {
 }
 
 }  // namespace
+}  // namespace delphi_test
 }  // namespace object_table_test

@@ -11,6 +11,7 @@
 #include "tests/dictionary/objects/dict_object_fixture.h"
 
 namespace dict_object_test {
+namespace entity_child_test {
 namespace {
 
 class tEntityChildTest : public tDictObjectTest {};
@@ -301,4 +302,5 @@ TEST_F(tEntityChildTest, DeletionLoopsEndWhenARowStays) {
 }
 
 }  // namespace
+}  // namespace entity_child_test
 }  // namespace dict_object_test

@@ -14,6 +14,7 @@
 #include "tests/support/table_lock_holder.h"
 
 namespace entity_test {
+namespace global_domains_lock_test {
 namespace {
 
 class GlobalDomainsLock : public tEntityModelTest {};
@@ -57,4 +58,5 @@ TEST_F(GlobalDomainsLock, ADeleteWhileAnotherCopyHoldsTheTableIsRefusedNamingIt)
 }
 
 }  // namespace
+}  // namespace global_domains_lock_test
 }  // namespace entity_test

@@ -8,6 +8,7 @@
 #include "tests/dictionary/objects/dict_object_fixture.h"
 
 namespace dict_object_test {
+namespace log_view_test {
 namespace {
 
 class tLogViewTest : public tDictObjectTest {
@@ -124,4 +125,5 @@ TEST_F(tLogViewTest, DeletingAMissingViewStillRemovesWhatCarriesItsId) {
 }
 
 }  // namespace
+}  // namespace log_view_test
 }  // namespace dict_object_test

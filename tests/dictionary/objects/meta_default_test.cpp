@@ -6,6 +6,7 @@
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
+namespace meta_default_test {
 namespace {
 
 class MetaDefaultsTest : public tObjectTableTest {
@@ -132,4 +133,5 @@ TEST_F(MetaDefaultsTest, DdlTemplatesComeBeforeTheMetaDictionary) {
 }
 
 }  // namespace
+}  // namespace meta_default_test
 }  // namespace object_table_test

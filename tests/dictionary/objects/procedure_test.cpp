@@ -6,6 +6,7 @@
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
+namespace procedure_test {
 namespace {
 
 class ProceduresTest : public tObjectTableTest {
@@ -124,4 +125,5 @@ TEST_F(ProceduresTest, TemplatesGiveTheCodeAndCarryOverTheirIdentifiers) {
 }
 
 }  // namespace
+}  // namespace procedure_test
 }  // namespace object_table_test

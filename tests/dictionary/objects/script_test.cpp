@@ -7,6 +7,7 @@
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
+namespace script_test {
 namespace {
 
 constexpr int32_t kChecks = 15;
@@ -105,4 +106,5 @@ TEST_F(ScriptsTest, ArchivesAreKeptInNameOrder) {
 }
 
 }  // namespace
+}  // namespace script_test
 }  // namespace object_table_test

@@ -6,6 +6,7 @@
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
+namespace sequence_test {
 namespace {
 
 class SequencesTest : public tObjectTableTest {
@@ -166,4 +167,5 @@ TEST_F(SequencesTest, SequencesSurviveCommitAndReopen) {
 }
 
 }  // namespace
+}  // namespace sequence_test
 }  // namespace object_table_test

@@ -5,6 +5,7 @@
 #include "tests/dictionary/objects/object_table_fixture.h"
 
 namespace object_table_test {
+namespace table_space_test {
 namespace {
 
 constexpr int32_t kIndexes = 5;
@@ -96,4 +97,5 @@ TEST_F(TableSpacesTest, DeleteClearsOnlyTheReferencesOfItsType) {
 }
 
 }  // namespace
+}  // namespace table_space_test
 }  // namespace object_table_test

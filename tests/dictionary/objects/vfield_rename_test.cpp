@@ -10,6 +10,7 @@
 #include "tests/dictionary/objects/dict_object_fixture.h"
 
 namespace dict_object_test {
+namespace vfield_rename_test {
 namespace {
 
 class tVFieldRenameTest : public tDictObjectTest {
@@ -48,4 +49,5 @@ TEST_F(tVFieldRenameTest, WhereClausesAndExpressionsKeepLiteralsAndLongerNames) 
 }
 
 }  // namespace
+}  // namespace vfield_rename_test
 }  // namespace dict_object_test

@@ -10,6 +10,7 @@
 #include "tests/dictionary/objects/dict_object_fixture.h"
 
 namespace dict_object_test {
+namespace vfield_test {
 namespace {
 
 class tVFieldTest : public tDictObjectTest {
@@ -174,4 +175,5 @@ TEST_F(tVFieldTest, TheViewListsTheEntitiesOfItsOwnColumnsOnce) {
 }
 
 }  // namespace
+}  // namespace vfield_test
 }  // namespace dict_object_test

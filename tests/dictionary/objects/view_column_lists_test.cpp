@@ -14,6 +14,7 @@
 #include "tests/dictionary/objects/dict_object_fixture.h"
 
 namespace dict_object_test {
+namespace view_column_lists_test {
 namespace {
 
 std::string str5(int32_t number) {
@@ -139,4 +140,5 @@ TEST_F(tViewColumnListsTest, DeletingAViewSaysWhetherItsRowWent) {
 }
 
 }  // namespace
+}  // namespace view_column_lists_test
 }  // namespace dict_object_test

@@ -16,6 +16,8 @@
 #include "tests/graphics/graphics_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace print_pdf_test {
+
 namespace {
 
 // A document that paints the graphics of its root picture in the clip.
@@ -97,3 +99,5 @@ TEST_F(PrintTest, DiagramToPdfInTilesAndWithMargins) {
 }
 
 }  // namespace
+
+}  // namespace print_pdf_test

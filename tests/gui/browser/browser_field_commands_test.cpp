@@ -9,6 +9,8 @@
 #include "gui/select_dialog.h"
 #include "tests/gui/browser/grid_fixture.h"
 
+namespace browser_field_commands_test {
+
 namespace {
 
 std::vector<int32_t> order(tTableBrowser* grid) {
@@ -171,3 +173,5 @@ TEST(BrowserFieldCommandsTest, InsertAndDeleteRecords) {
 }
 
 }  // namespace
+
+}  // namespace browser_field_commands_test

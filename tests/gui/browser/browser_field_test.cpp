@@ -21,6 +21,8 @@
 #include "tests/gui/browser/grid_fixture.h"
 #include "tests/gui/controls_support.h"
 
+namespace browser_field_test {
+
 namespace {
 
 tStrStr pairs(const char* text) {
@@ -492,3 +494,5 @@ TEST_F(tEditorTest, CheckMarkPaintedByCellBackground) {
 }
 
 }  // namespace
+
+}  // namespace browser_field_test

@@ -35,6 +35,8 @@
 #include "tests/gui/controls_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace descriptor_grid_test {
+
 namespace {
 
 // Positions of the fields in the grid, in table order.
@@ -781,3 +783,5 @@ TEST_F(tTypeAheadTest, LongSearchLeavesQueuedMessagesAndStopsOnAKey) {
 }
 
 }  // namespace
+
+}  // namespace descriptor_grid_test

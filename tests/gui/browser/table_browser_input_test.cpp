@@ -9,6 +9,8 @@
 #include "gui/key_stroke.h"
 #include "tests/gui/browser/grid_fixture.h"
 
+namespace table_browser_input_test {
+
 namespace {
 
 // Puts the cursor on a record and a field (the positions equal the fields after ReloadFields).
@@ -378,3 +380,5 @@ TEST(TableBrowserTwoGridsTest, APositionGuardAndAColumnEach) {
 }
 
 }  // namespace
+
+}  // namespace table_browser_input_test

@@ -12,6 +12,8 @@
 #include "tests/gui/browser/grid_fixture.h"
 #include "tests/support/temp_folder.h"
 
+namespace table_browser_layout_record_test {
+
 namespace {
 
 std::string le16(uint16_t value) {
@@ -265,3 +267,5 @@ TEST(TableBrowserLayoutRecordTest, ANegativeColumnCountIsDamage) {
 }
 
 }  // namespace
+
+}  // namespace table_browser_layout_record_test

@@ -9,6 +9,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/temp_folder.h"
 
+namespace table_browser_paint_test {
+
 namespace {
 
 TEST(TableBrowserLayoutTest, RowsFitTheDataAreaAndAPartialRowNeedsThreePixels) {
@@ -180,3 +182,5 @@ TEST(TableBrowserPaintTest, TheZoomSettingEnlargesTheFocusedCursorCellOnly) {
 }
 
 }  // namespace
+
+}  // namespace table_browser_paint_test

@@ -13,6 +13,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/gui/browser/grid_fixture.h"
 
+namespace table_browser_typed_keys_test {
+
 namespace {
 
 // The grid's parent: keeps the keys the grid passes on (as press codes; Shift or Ctrl alone,
@@ -161,3 +163,5 @@ TEST_F(tTypedKeysTest, LettersSearchAndBothFormsOfAKeyReadAlike) {
 }
 
 }  // namespace
+
+}  // namespace table_browser_typed_keys_test

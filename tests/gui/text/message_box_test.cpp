@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace message_box_test {
+
 namespace {
 
 TEST(MessageBox, ScriptAnswersInTurnThenTakesTheDefaultButtonAndRecordsEveryBox) {
@@ -45,3 +47,5 @@ TEST(MessageBox, LongTextIsFormattedWhole) {
 }
 
 }  // namespace
+
+}  // namespace message_box_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace res_format_test {
+
 namespace {
 
 struct tFormatCase {
@@ -88,3 +90,5 @@ TEST(ResFormatTest, ResultIsCutToTheBuffer) {
 }
 
 }  // namespace
+
+}  // namespace res_format_test

@@ -5,6 +5,8 @@
 
 #include "gui/text/res_str.h"
 
+namespace res_id_test {
+
 namespace {
 
 struct tSetCase {
@@ -57,3 +59,5 @@ TEST(ResIdTest, ResourceNameIsIntegerOrText) {
 }
 
 }  // namespace
+
+}  // namespace res_id_test

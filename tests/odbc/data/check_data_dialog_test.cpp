@@ -21,6 +21,8 @@
 #include "tests/odbc/data/check_data_fixture.h"
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
 
+namespace check_data_dialog_test {
+
 namespace {
 
 using reverse_dialog_test::click;
@@ -275,3 +277,5 @@ TEST_F(CheckDataDialogTest, OnlyCheckStartsACheck) {
 }
 
 }  // namespace
+
+}  // namespace check_data_dialog_test

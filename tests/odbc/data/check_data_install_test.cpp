@@ -25,6 +25,8 @@
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
 #include "tests/support/odbc_servers.h"
 
+namespace check_data_install_test {
+
 namespace {
 
 using reverse_dialog_test::click;
@@ -176,3 +178,5 @@ TEST_F(CheckDataInstallTest, ARefusedConnectionAndTheCloseButtons) {
 }
 
 }  // namespace
+
+}  // namespace check_data_install_test

@@ -14,6 +14,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace check_data_items_test {
+
 namespace {
 
 // The thirteen fields of a problem, each followed by the separator.
@@ -154,3 +156,5 @@ TEST(CheckDataItemsTest, AFileIsReadAcrossItsChunksAndAMissingFileHasNoProblem) 
 }
 
 }  // namespace
+
+}  // namespace check_data_items_test

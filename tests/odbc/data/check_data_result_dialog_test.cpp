@@ -27,6 +27,8 @@
 #include "tests/odbc/data/check_data_fixture.h"
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
 
+namespace check_data_result_dialog_test {
+
 namespace {
 
 using check_data_test::tProblem;
@@ -351,3 +353,5 @@ TEST_F(CheckDataResultDialogTest, CheckAgainAndCloseEndTheDialog) {
 }
 
 }  // namespace
+
+}  // namespace check_data_result_dialog_test

@@ -21,6 +21,8 @@
 #include "tests/odbc/odbc_test_support.h"
 #include "tests/support/odbc_servers.h"
 
+namespace check_data_run_test {
+
 namespace {
 
 using check_data_test::tCheckDataTest;
@@ -368,3 +370,5 @@ TEST_F(CheckDataRunTest, EditDataRunsTheStatementsAroundTheDataWindow) {
 }
 
 }  // namespace
+
+}  // namespace check_data_run_test

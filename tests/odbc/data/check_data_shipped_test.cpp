@@ -12,6 +12,8 @@
 #include "odbc/data/check_data_run.h"
 #include "tests/odbc/data/data_check_fixture.h"
 
+namespace check_data_shipped_test {
+
 namespace {
 
 // The run's windows side: connected already, every question answered No, each data window's
@@ -75,3 +77,5 @@ TEST_F(CheckDataShippedTest, TheShippedTemplateRunsThroughTheCheckRun) {
 }
 
 }  // namespace
+
+}  // namespace check_data_shipped_test

@@ -27,6 +27,8 @@
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
 #include "tests/support/folder_bytes.h"
 
+namespace copy_data_dialog_test {
+
 namespace {
 
 using namespace reverse_dialog_test;
@@ -435,3 +437,5 @@ TEST_F(CopyDataDialogTest, TheCopysTextWindowAndQuestions) {
 }
 
 }  // namespace
+
+}  // namespace copy_data_dialog_test

@@ -20,6 +20,8 @@
 #include "odbc/data/data_copy.h"
 #include "tests/odbc/data/copy_fixture.h"
 
+namespace copy_data_run_test {
+
 namespace {
 
 using copy_test::kCanceledQuestion;
@@ -432,3 +434,5 @@ TEST_F(CopyDataRunTest, StartInstallsTheCommandsSeams) {
 }
 
 }  // namespace
+
+}  // namespace copy_data_run_test

@@ -8,6 +8,8 @@
 
 #include "odbc/data/copy_batch.h"
 
+namespace copy_values_test {
+
 namespace {
 
 TEST(CopyValues, ATimestampWithAZoneIsTheSameInstantInUtc) {
@@ -86,3 +88,5 @@ TEST(CopyValues, ATimeGoesAsTextAndATimestampAsUtc) {
 }
 
 }  // namespace
+
+}  // namespace copy_values_test

@@ -16,6 +16,8 @@
 #include "platform/os/path.h"
 #include "tests/odbc/data/data_check_fixture.h"
 
+namespace data_check_template_test {
+
 namespace {
 
 using data_check_test::tCheckResult;
@@ -345,3 +347,5 @@ TEST_F(DataCheckTemplateTest, TheCheckRunReadsTheTemplatesProblems) {
 }
 
 }  // namespace
+
+}  // namespace data_check_template_test

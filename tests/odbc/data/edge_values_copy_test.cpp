@@ -18,6 +18,8 @@
 #include "tests/codegen/odbc/reverse_round_trip_support.h"
 #include "tests/odbc/data/copy_fixture.h"
 
+namespace edge_values_copy_test {
+
 namespace {
 
 using copy_test::tRow;
@@ -239,3 +241,5 @@ TEST_F(EdgeValuesCopyTest, SqliteValuesArriveEqual) {
 }
 
 }  // namespace
+
+}  // namespace edge_values_copy_test

@@ -9,6 +9,8 @@
 
 #include "tests/odbc/data/copy_fixture.h"
 
+namespace row_copy_failures_test {
+
 namespace {
 
 using copy_test::tCopyDataTest;
@@ -201,3 +203,5 @@ TEST_F(tCopyDataTest, StopBetweenBatches) {
 }
 
 }  // namespace
+
+}  // namespace row_copy_failures_test

@@ -32,6 +32,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/test_paths.h"
 
+namespace row_copy_prompt_test {
+
 namespace {
 
 using copy_test::tRow;
@@ -389,3 +391,5 @@ TEST_F(RowCopyPromptTest, TheDialogClosesHoweverTheRowsEnd) {
 }
 
 }  // namespace
+
+}  // namespace row_copy_prompt_test

@@ -9,6 +9,8 @@
 
 #include "tests/odbc/data/copy_fixture.h"
 
+namespace row_copy_sources_test {
+
 namespace {
 
 using copy_test::tCopyDataTest;
@@ -77,3 +79,5 @@ TEST_F(tCopyDataTest, BatchShapesGiveTheSameRows) {
 }
 
 }  // namespace
+
+}  // namespace row_copy_sources_test

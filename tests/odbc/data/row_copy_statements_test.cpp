@@ -13,6 +13,8 @@
 #include "odbc/odbc_items.h"
 #include "tests/odbc/data/copy_fixture.h"
 
+namespace row_copy_statements_test {
+
 namespace {
 
 using copy_test::tCopyDataTest;
@@ -162,3 +164,5 @@ TEST_F(tCopyDataTest, NamesAreWrittenByTheSystemsSelectTemplates) {
   }
   if (ran == 0) GTEST_SKIP() << "no source server here";
 }
+
+}  // namespace row_copy_statements_test

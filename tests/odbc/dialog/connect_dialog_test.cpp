@@ -16,6 +16,8 @@
 #include "platform/win32/win32.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace connect_dialog_test {
+
 namespace {
 
 class tRecordingSettings : public tOdbcDialogSettings {
@@ -521,3 +523,5 @@ TEST_F(ConnectDialogTest, ASourceWhoseEntryHoldsTheLoginConnectsWithoutAsking) {
 }
 
 }  // namespace
+
+}  // namespace connect_dialog_test

@@ -17,6 +17,8 @@
 #include "gui/edit.h"
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
 
+namespace entity_import_dialog_test {
+
 namespace {
 
 using namespace reverse_dialog_test;
@@ -247,3 +249,5 @@ TEST_F(EntityImportDialogTest, TheInstalledAnswererFillsTheSelectionFromThePickL
 }
 
 }  // namespace
+
+}  // namespace entity_import_dialog_test

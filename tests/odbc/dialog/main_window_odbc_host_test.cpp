@@ -22,6 +22,8 @@
 #include "tests/support/recording_main_view.h"
 #include "tests/support/test_paths.h"
 
+namespace main_window_odbc_host_test {
+
 namespace {
 
 class tModelAgent : public tNullAgent {
@@ -140,3 +142,5 @@ TEST_F(MainWindowOdbcHostTest, ARefusedStatementShowsTheServersTextAndItsQuestio
 }
 
 }  // namespace
+
+}  // namespace main_window_odbc_host_test

@@ -13,6 +13,8 @@
 
 #include "odbc/dialog/table_choice_list.h"
 
+namespace reverse_options_test {
+
 namespace {
 
 // Kinds from a text of nine letters in REV_SAVE order, "1" on.
@@ -189,3 +191,5 @@ TEST(TableChoiceRowsTest, AFilterHidesLinesButNeverTheirChoice) {
 }
 
 }  // namespace
+
+}  // namespace reverse_options_test

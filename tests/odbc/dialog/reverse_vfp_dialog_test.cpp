@@ -37,6 +37,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_paths.h"
 
+namespace reverse_vfp_dialog_test {
+
 namespace {
 
 constexpr const char* kEmptyWarning = "DBC / Free Tables location cannot be empty";
@@ -631,3 +633,5 @@ TEST_F(ReverseVfpNewModelTest, FreeTablesGoThroughThePickListIntoTheBuildersList
 }
 
 }  // namespace
+
+}  // namespace reverse_vfp_dialog_test

@@ -19,6 +19,8 @@
 #include "gui/edit.h"
 #include "tests/odbc/dialog/reverse_dialog_fixture.h"
 
+namespace sql_import_dialog_test {
+
 namespace {
 
 using namespace reverse_dialog_test;
@@ -291,3 +293,5 @@ TEST_F(SqlImportDialogTest, TheInstalledAnswererFillsTheSelectionFromTheOptionsD
 }
 
 }  // namespace
+
+}  // namespace sql_import_dialog_test

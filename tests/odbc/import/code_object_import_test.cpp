@@ -14,6 +14,7 @@
 #include "tests/odbc/import/object_import_fixture.h"
 
 namespace object_import_test {
+namespace code_object_import_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -134,4 +135,5 @@ TEST_F(CodeObjectImportTest, StorageEntriesTableSpacesAndSequencesFollowTheCatal
 }
 
 }  // namespace
+}  // namespace code_object_import_test
 }  // namespace object_import_test

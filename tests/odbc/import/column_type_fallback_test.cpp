@@ -20,6 +20,8 @@
 #include "odbc/odbc_items.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace column_type_fallback_test {
+
 namespace {
 
 constexpr const char* kMysql = "MYSQL 5";
@@ -144,3 +146,5 @@ TEST_F(ColumnTypeFallbackTest, MysqlModelReadsAnotherSystemThroughTheCatalogFunc
 }
 
 }  // namespace
+
+}  // namespace column_type_fallback_test

@@ -14,6 +14,7 @@
 #include "tests/odbc/import/object_import_fixture.h"
 
 namespace object_import_test {
+namespace domain_import_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -216,4 +217,5 @@ TEST_F(ObjectTypeImportTest, AnAttributeOfAnUnknownTypeKeepsItsType) {
 }
 
 }  // namespace
+}  // namespace domain_import_test
 }  // namespace object_import_test

@@ -26,6 +26,8 @@
 #include "odbc/odbc_items.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace entity_import_test {
+
 namespace {
 
 constexpr const char* kMysql = "MYSQL 5";
@@ -685,3 +687,5 @@ TEST_F(ServerEntityImportTest, PostgreSqlColumnsBecomeBaseTypesOfTheModel) {
 }
 
 }  // namespace
+
+}  // namespace entity_import_test

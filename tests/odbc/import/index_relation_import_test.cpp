@@ -29,6 +29,8 @@
 #include "odbc/odbc_items.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace index_relation_import_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -626,3 +628,5 @@ TEST_F(ImportIndexRelationServerTest, SqliteIndexesAndForeignKeys) {
 }
 
 }  // namespace
+
+}  // namespace index_relation_import_test

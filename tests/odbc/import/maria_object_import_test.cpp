@@ -15,6 +15,8 @@
 #include "odbc/odbc_items.h"
 #include "tests/odbc/odbc_test_support.h"
 
+namespace maria_object_import_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -114,3 +116,5 @@ TEST_F(MariaObjectImportTest, ObjectsOfTheDatabaseBecomeTheModelsObjects) {
 }
 
 }  // namespace
+
+}  // namespace maria_object_import_test

@@ -17,6 +17,8 @@
 #include "odbc/import/import_domains.h"
 #include "tests/odbc/import/object_import_fixture.h"
 
+namespace physical_name_import_test {
+
 namespace {
 
 using object_import_test::tObjectImportTest;
@@ -100,3 +102,5 @@ TEST_F(PhysicalNameImportTest, RenamedDomainIsUpdatedNotMadeTwice) {
 }
 
 }  // namespace
+
+}  // namespace physical_name_import_test

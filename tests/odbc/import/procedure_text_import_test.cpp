@@ -9,6 +9,8 @@
 #include "odbc/import/import_code_objects.h"
 #include "tests/odbc/import/object_import_fixture.h"
 
+namespace procedure_text_import_test {
+
 namespace {
 
 using object_import_test::tObjectImportTest;
@@ -49,3 +51,5 @@ TEST_F(ProcedureTextImportTest, DefinerClauseIsDropped) {
 }
 
 }  // namespace
+
+}  // namespace procedure_text_import_test

@@ -12,6 +12,7 @@
 #include "tests/odbc/import/object_import_fixture.h"
 
 namespace object_import_test {
+namespace trigger_import_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -293,4 +294,5 @@ TEST(MariaDbDefaultText, DefaultsAreTakenInTheFormTheModelWritesThem) {
 }
 
 }  // namespace
+}  // namespace trigger_import_test
 }  // namespace object_import_test

@@ -9,6 +9,7 @@
 #include "tests/odbc/import/object_import_fixture.h"
 
 namespace object_import_test {
+namespace view_text_import_test {
 namespace {
 
 class ViewTextImportTest : public tObjectImportTest {};
@@ -52,4 +53,5 @@ TEST_F(ViewTextImportTest, OwnDatabaseQualifierLeavesTheStatement) {
 }
 
 }  // namespace
+}  // namespace view_text_import_test
 }  // namespace object_import_test

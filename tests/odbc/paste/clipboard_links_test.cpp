@@ -13,6 +13,8 @@
 #include "agents/model_paste_records.h"
 #include "tests/odbc/paste/key_paste_fixture.h"
 
+namespace clipboard_links_test {
+
 namespace {
 
 using key_paste::kFirebird;
@@ -87,3 +89,5 @@ TEST_F(ClipboardLinksTest, LinksPairTheFieldsTheEntityPastesMade) {
 }
 
 }  // namespace
+
+}  // namespace clipboard_links_test

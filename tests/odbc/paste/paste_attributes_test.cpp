@@ -16,6 +16,8 @@
 #include "tests/model/model_test_support.h"
 #include "tests/odbc/paste/two_models_fixture.h"
 
+namespace paste_attributes_test {
+
 namespace {
 
 using paste_test::tTwoModelsTest;
@@ -315,3 +317,5 @@ TEST_F(AttributeCopyTest, SameSystemByTheModelsSettings) {
 }
 
 }  // namespace
+
+}  // namespace paste_attributes_test

@@ -27,6 +27,8 @@
 #include "dictionary/objects/domain_descr.h"
 #include "tests/odbc/paste/key_paste_fixture.h"
 
+namespace paste_entity_test {
+
 namespace {
 
 using key_paste::kFirebird;
@@ -455,3 +457,5 @@ TEST_F(PasteEntityTest, NothingForAMissingEntityOrAnAttachedTableIntoAnSqlModel)
 }
 
 }  // namespace
+
+}  // namespace paste_entity_test

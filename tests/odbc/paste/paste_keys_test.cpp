@@ -16,6 +16,8 @@
 #include "dictionary/objects/ent_trigger_descr.h"
 #include "tests/odbc/paste/key_paste_fixture.h"
 
+namespace paste_keys_test {
+
 namespace {
 
 using key_paste::kFirebird;
@@ -495,3 +497,5 @@ TEST_F(KeyPasteTest, KeysOverTheSecondOfTwoFieldsFittedToOneNameStayOnIt) {
 }
 
 }  // namespace
+
+}  // namespace paste_keys_test

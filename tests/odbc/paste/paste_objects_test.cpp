@@ -19,6 +19,8 @@
 #include "tests/model/model_test_support.h"
 #include "tests/odbc/paste/two_models_fixture.h"
 
+namespace paste_objects_test {
+
 namespace {
 
 using paste_test::tTwoModelsTest;
@@ -365,3 +367,5 @@ TEST_F(PasteObjectsTest, StorageAndTableSpaceReferences) {
 }
 
 }  // namespace
+
+}  // namespace paste_objects_test

@@ -9,6 +9,8 @@
 
 #include "tests/odbc/paste/key_paste_fixture.h"
 
+namespace paste_relation_test {
+
 namespace {
 
 using key_paste::kFirebird;
@@ -363,3 +365,5 @@ TEST_F(FittedLinkTest, LinksOverTwoFieldsFittedToOneNamePairTheirOwnCopies) {
 }
 
 }  // namespace
+
+}  // namespace paste_relation_test

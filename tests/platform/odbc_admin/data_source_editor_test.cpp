@@ -16,6 +16,8 @@
 #include "tests/support/command_output.h"
 #include "tests/support/temp_folder.h"
 
+namespace data_source_editor_test {
+
 namespace {
 
 class tDataSourceEditorTest : public ::testing::Test {
@@ -148,3 +150,5 @@ TEST_F(tDataSourceEditorTest, RemovesTheChosenSourceAfterAsking) {
 }
 
 }  // namespace
+
+}  // namespace data_source_editor_test

@@ -16,6 +16,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace durable_file_test {
+
 namespace {
 
 mode_t mode_of(const std::string& path) {
@@ -244,3 +246,5 @@ TEST(DurableFile, FolderOf) {
 }
 
 }  // namespace
+
+}  // namespace durable_file_test

@@ -9,6 +9,8 @@
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
+namespace file_lock_test {
+
 namespace {
 
 // Runs probe in a forked child and returns its exit code (the test's own process holds locks).
@@ -165,3 +167,5 @@ TEST(FileLock, LockFileThatExistsIsNotReplaced) {
 }
 
 }  // namespace
+
+}  // namespace file_lock_test

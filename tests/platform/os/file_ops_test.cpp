@@ -9,6 +9,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace file_ops_test {
+
 namespace {
 
 timespec write_time_of(const std::string& path) {
@@ -146,3 +148,5 @@ TEST(DosDateTime, PacksLocalTime) {
 }
 
 }  // namespace
+
+}  // namespace file_ops_test

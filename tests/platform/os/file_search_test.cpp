@@ -5,6 +5,8 @@
 #include "platform/os/file_ops.h"
 #include "tests/support/temp_folder.h"
 
+namespace file_search_test {
+
 namespace {
 
 TEST(WildcardMatch, WindowsRules) {
@@ -70,3 +72,5 @@ TEST(FindEntries, ListsMatchesSortedWithAttributes) {
 }
 
 }  // namespace
+
+}  // namespace file_search_test

@@ -9,6 +9,8 @@
 #include "tests/support/swap_kill.h"
 #include "tests/support/temp_folder.h"
 
+namespace file_swap_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,3 +119,5 @@ TEST(FileSwap, OnlyAWholeJournalInsideItsFolderIsFollowed) {
 }
 
 }  // namespace
+
+}  // namespace file_swap_test

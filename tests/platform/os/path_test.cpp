@@ -7,6 +7,8 @@
 #include "platform/os/file_ops.h"
 #include "tests/support/temp_folder.h"
 
+namespace path_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,3 +114,5 @@ TEST(SafeFileName, RefusesPathsAndControls) {
 }
 
 }  // namespace
+
+}  // namespace path_test

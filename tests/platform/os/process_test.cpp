@@ -13,6 +13,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace process_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -184,3 +186,5 @@ TEST_F(ProcessFixture, ClosingARunningChildLeavesNoZombieBehind) {
 }
 
 }  // namespace
+
+}  // namespace process_test

@@ -13,6 +13,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace single_instance_test {
+
 namespace {
 
 // The result of a claim made by a child process, as its exit code.
@@ -93,3 +95,5 @@ TEST(SingleInstanceTest, AFolderThatCannotHoldTheLockFails) {
 }
 
 }  // namespace
+
+}  // namespace single_instance_test

@@ -12,6 +12,8 @@
 #include "platform/sql_parser/sql_parser.h"
 #include "tests/platform/sql_parser/sql_parser_test_support.h"
 
+namespace sql_parser_corpus_test {
+
 namespace {
 
 TEST(SqlParserCorpus, EveryStatementParses) {
@@ -34,3 +36,5 @@ TEST(SqlParserCorpus, EveryStatementParses) {
 }
 
 }  // namespace
+
+}  // namespace sql_parser_corpus_test

@@ -9,6 +9,8 @@
 #include "platform/sql_parser/sql_parser.h"
 #include "tests/platform/sql_parser/sql_parser_test_support.h"
 
+namespace sql_parser_error_test {
+
 namespace {
 
 using sql_parser::tParser;
@@ -246,3 +248,5 @@ TEST(SqlParserError, BinaryGarbage) {
 }
 
 }  // namespace
+
+}  // namespace sql_parser_error_test

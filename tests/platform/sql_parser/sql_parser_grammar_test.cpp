@@ -10,6 +10,8 @@
 #include "platform/sql_parser/sql_parser.h"
 #include "tests/platform/sql_parser/sql_parser_test_support.h"
 
+namespace sql_parser_grammar_test {
+
 namespace {
 
 using sql_parser::tParser;
@@ -138,3 +140,5 @@ TEST(SqlParserGrammar, BacktrackingStaysLinear) {
 }
 
 }  // namespace
+
+}  // namespace sql_parser_grammar_test

@@ -9,6 +9,8 @@
 #include "platform/sql_parser/sql_parser.h"
 #include "tests/platform/sql_parser/sql_parser_test_support.h"
 
+namespace sql_parser_lexical_test {
+
 namespace {
 
 using sql_parser::tParser;
@@ -94,3 +96,5 @@ TEST(SqlParserLexical, ReservedWordsAreNoNames) {
 }
 
 }  // namespace
+
+}  // namespace sql_parser_lexical_test

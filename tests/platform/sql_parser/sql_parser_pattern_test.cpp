@@ -9,6 +9,8 @@
 #include "platform/sql_parser/sql_parser.h"
 #include "tests/platform/sql_parser/sql_parser_test_support.h"
 
+namespace sql_parser_pattern_test {
+
 namespace {
 
 using sql_parser::tParser;
@@ -127,3 +129,5 @@ TEST_F(SqlParserPattern, SearchHandles) {
 }
 
 }  // namespace
+
+}  // namespace sql_parser_pattern_test

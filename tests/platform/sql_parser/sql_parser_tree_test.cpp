@@ -9,6 +9,8 @@
 #include "platform/sql_parser/sql_parser.h"
 #include "tests/platform/sql_parser/sql_parser_test_support.h"
 
+namespace sql_parser_tree_test {
+
 namespace {
 
 using sql_parser::tParser;
@@ -257,3 +259,5 @@ TEST(SqlParserTree, ReparseReplacesTheTree) {
 }
 
 }  // namespace
+
+}  // namespace sql_parser_tree_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace code_page_test {
+
 namespace {
 
 struct tRoundTripCase {
@@ -160,3 +162,5 @@ TEST(CodePageTest, Windows1252ToUtf8KeepsEveryByte) {
 }
 
 }  // namespace
+
+}  // namespace code_page_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace text_case_test {
+
 namespace {
 
 struct tCaseCase {
@@ -101,3 +103,5 @@ TEST(TextCaseTest, ClassifiesLetters) {
 }
 
 }  // namespace
+
+}  // namespace text_case_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace utf8_test {
+
 namespace {
 
 struct tValidCase {
@@ -88,3 +90,5 @@ TEST(Utf8Test, DecodeReportsBadBytesAndTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace utf8_test

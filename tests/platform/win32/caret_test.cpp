@@ -12,6 +12,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace caret_test {
+
 namespace {
 
 class CaretTest : public ::testing::Test {
@@ -109,3 +111,5 @@ TEST_F(CaretTest, ScrollWindowMovesThePixelsAndInvalidatesTheUncoveredBand) {
   EXPECT_EQ(update.bottom, 60);
   ReleaseDC(window_, dc);
 }
+
+}  // namespace caret_test

@@ -10,6 +10,8 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace clipboard_test {
+
 namespace {
 
 HGLOBAL make_text_block(const std::string& text) {
@@ -176,3 +178,5 @@ TEST_F(ClipboardTest, CallsAreRefusedOutsideAnOpenClipboardAndForBadData) {
 }
 
 }  // namespace
+
+}  // namespace clipboard_test

@@ -14,6 +14,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace common_dialogs_test {
+
 using namespace win32;
 
 namespace {
@@ -670,3 +672,5 @@ TEST_F(CommonDialogsTest, PageSampleIsDrawnThroughThePaintHookOnlyWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace common_dialogs_test

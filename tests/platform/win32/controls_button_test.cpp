@@ -13,6 +13,8 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace controls_button_test {
+
 using namespace win32;
 
 namespace {
@@ -258,3 +260,5 @@ TEST_F(ButtonTest, ParentChoosesTheColours) {
 }
 
 }  // namespace
+
+}  // namespace controls_button_test

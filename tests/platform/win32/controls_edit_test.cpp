@@ -14,6 +14,8 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace controls_edit_test {
+
 using namespace win32;
 
 namespace {
@@ -316,3 +318,5 @@ TEST_F(EditTest, ScrollingTabStopsAndMargins) {
 }
 
 }  // namespace
+
+}  // namespace controls_edit_test

@@ -7,6 +7,8 @@
 
 #include "tests/platform/win32/common_controls_test_support.h"
 
+namespace controls_header_test {
+
 namespace {
 
 class HeaderTest : public ::testing::Test {
@@ -205,3 +207,5 @@ TEST_F(HeaderTest, ClicksOnButtonsAndOwnerDrawnTitles) {
 }
 
 }  // namespace
+
+}  // namespace controls_header_test

@@ -12,6 +12,8 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace controls_listbox_selection_test {
+
 using namespace win32;
 
 namespace {
@@ -116,3 +118,5 @@ TEST_F(ListBoxSelectionTest, OneItemSelectedOrDroppedLeavesTheOthersAlone) {
 }
 
 }  // namespace
+
+}  // namespace controls_listbox_selection_test

@@ -17,6 +17,8 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace controls_listbox_test {
+
 using namespace win32;
 
 namespace {
@@ -403,3 +405,5 @@ TEST_F(ListBoxTest, TheHorizontalBarFollowsTheExtentOnly) {
     DestroyWindow(list);
   }
 }
+
+}  // namespace controls_listbox_test

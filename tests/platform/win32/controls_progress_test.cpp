@@ -8,6 +8,8 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/common_controls_test_support.h"
 
+namespace controls_progress_test {
+
 using namespace win32;
 
 namespace {
@@ -81,3 +83,5 @@ TEST(ProgressBar, RangeReadBackAndShownByTheWidget) {
 }
 
 }  // namespace
+
+}  // namespace controls_progress_test

@@ -23,6 +23,8 @@
 #include "platform/win32/rich_edit.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace controls_rich_edit_test {
+
 using namespace win32;
 
 namespace {
@@ -632,3 +634,5 @@ TEST_F(RichEditTest, ScrollingByLines) {
 }
 
 }  // namespace
+
+}  // namespace controls_rich_edit_test

@@ -9,6 +9,8 @@
 #include "platform/win32/controls_private.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace controls_scroll_bar_test {
+
 using namespace win32;
 
 namespace {
@@ -142,3 +144,5 @@ TEST(ScrollBarStateTest, AWindowWithChildrenKeepsItsOwnBars) {
   EXPECT_EQ(maximum, 40);
   DestroyWindow(parent);
 }
+
+}  // namespace controls_scroll_bar_test

@@ -7,6 +7,8 @@
 
 #include "tests/platform/win32/common_controls_test_support.h"
 
+namespace controls_status_bar_test {
+
 namespace {
 
 class StatusBarTest : public ::testing::Test {
@@ -136,3 +138,5 @@ TEST_F(StatusBarTest, OwnerDrawnPartsAreDrawnByTheParent) {
 }
 
 }  // namespace
+
+}  // namespace controls_status_bar_test

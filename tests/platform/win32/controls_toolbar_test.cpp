@@ -11,6 +11,8 @@
 #include "platform/win32/win_private.h"
 #include "tests/platform/win32/common_controls_test_support.h"
 
+namespace controls_toolbar_test {
+
 using namespace win32;
 
 namespace {
@@ -302,3 +304,5 @@ TEST_F(ToolBarTest, TooltipTextsComeFromTheParentByCommand) {
 }
 
 }  // namespace
+
+}  // namespace controls_toolbar_test

@@ -8,6 +8,8 @@
 
 #include "tests/platform/win32/common_controls_test_support.h"
 
+namespace controls_tooltip_test {
+
 namespace {
 
 class ToolTipTest : public ::testing::Test {
@@ -202,3 +204,5 @@ TEST_F(ToolTipTest, ToolWindowsAndTooltipsMayGoInEitherOrder) {
 }
 
 }  // namespace
+
+}  // namespace controls_tooltip_test

@@ -10,6 +10,8 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace dialog_message_test {
+
 namespace {
 
 std::vector<int> commands;  // ids of the BN_CLICKED commands the dialog received
@@ -222,3 +224,5 @@ TEST_F(DialogMessageTest, ControlsKeepWhatTheyAskFor) {
 }
 
 }  // namespace
+
+}  // namespace dialog_message_test

@@ -10,6 +10,8 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace gdi_test {
+
 namespace {
 
 // A memory context with its own bitmap, filled with a colour.
@@ -563,3 +565,5 @@ TEST(GdiTest, ImageListsSplitMaskAndDrawImages) {
 }
 
 }  // namespace
+
+}  // namespace gdi_test

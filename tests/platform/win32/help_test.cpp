@@ -11,6 +11,8 @@
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace help_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -106,3 +108,5 @@ TEST_F(HelpTest, MissingHelpFileIsToldNotFailed) {
 }
 
 }  // namespace
+
+}  // namespace help_test

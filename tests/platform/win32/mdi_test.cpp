@@ -5,6 +5,8 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace mdi_test {
+
 namespace {
 
 HWND mdi_client_window = nullptr;
@@ -106,3 +108,5 @@ TEST_F(MdiTest, FrameSizeCarriesTheClient) {
 }
 
 }  // namespace
+
+}  // namespace mdi_test

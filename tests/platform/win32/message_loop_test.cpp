@@ -16,6 +16,8 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace message_loop_test {
+
 namespace {
 
 class MessageLoopTest : public ::testing::Test {
@@ -393,3 +395,5 @@ TEST_F(MessageLoopTest, CaptureAndWheelRouteMouseInput) {
 }
 
 }  // namespace
+
+}  // namespace message_loop_test

@@ -25,6 +25,8 @@
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
+namespace metafile_test {
+
 namespace {
 
 class MetafileTest : public ::testing::Test {
@@ -406,3 +408,5 @@ TEST_F(MetafileTest, AFullDiskFailsTheExportAndKeepsWhatStoodUnderTheName) {
 }
 
 }  // namespace
+
+}  // namespace metafile_test

@@ -9,6 +9,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace paint_test {
+
 namespace {
 
 COLORREF paint_colour = RGB(255, 0, 0);
@@ -184,3 +186,5 @@ TEST(OwnDcTest, OwnContextKeepsItsStateBetweenUses) {
 }
 
 }  // namespace
+
+}  // namespace paint_test

@@ -20,6 +20,8 @@
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/full_disk.h"
 
+namespace print_test {
+
 namespace {
 
 // Standard output of a poppler tool, or nothing when the tool is missing or fails.
@@ -417,3 +419,5 @@ TEST_F(PrintTest, EndDocFinishesAnOpenPage) {
 }
 
 }  // namespace
+
+}  // namespace print_test

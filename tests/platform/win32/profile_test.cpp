@@ -16,6 +16,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace profile_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -278,3 +280,5 @@ TEST_F(ProfileTest, ListsStayInsideBuffersOfEverySize) {
 }
 
 }  // namespace
+
+}  // namespace profile_test

@@ -7,6 +7,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace screen_overlay_test {
+
 namespace {
 
 class ScreenOverlayTest : public ::testing::Test {
@@ -86,3 +88,5 @@ TEST_F(ScreenOverlayTest, MeasuringOnTheScreenMakesNoOverlay) {
 }
 
 }  // namespace
+
+}  // namespace screen_overlay_test

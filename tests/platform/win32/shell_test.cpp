@@ -16,6 +16,8 @@
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/temp_folder.h"
 
+namespace shell_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -213,3 +215,5 @@ TEST_F(ShellTest, ProgramReallyStartsWithItsArguments) {
 }
 
 }  // namespace
+
+}  // namespace shell_test

@@ -9,6 +9,8 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace text_spacing_test {
+
 namespace {
 
 class TextSpacingTest : public ::testing::Test {
@@ -160,3 +162,5 @@ TEST_F(TextSpacingTest, CharacterExtraWidensMeasuringAndDrawing) {
 }
 
 }  // namespace
+
+}  // namespace text_spacing_test

@@ -9,6 +9,8 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace text_test {
+
 namespace {
 
 // A memory context of its own size with a font selected.
@@ -228,3 +230,5 @@ TEST(TextTest, DrawTextCentresInTheRectangle) {
 }
 
 }  // namespace
+
+}  // namespace text_test

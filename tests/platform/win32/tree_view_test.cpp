@@ -21,6 +21,8 @@
 #include "platform/win32/test_seam.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace tree_view_test {
+
 using namespace win32;
 
 namespace {
@@ -903,3 +905,5 @@ TEST_F(TreeViewTest, ChangesInsideAClosedBranchShowWhenItOpens) {
   EXPECT_EQ(hit(narrow.left - 16 - 5, (narrow.top + narrow.bottom) / 2, flags), changed);
   EXPECT_EQ(flags, static_cast<UINT>(TVHT_ONITEMINDENT));
 }
+
+}  // namespace tree_view_test

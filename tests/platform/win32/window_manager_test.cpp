@@ -18,6 +18,8 @@
 #include "platform/win32/win_private.h"
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace window_manager_test {
+
 namespace {
 
 QWidget* widget_of(HWND window) {
@@ -245,3 +247,5 @@ TEST_F(WindowManagerTest, MessageBoxIsTransientForTheActiveWindow) {
 }
 
 }  // namespace
+
+}  // namespace window_manager_test

@@ -11,6 +11,8 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 
+namespace window_test {
+
 namespace {
 
 class WindowTest : public ::testing::Test {
@@ -342,3 +344,5 @@ TEST_F(WindowTest, WindowMayDestroyItselfInsideAQtEvent) {
 }
 
 }  // namespace
+
+}  // namespace window_test

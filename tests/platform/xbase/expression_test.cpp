@@ -6,6 +6,8 @@
 
 #include "platform/text/utf8.h"
 
+namespace expression_test {
+
 namespace {
 
 // A record held in memory: one stored byte string per field.
@@ -477,3 +479,5 @@ TEST(ExpressionKeyFormsTest, EveryFormTheProgramWritesCompiles) {
 }
 
 }  // namespace
+
+}  // namespace expression_test

@@ -7,6 +7,7 @@
 #include "tests/platform/xbase/table_test_support.h"
 
 namespace xbtable_test {
+namespace filter_test {
 namespace {
 
 // A filter block whose callback is a test's function of the table.
@@ -179,4 +180,5 @@ TEST_F(tFilterTest, SeveralBlocksOnOneTable) {
 }
 
 }  // namespace
+}  // namespace filter_test
 }  // namespace xbtable_test

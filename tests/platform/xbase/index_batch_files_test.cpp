@@ -17,6 +17,7 @@
 #include "tests/platform/xbase/table_test_support.h"
 
 namespace xbtable_test {
+namespace index_batch_files_test {
 namespace {
 
 // One change of the edit script, each followed by a flush as a descriptor's Flush does.
@@ -136,4 +137,5 @@ TEST_F(tIndexBatchFilesTest, AProcessEndedInsideABatchLeavesFilesTheNextOpenRead
 }
 
 }  // namespace
+}  // namespace index_batch_files_test
 }  // namespace xbtable_test

@@ -10,6 +10,7 @@
 #include "tests/platform/xbase/table_test_support.h"
 
 namespace xbtable_test {
+namespace index_batch_test {
 namespace {
 
 class tIndexBatchTest : public tTableTest {
@@ -130,4 +131,5 @@ TEST_F(tIndexBatchTest, ABatchLeftAfterARefusedWriteLosesNothing) {
 }
 
 }  // namespace
+}  // namespace index_batch_test
 }  // namespace xbtable_test

@@ -13,6 +13,8 @@
 
 #include "tests/platform/xbase/index_test_support.h"
 
+namespace index_test {
+
 using namespace xbindex_test;
 
 namespace {
@@ -393,3 +395,5 @@ TEST(XbIndexFile, TagsByNameAndInOrder) {
 }
 
 }  // namespace
+
+}  // namespace index_test

@@ -8,6 +8,7 @@
 #include "tests/platform/xbase/table_test_support.h"
 
 namespace xbtable_test {
+namespace interop_test {
 namespace {
 
 constexpr const char* kPython = "/usr/bin/python3";
@@ -99,4 +100,5 @@ TEST_F(tTableTest, DbfreadReadsEveryFieldTypeAndMemo) {
 }
 
 }  // namespace
+}  // namespace interop_test
 }  // namespace xbtable_test

@@ -6,6 +6,7 @@
 #include "tests/platform/xbase/table_test_support.h"
 
 namespace xbtable_test {
+namespace maintenance_test {
 namespace {
 
 class tMaintenanceTest : public tTableTest {
@@ -190,4 +191,5 @@ TEST_F(tMaintenanceTest, FailedRestructureLeavesTheTable) {
 }
 
 }  // namespace
+}  // namespace maintenance_test
 }  // namespace xbtable_test

@@ -4,6 +4,8 @@
 
 #include "tests/platform/xbase/table_test_support.h"
 
+namespace page_cache_test {
+
 namespace {
 
 using xbtable_test::tTableTest;
@@ -37,3 +39,5 @@ TEST_F(tTableTest, RecordsAppendedAfterTheLastPageWasCachedStayReadableAndWritab
 }
 
 }  // namespace
+
+}  // namespace page_cache_test

@@ -11,6 +11,7 @@
 #include "tests/platform/xbase/table_test_support.h"
 
 namespace xbtable_test {
+namespace process_test {
 namespace {
 
 // A child process running body; the pipes carry single bytes between the two.
@@ -213,4 +214,5 @@ TEST_F(tTableTest, KilledWriterLeavesAConsistentTable) {
 }
 
 }  // namespace
+}  // namespace process_test
 }  // namespace xbtable_test

@@ -13,6 +13,7 @@
 #include "tests/support/swap_kill.h"
 
 namespace xbtable_test {
+namespace swap_crash_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -113,4 +114,5 @@ TEST_F(tSwapCrashTest, TableWithADamagedJournalIsNotOpened) {
 }
 
 }  // namespace
+}  // namespace swap_crash_test
 }  // namespace xbtable_test

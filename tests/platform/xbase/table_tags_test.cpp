@@ -8,6 +8,7 @@
 #include "tests/platform/xbase/table_test_support.h"
 
 namespace xbtable_test {
+namespace table_tags_test {
 namespace {
 
 class tTagTest : public tTableTest {
@@ -309,4 +310,5 @@ TEST_F(tTableTest, TheHeaderMarksAProductionIndex) {
 }
 
 }  // namespace
+}  // namespace table_tags_test
 }  // namespace xbtable_test

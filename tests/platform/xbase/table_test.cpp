@@ -5,6 +5,7 @@
 #include "tests/platform/xbase/table_test_support.h"
 
 namespace xbtable_test {
+namespace table_test {
 namespace {
 
 TEST_F(tTableTest, WrittenRecordsSurviveCloseAndReopen) {
@@ -380,4 +381,5 @@ TEST_F(tTableTest, RecordBufferIsTheCurrentImage) {
 }
 
 }  // namespace
+}  // namespace table_test
 }  // namespace xbtable_test

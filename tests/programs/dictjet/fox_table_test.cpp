@@ -8,6 +8,8 @@
 #include "platform/xbase/table.h"
 #include "tests/support/temp_folder.h"
 
+namespace fox_table_test {
+
 namespace {
 
 class tFoxTableTest : public ::testing::Test {
@@ -142,3 +144,5 @@ TEST_F(tFoxTableTest, WritesByType) {
 }
 
 }  // namespace
+
+}  // namespace fox_table_test

@@ -6,6 +6,7 @@
 #include "tests/programs/dictupgrade/upgrade_fixture.h"
 
 namespace dictupgrade_test {
+namespace carry_steps_test {
 namespace {
 
 using tCarrySteps = tUpgradeFolder;
@@ -153,4 +154,5 @@ TEST_F(tCarrySteps, DdlUserCodeAndChangedActionsAreCarried) {
 }
 
 }  // namespace
+}  // namespace carry_steps_test
 }  // namespace dictupgrade_test

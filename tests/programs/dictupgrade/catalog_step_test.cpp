@@ -7,6 +7,7 @@
 #include "tests/programs/dictupgrade/upgrade_fixture.h"
 
 namespace dictupgrade_test {
+namespace catalog_step_test {
 namespace {
 
 using tCatalogStep = tUpgradeFolder;
@@ -98,4 +99,5 @@ TEST_F(tCatalogStep, AFailedRenameRestoresTheOriginalCatalog) {
 }
 
 }  // namespace
+}  // namespace catalog_step_test
 }  // namespace dictupgrade_test

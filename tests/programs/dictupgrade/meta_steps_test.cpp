@@ -5,6 +5,7 @@
 #include "tests/programs/dictupgrade/upgrade_fixture.h"
 
 namespace dictupgrade_test {
+namespace meta_steps_test {
 namespace {
 
 using tMetaSteps = tUpgradeFolder;
@@ -160,4 +161,5 @@ TEST_F(tMetaSteps, UserIndexesAreNumberedAfterTheTablesAndCarriedOnce) {
 }
 
 }  // namespace
+}  // namespace meta_steps_test
 }  // namespace dictupgrade_test
