@@ -88,6 +88,7 @@ tTclObj::tTclObj() {
 }
 
 tTclObj::~tTclObj() {
+  ForgetCompiledTexts();
   if (master_ != nullptr) Tcl_DeleteInterp(master_);  // and its child, the template interpreter
   master_ = nullptr;
   interp_ = nullptr;
@@ -126,8 +127,33 @@ bool tTclObj::EvalFile(const tStr& fileName, tDataModel* model) {
 
 bool tTclObj::EvalScript(const tStr& script, tDataModel* model) {
   tEvaluationModel scope(model);
+  Tcl_Obj* text = CompiledText(script);
+  // Held while it runs: a nested evaluation may forget the kept texts.
+  Tcl_IncrRefCount(text);
   // A template text has no name of its own here: its caller's report names it.
-  return Evaluate(std::string(), [&] { return Tcl_Eval(interp_, script.Str()); });
+  const bool ok = Evaluate(std::string(), [&] { return Tcl_EvalObjEx(interp_, text, 0); });
+  Tcl_DecrRefCount(text);
+  return ok;
+}
+
+Tcl_Obj* tTclObj::CompiledText(const tStr& script) {
+  constexpr std::size_t kMostTexts = 512;
+  constexpr std::size_t kMostBytes = 8u << 20;
+  const std::string key(script.Str());
+  const auto kept = compiledTexts_.find(key);
+  if (kept != compiledTexts_.end()) return kept->second;
+  if (compiledTexts_.size() >= kMostTexts || compiledBytes_ + key.size() > kMostBytes) ForgetCompiledTexts();
+  Tcl_Obj* text = Tcl_NewStringObj(key.data(), static_cast<int>(key.size()));
+  Tcl_IncrRefCount(text);
+  compiledBytes_ += key.size();
+  compiledTexts_.emplace(key, text);
+  return text;
+}
+
+void tTclObj::ForgetCompiledTexts() {
+  for (auto& [key, text] : compiledTexts_) Tcl_DecrRefCount(text);
+  compiledTexts_.clear();
+  compiledBytes_ = 0;
 }
 
 std::vector<std::string> tTclObj::WritableFiles() {
