@@ -89,6 +89,7 @@ tTclObj::tTclObj() {
 
 tTclObj::~tTclObj() {
   ForgetCompiledTexts();
+  ForgetFilePaths();
   if (master_ != nullptr) Tcl_DeleteInterp(master_);  // and its child, the template interpreter
   master_ = nullptr;
   interp_ = nullptr;
@@ -122,7 +123,20 @@ bool tTclObj::Evaluate(const std::string& templateName, const auto& evaluation) 
 bool tTclObj::EvalFile(const tStr& fileName, tDataModel* model) {
   tEvaluationModel scope(model);
   const std::string path = tcl_path(fileName);
-  return Evaluate(native_path(fileName.Str()), [&] { return Tcl_EvalFile(interp_, path.c_str()); });
+  auto kept = filePaths_.find(path);
+  if (kept == filePaths_.end()) {
+    if (filePaths_.size() >= 64) ForgetFilePaths();
+    Tcl_Obj* pathObject = Tcl_NewStringObj(path.data(), static_cast<int>(path.size()));
+    Tcl_IncrRefCount(pathObject);
+    kept = filePaths_.emplace(path, pathObject).first;
+  }
+  Tcl_Obj* pathObject = kept->second;
+  // Held while it runs: a nested evaluation may forget the kept paths.
+  Tcl_IncrRefCount(pathObject);
+  const bool ok =
+      Evaluate(native_path(fileName.Str()), [&] { return Tcl_FSEvalFileEx(interp_, pathObject, nullptr); });
+  Tcl_DecrRefCount(pathObject);
+  return ok;
 }
 
 bool tTclObj::EvalScript(const tStr& script, tDataModel* model) {
@@ -148,6 +162,11 @@ Tcl_Obj* tTclObj::CompiledText(const tStr& script) {
   compiledBytes_ += key.size();
   compiledTexts_.emplace(key, text);
   return text;
+}
+
+void tTclObj::ForgetFilePaths() {
+  for (auto& [path, pathObject] : filePaths_) Tcl_DecrRefCount(pathObject);
+  filePaths_.clear();
 }
 
 void tTclObj::ForgetCompiledTexts() {

@@ -85,6 +85,7 @@ class tTclObj : public tClassX, public tTemplateEngine, private tTemplatePolicy 
   // The kept Tcl object of a template text (see compiledTexts_), made on first use.
   Tcl_Obj* CompiledText(const tStr& script);
   void ForgetCompiledTexts();
+  void ForgetFilePaths();
 
   // tTemplatePolicy
   std::vector<std::string> WritableFiles() override;
@@ -102,6 +103,10 @@ class tTclObj : public tClassX, public tTemplateEngine, private tTemplatePolicy 
   // when full.
   std::unordered_map<std::string, Tcl_Obj*> compiledTexts_;
   std::size_t compiledBytes_ = 0;
+  // The files evaluated, as Tcl path objects each holding a reference: Tcl keeps a path's
+  // normalised form inside the object, so the start and clear scripts that run for every object
+  // of a comparison have their path resolved by Tcl once.
+  std::unordered_map<std::string, Tcl_Obj*> filePaths_;
 };
 
 // The engine of the program, made (and installed as the model's template engine) on first use;
