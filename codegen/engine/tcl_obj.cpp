@@ -1,5 +1,7 @@
 #include "codegen/engine/tcl_obj.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -43,8 +45,21 @@ class tEvaluationModel {
   tDataModel* previous_;
 };
 
-// A file of the system folder in the form the interpreter opens.
+// Whether resolving the native path would give it back unchanged once it exists: absolute, with
+// no empty, "." or ".." component and no "/" at the end.
+bool plain_path(const std::string& native) {
+  if (native.size() < 2 || native.front() != '/' || native.back() == '/') return false;
+  return native.find("//") == std::string::npos && native.find("/./") == std::string::npos &&
+         native.find("/../") == std::string::npos && !native.ends_with("/.") && !native.ends_with("/..");
+}
+
+// A file of the system folder in the form the interpreter opens. The start and clear scripts run
+// for every object of a comparison: a path that exists as written takes one look-up, where
+// resolving it looks up every folder on the way.
 std::string tcl_path(const tStr& fileName) {
+  std::string native = native_path(fileName.Str());
+  struct stat info;
+  if (plain_path(native) && lstat(native.c_str(), &info) == 0) return native;
   return resolve_path(fileName.Str());
 }
 
