@@ -8,15 +8,17 @@
 // by the server before timing. A run that does not end with every table, field and relationship
 // in the model, or a pass that does not match every table, is an error, not a figure.
 //
-// Counters: the seconds of the reverse engineering (and the processor seconds the program itself
-// spent on it, the server's not counted) and of the comparison, the tables the pass found
-// differing, and the catalog statements the pass sent. After the runs the growth from 1,000 to
-// 10,000 tables is printed for both (10 is linear).
+// Counters: the seconds of the reverse engineering and of the comparison, the processor seconds
+// the program itself spent on each (the rest is waiting on the server; on a loaded machine the
+// wall seconds say little), the tables the pass found differing, and the catalog statements the
+// pass sent. After the runs the growth from 1,000 to 10,000 tables is printed for both (10 is
+// linear).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,7 +41,9 @@ constexpr int kColumns = 9;
 struct tFigures {
   double reverse = 0;
   double compare = 0;
+  double compareProcessor = 0;
 };
+
 std::map<int, tFigures> figures;
 
 reverse_bench::tReverseBench* bench_surroundings = nullptr;
@@ -47,7 +51,7 @@ reverse_bench::tReverseBench* bench_surroundings = nullptr;
 // One synchronisation pass of every entity of the model against the source; its seconds, or a
 // complaint.
 double compare(tDataModel* model, const odbc_servers::tServer& server, int32_t tables, int32_t& differing,
-               int64_t& reads, std::string& complaint) {
+               int64_t& reads, double& processor, std::string& complaint) {
   tRef<tTclObj> engine(new tTclObj);
   tTemplateEngine* previousEngine = set_template_engine(engine.Get());
   tOdbcObj* odbc = odbc_object();
@@ -71,9 +75,11 @@ double compare(tDataModel* model, const odbc_servers::tServer& server, int32_t t
     session.params.connection = "maria";
     session.NewTree();
     const int64_t readsBefore = odbc->CatalogReads();
+    const std::clock_t processorBefore = std::clock();
     const auto start = std::chrono::steady_clock::now();
     model->CompareWithDatabase(session.params, nullptr);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    processor = static_cast<double>(std::clock() - processorBefore) / CLOCKS_PER_SEC;
     reads = odbc->CatalogReads() - readsBefore;
     tOdbcSync* tree = session.Tree();
     differing = 0;
@@ -112,8 +118,10 @@ void BM_ReverseThenCompare(benchmark::State& state) {
     std::string complaint;
     std::string compareComplaint;
     double compareSeconds = 0;
+    double compareProcessor = 0;
     const double reverseSeconds = bench.Run(server, tables, "", made, complaint, [&](tDataModel* model) {
-      compareSeconds = compare(model, server, tableCount, differing, reads, compareComplaint);
+      compareSeconds =
+          compare(model, server, tableCount, differing, reads, compareProcessor, compareComplaint);
     });
     if (complaint.empty()) complaint = compareComplaint;
     if (!complaint.empty() || made.entities != tableCount || made.fields != kColumns * tableCount ||
@@ -127,10 +135,12 @@ void BM_ReverseThenCompare(benchmark::State& state) {
     state.SetIterationTime(reverseSeconds + compareSeconds);
     figure.reverse = reverseSeconds;
     figure.compare = compareSeconds;
+    figure.compareProcessor = compareProcessor;
   }
   state.counters["reverse_s"] = figure.reverse;
   state.counters["reverse_cpu_s"] = bench.cpuSeconds;
   state.counters["compare_s"] = figure.compare;
+  state.counters["compare_cpu_s"] = figure.compareProcessor;
   state.counters["differing"] = differing;
   state.counters["catalog_reads"] = static_cast<double>(reads);
   state.counters["indexes"] = made.indexes;
@@ -154,10 +164,11 @@ int main(int argc, char** argv) {
   const tFigures& large = figures[10000];
   if (small.reverse > 0 && large.reverse > 0)
     std::printf(
-        "1,000 tables: reverse engineering %.1f s, comparison %.1f s\n"
-        "10,000 tables: reverse engineering %.1f s, comparison %.1f s\n"
+        "1,000 tables: reverse engineering %.1f s, comparison %.1f s (%.1f s of the program's processor)\n"
+        "10,000 tables: reverse engineering %.1f s, comparison %.1f s (%.1f s of the program's processor)\n"
         "growth for 10x the tables (10 is linear): reverse engineering %.1fx, comparison %.1fx\n",
-        small.reverse, small.compare, large.reverse, large.compare, large.reverse / small.reverse,
+        small.reverse, small.compare, small.compareProcessor, large.reverse, large.compare,
+        large.compareProcessor, large.reverse / small.reverse,
         small.compare > 0 ? large.compare / small.compare : 0.0);
   benchmark::Shutdown();
   return ran ? 0 : 1;

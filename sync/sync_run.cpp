@@ -28,6 +28,7 @@
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
+#include "odbc/odbc_catalog_batch.h"
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
@@ -258,6 +259,20 @@ void tDataModel::CompareWithDatabase(tOdbcSyncParam& params, tSyncRunHost* host)
     CompareDomains(params.odbc, connection, owner, root, params.hasRules, params.hasDefaults, counter, total,
                    domainRenames.Get());
   if (params.compareUserTypes) CompareObjectTypes(params.odbc, connection, owner, root, counter, total);
+
+  // The compared tables' columns, keys, indexes and foreign keys with one catalog read per owner
+  // and kind, where the driver allows: a pass changes nothing in the database.
+  tStringList compared;
+  if (tablesKnown) {
+    for (const int32_t entityId : params.entityIds) {
+      tRef<tDescriptor> entity(GetEntityById(entityId));
+      if (!entity) continue;
+      if (tOdbcTable* table =
+              index.FindEntityTable(field_text(entity.Get(), "NAME"), physical_name(entity.Get()).Upper()))
+        compared.Add(table->Name);
+    }
+  }
+  const tOdbcCatalogBatch batch(params.odbc, connection, compared);
 
   const tResStr entityKind(IDS_SYNC_KIND_ENTITY);
   for (const int32_t entityId : params.entityIds) {

@@ -1,5 +1,7 @@
 #include "codegen/engine/tcl_obj.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -43,8 +45,21 @@ class tEvaluationModel {
   tDataModel* previous_;
 };
 
-// A file of the system folder in the form the interpreter opens.
+// Whether resolving the native path would give it back unchanged once it exists: absolute, with
+// no empty, "." or ".." component and no "/" at the end.
+bool plain_path(const std::string& native) {
+  if (native.size() < 2 || native.front() != '/' || native.back() == '/') return false;
+  return native.find("//") == std::string::npos && native.find("/./") == std::string::npos &&
+         native.find("/../") == std::string::npos && !native.ends_with("/.") && !native.ends_with("/..");
+}
+
+// A file of the system folder in the form the interpreter opens. The start and clear scripts run
+// for every object of a comparison: a path that exists as written takes one look-up, where
+// resolving it looks up every folder on the way.
 std::string tcl_path(const tStr& fileName) {
+  std::string native = native_path(fileName.Str());
+  struct stat info;
+  if (plain_path(native) && lstat(native.c_str(), &info) == 0) return native;
   return resolve_path(fileName.Str());
 }
 
@@ -88,6 +103,8 @@ tTclObj::tTclObj() {
 }
 
 tTclObj::~tTclObj() {
+  ForgetCompiledTexts();
+  ForgetFilePaths();
   if (master_ != nullptr) Tcl_DeleteInterp(master_);  // and its child, the template interpreter
   master_ = nullptr;
   interp_ = nullptr;
@@ -121,13 +138,56 @@ bool tTclObj::Evaluate(const std::string& templateName, const auto& evaluation) 
 bool tTclObj::EvalFile(const tStr& fileName, tDataModel* model) {
   tEvaluationModel scope(model);
   const std::string path = tcl_path(fileName);
-  return Evaluate(native_path(fileName.Str()), [&] { return Tcl_EvalFile(interp_, path.c_str()); });
+  auto kept = filePaths_.find(path);
+  if (kept == filePaths_.end()) {
+    if (filePaths_.size() >= 64) ForgetFilePaths();
+    Tcl_Obj* pathObject = Tcl_NewStringObj(path.data(), static_cast<int>(path.size()));
+    Tcl_IncrRefCount(pathObject);
+    kept = filePaths_.emplace(path, pathObject).first;
+  }
+  Tcl_Obj* pathObject = kept->second;
+  // Held while it runs: a nested evaluation may forget the kept paths.
+  Tcl_IncrRefCount(pathObject);
+  const bool ok =
+      Evaluate(native_path(fileName.Str()), [&] { return Tcl_FSEvalFileEx(interp_, pathObject, nullptr); });
+  Tcl_DecrRefCount(pathObject);
+  return ok;
 }
 
 bool tTclObj::EvalScript(const tStr& script, tDataModel* model) {
   tEvaluationModel scope(model);
+  Tcl_Obj* text = CompiledText(script);
+  // Held while it runs: a nested evaluation may forget the kept texts.
+  Tcl_IncrRefCount(text);
   // A template text has no name of its own here: its caller's report names it.
-  return Evaluate(std::string(), [&] { return Tcl_Eval(interp_, script.Str()); });
+  const bool ok = Evaluate(std::string(), [&] { return Tcl_EvalObjEx(interp_, text, 0); });
+  Tcl_DecrRefCount(text);
+  return ok;
+}
+
+Tcl_Obj* tTclObj::CompiledText(const tStr& script) {
+  constexpr std::size_t kMostTexts = 512;
+  constexpr std::size_t kMostBytes = 8u << 20;
+  const std::string key(script.Str());
+  const auto kept = compiledTexts_.find(key);
+  if (kept != compiledTexts_.end()) return kept->second;
+  if (compiledTexts_.size() >= kMostTexts || compiledBytes_ + key.size() > kMostBytes) ForgetCompiledTexts();
+  Tcl_Obj* text = Tcl_NewStringObj(key.data(), static_cast<int>(key.size()));
+  Tcl_IncrRefCount(text);
+  compiledBytes_ += key.size();
+  compiledTexts_.emplace(key, text);
+  return text;
+}
+
+void tTclObj::ForgetFilePaths() {
+  for (auto& [path, pathObject] : filePaths_) Tcl_DecrRefCount(pathObject);
+  filePaths_.clear();
+}
+
+void tTclObj::ForgetCompiledTexts() {
+  for (auto& [key, text] : compiledTexts_) Tcl_DecrRefCount(text);
+  compiledTexts_.clear();
+  compiledBytes_ = 0;
 }
 
 std::vector<std::string> tTclObj::WritableFiles() {

@@ -7,8 +7,10 @@
 
 #include <tcl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "codegen/engine/template_sandbox.h"
@@ -80,6 +82,10 @@ class tTclObj : public tClassX, public tTemplateEngine, private tTemplatePolicy 
   tTmpStr DefaultsElement(uint32_t elementId);
   // Evaluates in the template interpreter with the template's name known to its refusals.
   bool Evaluate(const std::string& templateName, const auto& evaluation);
+  // The kept Tcl object of a template text (see compiledTexts_), made on first use.
+  Tcl_Obj* CompiledText(const tStr& script);
+  void ForgetCompiledTexts();
+  void ForgetFilePaths();
 
   // tTemplatePolicy
   std::vector<std::string> WritableFiles() override;
@@ -91,6 +97,16 @@ class tTclObj : public tClassX, public tTemplateEngine, private tTemplatePolicy 
   std::vector<std::string> templateNames_;  // of the evaluations running, innermost last
   std::vector<std::string> writableFiles_;  // of the tWritableFile scopes
   bool systemScriptsLoaded_ = false;
+  // Template texts as Tcl objects, each holding a reference: Tcl keeps a text's byte code, and
+  // that of the lambdas it hands to apply, inside the object, so a text evaluated for every object
+  // of a run (a comparison's COMPARE template) is compiled once. Bounded: forgotten all at once
+  // when full.
+  std::unordered_map<std::string, Tcl_Obj*> compiledTexts_;
+  std::size_t compiledBytes_ = 0;
+  // The files evaluated, as Tcl path objects each holding a reference: Tcl keeps a path's
+  // normalised form inside the object, so the start and clear scripts that run for every object
+  // of a comparison have their path resolved by Tcl once.
+  std::unordered_map<std::string, Tcl_Obj*> filePaths_;
 };
 
 // The engine of the program, made (and installed as the model's template engine) on first use;

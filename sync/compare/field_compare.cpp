@@ -164,6 +164,8 @@ class tFieldWalk {
   tString kind_;
   tString entityDbms_;
   bool entityDbmsRead_ = false;
+  // The base type of each type name the table's columns report, looked up once a name.
+  std::unordered_map<std::string, int32_t> databaseTypeIds_;
 };
 
 void tFieldWalk::Field(tFieldDescr* field) {
@@ -228,7 +230,9 @@ void tFieldWalk::CompareType(tFieldDescr* field, tOdbcColumn* column) {
     entityDbms_ = field->GetEntityDbms();
     entityDbmsRead_ = true;
   }
-  const int32_t databaseTypeId = tBaseDomainsDescr::FindTypeBySqlName(entityDbms_, databaseType);
+  const auto [knownType, newType] = databaseTypeIds_.try_emplace(databaseType.Str(), 0);
+  if (newType) knownType->second = tBaseDomainsDescr::FindTypeBySqlName(entityDbms_, databaseType);
+  const int32_t databaseTypeId = knownType->second;
 
   if (databaseTypeId != 0) {
     tString property("TYPE");

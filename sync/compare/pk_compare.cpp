@@ -15,8 +15,10 @@
 #include "dictionary/core/relation_support.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "model/dbms_descr.h"
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
+#include "odbc/odbc_row.h"
 #include "resources/res_ids.h"
 #include "sync/compare/key_compare.h"
 #include "sync/compare/member_names.h"
@@ -55,6 +57,24 @@ tOdbcIndex* key_entry(tOdbcIndexList* indexes, tIndexDescr* index) {
   int32_t position = indexes->FindIndex(index->GetName(), false);
   if (position == 0) position = indexes->FindIndex(tString(tString(index->GetPhysicalName()).Trim()), false);
   return position > 0 ? static_cast<tOdbcIndex*>(indexes->Item(position)) : nullptr;
+}
+
+// The table's primary key from its index list where the system's readers take both from the same
+// answer (the MYSQL family: the key is the index PRIMARY of SHOW INDEX, its columns in key order,
+// named in capitals as the key reader names them), so that the key is not read a second time;
+// null where the list cannot tell.
+tOdbcPK* key_of_index_list(tOdbcObj* odbc, const tStr& connection, const tStr& dbms,
+                           tOdbcIndexList* indexes) {
+  if (odbc == nullptr || indexes == nullptr || !is_mysql(odbc->CatalogDbms(connection, dbms))) return nullptr;
+  auto* key = new tOdbcPK;
+  for (int32_t position = 1; position <= indexes->Count(); ++position) {
+    auto* entry = static_cast<tOdbcIndex*>(indexes->Item(position));
+    if ((entry->Flags & tOdbcIndex::kPrimaryKeyIndex) == 0) continue;
+    for (int32_t column = 1; column <= entry->Columns.Count(); ++column)
+      key->Columns.Add(upper_text(entry->Columns.At(column)->Str()).c_str());
+    break;
+  }
+  return key;
 }
 
 }  // namespace
@@ -129,8 +149,9 @@ void compare_primary_key(tDataModel* model, int32_t entityId, bool hasStorage, b
 void tDataModel::ComparePrimaryKey(const tStr& tableName, int32_t entityId, bool hasStorage,
                                    bool hasTableSpaces, tOdbcObj* odbc, const tStr& connection,
                                    tSyncEntity* tableNode, tOdbcIndexList* indexes) {
+  const tString dbms = GetSetting("DBMS");
+  tRef<tOdbcPK> key(key_of_index_list(odbc, connection, dbms, indexes));
   // A key the reader cannot give counts as a key without columns.
-  tRef<tOdbcPK> key(odbc != nullptr ? odbc->GetPrimaryKey(tableName, connection, GetSetting("DBMS"), "")
-                                    : nullptr);
+  if (!key && odbc != nullptr) key.Reset(odbc->GetPrimaryKey(tableName, connection, dbms, ""));
   compare_primary_key(this, entityId, hasStorage, hasTableSpaces, key.Get(), tableNode, indexes);
 }

@@ -64,6 +64,32 @@ TEST_F(TclObjTest, VariablesResultAndErrorLine) {
   EXPECT_EQ(Engine().GetErrorLine(), 3);
 }
 
+// A text evaluated again is the same text: it sees the procedures and variables as they are now
+// (also after a procedure it calls was defined anew), its lambdas the same, its errors the same
+// line, however many other texts ran between.
+TEST_F(TclObjTest, ATextEvaluatedAgainFollowsWhatChangedSince) {
+  const std::string calls = "set ::seen [list [step] [apply {{} {return $::value}}]]";
+  Answer("proc step {} {return 1}; set ::value a");
+  EXPECT_EQ(Answer(calls), "1 a");
+  Answer("proc step {} {return 2}; set ::value b");
+  EXPECT_EQ(Answer(calls), "2 b");
+  Answer("rename step {}; proc step {} {return [string repeat x 3]}");
+  EXPECT_EQ(Answer(calls), "xxx b");
+
+  const std::string failing = "set a 1\nset b 2\nerror \"boom $::value\"\n";
+  for (const char* value : {"one", "two"}) {
+    Answer(std::string("set ::value ") + value);
+    auto [ok, result] = Eval(failing);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(result, std::string("boom ") + value);
+    EXPECT_EQ(Engine().GetErrorLine(), 3);
+  }
+  // Many more texts than are kept: each still answers its own.
+  for (int text = 0; text < 1500; ++text)
+    ASSERT_EQ(Answer("expr {" + std::to_string(text) + " * 2}"), std::to_string(text * 2));
+  EXPECT_EQ(Answer(calls), "xxx two");
+}
+
 TEST_F(TclObjTest, AFolderWithoutSystemScriptsLoads) {
   UseSystemScripts({{"INIT.TCL", ""}, {"CLEAR.TCL", ""}});
   EXPECT_TRUE(Engine().AreSystemScriptsLoaded());
