@@ -529,6 +529,10 @@ bool tTextWindow::ExecuteModal(bool release) {
   if (owner) {
     owner->Enable(true);
     owner->BringToTop();
+    // The focus is still in this window, which its maker destroys next and which would take the
+    // focus with it: the owner takes it back, as the system's activation of the owner would.
+    HWND focus = GetFocus();
+    if (focus == nullptr || focus == GetHandle() || IsChild(GetHandle(), focus)) owner->SetFocus();
   }
   const bool answer = result_;
   if (release) Kill();

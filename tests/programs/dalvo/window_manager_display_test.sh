@@ -123,7 +123,7 @@ xdotool key --clearmodifiers Escape
 
 # Edit > Add > Graphic Objects > Text and a click into the drawing: the modal "Add Text" window,
 # which has minimise and maximise boxes, opens centred on the main window, above it, and stays above it after a
-# click on the main window; Escape ends it.
+# click on the main window; Escape ends it, and the main window takes the keys again.
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers alt+e
 sleep 0.3
@@ -147,6 +147,18 @@ xdotool windowfocus --sync "$text_window" 2>/dev/null || true
 xdotool key Escape
 wait_id_gone "$text_window" "Escape did not end the Add Text window"
 still_runs "dalvo ended after the Add Text window"
+# The main window has the keys back from the closed window: Alt+E opens its Edit menu.
+before="$(shown_windows)"
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+e
+for _ in $(seq 50); do
+  [ "$(shown_windows)" -gt "$before" ] && break
+  sleep 0.1
+done
+[ "$(shown_windows)" -gt "$before" ] || fail "Alt+E opened no menu once the Add Text window had closed"
+grab edit_menu_after_add_text
+xdotool key Escape
+sleep 0.5
 
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+q
