@@ -71,6 +71,12 @@ class tEntityDeleteUndo : public tModelUndo {
 
   void Forget() { agent_ = nullptr; }
 
+  // The checks of Undo, without storing the browsers' edits first: an edit still open in a
+  // browser is a change Undo itself finds when it stores it.
+  bool CanUndo() override {
+    return agent_ != nullptr && agent_->ChangeCount() == changeCount_ && MarkerIsMine();
+  }
+
   bool Undo(tString& why) override {
     tDataModel* model = model_;
     if (agent_ != nullptr) agent_->StoreBrowserEdits();

@@ -14,7 +14,8 @@ constexpr int32_t kQuestionWidth = 50;  // characters of the generated-script qu
 
 tRect placement_of(const tStr& name) {
   tRect area = main_view() ? main_view()->GetPlacement(name) : tRect{};
-  if (area.width <= 0 || area.height <= 0) area = tRect{80, 80, 560, 400};
+  if (area.width <= 0 || area.height <= 0)
+    area = tRect{tTextWindow::kCentred, tTextWindow::kCentred, 560, 400};
   return area;
 }
 

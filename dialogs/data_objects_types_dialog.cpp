@@ -490,7 +490,8 @@ bool tDataObjectsTypesDialog::OnBody(tClassX*, int32_t) {
   format_res_string(title, kBodyTitle, tString(type->GetName()).Str());
   tMainView* view = main_view();
   const bool highlight = view == nullptr || view->ReadIniBool("SYNTAX_HIGHLIGHT", true);
-  const tRect area = view != nullptr ? view->GetEditWindowArea() : tRect{100, 100, 500, 300};
+  const tRect area = view != nullptr ? view->GetEditWindowArea()
+                                     : tRect{tTextWindow::kCentred, tTextWindow::kCentred, 500, 300};
   tRef<tTextWindow> window(new tTextWindow(view != nullptr ? view->AsView() : nullptr, title, area, false,
                                            false, true, !highlight,
                                            highlight ? model_->GetSourceDoc(false) : nullptr));

@@ -43,17 +43,16 @@ void tDialog::CenterOnOwner() {
   unplaced_ = false;
   tWindow* owner = disabledOwner_ != nullptr ? disabledOwner_ : GetParent();
   if (owner == nullptr) owner = app_view();
-  if (owner == nullptr || owner == this || owner->IsHidden()) {
-    CenterOnScreen();
-    return;
-  }
-  const tRect outer = owner->GetWindowArea();
-  const tRect screen = tGUI::Get().GetScreenArea();
-  const int32_t x =
-      std::clamp(outer.x + (outer.width - now.width) / 2, 0, std::max(0, screen.width - now.width));
-  const int32_t y =
-      std::clamp(outer.y + (outer.height - now.height) / 2, 0, std::max(0, screen.height - now.height));
-  MoveTo(x, y);
+  HWND ownerHandle = owner != nullptr && owner != this ? owner->GetHandle() : nullptr;
+  if (ownerHandle != nullptr) ownerHandle = GetAncestor(ownerHandle, GA_ROOT);
+  const tRect centred = centred_on_owner(ownerHandle, now.width, now.height);
+  MoveTo(centred.x, centred.y);
+}
+
+void tDialog::Show() {
+  // A modeless dialog is centred on its owner as a modal run's start centres a modal one.
+  if (!IsModal()) CenterOnOwner();
+  tPopUpView::Show();
 }
 
 void tDialog::Cleanup() {

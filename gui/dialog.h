@@ -24,6 +24,7 @@ class tDialog : public tPopUpView {
   void DefaultHandler(tEvent*) override {}
   bool OnClose(tEvent* event) override;
   bool OnKeyDown(const tKeyStroke& key, tEvent* event) override;
+  void Show() override;
 
   virtual void OnAccept() {}
   virtual void OnCancel() { result_ = 0; }
@@ -53,7 +54,7 @@ class tDialog : public tPopUpView {
   void EnterModal();
   void LeaveModal();
   void EndRun();         // accept or close: leave the loop, or destroy a modeless dialog
-  void CenterOnOwner();  // a modal run's start: a dialog nothing placed is centred on its owner
+  void CenterOnOwner();  // a run's start or first show: a dialog nothing placed is centred on its owner
 
   int32_t result_ = 1;
   tWindow* disabledOwner_ = nullptr;

@@ -80,7 +80,7 @@ tTextWindow::tTextWindow(tWindow* parent, const tStr& title, const tRect& area, 
   }
   BuildToolStrip();
   Layout();
-  HoldOnScreen(area);
+  Place(area);
   TakeMainViewFonts();
   result_ = true;
 }
@@ -172,6 +172,16 @@ bool tTextWindow::OnSize(tEvent* event) {
   return tPopUpView::OnSize(event);
 }
 
+HWND tTextWindow::Owner() const {
+  return GetHandle() != nullptr ? GetWindow(GetHandle(), GW_OWNER) : nullptr;
+}
+
+void tTextWindow::Place(const tRect& place) {
+  centred_ = place.x == kCentred || place.y == kCentred;
+  HoldOnScreen(centred_ ? centred_on_owner(Owner(), place.width, place.height)
+                        : place_on_screen(Owner(), place));
+}
+
 void tTextWindow::HoldOnScreen(tRect area) {
   const int32_t maxWidth = GetSystemMetrics(SM_CXMAXIMIZED);
   const int32_t maxHeight = GetSystemMetrics(SM_CYMAXIMIZED);
@@ -219,7 +229,7 @@ void tTextWindow::FitToText() {
   }
   SelectObject(dc, previous);
   ::ReleaseDC(handle, dc);
-  const tRect outer = GetOuterArea();
+  const tRect outer = GetWindowArea();
   const tRect inner = control->GetAreaInParent();
   // The window's frame, strip and status bar around the text, the scroll bars and a margin.
   const int32_t width =
@@ -297,7 +307,7 @@ void tTextWindow::SetTabWidth(int32_t width) {
 }
 
 tRect tTextWindow::GetOuterArea() {
-  return GetWindowArea();
+  return place_of_screen_area(Owner(), GetWindowArea());
 }
 
 int32_t tTextWindow::GetCaretOffset() {
@@ -418,6 +428,11 @@ void tTextWindow::Show() {
     fitted_ = true;
     FitToText();
   }
+  if (centred_) {
+    centred_ = false;
+    const tRect now = GetWindowArea();
+    SetArea(centred_on_owner(Owner(), now.width, now.height));
+  }
   tPopUpView::Show();
   if (tWindow* control = GetTextControl()) {
     control->Show();
@@ -514,6 +529,10 @@ bool tTextWindow::ExecuteModal(bool release) {
   if (owner) {
     owner->Enable(true);
     owner->BringToTop();
+    // The focus is still in this window, which its maker destroys next and which would take the
+    // focus with it: the owner takes it back, as the system's activation of the owner would.
+    HWND focus = GetFocus();
+    if (focus == nullptr || focus == GetHandle() || IsChild(GetHandle(), focus)) owner->SetFocus();
   }
   const bool answer = result_;
   if (release) Kill();

@@ -45,9 +45,12 @@ class tTextWindow : public tPopUpView {
     kPreviewImage = 11
   };
   static constexpr uint16_t kEscapeKey = 0x1B;
+  // A place whose x and y are kCentred: the window opens centred on its owner.
+  static constexpr int32_t kCentred = INT32_MIN;
   static constexpr uint16_t kCtrlF4Key = 0x273;
 
-  // The area in screen pixels; textSource: the source editor's document (null: its own).
+  // The area is the window's place (gui/modal_owner.h): its outer area counted from its owner's
+  // top-left corner, kept on the screen; textSource: the source editor's document (null: its own).
   tTextWindow(tWindow* parent, const tStr& title, const tRect& area, bool minimizeBox, bool readOnly,
               bool wordWrap, bool plain, void* textSource = nullptr);
   ~tTextWindow() override;
@@ -68,6 +71,7 @@ class tTextWindow : public tPopUpView {
   void SetTabWidth(int32_t width);
   tIconButton* AddToolButton(int32_t imageIndex, tHandler handler, tClassX* target, int32_t value,
                              const tStr& toolTip, int32_t style, bool separatorBefore);
+  // The window's place, in the terms the constructor takes it.
   tRect GetOuterArea();
   // Runs the window modally; true unless Esc closed it. With release the window is destroyed
   // after the run (the answer is taken first).
@@ -110,6 +114,8 @@ class tTextWindow : public tPopUpView {
  private:
   void BuildToolStrip();
   void HoldOnScreen(tRect area);
+  void Place(const tRect& place);
+  HWND Owner() const;
   void FitToText();
   void TakeMainViewFonts();
   bool PrintPlain(tPrinter* printer, const tStr& title, const tStr& text, int32_t copies);
@@ -125,7 +131,8 @@ class tTextWindow : public tPopUpView {
   tHandlerBinding closeHandler_;
   bool quit_ = false;
   bool modal_ = false;
-  bool fitted_ = false;  // grown to its text on the first show
+  bool fitted_ = false;   // grown to its text on the first show
+  bool centred_ = false;  // to be centred on its owner on the first show, once its size is known
   tString statusLine_;
   tString statusColumn_;
 };

@@ -55,7 +55,13 @@ void tView::Activated(tEvent* event) {
     SendMessageA(defaultButton_, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     defaultButton_ = nullptr;
   }
-  RestoreFocus();
+  // Activated without a child to give the focus back to, the view takes it, as the system's own
+  // activation does: the keys (its menu's Alt keys, its accelerators) otherwise went on to the
+  // window that had the focus before, a modeless window the user had left.
+  if (!RestoreFocus()) {
+    HWND focus = GetFocus();
+    if (focus != GetHandle() && (focus == nullptr || !IsChild(GetHandle(), focus))) SetFocus();
+  }
   OnActivate(event);
 }
 

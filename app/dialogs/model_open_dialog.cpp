@@ -27,7 +27,7 @@ constexpr uint32_t kNoDescription = 30705;  // "Model '%s' does not have a descr
 constexpr uint16_t kOpenHelpTopic = 310;
 constexpr uint16_t kDeleteHelpTopic = 520;
 constexpr const char* kNotesPlacement = "notes_window";
-constexpr tRect kNotesDefaultArea{120, 120, 420, 280};
+constexpr tRect kNotesDefaultArea{tTextWindow::kCentred, tTextWindow::kCentred, 420, 280};
 
 // The first DDGLB record of a model folder, opened directly as a table.
 class tFolderGlobals {

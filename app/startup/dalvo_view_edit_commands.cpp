@@ -205,10 +205,9 @@ bool tDalvoView::OnEditMenuOpen(tClassX*, int32_t) {
   enable(child != nullptr && child->CanCopy(), cmd(&tDalvoView::CmdCopy));
   enable(diagram != nullptr, cmd(&tDalvoView::CmdCopyFromDictionary));
   enable(child != nullptr && child->CanPaste(), cmd(&tDalvoView::CmdPaste));
-  const tCollect* undo = document != nullptr ? document->GetUndoList() : nullptr;
-  const tCollect* redo = document != nullptr ? document->GetRedoList() : nullptr;
-  enable(undo != nullptr && undo->Count() > 0, cmd(&tDalvoView::CmdUndoAdjustment));
-  enable(redo != nullptr && redo->Count() > 0, cmd(&tDalvoView::CmdRedoAdjustment));
+  // Undo and Redo are greyed whenever their step could not be taken back.
+  enable(document != nullptr && document->HasUndoStep(false), cmd(&tDalvoView::CmdUndoAdjustment));
+  enable(document != nullptr && document->HasUndoStep(true), cmd(&tDalvoView::CmdRedoAdjustment));
   if (const uint16_t add = editMenu_->FindSubMenuPosition(addMenu_, 1); add != 0)
     editMenu_->EnableItemAt(diagram != nullptr, add);
   enable(child != nullptr && child->CanEdit(), cmd(&tDalvoView::CmdEdit));

@@ -2,6 +2,7 @@
 
 #include "app/startup/dalvo_view.h"
 #include "gui/icon.h"
+#include "gui/modal_owner.h"
 #include "gui/text/res_str.h"
 #include "gui/text_window.h"
 #include "platform/win32/window.h"
@@ -50,7 +51,9 @@ class tMessagesWindow : public tMessagesPane {
     placement.length = sizeof placement;
     if (!GetWindowPlacement(window_->GetHandle(), &placement)) return window_->GetOuterArea();
     const RECT& normal = placement.rcNormalPosition;
-    return tRect{normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top};
+    return place_of_screen_area(
+        ::GetWindow(window_->GetHandle(), GW_OWNER),
+        tRect{normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top});
   }
 
  private:

@@ -5,6 +5,7 @@
 #include "gui/event.h"
 #include "gui/key_stroke.h"
 #include "gui/main_view.h"
+#include "gui/modal_owner.h"
 #include "gui/text/res_str.h"
 #include "gui/text_window.h"
 #include "gui/tool_bar.h"
@@ -62,7 +63,10 @@ tRect tMergeWindow::CentredArea(const tRect& parentArea) {
 tMergeWindow::tMergeWindow(tWindow* owner, tWindow* centreOver, tModelCompare* compare) : compare_(compare) {
   const tRect area =
       CentredArea(centreOver != nullptr ? centreOver->GetWindowArea() : tRect{0, 0, kWidth, kHeight});
-  window_ = new tMergeTextWindow(owner, area, this);
+  // Centred over the compare window, which is not the owner the window's place counts from.
+  HWND ownerHandle =
+      owner != nullptr && owner->GetHandle() != nullptr ? GetAncestor(owner->GetHandle(), GA_ROOT) : nullptr;
+  window_ = new tMergeTextWindow(owner, place_of_screen_area(ownerHandle, area), this);
   window_->AddRef();
   window_->AddToolButton(kCancelImage, make_handler(&tMergeTextWindow::OnCancel), window_, 0,
                          tResStr(tResID(kCancelText)), 0, true);

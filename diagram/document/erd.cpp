@@ -425,6 +425,17 @@ void tErd::SelectUndoStacks(const tStr& displayName) {
   SetUndoLists(undo->sessions, redo->sessions);
 }
 
+bool tErd::HasUndoStep(bool redo) {
+  tCollect* steps = redo ? redoList_ : undoList_;
+  if (steps == nullptr) return false;
+  while (steps->Count() > 0) {
+    auto* top = static_cast<tUndoSession*>(steps->At(steps->Count()));
+    if (!top->modelChange || top->modelChange->CanUndo()) return true;
+    steps->RemoveAt(steps->Count());
+  }
+  return false;
+}
+
 void tErd::UndoDisplayChange(bool redo) {
   tCollect* source = redo ? redoList_ : undoList_;
   tCollect* other = redo ? undoList_ : redoList_;

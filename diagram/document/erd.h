@@ -98,6 +98,9 @@ class tErd : public tErdCad {
   virtual void ToggleRelationLabels();
   virtual void SelectUndoStacks(const tStr& displayName);
   virtual void UndoDisplayChange(bool redo);
+  // True when Undo (redo: Redo) has a step it can take back. A change to the model that can no
+  // longer be taken back is dropped from the top of the list on the way: it never can again.
+  bool HasUndoStep(bool redo);
   // The "Align" dialog for the marked objects, or 30433 when none is marked.
   virtual void RunAlignDialog(tErdObj* object);
   virtual void RefreshModelBox();

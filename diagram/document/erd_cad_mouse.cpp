@@ -520,7 +520,7 @@ void tErdCad::CreateText(tLocation point, const tStr& text) {
 bool tErdCad::AskNewText(tString& text) {
   tMainView* main = main_view();
   tRect area = main != nullptr ? main->GetPlacement("text_window") : tRect{};
-  if (area.width <= 0 || area.height <= 0) area = {100, 100, 400, 250};
+  if (area.width <= 0 || area.height <= 0) area = {tTextWindow::kCentred, tTextWindow::kCentred, 400, 250};
   const tResStr caption{tResID(IDS_ADD_TEXT_CAPTION)};
   tRef<tTextWindow> window(
       new tTextWindow(main != nullptr ? main->AsView() : nullptr, caption, area, false, false, true, true));

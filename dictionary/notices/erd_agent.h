@@ -36,6 +36,9 @@ class tModelUndo : public tClassX {
   // Puts the model and its open diagrams back as they were before the change; false with the
   // reason when that can no longer be done.
   virtual bool Undo(tString& why) = 0;
+  // False once the change can no longer be taken back (the model changed or was saved since);
+  // a step that cannot be taken back now never can again.
+  virtual bool CanUndo() = 0;
 };
 
 class tErdAgent : public tDataModelAgent {

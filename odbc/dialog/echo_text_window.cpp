@@ -54,21 +54,11 @@ class tEchoTextWindow : public tTextWindow, public tOdbcEchoWindow {
   std::vector<std::function<void()>> commands_;
 };
 
-tRect centred_in_main_window() {
-  tRect area{0, 0, kWindowWidth, kWindowHeight};
-  tAppView* frame = app_view();
-  RECT outer{};
-  if (frame != nullptr && frame->GetHandle() != nullptr && GetWindowRect(frame->GetHandle(), &outer)) {
-    area.x = outer.left + (outer.right - outer.left - kWindowWidth) / 2;
-    area.y = outer.top + (outer.bottom - outer.top - kWindowHeight) / 2;
-  }
-  return area;
-}
-
 }  // namespace
 
 tOdbcEchoWindow* open_echo_text_window(const tStr& caption) {
-  auto* window = new tEchoTextWindow(app_view(), caption, centred_in_main_window());
+  auto* window = new tEchoTextWindow(
+      app_view(), caption, tRect{tTextWindow::kCentred, tTextWindow::kCentred, kWindowWidth, kWindowHeight});
   window->AddRef();
   window->Show();
   return window;

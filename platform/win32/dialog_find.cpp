@@ -159,9 +159,24 @@ HWND open_window(LPFINDREPLACEA record, bool replace) {
   win32_record_exchange(
       {replace ? "ReplaceText" : "FindText", replace ? "Replace" : "Find", findText, flags, 0, false, false});
   register_class();
+  const int width = 370;
   const int height = replace ? 160 : 120;
+  // Centred on the top-level window it searches for, inside the screen's work area.
+  int x = 120;
+  int y = 120;
+  RECT outer{};
+  const HWND root = record->hwndOwner != nullptr ? GetAncestor(record->hwndOwner, GA_ROOT) : nullptr;
+  if (root != nullptr && GetWindowRect(root, &outer)) {
+    x = outer.left + (outer.right - outer.left - width) / 2;
+    y = outer.top + (outer.bottom - outer.top - height) / 2;
+    RECT work{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+      x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+      y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+    }
+  }
   const HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, replace ? "Replace" : "Find",
-                                      WS_POPUP | WS_CAPTION | WS_SYSMENU, 120, 120, 370, height,
+                                      WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, width, height,
                                       record->hwndOwner, nullptr, nullptr, nullptr);
   if (window == nullptr) {
     set_dialog_error(CDERR_DIALOGFAILURE);

@@ -800,6 +800,47 @@ TEST_F(EntityDeleteUndoTest, UndoPutsBackEveryRecordAndTheBoxWithItsRelationship
   EXPECT_EQ(dictionary_records(model.Get()), before);
 }
 
+// Edit > Undo is offered (HasUndoStep) for the delete only while Undo could take it back: once
+// the model changed or was saved, the step goes and the layout step under it is the one offered.
+TEST_F(EntityDeleteUndoTest, UndoIsOfferedOnlyWhileTheDeleteCanBeTakenBack) {
+  struct tCase {
+    const char* name;
+    std::function<void()> after;
+    bool deleteOffered;
+  };
+  const tCase cases[] = {
+      {"Nothing", [] {}, true},
+      {"Changed", [this] { modelAgent->ApplyChanges(); }, false},
+      {"Saved", [this] { ASSERT_TRUE(model->Commit()); }, false},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    Rebuild(test.name);
+    const tLocation placed = OrderBox()->GetPosition();
+    tRef<tUndoSession> move(new tUndoSession(diagram->GetBoxFlags()));
+    move->RecordLocation(OrderBox());
+    diagram->GetUndoList()->Add(move.Get());
+    OrderBox()->MoveTo({placed.x + 500, placed.y});
+    DeleteCustomer();
+    test.after();
+    ASSERT_EQ(diagram->GetUndoList()->Count(), 2);
+    promptView->boxes.clear();
+    EXPECT_TRUE(diagram->HasUndoStep(false)) << "the move is there to take back in any case";
+    EXPECT_FALSE(diagram->HasUndoStep(true));
+    EXPECT_EQ(diagram->GetUndoList()->Count(), test.deleteOffered ? 2 : 1);
+    diagram->UndoDisplayChange(false);
+    EXPECT_TRUE(promptView->boxes.empty()) << "Undo did what it offered, without a refusal";
+    EXPECT_EQ(CustomerBox() != nullptr, test.deleteOffered);
+    if (!test.deleteOffered) EXPECT_EQ(OrderBox()->GetPosition(), placed);
+  }
+  // With nothing left to take back, Undo is not offered at all.
+  Rebuild("Alone");
+  DeleteCustomer();
+  ASSERT_TRUE(model->Commit());
+  EXPECT_FALSE(diagram->HasUndoStep(false));
+  EXPECT_EQ(diagram->GetUndoList()->Count(), 0);
+}
+
 // What came after the delete is never lost to its undo: the step says why it cannot act.
 TEST_F(EntityDeleteUndoTest, UndoRefusesOnceTheModelChangedOrWasSaved) {
   struct tCase {

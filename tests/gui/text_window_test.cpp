@@ -162,6 +162,42 @@ TEST_F(TextWindowTest, ToolStripFollowsTheKindOfWindow) {
   }
 }
 
+// A window's place counts from its owner's corner, so it opens beside the owner wherever that
+// stands, and gives its place back in the same terms; kCentred centres it on the owner.
+TEST_F(TextWindowTest, ThePlaceCountsFromTheOwnersCorner) {
+  tRef<tPopUpView> owner(new tPopUpView(tPopUpView::kCaption, tRect{200, 150, 600, 400}, nullptr));
+  owner->Show();
+  const tRect ownerArea = owner->GetWindowArea();
+  struct tCase {
+    const char* name;
+    tRect place;
+    int32_t screenX;
+    int32_t screenY;
+  };
+  const tCase cases[] = {
+      {"Own place", {30, 40, 300, 200}, ownerArea.x + 30, ownerArea.y + 40},
+      {"Centred",
+       {tTextWindow::kCentred, tTextWindow::kCentred, 300, 200},
+       ownerArea.x + (ownerArea.width - 300) / 2,
+       ownerArea.y + (ownerArea.height - 200) / 2},
+  };
+  for (const tCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto* window = new tTextWindow(owner.Get(), "Notes", test.place, false, false, true, true);
+    window->AddRef();
+    window->Show();
+    pump_gui();
+    const tRect shown = window->GetWindowArea();
+    EXPECT_EQ(shown.x, test.screenX);
+    EXPECT_EQ(shown.y, test.screenY);
+    EXPECT_EQ(window->GetOuterArea(),
+              (tRect{test.screenX - ownerArea.x, test.screenY - ownerArea.y, shown.width, shown.height}));
+    Destroy(window);
+  }
+  owner->Kill();
+  pump_gui();
+}
+
 TEST_F(TextWindowTest, AreaIsHeldOnTheScreen) {
   tTextWindow* window = Make(false, true, {-50, -20, 5000, 5000});
   const tRect area = window->GetOuterArea();

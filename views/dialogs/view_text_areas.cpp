@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr tRect kDefaultEditorArea{100, 100, 520, 300};
+constexpr tRect kDefaultEditorArea{tTextWindow::kCentred, tTextWindow::kCentred, 520, 300};
 
 }  // namespace
 

@@ -145,7 +145,7 @@ bool tCheckDataResultDialog::OnDescribe(tClassX*, int32_t) {
   if (number <= 0) return true;
   tMainView* main = main_view();
   tRect area = main != nullptr ? main->GetPlacement(kTextWindowPlacement) : tRect{};
-  if (area.width <= 0 || area.height <= 0) area = {100, 100, 400, 250};
+  if (area.width <= 0 || area.height <= 0) area = {tTextWindow::kCentred, tTextWindow::kCentred, 400, 250};
   tRef<tTextWindow> window(new tTextWindow(main != nullptr ? main->AsView() : nullptr,
                                            tResStr(kDescriptionCaption), area, false, true, true, true));
   window->AppendText(problems_[static_cast<size_t>(number - 1)].description);

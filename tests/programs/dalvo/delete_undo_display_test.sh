@@ -4,6 +4,8 @@
 # identifying relationship ORDERS -> ORDER_LINE migrating ORDER_ID. The box of ORDERS is selected,
 # Edit > Delete asks and is answered OK, and the box goes; Ctrl+Z (Edit > Undo) brings it back. The
 # saved model then holds both entities, the relationship and the migrated ORDER_ID as before.
+# ORDERS deleted once more and the model saved, nothing can take the delete back: Edit > Undo is
+# greyed and Ctrl+Z does nothing, asks nothing and brings nothing back.
 set -euo pipefail
 program="$1"
 out="$2"
@@ -64,5 +66,23 @@ if orders != ["ORDER_ID"]:
 print("the saved model holds ORDERS, ORDER_LINE with the migrated ORDER_ID and their relationship")
 PY
 wait_saved "$check"
+
+ask_delete_box 360 128 orders_selected_again
+xdotool windowfocus --sync "$question"
+xdotool key Return
+wait_id_gone "$question" "Return left the second delete question open"
+sleep 1
+save_by_keys 1100 600
+sleep 2
+open_menu alt+e
+grab edit_menu_after_save
+xdotool key Escape
+sleep 0.5
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+z
+sleep 1.5
+[ -z "$(find_window '^Dalvo$' 1)" ] || { grab undo_after_save; fail "Ctrl+Z after the save showed a message"; }
+grab after_save_ctrl_z
+still_runs "dalvo ended after Ctrl+Z past the save"
 quit
-echo "dalvo deleted ORDERS and took the delete back with Undo"
+echo "dalvo deleted ORDERS and took the delete back with Undo; past a save Undo was greyed"

@@ -219,3 +219,63 @@ ask_delete_box() {
   sleep 0.5
   grab delete_question
 }
+
+# File > New with "Reverse Engineer": the name typed, the DBMS chosen in "Model DBMS:" (56, 63,
+# 148 x 10 of 211 x 104 dialog units), "Reverse Engineer" (75, 18, 78 x 10), "&OK" (76, 83, 40 x 14);
+# the dialog is grabbed as new_model_<name> before OK. The connection dialog follows.
+new_reverse_model() {
+  open_file_menu
+  xdotool key n
+  dialog_of "New Model" "File > New showed no New Model dialog"
+  new_dialog="$found"
+  xdotool type --delay 50 "$1"
+  click_units "$new_dialog" 211 104 130 68
+  sleep 0.7
+  xdotool type --delay 30 "$2"
+  sleep 0.3
+  xdotool key Return
+  sleep 0.5
+  click_units "$new_dialog" 211 104 85 23
+  sleep 0.3
+  grab "new_model_$1"
+  click_units "$new_dialog" 211 104 96 90
+}
+# After the connection: "Reverse Engineering" (316 x 189) takes the first lines of its table list
+# (14, 35 of the dialog, line n centred at 53 + 8 (n - 1)), as many as the argument, grabbed as
+# options_chosen, then "&OK" (150, 168, 50 x 14); "New Objects" (283 x 120): ">>" (130, 57) takes
+# them all, "&OK" (118, 99). The diagram is then grabbed as reversed.
+reverse_first_tables() {
+  local options objects line
+  dialog_of "Reverse Engineering" "the connection led to no Reverse Engineering dialog" 30
+  options="$found"
+  for line in $(seq "$1"); do
+    click_units "$options" 316 189 40 $((53 + 8 * (line - 1)))
+    sleep 0.3
+  done
+  grab options_chosen
+  click_units "$options" 316 189 175 175
+  wait_gone "^Reverse Engineering\$" "OK left the Reverse Engineering dialog open"
+  dialog_of "New Objects" "the import offered no new entities for the diagram" 60
+  objects="$found"
+  click_units "$objects" 283 120 141 64
+  sleep 0.5
+  click_units "$objects" 283 120 143 106
+  wait_gone "^New Objects\$" "OK left the New Objects dialog open"
+  still_runs "dalvo ended after the import"
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove 880 690 click 1
+  sleep 1
+  grab reversed
+}
+# The text of the messages window (its id), read through the clipboard (xclip) into told.
+read_messages() {
+  xdotool windowraise "$1"
+  xdotool windowfocus --sync "$1"
+  geometry_of "$1"
+  xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) click 1
+  sleep 0.3
+  xdotool key ctrl+a ctrl+c
+  sleep 0.5
+  told="$(xclip -o -selection clipboard 2>/dev/null || true)"
+  echo "the messages window reads: $told"
+}

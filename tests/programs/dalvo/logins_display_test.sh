@@ -89,47 +89,10 @@ connect() {
 
 start
 
-# ---- 1. File > New with "Reverse Engineer" for MYSQL 5 (the New Model dialog, 211 x 104 dialog
-# units: "Model DBMS:" at 56, 63, "Reverse Engineer" at 75, 18, "&OK" at 76, 83).
-open_file_menu
-xdotool key n
-dialog_of "New Model" "File > New showed no New Model dialog"
-new_dialog="$found"
-xdotool type --delay 50 Shop
-click_units "$new_dialog" 211 104 130 68
-sleep 0.7
-xdotool type --delay 30 "MYSQL 5"
-sleep 0.3
-xdotool key Return
-sleep 0.5
-click_units "$new_dialog" 211 104 85 23
-sleep 0.3
-grab new_model
-click_units "$new_dialog" 211 104 96 90
+# ---- 1. File > New with "Reverse Engineer" for MYSQL 5.
+new_reverse_model Shop "MYSQL 5"
 connect "Connect to an ODBC Source" reverse "reverse engineering" type
-# "Reverse Engineering" (316 x 189): CUSTOMER and ORDERS, the list's first two lines (14, 35 of
-# the dialog, line n centred at 53 + 8 (n - 1)), then "&OK" (150, 168, 50 x 14).
-dialog_of "Reverse Engineering" "the connection led to no Reverse Engineering dialog" 30
-options="$found"
-for line in 1 2; do
-  click_units "$options" 316 189 40 $((53 + 8 * (line - 1)))
-  sleep 0.3
-done
-grab options_chosen
-click_units "$options" 316 189 175 175
-wait_gone "^Reverse Engineering\$" "OK left the Reverse Engineering dialog open"
-# "New Objects" (283 x 120): ">>" (130, 57) takes both, "&OK" (118, 99).
-dialog_of "New Objects" "the import offered no new entities for the diagram" 60
-objects="$found"
-click_units "$objects" 283 120 141 64
-sleep 0.5
-click_units "$objects" 283 120 143 106
-wait_gone "^New Objects\$" "OK left the New Objects dialog open"
-still_runs "dalvo ended after the import"
-xdotool windowfocus --sync "$window"
-xdotool mousemove 880 690 click 1
-sleep 1
-grab reversed
+reverse_first_tables 2
 
 # ---- 2. Code > Submit Script...: "Submit Script" (224 x 67 dialog units), the script's line
 # (14, 19, 123 x 13), "Submit Script..." (53, 46, 56 x 14), "&Close" (113, 46, 50 x 14).
@@ -161,15 +124,7 @@ sleep 0.3
 xdotool key Escape
 wait_id_gone "$submit" "Escape left the Submit Script dialog open"
 # The messages window, the dialog gone, read through the clipboard.
-xdotool windowraise "$messages"
-xdotool windowfocus --sync "$messages"
-geometry_of "$messages"
-xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) click 1
-sleep 0.3
-xdotool key ctrl+a ctrl+c
-sleep 0.5
-told="$(xclip -o -selection clipboard 2>/dev/null || true)"
-echo "the messages window reads: $told"
+read_messages "$messages"
 echo "$told" | grep -q '2 statements run, 0 refused' || fail "the messages window does not say what ran: $told"
 
 # ---- 3. DataBase > Synchronize DataBase with Model...: the login offered again; its selection

@@ -45,25 +45,6 @@ sql shop -e "
 # ---- The dialogs are reached by clicks at their controls' places in dialog units (click_units);
 # without a window manager they have no title bar.
 
-# File > New with "Reverse Engineer": the name typed, the DBMS chosen in "Model DBMS:" (56, 63,
-# 148 x 10 of 211 x 104 dialog units), "Reverse Engineer" (75, 18, 78 x 10), "&OK" (76, 83, 40 x 14).
-new_reverse_model() {
-  open_file_menu
-  xdotool key n
-  dialog_of "New Model" "File > New showed no New Model dialog"
-  new_dialog="$found"
-  xdotool type --delay 50 "$1"
-  click_units "$new_dialog" 211 104 130 68
-  sleep 0.7
-  xdotool type --delay 30 "$2"
-  sleep 0.3
-  xdotool key Return
-  sleep 0.5
-  click_units "$new_dialog" 211 104 85 23
-  sleep 0.3
-  grab "new_model_$1"
-  click_units "$new_dialog" 211 104 96 90
-}
 # The message box "Dalvo" shown now: grabbed under the name, then closed by Return.
 answer_message() {
   local box

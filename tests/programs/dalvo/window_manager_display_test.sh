@@ -2,9 +2,13 @@
 # dalvo under Xvfb with a window manager (openbox) and a new user's settings: a dialog and a
 # question stay in front of the main window when the user clicks the main window. File > New's
 # "New Model" dialog: a click on the main window leaves it stacked above the main window and
-# shown; it can be neither maximised nor resized; Escape still ends it. The modal "Add Text"
-# window of the text tool stays above the main window after the same click. Ctrl+Q with a modified model asks whether to save it: the click leaves the question above
-# the main window; answered No, the program ends with 0. Each step is grabbed to PNG in the output folder.
+# shown; it can be neither maximised nor resized; Escape still ends it. With the main window moved
+# off the screen's corner, the modal "Add Text" window of the text tool opens centred on it and
+# stays above it after the same click; the modeless messages window opens at its place beside the
+# main window (counted from the main window's corner), and its Find dialog centred on it; the main
+# window's keys work again once it is active. Ctrl+Q with a modified model asks whether to save
+# it: the click leaves the question above the main window; answered No, the program ends with 0.
+# Each step is grabbed to PNG in the output folder.
 set -euo pipefail
 program="$1"
 out="$2"
@@ -17,13 +21,18 @@ display_start_window_manager
 client_origin() {
   xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
 }
+# The window's client area on the screen: "x y width height".
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
+}
 # A point of the main window outside the given window, as "x y" on the screen.
 point_beside() {
-  local geometry x y width height
-  geometry="$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')"
-  read -r x y width height <<<"$geometry"
-  for point in "1150 870" "40 870" "1150 120" "40 120"; do
+  local x y width height mx my mw mh
+  read -r x y width height <<<"$(geometry "$1")"
+  read -r mx my mw mh <<<"$(geometry "$window")"
+  for point in "$((mx + mw - 50)) $((my + mh - 30))" "$((mx + 40)) $((my + mh - 30))" \
+    "$((mx + mw - 50)) $((my + 120))" "$((mx + 40)) $((my + 120))"; do
     read -r px py <<<"$point"
     if [ "$px" -lt "$x" ] || [ "$px" -ge $((x + width)) ] || [ "$py" -lt "$y" ] || [ "$py" -ge $((y + height)) ]; then
       echo "$px $py"
@@ -31,6 +40,15 @@ point_beside() {
     fi
   done
   fail "the window covers every probe point of the main window"
+}
+# True when the centre of the first window lies within 40 pixels of the second's.
+centred_on() {
+  local x y width height ox oy ow oh dx dy
+  read -r x y width height <<<"$(geometry "$1")"
+  read -r ox oy ow oh <<<"$(geometry "$2")"
+  dx=$((x + width / 2 - ox - ow / 2))
+  dy=$((y + height / 2 - oy - oh / 2))
+  [ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ]
 }
 # Clicks the main window beside the given window, then watches the stacking for 2 s: the window
 # stays above the main window and shown the whole time.
@@ -81,9 +99,14 @@ xdotool key Escape
 wait_gone '^New Model$' "Escape did not end the New Model dialog after the click on the main window"
 still_runs "dalvo ended after the New Model dialog"
 
-# A model with an entity, not saved: Ctrl+Q asks whether to save it.
+# A model with an entity, not saved: Ctrl+Q asks whether to save it. The main window then stands
+# off the screen's corner, where the windows it opens follow it.
 new_model Pen
+xdotool windowmove --sync "$window" 120 70
+xdotool windowsize --sync "$window" 1000 800
+sleep 0.5
 read -r left top <<<"$(client_origin)"
+
 xdotool windowfocus --sync "$window"
 xdotool mousemove $((left + 600)) $((top + 380)) click 1
 sleep 0.5
@@ -99,8 +122,8 @@ grab modified
 xdotool key --clearmodifiers Escape
 
 # Edit > Add > Graphic Objects > Text and a click into the drawing: the modal "Add Text" window,
-# which has minimise and maximise boxes, opens above the main window and stays above it after a
-# click on the main window; Escape ends it.
+# which has minimise and maximise boxes, opens centred on the main window, above it, and stays above it after a
+# click on the main window; Escape ends it, and the main window takes the keys again.
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers alt+e
 sleep 0.3
@@ -115,6 +138,8 @@ text_window="$(find_window '^Add Text$' 20)"
 [ -n "$text_window" ] || fail "the text tool showed no Add Text window"
 sleep 0.5
 stacked_above "$text_window" "$window" || fail "the Add Text window opened behind the main window"
+centred_on "$text_window" "$window" ||
+  fail "the Add Text window opened at $(geometry "$text_window"), not centred on the main window at $(geometry "$window")"
 grab add_text
 click_main_window_beside "$text_window" "the Add Text window"
 grab add_text_after_click
@@ -122,6 +147,19 @@ xdotool windowfocus --sync "$text_window" 2>/dev/null || true
 xdotool key Escape
 wait_id_gone "$text_window" "Escape did not end the Add Text window"
 still_runs "dalvo ended after the Add Text window"
+# The main window has the keys back from the closed window: Alt+E opens its Edit menu.
+before="$(shown_windows)"
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+e
+for _ in $(seq 50); do
+  [ "$(shown_windows)" -gt "$before" ] && break
+  sleep 0.1
+done
+[ "$(shown_windows)" -gt "$before" ] || fail "Alt+E opened no menu once the Add Text window had closed"
+grab edit_menu_after_add_text
+xdotool key Escape
+sleep 0.5
+
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+q
 box="$(find_window '^Dalvo$' 30)"
@@ -133,4 +171,40 @@ grab question_after_click
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key n
 wait_exit "Ctrl+Q answered No"
-echo "the New Model dialog and the question stayed above the main window after clicks on it"
+
+# Started again with the main window off the screen's corner and no model: the modeless windows.
+start
+xdotool windowmove --sync "$window" 120 70
+xdotool windowsize --sync "$window" 1000 800
+sleep 0.5
+read -r left top <<<"$(client_origin)"
+# Window > Message Log: the modeless messages window opens at its place of a new user's settings,
+# 340 and 280 pixels from the main window's corner; its Find dialog (Ctrl+F) opens centred on it.
+open_menu alt+w
+xdotool key m
+messages="$(find_window '^Dalvo Messages$' 20)"
+[ -n "$messages" ] || fail "Window > Message Log showed no messages window"
+sleep 0.5
+read -r mx my _ _ <<<"$(geometry "$messages")"
+dx=$((mx - left - 340))
+dy=$((my - top - 280))
+[ "${dx#-}" -le 30 ] && [ "${dy#-}" -le 30 ] ||
+  fail "the messages window opened at $(geometry "$messages"), not beside the main window at $(geometry "$window")"
+stacked_above "$messages" "$window" || fail "the messages window opened behind the main window"
+xdotool windowfocus --sync "$messages"
+xdotool key ctrl+f
+find_dialog="$(find_window '^Find$' 20)"
+[ -n "$find_dialog" ] || fail "Ctrl+F in the messages window showed no Find dialog"
+sleep 0.5
+centred_on "$find_dialog" "$messages" ||
+  fail "the Find dialog opened at $(geometry "$find_dialog"), not centred on the messages window at $(geometry "$messages")"
+grab messages_find
+# Its Cancel button (272, 38, 84 x 24 in the dialog) ends it.
+read -r fx fy _ _ <<<"$(geometry "$find_dialog")"
+xdotool mousemove $((fx + 310)) $((fy + 48)) click 1
+wait_id_gone "$find_dialog" "Cancel did not end the Find dialog"
+# The messages window, left open, does not keep the main window's keys: Ctrl+Q ends the program.
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+q
+wait_exit "Ctrl+Q with the messages window open"
+echo "the New Model dialog and the question stayed above the main window after clicks on it; Add Text, the messages window and Find opened beside their owners"
