@@ -747,6 +747,19 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
       AddTrigger(0, kOrders, trigger("TR_ORDERS_OLD", "BU", "  NEW.\"QTY\" = NEW.\"QTY\" + 0;"));
   const int32_t movedTrigger =
       AddTrigger(0, kOrders, trigger("TR_ORDERS_QTY", "BU", "  NEW.\"QTY\" = NEW.\"QTY\" * 10;"));
+  const int32_t renamedView =
+      AddObject(model->GetLogViewsDescr(),
+                view("V_FIRST", "SELECT \"ORDER_NO\" FROM \"ORDERS\" WHERE \"ORDER_NO\" = 1"));
+  // Typed whole, with its own header: the header's name follows the model's.
+  const int32_t renamedProcedure = AddObject(
+      model->GetProceduresDescr(),
+      procedure("P_ITEMS",
+                "CREATE PROCEDURE \"P_ITEMS\" RETURNS (N INTEGER) AS\nBEGIN\n  SELECT COUNT(*) FROM "
+                "\"ORDERS\" WHERE \"ITEM\" > '' INTO :N;\n  SUSPEND;\nEND"));
+  const int32_t renamedTrigger = AddTrigger(
+      0, kCustomer,
+      trigger("TR_CUSTOMER_NO", "BI",
+              "  IF (NEW.\"CUSTOMER_NO\" > 8) THEN NEW.\"CUSTOMER_NO\" = NEW.\"CUSTOMER_NO\" + 100;"));
   CREATE_WITH_ROWS(server,
                    "INSERT INTO \"CUSTOMER\" VALUES (7);\nINSERT INTO \"CUSTOMER\" VALUES (8);\n"
                    "INSERT INTO \"ORDERS\" VALUES (1, 'PEN', 'old', 3, 7);\n"
@@ -813,6 +826,11 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
     EXPECT_TRUE(put_field_text(row.Get(), field, value));
     EXPECT_TRUE(row->Flush());
   };
+  const auto rename = [&](tDescriptor* record, const char* nameField, const char* from, const char* to) {
+    tRef<tDescriptor> row(record);
+    put(row.Get(), "PH_NAME", from);
+    put(row.Get(), nameField, to);
+  };
   int32_t addedView = 0;
   int32_t addedProcedure = 0;
   int32_t addedTrigger = 0;
@@ -875,6 +893,18 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
              model->GetEntTriggersDescr()->DeleteAt(record_of(model->GetEntTriggersDescr(), droppedTrigger)));
        },
        orders + "Trigger|TR_ORDERS_OLD|1|0"},
+      // Renamed as the editors rename: the database name stays in PH_NAME until the names are taken.
+      {"a view renamed",
+       [&] { rename(model->GetLogViewById(renamedView), "V_NAME", "V_FIRST", "V_ORDER_ONE"); },
+       "View|V_ORDER_ONE|2|" + std::to_string(renamedView) + "|V_NAME"},
+      {"a procedure renamed",
+       [&] { rename(model->GetProcedureById(renamedProcedure), "NAME", "P_ITEMS", "P_ITEM_COUNT"); },
+       "Procedure|P_ITEM_COUNT|2|" + std::to_string(renamedProcedure) + "|NAME"},
+      {"a trigger renamed",
+       [&] {
+         rename(model->GetEntTriggerById(renamedTrigger), "NAME", "TR_CUSTOMER_NO", "TR_CUSTOMER_SHIFT");
+       },
+       "CUSTOMER: Trigger|TR_CUSTOMER_SHIFT|2|" + std::to_string(renamedTrigger) + "|NAME"},
   };
   for (const tCase& one : cases) {
     SCOPED_TRACE(one.what);
@@ -922,7 +952,18 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
   EXPECT_EQ(Rows(*server, "SELECT N FROM \"P_COUNT\";"), std::vector<std::string>{"2"});
   EXPECT_EQ(Rows(*server, "SELECT N FROM \"P_TWICE\"(4);"), std::vector<std::string>{"8"});
   EXPECT_EQ(Rows(*server, "SELECT COUNT(*) FROM \"V_CUSTOMERS\";"), std::vector<std::string>{"2"});
+  // The renamed ones answer under their new names, and the old names are gone.
+  EXPECT_EQ(Rows(*server, "SELECT \"ORDER_NO\" FROM \"V_ORDER_ONE\";"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Rows(*server, "SELECT N FROM \"P_ITEM_COUNT\";"), std::vector<std::string>{"2"});
+  EXPECT_EQ(
+      Rows(*server,
+           "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('V_FIRST', "
+           "'V_ORDER_ONE') UNION ALL SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE "
+           "RDB$PROCEDURE_NAME IN ('P_ITEMS', 'P_ITEM_COUNT') UNION ALL SELECT TRIM(RDB$TRIGGER_NAME) FROM "
+           "RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN ('TR_CUSTOMER_NO', 'TR_CUSTOMER_SHIFT') ORDER BY 1;"),
+      (std::vector<std::string>{"P_ITEM_COUNT", "TR_CUSTOMER_SHIFT", "V_ORDER_ONE"}));
   EXPECT_TRUE(server->Query(database,
+                            "INSERT INTO \"CUSTOMER\" VALUES (9);\n"
                             "INSERT INTO \"ORDERS\" VALUES (3, 'CAP', NULL, 1, 8);\n"
                             "UPDATE \"ORDERS\" SET \"NOTE\" = '  new  ' WHERE \"ORDER_NO\" = 1;\nCOMMIT;",
                             output))
@@ -933,6 +974,8 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
                  "SELECT \"ORDER_NO\" || '|' || \"ITEM\" || '|' || COALESCE(\"NOTE\", '-') || '|' || \"QTY\" "
                  "FROM \"ORDERS\" WHERE \"ORDER_NO\" IN (1, 3) ORDER BY 1;"),
             (std::vector<std::string>{"1|PEN|new|3", "3|cap|-|10"}));
+  // The renamed trigger still shifts a new customer's number.
+  EXPECT_EQ(Rows(*server, customerRows), (std::vector<std::string>{"7", "8", "109"}));
   set_trigger_code_generator(previousGenerator);
   set_template_engine(previousEngine);
 }

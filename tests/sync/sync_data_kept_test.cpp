@@ -359,6 +359,11 @@ TEST_F(SyncDataKeptTest, ViewsProceduresAndTriggersAddedChangedAndDroppedReachTh
   const int32_t changedTrigger = trigger("TR_SHOP_NAME", "BI", "  SET NEW.Name = UPPER(NEW.Name);\n");
   const int32_t droppedTrigger = trigger("TR_SHOP_OLD", "BU", "  SET NEW.ShopId = OLD.ShopId;\n");
   const int32_t movedTrigger = trigger("TR_SHOP_SUFFIX", "BU", "  SET NEW.Name = CONCAT(NEW.Name, '!');\n");
+  const int32_t renamedView = view("V_FIRST", "SELECT ShopId FROM Shop WHERE ShopId = 1");
+  // Typed whole, with its own header: the header's name follows the model's.
+  const int32_t renamedProcedure = procedure(
+      "P_NAMES", "CREATE PROCEDURE P_NAMES()\nBEGIN\n  SELECT Name FROM Shop ORDER BY ShopId;\nEND");
+  const int32_t renamedTrigger = trigger("TR_SHOP_MARK", "AI", "  SET @shop_marked = NEW.ShopId;\n");
   entities = {shop};
   WantAll(kCrDBNothing);
   for (const int32_t kind : {kCrDBEntities, kCrDBTriggers, kCrDBViews, kCrDBProcedures})
@@ -386,6 +391,16 @@ TEST_F(SyncDataKeptTest, ViewsProceduresAndTriggersAddedChangedAndDroppedReachTh
       "  SET NEW.Name = LOWER(NEW.Name);\n");
   remove(model->GetEntTriggersDescr(), droppedTrigger);
   put(tRef<tDescriptor>(model->GetEntTriggerById(movedTrigger)).Get(), "EVENT", "BI");
+  // Renamed as the editors rename: the database name stays in PH_NAME until the names are taken.
+  const auto rename = [&](tDescriptor* row, const char* nameField, const char* from, const char* to) {
+    put(row, "PH_NAME", from);
+    put(row, nameField, to);
+  };
+  rename(tRef<tDescriptor>(model->GetLogViewById(renamedView)).Get(), "V_NAME", "V_FIRST", "V_SHOP_ONE");
+  rename(tRef<tDescriptor>(model->GetProcedureById(renamedProcedure)).Get(), "NAME", "P_NAMES",
+         "P_SHOP_NAMES");
+  rename(tRef<tDescriptor>(model->GetEntTriggerById(renamedTrigger)).Get(), "NAME", "TR_SHOP_MARK",
+         "TR_SHOP_NOTE");
 
   host.selection.views = true;
   host.selection.procedures = true;
@@ -403,21 +418,38 @@ TEST_F(SyncDataKeptTest, ViewsProceduresAndTriggersAddedChangedAndDroppedReachTh
   host.selection.missingForeignKeys = true;
   model->SynchronizeWithDatabase(odbc_object(), "maria", nullptr, &host);
   ASSERT_GE(host.reviews.size(), 1u);
-  for (const char* found : {"V_NORTH", "V_SHOPS", "V_OLD", "P_TWICE", "P_COUNT", "P_OLD", "TR_SHOP_TRIM",
-                            "TR_SHOP_NAME", "TR_SHOP_OLD", "TR_SHOP_SUFFIX"})
+  for (const char* found :
+       {"V_NORTH", "V_SHOPS", "V_OLD", "P_TWICE", "P_COUNT", "P_OLD", "TR_SHOP_TRIM", "TR_SHOP_NAME",
+        "TR_SHOP_OLD", "TR_SHOP_SUFFIX", "V_SHOP_ONE", "P_SHOP_NAMES", "TR_SHOP_NOTE"})
     EXPECT_NE(host.reviews[0].find(found), std::string::npos) << found << "\n" << host.reviews[0];
   ExpectConverged();
   EXPECT_EQ(MariaRows(rows), before);
   EXPECT_EQ(
       MariaRows("SELECT TABLE_NAME FROM information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE() ORDER BY 1"),
-      (std::vector<std::string>{"V_NORTH", "V_SHOPS"}));
+      (std::vector<std::string>{"V_NORTH", "V_SHOPS", "V_SHOP_ONE"}));
   EXPECT_EQ(
       MariaRows("SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
                 "ORDER BY 1"),
-      (std::vector<std::string>{"P_COUNT", "P_TWICE"}));
+      (std::vector<std::string>{"P_COUNT", "P_SHOP_NAMES", "P_TWICE"}));
+  EXPECT_EQ(
+      MariaRows("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() "
+                "ORDER BY 1"),
+      (std::vector<std::string>{"TR_SHOP_NAME", "TR_SHOP_NOTE", "TR_SHOP_SUFFIX", "TR_SHOP_TRIM"}));
+  // The renamed ones work under their new names, and the model holds the names the database has.
+  EXPECT_EQ(MariaRows("SELECT ShopId FROM V_SHOP_ONE"), std::vector<std::string>{"1"});
+  EXPECT_EQ(MariaRows("CALL P_SHOP_NAMES()"), (std::vector<std::string>{"NORTH", "SOUTH"}))
+      << host.dialog.script;
+  for (const auto& [row, name] : std::vector<std::pair<tRef<tDescriptor>, const char*>>{
+           {tRef<tDescriptor>(model->GetLogViewById(renamedView)), "V_SHOP_ONE"},
+           {tRef<tDescriptor>(model->GetProcedureById(renamedProcedure)), "P_SHOP_NAMES"},
+           {tRef<tDescriptor>(model->GetEntTriggerById(renamedTrigger)), "TR_SHOP_NOTE"}}) {
+    ASSERT_TRUE(row);
+    EXPECT_EQ(std::string(tString(tString(field_text(row.Get(), "PH_NAME")).Trim()).Str()), name);
+  }
   ASSERT_TRUE(
       MariaRun("INSERT INTO Shop VALUES (3, 'EAST')\n;\nUPDATE Shop SET Name = '  west  ' WHERE ShopId = 2"))
       << odbc_object()->LastError.Str();
+  EXPECT_EQ(MariaRows("SELECT @shop_marked"), std::vector<std::string>{"3"});
   // The changed trigger lowers a new name, the added one trims an updated one, the moved one marks a
   // new name and no longer an updated one.
   EXPECT_EQ(MariaRows(rows), (std::vector<std::string>{"1|NORTH", "2|west", "3|east!"}));
