@@ -67,6 +67,9 @@ class tOdbcIndex : public tOdbcItem {
   static constexpr long kPrimaryKeyIndex = 2;
   static constexpr long kUniqueConstraint = 4;
   static constexpr long kThirdMark = 8;
+  // A plain unique index the comparison took for the alternate key of its name (a system whose
+  // UNIQUE constraints refuse nullable columns keeps such a key so): dropped as an index.
+  static constexpr long kKeyAsUniqueIndex = 16;
 
   tString KeyText;      // columns joined with " , "; " [DESC]" after a descending one, "(n)" a prefix
   tStringList Columns;  // the key's column names in key order, each whole

@@ -112,7 +112,11 @@ void compare_key(tDataModel* model, tAlternateDescr* key, const tOdbcIndex& entr
                        id);
   model->CompareAttributes(key->GetComponent(0), id, name, tResStr(IDS_DDL_AK), kind, entry.Options,
                            tableNode);
-  if (tSyncObject* node = tableNode->Find(kind, name, DiffersInDb, id)) node->owner = tableNode->owner;
+  if (tSyncObject* node = tableNode->Find(kind, name, DiffersInDb, id)) {
+    node->owner = tableNode->owner;
+    // A key the database keeps as a unique index is dropped as one when it is made anew.
+    if ((entry.Flags & tOdbcIndex::kKeyAsUniqueIndex) != 0) node->dropData = "INDEX";
+  }
 }
 
 }  // namespace

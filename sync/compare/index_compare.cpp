@@ -212,10 +212,11 @@ void compare_entity_indexes(tDataModel* model, int32_t entityId, bool hasStorage
     if ((entry->Flags & kKeyMarks) != 0) continue;
     if (foreignKeys.count(tString(upper_trimmed(entry->Name)).Str()) != 0) continue;
     // Mended: a server that keeps a unique constraint as a unique index, and lists the two alike
-    // (MySQL, MariaDB), gives an alternate key as a plain unique entry; named after an alternate
-    // key of the entity, it is that key's entry, for the alternate key comparison that follows.
+    // (MySQL, MariaDB), or one whose UNIQUE constraints take no nullable column (InterBase),
+    // gives an alternate key as a plain unique entry; named after an alternate key of the entity,
+    // it is that key's entry, for the alternate key comparison that follows.
     if (entry->Unique && alternateKeys.count(tString(upper_trimmed(entry->Name)).Str()) != 0) {
-      entry->Flags |= tOdbcIndex::kUniqueConstraint;
+      entry->Flags |= tOdbcIndex::kUniqueConstraint | tOdbcIndex::kKeyAsUniqueIndex;
       continue;
     }
     if (tSyncObject* node = tableNode->AddChild(kind, entry->Name, NotInModel, 0, "", "", "", ""))

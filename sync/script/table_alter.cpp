@@ -118,6 +118,7 @@ void tTableAlter::SetMemberContext(tSyncEntity* table, tSyncObject* member, cons
   tDataModel* model = host_.Model();
   model->CurrentObject = member->objectId;
   model->CurrentObjectName = object_name_of(member);
+  model->DropData = member->dropData;
   model->CurrentObjectOwner = member->owner.IsEmpty() ? table->owner : member->owner;
   BeginTableAlter(table);
   if (same(keyword, IDS_DDL_TRIGGER)) model->CurrentTrigger = member->objectId;

@@ -4,17 +4,22 @@
 // of the table's node run over them.
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "odbc/odbc_items.h"
 #include "odbc/odbc_obj.h"
+#include "resources/res_ids.h"
 #include "sync/compare/check_compare.h"
 #include "sync/compare/field_compare.h"
 #include "sync/compare/fk_compare.h"
 #include "sync/compare/key_compare.h"
+#include "sync/sync_session.h"
 #include "sync/sync_tree.h"
 #include "tests/support/firebird_server.h"
 #include "tests/sync/server_output.h"
@@ -60,7 +65,8 @@ inline tFirebirdCatalogLists read_firebird_catalog_lists(firebird_test::tFirebir
                "ELSE 'OTHER' END) || '|' || CASE WHEN "
                "f.RDB$FIELD_TYPE IN "
                "(14, 37) THEN COALESCE(f.RDB$CHARACTER_LENGTH, 0) WHEN f.RDB$FIELD_SUB_TYPE IN (1, 2) THEN "
-               "f.RDB$FIELD_PRECISION ELSE 0 END || '|' || (0 - COALESCE(f.RDB$FIELD_SCALE, 0)) || '|' || "
+               "COALESCE(f.RDB$FIELD_PRECISION, 0) ELSE 0 END || '|' || (0 - COALESCE(f.RDB$FIELD_SCALE, 0)) "
+               "|| '|' || "
                "CASE WHEN "
                "COALESCE(rf.RDB$NULL_FLAG, 0) = 1 OR COALESCE(f.RDB$NULL_FLAG, 0) = 1 THEN 0 ELSE 1 END || "
                "'|' || "
@@ -245,6 +251,37 @@ inline tSyncEntity* compare_firebird_table(tDataModel* model, int32_t entity,
   compare_entity_foreign_keys(model, entity, lists.keys.Get(), node, true, true);
   if (node->ChildCount() > 0) node->status = DiffersInDb;
   return node;
+}
+
+// What a comparison of each table (its name as the catalog keeps it -> its entity) with database
+// finds, one line per property: table|kind|name|status|property|model value|database value.
+// moreTypes as read_firebird_catalog_lists takes it. With keysOnly, the fields are left out (the
+// column reader here names only the types the alter tests use): the keys, indexes and checks.
+inline std::vector<std::string> firebird_differences(tDataModel* model,
+                                                     firebird_test::tFirebirdServer& server,
+                                                     const std::string& database,
+                                                     const std::map<std::string, int32_t>& tables,
+                                                     const std::string& moreTypes, bool keysOnly) {
+  tSyncSession session(model, std::make_unique<tModelSyncTemplates>(model));
+  session.params.model = model;
+  session.NewTree();
+  std::vector<std::string> lines;
+  for (const auto& [table, entity] : tables) {
+    const tFirebirdCatalogLists lists = read_firebird_catalog_lists(server, database, table, moreTypes);
+    tSyncEntity* node = compare_firebird_table(
+        model, entity, lists, session.Tree()->AddEntityNode(table.c_str(), SameInDb, entity, "", "", "", ""));
+    for (int32_t position = 1; position <= node->ChildCount(); ++position) {
+      tSyncObject* child = node->Child(position);
+      if (keysOnly && child->kind == tResStr(IDS_SYNC_KIND_FIELD)) continue;
+      const std::string head =
+          table + "|" + child->kind.Str() + "|" + child->name.Str() + "|" + std::to_string(child->status);
+      if (child->properties.empty()) lines.push_back(head);
+      for (std::size_t at = 0; at < child->properties.size(); ++at)
+        lines.push_back(head + "|" + child->properties[at].Str() + "|" + child->modelValues[at].Str() + "|" +
+                        child->databaseValues[at].Str());
+    }
+  }
+  return lines;
 }
 
 }  // namespace sync_test

@@ -418,6 +418,10 @@ TEST_P(SyncAlterFirebirdTest, KeysIndexesAndChecksAreDroppedAndCreated) {
 
   ASSERT_TRUE(Write("alter.sql")) << (BoxTexts().empty() ? "" : BoxTexts().back());
   const std::string script = sync_test::whole_file(scriptFile);
+  // InterBase keeps the key over the nullable ITEM as a unique index, and changes it as one.
+  const bool asIndex = std::string(Dbms()).rfind("INTERBASE", 0) == 0;
+  EXPECT_EQ(script.find("DROP INDEX \"AK_ITEM\"") != std::string::npos, asIndex) << script;
+  EXPECT_EQ(script.find("CREATE UNIQUE INDEX \"AK_ITEM\"") != std::string::npos, asIndex) << script;
   ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << script;
   EXPECT_EQ(sync_test::node_lines(*CompareOrders(*server)), std::vector<std::string>{}) << script;
   EXPECT_EQ(

@@ -12,12 +12,14 @@
 #include <cctype>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/codegen/reference/catalog_lines.h"
 #include "tests/codegen/reference/firebird_catalog_lines.h"
 #include "tests/codegen/reference/reference_model.h"
+#include "tests/sync/firebird_catalog_lists.h"
 
 namespace firebird_dialect1_reference_test {
 
@@ -78,7 +80,9 @@ std::string trigger_event(const std::string& event) {
 
 // The catalog lines the model expects: every foreign key has an index of its own name, the
 // primary key's index has the key's name.
-std::vector<std::string> catalog_expected(const std::vector<tModelTable>& tables) {
+// keysAsIndexes names the alternate keys the database holds as unique indexes alone.
+std::vector<std::string> catalog_expected(const std::vector<tModelTable>& tables,
+                                          const std::set<std::string>& keysAsIndexes) {
   std::vector<std::string> lines;
   for (const tModelTable& table : tables) {
     lines.push_back("table " + table.name);
@@ -91,7 +95,8 @@ std::vector<std::string> catalog_expected(const std::vector<tModelTable>& tables
                       joined(table.primaryKey));
     }
     for (const tModelKey& key : table.alternateKeys) {
-      lines.push_back("unique " + table.name + " " + key.name + " " + joined(key.columns));
+      if (keysAsIndexes.count(key.name) == 0)
+        lines.push_back("unique " + table.name + " " + key.name + " " + joined(key.columns));
       lines.push_back("index " + table.name + " " + key.name + " unique " + joined(key.columns));
     }
     for (const tModelKey& index : table.indexes)
@@ -299,7 +304,8 @@ void FirebirdDialect1ReferenceTest::Round(bool declared) {
   ASSERT_EQ(FirebirdRows(*server, database, "SELECT MON$SQL_DIALECT FROM MON$DATABASE;"),
             std::vector<std::string>{"1"});
   ASSERT_TRUE(server->RunScript(database, temp / "create.sql", output)) << output << "\n" << create;
-  const std::vector<std::string> expected = catalog_expected(tables);
+  const std::vector<std::string> expected = catalog_expected(
+      tables, is_interbase(GetParam()) ? nullable_key_names(tables) : std::set<std::string>{});
   std::vector<std::string> catalog = differences(expected, Catalog(*server, database));
   EXPECT_TRUE(catalog.empty()) << joined(catalog, "\n") << "\n" << create;
   const std::vector<std::string> objects = {"domain D_AMOUNT 27 2", "generator SEQ_ORDER",
@@ -351,7 +357,8 @@ TEST_P(FirebirdDialect1ReferenceTest, TriggersAloneKeepEveryRuleOfUndeclaredKeys
 }
 
 // Each existence test answers both ways, and each catalog reader gives the model's objects back,
-// on a database the create script made.
+// on a database the create script made; compared with the model, it differs in no key, index or
+// check (the keys InterBase keeps as unique indexes are taken for the alternate keys they are).
 TEST_P(FirebirdDialect1ReferenceTest, ExistenceTestsAndCatalogReadersAnswerOnTheServer) {
   Build();
   ASSERT_FALSE(HasFatalFailure());
@@ -367,6 +374,12 @@ TEST_P(FirebirdDialect1ReferenceTest, ExistenceTestsAndCatalogReadersAnswerOnThe
   std::string output;
   ASSERT_TRUE(server->CreateDatabase(database, output, 1)) << output;
   ASSERT_TRUE(server->RunScript(database, temp / "create.sql", output)) << output << "\n" << create;
+  std::map<std::string, int32_t> tables;
+  for (const auto& [built, entityId] : entities) tables[EntityName(entityId)] = entityId;
+  EXPECT_EQ(sync_test::firebird_differences(model.Get(), *server, database, tables,
+                                            "WHEN f.RDB$FIELD_TYPE = 35 THEN 'DATE' ", true),
+            std::vector<std::string>{})
+      << create;
   struct tCase {
     const char* kind;
     const char* type;
@@ -392,7 +405,10 @@ TEST_P(FirebirdDialect1ReferenceTest, ExistenceTestsAndCatalogReadersAnswerOnThe
       {"INDEX", "EXIST", {"SYSDBA", "IX_ORDER_STATUS", "ORDERS"}, {"1"}},
       {"INDEX", "EXIST", {"SYSDBA", "IX_ORDER_STATUS", "CUSTOMER"}, {}},
       {"AK", "EXIST", {"SYSDBA", "AK_CUSTOMER_EMAIL", "CUSTOMER"}, {"1"}},
-      {"AK", "EXIST", {"SYSDBA", "UX_CUSTOMER_NAME", "CUSTOMER"}, {}},
+      // A plain index is no key (InterBase keeps a key over a nullable column as a unique index:
+      // its catalog cannot tell one from a unique index of the model).
+      {"AK", "EXIST", {"SYSDBA", "IX_ORDER_STATUS", "ORDERS"}, {}},
+      {"AK", "EXIST", {"SYSDBA", "AK_CUSTOMER_EMAIL", "ORDERS"}, {}},
       {"CONSTRAINT", "EXIST", {"SYSDBA", "CK_LINE_NO", "ORDER_LINE"}, {"1"}},
       {"CONSTRAINT", "EXIST", {"SYSDBA", "CK_LINE_NO", "ORDERS"}, {}},
       {"FK", "EXIST", {"SYSDBA", "FK_ORDER_CUSTOMER", "CUSTOMER", "ORDERS"}, {"1"}},

@@ -398,7 +398,10 @@ TEST_P(FirebirdModelTest, EachExistenceTestAnswersBothWays) {
       {"SEQUENCE", {"SYSDBA", "SEQ_ORDERS", ""}, {"SYSDBA", "SEQ_NONE", ""}},
       {"FIELD", {"SYSDBA", "ITEM", "ORDERS"}, {"SYSDBA", "ITEM", "CUSTOMER"}},
       {"INDEX", {"SYSDBA", "IX_DAY", "ORDERS"}, {"SYSDBA", "IX_DAY", "NOTES"}},
-      {"AK", {"SYSDBA", "AK_NAME", "CUSTOMER"}, {"SYSDBA", "UX_ITEM", "ORDERS"}},
+      // The key's name on another table (InterBase keeps a key over a nullable column as a unique
+      // index: its catalog cannot tell one from a unique index such as UX_ITEM).
+      {"AK", {"SYSDBA", "AK_NAME", "CUSTOMER"}, {"SYSDBA", "AK_NAME", "ORDERS"}},
+      {"AK", {"SYSDBA", "AK_NAME", "CUSTOMER"}, {"SYSDBA", "IX_DAY", "ORDERS"}},
       {"CONSTRAINT", {"SYSDBA", "CK_PRICE", "ORDERS"}, {"SYSDBA", "CK_PRICE", "CUSTOMER"}},
       {"FK",
        {"SYSDBA", "FK_ORDERS_CUSTOMER", "CUSTOMER", "ORDERS"},

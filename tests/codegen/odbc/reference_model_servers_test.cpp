@@ -25,6 +25,7 @@
 #include "tests/codegen/reference/reference_model.h"
 #include "tests/support/command_output.h"
 #include "tests/support/odbc_servers.h"
+#include "tests/sync/firebird_catalog_lists.h"
 
 namespace reference_model_servers_test {
 
@@ -118,7 +119,9 @@ struct tSystemView {
 };
 
 // The catalog lines the model expects of the server.
-std::vector<std::string> catalog_expected(const std::vector<tModelTable>& tables, const tSystemView& view) {
+// keysAsIndexes names the alternate keys the database holds as unique indexes alone.
+std::vector<std::string> catalog_expected(const std::vector<tModelTable>& tables, const tSystemView& view,
+                                          const std::set<std::string>& keysAsIndexes = {}) {
   std::vector<std::string> lines;
   for (const tModelTable& table : tables) {
     lines.push_back("table " + table.name);
@@ -133,7 +136,8 @@ std::vector<std::string> catalog_expected(const std::vector<tModelTable>& tables
       indexed.push_back(table.primaryKey);
     }
     for (const tModelKey& key : table.alternateKeys) {
-      lines.push_back("unique " + table.name + " " + key.name + " " + joined(key.columns));
+      if (keysAsIndexes.count(key.name) == 0)
+        lines.push_back("unique " + table.name + " " + key.name + " " + joined(key.columns));
       lines.push_back("index " + table.name + " " + key.name + " unique " + joined(key.columns));
       indexed.push_back(key.columns);
     }
@@ -613,6 +617,15 @@ TEST_P(FirebirdReferenceTest, FirebirdTakesTheModel) {
   const std::string create = Script("create.sql", kCrDBCreate, error);
   ASSERT_EQ(error, "");
   std::vector<std::string> said(std::begin(kTakenOverRules), std::end(kTakenOverRules));
+  // InterBase takes no UNIQUE constraint over a nullable column: each such key is a unique index,
+  // and the messages window says so.
+  const std::set<std::string> asIndexes =
+      is_interbase(GetParam()) ? nullable_key_names(tables) : std::set<std::string>{};
+  for (const std::string& key : asIndexes)
+    said.push_back(
+        "message:" + key + ": " + GetParam() +
+        " takes no UNIQUE constraint over a column that allows nulls; the alternate key is a unique "
+        "index");
   std::vector<std::string> messages = Messages();
   std::sort(messages.begin(), messages.end());
   std::sort(said.begin(), said.end());
@@ -626,7 +639,7 @@ TEST_P(FirebirdReferenceTest, FirebirdTakesTheModel) {
   ASSERT_TRUE(server->CreateDatabase("reference", output)) << output;
   ASSERT_TRUE(server->RunScript("reference", temp / "create.sql", output)) << output << "\n" << create;
   const std::vector<std::string> catalog =
-      differences(catalog_expected(tables, kFirebirdView), FirebirdCatalog(*server, "reference"));
+      differences(catalog_expected(tables, kFirebirdView, asIndexes), FirebirdCatalog(*server, "reference"));
   EXPECT_TRUE(catalog.empty()) << joined(catalog, "\n") << "\n" << create;
   // The same file as it stands through isql-fb, on a database of its own: its trigger bodies come
   // with SET TERM, and the catalog is the same, triggers and all.
@@ -635,8 +648,8 @@ TEST_P(FirebirdReferenceTest, FirebirdTakesTheModel) {
   ASSERT_TRUE(server->CreateDatabase("reference_client", output)) << output;
   ASSERT_TRUE(server->RunAsItStands("reference_client", temp / "create.sql", output)) << output << "\n"
                                                                                       << create;
-  const std::vector<std::string> clientCatalog =
-      differences(catalog_expected(tables, kFirebirdView), FirebirdCatalog(*server, "reference_client"));
+  const std::vector<std::string> clientCatalog = differences(
+      catalog_expected(tables, kFirebirdView, asIndexes), FirebirdCatalog(*server, "reference_client"));
   EXPECT_TRUE(clientCatalog.empty()) << joined(clientCatalog, "\n") << "\n" << create;
   // There is no Firebird ODBC driver here: the catalog readers cannot be run on this server.
 
@@ -678,15 +691,16 @@ TEST_P(FirebirdReferenceTest, FirebirdTakesTheModel) {
     SCOPED_TRACE(round);
     ASSERT_TRUE(server->RunScript("reference", temp / "drop_create.sql", output)) << output << "\n"
                                                                                   << dropCreate;
-    const std::vector<std::string> rebuilt =
-        differences(catalog_expected(tables, kFirebirdView), FirebirdCatalog(*server, "reference"));
+    const std::vector<std::string> rebuilt = differences(catalog_expected(tables, kFirebirdView, asIndexes),
+                                                         FirebirdCatalog(*server, "reference"));
     EXPECT_TRUE(rebuilt.empty()) << joined(rebuilt, "\n") << "\n" << dropCreate;
   }
 }
 
-// The synchronisation of a database made by the create script: the model changed in the
-// reference's eleven ways, the alter script the program writes from its comparisons runs, and the
-// catalog then holds what the changed model holds (the database's own table gone).
+// The synchronisation of a database made by the create script (which first compares equal with
+// the model): the model changed in the reference's eleven ways, the alter script the program
+// writes from its comparisons runs, and the catalog then holds what the changed model holds (the
+// database's own table gone).
 TEST_P(FirebirdReferenceTest, TheAlterScriptBringsTheDatabaseToTheChangedModel) {
   BuildReference("RefFbAlter", GetParam());
   ASSERT_FALSE(HasFatalFailure());
@@ -701,17 +715,27 @@ TEST_P(FirebirdReferenceTest, TheAlterScriptBringsTheDatabaseToTheChangedModel) 
   std::string output;
   ASSERT_TRUE(server->CreateDatabase("alter", output)) << output;
   ASSERT_TRUE(server->RunScript("alter", temp / "create.sql", output)) << output << "\n" << create;
+  // Before the change, the comparison finds no key, index or check differing: the keys InterBase
+  // keeps as unique indexes are taken for the alternate keys they are.
+  std::map<std::string, int32_t> tables;
+  for (const auto& [built, entityId] : entities) tables[EntityName(entityId)] = entityId;
+  EXPECT_EQ(sync_test::firebird_differences(model.Get(), *server, "alter", tables, "", true),
+            std::vector<std::string>{})
+      << create;
   ASSERT_TRUE(
       server->Query("alter", "CREATE TABLE \"" + N("OLD_LOG") + "\" (\"ID\" INTEGER);\nCOMMIT;", output))
       << output;
   const std::vector<tTableSnapshot> database = Snapshot();
+  // The keys the create script made unique indexes stay so: the comparison takes each for its key.
+  std::set<std::string> asIndexes;
+  if (is_interbase(GetParam())) asIndexes = nullable_key_names(ModelTables());
   ChangeReference();
   ASSERT_FALSE(HasFatalFailure());
   const std::string alter = AlterScript(database, "alter.sql", error);
   ASSERT_EQ(error, "");
   ASSERT_TRUE(server->RunScript("alter", temp / "alter.sql", output)) << output << "\n" << alter;
-  const std::vector<std::string> catalog =
-      differences(catalog_expected(ModelTables(), kFirebirdView), FirebirdCatalog(*server, "alter"));
+  const std::vector<std::string> catalog = differences(
+      catalog_expected(ModelTables(), kFirebirdView, asIndexes), FirebirdCatalog(*server, "alter"));
   EXPECT_TRUE(catalog.empty()) << joined(catalog, "\n") << "\n" << alter;
 }
 

@@ -192,6 +192,21 @@ struct tModelTable {
   std::vector<tModelTrigger> triggers;        // those with code to generate
 };
 
+// The alternate keys with a column that allows nulls, by name: a system whose UNIQUE constraints
+// take no such column (InterBase) keeps them as unique indexes of their names.
+inline std::set<std::string> nullable_key_names(const std::vector<tModelTable>& tables) {
+  std::set<std::string> names;
+  for (const tModelTable& table : tables)
+    for (const tModelKey& key : table.alternateKeys)
+      for (const std::string& member : key.columns)
+        for (const tModelColumn& column : table.columns)
+          if (column.name == member && column.nullable) names.insert(key.name);
+  return names;
+}
+inline bool is_interbase(const std::string& dbms) {
+  return dbms.rfind("INTERBASE", 0) == 0;
+}
+
 inline std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return "";

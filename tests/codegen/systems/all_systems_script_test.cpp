@@ -78,16 +78,8 @@ struct tKnownFault {
   const char* dbms;
   const char* violation;  // the start of the violation's text
 };
-// InterBase takes a UNIQUE constraint only over NOT NULL columns (Firebird lifted that in 1.5);
-// the InterBase sets write an alternate key over a nullable column as a UNIQUE constraint, which
-// the round trips here take because they run the InterBase scripts on Firebird 3. Writing the key
-// as a unique index changes how the comparison and the synchronisation see the database's keys.
-const tKnownFault kKnownFaults[] = {
-    {"INTERBASE", "UNIQUE over the nullable column"},
-    {"INTERBASE 6 DIALECT 1", "UNIQUE over the nullable column"},
-    {"INTERBASE 6 DIALECT 3", "UNIQUE over the nullable column"},
-    {"INTERBASE (DIALECT 3)", "UNIQUE over the nullable column"},
-};
+// None stands at present.
+const std::vector<tKnownFault> kKnownFaults = {};
 
 class AllSystemsScriptTest : public tReferenceModelTest {
  protected:
