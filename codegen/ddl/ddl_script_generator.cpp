@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "codegen/ddl/client_script.h"
 #include "codegen/ddl/crdb_set.h"
 #include "codegen/ddl/ddl_script_host.h"
 #include "codegen/engine/tcl_obj.h"
@@ -34,6 +33,7 @@
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/globals.h"
+#include "odbc/client_script.h"
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
 #include "views/log_view.h"

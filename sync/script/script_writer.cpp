@@ -21,7 +21,9 @@
 #include "gui/text/message_lines.h"
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
+#include "model/dbms_descr.h"
 #include "model/script_services.h"
+#include "odbc/client_script.h"
 #include "odbc/odbc_obj.h"
 #include "resources/res_ids.h"
 #include "sync/compare/trigger_compare.h"
@@ -35,6 +37,7 @@ namespace {
 
 constexpr uint32_t kIdsInvalidFolder = 32410;     // "Directory %s is invalid"
 constexpr uint32_t kIdsNoScriptName = 42000;      // "No script file is named: ..."
+constexpr uint32_t kIdsCannotCreateFile = 30389;  // "Cannot create file %s"
 constexpr uint32_t kIdsGeneratingScript = 32413;  // "Generating Script"
 
 tTmpStr trimmed(const tStr& text) {
@@ -163,6 +166,18 @@ bool tSyncScriptWriter::WriteScript(const tStr& fileName) {
   bool ok = WriteBody(scripted, anyNotDrop);
   if (ok) ok = RunSection(tResStr(IDS_DDL_SCRIPT_END), "MODIFY");
   engine_->RunClearScript(model_);
+  // Handed to a colleague or to the server's own client, the file must run as it stands: its
+  // triggers and procedures wrapped in the client's terminator directives, as a generated script's.
+  if (ok) {
+    const tString dbms = model_->GetSetting("DBMS");
+    tDbmsesDescr* systems = model_->GetDbmsesDescr();
+    if (systems != nullptr && !write_script_for_client(name.Str(), dbms, systems->GetBlockSep(dbms))) {
+      tString message;
+      show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, tResStr(IDS_PRODUCT_NAME), "%s",
+                       format_res_string(message, kIdsCannotCreateFile, name.Str()));
+      ok = false;
+    }
+  }
   session_->scriptGenerated = ok;
   return ok;
 }

@@ -947,6 +947,9 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
     ASSERT_TRUE(writer.WriteScript(scriptFile.c_str())) << (BoxTexts().empty() ? "" : BoxTexts().back());
   }
   const std::string script = sync_test::whole_file(scriptFile);
+  // Its triggers and procedures carry the client's terminator directives, which the program's
+  // runner reads as well.
+  EXPECT_NE(script.find("SET TERM ^ ;"), std::string::npos) << script;
   ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << script;
 
   EXPECT_EQ(Rows(*server, customerRows), customersBefore) << script;

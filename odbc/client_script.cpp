@@ -1,4 +1,4 @@
-#include "codegen/ddl/client_script.h"
+#include "odbc/client_script.h"
 
 #include <fstream>
 #include <sstream>
