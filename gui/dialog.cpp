@@ -173,6 +173,7 @@ void tDialog::EnterModal() {
   previous_ = current;  // the reference moves over
   AddRef();
   current = this;
+  focus_.Take();
   tWindow* owner = gui.GetTopModal();
   if (!owner) owner = GetParent();
   if (!owner) return;
@@ -193,6 +194,9 @@ void tDialog::LeaveModal() {
     owner->Enable(true);
     owner->BringToTop();
     if (tAppView* frame = app_view(); frame && savedWaitCount_ > 0) frame->BeginWaitCursor(savedWaitCount_);
+    // Hidden first, as its end hides it: the owner's window is the one the user sees again.
+    if (GetHandle() != nullptr) ShowWindow(GetHandle(), SW_HIDE);
+    focus_.GiveBack(*this, owner);
   }
   Release();  // the reference current held; the caller still holds this object
 }

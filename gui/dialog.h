@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/app_view.h"
+#include "gui/modal_owner.h"
 
 // Owner: its holders. Invariants: while modal it is the current dialog and on the GUI's modal
 // stack; the owner it disabled is enabled again when it leaves the loop or is cleaned up.
@@ -62,6 +63,7 @@ class tDialog : public tPopUpView {
   bool endLoop_ = false;
   tDialog* previous_ = nullptr;  // counted
   int32_t savedWaitCount_ = 0;
+  tModalFocus focus_;
   bool unplaced_ = false;  // still where its creation put it, as far as known
   int32_t createdX_ = 0;
   int32_t createdY_ = 0;

@@ -49,3 +49,24 @@ tRect centred_on_owner(HWND owner, int32_t width, int32_t height) {
                       outer.top + (outer.bottom - outer.top - height) / 2, width, height};
   return fit_to_work_area(centred);
 }
+
+void tModalFocus::Take() {
+  before_ = GetFocus();
+}
+
+void tModalFocus::GiveBack(tWindow& modal, tWindow* owner) {
+  const HWND before = before_;
+  before_ = nullptr;
+  const HWND handle = modal.GetHandle();
+  const HWND focus = GetFocus();
+  if (focus != nullptr && handle != nullptr && focus != handle && !IsChild(handle, focus)) return;
+  const auto takes_keys = [handle](HWND window) {
+    if (window == nullptr || !IsWindow(window) || window == handle || IsChild(handle, window)) return false;
+    return IsWindowVisible(window) && IsWindowEnabled(window) &&
+           IsWindowEnabled(GetAncestor(window, GA_ROOT));
+  };
+  if (takes_keys(before))
+    SetFocus(before);
+  else if (owner != nullptr && takes_keys(owner->GetHandle()))
+    SetFocus(owner->GetHandle());
+}

@@ -22,3 +22,19 @@ tRect place_of_screen_area(HWND owner, const tRect& area);
 // The screen area of a window of the size centred on the owner (on the screen without one), kept
 // inside the screen's work area.
 tRect centred_on_owner(HWND owner, int32_t width, int32_t height);
+
+// Where the keys go while a modal window runs, and where they go back as it ends. Disabling the
+// owner takes the focus from its controls, and the ending window would take it with it when it
+// goes: the owner would be enabled again with no control to type into, its menu keys dead.
+class tModalFocus {
+ public:
+  // Before the owner is disabled: the window that has the focus now.
+  void Take();
+  // Once the owner is enabled again: the focus goes back to the window that had it, or to the
+  // owner when that one is gone or disabled meanwhile. Left alone when something outside the
+  // modal window has it already (a window opened since).
+  void GiveBack(tWindow& modal, tWindow* owner);
+
+ private:
+  HWND before_ = nullptr;
+};

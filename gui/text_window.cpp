@@ -482,6 +482,8 @@ bool tTextWindow::ExecuteModal(bool release) {
   // The owner is disabled first: shown then, the window runs modal for it.
   tWindow* owner = current_dialog();
   if (!owner) owner = GetParent();
+  tModalFocus focus;
+  focus.Take();
   if (owner) owner->Enable(false);
   own_modal_window(*this, owner);
   Show();
@@ -529,10 +531,7 @@ bool tTextWindow::ExecuteModal(bool release) {
   if (owner) {
     owner->Enable(true);
     owner->BringToTop();
-    // The focus is still in this window, which its maker destroys next and which would take the
-    // focus with it: the owner takes it back, as the system's activation of the owner would.
-    HWND focus = GetFocus();
-    if (focus == nullptr || focus == GetHandle() || IsChild(GetHandle(), focus)) owner->SetFocus();
+    focus.GiveBack(*this, owner);
   }
   const bool answer = result_;
   if (release) Kill();

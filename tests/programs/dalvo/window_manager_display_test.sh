@@ -4,7 +4,8 @@
 # "New Model" dialog: a click on the main window leaves it stacked above the main window and
 # shown; it can be neither maximised nor resized; Escape still ends it. With the main window moved
 # off the screen's corner, the modal "Add Text" window of the text tool opens centred on it and
-# stays above it after the same click; the modeless messages window opens at its place beside the
+# stays above it after the same click; after it and after a cancelled "New Entity" dialog the main
+# window's menu keys work; the modeless messages window opens at its place beside the
 # main window (counted from the main window's corner), and its Find dialog centred on it; the main
 # window's keys work again once it is active. Ctrl+Q with a modified model asks whether to save
 # it: the click leaves the question above the main window; answered No, the program ends with 0.
@@ -63,6 +64,36 @@ click_main_window_beside() {
     sleep 0.1
   done
 }
+# Edit > Add and the items of the given keys (after the first two, the point of the drawing, from
+# the main window's client corner): the tool they choose takes a click there.
+add_at() {
+  local x="$1" y="$2"
+  shift 2
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers alt+e
+  sleep 0.3
+  for key in a "$@"; do
+    xdotool key "$key"
+    sleep 0.3
+  done
+  xdotool mousemove $((left + x)) $((top + y)) click 1
+}
+# The main window has the keys back once the given window has closed: Alt+E opens its Edit menu,
+# grabbed under the given name; Escape closes it again.
+edit_menu_opens() {
+  local before
+  before="$(shown_windows)"
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers alt+e
+  for _ in $(seq 50); do
+    [ "$(shown_windows)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$(shown_windows)" -gt "$before" ] || fail "Alt+E opened no menu once $1 had closed"
+  grab "$2"
+  xdotool key Escape
+  sleep 0.5
+}
 
 start
 # The main window is framed: the window manager manages it.
@@ -110,13 +141,7 @@ read -r left top <<<"$(client_origin)"
 xdotool windowfocus --sync "$window"
 xdotool mousemove $((left + 600)) $((top + 380)) click 1
 sleep 0.5
-xdotool key --clearmodifiers alt+e
-sleep 0.3
-xdotool key a
-sleep 0.3
-xdotool key e
-sleep 0.3
-xdotool mousemove $((left + 600)) $((top + 380)) click 1
+add_at 600 380 e
 sleep 1
 grab modified
 xdotool key --clearmodifiers Escape
@@ -124,16 +149,7 @@ xdotool key --clearmodifiers Escape
 # Edit > Add > Graphic Objects > Text and a click into the drawing: the modal "Add Text" window,
 # which has minimise and maximise boxes, opens centred on the main window, above it, and stays above it after a
 # click on the main window; Escape ends it, and the main window takes the keys again.
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers alt+e
-sleep 0.3
-xdotool key a
-sleep 0.3
-xdotool key g
-sleep 0.3
-xdotool key t
-sleep 0.3
-xdotool mousemove $((left + 300)) $((top + 600)) click 1
+add_at 300 600 g t
 text_window="$(find_window '^Add Text$' 20)"
 [ -n "$text_window" ] || fail "the text tool showed no Add Text window"
 sleep 0.5
@@ -147,18 +163,18 @@ xdotool windowfocus --sync "$text_window" 2>/dev/null || true
 xdotool key Escape
 wait_id_gone "$text_window" "Escape did not end the Add Text window"
 still_runs "dalvo ended after the Add Text window"
-# The main window has the keys back from the closed window: Alt+E opens its Edit menu.
-before="$(shown_windows)"
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers alt+e
-for _ in $(seq 50); do
-  [ "$(shown_windows)" -gt "$before" ] && break
-  sleep 0.1
-done
-[ "$(shown_windows)" -gt "$before" ] || fail "Alt+E opened no menu once the Add Text window had closed"
-grab edit_menu_after_add_text
-xdotool key Escape
+edit_menu_opens "the Add Text window" edit_menu_after_add_text
+
+# Edit > Add > Entity and a click into the drawing: the modal "New Entity" dialog, cancelled by
+# Escape, leaves the main window its keys: Alt+E opens its Edit menu and Ctrl+Q acts.
+add_at 600 380 e
+entity_dialog="$(find_window '^New Entity$' 20)"
+[ -n "$entity_dialog" ] || fail "the entity tool showed no New Entity dialog"
 sleep 0.5
+xdotool windowfocus --sync "$entity_dialog" 2>/dev/null || true
+xdotool key Escape
+wait_id_gone "$entity_dialog" "Escape did not end the New Entity dialog"
+edit_menu_opens "the New Entity dialog" edit_menu_after_new_entity
 
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+q
