@@ -831,7 +831,9 @@ TEST_F(EntityDeleteUndoTest, UndoIsOfferedOnlyWhileTheDeleteCanBeTakenBack) {
     diagram->UndoDisplayChange(false);
     EXPECT_TRUE(promptView->boxes.empty()) << "Undo did what it offered, without a refusal";
     EXPECT_EQ(CustomerBox() != nullptr, test.deleteOffered);
-    if (!test.deleteOffered) EXPECT_EQ(OrderBox()->GetPosition(), placed);
+    if (!test.deleteOffered) {
+      EXPECT_EQ(OrderBox()->GetPosition(), placed);
+    }
   }
   // With nothing left to take back, Undo is not offered at all.
   Rebuild("Alone");
