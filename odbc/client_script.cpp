@@ -1,5 +1,6 @@
 #include "odbc/client_script.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -34,6 +35,20 @@ bool holds_terminator(std::string_view statement) {
     if (c == ';') return true;
   }
   return false;
+}
+
+// True when the statement (blanks and line comments before it skipped) is an EXECUTE BLOCK.
+bool starts_execute_block(std::string_view statement) {
+  std::size_t at = statement.find_first_not_of(" \t\r\n");
+  while (at != std::string_view::npos && statement.substr(at, 2) == "--") {
+    at = statement.find('\n', at);
+    if (at == std::string_view::npos) return false;
+    at = statement.find_first_not_of(" \t\r\n", at);
+  }
+  if (at == std::string_view::npos) return false;
+  std::string head(statement.substr(at, 13));
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return head == "EXECUTE BLOCK";
 }
 
 bool is_blank_text(std::string_view text) {
@@ -79,6 +94,12 @@ std::string script_for_client(const std::string& text, const std::string& separa
       out += open;
       out.append(statement.substr(body));
       out += term + "\n" + close;
+      // isql runs an EXECUTE BLOCK in its open transaction but commits each DDL statement in one
+      // of its own: what the block dropped must be committed before a later statement makes the
+      // object again, or that statement deadlocks on the uncommitted drop. The COMMIT ends at a
+      // separator line of its own, where the program's runner splits too.
+      if (blocks == tClientBlocks::kSetTerm && starts_execute_block(statement.substr(body)))
+        out += "COMMIT\n" + separator + "\n";
     } else {
       out.append(text, static_cast<std::size_t>(start), lineEnd - static_cast<std::size_t>(start));
     }

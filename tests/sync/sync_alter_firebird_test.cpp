@@ -947,10 +947,10 @@ TEST_P(SyncAlterFirebirdTest, ViewsProceduresAndTriggersAddedChangedAndDroppedRe
     ASSERT_TRUE(writer.WriteScript(scriptFile.c_str())) << (BoxTexts().empty() ? "" : BoxTexts().back());
   }
   const std::string script = sync_test::whole_file(scriptFile);
-  // Its triggers and procedures carry the client's terminator directives, which the program's
-  // runner reads as well.
+  // The file runs as it stands in the server's own client, as a colleague handed it would run it:
+  // its triggers and procedures carry the client's terminator directives.
   EXPECT_NE(script.find("SET TERM ^ ;"), std::string::npos) << script;
-  ASSERT_TRUE(server->RunScript(database, scriptFile, output)) << output << "\n" << script;
+  ASSERT_TRUE(server->RunAsItStands(database, scriptFile, output)) << output << "\n" << script;
 
   EXPECT_EQ(Rows(*server, customerRows), customersBefore) << script;
   EXPECT_EQ(Rows(*server, orderRows), ordersBefore) << script;
