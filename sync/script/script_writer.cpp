@@ -173,8 +173,8 @@ bool tSyncScriptWriter::WriteScript(const tStr& fileName) {
     tDbmsesDescr* systems = model_->GetDbmsesDescr();
     if (systems != nullptr && !write_script_for_client(name.Str(), dbms, systems->GetBlockSep(dbms))) {
       tString message;
-      show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, tResStr(IDS_PRODUCT_NAME), "%s",
-                       format_res_string(message, kIdsCannotCreateFile, name.Str()));
+      format_res_string(message, kIdsCannotCreateFile, name.Str());
+      show_message_box(nullptr, MB_OK, 1, MB_ICONEXCLAMATION, tResStr(IDS_PRODUCT_NAME), "%s", message.Str());
       ok = false;
     }
   }
