@@ -30,6 +30,7 @@
 #include "app/startup/dalvo_view.h"
 #include "app/startup/diagram_dialog_runners.h"
 #include "app/startup/messages_window.h"
+#include "app/startup/template_host_link.h"
 #include "app/temp_folder.h"
 #include "app/tree/dalvo_tree_view.h"
 #include "browsers/model_browser_windows.h"
@@ -275,6 +276,7 @@ void install_frame_services() {
   set_palette_color_picker(pick_from_palette);
   set_outside_editor_launcher(launch_outside_editor);
   install_script_host();
+  install_template_host();
   install_editor_views();
   set_memo_text_opener(open_memo_text_window);
   set_title_box_editor(edit_title_box);
