@@ -4,4 +4,5 @@
 // its host, which answers the active model and puts a template's messages into the messages
 // window, where the run that wrote them finds them ("Script Generated with Warnings !").
 
+// After the program's globals are set: the engine loads the system scripts of the data folder.
 void install_template_host();
