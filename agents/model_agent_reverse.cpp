@@ -373,13 +373,13 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
     model_->immediateIndexUpkeep = sql;
     bool changed = false;
     int32_t exhausted = -1;  // the identifier kind a chosen table found used up, -1 when none
+    tNumList entityKeys(false);
     {
       // The chosen tables' columns, keys, indexes and foreign keys with one catalog read per owner
       // and kind, where the driver allows.
       tOdbcCatalogBatch batch(odbc.Get(), source, chosen);
       // Neither the meta dictionary nor the model's defaults change while the tables come in.
       const tMetaLookupRun lookups;
-      tNumList entityKeys(false);
       if (ReverseTables(odbc.Get(), tables.Get(), chosen, entityKeys, changed, chosenKinds, placeNumbers,
                         placeKinds, sourceDbms, source, linkConnect, userId, attach, total, options.triggers,
                         owner, exhausted)) {
@@ -409,6 +409,9 @@ void tModelAgent::ReverseEngineer(tErd* diagram, int32_t sourceKind, const tStr&
     PlaceObjects(diagram, &placeNumbers, &placeKinds, true, true);
     CompleteRelations(diagram);
     if (exhausted >= 0) view->ShowWarning(identifier_limit_message(exhausted));
+    // What a script of the model's system would leave out or change of the tables read is said
+    // now, before a script is written, not first when the server refuses it.
+    if (sql && !attach) importer->NameScriptLosses(model_, entityKeys);
     if (view->HasNewMessages()) view->ShowMessages();
   }
 

@@ -15,6 +15,7 @@
 #include "foundation/string.h"
 
 class tDataModel;
+class tNumList;
 class tOdbcCodeObject;
 class tOdbcColList;
 class tOdbcColumn;
@@ -72,6 +73,9 @@ class tModelImporter {
   virtual int32_t ImportView(tDataModel* model, tOdbcCodeObject* view, bool& created, bool createMissing) = 0;
   // The entity's imported marks by the model's MATCH_KEYS letter; 0 names no entity.
   virtual void MarkImported(tDataModel* model, char matchKeys, int32_t entityId) = 0;
+  // Names in the messages window what a create script of the model's system cannot hold of the
+  // entities read in (an importer that writes no model has nothing to name).
+  virtual void NameScriptLosses(tDataModel* /*model*/, const tNumList& /*entityIds*/) {}
 };
 
 tModelImporter* model_importer();                              // null while none is installed

@@ -6,6 +6,7 @@
 #include "odbc/import/import_entity.h"
 #include "odbc/import/import_indexes.h"
 #include "odbc/import/import_relations.h"
+#include "odbc/import/import_script_losses.h"
 #include "odbc/import/import_triggers.h"
 
 int32_t tOdbcModelImporter::ImportTable(tDataModel* model, const tStr& tableName, tOdbcTable* table,
@@ -96,6 +97,10 @@ int32_t tOdbcModelImporter::ImportView(tDataModel* model, tOdbcCodeObject* view,
 
 void tOdbcModelImporter::MarkImported(tDataModel* model, char matchKeys, int32_t entityId) {
   set_imported_marks(model, matchKeys, entityId);
+}
+
+void tOdbcModelImporter::NameScriptLosses(tDataModel* model, const tNumList& entityIds) {
+  name_script_losses(model, entityIds);
 }
 
 void install_model_importer() {

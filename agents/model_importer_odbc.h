@@ -32,6 +32,7 @@ class tOdbcModelImporter : public tModelImporter {
                         tOdbcObjectTypeElementList* elements) override;
   int32_t ImportView(tDataModel* model, tOdbcCodeObject* view, bool& created, bool createMissing) override;
   void MarkImported(tDataModel* model, char matchKeys, int32_t entityId) override;
+  void NameScriptLosses(tDataModel* model, const tNumList& entityIds) override;
 
  private:
   int32_t shortage_ = -1;  // the identifier kind an import found used up, -1 when none

@@ -30,6 +30,7 @@
 #include "app/startup/dalvo_view.h"
 #include "app/startup/diagram_dialog_runners.h"
 #include "app/startup/messages_window.h"
+#include "app/startup/template_host_link.h"
 #include "app/temp_folder.h"
 #include "app/tree/dalvo_tree_view.h"
 #include "browsers/model_browser_windows.h"
@@ -208,6 +209,8 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   tRef<tGlobals> globals(new tGlobals(settings.data_directory, settings.temp_directory));
   set_program_globals(globals.Get());
   create_program_agents(*globals);
+  // The engine reads its system scripts from the data folder as it is made.
+  install_template_host();
   install_model_agent_maker();
   install_model_importer();
   install_model_paste();

@@ -16,6 +16,7 @@
 #include "foundation/table_descr.h"
 #include "model/data_model.h"
 #include "odbc/import/import_text.h"
+#include "odbc/odbc_host.h"
 #include "odbc/odbc_obj.h"
 
 namespace {
@@ -203,4 +204,8 @@ int32_t find_physical_name(tTableDescr* set, const tStr& name) {
     if (row && tString(upper_trimmed(field_text(row.Get(), "PH_NAME"))) == wanted) return record;
   }
   return 0;
+}
+
+void add_message_line(const tStr& text) {
+  if (tOdbcHost* host = odbc_host()) host->AddMessage(tString(text).Concat("\r\n"));
 }

@@ -18,6 +18,10 @@ class tTableDescr;
 // record is merged with the field's display texts. The record's own identifier and its internal
 // references (IDENTIFIER, I_*) are never written, a value that is the catalog's missing-value
 // marker leaves the field alone, and a name the record lacks writes nothing.
+// A line of the messages window (the ODBC host's): the text with its line end, so that the lines
+// of one run never run together.
+void add_message_line(const tStr& text);
+
 void apply_catalog_attributes(tDataModel* model, tDescriptor* record, const tStr& options);
 
 // The record of the set whose physical name (PH_NAME) is the catalog name, compared trimmed and

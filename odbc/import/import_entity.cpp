@@ -26,7 +26,6 @@
 #include "model/path.h"
 #include "odbc/import/import_common.h"
 #include "odbc/import/import_text.h"
-#include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 #include "resources/res_ids.h"
 
@@ -68,10 +67,6 @@ constexpr uint32_t kJetDateTime = 37565;
 constexpr uint32_t kJetText = 37566;
 constexpr uint32_t kJetLongBinary = 37568;
 constexpr uint32_t kJetLongText = 37569;
-
-void add_message(const tStr& text) {
-  if (tOdbcHost* host = odbc_host()) host->AddMessage(text);
-}
 
 tString dbms_name(uint32_t id) {
   return upper_trimmed(tResStr(id));
@@ -399,8 +394,8 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
       // A name the system has no type of is said as for every such type.
       if (FindByName(typeName.Str()) <= 0) {
         tString message;
-        add_message(format_res_string(message, kMsgTypeNotFound, column->Name, tableName_, typeName,
-                                      typeDbms_, tString(choice.name.c_str())));
+        add_message_line(format_res_string(message, kMsgTypeNotFound, column->Name, tableName_, typeName,
+                                           typeDbms_, tString(choice.name.c_str())));
       }
       typeName = choice.name.c_str();
       if (choice.length >= 0) {
@@ -514,8 +509,8 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
       exact = false;
     }
     tString message;
-    add_message(format_res_string(message, kMsgTypeNotFound, column->Name, tableName_, typeName, typeDbms_,
-                                  tString(tBaseDomainsDescr::GetTypeName(typeId))));
+    add_message_line(format_res_string(message, kMsgTypeNotFound, column->Name, tableName_, typeName,
+                                       typeDbms_, tString(tBaseDomainsDescr::GetTypeName(typeId))));
   }
   tRef<tDomainDescr> type(static_cast<tDomainDescr*>(model_->GetDomainById(typeId)));
   if (carryOver_ && !args_.attach && type) {
@@ -529,8 +524,8 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
       mapped = tBaseDomainsDescr::GetDefaultTypeId(importDbms);
       exact = false;
       tString message;
-      add_message(format_res_string(message, kMsgTypeNotFound, column->Name, tableName_, typeName, importDbms,
-                                    tString(tBaseDomainsDescr::GetTypeName(mapped))));
+      add_message_line(format_res_string(message, kMsgTypeNotFound, column->Name, tableName_, typeName,
+                                         importDbms, tString(tBaseDomainsDescr::GetTypeName(mapped))));
     } else {
       if (mappedLength != -1) length = mappedLength;
       if (mappedDecimals != -1) decimals = mappedDecimals;
@@ -570,7 +565,7 @@ bool tColumnTypeMapper::Map(tFieldDescr* field, tOdbcColumn* column) {
 
 void tColumnTypeMapper::ReportNotKept(const tStr& column, const tStr& what) {
   tString message;
-  add_message(format_res_string(message, kMsgNotKept, column, tableName_, what));
+  add_message_line(format_res_string(message, kMsgNotKept, column, tableName_, what));
 }
 
 // ---- Entities
@@ -806,7 +801,8 @@ int32_t import_entity_fields(tDataModel* model, tEntityDescr* entity, const tStr
       }
       if ((field->IsKey() && isParent) || field->IsMigrated()) {
         tString message;
-        add_message(format_res_string(message, kMsgFieldNotDeleted, tString(field->GetName()), entityName));
+        add_message_line(
+            format_res_string(message, kMsgFieldNotDeleted, tString(field->GetName()), entityName));
         continue;
       }
     }

@@ -24,7 +24,6 @@
 #include "model/data_model.h"
 #include "model/index_parser.h"
 #include "odbc/import/import_common.h"
-#include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 
 namespace {
@@ -39,12 +38,10 @@ constexpr uint32_t kAlternateLeftOut = 42902;
 // in the messages window (rather than one warning box each), the kind noted for the run's one.
 void report_left_out(tDataModel* model, uint32_t message, const tStr& name, int32_t entityId, int32_t kind,
                      int32_t* exhausted) {
-  if (tOdbcHost* host = odbc_host()) {
-    tRef<tEntityDescr> entity(new_entity_by_id(model, entityId));
-    tString text;
-    host->AddMessage(format_res_string(text, message, name, entity ? tString(entity->GetName()) : tString(),
-                                       identifier_limit_message(kind)));
-  }
+  tRef<tEntityDescr> entity(new_entity_by_id(model, entityId));
+  tString text;
+  add_message_line(format_res_string(text, message, name, entity ? tString(entity->GetName()) : tString(),
+                                     identifier_limit_message(kind)));
   if (exhausted != nullptr && *exhausted < 0) *exhausted = kind;
 }
 

@@ -23,7 +23,6 @@
 #include "model/path.h"
 #include "odbc/import/import_common.h"
 #include "odbc/import/import_text.h"
-#include "odbc/odbc_host.h"
 #include "odbc/odbc_items.h"
 #include "resources/res_ids.h"
 
@@ -353,21 +352,17 @@ void import_relationship(tDataModel* model, tOdbcRelation* relation, int32_t per
   if (type == 0) {
     // A relationship of the model refers to its parent's key: a foreign key onto other columns
     // (a unique key) has no place in it.
-    if (tOdbcHost* host = odbc_host()) {
-      tString message;
-      host->AddMessage(format_res_string(message, kForeignKeyNotKept, relation->Name,
-                                         entity_name(model, childId), entity_name(model, parentId)));
-    }
+    tString message;
+    add_message_line(format_res_string(message, kForeignKeyNotKept, relation->Name,
+                                       entity_name(model, childId), entity_name(model, parentId)));
     return;
   }
   const int32_t existing = find_imported_relationship(model, parentId, childId, relation);
   if (existing < 0 && !identifiers_left(model, ID_REL, 1)) {
     // Refused whole rather than with one warning box per key.
-    if (tOdbcHost* host = odbc_host()) {
-      tString message;
-      host->AddMessage(format_res_string(message, kRelationshipLeftOut, relation->Name,
-                                         entity_name(model, childId), identifier_limit_message(ID_REL)));
-    }
+    tString message;
+    add_message_line(format_res_string(message, kRelationshipLeftOut, relation->Name,
+                                       entity_name(model, childId), identifier_limit_message(ID_REL)));
     if (exhausted != nullptr && *exhausted < 0) *exhausted = ID_REL;
   } else if (existing < 0) {
     make_relationship(model, parentId, childId, type, relation, percent, attach);

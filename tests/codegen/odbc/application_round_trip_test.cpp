@@ -352,7 +352,13 @@ std::string without_heading(const std::string& script) {
 // The program's messages window as the catalog import writes to it: one line per message.
 class tMessageLinesHost : public odbc_test::tRecordingHost {
  public:
-  void AddMessage(const tStr& text) override { lines.emplace_back(text.Str()); }
+  // Each message is a line of its own: its text without the line end.
+  void AddMessage(const tStr& text) override {
+    const std::string line = text.Str();
+    const bool ended = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0;
+    EXPECT_TRUE(ended) << line;
+    lines.push_back(ended ? line.substr(0, line.size() - 2) : line);
+  }
   Lines lines;
 };
 
@@ -382,10 +388,14 @@ class ApplicationRoundTripTest : public reverse_round_trip::tReverseRoundTripTes
     messageHost.model = model.Get();
     main->messages.clear();
     messageHost.lines.clear();
+    const std::size_t beforeReading = host.calls.size();
     ReverseEngineer(odbc_servers::tOdbcServers::Get().Maria(), tables);
     EXPECT_TRUE(main->boxes.empty()) << main->boxes.front();
     messages = messageHost.lines;
     messages.insert(messages.end(), main->messages.begin(), main->messages.end());
+    // What a script of the model cannot hold, said while the tables are read.
+    const Lines forecast = TemplateMessagesSince(beforeReading);
+    messages.insert(messages.end(), forecast.begin(), forecast.end());
     std::string error;
     const std::string script = Script(name + ".sql", kCrDBCreate, error);
     EXPECT_TRUE(error.empty()) << error;

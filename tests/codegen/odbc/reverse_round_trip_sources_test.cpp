@@ -61,6 +61,9 @@ struct tSource {
   // What the copy's catalog still differs in: "VIEW table" -> the copy's rows, explained where
   // listed; a listed table that no longer differs fails too.
   std::map<std::string, Lines> differences;
+  // What a MYSQL 5 script cannot hold of the source's tables: the messages window's lines, said
+  // while the tables are read and again when the script is generated.
+  Lines scriptLosses;
 };
 
 // The compared catalog views, each rows of "table|rest" (the table's name first), in this order
@@ -173,9 +176,12 @@ const tSource kPostgres = {
         " c_jsonb jsonb, c_mood mood, c_positive positive_int)",
         // Types no base type of the model's system stands for.
         "CREATE TABLE exotic (id integer PRIMARY KEY, c_point point, c_inet inet, c_int_array integer[])",
+        // A key PostgreSQL takes and MariaDB cannot: 2048 characters of four bytes.
+        "CREATE TABLE link (id integer PRIMARY KEY, url varchar(2048) NOT NULL)",
+        "CREATE INDEX ix_link_url ON link (url)",
     },
     {"round_trip.Customer", "round_trip.order", "round_trip.Line Item", "round_trip.category",
-     "round_trip.types", "round_trip.exotic"},
+     "round_trip.types", "round_trip.exotic", "round_trip.link"},
     {
         {"id", "bigserial", "BIGINT", 20, 0, "bigint(20)", true},
         {"c_smallint", "smallint", "SMALLINT", 6, 0, "smallint(6)", true},
@@ -226,12 +232,24 @@ const tSource kPostgres = {
     },
     // The primary keys' indexes keep the source's names; a unique constraint is a unique index
     // (the driver's catalog does not tell them apart).
-    {"Customer KEY id", "Customer IX Customer_pkey id U", "Line Item KEY order_no,line_no,item_no",
-     "Line Item IX Line Item_pkey order_no,line_no,item_no U", "category KEY id",
-     "category IX category_pkey id U", "category IX ux_select select U", "exotic KEY id",
-     "exotic IX exotic_pkey id U", "order KEY order_no,line_no",
-     "order IX ix_order_customer_created customer_id,created R", "order IX order_pkey order_no,line_no U",
-     "order IX ux_order_note note,created U", "types KEY id", "types IX types_pkey id U",
+    {"Customer KEY id",
+     "Customer IX Customer_pkey id U",
+     "Line Item KEY order_no,line_no,item_no",
+     "Line Item IX Line Item_pkey order_no,line_no,item_no U",
+     "category KEY id",
+     "category IX category_pkey id U",
+     "category IX ux_select select U",
+     "exotic KEY id",
+     "exotic IX exotic_pkey id U",
+     "link KEY id",
+     "link IX ix_link_url url R",
+     "link IX link_pkey id U",
+     "order KEY order_no,line_no",
+     "order IX ix_order_customer_created customer_id,created R",
+     "order IX order_pkey order_no,line_no U",
+     "order IX ux_order_note note,created U",
+     "types KEY id",
+     "types IX types_pkey id U",
      "Customer->order 1 NC fk_order_customer [customer_id<-id ]",
      "category->category 1 RI fk_category_parent [parent_id<-id ]",
      "order->Line Item 2 CR fk_item_order [order_no<-order_no line_no<-line_no ]"},
@@ -243,7 +261,11 @@ const tSource kPostgres = {
     {
         // The server makes an index for a foreign key no index begins with.
         {"INDEXES category", {"fk_category_parent|parent_id"}},
+        // The key MariaDB cannot hold is left out, as the messages window says.
+        {"INDEXES link", {}},
     },
+    {"link.ix_link_url: the key takes up to 8192 bytes, more than the 3072 bytes MYSQL 5 keys on; the index "
+     "is not created"},
 };
 
 // ---- SQLite
@@ -341,6 +363,7 @@ const tSource kSqlite = {
         // relationship.
         {"INDEXES category", {"Relation_202|parent_id"}},
     },
+    {},
 };
 
 class ReverseRoundTripSourcesTest : public reverse_round_trip::tReverseRoundTripTest {
@@ -486,7 +509,9 @@ void ReverseRoundTripSourcesTest::RunRoundTrip(const tSource& source, const odbc
   MakeAgentModel();
   ASSERT_FALSE(HasFatalFailure());
   odbcHost.messages.clear();
+  const std::size_t beforeReading = host.calls.size();
   ReverseEngineer(server, source.tables);
+  EXPECT_EQ(TemplateMessagesSince(beforeReading), source.scriptLosses);
   EXPECT_TRUE(main->boxes.empty()) << main->boxes.front();
   const std::string messages = Messages() + odbcHost.messages;
   // No statement of the run failed on the source (a catalog statement of another system would).
@@ -516,8 +541,12 @@ void ReverseRoundTripSourcesTest::RunRoundTrip(const tSource& source, const odbc
   const odbc_servers::tServer& maria = odbc_servers::tOdbcServers::Get().Maria();
   if (!maria.missing.empty()) GTEST_SKIP() << maria.missing;
   std::string error;
+  const std::size_t beforeScript = host.calls.size();
   const std::string script = Script("sources_round_trip.sql", kCrDBCreate, error);
   ASSERT_TRUE(error.empty()) << error;
+  const Lines generated = TemplateMessagesSince(beforeScript);
+  for (const std::string& line : source.scriptLosses)
+    EXPECT_NE(std::find(generated.begin(), generated.end(), line), generated.end()) << line;
   release_odbc_object();
   ASSERT_TRUE(Maria(kCopy));
   ASSERT_TRUE(MariaRun(script)) << script;

@@ -17,6 +17,7 @@
 #include "agents/reverse_selection_seam.h"
 #include "gui/gui.h"
 #include "gui/text/res_module.h"
+#include "model/script_services.h"
 #include "odbc/dialog/odbc_connect_dialog.h"
 #include "platform/win32/test_seam.h"
 #include "platform/win32/win32.h"
@@ -199,7 +200,11 @@ class tReverseRoundTripOn : public tBase {
       selection.options.views = selection.options.triggers = selection.options.procedures = true;
       return 1;
     });
+    // The program installs its engine at start-up, before any run: the tables read are checked
+    // with it against what a script can hold.
+    tTemplateEngine* previousEngine = set_template_engine(&this->Engine());
     reverseAgent->ReverseEngineer(diagram.Get(), IDS_DBMS_TYPE_SQL, "Connect to an ODBC Source", false);
+    set_template_engine(previousEngine);
   }
 
   // The rows of every compared catalog view of the database, by view and table.
@@ -212,6 +217,14 @@ class tReverseRoundTripOn : public tBase {
       }
     }
     return catalog;
+  }
+
+  // The lines the templates wrote into the messages window since the host's call at that position.
+  std::vector<std::string> TemplateMessagesSince(std::size_t position) const {
+    std::vector<std::string> lines;
+    for (std::size_t at = position; at < this->host.calls.size(); ++at)
+      if (this->host.calls[at].rfind("message:", 0) == 0) lines.push_back(this->host.calls[at].substr(8));
+    return lines;
   }
 
   // The lines of the messages window, one text.

@@ -8,7 +8,9 @@
 # this run's own odbc.ini. File > New with "Reverse Engineer" makes the model "Shop" for MYSQL 5;
 # "Connect to an ODBC Source" takes the data source and the user; the "Reverse Engineering"
 # options dialog lists the tables, of which CUSTOMER, ORDERS and PRODUCT are chosen; OK reads
-# them into the model, and "New Objects" puts all three onto the main diagram. Ctrl+S saves, and
+# them into the model, and "New Objects" puts all three onto the main diagram; the messages window
+# names, a line each, CUSTOMER's column with a collation of its own, which the model cannot keep,
+# and its unique key, which MariaDB keeps as a hash and a MYSQL 5 script cannot create. Ctrl+S saves, and
 # the model's tables read with dbfread hold exactly the three entities with their columns as
 # fields in order, and one relationship, from CUSTOMER to ORDERS. Ctrl+Q asks to save Fox, whose
 # first container the location filled: Yes, and its DDDBC holds the container's name and folder.
@@ -32,7 +34,9 @@ db_odbc_source dalvo_reverse shop "the throwaway MariaDB server of the reverse e
 db_wait
 sql -e "CREATE DATABASE shop" || fail "the throwaway server made no database"
 sql shop -e "
-  CREATE TABLE CUSTOMER (CUST_ID INT NOT NULL PRIMARY KEY, CNAME VARCHAR(40) NOT NULL, CITY VARCHAR(30)) ENGINE=InnoDB;
+  CREATE TABLE CUSTOMER (CUST_ID INT NOT NULL PRIMARY KEY, CNAME VARCHAR(40) COLLATE utf8mb4_bin NOT NULL,
+    CITY VARCHAR(30), NOTE VARCHAR(1000), UNIQUE KEY UX_CUSTOMER_NOTE (NOTE))
+    ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
   CREATE TABLE SUPPLIER (SUPP_ID INT NOT NULL PRIMARY KEY, SNAME VARCHAR(40)) ENGINE=InnoDB;
   CREATE TABLE PRODUCT (PROD_ID INT NOT NULL PRIMARY KEY, PNAME VARCHAR(40) NOT NULL, PRICE DECIMAL(10,2),
     SUPP_ID INT, FOREIGN KEY (SUPP_ID) REFERENCES SUPPLIER (SUPP_ID)) ENGINE=InnoDB;
@@ -129,6 +133,21 @@ grab new_objects_all
 click_units "$objects" 283 120 143 106
 wait_gone "^New Objects\$" "OK left the New Objects dialog open"
 still_runs "dalvo ended after the import"
+# The messages window opens with what the model cannot keep (CNAME's own collation) and what a
+# MYSQL 5 script of the tables could not hold (MariaDB keeps the unique key over 1,000 characters
+# of four bytes as a hash; a B-tree takes 3,072 bytes), each a line of its own.
+messages="$(find_window '^Dalvo Messages$' 30)"
+[ -n "$messages" ] || fail "the reverse engineering showed no messages window"
+sleep 0.5
+xdotool windowraise "$messages"
+sleep 0.5
+grab reversed_messages
+read_messages "$messages"
+said="$(printf '%s\n' "$told" | tr -d '\r')"
+for line in "Column CNAME of table CUSTOMER: the collation utf8mb4_bin is not kept in the model." \
+  "CUSTOMER.UX_CUSTOMER_NOTE: the key takes up to 4000 bytes, more than the 3072 bytes MYSQL 5 keys on; the key is not created"; do
+  printf '%s\n' "$said" | grep -qxF "$line" || fail "the messages window has no line \"$line\": $said"
+done
 # Without a window manager nothing gives the main window the keyboard back: a click on free
 # drawing of Shop's window does (its window stands over Fox's, from (25, 84) to (921, 712)).
 xdotool windowfocus --sync "$window"
@@ -159,7 +178,7 @@ ids = {int(e["IDENTIFIER"]): str(e["NAME"]).strip() for e in entities}
 names = sorted(ids.values())
 if names != ["CUSTOMER", "ORDERS", "PRODUCT"]:
     raise SystemExit("DDENT holds %s" % names)
-expected = {"CUSTOMER": ["CUST_ID", "CNAME", "CITY"], "ORDERS": ["ORD_ID", "ORDERED", "CUST_ID"],
+expected = {"CUSTOMER": ["CUST_ID", "CNAME", "CITY", "NOTE"], "ORDERS": ["ORD_ID", "ORDERED", "CUST_ID"],
             "PRODUCT": ["PROD_ID", "PNAME", "PRICE", "SUPP_ID"]}
 fields = {}
 for f in model_table(home, "Shop", "DDFLD"):
