@@ -15,11 +15,13 @@
 #include "agents/reverse_selection_seam.h"
 #include "bench/bench_main.h"
 #include "bench/model_bench_support.h"
+#include "codegen/engine/tcl_obj.h"
 #include "gui/gui.h"
 #include "gui/mdi.h"
 #include "model/data_dict.h"
 #include "model/data_model.h"
 #include "model/dict_table.h"
+#include "model/script_services.h"
 #include "odbc/dialog/odbc_connect_dialog.h"
 #include "odbc/odbc_obj.h"
 #include "platform/win32/test_seam.h"
@@ -148,11 +150,16 @@ class tReverseBench {
     main_->messages.clear();
     main_->boxes.clear();
     progress_.log.clear();
+    // The program's engine, installed at start-up, checks the tables read against what a script
+    // of the model can hold.
+    tRef<tTclObj> engine(new tTclObj);
+    tTemplateEngine* previousEngine = set_template_engine(engine.Get());
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
     agent->ReverseEngineer(diagram.Get(), IDS_DBMS_TYPE_SQL, "Connect to an ODBC Source", false);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    set_template_engine(previousEngine);
     set_reverse_selection_answerer(nullptr);
     win32_remove_script();
     if (!main_->boxes.empty()) complaint = main_->boxes.front();

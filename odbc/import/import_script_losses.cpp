@@ -2,6 +2,7 @@
 
 #include "dictionary/core/relation_support.h"
 #include "dictionary/core/relations_descr.h"
+#include "dictionary/notices/data_model_agent.h"
 #include "foundation/num_list.h"
 #include "foundation/table_descr.h"
 #include "gui/text/res_str.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kMsgNoScript = 43450;  // "%s: a create script of the table cannot be written: %s"
+constexpr uint32_t kChecking = 43451;     // "Checking the Tables Against %s"
 
 // The run switches of a create run that writes everything, the model's own back at the end.
 class tFullCreateRun {
@@ -58,6 +60,11 @@ void name_script_losses(tDataModel* model, const tNumList& entityIds) {
   if (tString(table).Trim().IsEmpty() && tString(foreignKey).Trim().IsEmpty()) return;
   tFullCreateRun run(model);
   if (!engine->RunInitScript(model)) return;
+  // As long as generating the tables' script: the agent's progress window, whose Cancel ends the
+  // check (what it named stays).
+  tDataModelAgent* agent = model->GetAgent();
+  tString caption;
+  if (agent != nullptr) agent->StartProgress(format_res_string(caption, kChecking, dbms));
   // One object's section into the model's text, which nobody reads; a section that fails names
   // the table with the template's own words, as the generation would stop on it.
   const auto evaluate = [&](const tString& code, int32_t object, const tStr& entityName) {
@@ -76,6 +83,7 @@ void name_script_losses(tDataModel* model, const tNumList& entityIds) {
     tRef<tDescriptor> entity(entityId > 0 ? model->GetEntityById(entityId) : nullptr);
     if (!entity) continue;
     const tString name = field_text(entity.Get(), "NAME");
+    if (agent != nullptr && !agent->StepProgress(name, (index + 1) * 100 / entityIds.Count())) break;
     model->CurrentObjectName = name;
     model->CurrentObjectParentName = "";
     evaluate(table, entityId, name);
@@ -88,5 +96,6 @@ void name_script_losses(tDataModel* model, const tNumList& entityIds) {
       evaluate(foreignKey, field_long(relation.Get(), "IDENTIFIER"), name);
     }
   }
+  if (agent != nullptr) agent->EndProgress();
   engine->RunClearScript(model);
 }

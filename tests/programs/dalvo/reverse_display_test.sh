@@ -10,7 +10,8 @@
 # options dialog lists the tables, of which CUSTOMER, ORDERS and PRODUCT are chosen; OK reads
 # them into the model, and "New Objects" puts all three onto the main diagram; the messages window
 # names, a line each, CUSTOMER's column with a collation of its own, which the model cannot keep,
-# and its unique key, which MariaDB keeps as a hash and a MYSQL 5 script cannot create. Ctrl+S saves, and
+# and its unique key, which MariaDB keeps as a hash and a MYSQL 5 script cannot create; DataBase >
+# Create / Drop Objects writes the script without the key and names it again. Ctrl+S saves, and
 # the model's tables read with dbfread hold exactly the three entities with their columns as
 # fields in order, and one relationship, from CUSTOMER to ORDERS. Ctrl+Q asks to save Fox, whose
 # first container the location filled: Yes, and its DDDBC holds the container's name and folder.
@@ -144,8 +145,8 @@ sleep 0.5
 grab reversed_messages
 read_messages "$messages"
 said="$(printf '%s\n' "$told" | tr -d '\r')"
-for line in "Column CNAME of table CUSTOMER: the collation utf8mb4_bin is not kept in the model." \
-  "CUSTOMER.UX_CUSTOMER_NOTE: the key takes up to 4000 bytes, more than the 3072 bytes MYSQL 5 keys on; the key is not created"; do
+refused="CUSTOMER.UX_CUSTOMER_NOTE: the key takes up to 4000 bytes, more than the 3072 bytes MYSQL 5 keys on; the key is not created"
+for line in "Column CNAME of table CUSTOMER: the collation utf8mb4_bin is not kept in the model." "$refused"; do
   printf '%s\n' "$said" | grep -qxF "$line" || fail "the messages window has no line \"$line\": $said"
 done
 # Without a window manager nothing gives the main window the keyboard back: a click on free
@@ -161,6 +162,19 @@ convert "$out/${grabs}_reversed.png" -crop "580x580+330+112" +repage "$work/draw
 drawn="$(compare -metric AE -fuzz 5% "$work/drawing_empty.png" "$work/drawing.png" null: 2>&1 || true)"
 echo "the diagram differs from the empty one in ${drawn%% *} pixels"
 [ "${drawn%% *}" -gt 10000 ] 2>/dev/null || fail "the reverse engineered entities are not drawn (${drawn%% *} pixels)"
+
+# ---- DataBase > Create / Drop Objects writes the tables' script: the unique key is left out,
+# and the messages window, which the run empties first, names it again as it did when the table
+# was read.
+generate_script "$work/shop.sql"
+grep -q 'CREATE TABLE `CUSTOMER`' "$work/shop.sql" || fail "the script creates no CUSTOMER: $(cat "$work/shop.sql")"
+! grep -q 'UX_CUSTOMER_NOTE' "$work/shop.sql" || fail "the script creates the key MariaDB cannot keep as a B-tree"
+read_messages "$messages"
+said="$(printf '%s\n' "$told" | tr -d '\r')"
+printf '%s\n' "$said" | grep -qxF "$refused" || fail "the generation's messages do not name the key: $said"
+xdotool windowfocus --sync "$window"
+xdotool mousemove 880 690 click 1
+sleep 0.5
 
 # ---- Ctrl+S; the save has reached the model folder when its tables hold the entities (up to
 # 30 s). The entities, their fields in the columns' order and the relationship are compared.
