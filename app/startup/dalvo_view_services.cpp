@@ -153,8 +153,9 @@ bool tDalvoView::BrowsePhysicalData(tErdObj* object) {
 }
 
 tTclObj* tDalvoView::GetTclObj() {
+  // The program's one interpreter, which generation and the model's own template runs use too.
   if (tclObj_ == nullptr) {
-    tclObj_ = new tTclObj();
+    tclObj_ = program_tcl_obj();
     tclObj_->AddRef();
   }
   return tclObj_;
