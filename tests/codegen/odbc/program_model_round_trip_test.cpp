@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compare/compare_dump.h"
@@ -53,7 +54,9 @@ struct tKeptApart {
   const char* line;
   const char* reason;
 };
-const char* const kModelSetting = "a setting of the model, which no database holds";
+const char* const kPrimaryIndexSetting =
+    "a setting of the model, which no database holds: MYSQL 5 requires primary indexes, so the "
+    "copy's index update switched it on, which the model made here has not been through";
 const char* const kTitle = "a title, which MariaDB has no place for: the copy's is its name";
 const char* const kRiTrigger =
     "integrity triggers read back as the relationship's rules: the copy asks for the triggers "
@@ -76,9 +79,7 @@ const char* const kDeclaredKey =
 const char* const kModelRule = "a rule of the model, which the script writes as the column's check";
 const std::vector<tKeptApart> kKeptApart = {
     {"Model Attributes \"\": Modified, Modify Compared, ids 0/0", nullptr},
-    {"  . PRIM_INDEX \"T\" | \"\", apply", kModelSetting},
-    {"  . TRIG_CODE \"F\" | \"T\", apply", kModelSetting},
-    {"  . MIGRATION \"\" | \"M\", apply", kModelSetting},
+    {"  . PRIM_INDEX \"T\" | \"\", apply", kPrimaryIndexSetting},
     {"Entity \"ADDRESS\": Modified, Modify Compared, ids +/+", nullptr},
     {"  Field \"CUSTOMER_ID\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"CUSTOMER_ID\" | \"ID\", apply", kTitle},
@@ -147,6 +148,10 @@ const std::vector<tKeptApart> kKeptApart = {
     {"    . TITLE \"FK_SHIPMENT_LINE\" | \"Relation_204\", apply", kTitle},
 };
 
+// The settings of the model that shape what reverse engineering makes: the primary index,
+// declared keys, RI triggers and the migration of keys.
+constexpr const char* kSettings[] = {"PRIM_INDEX", "FRGN_CODE", "TRIG_CODE", "MIGRATION"};
+
 class ProgramModelRoundTripTest
     : public reverse_round_trip::tReverseRoundTripOn<server_model::tReferenceModelTest> {
  protected:
@@ -166,8 +171,11 @@ class ProgramModelRoundTripTest
     release_odbc_object();
     // Saved, so that the model can be opened again beside its copy.
     EXPECT_TRUE(model->Commit());
+    // The copy takes the settings of the model, as a designer recreating it chooses them.
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (const char* setting : kSettings) settings.emplace_back(setting, model->GetSetting(setting).Str());
     generator.reset();
-    MakeAgentModel("Back");
+    MakeAgentModel("Back", settings);
     if (HasFailure()) return false;
     ReverseEngineer(odbc_servers::tOdbcServers::Get().Maria(), tables);
     EXPECT_TRUE(main->boxes.empty()) << main->boxes.front();
