@@ -58,9 +58,6 @@ const char* const kPrimaryIndexSetting =
     "a setting of the model, which no database holds: MYSQL 5 requires primary indexes, so the "
     "copy's index update switched it on, which the model made here has not been through";
 const char* const kTitle = "a title, which MariaDB has no place for: the copy's is its name";
-const char* const kRiTrigger =
-    "integrity triggers read back as the relationship's rules: the copy asks for the triggers "
-    "itself (RI Trigger Yes), the model by its setting (Default)";
 const char* const kParentRule =
     "a migrated key carries its parent's rule, which names the parent's column: the script "
     "checks it on the parent alone";
@@ -110,10 +107,8 @@ const std::vector<tKeptApart> kKeptApart = {
     {"    . TITLE \"GROUP_KEY\" | \"KEY\", apply", kTitle},
     {"  Relationship \"FK_EMPLOYEE_GROUP\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"FK_EMPLOYEE_GROUP\" | \"Relation_206\", apply", kTitle},
-    {"    . RI_TRIGGER \"Y\" | \"D\", apply", kRiTrigger},
     {"  Relationship \"FK_EMPLOYEE_MANAGER\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"FK_EMPLOYEE_MANAGER\" | \"Relation_205\", apply", kTitle},
-    {"    . RI_TRIGGER \"Y\" | \"D\", apply", kRiTrigger},
     {"Entity \"NOTE\": Modified, Modify Compared, ids +/+", nullptr},
     {"  Field \"CUSTOMER_ID\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"CUSTOMER_ID\" | \"ID0\", apply", kTitle},
@@ -142,7 +137,6 @@ const std::vector<tKeptApart> kKeptApart = {
     {"    . TITLE \"CATEGORY_ID\" | \"ID\", apply", kTitle},
     {"  Relationship \"FK_PRODUCT_CATEGORY\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"FK_PRODUCT_CATEGORY\" | \"Relation_200\", apply", kTitle},
-    {"    . RI_TRIGGER \"Y\" | \"D\", apply", kRiTrigger},
     {"Entity \"SHIPMENT\": Modified, Modify Compared, ids +/+", nullptr},
     {"  Relationship \"FK_SHIPMENT_LINE\": Modified, Modify Compared, ids +/+", nullptr},
     {"    . TITLE \"FK_SHIPMENT_LINE\" | \"Relation_204\", apply", kTitle},
