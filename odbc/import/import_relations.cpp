@@ -9,6 +9,7 @@
 #include "dictionary/core/entity_fields_descr.h"
 #include "dictionary/core/field_descr.h"
 #include "dictionary/core/fk_link.h"
+#include "dictionary/core/globals_descr.h"
 #include "dictionary/core/obj_descr.h"
 #include "dictionary/core/relation_descr.h"
 #include "dictionary/core/relation_support.h"
@@ -307,8 +308,12 @@ void take_trigger_rules(tDataModel* model, int32_t parentId, int32_t childId, tO
       [&](const std::string& event) {
         if (event.find('U') != std::string::npos) rule("E_UPDC_RUL", "G");
       });
-  // The model writes those rules' triggers again.
-  if (taken) put_field_text(row.Get(), "RI_TRIGGER", "Y");
+  // The model writes those rules' triggers again: by its own setting where that asks for RI
+  // triggers already (as a relationship made in the program follows it), else by the
+  // relationship's.
+  tGlobalsDescr* settings = model->GetGlobalsDescr();
+  if (taken)
+    put_field_text(row.Get(), "RI_TRIGGER", settings != nullptr && settings->IsTrigCode() ? "D" : "Y");
   row->Flush();
 }
 

@@ -368,8 +368,13 @@ std::vector<std::string> reader_expected(const std::vector<tModelTable>& tables)
 }
 
 // What the generator says of the reference model in the messages window, on both systems: the
-// rule the migrated keys took over from Customer.ID is left to Customer's check.
-const char* const kTakenOverRules[] = {
+// rule the migrated keys took over from Customer.ID is left to Customer's check, and the declared
+// key of NOTE refuses what its child rules (ignore) let through.
+const char* const kReferenceMessages[] = {
+    "message:FK_NOTE_CUSTOMER: the declared foreign key refuses a child row without its parent row: the "
+    "insert rule Ignore is not kept",
+    "message:FK_NOTE_CUSTOMER: the declared foreign key refuses a change of the child's key to a missing "
+    "parent: the update child rule Ignore is not kept",
     "message:ADDRESS.CUSTOMER_ID: the rule taken over from Customer.ID names that column; the check of "
     "Customer.ID keeps it",
     "message:NOTE.CUSTOMER_ID: the rule taken over from Customer.ID names that column; the check of "
@@ -539,7 +544,7 @@ TEST_F(ReferenceModelTest, MariaDbTakesTheModelAndGivesItBack) {
   std::string error;
   const std::string create = Script("create.sql", kCrDBCreate, error);
   ASSERT_EQ(error, "");
-  std::vector<std::string> said(std::begin(kTakenOverRules), std::end(kTakenOverRules));
+  std::vector<std::string> said(std::begin(kReferenceMessages), std::end(kReferenceMessages));
   for (const char* rule :
        {"FK_PRODUCT_CATEGORY: the server cannot declare ON DELETE SET DEFAULT; a trigger keeps it",
         "FK_PRODUCT_CATEGORY: the server cannot declare ON UPDATE SET DEFAULT; a trigger keeps it",
@@ -616,7 +621,7 @@ TEST_P(FirebirdReferenceTest, FirebirdTakesTheModel) {
   std::string error;
   const std::string create = Script("create.sql", kCrDBCreate, error);
   ASSERT_EQ(error, "");
-  std::vector<std::string> said(std::begin(kTakenOverRules), std::end(kTakenOverRules));
+  std::vector<std::string> said(std::begin(kReferenceMessages), std::end(kReferenceMessages));
   // InterBase takes no UNIQUE constraint over a nullable column: each such key is a unique index,
   // and the messages window says so.
   const std::set<std::string> asIndexes =

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "agents/model_agent.h"
@@ -173,16 +174,17 @@ class tReverseRoundTripOn : public tBase {
     tBase::TearDown();
   }
 
-  // A new MYSQL 5 model made by a model agent, with a diagram to place on.
-  void MakeAgentModel(const std::string& name = "Reverse") {
+  // A new MYSQL 5 model made by a model agent, with a diagram to place on, and the settings the
+  // designer chose in the new model dialog (by default declarative referential integrity).
+  void MakeAgentModel(const std::string& name = "Reverse",
+                      const std::vector<std::pair<std::string, std::string>>& settings = {
+                          {"FRGN_CODE", "T"}, {"TRIG_CODE", "F"}}) {
     CloseModel();
     reverseAgent.Reset(new tPlacingAgent);
     ASSERT_TRUE(
         reverseAgent->CreateModel(name.c_str(), ModelFolder(name).c_str(), false, server_model::kMysql));
     model.Reset(reverseAgent->GetModel());
-    // Declarative referential integrity, as the new model dialog sets it when chosen.
-    model->PutSetting("FRGN_CODE", "T");
-    model->PutSetting("TRIG_CODE", "F");
+    for (const auto& [setting, value] : settings) model->PutSetting(setting.c_str(), value.c_str());
     odbcHost.model = model.Get();
     diagram.Reset(new tRecordingErd("--Main--"));
     reverseAgent->Diagrams().Add(diagram.Get());

@@ -346,8 +346,11 @@ TEST_F(ImportIndexRelationTest, TriggerRuleStaysDeclaredRuleFollows) {
 // The integrity code the MYSQL 5 script writes into triggers for rules a declared key cannot keep
 // (set default on the parent's delete, no change of the child's key), as MariaDB gives it back,
 // is read as those rules; the triggers are the entities' automatic ones again, so that the
-// script writes them from the rules. Code of the designer's own in the same trigger stays.
+// script writes them from the rules: by the relationship's own RI Trigger in a model without RI
+// triggers, by the model's setting (Default) in one with them. Code of the designer's own in the
+// same trigger stays.
 TEST_F(ImportIndexRelationTest, IntegrityTriggersOfTheScriptBecomeTheRelationshipsRules) {
+  model->PutSetting("TRIG_CODE", "F");
   const int32_t p = Entity("P");
   Field(p, "ID", true);
   const int32_t c = Entity("C");
@@ -393,6 +396,17 @@ TEST_F(ImportIndexRelationTest, IntegrityTriggersOfTheScriptBecomeTheRelationshi
   };
   EXPECT_EQ(trigger(p, "BD"), "T_BD_P|X|");
   EXPECT_EQ(trigger(c, "BU"), "T_BU_C|C|SET NEW.ID = NEW.ID;");
+  // The same code read into a model whose setting asks for RI triggers follows the setting.
+  model->PutSetting("TRIG_CODE", "T");
+  triggers(p, "T_AD_P", "BEFORE DELETE",
+           block("UPDATE `C` SET `P_ID` = DEFAULT(`P_ID`) WHERE `P_ID` = OLD.`ID`"));
+  ImportRelation({"FK_C", "P", "C", {"ID"}, {"P_ID"}, 'R', 'C'});
+  relation.Reset(model->GetRelationById(find_imported_relationship(
+      model.Get(), p, c, tRef<tOdbcRelation>(Relation({"", "P", "C", {"ID"}, {"P_ID"}})).Get())));
+  ASSERT_TRUE(relation);
+  EXPECT_EQ(RelationLines(), (Lines{"P->C 1 DC FK_C [P_ID<-ID ]"}));
+  EXPECT_EQ(std::string(field_text(relation.Get(), "RI_TRIGGER").Str()), "D");
+  EXPECT_EQ(trigger(p, "BD"), "T_BD_P|X|");
   // A trigger of other code is left as it is.
   triggers(p, "T_AD_P", "BEFORE DELETE", block("UPDATE `C` SET `P_ID` = NULL WHERE `P_ID` = OLD.`ID`"));
   ImportRelation({"FK_C", "P", "C", {"ID"}, {"P_ID"}, 'R', 'C'});
