@@ -20,6 +20,7 @@
 namespace {
 
 tTemplateEngine* installedEngine = nullptr;
+tTemplateEngineMaker engineMaker = nullptr;
 tScriptHost* installedHost = nullptr;
 
 constexpr int32_t kIniValueLimit = 255;
@@ -51,7 +52,14 @@ tTmpStr expand_macro(const tStr& text, const char* macro, const tStr& folder) {
 }  // namespace
 
 tTemplateEngine* template_engine() {
+  // The maker installs the engine it makes (or hands it back for this call only).
+  if (installedEngine == nullptr && engineMaker != nullptr) return engineMaker();
   return installedEngine;
+}
+tTemplateEngineMaker set_template_engine_maker(tTemplateEngineMaker maker) {
+  const tTemplateEngineMaker previous = engineMaker;
+  engineMaker = maker;
+  return previous;
 }
 tTemplateEngine* set_template_engine(tTemplateEngine* engine) {
   tTemplateEngine* previous = installedEngine;
@@ -75,7 +83,7 @@ tTmpStr append_char(const tStr& text, char character) {
 bool run_script_into_text(tDataModel* model, const tStr& script, const tStr& templateName,
                           const std::function<void()>& onSuccess, bool* evaluated, bool* cleared) {
   model->CurrentOutputFile = tResStr(IDS_OUTPUT_TO_TEXT);
-  tTemplateEngine* engine = installedEngine;
+  tTemplateEngine* engine = template_engine();
   if (engine == nullptr || !engine->RunInitScript(model)) return false;
   model->OutputText = "";
   const bool ok = engine->EvalScript(script, model);

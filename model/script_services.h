@@ -37,6 +37,10 @@ class tTemplateEngine {
 };
 tTemplateEngine* template_engine();
 tTemplateEngine* set_template_engine(tTemplateEngine* engine);  // returns the previous one
+// Makes the program's engine the first time one is asked for while none is installed (the
+// start-up installs it, so that a template may run before any generator made the engine).
+using tTemplateEngineMaker = tTemplateEngine* (*)();
+tTemplateEngineMaker set_template_engine_maker(tTemplateEngineMaker maker);  // returns the previous one
 
 // The main view's side of the script services.
 class tScriptHost {

@@ -209,8 +209,6 @@ bool run_frame(const tStartOptions& options, const std::string& programFolder) {
   tRef<tGlobals> globals(new tGlobals(settings.data_directory, settings.temp_directory));
   set_program_globals(globals.Get());
   create_program_agents(*globals);
-  // The engine reads its system scripts from the data folder as it is made.
-  install_template_host();
   install_model_agent_maker();
   install_model_importer();
   install_model_paste();
@@ -278,6 +276,7 @@ void install_frame_services() {
   set_palette_color_picker(pick_from_palette);
   set_outside_editor_launcher(launch_outside_editor);
   install_script_host();
+  install_template_host();
   install_editor_views();
   set_memo_text_opener(open_memo_text_window);
   set_title_box_editor(edit_title_box);

@@ -6,6 +6,7 @@
 #include "codegen/engine/template_host.h"
 #include "dictionary/notices/data_model_agent.h"
 #include "gui/main_view.h"
+#include "model/script_services.h"
 
 namespace {
 
@@ -32,10 +33,16 @@ class tMainViewTemplateHost : public tTemplateHost {
   }
 };
 
+// Made on first use: by then the program's globals name the data folder whose system scripts
+// the engine loads.
+tTemplateEngine* make_program_engine() {
+  return program_tcl_obj();
+}
+
 }  // namespace
 
 void install_template_host() {
   static tMainViewTemplateHost host;
   set_template_host(&host);
-  program_tcl_obj();
+  set_template_engine_maker(make_program_engine);
 }
