@@ -60,8 +60,8 @@ void name_script_losses(tDataModel* model, const tNumList& entityIds) {
   if (tString(table).Trim().IsEmpty() && tString(foreignKey).Trim().IsEmpty()) return;
   tFullCreateRun run(model);
   if (!engine->RunInitScript(model)) return;
-  // As long as generating the tables' script: the agent's progress window, whose Cancel ends the
-  // check (what it named stays).
+  // As long as generating the tables' script: the agent's progress window, table by table, as
+  // for the reading itself.
   tDataModelAgent* agent = model->GetAgent();
   tString caption;
   if (agent != nullptr) agent->StartProgress(format_res_string(caption, kChecking, dbms));
