@@ -180,7 +180,10 @@ new_model() {
     sleep 0.3
     "$2" "$settings"
     xdotool key Return
-    sleep 1
+    # On a loaded machine Return may close the settings later than a fixed pause: a click on OK
+    # while they are still open would go nowhere.
+    wait_gone 'Model Settings' "Return left the Model Settings dialog open"
+    sleep 0.5
   fi
   if [ -n "${2:-}${3:-}" ]; then
     # The focus stays on the control last used, which Return would act on again: "&OK" (76, 83,

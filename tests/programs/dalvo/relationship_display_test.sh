@@ -21,6 +21,7 @@ display_setup
 keys_and_matching() {
   click_units "$1" 232 174 80 134
   click_units "$1" 232 174 64 73
+  sleep 0.5
   grab settings
 }
 
