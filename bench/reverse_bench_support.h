@@ -150,8 +150,8 @@ class tReverseBench {
     main_->messages.clear();
     main_->boxes.clear();
     progress_.log.clear();
-    // The program's engine, installed at start-up, checks the tables read against what a script
-    // of the model can hold.
+    // The program's engine, which the model's services make on their first call, checks the
+    // tables read against what a script of the model can hold.
     tRef<tTclObj> engine(new tTclObj);
     tTemplateEngine* previousEngine = set_template_engine(engine.Get());
     const auto start = std::chrono::steady_clock::now();

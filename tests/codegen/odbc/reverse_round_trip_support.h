@@ -202,8 +202,8 @@ class tReverseRoundTripOn : public tBase {
       selection.options.views = selection.options.triggers = selection.options.procedures = true;
       return 1;
     });
-    // The program installs its engine at start-up, before any run: the tables read are checked
-    // with it against what a script can hold.
+    // The program makes its engine when the model's services first ask for one: the tables
+    // read are checked with it against what a script can hold.
     tTemplateEngine* previousEngine = set_template_engine(&this->Engine());
     reverseAgent->ReverseEngineer(diagram.Get(), IDS_DBMS_TYPE_SQL, "Connect to an ODBC Source", false);
     set_template_engine(previousEngine);
