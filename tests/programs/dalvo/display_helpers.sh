@@ -64,7 +64,8 @@ display_setup() {
 }
 
 fail() {
-  echo "FAIL: $1"
+  # On the error stream, so that a failure inside a command substitution is still read.
+  echo "FAIL: $1" >&2
   # What the screen showed when it failed, for whoever reads the log.
   [ -n "${DISPLAY:-}" ] && import -window root "$out/${grabs}_failure.png" 2>/dev/null || true
   [ -f "$work/dalvo.err" ] && cat "$work/dalvo.err"
@@ -320,9 +321,13 @@ area_changed() {
 }
 
 # A click at a point of a dialog given in its dialog units (x y), by the window's id and its
-# size in dialog units (width height): the units are measured on the window as shown.
+# size in dialog units (width height): the units are measured on the window as shown. The window
+# is given the keyboard first, as a window manager gives it to a window clicked: with none, a
+# dialog shown again when one it opened has closed may not have it yet, and on a loaded machine
+# the toolkit then let a click on it go (seen on the New Model dialog's OK after its settings).
 click_units() {
   local geometry wx wy ww wh
+  timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true
   geometry="$(xdotool getwindowgeometry --shell "$1")"
   wx="$(echo "$geometry" | sed -n 's/^X=//p')"
   wy="$(echo "$geometry" | sed -n 's/^Y=//p')"

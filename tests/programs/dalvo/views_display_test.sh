@@ -33,14 +33,6 @@ fault() {
 # (click_units); without a window manager they have no title bar, so that a grab shows only
 # their client area.
 
-# Waits for the dialog whose caption is exactly the text; its id, or a failure with the message.
-dialog_of() {
-  local found
-  found="$(find_window "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" 10)"
-  [ -n "$found" ] || fail "$2"
-  sleep 0.5
-  echo "$found"
-}
 # The colour "r,g,b" of a point of a dialog given in its dialog units, from a fresh grab.
 unit_colour() {
   local geometry wx wy ww wh x y
@@ -102,7 +94,8 @@ xdotool mousemove 892 160 click 3
 wait_shown_windows -gt "$shown"
 grab context_menu
 xdotool key v
-entity_views="$(dialog_of "Views of Entity: ORDERS" "\"Views...\" of ORDERS' menu opened no Views of Entity dialog")"
+dialog_of "Views of Entity: ORDERS" "\"Views...\" of ORDERS' menu opened no Views of Entity dialog"
+entity_views="$found"
 grab views_of_entity
 # The Views of Entity dialog measures 189 x 118 dialog units: the list at (7, 7, 118, 83),
 # "New..." at (132, 7), "Edit..." at (132, 52), "&Close" at (78, 97), each 50 x 14.
@@ -113,7 +106,8 @@ grab views_of_entity
 # button is clicked: while the name's line has the keyboard no button of that dialog is the
 # default.
 click_units "$entity_views" 189 118 157 14
-name_dialog="$(dialog_of "New  View" "\"New...\" asked no name of the view")"
+dialog_of "New  View" "\"New...\" asked no name of the view"
+name_dialog="$found"
 xdotool type --delay 40 V_ORDERS
 sleep 0.3
 grab view_name
@@ -128,10 +122,12 @@ grab view_listed
 # "Edit..." opens the view's definition (300 x 134 dialog units without the remote-view group):
 # "<select columns>" at (45, 18, 65 x 14), "&Close" at (228, 88, 65 x 14).
 click_units "$entity_views" 189 118 157 59
-definition="$(dialog_of "Edit View V_ORDERS" "\"Edit...\" opened no definition of V_ORDERS")"
+dialog_of "Edit View V_ORDERS" "\"Edit...\" opened no definition of V_ORDERS"
+definition="$found"
 grab definition
 click_units "$definition" 300 134 77 25
-columns="$(dialog_of "Select Columns of View 'V_ORDERS'" "\"<select columns>\" opened no column selection")"
+dialog_of "Select Columns of View 'V_ORDERS'" "\"<select columns>\" opened no column selection"
+columns="$found"
 grab column_selection
 # The base entity comes first and is chosen: its columns AMOUNT, CUST_ID, ORD_ID in name order.
 expect_column 1 no AMOUNT
@@ -151,10 +147,12 @@ click_units "$columns" 383 153 38 "$(column_line_y 2)"
 sleep 0.5
 grab customer_no_path
 click_units "$columns" 383 153 164 76
-paths="$(dialog_of "Paths from ORDERS to CUSTOMER" "\"Add...\" showed no paths from ORDERS to CUSTOMER")"
+dialog_of "Paths from ORDERS to CUSTOMER" "\"Add...\" showed no paths from ORDERS to CUSTOMER"
+paths="$found"
 grab paths
 click_units "$paths" 267 119 125 105
-rename="$(dialog_of "Rename Added Path" "the path's \"Add\" asked no names of the path")"
+dialog_of "Rename Added Path" "the path's \"Add\" asked no names of the path"
+rename="$found"
 grab rename_path
 click_units "$rename" 211 106 71 92
 wait_gone '^Rename Added Path$' "OK left the Rename Added Path dialog open"
@@ -182,7 +180,8 @@ grab definition_after_columns
 # "SQL Statement..." (228, 7, 65 x 14) shows the statement built from the columns, read-only, in a
 # window of its own whose text lies below its tool band; Escape closes it.
 click_units "$definition" 300 134 260 14
-statement="$(dialog_of "Sql Statement of View 'V_ORDERS' (Read Only)" "\"SQL Statement...\" showed no statement of V_ORDERS")"
+dialog_of "Sql Statement of View 'V_ORDERS' (Read Only)" "\"SQL Statement...\" showed no statement of V_ORDERS"
+statement="$found"
 sleep 0.5
 grab statement
 geometry="$(xdotool getwindowgeometry --shell "$statement")"
