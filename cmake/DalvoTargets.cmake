@@ -269,6 +269,24 @@ function(dalvo_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${props})
 endfunction()
 
+# dalvo_test_long(<target> <seconds> <regex>)
+# A COST for those of the target's tests, each registered on its own, whose names match: the
+# seconds one takes. CTest starts the costliest tests first only where the build folder has no
+# timings of its own (a fresh checkout); one long test among many short ones of its executable,
+# started in its turn, was the last to end, alone on one core. The costs are set when CTest reads
+# the tests the executable listed.
+function(dalvo_test_long target seconds regex)
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_long_${seconds}.cmake")
+  file(WRITE "${file}"
+    "foreach(test IN LISTS ${target}_TESTS)\n"
+    "  if(test MATCHES \"${regex}\")\n"
+    "    set_tests_properties(\"\${test}\" PROPERTIES COST ${seconds})\n"
+    "  endif()\n"
+    "endforeach()\n")
+  # After the include file of the executable's tests, which the discovery appended before.
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+endfunction()
+
 # dalvo_test_paths(<target>)
 # Gives the target tests/support/test_paths.cpp, the one source that carries the build's paths of
 # the resource library, the installed tables, the checkout and the build folder (absolute paths differ between checkouts, so no
