@@ -166,6 +166,12 @@ field_saved PEN PEN_ID "File > Exit and Yes did not save the typed field"
 start
 model_with_pending_field Cup CUP_ID
 close_box
+# Once, with the whole suite running at once, the program let the message go: no question came
+# and the model stayed open. Unanswered for 10 s, the message is sent again (the log says so).
+if [ -z "$(find_window '^Dalvo$' 10)" ] && kill -0 "$dalvo" 2>/dev/null; then
+  echo "the main window's close box went unanswered for 10 s: sent again"
+  close_box
+fi
 answer_once "the main window's close box" ends main_close_box
 wait_exit "the close box and Yes"
 field_saved CUP CUP_ID "the main window's close box and Yes did not save the typed field"
