@@ -19,14 +19,14 @@ fi
 if [ -n "${DALVO_TEST_TMPDIR:-}" ]; then
   export TMPDIR="$DALVO_TEST_TMPDIR"
 fi
-# Many tests wait more than they compute (on the program they drive, on a database server): twice
-# as many tests as cores keep the cores busy. The display tests (a fifth of a core each, and a
-# third of the tests' time) run at most two a core, so that they run beside the others rather
-# than crowd them out: on two cores, one a core left the run to them at its end (11.4 min against
-# 8.4), and more tests at once than twice the cores only slowed the run.
+# Many tests wait more than they compute (on the program they drive, on a database server): three
+# tests a core keep the cores busy. The display tests (a fifth of a core each, and a third of the
+# tests' time) run at most two a core, so that they run beside the others rather than crowd them
+# out. On two cores, two tests a core with one display test a core left the run's end to the
+# display tests (11.4 min against 8.4), and four tests a core only slowed it.
 cores="$(nproc)"
 slots="$build/test_slots.json"
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [{"id": "0", "slots": %d}]}]}\n' \
   "$((2 * cores))" >"$slots"
-ctest --test-dir "$build" --output-on-failure -j "$((2 * cores))" --resource-spec-file "$slots" \
+ctest --test-dir "$build" --output-on-failure -j "$((3 * cores))" --resource-spec-file "$slots" \
   -LE 'slow|bench|fuzz' "$@"
