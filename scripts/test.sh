@@ -23,7 +23,7 @@ fi
 # tests a core keep the cores busy. The display tests (a fifth of a core each, and a third of the
 # tests' time) run at most two a core, so that they run beside the others rather than crowd them
 # out. On two cores, two tests a core with one display test a core left the run's end to the
-# display tests (11.4 min against 8.4), and four tests a core only slowed it.
+# display tests (11.4 min against 8.4 to 9.3), and four tests a core only slowed it.
 cores="$(nproc)"
 slots="$build/test_slots.json"
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [{"id": "0", "slots": %d}]}]}\n' \
