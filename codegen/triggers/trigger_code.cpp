@@ -23,6 +23,7 @@
 #include "model/data_model.h"
 #include "model/dbms_descr.h"
 #include "model/ddl_template.h"
+#include "model/template_context_scope.h"
 #include "model/trig_template.h"
 #include "resources/res_ids.h"
 
@@ -236,29 +237,6 @@ void add_child_fk_columns(tDataModel* model, tRelationsDescr* set, const tRiFiel
   }
 }
 
-// Restores the template context a nested evaluation may change.
-class tContextScope {
- public:
-  explicit tContextScope(tDataModel* model)
-      : model_(model),
-        outputFile_(model->CurrentOutputFile),
-        outputText_(model->OutputText),
-        object_(model->CurrentObject) {}
-  ~tContextScope() {
-    model_->CurrentOutputFile = outputFile_;
-    model_->OutputText = outputText_;
-    model_->CurrentObject = object_;
-  }
-  tContextScope(const tContextScope&) = delete;
-  tContextScope& operator=(const tContextScope&) = delete;
-
- private:
-  tDataModel* model_;
-  tString outputFile_;
-  tString outputText_;
-  int32_t object_;
-};
-
 }  // namespace
 
 bool tDataModel::NeedsRiTrigger(tDescriptor* trigger) {
@@ -315,7 +293,7 @@ bool tDataModel::GenerateTriggerCode(tTclObj* engine, tDescriptor* trigger) {
     } else {
       // The template writes into memory; the run around it keeps its own output, text and
       // object (mended: they used to stay on the template's).
-      tContextScope context(this);
+      tTemplateContextScope context(this);
       CurrentOutputFile = tResStr(IDS_OUTPUT_TO_TEXT);
       if (engine->RunInitScript(this)) {
         OutputText = "";

@@ -8,6 +8,7 @@
 #include "gui/text/res_str.h"
 #include "model/data_model.h"
 #include "model/script_services.h"
+#include "model/template_context_scope.h"
 #include "odbc/import/import_common.h"
 #include "resources/res_ids.h"
 
@@ -16,17 +17,17 @@ namespace {
 constexpr uint32_t kMsgNoScript = 43450;  // "%s: a create script of the table cannot be written: %s"
 constexpr uint32_t kChecking = 43451;     // "Checking the Tables Against %s"
 
-// The run switches of a create run that writes everything, the model's own back at the end.
+// The run switches of a create run that writes everything, the model's own back at the end with
+// its template context.
 class tFullCreateRun {
  public:
   explicit tFullCreateRun(tDataModel* model)
       : model_(model),
+        context_(model),
         pk_(model->CreatePk),
         ak_(model->CreateAk),
         indexes_(model->CreateIndexes),
-        checks_(model->CreateChecks),
-        output_(model->CurrentOutputFile),
-        object_(model->CurrentObject) {
+        checks_(model->CreateChecks) {
     model->CreatePk = model->CreateAk = model->CreateIndexes = model->CreateChecks = true;
   }
   ~tFullCreateRun() {
@@ -34,18 +35,14 @@ class tFullCreateRun {
     model_->CreateAk = ak_;
     model_->CreateIndexes = indexes_;
     model_->CreateChecks = checks_;
-    model_->CurrentOutputFile = output_;
-    model_->CurrentObject = object_;
-    model_->OutputText = "";
   }
   tFullCreateRun(const tFullCreateRun&) = delete;
   tFullCreateRun& operator=(const tFullCreateRun&) = delete;
 
  private:
   tDataModel* model_;
+  tTemplateContextScope context_;
   bool pk_, ak_, indexes_, checks_;
-  tString output_;
-  int32_t object_;
 };
 
 }  // namespace
